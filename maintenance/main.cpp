@@ -1,0 +1,7 @@
+// harvel: the database maintenance program.
+#include <QApplication>
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  return 0;
+}

@@ -1,0 +1,2 @@
+#include "platform/text.h"
+// placeholder until the text layer lands

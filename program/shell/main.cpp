@@ -1,0 +1,7 @@
+// vard99: the practice workstation's main program.
+#include <QApplication>
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  return 0;
+}
