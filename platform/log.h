@@ -2,6 +2,7 @@
 // maintenance logs' "date time : text" lines.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -13,6 +14,8 @@ bool appendIfExists(const std::filesystem::path& file, const std::string& text);
 
 // "<short date> <long time> : <text>", in the system's formats.
 std::string stampedLine(const std::string& text);
+// The same line for the local time of `when`.
+std::string stampedLineAt(std::chrono::system_clock::time_point when, const std::string& text);
 
 // Appends one stamped line, creating the file when missing.
 bool appendStamped(const std::filesystem::path& file, const std::string& text);

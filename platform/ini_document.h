@@ -1,0 +1,52 @@
+// The lines of a profile file for IniFile: how a line reads, where a section
+// lies, and the load and crash-safe save of the whole file.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/ini.h"
+
+namespace platform::ini {
+
+enum class LineKind { Blank, Comment, Section, Key, Other };
+
+struct ParsedLine {
+  LineKind kind = LineKind::Blank;
+  std::string name;   // section or key, without the blanks around it
+  std::string value;  // of a key, without the blanks around it
+};
+
+ParsedLine parseLine(const std::string& line);
+
+// Spaces and tabs around a name or a value do not count, as in the profile routines.
+std::string trimBlanks(const std::string& s);
+
+struct Document {
+  std::vector<std::string> lines;  // UTF-8, without their line ends
+  bool crlf = false;
+  bool windows1252 = false;  // written back in Windows-1252
+  bool bom = false;          // a UTF-8 byte order mark, kept
+};
+
+enum class LoadResult { Loaded, Missing, Failed };
+
+// Reads and decodes the whole file; `format` decides for a file that is missing or
+// has no line end yet.
+LoadResult load(const std::filesystem::path& file, const IniFormat& format, Document& doc);
+
+// Writes a temporary file beside `file` and renames it over, so that a crash leaves
+// either the old file or the new one.
+bool save(const std::filesystem::path& file, const Document& doc);
+
+// A section in the file: its header line and the end of its lines (the next header).
+struct SectionSpan {
+  size_t header;
+  size_t end;
+};
+
+// Every section of that name, in file order (a file may spell one section twice).
+std::vector<SectionSpan> findSections(const Document& doc, const std::string& name);
+
+}  // namespace platform::ini

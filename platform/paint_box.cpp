@@ -1,0 +1,36 @@
+#include "platform/paint_box.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+
+namespace platform {
+
+PaintBox::PaintBox(QWidget* parent) : QWidget(parent) {
+  // The image covers the whole widget: no background to erase first.
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  ensureSize();
+}
+
+bool PaintBox::ensureSize() {
+  if (image_.size() == size()) return false;
+  QImage resized(size(), QImage::Format_RGB32);
+  resized.fill(palette().color(backgroundRole()));
+  if (!image_.isNull()) {
+    QPainter painter(&resized);
+    painter.drawImage(0, 0, image_);
+  }
+  image_ = std::move(resized);
+  return true;
+}
+
+void PaintBox::paintEvent(QPaintEvent* event) {
+  QPainter painter(this);
+  painter.drawImage(event->rect(), image_, event->rect());
+}
+
+void PaintBox::resizeEvent(QResizeEvent* event) {
+  ensureSize();
+  QWidget::resizeEvent(event);
+}
+
+}  // namespace platform

@@ -1,0 +1,160 @@
+#include "platform/prompt.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QThread>
+#include <atomic>
+#include <cstdio>
+
+namespace platform {
+namespace {
+
+// Modal Qt dialogs; without a user to answer (no widget application, another
+// thread, a headless platform) it answers the safe default instead of blocking.
+class QtResponder : public PromptResponder {
+ public:
+  PromptReply respond(const PromptRequest& request) override {
+    if (!canShowDialogs()) {
+      PromptReply reply = safeDefaultReply(request);
+      std::fprintf(stderr, "prompt without a user: [%s] %s -> %s\n", request.caption.c_str(),
+                   request.text.c_str(), answerName(reply.answer));
+      return reply;
+    }
+    const QString caption = QString::fromStdString(request.caption);
+    const QString text = QString::fromStdString(request.text);
+    QWidget* parent = QApplication::activeWindow();
+    if (request.kind == PromptKind::Input) {
+      bool ok = false;
+      QString typed = QInputDialog::getText(parent, caption, text, QLineEdit::Normal,
+                                            QString::fromStdString(request.defaultValue), &ok);
+      return ok ? PromptReply{Answer::Ok, typed.toStdString()}
+                : PromptReply{Answer::Cancel, request.defaultValue};
+    }
+    QMessageBox box(qtIcon(request.icon), caption, text, QMessageBox::NoButton, parent);
+    switch (request.kind) {
+      case PromptKind::YesNo:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        break;
+      case PromptKind::OkCancel:
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        break;
+      default:
+        box.setStandardButtons(QMessageBox::Ok);
+    }
+    switch (box.exec()) {
+      case QMessageBox::Yes:
+        return {Answer::Yes, {}};
+      case QMessageBox::No:
+        return {Answer::No, {}};
+      case QMessageBox::Cancel:
+        return {Answer::Cancel, {}};
+      default:
+        // Closing a yes/no box by its close button counts as No.
+        return request.kind == PromptKind::YesNo ? PromptReply{Answer::No, {}}
+                                                 : PromptReply{Answer::Ok, {}};
+    }
+  }
+
+ private:
+  static bool canShowDialogs() {
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (app == nullptr || QThread::currentThread() != app->thread()) return false;
+    const QString platformName = QGuiApplication::platformName();
+    return platformName != QLatin1String("offscreen") && platformName != QLatin1String("minimal");
+  }
+
+  static QMessageBox::Icon qtIcon(PromptIcon icon) {
+    switch (icon) {
+      case PromptIcon::Information:
+        return QMessageBox::Information;
+      case PromptIcon::Warning:
+        return QMessageBox::Warning;
+      case PromptIcon::Error:
+        return QMessageBox::Critical;
+      case PromptIcon::Question:
+        return QMessageBox::Question;
+      default:
+        return QMessageBox::NoIcon;
+    }
+  }
+
+  static const char* answerName(Answer a) {
+    switch (a) {
+      case Answer::Yes:
+        return "Yes";
+      case Answer::No:
+        return "No";
+      case Answer::Cancel:
+        return "Cancel";
+      default:
+        return "Ok";
+    }
+  }
+};
+
+QtResponder qtResponder;
+std::atomic<PromptResponder*> testResponder{nullptr};
+
+PromptReply ask(PromptRequest request) {
+  PromptResponder* responder = testResponder.load();
+  return (responder != nullptr ? responder : &qtResponder)->respond(request);
+}
+
+}  // namespace
+
+PromptReply safeDefaultReply(const PromptRequest& request) {
+  switch (request.kind) {
+    case PromptKind::YesNo:
+      return {Answer::No, {}};
+    case PromptKind::OkCancel:
+      return {Answer::Cancel, {}};
+    case PromptKind::Input:
+      return {Answer::Cancel, request.defaultValue};
+    default:
+      return {Answer::Ok, {}};
+  }
+}
+
+ScriptedResponder& ScriptedResponder::answer(Answer a, std::string value) {
+  queue_.push_back({a, std::move(value)});
+  return *this;
+}
+
+PromptReply ScriptedResponder::respond(const PromptRequest& request) {
+  asked_.push_back(request);
+  if (request.kind == PromptKind::Message) return {Answer::Ok, {}};
+  if (queue_.empty()) {
+    ++unanswered_;
+    return safeDefaultReply(request);
+  }
+  PromptReply reply = std::move(queue_.front());
+  queue_.pop_front();
+  return reply;
+}
+
+void setResponderForTests(PromptResponder* responder) {
+  testResponder.store(responder);
+}
+
+void showMessage(const std::string& text, const std::string& caption, PromptIcon icon) {
+  ask({PromptKind::Message, icon, caption, text, {}});
+}
+
+bool askYesNo(const std::string& text, const std::string& caption, PromptIcon icon) {
+  return ask({PromptKind::YesNo, icon, caption, text, {}}).answer == Answer::Yes;
+}
+
+bool askOkCancel(const std::string& text, const std::string& caption, PromptIcon icon) {
+  return ask({PromptKind::OkCancel, icon, caption, text, {}}).answer == Answer::Ok;
+}
+
+bool inputBox(const std::string& caption, const std::string& prompt,
+              const std::string& defaultValue, std::string& value) {
+  PromptReply reply = ask({PromptKind::Input, PromptIcon::None, caption, prompt, defaultValue});
+  const bool ok = reply.answer == Answer::Ok;
+  value = ok ? std::move(reply.value) : defaultValue;
+  return ok;
+}
+
+}  // namespace platform
