@@ -1,0 +1,79 @@
+#include "maintenance/schema/create_database.h"
+
+#include <QDate>
+
+#include "maintenance/schema/plates.h"
+#include "maintenance/schema/schema.h"
+
+namespace schema {
+
+namespace {
+
+using platform::db::Database;
+using platform::db::ErrorCode;
+using platform::db::Status;
+using platform::db::Value;
+
+// The administrator every installation has; it cannot be renamed or deleted. The
+// password is empty until the administrator sets one.
+constexpr const char* kAdminName = "ADMIN";
+const QDate kAdminExpiry(2050, 1, 1);
+
+Status shipRows(Database& db) {
+  for (const auto& t : tables()) {
+    if (t.name == "Version") continue;
+    const Status s = db.execute("INSERT INTO \"Version\" (\"NomTable\", \"Version\") VALUES (?, ?)",
+                                {t.name, kCurrentVersion});
+    if (!s) return s;
+  }
+  for (const PlateModel& p : shippedPlates()) {
+    const Status s = db.execute(
+        "INSERT INTO \"Plates\" (\"ID_Pla\", \"Name\", \"ValMax\", \"NbCapX\", \"NbCapY\", "
+        "\"DimCapX\", \"DimCapY\") VALUES (?, ?, ?, ?, ?, ?, ?)",
+        {p.idPla, p.name, int{p.valMax}, int{p.nbCapX}, int{p.nbCapY}, p.dimCapX, p.dimCapY});
+    if (!s) return s;
+  }
+  return db.execute("INSERT INTO \"Users\" (\"NOM\", \"EXPIRE_DATE\") VALUES (?, ?)",
+                    {kAdminName, kAdminExpiry});
+}
+
+// Keys given explicitly above: later rows get keys after them.
+Status advanceKeys(Database& db) {
+  if (db.engine() != platform::db::Engine::Postgres) return {};
+  return db.execute(
+      "SELECT setval(pg_get_serial_sequence(?, ?), (SELECT max(\"ID_Pla\") FROM \"Plates\"))",
+      {"\"Plates\"", "ID_Pla"});
+}
+
+}  // namespace
+
+Status createDatabase(Database& db) {
+  if (!db.isOpen()) return {ErrorCode::NotOpen, "the database is not open"};
+  platform::db::Transaction t(db);
+  if (!t.status()) return t.status();
+  for (const auto& def : tables()) {
+    const Status s = db.createTable(def);
+    if (!s) return s;
+  }
+  Status s = shipRows(db);
+  if (s) s = advanceKeys(db);
+  return s ? t.commit() : s;
+}
+
+Status createSqliteDatabase(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (std::filesystem::exists(file, ec))
+    return {ErrorCode::BadValue, file.string() + " exists already"};
+  Database db;
+  Status s = db.openSqlite(file, true);
+  if (s) s = createDatabase(db);
+  db.close();
+  if (!s) {
+    // Leave no half-made database behind.
+    for (const char* suffix : {"", "-wal", "-shm"})
+      std::filesystem::remove(file.string() + suffix, ec);
+  }
+  return s;
+}
+
+}  // namespace schema

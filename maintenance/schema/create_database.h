@@ -1,0 +1,18 @@
+// A new database as an installation ships it.
+#pragma once
+
+#include <filesystem>
+
+#include "platform/db/database.h"
+#include "platform/db/status.h"
+
+namespace schema {
+
+// Creates every table of the current level in the open, empty database with the rows
+// an installation ships (Version rows at the current level, the administrator, the
+// plate models), all in one transaction.
+platform::db::Status createDatabase(platform::db::Database& db);
+// Creates the SQLite file (which must not exist yet) and the database in it.
+platform::db::Status createSqliteDatabase(const std::filesystem::path& file);
+
+}  // namespace schema

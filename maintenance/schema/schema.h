@@ -1,0 +1,30 @@
+// The database schema at the current level: every table with its fields, keys and
+// named indexes, the Version rows and the schema level read from them.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "platform/db/database.h"
+#include "platform/db/table_def.h"
+
+namespace schema {
+
+// The level a database reaches after the last upgrade step, and its Version value.
+inline constexpr int kCurrentLevel = 310;
+inline constexpr double kCurrentVersion = 3.1;
+
+// Every table of a new database in creation order (Version last); every one has a
+// Version row.
+const std::vector<platform::db::TableDef>& tables();
+// The definition of one table (exact name), nullptr when the schema has none.
+const platform::db::TableDef* tableDef(std::string_view name);
+
+// The schema level of a set of Version values: their single-precision minimum times
+// 100, rounded half to even; 0 for none.
+int levelFromVersions(const std::vector<double>& versions);
+// The schema level of the open database, read from its Version table; -1 when the
+// table cannot be read.
+int schemaLevel(platform::db::Database& db);
+
+}  // namespace schema

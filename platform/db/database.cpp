@@ -1,0 +1,313 @@
+#include "platform/db/database.h"
+
+#include <QString>
+
+#include "platform/db/backend.h"
+
+namespace platform::db {
+
+namespace {
+
+bool sameNoCase(std::string_view a, std::string_view b) {
+  return QString::fromUtf8(a.data(), static_cast<qsizetype>(a.size()))
+             .compare(QString::fromUtf8(b.data(), static_cast<qsizetype>(b.size())),
+                      Qt::CaseInsensitive) == 0;
+}
+
+Status badName(std::string_view name) {
+  return {ErrorCode::BadName, "not a valid name: \"" + std::string(name) + "\""};
+}
+
+Status notOpen() {
+  return {ErrorCode::NotOpen, "the database is not open"};
+}
+
+bool isText(FieldType t) {
+  return t == FieldType::Alpha || t == FieldType::Memo;
+}
+
+}  // namespace
+
+std::string quoteIdentifier(std::string_view name) {
+  return "\"" + std::string(name) + "\"";
+}
+
+std::string physicalIndexName(std::string_view table, std::string_view index) {
+  return std::string(table) + kIndexNameSeparator + std::string(index);
+}
+
+std::string logicalIndexName(std::string_view physical) {
+  const auto p = physical.find(kIndexNameSeparator);
+  return std::string(p == std::string_view::npos ? physical : physical.substr(p + 1));
+}
+
+Database::Database() = default;
+Database::~Database() {
+  close();
+}
+
+Status Database::fail(Status s) {
+  if (!s) lastError_ = s.message();
+  return s;
+}
+
+Status Database::openAlias(const std::string& aliasName, const std::filesystem::path& home) {
+  close();
+  const auto alias = findAlias(aliasName, home);
+  if (!alias) return fail({ErrorCode::ConnectFailed, "unknown database alias: " + aliasName});
+  return open(*alias);
+}
+
+Status Database::open(const Alias& alias) {
+  close();
+  Status s;
+  backend_ = alias.engine == Engine::Sqlite ? openSqliteBackend(alias.sqliteFile(), false, &s)
+                                            : openPostgresBackend(alias, &s);
+  if (backend_) alias_ = alias;
+  return fail(s);
+}
+
+Status Database::openSqlite(const std::filesystem::path& file, bool create) {
+  close();
+  Status s;
+  backend_ = openSqliteBackend(file, create, &s);
+  if (backend_) {
+    alias_ = Alias{};
+    alias_.engine = Engine::Sqlite;
+    alias_.dataFolder = file.parent_path();
+  }
+  return fail(s);
+}
+
+Status Database::openPostgres(const std::string& host, int port, const std::string& database,
+                              const std::string& user, const std::string& schema) {
+  if (!schema.empty() && !isIdentifier(schema)) return fail(badName(schema));
+  Alias a;
+  a.engine = Engine::Postgres;
+  a.host = host;
+  a.port = port;
+  a.database = database;
+  a.user = user;
+  a.schema = schema;
+  return open(a);
+}
+
+void Database::close() {
+  backend_.reset();
+  depth_ = 0;
+}
+
+bool Database::isOpen() const {
+  return backend_ != nullptr;
+}
+Engine Database::engine() const {
+  return alias_.engine;
+}
+
+std::vector<std::string> Database::tableNames() {
+  return backend_ ? backend_->tableNames() : std::vector<std::string>{};
+}
+
+std::string Database::resolveTableName(std::string_view tableName) {
+  if (!backend_ || !isIdentifier(tableName)) return {};
+  std::string match;
+  for (const auto& name : backend_->tableNames()) {
+    if (name == tableName) return name;
+    if (match.empty() && sameNoCase(name, tableName)) match = name;
+  }
+  return match;
+}
+
+bool Database::tableExists(std::string_view tableName) {
+  return !resolveTableName(tableName).empty();
+}
+
+std::string Database::quote(std::string_view identifier) {
+  return isIdentifier(identifier) ? quoteIdentifier(identifier) : std::string();
+}
+
+Status Database::createTable(const TableDef& def) {
+  if (!backend_) return fail(notOpen());
+  if (!isIdentifier(def.name)) return fail(badName(def.name));
+  if (def.fields.empty()) return fail({ErrorCode::BadValue, def.name + " has no fields"});
+  std::vector<std::string> key = def.primaryKey;
+  const FieldDef* autoInc = nullptr;
+  for (const auto& f : def.fields) {
+    if (!isIdentifier(f.name)) return fail(badName(f.name));
+    if (f.type == FieldType::AutoInc) autoInc = &f;
+  }
+  if (key.empty() && autoInc) key = {autoInc->name};
+  if (autoInc && (key.size() != 1 || key[0] != autoInc->name))
+    return fail({ErrorCode::BadValue, def.name + ": an AutoInc field must be the sole key"});
+  for (const auto& k : key)
+    if (!def.field(k)) return fail({ErrorCode::NoSuchField, def.name + " has no field " + k});
+
+  const bool sqliteRowid = autoInc && backend_->engine() == Engine::Sqlite;
+  std::string sql = "CREATE TABLE " + quoteIdentifier(def.name) + " (";
+  for (size_t i = 0; i < def.fields.size(); ++i) {
+    const FieldDef& f = def.fields[i];
+    if (i) sql += ", ";
+    sql += quoteIdentifier(f.name) + " " + backend_->columnSql(f, &f == autoInc);
+  }
+  if (!key.empty() && !sqliteRowid) {
+    sql += ", PRIMARY KEY (";
+    for (size_t i = 0; i < key.size(); ++i) sql += (i ? ", " : "") + quoteIdentifier(key[i]);
+    sql += ")";
+  }
+  sql += ")";
+
+  Transaction t(*this);
+  if (!t.status()) return t.status();
+  Status s = backend_->run(sql, {}, nullptr, nullptr);
+  if (!s) return fail(s);
+  for (const auto& ix : def.indexes) {
+    s = createIndex(def.name, ix);
+    if (!s) return s;
+  }
+  return t.commit();
+}
+
+Status Database::dropTable(std::string_view tableName) {
+  if (!backend_) return fail(notOpen());
+  if (!isIdentifier(tableName)) return fail(badName(tableName));
+  return fail(backend_->run("DROP TABLE " + quoteIdentifier(tableName), {}, nullptr, nullptr));
+}
+
+Status Database::renameTable(std::string_view from, std::string_view to) {
+  if (!backend_) return fail(notOpen());
+  if (!isIdentifier(from)) return fail(badName(from));
+  if (!isIdentifier(to)) return fail(badName(to));
+  return fail(
+      backend_->run("ALTER TABLE " + quoteIdentifier(from) + " RENAME TO " + quoteIdentifier(to),
+                    {}, nullptr, nullptr));
+}
+
+Status Database::addField(std::string_view tableName, const FieldDef& field) {
+  if (!backend_) return fail(notOpen());
+  if (!isIdentifier(tableName)) return fail(badName(tableName));
+  if (!isIdentifier(field.name)) return fail(badName(field.name));
+  if (field.type == FieldType::AutoInc)
+    return fail({ErrorCode::BadValue, "an AutoInc field cannot be added to a table"});
+  return fail(backend_->run("ALTER TABLE " + quoteIdentifier(tableName) + " ADD COLUMN " +
+                                quoteIdentifier(field.name) + " " +
+                                backend_->columnSql(field, false),
+                            {}, nullptr, nullptr));
+}
+
+Status Database::renameField(std::string_view tableName, std::string_view from,
+                             std::string_view to) {
+  if (!backend_) return fail(notOpen());
+  for (auto n : {tableName, from, to})
+    if (!isIdentifier(n)) return fail(badName(n));
+  return fail(backend_->run("ALTER TABLE " + quoteIdentifier(tableName) + " RENAME COLUMN " +
+                                quoteIdentifier(from) + " TO " + quoteIdentifier(to),
+                            {}, nullptr, nullptr));
+}
+
+Status Database::createIndex(std::string_view tableName, const IndexDef& index) {
+  if (!backend_) return fail(notOpen());
+  if (!isIdentifier(tableName)) return fail(badName(tableName));
+  if (!isIdentifier(index.name)) return fail(badName(index.name));
+  if (index.fields.empty()) return fail({ErrorCode::BadValue, index.name + " has no fields"});
+  const auto def = backend_->describe(std::string(tableName));
+  if (!def) return fail({ErrorCode::NoSuchTable, "no table " + std::string(tableName)});
+  std::string sql = std::string(index.unique ? "CREATE UNIQUE INDEX " : "CREATE INDEX ") +
+                    quoteIdentifier(physicalIndexName(tableName, index.name)) + " ON " +
+                    quoteIdentifier(tableName) + " (";
+  for (size_t i = 0; i < index.fields.size(); ++i) {
+    const FieldDef* f = def->field(index.fields[i]);
+    if (!f)
+      return fail(
+          {ErrorCode::NoSuchField, std::string(tableName) + " has no field " + index.fields[i]});
+    if (i) sql += ", ";
+    sql += quoteIdentifier(f->name);
+    if (index.caseInsensitive && isText(f->type)) sql += std::string(" COLLATE ") + kCiCollation;
+  }
+  sql += ")";
+  return fail(backend_->run(sql, {}, nullptr, nullptr));
+}
+
+Status Database::dropIndex(std::string_view tableName, std::string_view indexName) {
+  if (!backend_) return fail(notOpen());
+  if (!isIdentifier(tableName)) return fail(badName(tableName));
+  if (!isIdentifier(indexName)) return fail(badName(indexName));
+  for (const auto& physical : backend_->physicalIndexNames(std::string(tableName)))
+    if (logicalIndexName(physical) == indexName)
+      return fail(backend_->run("DROP INDEX " + quoteIdentifier(physical), {}, nullptr, nullptr));
+  return fail(
+      {ErrorCode::NoSuchIndex, std::string(tableName) + " has no index " + std::string(indexName)});
+}
+
+std::optional<TableDef> Database::describeTable(std::string_view tableName) {
+  const std::string name = resolveTableName(tableName);
+  if (name.empty()) return std::nullopt;
+  return backend_->describe(name);
+}
+
+Status Database::execute(std::string_view sql, const std::vector<Value>& params,
+                         int64_t* rowsChanged) {
+  if (!backend_) return fail(notOpen());
+  return fail(backend_->run(sql, params, nullptr, rowsChanged));
+}
+
+Status Database::query(std::string_view sql, const std::vector<Value>& params, ResultSet* out) {
+  if (!backend_) return fail(notOpen());
+  ResultSet scratch;
+  return fail(backend_->run(sql, params, out ? out : &scratch, nullptr));
+}
+
+Status Database::begin() {
+  if (!backend_) return fail(notOpen());
+  const std::string sql =
+      depth_ == 0 ? backend_->beginSql() : "SAVEPOINT vard_" + std::to_string(depth_);
+  const Status s = backend_->run(sql, {}, nullptr, nullptr);
+  if (s) ++depth_;
+  return fail(s);
+}
+
+Status Database::commit() {
+  if (!backend_) return fail(notOpen());
+  if (depth_ == 0) return fail({ErrorCode::WrongState, "no transaction to commit"});
+  const std::string sql =
+      depth_ == 1 ? "COMMIT" : "RELEASE SAVEPOINT vard_" + std::to_string(depth_ - 1);
+  const Status s = backend_->run(sql, {}, nullptr, nullptr);
+  if (s) --depth_;
+  return fail(s);
+}
+
+Status Database::rollback() {
+  if (!backend_) return fail(notOpen());
+  if (depth_ == 0) return fail({ErrorCode::WrongState, "no transaction to roll back"});
+  Status s;
+  if (depth_ == 1) {
+    s = backend_->run("ROLLBACK", {}, nullptr, nullptr);
+  } else {
+    const std::string sp = "vard_" + std::to_string(depth_ - 1);
+    s = backend_->run("ROLLBACK TO SAVEPOINT " + sp, {}, nullptr, nullptr);
+    if (s) s = backend_->run("RELEASE SAVEPOINT " + sp, {}, nullptr, nullptr);
+  }
+  // The level is left even when the engine already ended the transaction itself.
+  --depth_;
+  return fail(s);
+}
+
+Transaction::Transaction(Database& db) : db_(db), status_(db.begin()), open_(status_.ok()) {}
+
+Transaction::~Transaction() {
+  if (open_) db_.rollback();
+}
+
+Status Transaction::commit() {
+  if (!open_) return {ErrorCode::WrongState, "the transaction is not open"};
+  open_ = false;
+  Status s = db_.commit();
+  if (!s) db_.rollback();
+  return s;
+}
+
+void Transaction::rollback() {
+  if (open_) db_.rollback();
+  open_ = false;
+}
+
+}  // namespace platform::db

@@ -1,0 +1,197 @@
+// The table cursor: one table opened in an index order, optionally narrowed by a
+// filter, a range on the index fields or a master table, with a current record that
+// is read, edited, appended, inserted and deleted as the old data-aware tables did.
+//
+//   Table t(db);
+//   t.open("Examen", "FK_PAT");
+//   t.setRange({patientKey}, {patientKey});
+//   for (t.first(); !t.eof(); t.next()) use(t.field("DATE_EXA").asDate());
+//
+// The cursor keeps the keys of its rows in order and reads the current record when it
+// moves there; first(), last(), locate(), findKey() and refresh() read the keys again, so
+// rows written meanwhile through other cursors show up then.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/db/database.h"
+#include "platform/db/status.h"
+#include "platform/db/table_def.h"
+#include "platform/db/value.h"
+
+namespace platform::db {
+
+class Table;
+
+// A field of the current record (or of the record being edited or inserted).
+// An invalid Field (unknown name or position) reads as null and refuses writes.
+class Field {
+ public:
+  bool isValid() const { return table_ != nullptr; }
+  const std::string& name() const;
+  FieldType type() const;
+  int width() const;  // Alpha width in characters, 0 for other types
+  int position() const { return pos_; }
+
+  const Value& value() const;
+  bool isNull() const { return value().isNull(); }
+  int32_t asInt() const { return value().asInt(); }
+  int64_t asInt64() const { return value().asInt64(); }
+  double asDouble() const { return value().asDouble(); }
+  std::string asString() const { return value().asString(); }
+  Bytes asBytes() const { return value().asBytes(); }
+  bool asBool() const { return value().asBool(); }
+  QDate asDate() const { return value().asDate(); }
+  QTime asTime() const { return value().asTime(); }
+
+  // Allowed in the edit and insert states. Alpha texts are cut to the field's width.
+  Status setValue(const Value& v);
+  Status setInt(int64_t v) { return setValue(Value(v)); }
+  Status setDouble(double v) { return setValue(Value(v)); }
+  Status setString(const std::string& v) { return setValue(Value(v)); }
+  Status setBytes(Bytes v) { return setValue(Value(std::move(v))); }
+  Status setBool(bool v) { return setValue(Value(v)); }
+  Status setDate(QDate v) { return setValue(Value(v)); }
+  Status setTime(QTime v) { return setValue(Value(v)); }
+  Status clear() { return setValue(Value()); }
+
+ private:
+  friend class Table;
+  Field(Table* table, int pos) : table_(table), pos_(pos) {}
+  Field() = default;
+  Table* table_ = nullptr;
+  int pos_ = -1;
+};
+
+// One condition of a filter; a filter is the conjunction of its conditions.
+struct Condition {
+  enum class Op { Equal, NotEqual, Less, LessOrEqual, Greater, GreaterOrEqual, IsNull, NotNull };
+  std::string field;
+  Op op = Op::Equal;
+  Value value;                   // ignored by IsNull / NotNull
+  bool caseInsensitive = false;  // text comparisons blind to letter case and accents
+};
+// NotEqual holds for null fields too, as an empty field differs from any value.
+
+class Table {
+ public:
+  enum class State { Inactive, Browse, Edit, Insert };
+
+  explicit Table(Database& db);
+  ~Table();
+  Table(const Table&) = delete;
+  Table& operator=(const Table&) = delete;
+
+  // Opens on a named index ("" = primary key order) and goes to the first row.
+  Status open(std::string_view tableName, std::string_view indexName = {});
+  // Opens in the order of the given fields (the "index field names" of the old tables).
+  Status openOnFields(std::string_view tableName, const std::vector<std::string>& keyFields);
+  void close();  // an unposted edit or insert is cancelled
+  bool isOpen() const { return state_ != State::Inactive; }
+  State state() const { return state_; }
+  const std::string& tableName() const { return def_.name; }
+  const TableDef& definition() const { return def_; }
+
+  // Change the order; the cursor goes to the first row.
+  Status setIndexName(std::string_view indexName);
+  Status setIndexFields(const std::vector<std::string>& keyFields);
+  const std::vector<std::string>& indexFields() const { return orderFields_; }
+
+  // Narrowing; each goes to the first row of the new set.
+  Status setFilter(std::vector<Condition> conditions);
+  Status clearFilter();
+  // Rows whose leading index fields lie between start and end, both included. Fewer
+  // values than index fields compare on the leading fields only.
+  Status setRange(const std::vector<Value>& start, const std::vector<Value>& end);
+  Status cancelRange();
+  // Master-detail: this table keeps only the rows whose detailFields equal the master's
+  // masterFields of its current record, and follows the master as it moves. A new row
+  // gets the master's values in its detail fields. Pass nullptr to unlink.
+  Status setMaster(Table* master, const std::vector<std::string>& masterFields,
+                   const std::vector<std::string>& detailFields);
+
+  // Navigation. Moving while editing or inserting posts first, as the old tables did.
+  Status first();
+  Status last();
+  Status next();
+  Status prior();
+  Status refresh();  // reads the rows again, staying on the current record when it remains
+  bool eof() const { return eof_; }
+  bool bof() const { return bof_; }
+  bool isEmpty() const { return keys_.empty(); }
+  int recordCount() const { return static_cast<int>(keys_.size()); }
+  int recNo() const { return pos_; }  // 0-based position in the set, -1 when none
+
+  // Searches the whole set in the current order and moves to the first match; false
+  // (and the cursor unmoved) when none. `partialKey`: texts match on their beginning.
+  bool locate(const std::vector<std::string>& fields, const std::vector<Value>& values,
+              bool caseInsensitive = false, bool partialKey = false);
+  bool locate(const std::string& field, const Value& value, bool caseInsensitive = false,
+              bool partialKey = false) {
+    return locate(std::vector<std::string>{field}, std::vector<Value>{value}, caseInsensitive,
+                  partialKey);
+  }
+  // Exact match on the leading fields of the current index (blind to case when the
+  // index is case-insensitive).
+  bool findKey(const std::vector<Value>& keyValues);
+
+  // Editing.
+  Status edit();
+  Status append();
+  Status insert();  // as append: the new row takes its place in the index order on post
+  Status post();    // the cursor stays on the posted row
+  void cancel();
+  Status remove();  // the cursor goes to the next row, or the prior one at the end
+  // The AutoInc key of the last row this cursor inserted, 0 before any.
+  int64_t lastInsertId() const { return lastInsertId_; }
+
+  // Fields of the current record; in the insert and edit states, of the record buffer.
+  int fieldCount() const { return static_cast<int>(def_.fields.size()); }
+  int fieldIndex(std::string_view name) const;  // exact name, else case-blind; -1 if absent
+  Field field(std::string_view name);
+  Field field(int position);
+  Value value(std::string_view name) const;
+  Status setValue(std::string_view name, const Value& v) { return field(name).setValue(v); }
+
+  const Status& lastStatus() const { return lastStatus_; }
+
+ private:
+  friend class Field;
+  struct Impl;
+
+  Status openWith(std::string_view tableName, std::string_view indexName,
+                  const std::vector<std::string>* keyFields);
+  Status applyOrder(std::string_view indexName, const std::vector<std::string>* keyFields);
+  Status reload(bool keepPosition);
+  Status moveTo(int pos);
+  Status readCurrent();
+  Status postIfEditing();
+  void masterMoved();
+  void detachDetails();
+  Status setField(int pos, const Value& v);
+  Status note(Status s);
+
+  Database& db_;
+  std::unique_ptr<Impl> impl_;
+  TableDef def_;
+  State state_ = State::Inactive;
+  std::vector<std::string> orderFields_;
+  std::vector<bool> orderCaseInsensitive_;
+  std::vector<std::vector<Value>> keys_;  // row identity of each row of the set, in order
+  int pos_ = -1;
+  bool eof_ = true;
+  bool bof_ = true;
+  std::vector<Value> record_;  // current record, or the buffer while editing/inserting
+  std::vector<bool> changed_;
+  int64_t lastInsertId_ = 0;
+  Table* master_ = nullptr;
+  std::vector<Table*> details_;
+  Status lastStatus_;
+  static const Value kNull;
+};
+
+}  // namespace platform::db
