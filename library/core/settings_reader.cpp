@@ -1,0 +1,201 @@
+// The settings reader: every key of Vardbox.ini that the library keeps for the run.
+#include "core/settings_reader.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <algorithm>
+#include <cctype>
+#include <system_error>
+
+#include "core/acquisition_messages.h"
+#include "core/library_seams.h"
+#include "core/library_settings.h"
+#include "core/library_state.h"
+#include "core/plate_table.h"
+#include "core/settings_text.h"
+#include "platform/files.h"
+#include "platform/ini.h"
+#include "platform/prompt.h"
+
+namespace vardbox {
+
+namespace {
+
+constexpr int32_t kPlateOpened = 1;
+constexpr int32_t kPlateNotOpened = -5;
+
+// Model names that the settings may give by an older name.
+struct ModelAlias {
+  const char* alias;
+  const char* model;
+  bool walkway;  // the walkway named by its alias
+};
+constexpr ModelAlias kModelAliases[] = {
+    {"KELMO", "VESKA", false},
+    {"KELMO2", "LOVRA", false},
+    {"PASSOC", "DROVAN", true},
+};
+
+std::string Upper(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return text;
+}
+
+// The host's message loop ends once the current call has returned.
+void RequestQuit() {
+  if (QCoreApplication* app = QCoreApplication::instance()) {
+    QMetaObject::invokeMethod(app, &QCoreApplication::quit, Qt::QueuedConnection);
+  }
+}
+
+void WaitForSettingsFile() {
+  while (!platform::findFileNoCase(HostFolder, kSettingsFileName)) {
+    if (!platform::askOkCancel(kMissingSettingsText, {}, platform::PromptIcon::Warning)) {
+      RequestQuit();
+      return;
+    }
+  }
+}
+
+double ReadDecimal(const platform::IniFile& ini, const char* section, const char* key, double def) {
+  double value = def;
+  return ParseDecimal(ini.readString(section, key), &value) ? value : def;
+}
+
+uint8_t ReadByte(const platform::IniFile& ini, const char* section, const char* key, int def) {
+  return static_cast<uint8_t>(ini.readInteger(section, key, def));
+}
+
+uint16_t ReadWord(const platform::IniFile& ini, const char* section, const char* key, int def) {
+  return static_cast<uint16_t>(ini.readInteger(section, key, def));
+}
+
+// Picks the plate model from [PLATE] Interface and NAME and binds the driver libraries
+// when both are known.
+void ChoosePlateModel(const platform::IniFile& ini) {
+  bool bindDrivers = true;
+  const std::string bus = ini.readString("PLATE", "Interface");
+  if (BusKindFromName(bus) < 0) {
+    platform::showMessage(kUnknownInterfaceText + bus, {}, platform::PromptIcon::Warning);
+    bindDrivers = false;
+  }
+
+  std::string name = ini.readString("PLATE", "NAME", "ORNA");
+  WalkwayAliasMode = false;
+  const std::string upper = Upper(name);
+  for (const ModelAlias& a : kModelAliases) {
+    if (upper == a.alias) {
+      name = a.model;
+      WalkwayAliasMode = a.walkway;
+    }
+  }
+  PlateModelName = name;
+  if (ModelFromName(PlateModelName) < 0) {
+    platform::showMessage(kUnknownModelText, {}, platform::PromptIcon::Warning);
+    bindDrivers = false;
+  }
+
+  if (bindDrivers) LoadDriverLibrary();
+}
+
+void ReadRecordingSettings(const platform::IniFile& ini) {
+  StaticNbScan = ReadByte(ini, "STATIC", "NBSCAN", 10);
+
+  DynDuration = ReadDecimal(ini, "DYNAMIC", "Duration", 1.0);
+  DynNbImgMax = ReadWord(ini, "DYNAMIC", "NBImgMax", 200);
+  DynFreq = ReadWord(ini, "DYNAMIC", "Freq", 60);
+  DynFreqSlow = ReadWord(ini, "DYNAMIC", "FreqSlow", 30);
+  DynFreqNorm = ReadWord(ini, "DYNAMIC", "FreqNorm", 60);
+  DynFreqFast = ReadWord(ini, "DYNAMIC", "FreqFast", 80);
+  DynFreqRun = ReadWord(ini, "DYNAMIC", "FreqRun", 100);
+  DynNbStart = ReadByte(ini, "DYNAMIC", "NbStart", 5);
+  DynVideo = ini.readBool("DYNAMIC", "Video", false);
+
+  PostDuration = ReadDecimal(ini, "POSTURO", "Duration", 51.2);
+  PostNbImgMax = ReadWord(ini, "POSTURO", "NBImgMax", 512);
+  PostFreq = ReadWord(ini, "POSTURO", "Freq", 100);
+  PostScanFact = ReadWord(ini, "POSTURO", "ScanFact", 50);
+  ReadPostureRatios(ini);
+  PostVideo = ini.readBool("POSTURO", "Video", false);
+  PostNbInit = ini.readInteger("POSTURO", "nbInit", 1);
+
+  IsoPercent1 = ReadByte(ini, "IsoPression", "PC1", 75);
+  IsoPercent2 = ReadByte(ini, "IsoPression", "PC2", 50);
+  IsoPercent3 = ReadByte(ini, "IsoPression", "PC3", 30);
+  DynRotation = ReadByte(ini, "DYNAMIC", "rotation", 0);
+
+  PortComm = ReadByte(ini, "PlatePosturo", "PortComm", 0);
+  FreqAcq5Hz = ini.readInteger("PlatePosturo", "FreqAcq5Hz", 45);
+  FreqAcq40Hz = ini.readInteger("PlatePosturo", "FreqAcq40Hz", 25);
+  VisuRealTime = ini.readBool("PlatePosturo", "VisuRealTime", false);
+
+  SaveSensor = ini.readBool("Main", "SaveSensor", false);
+  if (SaveSensor) {
+    std::error_code ec;
+    std::filesystem::create_directories(SensorFolder(), ec);
+  }
+  StopAcquiContinue = ini.readBool("VESKA", "StopAcquiContinue", true);
+}
+
+void ReadAgeingSettings(const platform::IniFile& ini, int32_t plateModel) {
+  const bool flag1 = ini.readBool("Old", "flag1", false);
+  const QDate today = QDate::currentDate();
+  const QDate date1 = ParseShortDate(ini.readString("Old", "Date1", ShortDateText(today)));
+  AgeingDate = date1.isValid() ? date1 : today;
+  AgeingEnabled = flag1 && (plateModel == 7 || plateModel == 9);
+  AgeingOff = ini.readBool("Old", "NoF", false);
+}
+
+void ReadHostCentring() {
+  const platform::IniFile kostra(platform::resolveNoCase(HostFolder, kHostSettingsFileName));
+  CenterDyn = kostra.readString("Options", "cbCenterDyn_Checked", "False") == "True";
+  CenterSta = kostra.readString("Options", "cbCenterSta_Checked", "False") == "True";
+}
+
+}  // namespace
+
+void ReadPostureRatios(const platform::IniFile& ini) {
+  CgHeightRatio = ini.readInteger("POSTURO", "CG_Taille", 55) / 100.0;
+  ForceCentreRatio = ini.readInteger("POSTURO", "CF_Pied", 40) / 100.0;
+  MalleolarAxisRatio = ini.readInteger("POSTURO", "Axe_Pied", 23) / 100.0;
+}
+
+int32_t ReadSettings() {
+  WaitForSettingsFile();
+  const platform::IniFile ini(SettingsFilePath());
+
+  ReadTimeout = ini.readInteger("cpu", "read_timeout", 5);
+  ReadDrawTimeout = ini.readInteger("cpu", "read_draw_timeout", 5);
+  const bool overlapped = ini.readInteger("cpu", "overlap", 1) != 0;
+  UsbOverlapFlag = overlapped ? kFileFlagOverlapped : 0;
+  UsbOverlapped = overlapped;
+
+  PressureUnit = ini.readInteger("CONFIG", "UnitPressure", 0);
+  MeasureSystem = ini.readInteger("CONFIG", "MesureSystem", 0);
+  Positioner = ini.readInteger("CONFIG", "Positioneur", 0);
+  LastUser = ini.readInteger("Main", "LastUser", 99);
+
+  ChoosePlateModel(ini);
+  const int32_t result =
+      Seams().OpenConnectedPlate(PlateModelName) == 1 ? kPlateOpened : kPlateNotOpened;
+  const int32_t plateModel = Seams().ConnectedPlateModel();
+
+  FilterStd = ReadByte(ini, "PLATE", "Filter", 30);
+  FilterUsb = ReadByte(ini, "PLATE", "UsbFilter", 5);
+  FilterZpd = ReadByte(ini, "PLATE", "zpdFilter", 7);
+  SensorThreshold = ThresholdForModel(plateModel);
+
+  FreqMin = ReadWord(ini, "PLATE", "FreqMin", 40);
+  LigneOff = ini.readBool("PLATE", "LigneOff", false);
+  NormMax = 255;
+
+  ReadRecordingSettings(ini);
+  ReadAgeingSettings(ini, plateModel);
+  HyperTh = ini.readBool("cpu", "HyperTh", false);
+  ReadHostCentring();
+  RegisterAcquisitionMessages();
+  return result;
+}
+
+}  // namespace vardbox

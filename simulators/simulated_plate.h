@@ -1,0 +1,37 @@
+// A native USB plate (models 9, 11 and 14) behind PlateTransport: it answers the
+// version and memory requests, keeps the levels and configuration written to it,
+// and delivers one image on the data pipe after each single-image trigger.
+#pragma once
+
+#include <vector>
+
+#include "simulators/simulated_device.h"
+
+namespace simulators {
+
+// What stands on the simulated plate.
+enum class PlateScene {
+  kStanding,  // two feet of a standing person, swaying slightly
+  kStep,      // a foot rolling from heel to toe, between empty frames
+};
+
+class SimulatedPlate : public SimulatedDevice {
+ public:
+  // Configuration byte 0 tells the sensors a side (64, 40, 32; other values mean 48).
+  // Memory: the configuration at 0 (byte 1 electrode level, 2 offset level, 3 threshold
+  // byte; requests 128, 129 and 131 rewrite them) and five unset corner levels at 16.
+  explicit SimulatedPlate(uint8_t sideSize, PlateScene scene = PlateScene::kStanding);
+
+ protected:
+  bool AnswerOut(PlatePipe pipe, const UsbRequest& request) override;
+  int ReadPending(PlatePipe pipe, std::span<uint8_t> buffer) override;
+
+ private:
+  int SensorsASide() const;
+
+  PlateScene scene_;
+  int frame_ = 0;
+  std::vector<uint8_t> pending_;  // the image triggered and not read yet
+};
+
+}  // namespace simulators
