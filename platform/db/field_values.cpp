@@ -1,6 +1,5 @@
 #include "platform/db/field_values.h"
 
-#include <charconv>
 #include <limits>
 
 #include "platform/text.h"
@@ -19,16 +18,9 @@ bool blank(const std::string& s) {
 
 // Numbers from texts: the whole text, blanks around it aside, must be a number.
 bool textNumber(const std::string& s, double* d) {
-  std::string t = s;
-  for (char& c : t)
-    if (c == ',') c = '.';
-  const auto b = t.find_first_not_of(" \t");
-  const auto e = t.find_last_not_of(" \t");
-  if (b == std::string::npos) return false;
-  const char* first = t.data() + b;
-  const char* last = t.data() + e + 1;
-  const auto [end, ec] = std::from_chars(first, last, *d);
-  return ec == std::errc() && end == last;
+  const auto n = parseNumber(s);
+  if (n) *d = *n;
+  return n.has_value();
 }
 
 }  // namespace

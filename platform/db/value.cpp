@@ -25,7 +25,8 @@ std::string trimmed(const std::string& s) {
   return s.substr(b, e - b + 1);
 }
 
-// Whole text as a number, '.' or ',' as the decimal separator; nullopt otherwise.
+}  // namespace
+
 std::optional<double> parseNumber(const std::string& text) {
   std::string t = trimmed(text);
   for (char& c : t)
@@ -36,8 +37,6 @@ std::optional<double> parseNumber(const std::string& text) {
   if (ec != std::errc() || end != t.data() + t.size()) return std::nullopt;
   return d;
 }
-
-}  // namespace
 
 int64_t Value::asInt64() const {
   return std::visit(Visitor{

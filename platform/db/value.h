@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QTime>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -46,5 +47,8 @@ class Value {
  private:
   std::variant<std::monostate, int64_t, double, std::string, Bytes, bool, QDate, QTime> v_;
 };
+
+// A whole text as a number ("3,5" and "3.5" alike, blanks around it aside); nullopt otherwise.
+std::optional<double> parseNumber(const std::string& text);
 
 }  // namespace platform::db
