@@ -1,0 +1,168 @@
+// Cost of the posture statistics and spectral results of a 4096-frame window, as a
+// ratio to one pass over its samples plus one plain radix-2 FFT of the same length.
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <numbers>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/result_posturo.h"
+
+namespace {
+
+constexpr int kFrames = 4096;
+constexpr int kFrequency = 40;
+constexpr double kPi = std::numbers::pi;
+
+// A sway-like posture recording: random walk plus slow oscillations.
+vardbox::TPostureInput Recording() {
+  vardbox::TPostureInput input;
+  std::mt19937 gen(11);
+  std::normal_distribution<double> noise(0, 0.3);
+  double x = 2, y = 25;
+  for (int i = 0; i < kFrames; ++i) {
+    const double t = static_cast<double>(i) / kFrequency;
+    x += noise(gen);
+    y += noise(gen);
+    input.Samples.push_back(static_cast<float>(x + 4 * std::sin(2 * kPi * 0.3 * t)));
+    input.Samples.push_back(static_cast<float>(y + 6 * std::cos(2 * kPi * 0.2 * t)));
+  }
+  input.FilteredSamples = input.Samples;
+  input.Frequence = kFrequency;
+  input.Taille = 172;
+  input.Pointure = 41;
+  input.SpectrumKind = 1;
+  input.SpectrumWindow = 7;
+  return input;
+}
+
+void StatsAndFreqResults(benchmark::State& state) {
+  const vardbox::TPostureInput input = Recording();
+  for (auto _ : state) {
+    vardbox::TResultPosturo r(input);
+    r.SetCentreBase(1);
+    r.CountFrames();
+    vardbox::TPostStats stats{};
+    vardbox::TPostSpectrum spectrum{};
+    r.ComputeStats(true, vardbox::kRawPass, stats);
+    r.ComputeFreqResults(vardbox::kRawPass, spectrum);
+    benchmark::DoNotOptimize(stats);
+    benchmark::DoNotOptimize(spectrum);
+  }
+}
+void BM_StatsAndFreqResults(benchmark::State& state) {
+  StatsAndFreqResults(state);
+}
+BENCHMARK(BM_StatsAndFreqResults)->Unit(benchmark::kMicrosecond);
+
+// Textbook in-place radix-2 transform, the twiddle advanced by multiplication.
+void PlainFft(std::vector<float>& re, std::vector<float>& im) {
+  const std::size_t n = re.size();
+  for (std::size_t i = 1, j = 0; i < n; ++i) {
+    std::size_t bit = n >> 1;
+    for (; j & bit; bit >>= 1) j ^= bit;
+    j ^= bit;
+    if (i < j) {
+      std::swap(re[i], re[j]);
+      std::swap(im[i], im[j]);
+    }
+  }
+  for (std::size_t len = 2; len <= n; len <<= 1) {
+    const double angle = -2 * kPi / static_cast<double>(len);
+    const float stepRe = static_cast<float>(std::cos(angle)),
+                stepIm = static_cast<float>(std::sin(angle));
+    for (std::size_t i = 0; i < n; i += len) {
+      float wRe = 1, wIm = 0;
+      for (std::size_t k = 0; k < len / 2; ++k) {
+        const std::size_t a = i + k, b = i + k + len / 2;
+        const float vRe = re[b] * wRe - im[b] * wIm, vIm = re[b] * wIm + im[b] * wRe;
+        re[b] = re[a] - vRe;
+        im[b] = im[a] - vIm;
+        re[a] += vRe;
+        im[a] += vIm;
+        const float next = wRe * stepRe - wIm * stepIm;
+        wIm = wRe * stepIm + wIm * stepRe;
+        wRe = next;
+      }
+    }
+  }
+}
+
+void BM_PassPlusFft(benchmark::State& state) {
+  const vardbox::TPostureInput input = Recording();
+  std::vector<float> re(kFrames), im(kFrames);
+  for (auto _ : state) {
+    double sx = 0, sy = 0, sxx = 0, syy = 0;
+    for (int i = 0; i < kFrames; ++i) {
+      const double x = input.Samples[2 * i], y = input.Samples[2 * i + 1];
+      sx += x;
+      sy += y;
+      sxx += x * x;
+      syy += y * y;
+    }
+    benchmark::DoNotOptimize(sx + sy + sxx + syy);
+    for (int i = 0; i < kFrames; ++i) {
+      re[i] = input.Samples[2 * i];
+      im[i] = 0;
+    }
+    PlainFft(re, im);
+    benchmark::DoNotOptimize(re.data());
+    benchmark::DoNotOptimize(im.data());
+  }
+}
+BENCHMARK(BM_PassPlusFft)->Unit(benchmark::kMicrosecond);
+
+// The same work with the heap top kept by the allocator: without the page faults and
+// TLB flushes of growing and trimming the heap at every call, which dominate on some
+// virtual machines. Registered last, as the setting stays for the process.
+void BM_StatsAndFreqResultsHeapKept(benchmark::State& state) {
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  StatsAndFreqResults(state);
+}
+BENCHMARK(BM_StatsAndFreqResultsHeapKept)->Unit(benchmark::kMicrosecond);
+
+// Keeps the per-iteration time of every benchmark for the ratio line.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.run_type == Run::RT_Iteration)
+        times_[run.run_name.function_name] = run.GetAdjustedRealTime();
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  const std::map<std::string, double>& times() const { return times_; }
+
+ private:
+  std::map<std::string, double> times_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const auto& times = reporter.times();
+  const auto base = times.find("BM_PassPlusFft");
+  if (base != times.end() && base->second > 0) {
+    const auto work = times.find("BM_StatsAndFreqResults");
+    if (work != times.end()) {
+      std::printf("stats+freq / (pass + fft) = %.1f\n", work->second / base->second);
+    }
+    const auto kept = times.find("BM_StatsAndFreqResultsHeapKept");
+    if (kept != times.end()) {
+      std::printf("stats+freq / (pass + fft), heap kept = %.1f\n", kept->second / base->second);
+    }
+  }
+  benchmark::Shutdown();
+  return 0;
+}
