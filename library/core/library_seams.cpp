@@ -1,26 +1,15 @@
 // The hooks start as "that object does not exist yet".
 #include "core/library_seams.h"
 
-#include "core/plate_table.h"
+#include "core/unit_table.h"
 
 namespace vardbox {
 
 namespace {
-// TPlate.Open's "not open".
-constexpr int32_t kPlateNotOpen = -1;
 
 LibrarySeams DefaultSeams() {
   LibrarySeams s;
-  s.OpenConnectedPlate = [](const std::string&) { return kPlateNotOpen; };
-  // Without a plate object, the configured model stands for the plate's own.
-  s.ConnectedPlateModel = [] { return PlateModelCode; };
-  s.OpenPosturePlate = [](uint8_t, int32_t) { return 0; };
-  s.ConfigurePostureLink = [](bool) {};
-  s.RebuildUnitTable = [] {};
-  s.PrepareCurrentAcqui = [](bool) {};
-  s.ReleaseCurrentAcqui = [] {};
-  s.CreateReadingThread = [] {};
-  s.FreeReadingThread = [] {};
+  s.RebuildUnitTable = [] { RebuildUnitTable(); };
   s.CreateParamDialogs = [] {};
   s.CreateLibraryForms = [] {};
   s.ReleaseLibraryForms = [] {};

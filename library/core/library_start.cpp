@@ -9,8 +9,11 @@
 #include "core/library_seams.h"
 #include "core/library_settings.h"
 #include "core/library_state.h"
+#include "core/posture_plate_start.h"
 #include "core/processor_probe.h"
+#include "core/reading_threads.h"
 #include "core/settings_reader.h"
+#include "engine/acquisition.h"
 #include "platform/files.h"
 #include "vardbox.h"
 
@@ -27,6 +30,7 @@ constexpr int32_t kPosturePlateFailed = -6;
 constexpr int32_t kNotIdle = -1;
 
 constexpr int32_t kPosturePlateSpeed = 19200;  // baud
+constexpr float kStartLineHeight = 0.5f;       // axis line height of the drawings
 
 void StoreFlags(int32_t flags) {
   StartFlags = flags;
@@ -41,11 +45,11 @@ void StoreFlags(int32_t flags) {
 }
 
 // The posture plate's open result folded into the start result.
-int32_t OpenPosturePlate(int32_t result) {
-  const int32_t open = Seams().OpenPosturePlate(PortComm, kPosturePlateSpeed);
+int32_t WithPosturePlate(int32_t result) {
+  const int32_t open = OpenPosturePlate(PortComm, kPosturePlateSpeed);
   if (open == 1) {
     if (!PostureMode) return result;
-    Seams().ConfigurePostureLink(VisuRealTime);
+    ConfigurePostureLink(VisuRealTime);
     return kDone;
   }
   return open == kPostureStepOff ? kPostureStepOff : kPosturePlateFailed;
@@ -60,14 +64,17 @@ int32_t Start(VDWindow hostWnd, const std::string& alias, int32_t flags) {
   int32_t result = ReadSettings();
   Seams().RebuildUnitTable();
   StoreFlags(flags);
+  CurrentAcqui->LineHeight = kStartLineHeight;
   if (HasParamDyn || HasParamPos) Seams().CreateParamDialogs();
-  Seams().CreateReadingThread();
+  CreateReadingThread();
+  if (PostureMode) CurrentAcqui->CreateFootPictures();
 
-  const bool withPosturo = alias != kAliasWithoutPosture;
-  if (withPosturo) DataModule->OpenPosturo();
-  Seams().PrepareCurrentAcqui(withPosturo);
+  if (alias != kAliasWithoutPosture) {
+    DataModule->OpenPosturo();
+    CurrentAcqui->CreateChannelStreams(ChannelSlots);
+  }
 
-  if (PosturePlatePresent || PostureMode) result = OpenPosturePlate(result);
+  if (PosturePlatePresent || PostureMode) result = WithPosturePlate(result);
   if (!PostureMode) {
     DataModule->OpenStepStore(platform::resolveNoCase(HostFolder, kStepStoreFolder));
   }
@@ -83,8 +90,8 @@ int32_t Start(VDWindow hostWnd, const std::string& alias, int32_t flags) {
 void ShutDown() {
   NotStarted = true;
   Seams().ReleaseLibraryForms();
-  Seams().FreeReadingThread();
-  if (PostureMode) Seams().ReleaseCurrentAcqui();
+  FreeReadingThread();
+  if (PostureMode) CurrentAcqui->FreeFootPictures();
   if (!DataModule) return;
   DataModule->CloseTables();
   DataModule.reset();

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "core/data_module.h"
+#include "engine/acquisition.h"
 #include "platform/files.h"
 
 namespace vardbox {
@@ -34,10 +35,15 @@ uint32_t MsgStartAcquisition = 0;
 uint32_t MsgStopAcquisition = 0;
 uint32_t MsgImpact = 0;
 
+TPalette Palette;
+
 std::unique_ptr<TfmMain> DataModule;
+std::unique_ptr<TAcqui> CurrentAcqui;
 
 void InitializeLoadState() {
+  Palette.InitColors();
   DataModule.reset();
+  CurrentAcqui = std::make_unique<TAcqui>();
   HostWnd = kNoWindow;
   DrawWindow = kNoWindow;
   DataFolder.clear();

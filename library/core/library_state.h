@@ -7,11 +7,13 @@
 #include <filesystem>
 #include <memory>
 
+#include "engine/palette.h"
 #include "vardbox.h"
 
 namespace vardbox {
 
 class TfmMain;
+class TAcqui;
 
 // HostWnd and DrawWindow before a window is given.
 inline const VDWindow kNoWindow = reinterpret_cast<VDWindow>(intptr_t{-1});
@@ -52,8 +54,14 @@ extern uint32_t MsgStartAcquisition;
 extern uint32_t MsgStopAcquisition;
 extern uint32_t MsgImpact;
 
+// The colour table of every drawing; its defaults are built when the library is loaded.
+extern TPalette Palette;
+
 // The data module: created by VDInit, released by VDExit.
 extern std::unique_ptr<TfmMain> DataModule;
+// The acquisition that the load, draw, result and edit exports work on: created when
+// the library is loaded, freed when it is unloaded.
+extern std::unique_ptr<TAcqui> CurrentAcqui;
 
 // What the library sets when it is loaded; tests call it again to start afresh
 // (after pointing VARD_HOME elsewhere).

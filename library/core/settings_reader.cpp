@@ -8,7 +8,7 @@
 #include <system_error>
 
 #include "core/acquisition_messages.h"
-#include "core/library_seams.h"
+#include "core/connected_plate.h"
 #include "core/library_settings.h"
 #include "core/library_state.h"
 #include "core/plate_table.h"
@@ -177,9 +177,8 @@ int32_t ReadSettings() {
   LastUser = ini.readInteger("Main", "LastUser", 99);
 
   ChoosePlateModel(ini);
-  const int32_t result =
-      Seams().OpenConnectedPlate(PlateModelName) == 1 ? kPlateOpened : kPlateNotOpened;
-  const int32_t plateModel = Seams().ConnectedPlateModel();
+  const int32_t result = OpenConnectedPlate(PlateModelName) == 1 ? kPlateOpened : kPlateNotOpened;
+  const int32_t plateModel = ConnectedPlate.Model;
 
   FilterStd = ReadByte(ini, "PLATE", "Filter", 30);
   FilterUsb = ReadByte(ini, "PLATE", "UsbFilter", 5);

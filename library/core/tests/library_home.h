@@ -1,6 +1,7 @@
 // A fresh host folder for one test: VARD_HOME points to a temporary folder, the
-// library's load state is set again, questions are answered by a script and the
-// library's hooks are restored afterwards.
+// library's load state is set again (the connected plate closed, no driver library
+// bound), questions are answered by a script and the library's hooks are restored
+// afterwards.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <sstream>
 #include <string>
 
+#include "core/connected_plate.h"
 #include "core/library_seams.h"
 #include "core/library_state.h"
 #include "platform/prompt.h"
@@ -25,12 +27,14 @@ class LibraryHome {
     if (const char* old = std::getenv("VARD_HOME")) oldHome_ = old;
     setenv("VARD_HOME", dir_.path().toStdString().c_str(), 1);
     InitializeLoadState();
+    ReleasePlateUnit();
     savedSeams_ = Seams();
     platform::setResponderForTests(&responder);
   }
   ~LibraryHome() {
     platform::setResponderForTests(nullptr);
     Seams() = savedSeams_;
+    ReleasePlateUnit();
     InitializeLoadState();
     if (oldHome_) {
       setenv("VARD_HOME", oldHome_->c_str(), 1);

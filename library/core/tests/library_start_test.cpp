@@ -13,13 +13,19 @@
 
 #include "core/data_module.h"
 #include "core/library_settings.h"
+#include "core/coupling_thread.h"
 #include "core/library_state.h"
+#include "core/posture_plate.h"
+#include "core/posture_thread.h"
 #include "core/processor_probe.h"
+#include "engine/acquisition.h"
 #include "library_home.h"
 #include "maintenance/schema/scratch_tables.h"
 #include "maintenance/schema/test_database.h"
+#include "platform/clock.h"
 #include "platform/db/database.h"
 #include "platform/ini.h"
+#include "simulators/posture_plate_peer.h"
 #include "vardbox.h"
 
 namespace vardbox {
@@ -45,31 +51,36 @@ class StartEnv {
     }
     database->writeAlias(kAlias, home.folder());
     home.write("Vardbox.ini",
-               "[cpu]\noverlap=1\n[PLATE]\nInterface=USB\nNAME=LOVRA\n"
-               "[PlatePosturo]\nPortComm=3\nVisuRealTime=1\n");
+               "[cpu]\noverlap=1\n[PLATE]\nInterface=USB\nNAME=LOVRA\nTransport=simulated\n"
+               "[PlatePosturo]\nPortComm=3\nVisuRealTime=1\nTypePlate=1\n");
+    ResetPosturePlate(HostFolder);  // the posture plate as the library's load leaves it
     LibrarySeams& s = Seams();
-    s.OpenConnectedPlate = [this](const std::string&) {
-      calls.push_back("OpenConnectedPlate");
-      return plateOpen;
-    };
-    s.ConnectedPlateModel = [] { return 9; };
-    s.OpenPosturePlate = [this](uint8_t port, int32_t speed) {
-      calls.push_back("OpenPosturePlate " + std::to_string(port) + " " + std::to_string(speed));
-      return postureOpen;
-    };
-    s.ConfigurePostureLink = [this](bool realTime) {
-      calls.push_back(std::string("ConfigurePostureLink ") + (realTime ? "1" : "0"));
-    };
     s.RebuildUnitTable = Record("RebuildUnitTable");
-    s.PrepareCurrentAcqui = [this](bool streams) {
-      calls.push_back(std::string("PrepareCurrentAcqui ") + (streams ? "1" : "0"));
-    };
-    s.ReleaseCurrentAcqui = Record("ReleaseCurrentAcqui");
-    s.CreateReadingThread = Record("CreateReadingThread");
-    s.FreeReadingThread = Record("FreeReadingThread");
     s.CreateParamDialogs = Record("CreateParamDialogs");
     s.CreateLibraryForms = Record("CreateLibraryForms");
     s.ReleaseLibraryForms = Record("ReleaseLibraryForms");
+  }
+
+  // A model that this library does not open.
+  void WithoutPressurePlate() {
+    platform::IniFile(SettingsFilePath()).writeString("PLATE", "NAME", "ORNA");
+  }
+
+  ~StartEnv() {
+    // The threads halt the posture plate while its peer still answers.
+    PostureThread.reset();
+    CouplingThread.reset();
+    ResetPosturePlate(HostFolder);
+  }
+
+  // The posture plate's port as postureOpen asks: the simulated plate, loaded for 2,
+  // or a port that does not exist.
+  void ArrangePosturePlate() {
+    posturePeer.SetBadOffsets(postureOpen == 2);
+    const bool answers = postureOpen == 1 || postureOpen == 2;
+    platform::IniFile(SettingsFilePath())
+        .writeString("PlatePosturo", "PortDevice",
+                     (answers ? posturePeer.devicePath() : home.folder() / "ttyNone").string());
   }
 
   std::function<void()> Record(const char* name) {
@@ -77,15 +88,17 @@ class StartEnv {
   }
   Database& db() { return database->db(); }
   int32_t Init(int32_t flags = kHostFlags, const char* alias = kAlias) {
+    ArrangePosturePlate();
     return VDInit(0, kHostWindow, alias, flags);
   }
 
+  platform::FakeClock clock;  // the plate's settle waits pass at once
   testing::LibraryHome home;
   std::string whyNot;  // when the database could not be made
   std::unique_ptr<schema::TestDatabase> database;
   std::vector<std::string> calls;
-  int32_t plateOpen = 1;
-  int32_t postureOpen = 0;
+  simulators::PosturePlatePeer posturePeer{kPostureKindSerial};
+  int32_t postureOpen = 0;  // 1 the posture plate opens, 2 it is loaded, other: no port
 };
 
 // The code a call gives in a forked child of this process.
@@ -117,7 +130,7 @@ TEST(LibraryStart, CodesOfStartAndStop) {
       {"a start with the plate open gives 1", [](StartEnv& e) { return e.Init(); }, 1, started},
       {"a start without the plate gives -5 and the library runs",
        [](StartEnv& e) {
-         e.plateOpen = -1;
+         e.WithoutPressurePlate();
          return e.Init();
        },
        -5, started},
@@ -193,14 +206,14 @@ TEST(LibraryStart, CodesOfStartAndStop) {
        -6, started},
       {"an open posture plate beside the pressure plate keeps the plate's code",
        [](StartEnv& e) {
-         e.plateOpen = -1;
+         e.WithoutPressurePlate();
          e.postureOpen = 1;
          return e.Init(kHostFlags | kFlagPosturePlate);
        },
        -5, started},
       {"posture mode with its plate open gives 1 without a pressure plate",
        [](StartEnv& e) {
-         e.plateOpen = -1;
+         e.WithoutPressurePlate();
          e.postureOpen = 1;
          return e.Init(kFlagPostureMode);
        },
@@ -219,13 +232,14 @@ TEST(LibraryStart, CodesOfStartAndStop) {
        [](StartEnv& e) {
          Seams().CreateLibraryForms = [] { throw std::runtime_error("no window system"); };
          const int32_t code = e.Init();
-         EXPECT_EQ(e.calls.back(), "FreeReadingThread");
+         EXPECT_EQ(e.calls.back(), "ReleaseLibraryForms");
+         EXPECT_FALSE(CouplingThread) << "the reading thread is freed";
          return code;
        },
        -3, stopped},
       {"any exception gives -3",
        [](StartEnv& e) {
-         Seams().CreateReadingThread = [] { throw 42; };
+         Seams().CreateParamDialogs = [] { throw 42; };
          return e.Init();
        },
        -3, stopped},
@@ -247,26 +261,44 @@ TEST(LibraryStart, CodesOfStartAndStop) {
 TEST(LibraryStart, CreatesAndReleasesInOrder) {
   StartEnv env;
   ASSERT_EQ(env.Init(kHostFlags), 1);
-  EXPECT_EQ(env.calls, (std::vector<std::string>{"OpenConnectedPlate", "RebuildUnitTable",
-                                                 "CreateParamDialogs", "CreateReadingThread",
-                                                 "PrepareCurrentAcqui 1", "CreateLibraryForms"}));
+  EXPECT_EQ(env.calls, (std::vector<std::string>{"RebuildUnitTable", "CreateParamDialogs",
+                                                 "CreateLibraryForms"}));
+  EXPECT_TRUE(CouplingThread);
+  EXPECT_FALSE(PostureThread);
+  EXPECT_EQ(CurrentAcqui->LineHeight, 0.5f);
+  EXPECT_FALSE(CurrentAcqui->LeftFootPicture);
+  for (int slot = 1; slot <= kMaxChannelSlots; ++slot) {
+    EXPECT_EQ(CurrentAcqui->ChannelRaw[slot] != nullptr, slot <= 4) << slot;
+    EXPECT_EQ(CurrentAcqui->ChannelFiltered[slot] != nullptr, slot <= 4) << slot;
+  }
   env.calls.clear();
   ASSERT_EQ(VDExit(), 1);
-  EXPECT_EQ(env.calls, (std::vector<std::string>{"ReleaseLibraryForms", "FreeReadingThread"}));
+  EXPECT_EQ(env.calls, (std::vector<std::string>{"ReleaseLibraryForms"}));
+  EXPECT_FALSE(CouplingThread);
 }
 
 TEST(LibraryStart, PostureModeOpensThePosturePlateAndReleasesTheFootPictures) {
   StartEnv env;
   env.postureOpen = 1;
   ASSERT_EQ(env.Init(kFlagPostureMode), 1);
-  EXPECT_EQ(env.calls, (std::vector<std::string>{"OpenConnectedPlate", "RebuildUnitTable",
-                                                 "CreateReadingThread", "PrepareCurrentAcqui 1",
-                                                 "OpenPosturePlate 3 19200",
-                                                 "ConfigurePostureLink 1", "CreateLibraryForms"}));
+  EXPECT_EQ(env.calls, (std::vector<std::string>{"RebuildUnitTable", "CreateLibraryForms"}));
+  EXPECT_TRUE(PostureThread);
+  EXPECT_FALSE(CouplingThread);
+  EXPECT_TRUE(PosturePlate.Enabled);
+  EXPECT_EQ(PosturePlate.PortNumber, 3);
+  EXPECT_TRUE(PosturePlate.IsOpen);
+  EXPECT_TRUE(PosturePlate.Port.timeouts().immediate) << "the link of the real-time display";
+  EXPECT_EQ(env.posturePeer.Commands().back(), "AU") << "offsets measured";
+  EXPECT_TRUE(CurrentAcqui->LeftFootPicture);
+  EXPECT_TRUE(CurrentAcqui->RightFootPicture);
+  EXPECT_TRUE(CurrentAcqui->ChannelRaw[kMaxChannelSlots]);
   env.calls.clear();
   ASSERT_EQ(VDExit(), 1);
-  EXPECT_EQ(env.calls, (std::vector<std::string>{"ReleaseLibraryForms", "FreeReadingThread",
-                                                 "ReleaseCurrentAcqui"}));
+  EXPECT_EQ(env.calls, (std::vector<std::string>{"ReleaseLibraryForms"}));
+  EXPECT_FALSE(PostureThread);
+  EXPECT_FALSE(PosturePlate.IsOpen) << "freeing the thread closes the posture plate's port";
+  EXPECT_FALSE(CurrentAcqui->LeftFootPicture);
+  EXPECT_FALSE(CurrentAcqui->RightFootPicture);
 }
 
 TEST(LibraryStart, FlagsSetTheModeAndTheShapeOfThePostureFrames) {
@@ -379,13 +411,13 @@ TEST(LibraryStart, TheAliasWithoutPostureRecordsNeitherOpensNorNeedsThem) {
   ASSERT_EQ(env.Init(kHostFlags, "REZERUZO"), 1);
   EXPECT_FALSE(DataModule->TPosturo.isOpen());
   EXPECT_EQ(env.calls.back(), "CreateLibraryForms");
-  EXPECT_NE(std::find(env.calls.begin(), env.calls.end(), "PrepareCurrentAcqui 0"),
-            env.calls.end());
+  EXPECT_FALSE(CurrentAcqui->ChannelRaw[1]) << "no posture records, no channel streams";
 }
 
 TEST(LibraryStart, ReadsTheSettingsAndRunsTheProcessorProbe) {
   StartEnv env;
-  env.home.write("Vardbox.ini", "[PLATE]\nInterface=USB\nNAME=kelmo2\nzpdFilter=12\n");
+  env.home.write("Vardbox.ini",
+                 "[PLATE]\nInterface=USB\nNAME=kelmo2\nzpdFilter=12\nTransport=simulated\n");
   ASSERT_EQ(env.Init(), 1);
   EXPECT_EQ(PlateModelName, "LOVRA");
   EXPECT_EQ(SensorThreshold, 12);

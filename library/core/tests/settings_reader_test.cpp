@@ -7,13 +7,20 @@
 #include <QCoreApplication>
 #include <QTimer>
 #include <functional>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "core/connected_plate.h"
+#include "core/data_module.h"
 #include "core/library_settings.h"
 #include "core/plate_table.h"
 #include "core/settings_text.h"
 #include "library_home.h"
+#include "maintenance/schema/test_database.h"
+#include "platform/clock.h"
+#include "platform/ini.h"
 #include "platform/messages.h"
 
 namespace vardbox {
@@ -41,19 +48,47 @@ std::vector<platform::PromptRequest> Questions(const std::vector<platform::Promp
   return questions;
 }
 
-// A plate hook that opens whatever model it is given and reports `model`.
-void FakePlate(int32_t model, int32_t openResult = 1, std::string* openedName = nullptr) {
-  Seams().OpenConnectedPlate = [openResult, openedName](const std::string& name) {
-    if (openedName) *openedName = name;
-    return openResult;
-  };
-  Seams().ConnectedPlateModel = [model] { return model; };
+// The name of plate model `model`, or a name that no model has.
+std::string ModelName(int32_t model) {
+  static const char* const kNames[] = {"ORNA",    "ORBI",   "TALO",   "TALOPCI", "ORNAPCI",
+                                       "ORBIPCI", "VESKA",  "DUNE",   "LOVRA",   "PASSO",
+                                       "MELKA",   "DROVAN", "PASSOX", "MELKAX"};
+  return model >= 1 && model <= 14 ? kNames[model - 1] : "NOSUCH";
 }
+
+// A data module on a database with the shipped Plates rows, so that the reader opens
+// the configured plate for real: native plates and the walkway simulated, their
+// settle waits on a fake clock.
+class PlateSetting {
+ public:
+  explicit PlateSetting(const LibraryHome& home) {
+    std::string whyNot;
+    database_ = schema::TestDatabase::create(platform::db::Engine::Sqlite, true, &whyNot);
+    if (!database_) throw std::runtime_error(whyNot);
+    database_->writeAlias("VARDTEST", home.folder());
+    DataModule = std::make_unique<TfmMain>();
+    DataModule->OpenDatabase("VARDTEST");
+    DataModule->OpenMainTables();
+  }
+  ~PlateSetting() { DataModule.reset(); }
+
+  // Names plate model `model` in the settings, on the simulated transport.
+  void Use(int32_t model) const {
+    platform::IniFile ini(SettingsFilePath());
+    ini.writeString("PLATE", "NAME", ModelName(model));
+    ini.writeString("PLATE", "Transport", "simulated");
+  }
+
+ private:
+  platform::FakeClock clock_;
+  std::unique_ptr<schema::TestDatabase> database_;
+};
 
 TEST(SettingsReader, AbsentKeysTakeTheirDefaults) {
   LibraryHome home;
   home.write("Vardbox.ini", "[PLATE]\nInterface=USB\nNAME=MELKA\n");
-  FakePlate(11);
+  PlateSetting plate(home);
+  plate.Use(11);
   EXPECT_EQ(ReadSettings(), 1);
 
   EXPECT_EQ(ReadTimeout, 5);
@@ -125,7 +160,8 @@ TEST(SettingsReader, ReadsEveryKeyAndCutsValuesToTheirWidth) {
              "[PlatePosturo]\nPortComm=259\nFreqAcq5Hz=44\nFreqAcq40Hz=24\nVisuRealTime=1\n"
              "[veska]\nStopAcquiContinue=0\n"
              "[Old]\nNoF=1\n");
-  FakePlate(14);
+  PlateSetting plate(home);
+  plate.Use(14);
   ReadSettings();
 
   EXPECT_EQ(ReadTimeout, 12);
@@ -210,27 +246,28 @@ TEST(SettingsReader, PlateNameMapsItsAliasesWhateverTheCase) {
   struct Case {
     const char* iniLine;  // [PLATE] NAME line, or nothing
     const char* model;    // plate model name kept and opened
+    int32_t plateModel;   // the model of the Plates row found by that name as written
     bool walkway;         // walkway alias mode
   };
   const Case cases[] = {
-      {"NAME=kelmo2\n", "LOVRA", false},
-      {"NAME=Kelmo\n", "VESKA", false},
-      {"NAME=PASSOC\n", "DROVAN", true},
-      {"NAME=passoc\n", "DROVAN", true},
-      {"NAME=melkax\n", "melkax", false},
-      {"NAME=DROVAN\n", "DROVAN", false},
-      {"", "ORNA", false},
+      {"NAME=kelmo2\n", "LOVRA", 9, false},
+      {"NAME=Kelmo\n", "VESKA", 7, false},
+      {"NAME=PASSOC\n", "DROVAN", 12, true},
+      {"NAME=passoc\n", "DROVAN", 12, true},
+      {"NAME=melkax\n", "melkax", 0, false},
+      {"NAME=DROVAN\n", "DROVAN", 12, false},
+      {"", "ORNA", 1, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.iniLine);
     LibraryHome home;
-    home.write("Vardbox.ini", std::string("[PLATE]\nInterface=USB\n") + c.iniLine);
+    home.write("Vardbox.ini",
+               std::string("[PLATE]\nInterface=USB\nTransport=simulated\n") + c.iniLine);
     WalkwayAliasMode = !c.walkway;  // the reader clears it before it compares
-    std::string opened;
-    FakePlate(9, 1, &opened);
+    PlateSetting plate(home);
     ReadSettings();
     EXPECT_EQ(PlateModelName, c.model);
-    EXPECT_EQ(opened, c.model);
+    EXPECT_EQ(ConnectedPlate.Model, c.plateModel);
     EXPECT_EQ(WalkwayAliasMode, c.walkway);
     EXPECT_TRUE(MessagesShown(home.responder).empty());
   }
@@ -239,36 +276,48 @@ TEST(SettingsReader, PlateNameMapsItsAliasesWhateverTheCase) {
 TEST(SettingsReader, UnknownInterfaceAndModelAreToldAndTheReaderGoesOn) {
   LibraryHome home;
   home.write("Vardbox.ini", "[PLATE]\nInterface=USB2\nNAME=KELMO3\nFilter=21\n");
-  std::string opened;
-  FakePlate(-1, -1, &opened);
+  PlateSetting plate(home);
   EXPECT_EQ(ReadSettings(), -5);
   EXPECT_EQ(MessagesShown(home.responder),
             (std::vector<std::string>{"Unknown Plate Interface - Interface inconnue : USB2",
                                       "Unknown Plateform - Plateforme inconnue"}));
   EXPECT_EQ(PlateBus, -1);
   EXPECT_EQ(PlateModelCode, -1);
-  EXPECT_EQ(opened, "KELMO3") << "the plate is still asked to open";
+  EXPECT_EQ(ConnectedPlate.Model, 0) << "no Plates row has that name";
   EXPECT_EQ(FilterStd, 21) << "the keys after the plate are still read";
 }
 
 TEST(SettingsReader, ResultFollowsThePlateOpen) {
   const struct {
-    int32_t open;
+    int32_t model;
     int32_t result;
-  } cases[] = {{1, 1}, {-1, -5}, {-5, -5}, {0, -5}, {2, -5}};
+  } cases[] = {{9, 1}, {11, 1}, {14, 1}, {12, 1}, {1, -5}, {7, -5}, {8, -5}, {-1, -5}};
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.model);
     LibraryHome home;
-    home.write("Vardbox.ini", "[PLATE]\nInterface=USB\nNAME=LOVRA\n");
-    FakePlate(9, c.open);
-    EXPECT_EQ(ReadSettings(), c.result) << "open result " << c.open;
+    home.write("Vardbox.ini", "[PLATE]\nInterface=USB\n");
+    PlateSetting plate(home);
+    plate.Use(c.model);
+    EXPECT_EQ(ReadSettings(), c.result);
+    EXPECT_EQ(ConnectedPlate.IsOpen, c.result == 1);
   }
 }
 
-TEST(SettingsReader, WithoutAPlateObjectThePlateDoesNotOpen) {
+TEST(SettingsReader, APlateThatDoesNotOpenStillGivesItsModelsThreshold) {
   LibraryHome home;
-  home.write("Vardbox.ini", "[PLATE]\nInterface=USB\nNAME=LOVRA\nzpdFilter=11\n");
+  home.write("Vardbox.ini", "[PLATE]\nInterface=USB\nUsbFilter=11\n");
+  PlateSetting plate(home);
+  plate.Use(7);  // no multiplexer library in the home folder
   EXPECT_EQ(ReadSettings(), -5);
-  EXPECT_EQ(SensorThreshold, 11) << "the configured model stands for the plate's own";
+  EXPECT_EQ(SensorThreshold, 11);
+}
+
+TEST(SettingsReader, WithoutTheDataModuleThePlateDoesNotOpen) {
+  LibraryHome home;
+  home.write("Vardbox.ini", "[PLATE]\nInterface=USB\nNAME=LOVRA\nTransport=simulated\n");
+  EXPECT_EQ(ReadSettings(), -5);
+  EXPECT_FALSE(ConnectedPlate.IsOpen);
+  EXPECT_EQ(SensorThreshold, 30) << "no plate model: the threshold of the other models";
 }
 
 TEST(SettingsReader, ThresholdFollowsThePlateModelUnderBothRules) {
@@ -286,7 +335,8 @@ TEST(SettingsReader, ThresholdFollowsThePlateModelUnderBothRules) {
     SCOPED_TRACE(c.model);
     LibraryHome home;
     home.write("Vardbox.ini", "[PLATE]\nFilter=31\nUsbFilter=6\nzpdFilter=8\n");
-    FakePlate(c.model);
+    PlateSetting plate(home);
+    plate.Use(c.model);
     ReadSettings();
     EXPECT_EQ(SensorThreshold, c.atStart);
     EXPECT_EQ(ThresholdForModel(c.model), c.atStart);
@@ -304,7 +354,8 @@ TEST(SettingsReader, AgeingIsKeptOnlyForModelsSevenAndNine) {
     SCOPED_TRACE(c.model);
     LibraryHome home;
     home.write("Vardbox.ini", "[Old]\nflag1=1\nDate1=" + ShortDateText(date1) + "\n");
-    FakePlate(c.model);
+    PlateSetting plate(home);
+    plate.Use(c.model);
     ReadSettings();
     EXPECT_EQ(AgeingEnabled, c.enabled);
     EXPECT_EQ(AgeingDate, date1);
@@ -314,7 +365,8 @@ TEST(SettingsReader, AgeingIsKeptOnlyForModelsSevenAndNine) {
 TEST(SettingsReader, AnUnreadableAgeingDateIsToday) {
   LibraryHome home;
   home.write("Vardbox.ini", "[Old]\nflag1=1\nDate1=Date1\n");
-  FakePlate(7);
+  PlateSetting plate(home);
+  plate.Use(7);
   ReadSettings();
   EXPECT_TRUE(AgeingEnabled);
   EXPECT_EQ(AgeingDate, QDate::currentDate());

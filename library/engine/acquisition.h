@@ -1,0 +1,255 @@
+// The acquisition in memory: the header of one recording, its plate, its pressure
+// images, the posture samples that go with it and the drawing state of its views;
+// and the only reads and writes of the stored records (Data, Posturo, the step store).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "core/plate_device.h"
+#include "engine/foot_results.h"
+
+class QImage;
+
+namespace platform::db {
+class Table;
+}
+
+namespace vardbox {
+
+// A memory stream: the bytes of an image stream or of posture sample frames.
+using TStream = std::vector<uint8_t>;
+
+// Posture channel slots a library may have (8 in posture mode, 4 otherwise).
+constexpr int kMaxChannelSlots = 8;
+// Recorded image bytes above which the Data blob is compressed.
+constexpr std::size_t kCompressAbove = 200000;
+// LoadPosturo's channel bit that loads into Samples rather than into a slot.
+constexpr uint8_t kChannelToSamples = 0x80;
+
+// LoadFromDB codes.
+constexpr int32_t kLoadNoRecord = -1;
+constexpr int32_t kLoadNoPlate = -2;
+constexpr int32_t kLoadFailed = -3;
+constexpr int32_t kLoadEmpty = -4;
+constexpr int32_t kLoadNoPosturo = -5;
+
+// Frequency and duration of a reading thread: what a posture record is stored with
+// and what loading one gives back to the thread of the mode.
+struct TThreadTiming {
+  int32_t Frequency = 10;      // samples (and coupled images) per second
+  int32_t DurationMs = 30000;  // recording duration
+};
+
+// The posture thread's buffers after its stop.
+struct TPostureTake {
+  int32_t Frequency = 0;
+  int32_t DurationMs = 0;
+  std::span<const uint8_t> Pairs;  // (x, y) singles
+  int32_t PairCount = 0;           // pairs the thread counted
+};
+
+// The coupled thread's buffers after its stop.
+struct TCoupledTake {
+  int32_t Frequency = 0;
+  int32_t DurationMs = 0;
+  std::span<const uint8_t> Images;  // pressure images of the acquisition's sensor count
+  int32_t Count = 0;                // images recorded, one posture sample each
+  std::span<const uint8_t> Pairs;   // posture (x, y) singles
+};
+
+class TAcqui {
+ public:
+  TAcqui();
+  ~TAcqui();
+  TAcqui(const TAcqui&) = delete;
+  TAcqui& operator=(const TAcqui&) = delete;
+
+  // --- Life (VDInit, VDExit) ---
+
+  // Fresh raw and filtered streams for slots 1..slotCount; the others go.
+  void CreateChannelStreams(uint8_t slotCount);
+  // The two foot pictures of the stabilogram (posture mode); loaded by the drawing exports.
+  void CreateFootPictures();
+  void FreeFootPictures();
+
+  // --- The Data record ---
+
+  // Loads the record `id`: NbImages, or kLoadNoRecord .. kLoadNoPosturo. After a failure
+  // other than kLoadNoRecord, Loaded is false and IdAcq -1. A coupled record also loads
+  // its Posturo part, giving `thread` that record's timing.
+  int32_t LoadFromDB(int32_t id, platform::db::Table& data, platform::db::Table& plates,
+                     platform::db::Table& posturo, TThreadTiming& thread);
+  // Appends the acquisition as a new record: its key (also in IdAcq), or -1 when the
+  // database refused it.
+  int32_t AppendToDB(platform::db::Table& data);
+  // Rewrites the record IdAcq (images kept raw or compressed as the record had them): 1, or -1.
+  int32_t SaveModified(platform::db::Table& data);
+  // Writes I1..I8 into the record IdAcq; nothing when there is none.
+  void SavePhaseMarks(platform::db::Table& data);
+  // The zlib stream of the whole image stream into `destination`; its size.
+  int64_t Compress(TStream& destination) const;
+  // Replaces Images by its inflated content: its size, or -1 when Images is no zlib
+  // stream (Images unchanged).
+  int64_t Decompress();
+
+  // --- The Posturo record ---
+
+  // Appends Samples as a new posture record stored with `thread`'s timing: its key.
+  int32_t AppendPosturoRecord(platform::db::Table& posturo, const TThreadTiming& thread);
+  // Loads the record `id` into Samples (channel with kChannelToSamples) or into slot 1..8:
+  // the sample bytes, or -2 no record, -3 failure, -4 empty blob.
+  int32_t LoadPosturo(int32_t id, platform::db::Table& posturo, uint8_t channel,
+                      TThreadTiming& thread);
+  // The header part of LoadPosturo: 1, -1 no record, -3 a height or size that is no number.
+  int32_t ReadPosturoHeader(int32_t id, platform::db::Table& posturo, TThreadTiming& thread);
+  // Zeroes a coordinate of each frame's last pair that lies beyond ±200 mm. True.
+  bool ClampPosturoSamples();
+  // Samples := the posture thread's pairs. 1.
+  int32_t TakePosturoSamples(const TPostureTake& thread);
+  // Images and Samples of a coupled recording from the coupled thread's buffers. 1.
+  int32_t TakeCoupledData(const TCoupledTake& thread);
+
+  // --- The step store ---
+
+  // Appends the image stream as a step: its key.
+  int32_t SaveTmpStep(platform::db::Table& tmpStep);
+  // Step operation 0..5 on the step `key` (4 also takes `key2`): 1, a new Data key, or -1.
+  int32_t TmpStepOp(int32_t operation, int32_t key, int32_t key2, platform::db::Table& tmpStep,
+                    platform::db::Table& data);
+
+  // --- Image queries ---
+
+  // Whether image number n (from 1) is valid for this acquisition; tells the user why
+  // not, and sets n to 1 when it is not valid.
+  bool CheckImageNumber(int32_t& n, const std::string& callerName);
+  // Rescales the recorded images to a largest value of `target`: the factor applied.
+  float Normalize(uint8_t target);
+  // A sensor of `line` is loaded: part 0 whole line, 1 left half, 2 right half.
+  bool RowHasPressure(int image, int part, int line) const;
+  bool ColumnHasPressure(int image, int column) const;
+  // Bounding rectangle of the loaded sensors of the foot's reference image.
+  void FootBounds(uint8_t foot, int32_t& top, int32_t& left, int32_t& height, int32_t& width) const;
+  // MaxImageLeft and MaxImageRight of a two-feet acquisition, interpolated for display.
+  void MakeDisplayMaxImages();
+  // Minimum, maximum and integer mean of one load cell's readings over the frames of
+  // Samples; min and max 0, mean unchanged, without readings.
+  void ChannelStats(std::span<const uint16_t> cellReadings, int32_t& min, int32_t& max,
+                    int32_t& mean) const;
+  // Sensor-ageing compensation of the images in memory: the rounded square root of every
+  // loaded value of the recorded images, rescaled to 255, results again.
+  void CompensateAgeing();
+
+  // Maximum images that follow the recorded ones for the acquisition's type.
+  int MaxImageCount() const;
+
+  // --- Foot results ---
+
+  // Rebuilds Results (one per image and maximum image), MaxLoadSum, MaxLoadImage and
+  // DynLoadCoef; pressures in the unit current now. Tells the user when it fails.
+  void CalcResults();
+  // Writes the maximum image(s) into the room that follows the recorded images.
+  void BuildMaxImages();
+  // Extended-zone records of the upper (lines above splitLine, from 0) and lower parts
+  // of the side's maximum image: 1, or -1 unless two-feet dynamic on at most 48 columns.
+  int32_t CalcResults2Zones(uint8_t side, int32_t splitLine,
+                            std::vector<TZoneExtResultRec>& upperList,
+                            std::vector<TZoneExtResultRec>& lowerList);
+  // Image k of the stream (DimImage bytes), empty when the stream does not hold it.
+  std::span<const uint8_t> Image(int k) const;
+
+  // --- Fields ---
+  int32_t IdAcq = -1;  // Data (or, in posture mode, Posturo) key held; -1 none
+  uint8_t TypeAcq = 0;
+  uint16_t CurImage = 0;
+  uint8_t Foot = 0;  // 0 none or both, 1 left, 2 right
+  uint8_t DrawMode = 0;
+  uint16_t NbImages = 0;  // recorded images, maximum images not counted
+  uint16_t DimImage = 0;  // bytes per image
+  int16_t MaxLoadImage = 0;
+  int32_t MaxLoadSum = 0;
+  float DynLoadCoef = 0;
+  double Poids = 0;                            // patient weight, kg
+  TPlate Plate;                                // the acquisition's own plate description
+  std::vector<TResults> Results;               // one per image and maximum image
+  int32_t I1 = -1, I2 = -1, I3 = -1, I4 = -1;  // phase marks of the left foot; -1 none
+  int32_t I5 = -1, I6 = -1, I7 = -1, I8 = -1;  // of the right foot
+  float ImagePeriodMs = 0;
+  bool Loaded = false;
+  int32_t VP = 0;  // Posturo key of a coupled record, or the video mark
+  TStream Images;  // NbImages images, then the maximum images
+  TStream Samples;
+  TStream FilteredSamples;
+  int16_t NbMarksLeft = 0;
+  int16_t NbMarksRight = 0;
+  int32_t Frequence = 0;
+  std::string CodeType;
+  std::string Situation;
+  uint8_t SituationNo = 0;
+  uint8_t TypePatient = 0;
+  uint16_t Pointure = 0;
+  uint16_t Taille = 0;  // cm
+  uint8_t SpectrumKind = 0;
+  uint8_t SpectrumWindow = 0;
+  uint16_t ViewOffsetX = 0;
+  uint16_t ViewOffsetY = 0;
+  float ViewZoom = 1.0f;
+  float LineHeight = 0;
+  double RefOffsetY = 0;
+  double ShiftX = 0;
+  double ShiftY = 0;
+  bool ShowEllipse = false;
+  bool ShowGrid = false;
+  bool ShowRefAxes = true;
+  bool ShowRefPoints = false;
+  bool ShowSlope = false;
+  bool ShowFeet = false;
+  bool ShowFootSchema = false;
+  bool ShowNorm = false;
+  uint8_t CentreBase = 0;
+  std::unique_ptr<QImage> LeftFootPicture;  // posture mode only
+  std::unique_ptr<QImage> RightFootPicture;
+  int16_t PostureImage = 0;
+  TStream ContactMap;
+  double AcqDate = 0;  // days since 1899-12-30, the fraction the time of day
+  // Posture channel slots, indexed 1..8 as the exports number them (0 unused); a slot's
+  // streams exist once VDInit made them.
+  std::array<std::unique_ptr<TStream>, kMaxChannelSlots + 1> ChannelRaw;
+  std::array<std::unique_ptr<TStream>, kMaxChannelSlots + 1> ChannelFiltered;
+  std::array<int32_t, kMaxChannelSlots + 1> ChannelId{};
+  std::array<int32_t, kMaxChannelSlots + 1> ChannelFreq{};
+  bool MultiCGPending = false;
+  bool VideoSync = false;
+  int32_t StepPeriodLeft = 0;
+  int32_t StepPeriodRight = 0;
+  bool AgeingComp = false;
+  float DeltaY = 0;
+  float DrawPercent = 100.0f;
+  int32_t DrawShiftX = 0;
+  int32_t DrawShiftY = 0;
+  bool Prompts = false;
+  // The two maximum images of a two-feet acquisition as drawn (copies, interpolated).
+  std::vector<uint8_t> MaxImageLeft;
+  std::vector<uint8_t> MaxImageRight;
+
+ private:
+  int32_t LoadGuarded(platform::db::Table& data, platform::db::Table& posturo,
+                      TThreadTiming& thread);
+  // Stores the header fields and the image stream into the record being edited or appended.
+  void WriteRecord(platform::db::Table& data, bool compressed);
+  int32_t ReadPosturoFields(platform::db::Table& posturo, bool header, TThreadTiming& thread);
+  void CopySensorLog(int32_t key) const;
+  // Room for the maximum images after the recorded ones, then their rebuild.
+  void RebuildMaxImages();
+  std::span<uint8_t> RecordedImages();
+};
+
+// The integer value of the text before its first "," or, when it has none, before its
+// first "."; false when that is no integer.
+bool ParseIntPart(const std::string& text, int32_t& value);
+
+}  // namespace vardbox

@@ -1,0 +1,26 @@
+// The zlib format of the stored image blobs: a zlib stream with its header at the
+// default compression level, compressed and inflated in memory.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace vardbox {
+
+// The zlib stream of `data` at the default level (the bytes every stored blob holds).
+std::vector<uint8_t> ZlibCompress(std::span<const uint8_t> data);
+
+enum class InflateResult {
+  Done,       // the stream ended where it should
+  Truncated,  // the input ended before the stream did: `out` holds what it gave
+  Corrupt,    // not a zlib stream, or damaged: `out` is left empty
+};
+
+// Inflates a whole zlib stream into `out`. `expectedSize` (0 when unknown) sizes
+// the output so that a well-formed blob inflates in one pass.
+InflateResult ZlibInflate(std::span<const uint8_t> compressed, std::size_t expectedSize,
+                          std::vector<uint8_t>& out);
+
+}  // namespace vardbox
