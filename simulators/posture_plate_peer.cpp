@@ -122,7 +122,8 @@ std::array<int32_t, 3> PosturePlatePeer::RawFor(float x, float y, float kg) {
   const float f0 = ((kg - f2) - difference) / 2.0f;
   const float f[3] = {f0, f1, f2};
   std::array<int32_t, 3> raw{};
-  for (int k = 0; k < 3; ++k) raw[k] = kOffsets[k] + static_cast<int32_t>(std::lround(f[k] * kRawPerKg));
+  for (int k = 0; k < 3; ++k)
+    raw[k] = kOffsets[k] + static_cast<int32_t>(std::lround(f[k] * kRawPerKg));
   return raw;
 }
 
@@ -130,7 +131,8 @@ std::array<float, 2> PosturePlatePeer::SwayAt(double seconds) {
   // A slow sway of a standing person: a few millimetres side to side, more front to back.
   constexpr double kTwoPi = 2.0 * std::numbers::pi;
   const double x = 6.0 * std::sin(kTwoPi * 0.31 * seconds) + 2.0 * std::sin(kTwoPi * 1.1 * seconds);
-  const double y = 10.0 * std::sin(kTwoPi * 0.23 * seconds + 0.5) + 3.0 * std::sin(kTwoPi * 0.9 * seconds);
+  const double y =
+      10.0 * std::sin(kTwoPi * 0.23 * seconds + 0.5) + 3.0 * std::sin(kTwoPi * 0.9 * seconds);
   return {static_cast<float>(x), static_cast<float>(y)};
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <string>
 
 #include "core/acquisition_progress.h"
@@ -17,11 +16,11 @@ namespace vardbox {
 
 namespace {
 
-constexpr int32_t kFastRate = 40;          // frames per second with the shorter image time
-constexpr int32_t kFastPeriod = 30;        // images between two posture reads at 40
-constexpr int32_t kNormalPeriod = 20;      // at any other rate
-constexpr int32_t kMaxStartInterval = 600;  // ms; beyond it the first spacing is 1
-constexpr int32_t kMaxPacedInterval = 800;  // ms; spacing corrected only below it
+constexpr int32_t kFastRate = 40;            // frames per second with the shorter image time
+constexpr int32_t kFastPeriod = 30;          // images between two posture reads at 40
+constexpr int32_t kNormalPeriod = 20;        // at any other rate
+constexpr int32_t kMaxStartInterval = 600;   // ms; beyond it the first spacing is 1
+constexpr int32_t kMaxPacedInterval = 800;   // ms; spacing corrected only below it
 constexpr double kSerialPeriodFactor = 2.5;  // the older plate streams in bigger bursts
 constexpr int32_t kSerialChunk = 2048;
 constexpr uint8_t kUnreadMuxValue = 125;   // an image the multiplexer did not give
@@ -47,8 +46,7 @@ int32_t TAcqCouplage::Start() {
   Result = 0;
   // A rate the posture plate cannot stream is refused here rather than recorded as nothing.
   if (!IsPostureFrequency(Frequency) || DurationMs > kCoupledMaxDurationMs) return kReadBadParams;
-  const int32_t expected =
-      static_cast<int32_t>(std::nearbyint(DurationMs * 0.001 * Frequency));
+  const int32_t expected = static_cast<int32_t>(std::nearbyint(DurationMs * 0.001 * Frequency));
   Expected = expected;
   for (auto& channel : PosturePlate.RawChannels) {
     channel.clear();
@@ -70,8 +68,7 @@ int32_t TAcqCouplage::Start() {
   liveScratch_.assign(TestMode ? static_cast<std::size_t>(expected) * kPairBytes : 0, 0);
 
   // A duration too short for one image leaves no spacing to compute.
-  const int32_t interval =
-      expected > 0 ? (DurationMs - expected * ImageTime) / expected : 0;
+  const int32_t interval = expected > 0 ? (DurationMs - expected * ImageTime) / expected : 0;
   Interval = interval >= 1 && interval <= kMaxStartInterval ? interval : 1;
 
   const bool mux = UsePressurePlate && ConnectedPlate.Model == kModelVeska;
@@ -147,7 +144,8 @@ void TAcqCouplage::ReadImage() {
   uint8_t* image = Images.data() + at;
   if (UsePressurePlate && sensorCount_ > 0) {
     if (ConnectedPlate.Model == kModelVeska) {
-      if (ConnectedPlate.ReadMuxImage(image) != 1) std::fill_n(image, sensorCount_, kUnreadMuxValue);
+      if (ConnectedPlate.ReadMuxImage(image) != 1)
+        std::fill_n(image, sensorCount_, kUnreadMuxValue);
     } else {
       ConnectedPlate.ReadImage(image, 1);
     }
@@ -189,6 +187,9 @@ int32_t TAcqCouplage::Stop() {
     return kReadNotStarted;
   }
   TPlatePosturo& plate = PosturePlate;
+  // The halt empties the line: frames that have arrived are taken first.
+  while (plate.ReadChunk(false) > 0) {
+  }
   if (plate.Halt() != kPostureOk) {
     plate.Purge();
     return kReadFailed;

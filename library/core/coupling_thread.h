@@ -24,20 +24,20 @@ class TAcqCouplage : public TReadingThread {
   // Ends the thread, halts the posture plate's streaming and closes its port.
   ~TAcqCouplage() override;
 
-  std::atomic<int32_t> Interval{100};     // ms between two turns
-  std::atomic<int32_t> Expected{0};       // pressure images to record, and posture frames
+  std::atomic<int32_t> Interval{100};  // ms between two turns
+  std::atomic<int32_t> Expected{0};    // pressure images to record, and posture frames
   std::atomic<int32_t> SincePostureRead{0};
   std::atomic<uint32_t> StartTick{0};
-  std::atomic<int32_t> ImageTime{0};      // ms one pressure image read takes, estimated
-  std::atomic<int32_t> Starts{0};         // starts since the library was loaded
+  std::atomic<int32_t> ImageTime{0};  // ms one pressure image read takes, estimated
+  std::atomic<int32_t> Starts{0};     // starts since the library was loaded
   std::atomic<int32_t> Frequency{10};
   std::atomic<int32_t> DurationMs{30000};
   std::atomic<bool> UsePressurePlate{true};  // false: the posture plate alone, blank images
-  std::atomic<int32_t> ImageCount{0};     // pressure images stored so far
-  std::atomic<int32_t> PosturePeriod{0};  // pressure images between two posture reads
-  std::vector<uint8_t> Images;            // Expected images of the plate's sensor count
+  std::atomic<int32_t> ImageCount{0};        // pressure images stored so far
+  std::atomic<int32_t> PosturePeriod{0};     // pressure images between two posture reads
+  std::vector<uint8_t> Images;               // Expected images of the plate's sensor count
   std::atomic<std::size_t> CurrentImage{0};  // where the last image went in Images
-  std::vector<uint8_t> Pairs;             // the decoded (x, y) singles, after the stop
+  std::vector<uint8_t> Pairs;                // the decoded (x, y) singles, after the stop
   std::atomic<int32_t> Result{0};
   std::atomic<bool> TestMode{false};  // a test recording: decoded live, nothing kept after
 

@@ -1,6 +1,7 @@
 // The hooks start as "that object does not exist yet".
 #include "core/library_seams.h"
 
+#include "core/progress_window.h"
 #include "core/unit_table.h"
 
 namespace vardbox {
@@ -11,8 +12,8 @@ LibrarySeams DefaultSeams() {
   LibrarySeams s;
   s.RebuildUnitTable = [] { RebuildUnitTable(); };
   s.CreateParamDialogs = [] {};
-  s.CreateLibraryForms = [] {};
-  s.ReleaseLibraryForms = [] {};
+  s.CreateLibraryForms = [] { CreateProgressForm(); };
+  s.ReleaseLibraryForms = [] { ReleaseProgressForm(); };
   s.RetranslateParamDyn = [] {};
   return s;
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/image_buffers.h"
+
 namespace vardbox {
 
 namespace {
@@ -73,12 +75,8 @@ void CorrectModel9(std::span<uint8_t> image, const NativeCorrection& c) {
 
 }  // namespace
 
-uint8_t ImageMaximum(std::span<const uint8_t> image) {
-  return image.empty() ? 0 : *std::max_element(image.begin(), image.end());
-}
-
 void ClearNoise(std::span<uint8_t> image) {
-  if (ImageMaximum(image) < kNoiseMaximum) std::fill(image.begin(), image.end(), 0);
+  if (FindMaxByte(image).value < kNoiseMaximum) std::fill(image.begin(), image.end(), 0);
 }
 
 std::span<const int> PositionerMask(int32_t positioner) {
@@ -137,16 +135,6 @@ void ApplyGhostCorrection(std::span<uint8_t> image, const std::vector<TGhostReco
       if (neighbour > 0) sum += At(image, neighbour);
     }
     if (sum < kGhostNeighbourSum) Clear(image, g.Index);
-  }
-}
-
-void AverageImages(std::span<const uint8_t> images, int count, std::span<uint8_t> destination) {
-  if (count <= 0) return;
-  const std::size_t size = destination.size();
-  for (std::size_t s = 0; s < size; ++s) {
-    int sum = 0;
-    for (int k = 0; k < count; ++k) sum += images[k * size + s];
-    destination[s] = static_cast<uint8_t>(sum / count);
   }
 }
 

@@ -39,8 +39,6 @@ struct NativeCorrection {
 // The corrections of a native image (models 9, 11 and 14), in their order.
 void CorrectNativeImage(std::span<uint8_t> image, const NativeCorrection& c);
 
-// The largest value of the image.
-uint8_t ImageMaximum(std::span<const uint8_t> image);
 // Clears the image when its maximum is below kNoiseMaximum.
 void ClearNoise(std::span<uint8_t> image);
 
@@ -51,9 +49,5 @@ std::span<const int> PositionerMask(int32_t positioner);
 void ColumnFilter(std::span<uint8_t> image, int columns, int lines);
 void DiagonalFilter(std::span<uint8_t> image);  // 48 x 48 images
 void ApplyGhostCorrection(std::span<uint8_t> image, const std::vector<TGhostRecord>& ghosts);
-
-// Each sensor of `destination` := the mean, rounded down, of its `count` values in
-// `images` (count images of destination.size() bytes, one after the other).
-void AverageImages(std::span<const uint8_t> images, int count, std::span<uint8_t> destination);
 
 }  // namespace vardbox

@@ -16,10 +16,10 @@
 namespace vardbox {
 namespace {
 
-constexpr int32_t kNativeRate = 100;          // images per second told for the native plates
-constexpr uint32_t kMuxSettleMs = 30;         // after the multiplexer starts measuring
-constexpr uint32_t kCountSpanMs = 499;        // reads are counted over half a second
-constexpr uint32_t kMaxCount = 65535;         // the count is kept in 16 bits
+constexpr int32_t kNativeRate = 100;    // images per second told for the native plates
+constexpr uint32_t kMuxSettleMs = 30;   // after the multiplexer starts measuring
+constexpr uint32_t kCountSpanMs = 499;  // reads are counted over half a second
+constexpr uint32_t kMaxCount = 65535;   // the count is kept in 16 bits
 constexpr int32_t kContinuousFailed = -6;
 constexpr int32_t kFailed = -1;
 

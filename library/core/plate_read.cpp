@@ -14,6 +14,7 @@
 #include "core/plate_device_part.h"
 #include "core/plate_unit_state.h"
 #include "core/usb_protocol.h"
+#include "engine/image_buffers.h"
 
 namespace vardbox {
 
@@ -106,7 +107,8 @@ void TPlate::ReadInterfaceImage(uint8_t* destination, int count) {
   }
   std::vector<uint8_t> images(static_cast<std::size_t>(count) * SensorCount);
   for (int k = 0; k < count; ++k) readOne(images.data() + k * SensorCount, SensorCount);
-  AverageImages(images, count, std::span<uint8_t>(destination, SensorCount));
+  AverageImages(images, std::span<uint8_t>(destination, SensorCount), SensorCount,
+                static_cast<uint16_t>(count));
 }
 
 bool TPlate::ReadMuxSensors(std::span<uint8_t> image) {

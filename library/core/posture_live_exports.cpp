@@ -7,9 +7,9 @@
 namespace vardbox {
 namespace {
 
-constexpr int32_t kLiveFrequency = 20;      // frames per second of the live display
+constexpr int32_t kLiveFrequency = 20;  // frames per second of the live display
 constexpr int32_t kLiveDurationMs = 6000;
-constexpr int32_t kLiveChunkSize = 130;     // ten frames
+constexpr int32_t kLiveChunkSize = 130;         // ten frames
 constexpr int32_t kBufferBesidePlate = 102400;  // ms of stream buffer, coupled set-up
 constexpr int32_t kBufferPostureMode = 409600;  // ms of stream buffer, posture plate alone
 constexpr uint32_t kReadPauseMs = 20;

@@ -52,8 +52,8 @@ class TPlatePosturo {
  public:
   int32_t TypePlate = kPostureKindUsb;
   int32_t PortNumber = 0;
-  int32_t BaudRate = 0;  // set with the port: 57600 kind 2, 19200 otherwise
-  int32_t Status = 0;    // outcome of the last transaction
+  int32_t BaudRate = 0;        // set with the port: 57600 kind 2, 19200 otherwise
+  int32_t Status = 0;          // outcome of the last transaction
   int32_t ReplyTimeout = 300;  // ms of silence after the last bytes that end a reply
   std::array<char, kPostureBufferSize> Command{};
   int32_t CommandLength = 0;
@@ -64,12 +64,12 @@ class TPlatePosturo {
   platform::SerialPort Port;
   bool ProPlate = true;  // read the coefficients from the plate even when the settings say not
   std::atomic<bool> IsOpen{false};
-  bool Enabled = false;  // the posture plate is configured (VDInit, VDInitPlate)
-  std::array<int32_t, 3> Offsets{};       // raw value of each load cell with nothing on it
-  std::array<float, 3> Coefficients{};    // raw units per kilogram of each load cell
+  bool Enabled = false;                 // the posture plate is configured (VDInit, VDInitPlate)
+  std::array<int32_t, 3> Offsets{};     // raw value of each load cell with nothing on it
+  std::array<float, 3> Coefficients{};  // raw units per kilogram of each load cell
   std::array<std::vector<uint16_t>, 3> RawChannels;  // raw value of each cell per decoded frame
-  int32_t Frequency = 0;   // frames per second asked: 5, 10, 20 or 40
-  int32_t DurationMs = 0;  // recording duration
+  int32_t Frequency = 0;                             // frames per second asked: 5, 10, 20 or 40
+  int32_t DurationMs = 0;                            // recording duration
   std::vector<uint8_t> Stream;  // the frames received while streaming, in arrival order
   std::size_t StreamPosition = 0;
   std::atomic<int32_t> FramesReceived{0};
@@ -97,10 +97,10 @@ class TPlatePosturo {
   // --- Commands: 1 or a negative code ---
 
   int32_t Transact();
-  int32_t ReadIdent();       // "ST"
-  int32_t TestConverter();   // "TE"
-  int32_t Reset();           // "RE"
-  int32_t Halt();            // "HA"
+  int32_t ReadIdent();                                   // "ST"
+  int32_t TestConverter();                               // "TE"
+  int32_t Reset();                                       // "RE"
+  int32_t Halt();                                        // "HA"
   int32_t ReadChannels(std::array<int32_t, 3>& values);  // "AU"
   int32_t ReadCoefficients();                            // "LE"
   void LoadCoefficientsFromIni();
@@ -118,8 +118,9 @@ class TPlatePosturo {
   // the bytes of the command written, or -3 / -7.
   int32_t StartStream(int32_t durationMs);
   // One read of up to ChunkSize bytes appended to the stream: the bytes appended,
-  // 0 when less than a frame came, -2 when the buffer is full.
-  int32_t ReadChunk();
+  // 0 when less than a frame came, -2 when the buffer is full. Without `wait`, only
+  // what has already arrived is taken.
+  int32_t ReadChunk(bool wait = true);
   int32_t FreeStream();
   // Decodes the stream into (x, y) singles appended to `pairs` (and the raw values
   // into RawChannels, and into "sensor.log" when `trace`): frames decoded plus one,

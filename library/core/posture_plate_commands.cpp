@@ -1,9 +1,9 @@
 // The posture plate's commands, its calibration and offsets, and its start-up check.
 #include <cmath>
-#include <optional>
 #include <string_view>
 
 #include "core/box_log.h"
+#include "core/hex_number.h"
 #include "core/library_settings.h"
 #include "core/message_pump.h"
 #include "core/posture_plate.h"
@@ -14,39 +14,19 @@ namespace vardbox {
 
 namespace {
 
-constexpr int32_t kIdentLength = 35;      // bytes of the identification reply
-constexpr int32_t kConverterLength = 3;   // bytes of the converter test reply
-constexpr int32_t kResetWaitMs = 3500;    // the plate restarts before it answers
+constexpr int32_t kIdentLength = 35;     // bytes of the identification reply
+constexpr int32_t kConverterLength = 3;  // bytes of the converter test reply
+constexpr int32_t kResetWaitMs = 3500;   // the plate restarts before it answers
 constexpr std::size_t kResetReplyLength = 9;
 constexpr int32_t kIdentRetryWaitMs = 2000;  // kind 1: after a reset, before asking again
 constexpr int kResetPumpSleepMs = 10;
 // Calibration text: three 6-digit numbers and the date, two digits each of day, month, year.
 constexpr std::size_t kCalibrationLength = 24;
-constexpr int kCalibrationPairs = 12;  // kind 1 reads it two digits at a time
-constexpr double kCalibrationUnit = 0.002;  // raw units per kilogram of one count
+constexpr int kCalibrationPairs = 12;            // kind 1 reads it two digits at a time
+constexpr double kCalibrationUnit = 0.002;       // raw units per kilogram of one count
 constexpr double kIniCoefficientScale = 1000.0;  // the settings keep coefficients x 1000
-constexpr int32_t kOffsetLimitUsb = 20000;   // above it something is on the kind 2 plate
+constexpr int32_t kOffsetLimitUsb = 20000;       // above it something is on the kind 2 plate
 constexpr int32_t kOffsetLimitSerial = 10000;
-
-// `text` read as a hexadecimal number: every character a hexadecimal digit.
-std::optional<int32_t> Hex(std::string_view text) {
-  if (text.empty()) return std::nullopt;
-  int32_t value = 0;
-  for (const char c : text) {
-    int digit;
-    if (c >= '0' && c <= '9') {
-      digit = c - '0';
-    } else if (c >= 'A' && c <= 'F') {
-      digit = c - 'A' + 10;
-    } else if (c >= 'a' && c <= 'f') {
-      digit = c - 'a' + 10;
-    } else {
-      return std::nullopt;
-    }
-    value = value * 16 + digit;
-  }
-  return value;
-}
 
 // Characters `first` to `last` (counted from 1) of a reply.
 std::string_view Chars(const std::array<char, kPostureBufferSize>& reply, std::size_t first,
@@ -70,7 +50,7 @@ int32_t TPlatePosturo::ReadIdent() {
   Expected = kIdentLength;
   if (const int32_t status = Transact(); status != kPostureOk) return status;
   if (Received < kIdentLength) return kPostureNoReply;
-  return Hex(Chars(Reply, 29, 31)) ? kPostureOk : kPostureBadReply;
+  return HexNumber(Chars(Reply, 29, 31)) ? kPostureOk : kPostureBadReply;
 }
 
 int32_t TPlatePosturo::TestConverter() {
@@ -118,7 +98,7 @@ int32_t TPlatePosturo::ReadChannels(std::array<int32_t, 3>& values) {
   if (const int32_t status = Transact(); status != kPostureOk) return status;
   std::array<int32_t, 3> read{};
   for (std::size_t k = 0; k < 3; ++k) {
-    const auto value = Hex(Chars(Reply, 1 + 4 * k, 4 + 4 * k));
+    const auto value = HexNumber(Chars(Reply, 1 + 4 * k, 4 + 4 * k));
     if (!value) return kPostureBadReply;
     read[k] = *value;
   }
@@ -135,7 +115,7 @@ int32_t TPlatePosturo::ReadCoefficientsKind1(std::string& calibration) {
     Expected = kPostureFrameLength;
     if (const int32_t status = Transact(); status != kPostureOk) return status;
     const std::string_view pair = Chars(Reply, 14, 15);
-    if (ReplyText().rfind("OK", 0) != 0 || !Hex(pair)) return kPostureBadReply;
+    if (ReplyText().rfind("OK", 0) != 0 || !HexNumber(pair)) return kPostureBadReply;
     calibration.append(pair);
   }
   return kPostureOk;
@@ -158,7 +138,7 @@ int32_t TPlatePosturo::ReadCoefficients() {
   if (status != kPostureOk) return status;
   std::array<float, 3> read{};
   for (std::size_t k = 0; k < 3; ++k) {
-    const auto number = Hex(std::string_view(calibration).substr(6 * k, 6));
+    const auto number = HexNumber(std::string_view(calibration).substr(6 * k, 6));
     if (!number) return kPostureBadReply;
     read[k] = static_cast<float>(*number * kCalibrationUnit);
   }

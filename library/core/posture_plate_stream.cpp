@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/box_log.h"
+#include "core/hex_number.h"
 #include "core/library_state.h"
 #include "core/posture_plate.h"
 #include "core/sensor_trace.h"
@@ -17,38 +18,19 @@ namespace vardbox {
 
 namespace {
 
-// Side of the plate's triangle of load cells, in millimetres, and its height.
+// Side of the plate's triangle of load cells, in millimetres, half of it and its height.
 constexpr float kCellSpacing = 400.0f;
-const float kTriangleHeight = std::sqrt(kCellSpacing * kCellSpacing - 200.0f * 200.0f);
-constexpr float kHalfSpacing = 200.0f;
-constexpr float kMinimumLoad = 1.0f;  // kg below which no centre is given
+constexpr float kHalfSpacing = kCellSpacing / 2;
+const float kTriangleHeight = std::sqrt(kCellSpacing * kCellSpacing - kHalfSpacing * kHalfSpacing);
+constexpr float kMinimumLoad = 1.0f;            // kg below which no centre is given
 constexpr std::size_t kStartCommandLength = 5;  // "AC", two digits, a carriage return
-constexpr int32_t kSpareMs = 1000;  // room in the stream buffer beyond the duration
-
-std::optional<int32_t> HexField(const uint8_t* field) {
-  int32_t value = 0;
-  for (int i = 0; i < 4; ++i) {
-    const char c = static_cast<char>(field[i]);
-    int digit;
-    if (c >= '0' && c <= '9') {
-      digit = c - '0';
-    } else if (c >= 'A' && c <= 'F') {
-      digit = c - 'A' + 10;
-    } else if (c >= 'a' && c <= 'f') {
-      digit = c - 'a' + 10;
-    } else {
-      return std::nullopt;
-    }
-    value = value * 16 + digit;
-  }
-  return value;
-}
+constexpr int32_t kSpareMs = 1000;              // room in the stream buffer beyond the duration
 
 // The three raw values of a frame; empty when a field is not hexadecimal.
 std::optional<std::array<int32_t, 3>> FrameValues(const uint8_t* frame) {
   std::array<int32_t, 3> raw{};
   for (int k = 0; k < 3; ++k) {
-    const auto value = HexField(frame + 4 * k);
+    const auto value = HexNumber(std::string_view(reinterpret_cast<const char*>(frame) + 4 * k, 4));
     if (!value) return std::nullopt;
     raw[k] = *value;
   }
@@ -66,20 +48,31 @@ void PutPair(std::vector<uint8_t>& pairs, std::size_t index, float x, float y) {
   std::memcpy(pairs.data() + at + sizeof x, &y, sizeof y);
 }
 
+// The start command's two digits for a rate, null for a rate the plate cannot stream.
+// The older plate asked for 5 per second streams at 10 and every second frame is skipped.
+const char* FrequencyCode(int32_t frequency, bool slowSerial) {
+  switch (frequency) {
+    case 5:
+      return slowSerial ? "0A" : "05";
+    case 10:
+      return "0A";
+    case 20:
+      return "14";
+    case 40:
+      return "28";
+    default:
+      return nullptr;
+  }
+}
+
 }  // namespace
 
 int32_t TPlatePosturo::StartStream(int32_t durationMs) {
   if (!IsOpen) return kPosturePortClosed;
   Purge();
   const bool slowSerial = TypePlate == kPostureKindSerial && Frequency == 5;
-  const char* code;
-  switch (Frequency) {
-    case 5: code = slowSerial ? "0A" : "05"; break;  // kind 1 streams at 10 and skips every second
-    case 10: code = "0A"; break;
-    case 20: code = "14"; break;
-    case 40: code = "28"; break;
-    default: return kPostureBadFrequency;
-  }
+  const char* code = FrequencyCode(Frequency, slowSerial);
+  if (!code) return kPostureBadFrequency;
   int64_t size = int64_t{kPostureFrameLength} * (durationMs + kSpareMs) * Frequency / 1000;
   if (slowSerial) size *= 2;
   Stream.assign(static_cast<std::size_t>(std::max<int64_t>(size, 0)), 0);
@@ -92,11 +85,11 @@ int32_t TPlatePosturo::StartStream(int32_t durationMs) {
   return written;
 }
 
-int32_t TPlatePosturo::ReadChunk() {
+int32_t TPlatePosturo::ReadChunk(bool wait) {
   const std::span<uint8_t> chunk(chunk_.data(),
                                  static_cast<std::size_t>(std::clamp(ChunkSize, 0, kMaxChunkSize)));
   Reading = true;
-  const int n = std::max(Port.read(chunk), 0);
+  const int n = std::max(wait ? Port.read(chunk) : Port.readReply(chunk, 0, 0), 0);
   Reading = false;
   const int32_t frames = static_cast<int32_t>(std::nearbyint(n / double{kPostureFrameLength}));
   int32_t result;
@@ -169,7 +162,8 @@ int32_t TPlatePosturo::ComputeCoP(int32_t r0, int32_t r1, int32_t r2, float& x, 
   float f[3];
   for (int k = 0; k < 3; ++k) {
     // A cell without a coefficient carries no force rather than an infinite one.
-    f[k] = Coefficients[k] == 0.0f ? 0.0f : static_cast<float>(raw[k] - Offsets[k]) / Coefficients[k];
+    f[k] =
+        Coefficients[k] == 0.0f ? 0.0f : static_cast<float>(raw[k] - Offsets[k]) / Coefficients[k];
     if (f[k] < 0.0f) f[k] = 0.0f;
   }
   const float total = f[0] + f[1] + f[2];

@@ -1,10 +1,9 @@
 // The library's one posture plate, its reading threads, and what the plate holds
 // when the library is loaded.
-#include "core/posture_plate.h"
-
 #include "core/acquisition_progress.h"
 #include "core/coupling_thread.h"
 #include "core/library_settings.h"
+#include "core/posture_plate.h"
 #include "core/posture_thread.h"
 #include "platform/files.h"
 #include "platform/ini.h"

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <string>
 
 #include "core/acquisition_progress.h"
@@ -59,8 +58,7 @@ int32_t TAcqPosturo::Start() {
     Result = kReadBadParams;
     return kReadBadParams;
   }
-  const int32_t expected =
-      static_cast<int32_t>(std::nearbyint(DurationMs * 0.001 * Frequency));
+  const int32_t expected = static_cast<int32_t>(std::nearbyint(DurationMs * 0.001 * Frequency));
   Expected = expected;
   {
     std::lock_guard lock(liveMutex_);
@@ -145,6 +143,9 @@ int32_t TAcqPosturo::Stop() {
   if (Idle && FramesDone < Expected) TrimToFramesDone();
 
   TPlatePosturo& plate = PosturePlate;
+  // The halt empties the line: frames that have arrived are taken first.
+  while (plate.ReadChunk(false) > 0) {
+  }
   if (plate.Halt() != kPostureOk) {
     plate.Purge();
     return kReadFailed;

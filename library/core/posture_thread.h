@@ -28,7 +28,8 @@ bool IsPostureFrequency(int32_t frequency);
 
 // Copies the first `pairs` (x, y) pairs of `source` (singles, 8 bytes a pair) into
 // `destination`, resized to them.
-void CopyPairs(const std::vector<uint8_t>& source, int32_t pairs, std::vector<uint8_t>& destination);
+void CopyPairs(const std::vector<uint8_t>& source, int32_t pairs,
+               std::vector<uint8_t>& destination);
 
 class TAcqPosturo : public TReadingThread {
  public:
@@ -45,8 +46,8 @@ class TAcqPosturo : public TReadingThread {
   std::atomic<float> LastLoad{0};      // kg of the last decoded frame
   std::atomic<float> AngleX{0};        // written by the live display, read back by the host
   std::atomic<float> AngleY{0};
-  std::vector<uint8_t> Pairs;          // the decoded (x, y) singles, after the stop
-  std::atomic<int32_t> Result{0};      // the thread's error code, 0 when none
+  std::vector<uint8_t> Pairs;      // the decoded (x, y) singles, after the stop
+  std::atomic<int32_t> Result{0};  // the thread's error code, 0 when none
 
   // 1 started; -2, -3, -5.
   int32_t Start();
@@ -62,7 +63,7 @@ class TAcqPosturo : public TReadingThread {
   void TrimToFramesDone();
 
   mutable std::mutex liveMutex_;
-  std::vector<uint8_t> livePairs_;  // LivePairs, guarded by liveMutex_
+  std::vector<uint8_t> livePairs_;    // LivePairs, guarded by liveMutex_
   std::vector<uint8_t> liveScratch_;  // the thread's own decoding, copied into livePairs_
 };
 

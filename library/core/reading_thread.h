@@ -39,8 +39,8 @@ class TReadingThread {
 
   std::mutex mutex_;
   std::condition_variable wake_;
-  bool run_ = false;     // turns may run
-  bool parked_ = true;   // the thread waits between two turns
+  bool run_ = false;    // turns may run
+  bool parked_ = true;  // the thread waits between two turns
   bool quit_ = false;
   std::thread thread_;
 };

@@ -27,10 +27,9 @@ std::string Decimal(float value) {
 
 std::string SensorTraceHeader(const std::array<int32_t, 3>& offsets,
                               const std::array<float, 3>& coefficients) {
-  return "Offset G-D-C\r\n" + std::to_string(offsets[0]) + ";" + std::to_string(offsets[1]) +
-         ";" + std::to_string(offsets[2]) + "\r\nCCalibration G-D-C\r\n" +
-         Decimal(coefficients[0]) + ";" + Decimal(coefficients[1]) + ";" +
-         Decimal(coefficients[2]) + "\r\nSensors G-D-C\r\n";
+  return "Offset G-D-C\r\n" + std::to_string(offsets[0]) + ";" + std::to_string(offsets[1]) + ";" +
+         std::to_string(offsets[2]) + "\r\nCCalibration G-D-C\r\n" + Decimal(coefficients[0]) +
+         ";" + Decimal(coefficients[1]) + ";" + Decimal(coefficients[2]) + "\r\nSensors G-D-C\r\n";
 }
 
 void WriteSensorTraceHeader() {

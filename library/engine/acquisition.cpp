@@ -4,7 +4,6 @@
 #include <QImage>
 #include <algorithm>
 
-#include "engine/acquisition_pending.h"
 
 namespace vardbox {
 
@@ -57,7 +56,7 @@ std::span<uint8_t> TAcqui::RecordedImages() {
 void TAcqui::RebuildMaxImages() {
   const std::size_t full = (std::size_t{NbImages} + MaxImageCount()) * DimImage;
   if (Images.size() < full) Images.resize(full);
-  if (PendingRoutines().BuildMaxImages) PendingRoutines().BuildMaxImages(*this);
+  BuildMaxImages();
 }
 
 }  // namespace vardbox

@@ -143,6 +143,11 @@ class TAcqui {
   // Sensor-ageing compensation of the images in memory: the rounded square root of every
   // loaded value of the recorded images, rescaled to 255, results again.
   void CompensateAgeing();
+  // Sensor-ageing check of a coupled acquisition (its images and samples in memory):
+  // sets DeltaY and AgeingComp; `store` also writes the ring and the coupled log.
+  void CheckSensorAgeing(bool store);
+  // Counters of the coupled-acquisition log and, for a coupled acquisition, its line.
+  void WriteKelmoLog(float xPodo, float yPodo, float xPost, float yPost);
 
   // Maximum images that follow the recorded ones for the acquisition's type.
   int MaxImageCount() const;

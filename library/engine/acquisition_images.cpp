@@ -181,7 +181,7 @@ void TAcqui::CompensateAgeing() {
   for (uint8_t& v : RecordedImages())
     if (v > threshold) v = static_cast<uint8_t>(std::nearbyint(std::sqrt(static_cast<double>(v))));
   Normalize(255);
-  if (PendingRoutines().CalcResults) PendingRoutines().CalcResults(*this);
+  CalcResults();
 }
 
 }  // namespace vardbox

@@ -12,7 +12,6 @@
 #include "core/library_settings.h"
 #include "core/library_state.h"
 #include "engine/acquisition.h"
-#include "engine/acquisition_pending.h"
 #include "engine/posture_input.h"
 #include "engine/result_posturo.h"
 #include "platform/db/table.h"
@@ -209,7 +208,7 @@ int32_t TAcqui::TakeCoupledData(const TCoupledTake& thread) {
   Images.resize(std::max(Images.size() + dim, (std::size_t{NbImages} + 1) * dim));
   Normalize(255);
   RebuildMaxImages();
-  if (PendingRoutines().CalcResults) PendingRoutines().CalcResults(*this);
+  CalcResults();
 
   // Frame i: the three centres of pressure image i, then posture sample i.
   constexpr std::size_t kFrameBytes = 4 * kPairBytes;
@@ -219,9 +218,10 @@ int32_t TAcqui::TakeCoupledData(const TCoupledTake& thread) {
   for (std::size_t i = 0; i < count; ++i) {
     uint8_t* frame = &Samples[i * kFrameBytes];
     std::array<float, 6> centres{};
-    if (PendingRoutines().ResultCentres &&
-        !PendingRoutines().ResultCentres(*this, static_cast<int>(i), centres)) {
-      centres.fill(0.0f);
+    if (i < Results.size()) {
+      const TResults& r = Results[i];
+      centres = {r.Centre.X,     r.Centre.Y,      r.LeftCentre.X,
+                 r.LeftCentre.Y, r.RightCentre.X, r.RightCentre.Y};
     }
     std::memcpy(frame, centres.data(), sizeof centres);
     const std::size_t pair = i * kPairBytes;

@@ -78,8 +78,7 @@ int32_t TAcqui::TmpStepOp(int32_t operation, int32_t key, int32_t key2, Table& t
       Normalize(255);
       Loaded = true;
       RebuildMaxImages();
-      if (PosturePlatePresent && PendingRoutines().WriteKelmoLog)
-        PendingRoutines().WriteKelmoLog(*this, 0, 0, 0, 0);
+      if (PosturePlatePresent) WriteKelmoLog(0, 0, 0, 0);
       return AppendToDB(data);
     }
     case 5: {

@@ -100,8 +100,8 @@ int32_t TAcqui::LoadGuarded(Table& data, Table& posturo, TThreadTiming& thread) 
 
   if (TypeAcq == 5) {
     if (PendingRoutines().LoadWalkway) PendingRoutines().LoadWalkway(*this);
-  } else if (PendingRoutines().CalcResults) {
-    PendingRoutines().CalcResults(*this);
+  } else {
+    CalcResults();
   }
   if (TypeAcq == 1) MakeDisplayMaxImages();
 
@@ -120,7 +120,7 @@ int32_t TAcqui::LoadGuarded(Table& data, Table& posturo, TThreadTiming& thread) 
     } else if (AgeingEnabled && AgeingDate.isValid() &&
                AcqDate >= static_cast<double>(kDateOrigin.daysTo(AgeingDate))) {
       if (TypeAcq == 4) {
-        if (PendingRoutines().CheckSensorAgeing) PendingRoutines().CheckSensorAgeing(*this, false);
+        CheckSensorAgeing(false);
       } else {
         AgeingComp = true;
       }

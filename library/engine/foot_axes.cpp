@@ -51,8 +51,7 @@ void TResults::ComputeAxisPoints(int image) {
     RightLowerCentre = centre(h + 1, h + 1, h, h);
   }
 
-  TResultPoint* const peaks[] = {&LeftUpperPeak, &RightUpperPeak, &LeftLowerPeak,
-                                 &RightLowerPeak};
+  TResultPoint* const peaks[] = {&LeftUpperPeak, &RightUpperPeak, &LeftLowerPeak, &RightLowerPeak};
   for (int q = 0; q < 4; ++q) {
     scratch.PeakPoint = {};
     scratch.ComputePeak(image, q < 2 ? 1 : h + 1, q % 2 == 0 ? 1 : h + 1, h, h);

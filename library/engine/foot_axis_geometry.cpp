@@ -22,22 +22,34 @@ constexpr double kSquareCosine = 0.00001;
 // Medial and lateral line kinds of the feet of axis kinds 0, 4 (left) and 1, 5 (right).
 constexpr int kLeftMedial = 2, kRightMedial = 3, kLeftLateral = 6, kRightLateral = 7;
 
-double Distance(double x, double y, const TAxisPoint& p) { return std::hypot(x - p.X, y - p.Y); }
+double Distance(double x, double y, const TAxisPoint& p) {
+  return std::hypot(x - p.X, y - p.Y);
+}
 
 }  // namespace
 
 std::array<const TResultPoint*, 2> TResults::LinePoints(int kind) const {
   switch (kind) {
-    case 0: return {&LeftUpperCentre, &LeftLowerCentre};
-    case 1: return {&RightUpperCentre, &RightLowerCentre};
-    case 2: return {&LeftMedialFore, &LeftMedialRear};
-    case 3: return {&RightMedialFore, &RightMedialRear};
-    case 4: return {&LeftUpperPeak, &LeftLowerPeak};
-    case 5: return {&RightUpperPeak, &RightLowerPeak};
-    case 6: return {&LeftLateralFore, &LeftLateralRear};
-    case 7: return {&RightLateralFore, &RightLateralRear};
-    case 9: return {&LeftLateralFore, &LeftMedialFore};
-    default: return {nullptr, nullptr};
+    case 0:
+      return {&LeftUpperCentre, &LeftLowerCentre};
+    case 1:
+      return {&RightUpperCentre, &RightLowerCentre};
+    case 2:
+      return {&LeftMedialFore, &LeftMedialRear};
+    case 3:
+      return {&RightMedialFore, &RightMedialRear};
+    case 4:
+      return {&LeftUpperPeak, &LeftLowerPeak};
+    case 5:
+      return {&RightUpperPeak, &RightLowerPeak};
+    case 6:
+      return {&LeftLateralFore, &LeftLateralRear};
+    case 7:
+      return {&RightLateralFore, &RightLateralRear};
+    case 9:
+      return {&LeftLateralFore, &LeftMedialFore};
+    default:
+      return {nullptr, nullptr};
   }
 }
 

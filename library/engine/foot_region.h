@@ -51,9 +51,40 @@ struct TLineSums {
   uint8_t max = 0;
 };
 
+// Sensors that the line scans take at once: loops of this fixed length are done by
+// the compiler a whole block at a time.
+constexpr int kScanBlock = 16;
+
+inline uint8_t BlockMax(const uint8_t* bytes) {
+  uint8_t max = 0;
+  for (int j = 0; j < kScanBlock; ++j) max = bytes[j] > max ? bytes[j] : max;
+  return max;
+}
+
+// Adds the loaded sensors of the block of columns c .. c + kScanBlock - 1 (from 0).
+inline void AddBlock(const uint8_t* bytes, int c, uint8_t threshold, TLineSums& s) {
+  uint8_t loaded[kScanBlock], counted[kScanBlock];
+  for (int j = 0; j < kScanBlock; ++j) loaded[j] = bytes[j] > threshold ? bytes[j] : 0;
+  for (int j = 0; j < kScanBlock; ++j) counted[j] = bytes[j] > threshold;
+  uint32_t count = 0, sum = 0, moment = 0;
+  for (int j = 0; j < kScanBlock; ++j) count += counted[j];
+  for (int j = 0; j < kScanBlock; ++j) sum += loaded[j];
+  for (int j = 0; j < kScanBlock; ++j) moment += loaded[j] * static_cast<uint32_t>(j + 1);
+  s.count += count;
+  s.sum += sum;
+  s.columnMoment += moment + sum * static_cast<uint32_t>(c);
+  s.max = std::max(s.max, BlockMax(loaded));
+}
+
+// Sums of the loaded sensors of columns [begin, end) of one line.
 inline TLineSums LoadedSums(const uint8_t* line, int begin, int end, uint8_t threshold) {
   TLineSums s;
-  for (int c = begin; c < end; ++c) {
+  int c = begin;
+  for (; c + kScanBlock <= end; c += kScanBlock) {
+    // Most of a pressure image is empty: such blocks are passed over.
+    if (BlockMax(line + c) > threshold) AddBlock(line + c, c, threshold, s);
+  }
+  for (; c < end; ++c) {
     const uint32_t v = line[c];
     const uint32_t loaded = v > threshold ? v : 0;
     s.count += v > threshold;
@@ -65,7 +96,9 @@ inline TLineSums LoadedSums(const uint8_t* line, int begin, int end, uint8_t thr
 }
 
 // Area of one sensor, mm².
-inline float SensorArea(const TAcqui& acqui) { return acqui.Plate.DimCapX * acqui.Plate.DimCapY; }
+inline float SensorArea(const TAcqui& acqui) {
+  return acqui.Plate.DimCapX * acqui.Plate.DimCapY;
+}
 
 // The pressure in g/cm² that the whole weight would exert on one sensor.
 inline float WeightPressureOf(const TAcqui& acqui) {

@@ -40,16 +40,24 @@ struct TMoments {
   }
 };
 
-// Column of the first sensor of value `value` in [begin, end).
-int FirstOf(const uint8_t* line, int begin, int end, uint8_t value) {
-  int c = begin;
-  while (c < end - 1 && line[c] != value) ++c;
-  return c;
-}
+// The first line of a scan whose largest value is above those of the lines before;
+// its column is looked for once the scan is done.
+struct TPeakSearch {
+  uint8_t value = 0;
+  int line = -1;
+  void Take(uint8_t lineMax, int l) {
+    if (lineMax > value) {
+      value = lineMax;
+      line = l;
+    }
+  }
+};
 
 }  // namespace
 
-std::span<const uint8_t> TResults::ImageBytes(int image) const { return Acqui->Image(image); }
+std::span<const uint8_t> TResults::ImageBytes(int image) const {
+  return Acqui->Image(image);
+}
 
 void TResults::ClearMeasure() {
   Computed = false;
@@ -62,12 +70,14 @@ void TResults::ClearMeasure() {
   PeakValue = 0;
 }
 
-void TResults::TakePeak(uint8_t value, const uint8_t* line, int begin, int end, int lineIndex) {
-  // Lines come top to bottom, so the first largest value keeps its place.
-  if (value <= PeakValue) return;
+void TResults::PlacePeak(std::span<const uint8_t> pixels, int columns, int begin, int end,
+                         uint8_t value, int line) {
+  if (line < 0) return;
+  const uint8_t* row = pixels.data() + std::size_t(line) * columns;
+  int c = begin;
+  while (c < end - 1 && row[c] != value) ++c;
   PeakValue = value;
-  PeakPoint = {true, static_cast<float>(FirstOf(line, begin, end, value)),
-               static_cast<float>(lineIndex)};
+  PeakPoint = {true, static_cast<float>(c), static_cast<float>(line)};
 }
 
 void TResults::FinishMeasure(int64_t count, int64_t sum, int64_t columnMoment, int64_t lineMoment) {
@@ -93,12 +103,14 @@ void TResults::ComputeRect(int image, int firstLine, int firstColumn, int lineCo
   const auto region = Clip(grid, firstLine, firstColumn, lineCount, columnCount);
   const uint8_t threshold = SensorThreshold;
   TMoments m;
+  TPeakSearch peak;
   for (int l = region.lineBegin; l < region.lineEnd; ++l) {
     const uint8_t* line = pixels.data() + std::size_t(l) * grid.columns;
     const TLineSums s = LoadedSums(line, region.columnBegin, region.columnEnd, threshold);
     m.AddLine(s, l);
-    TakePeak(s.max, line, region.columnBegin, region.columnEnd, l);
+    peak.Take(s.max, l);
   }
+  PlacePeak(pixels, grid.columns, region.columnBegin, region.columnEnd, peak.value, peak.line);
   FinishMeasure(m.count, m.sum, m.columnMoment, m.lineMoment);
 }
 
@@ -110,6 +122,7 @@ void TResults::ComputeImage(int image) {
   const int half = grid.columns / 2;
   const uint8_t threshold = SensorThreshold;
   TMoments left, right, whole;
+  TPeakSearch peak;
   for (int l = 0; l < grid.lines; ++l) {
     const uint8_t* line = pixels.data() + std::size_t(l) * grid.columns;
     const TLineSums ls = LoadedSums(line, 0, half, threshold);
@@ -124,8 +137,9 @@ void TResults::ComputeImage(int image) {
       whole.AddLine(os, l);
       max = std::max(max, os.max);
     }
-    TakePeak(max, line, 0, grid.columns, l);
+    peak.Take(max, l);
   }
+  PlacePeak(pixels, grid.columns, 0, grid.columns, peak.value, peak.line);
   left.CentreInto(LeftCentre);
   right.CentreInto(RightCentre);
   FinishMeasure(whole.count, whole.sum, whole.columnMoment, whole.lineMoment);
@@ -161,12 +175,12 @@ void TResults::ComputePeak(int image, int firstLine, int firstColumn, int lineCo
   const auto region = Clip(grid, firstLine, firstColumn, lineCount, columnCount);
   PeakValue = 0;
   // Loaded or not, every sensor counts here.
-  for (int l = region.lineBegin; l < region.lineEnd && region.columnBegin < region.columnEnd;
-       ++l) {
+  TPeakSearch peak;
+  for (int l = region.lineBegin; l < region.lineEnd && region.columnBegin < region.columnEnd; ++l) {
     const uint8_t* line = pixels.data() + std::size_t(l) * grid.columns;
-    const uint8_t max = *std::max_element(line + region.columnBegin, line + region.columnEnd);
-    TakePeak(max, line, region.columnBegin, region.columnEnd, l);
+    peak.Take(*std::max_element(line + region.columnBegin, line + region.columnEnd), l);
   }
+  PlacePeak(pixels, grid.columns, region.columnBegin, region.columnEnd, peak.value, peak.line);
   if (PeakValue < SensorThreshold) {
     PeakValue = 0;
     PeakPoint = {true, 0, 0};

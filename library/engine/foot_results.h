@@ -44,10 +44,10 @@ struct TAxisPoint {
 
 // The perpendicular through a point to an axis line: Y = Slope x X + Intercept.
 struct TPerpendicular {
-  TAxisPoint Foot;        // where it meets the axis
-  double Intercept = 0;   //
-  double Slope = 0;       // kept as the caller set it when the axis is horizontal
-  double Distance = 0;    // from the point to Foot, mm
+  TAxisPoint Foot;  // where it meets the axis
+  double Intercept = 0;
+  double Slope = 0;     // kept as the caller set it when the axis is horizontal
+  double Distance = 0;  // from the point to Foot, mm
 };
 
 // Where the perpendicular through a point meets the medial and the lateral lines.
@@ -79,6 +79,7 @@ class TResults {
 
   // --- Axis points and axis geometry ---
 
+  // The quadrant centres and peaks and the medial and lateral points of one image.
   void ComputeAxisPoints(int image);
   // Medial (mode 1) or lateral (mode 2) fore and rear points of the left (side 1) or
   // right (side 2) foot.
@@ -154,11 +155,14 @@ class TResults {
 
  private:
   std::span<const uint8_t> ImageBytes(int image) const;
+  // The two points of the axis line of `kind`; nullptr for a kind without a line.
+  std::array<const TResultPoint*, 2> LinePoints(int kind) const;
   // What the region measure clears before its visit.
   void ClearMeasure();
-  // A line's largest value becomes the peak when above it, at its first column in
-  // [begin, end).
-  void TakePeak(uint8_t value, const uint8_t* line, int begin, int end, int lineIndex);
+  // PeakValue and PeakPoint from the line where a scan met its largest value first,
+  // at the first column of [begin, end) holding it; nothing when it met none above 0.
+  void PlacePeak(std::span<const uint8_t> pixels, int columns, int begin, int end, uint8_t value,
+                 int line);
   // Steps after the visit: centre, surface and pressures from the loaded moments.
   void FinishMeasure(int64_t count, int64_t sum, int64_t columnMoment, int64_t lineMoment);
 };

@@ -104,8 +104,9 @@ int32_t TResults::ComputeZonesExt(int side, int zone, std::vector<TZoneExtResult
       if (dynamic)
         mean = surface < 1 ? 0 : sum * double{acqui.DynLoadCoef} / surface * 1000 * pressureFactor;
       else
-        mean = surface == 0 ? 0
-                            : acqui.Poids * sum * 1000 / surface / acqui.MaxLoadSum * pressureFactor;
+        mean = surface == 0
+                   ? 0
+                   : acqui.Poids * sum * 1000 / surface / acqui.MaxLoadSum * pressureFactor;
     }
     if (count > 0) ++contacts;
     TZoneExtResultRec record;

@@ -1,6 +1,8 @@
 // The posture result blocks handed to the host: plain arrays of singles.
 #pragma once
 
+#include "vardbox.h"
+
 namespace vardbox {
 
 constexpr int kPostResultCount = 24;
@@ -8,10 +10,8 @@ constexpr int kPostStatsCount = 41;
 constexpr int kPostSpectrumCount = 46;
 
 // Results of a timed pressure-plate sequence (image centres of pressure).
-struct TPostResult {
-  float Value[kPostResultCount];
-};
-static_assert(sizeof(TPostResult) == 24 * sizeof(float));
+using TPostResult = ::TPostResult;  // declared for the host in vardbox.h
+static_assert(sizeof(TPostResult) == kPostResultCount * sizeof(float));
 
 enum TPostResultEntry : int {
   kResPathLength = 0,
@@ -42,10 +42,8 @@ enum TPostResultEntry : int {
 
 // Stabilometry of a posture window: 0 to 35 from the raw samples, 36 to 40 from the
 // centre-of-gravity stream; 3 to 10 and 13 to 17 carry nothing.
-struct TPostStats {
-  float Value[kPostStatsCount];
-};
-static_assert(sizeof(TPostStats) == 41 * sizeof(float));
+using TPostStats = ::TPostStats;  // declared for the host in vardbox.h
+static_assert(sizeof(TPostStats) == kPostStatsCount * sizeof(float));
 
 enum TPostStatsEntry : int {
   kStatPathLength = 0,
@@ -80,10 +78,8 @@ enum TPostStatsEntry : int {
 
 // Spectral results: band ratios of the centre of gravity (0, 1) and of the raw
 // samples (2 to 5), then the first ten spectral points of the centre of gravity.
-struct TPostSpectrum {
-  float Value[kPostSpectrumCount];
-};
-static_assert(sizeof(TPostSpectrum) == 46 * sizeof(float));
+using TPostSpectrum = ::TPostSpectrum;  // declared for the host in vardbox.h
+static_assert(sizeof(TPostSpectrum) == kPostSpectrumCount * sizeof(float));
 
 enum TPostSpectrumEntry : int {
   kSpecCogBand1X = 0,       // per cent of 0.04-0.6 Hz in 0.16-0.24 Hz; + 1 for Y

@@ -83,6 +83,21 @@ VD_EXPORT void VDColorSampleToFile(int32_t left, int32_t top, int32_t right, int
                                    int16_t reserved, uint8_t transparent, uint8_t scaleKind,
                                    const char* fileName);
 
+// Iso-pressure levels and foot rotation.
+
+// The three iso-pressure zone thresholds, in percent of each image's maximum (zone 1
+// the highest); kept for the run, never written to Vardbox.ini.
+VD_EXPORT void VDIsoSetPc(uint8_t pc1, uint8_t pc2, uint8_t pc3);
+VD_EXPORT void VDIsoGetPc(uint8_t* pc1, uint8_t* pc2, uint8_t* pc3);
+
+// Loads acquisition id and turns its left and right feet by whole degrees (clockwise
+// on the screen; 0 leaves a foot as it is). With save 0 only the two maximum images
+// turn, in memory, and the result is -1. Otherwise every image turns, the acquisition
+// is normalised and appended as a new Data record whose key is returned; the source
+// record is left unchanged. A turned image keeps no value in its last line and last
+// column. -1 when the record cannot be loaded or stored.
+VD_EXPORT int32_t VDRotateFoot(int32_t id, int32_t leftAngle, int32_t rightAngle, uint8_t save);
+
 // Posture plate.
 
 // Opens the posture plate after the library has started, on [PlatePosturo] PortComm;
@@ -157,3 +172,72 @@ VD_EXPORT int32_t VDStopAcqContinue();
 // Sets the posture analysis window in whole seconds (truncated; a negative start is
 // 0; the two swapped when the end comes first); returns the end.
 VD_EXPORT int32_t VDCutPosturo(float start, float end);
+
+// Keyed options: 38 language, 40 sensor threshold, 41 drawing percentage, 42 drawing
+// offsets (high 16 bits X, low 16 bits Y); -1 for any other key.
+VD_EXPORT int32_t VDSetConfiguration(uint16_t key, int32_t value);
+// 39 gives 720, 40 the sensor threshold, 45 and 46 the connected native plate's version
+// numbers; -1 for any other key or when the plate cannot tell.
+VD_EXPORT int32_t VDGetConfiguration(uint16_t key);
+VD_EXPORT int32_t VDSetFilter(int32_t ignored, uint8_t threshold);
+VD_EXPORT int32_t VDGetPlateAcq();
+VD_EXPORT int32_t VDGetPlateMeasure();
+
+// Posture result exports.
+
+// The posture result blocks, filled in the caller's memory.
+struct TPostResult {  // results of a timed pressure-plate sequence
+  float Value[24];
+};
+struct TPostStats {  // statistics of a posture window: 0-35 raw, 36-40 centre of gravity
+  float Value[41];
+};
+struct TPostSpectrum {  // band ratios and spectral points of a posture window
+  float Value[46];
+};
+static_assert(sizeof(TPostResult) == 24 * 4 && sizeof(TPostStats) == 41 * 4 &&
+              sizeof(TPostSpectrum) == 46 * 4);
+
+// Copies the raw frames of the channel holding id into the work copy and checks them;
+// with buffer, assigns every single of the work copy to it. 0, or -2 (buffer untouched,
+// a line in the library log) when a used x or y exceeds 1000 mm.
+VD_EXPORT int32_t VDLoadDataPost(int32_t id, std::vector<float>* buffer);
+
+// Loads posture record ids[i - 1] into channel i for every channel (ChannelSlots of
+// them); a channel that already holds its id is not reloaded, an id of 0 empties it.
+// 1, or -1 when a load fails (the drawing area cleared, later channels untouched).
+VD_EXPORT int32_t VDLoadMultiPost(const int32_t* ids);
+
+// Reloads the acquisition id and writes the results of its image centres: 1, or -1
+// (the block zeroed) when it does not load.
+VD_EXPORT int32_t VDResultPost(int32_t id, TPostResult* result);
+
+// Statistics and spectral results of the analysis window of the channel holding id
+// (the previous window when none holds it), for centre base baseCode (0 triangle,
+// 1 force centre, 2 malleolar axis, 3 polygon, 4 and 5 the pressure plate's centre):
+// 1, or -1 (nothing written) when id is 0.
+VD_EXPORT int32_t VDCalculPost(int32_t id, uint8_t baseCode, TPostStats* stats,
+                               TPostSpectrum* spectrum);
+
+// Graph series of the analysis window of the channel holding id, assigned to the two
+// streams as the bytes of singles, or of 16-bit counts for graph types 1 and 6
+// (N frames, M = N / 2 rounded half to even): 0 raw X and Y (N each), 1 position
+// histograms (961 counts each), 2 sector histogram (37 each), 3 raw spectra (N / 2
+// each), 4 auto-correlations (M each), 5 inter-correlation (2M in streamA only),
+// 6 histograms around the raw mean, 7 centre-of-gravity X and Y (N each), 8 its spectra.
+// Another type writes nothing. 1, or -1 when id is 0.
+VD_EXPORT int32_t VDGraphPost(int32_t id, uint8_t graphType, uint8_t baseCode,
+                              std::vector<uint8_t>* streamA, std::vector<uint8_t>* streamB);
+
+// Spectrum kind (0 amplitude, 1 power, 2 real part, 3 imaginary part) and window
+// code (0 to 8, 7 Hamming) of the spectra; the low byte of each is used.
+VD_EXPORT void VDSetParamFFT(int32_t kind, int32_t window);
+
+// Reloads posture record ids[i - 1] into channel i for every channel (0 empties it) and
+// applies filter 1 (low-pass) or 2 (high-pass) for the channel's frequency (5, 10, 20
+// or 40 Hz; other frequencies stay unfiltered); filter 0 leaves the stored samples.
+VD_EXPORT void VDSetFilterPost(const int32_t* ids, int32_t filter);
+
+// The instability series of the timed sequence id, in the length unit, assigned to
+// stream: 1; -1 when it does not load; -5 when it is not a timed sequence.
+VD_EXPORT int32_t VDInstabilitePost(int32_t id, std::vector<float>* stream);

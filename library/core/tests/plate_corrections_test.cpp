@@ -220,12 +220,5 @@ TEST(DiagonalFilter, TakesTheMeanOfTwoOrFourNeighbours) {
   EXPECT_EQ(image[2257], 6);
 }
 
-TEST(AverageImages, EachSensorTakesTheMeanRoundedDown) {
-  const std::vector<uint8_t> images = {10, 0, 255, 11, 1, 255, 13, 1, 254};
-  std::vector<uint8_t> out(3);
-  AverageImages(images, 3, out);
-  EXPECT_EQ(out, (std::vector<uint8_t>{11, 0, 254}));
-}
-
 }  // namespace
 }  // namespace vardbox

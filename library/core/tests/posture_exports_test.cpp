@@ -50,11 +50,13 @@ class PostureExportsTest : public PosturePeerTest {
   std::vector<int> fds_;
 };
 
-TEST(PostureExportNames, ResolveInTheSharedLibrary) {
+TEST(PostureAndLiveExportNames, ResolveInTheSharedLibrary) {
   void* library = dlopen(VARDBOX_LIB_PATH, RTLD_NOW | RTLD_LOCAL);
   ASSERT_NE(library, nullptr) << dlerror();
-  for (const char* name : {"VDInitPlate", "VDTestPFVide", "VDReadCoefCalibration", "VDSetProPlate",
-                           "VDStartAcquiCG", "VDReadCG", "VDStopAcquiCG"}) {
+  for (const char* name :
+       {"VDInitPlate", "VDTestPFVide", "VDReadCoefCalibration", "VDSetProPlate", "VDStartAcquiCG",
+        "VDReadCG", "VDStopAcquiCG", "VDScanCouplageSpeed", "VDScanSpeed", "VDBuildGhostList",
+        "VDStartAcqContinue", "VDStopAcqContinue", "VDCutPosturo"}) {
     EXPECT_NE(dlsym(library, name), nullptr) << name;
   }
   dlclose(library);

@@ -92,8 +92,8 @@ TEST_F(PostureStreamTest, CentreOfPressureFromTheThreeLoadCells) {
     SCOPED_TRACE(c.name);
     float x = -1, y = -1, load = -1;
     const auto& o = Peer::kOffsets;
-    EXPECT_EQ(PosturePlate.ComputeCoP(o[0] + c.added[0], o[1] + c.added[1], o[2] + c.added[2], x,
-                                      y, load),
+    EXPECT_EQ(PosturePlate.ComputeCoP(o[0] + c.added[0], o[1] + c.added[1], o[2] + c.added[2], x, y,
+                                      load),
               c.result);
     EXPECT_NEAR(x, c.x, 0.01);
     EXPECT_NEAR(y, c.y, 0.01);
@@ -252,8 +252,7 @@ TEST_F(PostureStreamTest, DecodingStopsAtTheRecordedCountOrAtAFrameThatIsNotComp
   SetStream(frames);
   pairs.clear();
   EXPECT_EQ(PosturePlate.DecodeSamples(pairs, false, load), 5 + 1);
-  EXPECT_EQ(PosturePlate.RawChannels[0],
-            (std::vector<uint16_t>{101, 103, 105, 107, 109}))
+  EXPECT_EQ(PosturePlate.RawChannels[0], (std::vector<uint16_t>{101, 103, 105, 107, 109}))
       << "the older plate at 5 per second streams at 10: every second frame is skipped";
 }
 

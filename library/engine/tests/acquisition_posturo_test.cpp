@@ -285,20 +285,20 @@ struct CoupledRun {
 };
 
 TEST_F(PostureFrames, TakeCoupledDataBuildsFramesAndKeepsFiveImagesASecond) {
-  PendingRoutines().ResultCentres = [](const TAcqui&, int i, std::array<float, 6>& c) {
-    c = {float(i), 1, 2, 3, 4, 5};
-    return true;
-  };
   const CoupledRun run(16);
   TAcqui a;
   a.TypeAcq = 4;
   a.DimImage = 4;
+  a.Plate.NbCapX = 2;
+  a.Plate.NbCapY = 2;
   a.NbImages = 16;
   EXPECT_EQ(a.TakeCoupledData({40, 400, run.images, 16, run.pairBytes}), 1);
   const std::vector<float> frames = AsSingles(a.Samples);
   ASSERT_EQ(frames.size(), 16u * 8);
+  // An evenly loaded 2 x 2 image: centre between the four sensors, a half centre on
+  // each column.
   EXPECT_EQ(std::vector<float>(frames.begin() + 3 * 8, frames.begin() + 4 * 8),
-            (std::vector<float>{3, 1, 2, 3, 4, 5, 103, -103}));
+            (std::vector<float>{0.5f, 0.5f, 0, 0.5f, 1, 0.5f, 103, -103}));
   // 40 a second: every eighth image, then room for the maximum image.
   EXPECT_EQ(a.NbImages, 2);
   ASSERT_EQ(a.Images.size(), 3u * 4);

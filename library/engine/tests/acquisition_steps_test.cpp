@@ -74,11 +74,7 @@ TEST_P(StepStore, RefusesMissingStepsUnknownOperationsAndAClosedStore) {
 }
 
 TEST_P(StepStore, AMergeMakesOneTwoFeetRecordFromTwoSteps) {
-  std::vector<float> logged;
   PosturePlatePresent = true;
-  PendingRoutines().WriteKelmoLog = [&logged](TAcqui&, float a, float b, float c, float d) {
-    logged = {a, b, c, d};
-  };
   // The left step holds the whole image count; the right step comes in with one more image.
   const int32_t left = SaveStep(4, 1, 10);
   const int32_t right = SaveStep(3, 2, 50);
@@ -98,7 +94,8 @@ TEST_P(StepStore, AMergeMakesOneTwoFeetRecordFromTwoSteps) {
   EXPECT_EQ(a.Images[2304], 55);
   EXPECT_EQ(a.Images[2 * 2304], 250);
   EXPECT_EQ(a.Images[3 * 2304], 255);
-  EXPECT_EQ(logged, (std::vector<float>{0, 0, 0, 0}));
+  // The coupled-acquisition log counts one more dynamic recording and gets no line.
+  EXPECT_EQ(home_.read("_kelmo.log").substr(0, 15), "1\r\n0\r\n1\r\n0\r\n0\r\n");
 
   EXPECT_EQ(db().Stored("Data", key, "NbImages").asInt(), 4);
   EXPECT_EQ(db().Stored("Data", key, "TypeAcq").asInt(), 1);

@@ -9,6 +9,7 @@
 #include "acquisition_fixture.h"
 #include "engine/image_buffers.h"
 #include "engine/zlib_stream.h"
+#include "platform/ini.h"
 
 namespace vardbox {
 namespace {
@@ -161,19 +162,16 @@ TEST_P(DataRecord, ABlobWithoutItsMaximumImagesIsAcceptedAndTheyAreRebuilt) {
 
   TAcqui loaded;
   ASSERT_EQ(Load(loaded, key), 4);
-  TStream expected = recorded;
-  expected.resize(6 * 2304);
-  EXPECT_EQ(loaded.Images, expected) << "room made for the maximum images";
-
-  PendingRoutines().BuildMaxImages = BuildTwoFeetMaxImages;
-  ASSERT_EQ(Load(loaded, key), 4);
   TAcqui built;
   built.NbImages = 4;
   built.DimImage = 2304;
-  built.Images = expected;
+  built.Images = recorded;
+  built.Images.resize(6 * 2304);
   BuildTwoFeetMaxImages(built);
-  EXPECT_EQ(loaded.Images, built.Images);
-  EXPECT_NE(loaded.Images, expected);
+  EXPECT_EQ(loaded.Images, built.Images) << "room made for the maximum images, then built";
+  EXPECT_EQ(loaded.Results.size(), 6u) << "the foot results of the load";
+  EXPECT_NE(std::vector<uint8_t>(loaded.Images.begin() + 4 * 2304, loaded.Images.end()),
+            TStream(2 * 2304, 0));
 }
 
 TEST_P(DataRecord, SaveModifiedKeepsTheRecordsStorageMarksAndVideoMark) {
@@ -294,12 +292,10 @@ TEST_P(AgeingAtLoad, AppliesTheSquareRootToTheCopyInMemoryOnly) {
 TEST_P(AgeingAtLoad, ACoupledRecordRunsTheAgeingCheckWithoutStoring) {
   AgeingEnabled = true;
   AgeingDate = QDate(2024, 3, 10);
-  std::vector<bool> stored;
-  PendingRoutines().CheckSensorAgeing = [&stored](TAcqui& a, bool store) {
-    stored.push_back(store);
-    a.AgeingComp = true;
-  };
+  // In the first stage, with any difference of the two centres above the first threshold.
+  home_.write("Vardbox.ini", "[Old]\nflag1=1\nseuil1=-1000\nseuil2=1000\nidx=3\n");
   TAcqui samples;
+  samples.Taille = 170;
   samples.Samples = Singles(std::vector<float>(8, 1.0f));
   TThreadTiming thread;
   const int32_t posturoKey = samples.AppendPosturoRecord(*db().posturo, thread);
@@ -309,11 +305,14 @@ TEST_P(AgeingAtLoad, ACoupledRecordRunsTheAgeingCheckWithoutStoring) {
   TAcqui loaded;
   loaded.AcqDate = QDate(1899, 12, 30).daysTo(AgeingDate) + 1;
   ASSERT_EQ(Load(loaded, key), 1);
-  EXPECT_EQ(stored, std::vector<bool>{false});
   EXPECT_TRUE(loaded.AgeingComp);
   EXPECT_EQ(loaded.VP, posturoKey);
   EXPECT_EQ(loaded.Samples, samples.Samples);
   EXPECT_EQ(db().Stored("Data", key, "I1").asInt(), 1);
+  const platform::IniFile ini(SettingsFilePath());
+  EXPECT_EQ(ini.readInteger("Old", "idx", 0), 4) << "the load advances the ring";
+  EXPECT_FALSE(ini.valueExists("Old", "4")) << "but writes no slot";
+  EXPECT_FALSE(home_.exists("_kelmo.log")) << "nor the log";
 }
 
 TEST_P(AgeingAtLoad, AppendingACompensatedAcquisitionStoresTheRawImages) {

@@ -1,5 +1,7 @@
 // The posture reading thread against a simulated plate: its limits, a recording ended
 // by the counts or early, cancelled, failing, the live pairs and the sensor trace.
+#include "core/posture_thread.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +13,6 @@
 #include <vector>
 
 #include "core/library_settings.h"
-#include "core/posture_thread.h"
 #include "platform/text.h"
 #include "posture_peer_fixture.h"
 #include "thread_test_support.h"
@@ -62,13 +63,17 @@ TEST_F(PostureThreadTest, RefusesARateOrADurationBeyondItsLimits) {
     int32_t frequency, durationMs, result;
   };
   const Case cases[] = {
-      {10, 409600, 1}, {10, 409601, kReadBadParams}, {0, 1000, kReadBadParams},
+      {10, 409600, 1},
+      {10, 409601, kReadBadParams},
+      {0, 1000, kReadBadParams},
       {15, 1000, kReadBadParams},  // the plate cannot stream at 15
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.frequency) + " " + std::to_string(c.durationMs));
     EXPECT_EQ(Record(c.frequency, c.durationMs), c.result);
-    if (c.result == kReadBadParams) EXPECT_EQ(thread->Result, kReadBadParams);
+    if (c.result == kReadBadParams) {
+      EXPECT_EQ(thread->Result, kReadBadParams);
+    }
     AcqProgress.Cancelled = true;
     Idle = true;
     thread->Stop();
@@ -87,8 +92,8 @@ TEST_F(PostureThreadTest, ARecordingEndedByItsCountsDecodesEveryFrame) {
   Plate(kPostureKindUsb);
   ASSERT_EQ(Record(20, 1000), 1);
   EXPECT_EQ(thread->Expected, 20);
-  EXPECT_EQ(peer->Commands().back(), "AC14");
   ASSERT_TRUE(WaitUntil([&] { return thread->FramesDone == 20; }));
+  EXPECT_EQ(peer->Commands().back(), "AC14");
   EXPECT_EQ(AcqProgress.SamplesDone, 20);
   Idle = true;  // the progress window saw the count
   EXPECT_EQ(thread->Stop(), 1);
@@ -111,7 +116,9 @@ TEST_F(PostureThreadTest, ARecordingValidatedEarlyKeepsTheFramesThatArrived) {
     EXPECT_EQ(thread->Expected, 300);
     ASSERT_TRUE(WaitUntil([&] { return thread->FramesDone == 120; }));
     Idle = true;  // VDValidate
-    if (threadSawIt) ASSERT_TRUE(WaitUntil([&] { return thread->Expected == 120; }));
+    if (threadSawIt) {
+      ASSERT_TRUE(WaitUntil([&] { return thread->Expected == 120; }));
+    }
     EXPECT_EQ(thread->Stop(), 1);
     EXPECT_EQ(thread->Expected, 120);
     EXPECT_EQ(thread->DurationMs, 12000);

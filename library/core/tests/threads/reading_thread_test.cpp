@@ -1,12 +1,13 @@
 // The reading thread's life: created parked, resumed for a recording, parked again
 // with its work visible to the owner, ended and joined by its owner.
+#include "core/reading_thread.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <thread>
 
-#include "core/reading_thread.h"
 #include "thread_test_support.h"
 
 namespace vardbox {
