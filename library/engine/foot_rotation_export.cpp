@@ -2,22 +2,20 @@
 // two maximum images or for every image, the turned acquisition then stored anew.
 #include <QImage>
 #include <algorithm>
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <span>
 #include <string>
 #include <vector>
 
-#include "core/coupling_thread.h"
 #include "core/data_module.h"
 #include "core/dictionary.h"
 #include "core/library_settings.h"
 #include "core/library_state.h"
 #include "core/message_pump.h"
-#include "core/posture_thread.h"
 #include "core/progress_window.h"
 #include "engine/acquisition.h"
+#include "engine/current_acquisition.h"
 #include "engine/foot_rotation.h"
 #include "engine/rotation_pictures.h"
 #include "platform/clock.h"
@@ -51,29 +49,6 @@ void WriteDebugText(const char* name, const std::string& text) {
 }
 void WriteDebugPicture(const char* name, const QImage& picture) {
   picture.save(QString::fromStdString(DebugFile(name).string()), "BMP");
-}
-
-// Loads `id` with the data module's tables; a coupled record gives its timing to the
-// reading thread of the mode, as every load does.
-int32_t LoadAcquisition(int32_t id) {
-  std::atomic<int32_t>* frequency = nullptr;
-  std::atomic<int32_t>* duration = nullptr;
-  if (PostureMode && PostureThread) {
-    frequency = &PostureThread->Frequency;
-    duration = &PostureThread->DurationMs;
-  } else if (!PostureMode && CouplingThread) {
-    frequency = &CouplingThread->Frequency;
-    duration = &CouplingThread->DurationMs;
-  }
-  TThreadTiming timing;
-  if (frequency) timing = {frequency->load(), duration->load()};
-  const int32_t result = CurrentAcqui->LoadFromDB(id, DataModule->TAcq, DataModule->TPla,
-                                                  DataModule->TPosturo, timing);
-  if (frequency) {
-    *frequency = timing.Frequency;
-    *duration = timing.DurationMs;
-  }
-  return result;
 }
 
 // Hides the progress window however the rotation ends.
@@ -116,7 +91,7 @@ int32_t RotateFoot(int32_t id, int32_t leftAngle, int32_t rightAngle, bool save)
   if (!DataModule || !CurrentAcqui) return kNoRecord;
   TAcqui& a = *CurrentAcqui;
   // Without the record there is nothing of this acquisition to turn or to store.
-  if (LoadAcquisition(id) < 0) return kNoRecord;
+  if (LoadCurrentAcqui(id) < 0) return kNoRecord;
   // A grid larger than an image would read past it.
   const std::size_t grid = std::size_t{a.Plate.NbCapX} * a.Plate.NbCapY;
   if (grid == 0 || grid > a.DimImage) return kNoRecord;
