@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "core/box_log.h"
-#include "core/data_module.h"
 #include "core/library_state.h"
 #include "core/posture_channels.h"
 #include "core/unit_table.h"
 #include "engine/acquisition.h"
 #include "engine/acquisition_pending.h"
+#include "engine/current_acquisition.h"
 #include "engine/posture_filter.h"
 #include "engine/posture_input_from_acquisition.h"
 #include "engine/result_posturo.h"
@@ -168,14 +168,6 @@ float SingleAt(const TStream& stream, std::size_t at) {
   return v;
 }
 
-// LoadFromDB of `id` on the library's tables: NbImages, or a negative code.
-int32_t LoadAcquisition(int32_t id) {
-  if (!DataModule) return kFailed;
-  TModeThreadTiming thread;
-  return CurrentAcqui->LoadFromDB(id, DataModule->TAcq, DataModule->TPla, DataModule->TPosturo,
-                                  thread.Timing);
-}
-
 void ClearDrawArea() {
   if (PendingRoutines().ClearDrawArea) PendingRoutines().ClearDrawArea(*CurrentAcqui);
 }
@@ -240,7 +232,7 @@ VD_EXPORT int32_t VDLoadMultiPost(const int32_t* ids) {
 
 VD_EXPORT int32_t VDResultPost(int32_t id, TPostResult* result) {
   try {
-    if (LoadAcquisition(id) < 0) {
+    if (LoadCurrentAcqui(id) < 0) {
       // The caller never reads results of another acquisition as this one's.
       if (result) *result = TPostResult{};
       return kFailed;
@@ -335,7 +327,7 @@ VD_EXPORT void VDSetFilterPost(const int32_t* ids, int32_t filter) {
 VD_EXPORT int32_t VDInstabilitePost(int32_t id, std::vector<float>* stream) {
   try {
     TAcqui& acqui = *CurrentAcqui;
-    if (id != acqui.IdAcq && LoadAcquisition(id) < 0) return kFailed;
+    if (EnsureCurrentAcqui(id) < 0) return kFailed;
     if (acqui.TypeAcq != kSequenceType) return kNotASequence;
     const TPostureInput input = PostureInputFrom(acqui);
     TResultPosturo results(input);

@@ -103,9 +103,9 @@ VD_EXPORT int32_t VDRotateFoot(int32_t id, int32_t leftAngle, int32_t rightAngle
 // Opens the posture plate after the library has started, on [PlatePosturo] PortComm;
 // with reopen, the port that the host's port scan left open ([PlatePosturo] hComm) is
 // taken over when it is that port, and the calibration and offsets come from the
-// settings. 1 opened (the link then returns reads at once on the older plate); 0 not
-// wanted; -8 no Vardbox.ini; otherwise the plate's code (-2 not configured, -3 port
-// not openable, -5 no reply, -6 unreadable reply, -10 "BADCOM").
+// settings. 1 opened, also when something stands on the plate (the link then returns
+// reads at once on the older plate); -8 no Vardbox.ini; otherwise the plate's code
+// (-3 port not openable, -5 no reply, -6 unreadable reply, -10 "BADCOM").
 VD_EXPORT int32_t VDInitPlate(uint8_t reopen);
 
 // Measures the offsets of the empty posture plate and stores them in Vardbox.ini:

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+
+#include <QApplication>
 #include <QCoreApplication>
 #include <QTimer>
 #include <functional>
@@ -17,6 +19,7 @@
 #include "core/library_settings.h"
 #include "core/plate_table.h"
 #include "core/settings_text.h"
+#include "platform/tests/qt_test_app.h"
 #include "library_home.h"
 #include "maintenance/schema/test_database.h"
 #include "platform/clock.h"
@@ -452,10 +455,7 @@ TEST(SettingsReader, AMissingFileIsAskedForUntilItExists) {
 TEST(SettingsReader, CancellingTheMissingFileEndsTheHostLoopWithDefaults) {
   LibraryHome home;
   home.responder.answer(platform::Answer::Cancel);
-  int argc = 1;
-  char name[] = "test";
-  char* argv[] = {name, nullptr};
-  QCoreApplication app(argc, argv);
+  QApplication& app = platform::testing::qtApp();
   LastUser = 1;
 
   EXPECT_EQ(ReadSettings(), -5);
