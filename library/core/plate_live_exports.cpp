@@ -79,6 +79,9 @@ VD_EXPORT int32_t VDBuildGhostList() {
 
 VD_EXPORT int32_t VDStartAcqContinue() {
   try {
+    // The walkway takes its static parameters through the walkway acquisition object,
+    // which the library does not have yet: report the parameters as not sent.
+    if (ConnectedPlate.Model == kModelDrovan) return kFailed;
     if (ConnectedPlate.Model == kModelVeska) {
       if (ConnectedPlate.StartContinuous() != 1) return kContinuousFailed;
       SensorThreshold = FilterUsb;

@@ -88,6 +88,12 @@ TEST_F(PlateLiveExportsTest, ContinuousReadingStartsOnModel7AndIsNothingElsewher
   EXPECT_EQ(VDStopAcqContinue(), 1);
 }
 
+TEST_F(PlateLiveExportsTest, TheWalkwayReportsItsParametersAsNotSent) {
+  Model(kModelDrovan);
+  EXPECT_EQ(VDStartAcqContinue(), -1);
+  EXPECT_EQ(VDStopAcqContinue(), 1) << "no walkway object: nothing is sent";
+}
+
 TEST_F(PlateLiveExportsTest, TheAnalysisWindowIsTruncatedAndOrdered) {
   struct Case {
     float start, end;
