@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ratio_reporter.h"
 #include "engine/acquisition.h"
 #include "maintenance/schema/test_database.h"
 #include "platform/db/table.h"
@@ -107,34 +108,12 @@ void BM_BareInflate(benchmark::State& state) {
 }
 BENCHMARK(BM_BareInflate)->Unit(benchmark::kMicrosecond);
 
-// Keeps the per-iteration time of every benchmark for the ratio line.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration)
-        times_[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  const std::map<std::string, double>& times() const { return times_; }
-
- private:
-  std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  const auto& times = reporter.times();
-  const auto load = times.find("BM_LoadFromDB");
-  const auto inflate = times.find("BM_BareInflate");
-  if (load != times.end() && inflate != times.end() && inflate->second > 0)
-    std::printf("load / bare inflate = %.2f (goal: at most 1.5)\n", load->second / inflate->second);
-  benchmark::Shutdown();
+  bench::Times times;
+  if (!bench::RunAll(&argc, argv, &times)) return 1;
+  bench::PrintRatio(times, "BM_LoadFromDB", "BM_BareInflate",
+                    "load / bare inflate (goal: at most 1.5)");
   return 0;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/library_settings.h"
+#include "ratio_reporter.h"
 #include "engine/acquisition.h"
 
 namespace {
@@ -88,35 +89,12 @@ void BM_SumEverySensor(benchmark::State& state) {
 }
 BENCHMARK(BM_SumEverySensor)->Unit(benchmark::kMicrosecond);
 
-// Keeps the per-iteration time of every benchmark for the ratio line.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration)
-        times_[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  const std::map<std::string, double>& times() const { return times_; }
-
- private:
-  std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  const auto& times = reporter.times();
-  const auto calc = times.find("BM_CalcResults");
-  const auto sum = times.find("BM_SumEverySensor");
-  if (calc != times.end() && sum != times.end() && sum->second > 0)
-    std::printf("CalcResults / sum of every sensor = %.2f (goal: at most 8)\n",
-                calc->second / sum->second);
-  benchmark::Shutdown();
+  bench::Times times;
+  if (!bench::RunAll(&argc, argv, &times)) return 1;
+  bench::PrintRatio(times, "BM_CalcResults", "BM_SumEverySensor",
+                    "CalcResults / sum of every sensor (goal: at most 8)");
   return 0;
 }

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "ratio_reporter.h"
 #include "engine/result_posturo.h"
 
 namespace {
@@ -128,41 +129,14 @@ void BM_StatsAndFreqResultsHeapKept(benchmark::State& state) {
 }
 BENCHMARK(BM_StatsAndFreqResultsHeapKept)->Unit(benchmark::kMicrosecond);
 
-// Keeps the per-iteration time of every benchmark for the ratio line.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration)
-        times_[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  const std::map<std::string, double>& times() const { return times_; }
-
- private:
-  std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  const auto& times = reporter.times();
-  const auto base = times.find("BM_PassPlusFft");
-  if (base != times.end() && base->second > 0) {
-    const auto work = times.find("BM_StatsAndFreqResults");
-    if (work != times.end()) {
-      std::printf("stats+freq / (pass + fft) = %.1f\n", work->second / base->second);
-    }
-    const auto kept = times.find("BM_StatsAndFreqResultsHeapKept");
-    if (kept != times.end()) {
-      std::printf("stats+freq / (pass + fft), heap kept = %.1f\n", kept->second / base->second);
-    }
-  }
-  benchmark::Shutdown();
+  bench::Times times;
+  if (!bench::RunAll(&argc, argv, &times)) return 1;
+  bench::PrintRatio(times, "BM_StatsAndFreqResults", "BM_PassPlusFft",
+                    "stats+freq / (pass + fft)");
+  bench::PrintRatio(times, "BM_StatsAndFreqResultsHeapKept", "BM_PassPlusFft",
+                    "stats+freq / (pass + fft), heap kept");
   return 0;
 }
