@@ -1,4 +1,4 @@
-#include "engine/spectral_windows.h"
+#include "engine/sample_windows.h"
 
 #include <cmath>
 #include <numbers>

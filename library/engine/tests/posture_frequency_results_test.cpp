@@ -8,8 +8,8 @@
 
 #include "engine/posture_transform.h"
 #include "engine/result_posturo.h"
-#include "engine/spectral_features.h"
-#include "engine/spectral_windows.h"
+#include "engine/frequency_features.h"
+#include "engine/sample_windows.h"
 #include "posture_test_frames.h"
 
 namespace vardbox {

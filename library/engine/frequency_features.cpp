@@ -1,4 +1,4 @@
-#include "engine/spectral_features.h"
+#include "engine/frequency_features.h"
 
 namespace vardbox {
 
