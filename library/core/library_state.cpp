@@ -5,6 +5,8 @@
 
 #include "core/data_module.h"
 #include "engine/acquisition.h"
+#include "engine/display_options.h"
+#include "engine/drawing_state.h"
 #include "platform/files.h"
 
 namespace vardbox {
@@ -36,6 +38,9 @@ uint32_t MsgStopAcquisition = 0;
 uint32_t MsgImpact = 0;
 
 TPalette Palette;
+// Defined here so that they exist before the load state below is set.
+TDisplayOptions DisplayOptions;
+TDrawingState Drawing;
 
 std::unique_ptr<TfmMain> DataModule;
 std::unique_ptr<TAcqui> CurrentAcqui;
@@ -46,6 +51,8 @@ void InitializeLoadState() {
   CurrentAcqui = std::make_unique<TAcqui>();
   HostWnd = kNoWindow;
   DrawWindow = kNoWindow;
+  DisplayOptions = TDisplayOptions{};
+  Drawing = TDrawingState{};
   DataFolder.clear();
   Idle = true;
   Validated = false;

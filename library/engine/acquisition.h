@@ -11,9 +11,12 @@
 #include <vector>
 
 #include "core/plate_device.h"
+#include "engine/drawing_state.h"
 #include "engine/foot_results.h"
+#include "engine/measure_items.h"
 
 class QImage;
+class QPainter;
 
 namespace platform::db {
 class Table;
@@ -166,6 +169,36 @@ class TAcqui {
                             std::vector<TZoneExtResultRec>& lowerList);
   // Image k of the stream (DimImage bytes), empty when the stream does not hold it.
   std::span<const uint8_t> Image(int k) const;
+
+  // --- Drawing (the picture's origin is the top left corner of dc) ---
+
+  // Image imageIndex (0-based; past the recorded images, the maximum images) in display
+  // mode 0..7 into the rectangle of `target`: a platform::PaintBox, a QPainter when
+  // Drawing.DrawIntoDC or TargetIsDC is set, or null for file and clipboard output.
+  void Draw(void* target, uint16_t imageIndex, uint8_t mode, uint8_t axisStyle,
+            const TRect& rect, const TMesures* tools);
+  // The stabilogram up to sample sampleIndex (taken unsigned: -1 shows it whole).
+  void DrawStabilogram(QPainter* dc, int16_t sampleIndex, const TRect& rect);
+  // The stabilograms of the loaded posture channels, one over the other.
+  void DrawMultiCG(void* target, bool ownBuffer, const TRect& rect);
+  // Fills the rectangle of `window` with the background colour.
+  void ClearDrawArea(void* window, const TRect& rect);
+  // The three sensor-cell views; each ends with the overlay layer when it is on.
+  void DrawNormalView(QPainter* dc, uint16_t imageIndex, const TMesures* tools,
+                      const TRect& rect, uint8_t axisStyle);
+  void DrawIsoView(QPainter* dc, uint16_t imageIndex, const TMesures* tools, const TRect& rect,
+                   uint8_t axisStyle);
+  void DrawPercentView(QPainter* dc, uint16_t imageIndex, const TMesures* tools,
+                       const TRect& rect, uint8_t axisStyle);
+  // ContactMap in style 1 (counts) or 2 (counts weighted by the maximum image): its
+  // largest value; 0 for a static acquisition, whose map is not touched.
+  int32_t BuildContactMap(uint8_t style);
+  void DrawContactMap(QPainter* dc, const TRect& rect, int32_t largest, uint8_t style);
+  void DrawMedialView(QPainter* dc, uint16_t imageIndex, const TMesures* tools,
+                      uint8_t axisStyle, const TRect& rect);
+  // Everything drawn over the cells: axes, traces, captions, tool items, icons.
+  void DrawOverlay(QPainter* dc, uint16_t imageIndex, const TMesures* tools, uint8_t axisStyle,
+                   const TRect& rect);
 
   // --- Fields ---
   int32_t IdAcq = -1;  // Data (or, in posture mode, Posturo) key held; -1 none

@@ -8,7 +8,7 @@
 #include "core/library_settings.h"
 #include "core/library_state.h"
 #include "engine/acquisition.h"
-#include "engine/acquisition_pending.h"
+#include "engine/display_options.h"
 #include "engine/image_interpolation.h"
 #include "platform/prompt.h"
 
@@ -139,8 +139,7 @@ void TAcqui::FootBounds(uint8_t foot, int32_t& top, int32_t& left, int32_t& heig
 }
 
 void TAcqui::MakeDisplayMaxImages() {
-  const uint8_t factor =
-      PendingRoutines().InterpolationFactor ? PendingRoutines().InterpolationFactor() : 0;
+  const uint8_t factor = DisplayOptions.OptInterpolation;
   const uint8_t threshold = SensorThreshold;
   for (int i = 0; i < 2; ++i) {
     const std::span<const uint8_t> max = Image(NbImages + i);

@@ -1,5 +1,5 @@
 // Routines that the acquisition object calls and that other parts of the engine
-// build: the dynamic trim, the walkway, the display options, the vertical centring
+// build: the dynamic trim, the walkway, the vertical centring
 // and the clearing of the drawing area. Until a part installs its routine here the
 // member is empty and each call site goes on without it, as told at the member.
 // A part that builds its routine as a member of TAcqui replaces the call sites
@@ -19,9 +19,6 @@ struct TAcquiPending {
   // A loaded walkway record: CurrentWalk takes a copy and computes its results.
   // Not yet built: the record loads as images only.
   std::function<void(TAcqui&)> LoadWalkway;
-  // Interpolation factor of the display options (0, 2, 4 or 8). Not yet built: 0,
-  // the factor the library starts with.
-  std::function<uint8_t()> InterpolationFactor;
   // Centres the pressure images vertically (foot 0 both), setting ShiftY. Not yet
   // built: the images stay and the posture centre base gets no shift.
   std::function<void(TAcqui&, uint8_t foot)> CenterVertically;

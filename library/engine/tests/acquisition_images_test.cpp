@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "acquisition_fixture.h"
+#include "engine/display_options.h"
 
 namespace vardbox {
 namespace {
@@ -164,7 +165,7 @@ TEST_F(AcquisitionImages, DisplayMaximumImagesAreDoubledAsOftenAsTheFactorSays) 
   } cases[] = {{0, 4}, {1, 4}, {2, 16}, {4, 64}, {8, 256}};
   for (const auto& c : cases) {
     SCOPED_TRACE(int{c.factor});
-    PendingRoutines().InterpolationFactor = [&c] { return c.factor; };
+    DisplayOptions.OptInterpolation = c.factor;
     Make(1, 2, 2, 2);
     At(2, 1, 0) = 100;  // left maximum image
     At(3, 0, 1) = 60;   // right maximum image
@@ -180,6 +181,7 @@ TEST_F(AcquisitionImages, DisplayMaximumImagesAreDoubledAsOftenAsTheFactorSays) 
       EXPECT_EQ(TStream(a.MaxImageLeft.begin(), a.MaxImageLeft.begin() + 3), (TStream{0, 38, 75}));
     }
   }
+  DisplayOptions.OptInterpolation = 0;
 }
 
 TEST_F(AcquisitionImages, ChannelStatsOverTheFramesOfSamples) {
