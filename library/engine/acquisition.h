@@ -170,6 +170,26 @@ class TAcqui {
   // Image k of the stream (DimImage bytes), empty when the stream does not hold it.
   std::span<const uint8_t> Image(int k) const;
 
+  // --- Recording from the plates ---
+
+  // A new recording of type 0..6 into this object; Loaded tells whether it completed.
+  void ReadPlatForm(const TPlate& plate, uint8_t type, uint16_t imageCount, uint16_t frequency,
+                    int32_t durationMs);
+  // One step of NbImages div 2 images appended to `destination` at `position`
+  // (advanced past it): true when the step is accepted.
+  bool CaptureStep(const TPlate& plate, int32_t durationMs, bool showProgress, bool confirm,
+                   TStream& destination, std::size_t& position);
+  // Shortens a two-feet dynamic recording to its loaded images.
+  void TrimDynamic();
+  // Images of the foot (1 left, 2 right) up to its last loaded one; -1 unless dynamic.
+  int32_t LastValidImage(uint8_t foot) const;
+
+  // --- Image edits (each rebuilds the maximum images and the results) ---
+
+  // Centres the foot's footprint (0 both) on the plate.
+  void CenterVertically(uint8_t foot);
+  void CenterHorizontally(uint8_t foot);
+
   // --- Drawing (the picture's origin is the top left corner of dc) ---
 
   // Image imageIndex (0-based; past the recorded images, the maximum images) in display
@@ -181,6 +201,9 @@ class TAcqui {
   void DrawStabilogram(QPainter* dc, int16_t sampleIndex, const TRect& rect);
   // The stabilograms of the loaded posture channels, one over the other.
   void DrawMultiCG(void* target, bool ownBuffer, const TRect& rect);
+  // Images first..last (0-based) laid out in a grid over `rect`, each in mode 1.
+  void DrawMosaic(void* target, uint16_t first, uint16_t last, const TRect& rect,
+                  const TMesures* tools);
   // Fills the rectangle of `window` with the background colour.
   void ClearDrawArea(void* window, const TRect& rect);
   // The three sensor-cell views; each ends with the overlay layer when it is on.

@@ -7,5 +7,6 @@ void TAcqui::Draw(void*, uint16_t, uint8_t, uint8_t, const TRect&, const TMesure
 void TAcqui::DrawStabilogram(QPainter*, int16_t, const TRect&) {}
 void TAcqui::DrawMultiCG(void*, bool, const TRect&) {}
 void TAcqui::ClearDrawArea(void*, const TRect&) {}
+void TAcqui::DrawMosaic(void*, uint16_t, uint16_t, const TRect&, const TMesures*) {}
 
 }  // namespace vardbox
