@@ -145,6 +145,19 @@ void Canvas::textOut(int x, int y, const std::string& text) {
   painter_->drawText(x, y + metrics.ascent(), s);
 }
 
+void Canvas::textCentred(int x1, int y1, int x2, int y2, const std::string& text) {
+  normalize(x1, y1, x2, y2);
+  const QString s = QString::fromStdString(text);
+  const QFontMetrics metrics(painter_->font());
+  const int x = x1 + (x2 - x1 - metrics.horizontalAdvance(s)) / 2;
+  const int y = y1 + (y2 - y1 - metrics.height()) / 2;
+  painter_->save();
+  painter_->setClipRect(QRect(x1, y1, x2 - x1, y2 - y1), Qt::IntersectClip);
+  painter_->setPen(textColor_);
+  painter_->drawText(x, y + metrics.ascent(), s);
+  painter_->restore();
+}
+
 int Canvas::textWidth(const std::string& text) const {
   return QFontMetrics(painter_->font()).horizontalAdvance(QString::fromStdString(text));
 }

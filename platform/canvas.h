@@ -14,6 +14,8 @@ class QImage;
 
 namespace platform {
 
+class Stamp;
+
 // A colour as it crosses the library boundary: 0x00BBGGRR.
 inline QColor colorFromRef(uint32_t bgr) {
   return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
@@ -33,7 +35,11 @@ class Canvas {
   Canvas(const Canvas&) = delete;
   Canvas& operator=(const Canvas&) = delete;
 
-  QPainter& painter() { return *painter_; }
+  // The painter may change in any way: stamp() checks its target again.
+  QPainter& painter() {
+    directChecked_ = false;
+    return *painter_;
+  }
 
   // Width 0 or 1 is the 1-pixel pen; Qt::NoPen draws no outline.
   void setPen(const QColor& color, int width = 1, Qt::PenStyle style = Qt::SolidLine);
@@ -56,12 +62,29 @@ class Canvas {
   void lineTo(int x, int y);  // as line() from the current position, which moves to (x, y)
   // Text with its top-left corner at (x, y); UTF-8.
   void textOut(int x, int y, const std::string& text);
+  // One line of text centred in the box (x1, y1)-(x2, y2) and clipped to it, with no
+  // background: cell labels over their cell.
+  void textCentred(int x1, int y1, int x2, int y2, const std::string& text);
   int textWidth(const std::string& text) const;
   int textHeight() const;  // the font's line height
   void setPixel(int x, int y, const QColor& color);
 
+  // Shapes drawn many times over (stamp.h): the pixels of the rectangle or ellipse
+  // bounded by (x1, y1)-(x2, y2) around a point, as the current pen would outline it;
+  // stamp() then draws them around (x, y) in the current pen and brush colours,
+  // exactly as rectangle() or ellipse() would, only faster.
+  Stamp makeRectangleStamp(int x1, int y1, int x2, int y2) const;
+  Stamp makeEllipseStamp(int x1, int y1, int x2, int y2) const;
+  void stamp(const Stamp& shape, int x, int y);
+  // The same in the colours given (0xAARRGGBB, opaque), whatever the pen and brush.
+  void stamp(const Stamp& shape, int x, int y, QRgb outline, QRgb inside);
+
  private:
   void prepare();
+  // Whether stamp() may write the pixels of the painter's image itself: not when the
+  // painter's target, transform, clipping or composition asks for QPainter.
+  bool directTarget();
+  void stampRuns(const Stamp& shape, int x, int y, const QRgb* outline, const QRgb* inside);
 
   std::optional<QPainter> owned_;
   QPainter* painter_;
@@ -69,6 +92,11 @@ class Canvas {
   std::optional<QColor> brush_;
   QColor textColor_ = Qt::black;
   QPoint position_;
+  bool directChecked_ = false;
+  uchar* directBits_ = nullptr;  // the image's pixels when stamp() writes them itself
+  qsizetype directStride_ = 0;
+  int directWidth_ = 0;
+  int directHeight_ = 0;
 };
 
 }  // namespace platform

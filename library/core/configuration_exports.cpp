@@ -20,6 +20,7 @@ constexpr int32_t kDone = 1;
 constexpr int32_t kScreenResolutionAnswer = 720;  // what key 39 has always answered
 constexpr float kDrawPercentMin = 100.0f;
 constexpr float kDrawPercentMax = 500.0f;
+constexpr uint16_t kLastDisplayKey = 28;  // keys 0 to 28 go to the display options
 
 // Stores a new threshold in the family that a reload of this model reads, so that the
 // reload keeps it (models 10 and 13 read zpdFilter when an acquisition is loaded).
@@ -91,7 +92,7 @@ VD_EXPORT int32_t VDSetConfiguration(uint16_t key, int32_t value) {
       case 42:
         return SetDrawShift(value);
       default:
-        // Keys 0 to 28 are the display options, which the drawing exports bring.
+        if (key <= kLastDisplayKey) return VDConfig(key, value);
         return kUnknownKey;
     }
   } catch (...) {

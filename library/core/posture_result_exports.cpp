@@ -14,8 +14,8 @@
 #include "core/posture_channels.h"
 #include "core/unit_table.h"
 #include "engine/acquisition.h"
-#include "engine/acquisition_pending.h"
 #include "engine/current_acquisition.h"
+#include "engine/drawing_state.h"
 #include "engine/posture_filter.h"
 #include "engine/posture_input_from_acquisition.h"
 #include "engine/result_posturo.h"
@@ -69,8 +69,8 @@ std::unique_ptr<TPostureWork> PrepareWindow(int32_t id, uint8_t baseCode) {
   work->Input = PostureInputFrom(acqui);
   TResultPosturo& results = work->Results;
   results.SetCentreBase(baseCode);
-  if (baseCode == kCentreOnPressurePlate && PendingRoutines().CenterVertically) {
-    PendingRoutines().CenterVertically(acqui, 0);
+  if (baseCode == kCentreOnPressurePlate) {
+    acqui.CenterVertically(0);
     results.BaseOffset += acqui.ShiftY * acqui.Plate.DimCapY;
   }
   results.CountFrames();
@@ -168,10 +168,6 @@ float SingleAt(const TStream& stream, std::size_t at) {
   return v;
 }
 
-void ClearDrawArea() {
-  if (PendingRoutines().ClearDrawArea) PendingRoutines().ClearDrawArea(*CurrentAcqui);
-}
-
 }  // namespace
 
 }  // namespace vardbox
@@ -220,7 +216,7 @@ VD_EXPORT int32_t VDLoadMultiPost(const int32_t* ids) {
         continue;
       }
       if (LoadChannel(acqui, id, i) < 0) {
-        ClearDrawArea();
+        CurrentAcqui->ClearDrawArea(DrawWindow, Drawing.DrawRect);
         return kFailed;
       }
     }
@@ -313,7 +309,7 @@ VD_EXPORT void VDSetFilterPost(const int32_t* ids, int32_t filter) {
       // The stored samples come back first, so that filters never accumulate; the
       // centre-of-gravity stream is the one of the unfiltered samples.
       if (LoadChannel(acqui, id, i) < 0) {
-        ClearDrawArea();
+        CurrentAcqui->ClearDrawArea(DrawWindow, Drawing.DrawRect);
         return;
       }
       ApplyPostureFilter(*acqui.ChannelRaw[i], FrameBytes(),

@@ -172,12 +172,14 @@ class TAcqui {
 
   // --- Recording from the plates ---
 
-  // A new recording of type 0..6 into this object; Loaded tells whether it completed.
-  void ReadPlatForm(const TPlate& plate, uint8_t type, uint16_t imageCount, uint16_t frequency,
+  // A new recording of type 0..6 into this object, read from `plate` (the connected
+  // plate, whose device it reads); Loaded tells whether it completed.
+  void ReadPlatForm(TPlate& plate, uint8_t type, uint16_t imageCount, uint16_t frequency,
                     int32_t durationMs);
   // One step of NbImages div 2 images appended to `destination` at `position`
-  // (advanced past it): true when the step is accepted.
-  bool CaptureStep(const TPlate& plate, int32_t durationMs, bool showProgress, bool confirm,
+  // (advanced past it): true when the step is accepted. Throws std::domain_error when
+  // NbImages holds no image a step (the recording ends on it).
+  bool CaptureStep(TPlate& plate, int32_t durationMs, bool showProgress, bool confirm,
                    TStream& destination, std::size_t& position);
   // Shortens a two-feet dynamic recording to its loaded images.
   void TrimDynamic();
@@ -186,9 +188,31 @@ class TAcqui {
 
   // --- Image edits (each rebuilds the maximum images and the results) ---
 
-  // Centres the foot's footprint (0 both) on the plate.
+  // The foot argument selects the images: 0 every recorded image, 1 the first half
+  // (left foot), 2 the second half (right foot), any other image 0 alone.
+
+  // Centres the foot's footprint on the plate, one sensor a step (ShiftY, ShiftX).
   void CenterVertically(uint8_t foot);
   void CenterHorizontally(uint8_t foot);
+  // Moves the foot's images one sensor towards column 0 (direction 0), line 0 (1), the
+  // last column (2) or the last line (3): 1, or -1 (nothing moved) when pressure would
+  // leave the grid. Another direction moves nothing: 1.
+  int32_t ShiftImages(uint8_t foot, uint8_t direction);
+  // A quarter turn of each of the foot's images: 1, or -1 (nothing turned) unless the
+  // grid is square.
+  int32_t RotateImages(uint8_t foot, bool clockwise);
+  // A half turn, or a left-right mirror, of every recorded image of a timed sequence on
+  // plate model 13: 1, or -1 (nothing changed) for any other acquisition.
+  int32_t TurnSequence();
+  int32_t MirrorSequence();
+  // Zeroes the right half of the columns (foot 2) or the left half (another foot) of a
+  // set of images: of a two-feet acquisition its first half of images (foot 2) or its
+  // second half (another foot); of the other types every recorded image.
+  void ClearHalf(uint8_t foot);
+  // The raw images of the record IdAcq in place of the compensated ones in memory: 1;
+  // -2 the record is gone or its blob empty, -3 its blob inflates to nothing (the
+  // images in memory are then left as they were).
+  int32_t RestoreRawImages(platform::db::Table& data);
 
   // --- Drawing (the picture's origin is the top left corner of dc) ---
 
@@ -201,11 +225,18 @@ class TAcqui {
   void DrawStabilogram(QPainter* dc, int16_t sampleIndex, const TRect& rect);
   // The stabilograms of the loaded posture channels, one over the other.
   void DrawMultiCG(void* target, bool ownBuffer, const TRect& rect);
-  // Images first..last (0-based) laid out in a grid over `rect`, each in mode 1.
+  // Images first..last (0-based) laid out in a grid over `rect`, each in mode 1; the
+  // display options and Drawing.DrawRect it changes come back afterwards.
   void DrawMosaic(void* target, uint16_t first, uint16_t last, const TRect& rect,
                   const TMesures* tools);
-  // Fills the rectangle of `window` with the background colour.
+  // Fills the rectangle of `window` (a platform::PaintBox, or a QPainter when
+  // Drawing.DrawIntoDC or TargetIsDC is set) with the background colour.
   void ClearDrawArea(void* window, const TRect& rect);
+  // Stabilogram layers in a picture of width x height for a field of fieldWidth mm:
+  // the confidence ellipse and its slope, the two foot pictures, the foot schema.
+  void DrawEllipse(QPainter* dc, uint16_t height, uint16_t width, float fieldWidth);
+  void DrawFeetPictures(QPainter* dc, uint16_t height, uint16_t width, float fieldWidth);
+  void DrawFootSchema(QPainter* dc, uint16_t height, uint16_t width, float fieldWidth);
   // The three sensor-cell views; each ends with the overlay layer when it is on.
   void DrawNormalView(QPainter* dc, uint16_t imageIndex, const TMesures* tools,
                       const TRect& rect, uint8_t axisStyle);
@@ -222,6 +253,9 @@ class TAcqui {
   // Everything drawn over the cells: axes, traces, captions, tool items, icons.
   void DrawOverlay(QPainter* dc, uint16_t imageIndex, const TMesures* tools, uint8_t axisStyle,
                    const TRect& rect);
+  // The step timing bracket of a two-feet dynamic image over the step that starts at
+  // firstImage, its points placed with cells of cw x ch pixels.
+  void DrawStepTiming(QPainter* dc, uint16_t firstImage, uint16_t lastImage, float cw, float ch);
 
   // --- Fields ---
   int32_t IdAcq = -1;  // Data (or, in posture mode, Posturo) key held; -1 none
@@ -284,15 +318,29 @@ class TAcqui {
   std::array<int32_t, kMaxChannelSlots + 1> ChannelId{};
   std::array<int32_t, kMaxChannelSlots + 1> ChannelFreq{};
   bool MultiCGPending = false;
+  // The caller's four-entry arrays of the last VDDrawMultiCG (null when not given):
+  // image numbers from 1, trace colours (below 1: channel not drawn), centre-of-gravity
+  // colours and Norme keys (below 1: no norm box).
+  const uint16_t* MultiImages = nullptr;
+  const int32_t* MultiColours = nullptr;
+  const int32_t* MultiCgColours = nullptr;
+  const int32_t* MultiNorms = nullptr;
   bool VideoSync = false;
   int32_t StepPeriodLeft = 0;
   int32_t StepPeriodRight = 0;
+  // The three gait phases of a step, in percent of its duration (VDSetPhasePas).
+  int32_t PhasePct1 = 33;
+  int32_t PhasePct2 = 33;
+  int32_t PhasePct3 = 34;
   bool AgeingComp = false;
   float DeltaY = 0;
   float DrawPercent = 100.0f;
   int32_t DrawShiftX = 0;
   int32_t DrawShiftY = 0;
   bool Prompts = false;
+  // Scans averaged into one image of a timed sequence on the plates that are not read
+  // back to back; the caller sets it from the posture parameter dialog.
+  uint16_t ScanFactor = 1;
   // The two maximum images of a two-feet acquisition as drawn (copies, interpolated).
   std::vector<uint8_t> MaxImageLeft;
   std::vector<uint8_t> MaxImageRight;

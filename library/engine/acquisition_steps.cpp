@@ -4,7 +4,6 @@
 
 #include "core/library_state.h"
 #include "engine/acquisition.h"
-#include "engine/acquisition_pending.h"
 #include "platform/db/table.h"
 #include "platform/prompt.h"
 
@@ -74,7 +73,7 @@ int32_t TAcqui::TmpStepOp(int32_t operation, int32_t key, int32_t key2, Table& t
       second.resize(half);
       if (Images.size() < 2 * half) Images.resize(2 * half);
       std::copy(second.begin(), second.end(), Images.begin() + half);
-      if (PendingRoutines().TrimDynamic) PendingRoutines().TrimDynamic(*this);
+      TrimDynamic();
       Normalize(255);
       Loaded = true;
       RebuildMaxImages();

@@ -53,7 +53,7 @@ void TResults::ComputeMedial(int image, int side, int firstLine, int lineCount) 
   Computed = true;
 }
 
-int TResults::MedialSide(int side, int column, int line) const {
+int TResults::MedialSide(int side, double column, double line) const {
   const bool left = side == kLeftFoot;
   const int half = Acqui->NbImages / 2;
   const int first = left ? 0 : half, end = left ? half : Acqui->NbImages;

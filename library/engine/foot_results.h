@@ -106,8 +106,9 @@ class TResults {
   // Medial and lateral parts of lines firstLine.. (from 1): part 1 into the first
   // fields, part 2 into the fields ending in 2.
   void ComputeMedial(int image, int side, int firstLine, int lineCount);
-  // The part (1 or 2) of the sensor at (column, line), from 0, of the foot `side`.
-  int MedialSide(int side, int column, int line) const;
+  // The part (1 or 2) of the sensor at (column, line), from 0, of the foot `side`; the
+  // medial view asks at fractions of a sensor.
+  int MedialSide(int side, double column, double line) const;
   // The twelve zone lists of the loaded sensors of an image, from two oblique lines
   // (lines[4..5] slope and intercept of A, lines[6..7] of B; lines[0..3] unused) and
   // five line bounds.

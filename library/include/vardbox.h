@@ -98,6 +98,197 @@ VD_EXPORT void VDIsoGetPc(uint8_t* pc1, uint8_t* pc2, uint8_t* pc3);
 // column. -1 when the record cannot be loaded or stored.
 VD_EXPORT int32_t VDRotateFoot(int32_t id, int32_t leftAngle, int32_t rightAngle, uint8_t save);
 
+// Acquisition read-back. A key is a Data.ID_Acq (a Posturo.ID_Acq for the counting
+// exports in posture mode). Exports that take a key load that acquisition as the
+// current one only when it is not the current one already, so that edits in memory
+// last until VDSaveModif. Image numbers count from 1.
+
+// The record's DimImage; 0 for key 0; -1 when there is no Data record with that key.
+VD_EXPORT int32_t VDSize(int32_t key);
+// TypeAcq of the record (Posturo in posture mode, else Data); -1 when missing.
+VD_EXPORT int32_t VDType(int32_t key);
+// Frequence of the record (Posturo in posture mode, else Data); 0 when missing.
+VD_EXPORT int32_t VDGetFreq(int32_t key);
+// Posture mode: Duree x Frequence div 1000 of the Posturo record; otherwise NbImages of
+// the Data record, halved for a two-feet record; -1 when missing.
+VD_EXPORT int32_t VDNbImg(int32_t key);
+// Seconds: posture mode Duree x 0.001 of the Posturo record; otherwise 0 for a static
+// record, NbImages / Frequence for the others (0 without a frequency); -1.0 when missing.
+VD_EXPORT double VDGetDuree(int32_t key);
+// Deletes the Data record, and first, outside posture mode, the Posturo record (key VP)
+// of a coupled one: 1, or -1 when no Data record has the key.
+VD_EXPORT int32_t VDDelete(int32_t key);
+
+// Loads the acquisition as the current one: NbImages, or -1 no record, -2 plate
+// unknown, -3 failure, -4 empty images, -5 posture part failed. On success, with a
+// buffer, copies the recorded images (NbImages x DimImage bytes) into it.
+VD_EXPORT int32_t VDLoadData(int32_t key, uint8_t* buffer);
+// The image period in ms; -1.0 when the load fails.
+VD_EXPORT double VDGetDelaiImage(int32_t key);
+// Time of image `image` in ms (the number limited to NbImages div 2 for a two-feet
+// record, to NbImages otherwise); 0 for a static record or without a frequency; -1
+// when the load fails.
+VD_EXPORT int32_t VDGetTime(int32_t key, int32_t image);
+// Copies DimImage bytes of image `image` to *buffer: a static record gives image 1; a
+// two-feet record gives, above NbImages div 2, the foot's maximum image (foot 1 left,
+// another right), else for foot 2 the right step's image of that number. Returns the
+// image number used; -1 when the load fails; -5 (nothing copied) for a number that is
+// not valid.
+VD_EXPORT int32_t VDGetMatrix(int32_t key, uint16_t image, uint8_t foot, uint8_t** buffer);
+// Pressure (pressure unit) of the sensor under the point (x, y) of the last VDInitDraw
+// rectangle, in image `image` mapped as by VDGetMatrix: 0.0 on an unloaded sensor;
+// -1.0 without a drawing window, when the load fails or outside the grid; -5.0 for an
+// image number that is not valid (the user is told).
+VD_EXPORT double VDGetValue(int32_t key, int32_t image, uint8_t foot, int32_t x, int32_t y);
+// Bounds of the loaded sensors of the foot's reference image: 1; -1 without an
+// acquisition object.
+VD_EXPORT int32_t VDGetMesureRect(uint8_t foot, int32_t* top, int32_t* left, int32_t* height,
+                                  int32_t* width);
+// Images of the foot (1 left, 2 right) of the current two-feet acquisition up to its
+// last loaded one; -1 for another foot or acquisition.
+VD_EXPORT int32_t VDGetLastValidImgDyn(uint8_t foot);
+// The two step periods of the current acquisition: 1; -1 (nothing written) when
+// either is negative.
+VD_EXPORT int32_t VDGetDureeImgDyn(int32_t* left, int32_t* right);
+// The vertical offset of the current acquisition's sensor-ageing check.
+VD_EXPORT float VDGetDeltaY();
+// The posture reading's last load (kg) in a, its two angles (degrees) in b and c;
+// returns the 32 bits of c. Outside posture mode all three are 0.
+VD_EXPORT int32_t VDGetInfoAcqui(float* a, float* b, float* c);
+
+// Phase marks of a two-feet record: foot 1 sets or gives I1..I4, another foot I5..I8.
+// Index 1 to 4; the marks are stored at once. False when the load fails or the index
+// is outside 1 to 4.
+VD_EXPORT bool VDSetTimeDyn(int32_t key, uint8_t foot, int32_t index, int32_t image);
+VD_EXPORT bool VDGetTimeDyn(int32_t key, uint8_t foot, int32_t* m1, int32_t* m2, int32_t* m3,
+                            int32_t* m4);
+// The three gait-phase percentages (p3 := 100 - p1 - p2 when they do not add up to 100); 1.
+VD_EXPORT int32_t VDSetPhasePas(int32_t p1, int32_t p2, int32_t p3);
+// The acquisition date (days since 1899-12-30) the next load's sensor-ageing rule uses.
+VD_EXPORT void VDSetDateAcqui(double date);
+
+// Edits of the current acquisition's images, in memory until VDSaveModif. Foot 0 edits
+// every image, 1 the left step, 2 the right step, another image 1 only. Images
+// compensated for sensor ageing are first read raw from the record again.
+
+// Moves the foot one sensor towards column 0 (direction 0), line 0 (1), the last column
+// (2) or the last line (3); a move that would push pressure off the plate is not made.
+// 1; -1 when nothing is loaded or the raw images cannot be read.
+VD_EXPORT int32_t VDMove(uint8_t foot, uint8_t direction);
+// A quarter turn anticlockwise (left) or clockwise (right) of the foot's images; a
+// timed sequence of plate model 13 is turned half round (mirrored in language 7) as a
+// whole. 1; -1 when nothing is loaded or the grid is not square; -2 empty raw images,
+// -3 raw images that inflate to nothing.
+VD_EXPORT int32_t VDRotateLeft(uint8_t foot);
+VD_EXPORT int32_t VDRotateRight(uint8_t foot);
+// Centres the foot on the plate, vertically then (except a coupled record)
+// horizontally: 1; -1 when the load fails; -2, -3 as VDRotateLeft.
+VD_EXPORT int32_t VDCenter(int32_t key, uint8_t foot);
+// Rewrites the current acquisition's record with its images: 1; -1 when there is none.
+VD_EXPORT int32_t VDSaveModif();
+
+// Kept for the hosts that bind them: they read nothing and do nothing (VDGetAxisCoeff 0).
+VD_EXPORT int32_t VDGetAxisCoeff(int32_t, int32_t, int32_t);
+VD_EXPORT void VDGetFeetLengthFromPlate(int32_t, int32_t, int32_t, int32_t);
+
+// Foot results. Records are filled in the caller's memory or appended to the caller's
+// lists; every value is a 4-byte single in the unit of the unit table.
+
+// Surface and pressures of one image or half image.
+struct TDoraResult {
+  float Surface = 0;
+  float PMax = 0;
+  float PMoy = 0;
+};
+// One of the two parts (upper, lower) of a repartition.
+struct TRepartResult {
+  float Surface = 0;
+  float LoadShare = 0;  // percent of the whole image's value sum
+  float PartShare = 0;  // percent of the two parts together
+};
+// One side (medial or lateral) of a medial split.
+struct TMedialResult {
+  float Surface = 0;
+  float PMax = 0;
+  float PMoy = 0;
+  float Load = 0;
+};
+// One image of a rectangular zone; the last 12 bytes stay zero.
+struct TZoneResultRec {
+  float Surface = 0;
+  float PMax = 0;
+  float PMoy = 0;
+  uint8_t Unused[12] = {};
+};
+// One image of an extended zone; the unused words stay zero.
+struct TZoneExtResultRec {
+  float Surface = 0;  // rounded cm², no unit factor
+  float PMax = 0;
+  float PMoy = 0;
+  uint32_t Unused1 = 0;
+  float ContactTime = 0;  // ms the zone was loaded up to this image
+  uint32_t Unused2 = 0;
+};
+// A point in sensors (column X, line Y).
+struct TPoint {
+  int32_t X = 0;
+  int32_t Y = 0;
+};
+static_assert(sizeof(TDoraResult) == 12 && sizeof(TRepartResult) == 12 &&
+              sizeof(TMedialResult) == 16 && sizeof(TZoneResultRec) == 24 &&
+              sizeof(TZoneExtResultRec) == 24 && sizeof(TPoint) == 8);
+
+// Of a two-feet record, for VDResult, VDResultDet, VDResultRepart, VDResultMedial and
+// VDGetCgCoord: an image number above NbImages div 2 stands for the side's maximum
+// image (side 1 left, another right); up to it, side 2 takes the right step's image.
+
+// Surface and pressures of image `image`: kind 0 the stored results; of a record other
+// than two-feet, 1 and 2 the left and right half of the image. 1; -1 load failed; -2
+// no results (a walkway record among them); -5 bad image number. The record is zeroed
+// first.
+VD_EXPORT int32_t VDResult(int32_t id, uint16_t image, uint8_t kind, TDoraResult* result);
+// Upper and lower parts (split at half the line count) of the whole width (foot 0) or
+// the left (1) or right (2) half: 1; -1 load failed; -5 bad image number. Both records
+// are zeroed first.
+VD_EXPORT int32_t VDResultDet(int32_t id, uint16_t image, uint8_t foot, TRepartResult* upper,
+                              TRepartResult* lower);
+// As VDResultDet, split at round(line count x ratio).
+VD_EXPORT int32_t VDResultRepart(int32_t id, uint16_t image, uint8_t foot, float ratio,
+                                 TRepartResult* upper, TRepartResult* lower);
+// One record per image of the foot's step (foot 1 the first half of the images, another
+// the second half) and then one of its maximum image, over the rectangle of lines and
+// columns (from 1) of the current acquisition, appended to list: 1.
+VD_EXPORT int32_t VDResultZone(int32_t ignored, uint8_t foot, uint16_t firstLine,
+                               uint16_t firstColumn, uint16_t lineCount, uint16_t columnCount,
+                               std::vector<TZoneResultRec>* list);
+// Medial (part 1) and lateral (part 2) split of lines firstLine.. (from 1) of the image:
+// 1; -1 load failed; -5 bad image number.
+VD_EXPORT int32_t VDResultMedial(int32_t id, uint16_t image, uint8_t foot, uint16_t firstLine,
+                                 uint16_t lineCount, TMedialResult* part1, TMedialResult* part2);
+// The records of extended zone `zone` (1 to 12) of the current acquisition's side
+// (its Foot), cut by two oblique lines (slope and intercept in a5..a8; a1..a4 unused)
+// and five line bounds, appended to list: 1; -3 a type without zones; -4 no such zone.
+VD_EXPORT int32_t VDResultZoneExt(float a1, float a2, float a3, float a4, float a5, float a6,
+                                  float a7, float a8, int32_t b1, int32_t b2, int32_t b3,
+                                  int32_t b4, int32_t b5, int32_t zone,
+                                  std::vector<TZoneExtResultRec>* list);
+// Centre of pressure of the image in mm (inches in the imperial system) from the
+// plate's centre: of a coupled record from its posture samples. 1; -1 load failed or a
+// walkway acquisition; -2 no centre; -5 bad image number.
+VD_EXPORT int32_t VDGetCgCoord(int32_t id, uint16_t image, uint8_t foot, float* x, float* y);
+// Axis points of the current acquisition's reference image: kind 2 medial, 6 lateral
+// fore and rear points of the left foot, 8 the meeting point of those two lines (into
+// first), 12 the last loaded line, 13 the axis profile line, 14 the first loaded line
+// (each across the plate from column 5 to column count - 5). 1 done (another kind
+// writes nothing); 0 no results.
+VD_EXPORT uint8_t VDGetAxisPoints(uint8_t kind, TPoint* first, TPoint* second);
+// Extended-zone records of the part above splitLine (lines from 0) of the foot's
+// maximum image into upper, of the rest into lower: 1; -1 (lists untouched) unless the
+// current acquisition is two-feet dynamic on at most 48 columns.
+VD_EXPORT int32_t VDCalcResults2Zones(uint8_t foot, int32_t splitLine,
+                                      std::vector<TZoneExtResultRec>* upper,
+                                      std::vector<TZoneExtResultRec>* lower);
+
 // Posture plate.
 
 // Opens the posture plate after the library has started, on [PlatePosturo] PortComm;
@@ -147,6 +338,59 @@ VD_EXPORT void VDSetPositioneur(int32_t value);
 VD_EXPORT uint8_t VDGetFilter();
 VD_EXPORT uint8_t VDGetUsbFilter();
 
+// New acquisitions. The recordings run inside the call, which handles the host's
+// messages meanwhile; the host ends a live preview or a wait with VDValidate (keep)
+// or VDCancel (drop) and holds it with VDPause.
+
+// Records and stores a new acquisition: type 0 static, 1 two-feet dynamic, 2 timed
+// sequence, 3 single image, 4 coupled, any other as 3; weight in kg. *idOut on entry:
+// 200 with type 2 stores the sequence's maximum image alone as a static acquisition;
+// on return it holds 1 when a video was recorded, else 0. The new key; -3 a recording
+// runs or the preview was cancelled; -6 the plate could not be restarted; -2 no
+// drawing window; -1 the parameter dialog was not accepted, a coupled "TEST" run (not
+// stored), a library without the dialog or thread the type needs, or nothing could
+// be stored; -5 nothing recorded. The library is idle again on every return.
+VD_EXPORT int32_t VDCreate(uint8_t type, float weight, uint16_t* idOut, bool noDialog,
+                           bool videoAllowed);
+
+// A coupled recording of the pressure plate (unless withoutPressurePlate) and the
+// posture plate, durationMs long at frequency Hz, its posture record holding codeType,
+// situation, typePatient, pointure and taille (cm): VDCreate's result for type 4;
+// -1 in posture mode.
+VD_EXPORT int32_t VDCreateCouplage(int32_t durationMs, int32_t frequency, const char* codeType,
+                                   const char* situation, uint8_t typePatient, uint16_t pointure,
+                                   uint16_t taille, float weight, bool withoutPressurePlate);
+
+// Stabilometry on the posture plate alone (posture mode), stored as a posture record
+// once the host validates: its key; -2 no drawing window; -3 a recording runs or the
+// wait was cancelled; -5 nothing recorded or the situation is "TEST"; -1 outside
+// posture mode.
+VD_EXPORT int32_t VDCreateBrenx(int32_t durationMs, int32_t frequency, const char* codeType,
+                                const char* situation, uint8_t typePatient, uint16_t pointure,
+                                uint16_t taille);
+
+// Presets the parameter dialog of type 1 or 5 (dynamic) or 2 (timed sequence, ten scans
+// an image) with a duration in seconds and a frequency, video off; the boxes shown are
+// left as they are. Other types: nothing.
+VD_EXPORT void VDSetParamAcq(uint8_t type, int32_t durationSec, int32_t frequency);
+
+// Ends the running preview or wait and keeps the recording.
+VD_EXPORT void VDValidate();
+// Ends the running recording and keeps nothing.
+VD_EXPORT void VDCancel();
+// Holds or releases the running preview or wait: the new pause state.
+VD_EXPORT bool VDPause();
+
+// One live reading of the pressure plate (the walkway is not read: the images held
+// serve): the centre of pressure of image 0 in sensor columns and lines from 0, and
+// the left and right halves' shares of its load in percent. 1, or -1 (outputs
+// unchanged) when no image could be read. May be called from a thread of the host.
+VD_EXPORT int32_t VDReadDoraCG(float* x, float* y, float* left, float* right);
+
+// Reads the walkway plate's offset and electrode levels again (its defaults when it
+// does not answer); 0.
+VD_EXPORT int32_t VDReadTension();
+
 // Reading threads.
 
 // The coupled scan speed is not measured: -1 whatever the argument.
@@ -173,8 +417,9 @@ VD_EXPORT int32_t VDStopAcqContinue();
 // 0; the two swapped when the end comes first); returns the end.
 VD_EXPORT int32_t VDCutPosturo(float start, float end);
 
-// Keyed options: 38 language, 40 sensor threshold, 41 drawing percentage, 42 drawing
-// offsets (high 16 bits X, low 16 bits Y); -1 for any other key.
+// Keyed options: 1 to 28 the display options of VDConfig (its result), 38 language,
+// 40 sensor threshold, 41 drawing percentage, 42 drawing offsets (high 16 bits X, low
+// 16 bits Y); -1 for any other key.
 VD_EXPORT int32_t VDSetConfiguration(uint16_t key, int32_t value);
 // 39 gives 720, 40 the sensor threshold, 45 and 46 the connected native plate's version
 // numbers; -1 for any other key or when the plate cannot tell.
@@ -182,6 +427,84 @@ VD_EXPORT int32_t VDGetConfiguration(uint16_t key);
 VD_EXPORT int32_t VDSetFilter(int32_t ignored, uint8_t threshold);
 VD_EXPORT int32_t VDGetPlateAcq();
 VD_EXPORT int32_t VDGetPlateMeasure();
+
+// Drawing exports and display options. Image numbers count from 1. For a two-feet
+// dynamic acquisition of n images, numbers 1..n/2 are the given foot's images (foot 2
+// the second half) and a number above n/2 its maximum image. Results: 1 drawn (or
+// nothing to draw for the type), -1 the acquisition or step did not load, -2 no drawing
+// window, -5 image number out of range; others are told at each export.
+
+// The window (a platform::PaintBox*, or a QPainter* for VDDrawMultiSave's bitmap) and
+// rectangle of the following drawings; also the measuring tools' rectangle outside
+// posture mode. Ignored while the application closes.
+VD_EXPORT void VDInitDraw(VDWindow window, uint16_t top, uint16_t left, uint16_t bottom,
+                          uint16_t right);
+
+// One image in display mode 0..7 (foot 0 both, 1 left, 2 right), with the measuring
+// items; single-image and posture acquisitions draw nothing.
+VD_EXPORT int32_t VDDraw(int32_t id, uint16_t imageNo, uint8_t foot, uint8_t mode);
+
+// The images first..last as a grid over the rectangle: 1; -1, -2, -3 a static
+// acquisition, -4 the window offers no picture, -5 unless 1 <= first < last <= images.
+VD_EXPORT int32_t VDDrawMulti(int32_t id, uint16_t first, uint16_t last);
+
+// The mosaic into a width x height bitmap in print colours, saved as a BMP file under
+// fileName (whatever its extension) or, without one, put on the clipboard. The drawing
+// window and rectangle are those of before the call. Always 1.
+VD_EXPORT int32_t VDDrawMultiSave(int32_t id, uint16_t first, uint16_t last, uint16_t height,
+                                  uint16_t width, const char* fileName);
+
+// The maximum image of a recorded step: output 1 the preset view, 2 the file
+// "_system.bmp" of the working folder, other values the normal view with overlays
+// after its results. 1; -1 the step is not stored; -2; -3 the drawing failed (the
+// user is told); -4 the held acquisition is not two-feet dynamic.
+VD_EXPORT int32_t VDDrawStepDyn(uint8_t output, int32_t stepNo);
+
+// The stabilogram up to imageNo (low 16 bits) with pan, zoom and centre base; output 1
+// a file, 3 a file at print scale, 2 the clipboard, others the window. Posture mode
+// draws it now; otherwise the next VDDraw of the coupled acquisition shows it, and
+// writes "_system.bmp" or the clipboard while the output asks so. 1, -1, -2, -5.
+VD_EXPORT int32_t VDDrawCG(int32_t id, int32_t imageNo, uint16_t offsetX, uint16_t offsetY,
+                           float zoom, uint8_t centreBase, uint8_t output);
+
+// The stabilograms of the loaded posture channels over each other, from the caller's
+// four-entry arrays (image numbers, trace colours below 1 for a channel not drawn,
+// centre-of-gravity colours, Norme keys below 1 for none), which must stay valid until
+// the next coupled drawing when the feet switch is on. 1, or -2.
+VD_EXPORT int32_t VDDrawMultiCG(const uint16_t* images, const int32_t* colours,
+                                const int32_t* cgColours, const int32_t* norms, int32_t id,
+                                uint16_t offsetX, uint16_t offsetY, float zoom,
+                                uint8_t centreBase, uint8_t output);
+
+// Stabilogram switches from the bits of flags (0 ellipse, 1 grid, 3 reference axes,
+// 4 slope, 5 feet, 6 reference points, 7 norm box) and the height line; in posture mode
+// the foot pictures from the two files (a missing file drops its picture; a null
+// leftPicture keeps both).
+VD_EXPORT void VDSetOutilsDraw(int32_t flags, float lineHeight, const char* leftPicture,
+                               const char* rightPicture);
+
+// One image into a BMP file (extension ".bmp", any case) or a JPEG file (any other) of
+// the rectangle's size, in print colours (grey levels with display option 28), at print
+// scale when printScale is set. 1 written, or nothing to draw for the type; 0 when the
+// acquisition does not load, the number is refused or the file could not be written
+// (an earlier file of that name is then left whole).
+VD_EXPORT int32_t VDSaveToFile(int32_t id, int32_t imageNo, uint8_t foot, uint8_t mode,
+                               int32_t left, int32_t top, int32_t right, int32_t bottom,
+                               const char* fileName, uint8_t printScale);
+
+// As VDSaveToFile, onto the clipboard: 1, or 0 when nothing was put there.
+VD_EXPORT int32_t VDCopyToClipBoard(int32_t id, int32_t imageNo, uint8_t foot, uint8_t mode,
+                                    int32_t left, int32_t top, int32_t right, int32_t bottom);
+
+// Display option key 1..29 := the low byte of value (any non-zero byte is on); keys 1, 2
+// and 25 set the shared interpolation factor to 2, 4 or 8, or clear it. 1, or -1 for
+// another key (nothing changed).
+VD_EXPORT int32_t VDConfig(uint16_t key, int32_t value);
+
+// Keep and put back the cell, icon, trace, iso, caption and overlay options (one copy;
+// zeros before the first save).
+VD_EXPORT void VDSaveConfig();
+VD_EXPORT void VDRestoreConfig();
 
 // Posture result exports.
 

@@ -3,6 +3,7 @@
 #include "core/library_settings.h"
 #include "core/library_state.h"
 #include "engine/acquisition.h"
+#include "engine/display_options.h"
 #include "vardbox.h"
 
 namespace vardbox {
@@ -36,6 +37,19 @@ TEST_F(ConfigurationExports, DrawPercentOutsideItsRangeFallsBackTo100) {
     EXPECT_EQ(VDSetConfiguration(41, c.value), 1);
     EXPECT_EQ(CurrentAcqui->DrawPercent, c.expected) << c.value;
   }
+}
+
+TEST_F(ConfigurationExports, KeysUpTo28AreTheDisplayOptions) {
+  EXPECT_EQ(VDSetConfiguration(0, 1), -1) << "as VDConfig answers key 0";
+  EXPECT_EQ(VDSetConfiguration(9, 2), 1);
+  EXPECT_EQ(DisplayOptions.OptCopTrace, 2);
+  EXPECT_EQ(VDSetConfiguration(25, 1), 1);
+  EXPECT_EQ(DisplayOptions.OptInterpolation, 8);
+  EXPECT_EQ(VDSetConfiguration(28, 1), 1);
+  EXPECT_EQ(DisplayOptions.OptGreyFile, 1);
+  EXPECT_EQ(VDSetConfiguration(29, 1), -1) << "although VDConfig knows it";
+  EXPECT_EQ(DisplayOptions.OptStatoCG, 0);
+  DisplayOptions = TDisplayOptions{};
 }
 
 TEST_F(ConfigurationExports, DrawShiftTakesXFromTheHighAndYFromTheLowHalf) {

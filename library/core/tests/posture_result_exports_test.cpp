@@ -14,11 +14,15 @@
 #include "core/posture_analysis_window.h"
 #include "core/posture_channels.h"
 #include "core/unit_table.h"
+#include "engine/drawing_state.h"
 #include "engine/posture_filter.h"
 #include "engine/posture_input_from_acquisition.h"
 #include "engine/result_posturo.h"
 #include "engine/tests/acquisition_fixture.h"
 #include "engine/tests/posture_test_frames.h"
+#include "platform/canvas.h"
+#include "platform/paint_box.h"
+#include "platform/tests/qt_test_app.h"
 #include "vardbox.h"
 
 namespace vardbox {
@@ -65,9 +69,30 @@ class PostureExports : public ::testing::Test {
     AnalysisStartSec = savedStart_;
     AnalysisEndSec = savedEnd_;
     Units.LengthFactor = savedLength_;
+    DrawWindow = kNoWindow;
+    Drawing.DrawRect = {};
   }
 
   TAcqui& Acqui() { return *CurrentAcqui; }
+
+  // The drawing window in a colour that no clearing gives, and its drawing rectangle.
+  std::unique_ptr<platform::PaintBox> DrawingWindow() {
+    platform::testing::qtApp();
+    auto window = std::make_unique<platform::PaintBox>();
+    window->resize(40, 30);
+    window->ensureSize();
+    window->image().fill(Qt::magenta);
+    DrawWindow = window.get();
+    Drawing.DrawRect = {5, 5, 25, 20};
+    return window;
+  }
+  // Whether the drawing rectangle, and only it, has the background colour.
+  static bool Cleared(const platform::PaintBox& window) {
+    const QColor background = platform::colorFromRef(Palette.Color(kEntryBackground));
+    return window.image().pixelColor(5, 5) == background &&
+           window.image().pixelColor(24, 19) == background &&
+           window.image().pixelColor(25, 20) == QColor(Qt::magenta);
+  }
 
   // Channel n holds posture record `id` with these raw frames; its centre-of-gravity
   // stream is the raw one shifted by 10000 mm, so that every window is told apart.
@@ -259,17 +284,24 @@ TEST_F(PostureExports, TheBlocksTakeTheRawEntriesFromTheRawPassAndTheOthersFromT
 
 TEST_F(PostureExports, TheCentreBaseOnThePressurePlateAddsTheVerticalCentring) {
   SetChannel(1, 5, 40, std::vector<Point>(50, Point{0, 40}));
-  Acqui().Plate.NbCapX = 48;
-  Acqui().Plate.DimCapX = Acqui().Plate.DimCapY = 5;
+  // A timed sequence of one image whose footprint fills lines 10 to 33 of 48: centred,
+  // it moves down by 2 lines.
+  TAcqui& a = Acqui();
+  a.TypeAcq = 2;
+  a.NbImages = 1;
+  a.Plate.NbCapX = a.Plate.NbCapY = 48;
+  a.Plate.DimCapX = a.Plate.DimCapY = 5;
+  a.DimImage = 48 * 48;
+  a.Images.assign(2 * a.DimImage, 0);
+  for (int line = 10; line <= 33; ++line) a.Images[line * 48 + 20] = 100;
+  a.BuildMaxImages();
   TPostStats base5{}, base4{};
   ASSERT_EQ(VDCalculPost(5, 5, &base5, nullptr), 1);
-  std::vector<uint8_t> calls;
-  PendingRoutines().CenterVertically = [&calls](TAcqui& a, uint8_t foot) {
-    calls.push_back(foot);
-    a.ShiftY = 2;
-  };
+  EXPECT_EQ(a.ShiftY, 0) << "only base 4 centres";
   ASSERT_EQ(VDCalculPost(5, 4, &base4, nullptr), 1);
-  EXPECT_EQ(calls, std::vector<uint8_t>{0});
+  EXPECT_EQ(a.ShiftY, 2);
+  EXPECT_EQ(a.Images[12 * 48 + 20], 100);
+  EXPECT_EQ(a.Images[11 * 48 + 20], 0);
   EXPECT_FLOAT_EQ(base4.Value[kStatMeanY], base5.Value[kStatMeanY] - 10) << "2 lines of 5 mm";
 }
 
@@ -334,12 +366,11 @@ TEST_F(PostureExports, ChannelsLoadOnceAndAFailedLoadStopsAfterClearingTheDrawin
   ASSERT_EQ(VDLoadMultiPost(ids), 1);
   EXPECT_EQ(AsSingles(*Acqui().ChannelRaw[1]), (std::vector<float>{1, 2}));
 
-  int clears = 0;
-  PendingRoutines().ClearDrawArea = [&clears](TAcqui&) { ++clears; };
+  const auto window = DrawingWindow();
   int32_t failing[8] = {0, first + 1000, second, 0, 0, 0, 0, 0};
   Acqui().ChannelId[3] = 555;
   EXPECT_EQ(VDLoadMultiPost(failing), -1);
-  EXPECT_EQ(clears, 1);
+  EXPECT_TRUE(Cleared(*window));
   EXPECT_EQ(Acqui().ChannelId[1], 0) << "emptied before the failure";
   EXPECT_EQ(Acqui().ChannelId[3], 555) << "later channels untouched";
 }
@@ -378,12 +409,11 @@ TEST_F(PostureExports, TheFiltersWorkOnFreshlyLoadedSamples) {
   VDSetFilterPost(ids, 0);
   EXPECT_EQ(AsSingles(*Acqui().ChannelRaw[1]), raw) << "no filter gives the stored samples back";
 
-  int clears = 0;
-  PendingRoutines().ClearDrawArea = [&clears](TAcqui&) { ++clears; };
+  const auto window = DrawingWindow();
   int32_t failing[8] = {at10Hz + 1000, at25Hz, 0, 0, 0, 0, 0, 0};
   *Acqui().ChannelRaw[2] = Singles({9});
   VDSetFilterPost(failing, 1);
-  EXPECT_EQ(clears, 1);
+  EXPECT_TRUE(Cleared(*window));
   EXPECT_EQ(AsSingles(*Acqui().ChannelRaw[2]), std::vector<float>{9}) << "later channels untouched";
 }
 

@@ -102,6 +102,31 @@ TEST_P(StepStore, AMergeMakesOneTwoFeetRecordFromTwoSteps) {
   EXPECT_EQ(db().Stored("Data", key, "Data").asBytes(), a.Images);
 }
 
+TEST_P(StepStore, AMergeCutsTheStepsAfterTheirLastLoadedImage) {
+  // Two images a foot: the left step's second image and the right step's second
+  // image are empty, so one image a foot remains.
+  auto step = [&](uint8_t foot, uint8_t value) {
+    TAcqui s;
+    s.NbImages = 4;
+    s.DimImage = 2304;
+    s.Foot = foot;
+    s.Images.assign(4 * 2304, 0);
+    std::fill(s.Images.begin(), s.Images.begin() + 2304, value);
+    return s.SaveTmpStep(db().StepStore());
+  };
+  const int32_t left = step(1, 40);
+  const int32_t right = step(2, 80);
+  TAcqui a;
+  ASSERT_TRUE(a.Plate.LoadById(9, *db().plates));
+  a.TypeAcq = 1;
+  a.DimImage = 2304;
+  ASSERT_GT(Op(a, 4, left, right), 0);
+  EXPECT_EQ(a.NbImages, 2);
+  ASSERT_EQ(a.Images.size(), 4u * 2304);
+  EXPECT_EQ(a.Images[5], 128) << "40 rescaled with 80 as the largest";
+  EXPECT_EQ(a.Images[2304 + 5], 255) << "the right step follows at once";
+}
+
 TEST_P(StepStore, AMergeWithoutItsSecondStepSaysSoAndStoresNothing) {
   const int32_t left = SaveStep(4, 1, 10);
   TAcqui a;
