@@ -11,11 +11,11 @@
 namespace vardbox {
 
 // Result codes of the acquisition exports.
-constexpr int32_t kAcqFailed = -1;            // dialog refused, or nothing could be stored
-constexpr int32_t kAcqNoWindow = -2;          // VDInitDraw has given no drawing window
-constexpr int32_t kAcqBusyOrCancelled = -3;   // a recording runs, or the host cancelled
-constexpr int32_t kAcqNothingRecorded = -5;   // the recording gave nothing
-constexpr int32_t kAcqPlateFailed = -6;       // the pressure plate could not be (re)started
+constexpr int32_t kAcqFailed = -1;           // dialog refused, or nothing could be stored
+constexpr int32_t kAcqNoWindow = -2;         // VDInitDraw has given no drawing window
+constexpr int32_t kAcqBusyOrCancelled = -3;  // a recording runs, or the host cancelled
+constexpr int32_t kAcqNothingRecorded = -5;  // the recording gave nothing
+constexpr int32_t kAcqPlateFailed = -6;      // the pressure plate could not be (re)started
 
 // The situation of a trial recording, which is shown but never stored.
 inline constexpr const char* kTestSituation = "TEST";

@@ -25,7 +25,6 @@
 #include "engine/display_options.h"
 #include "engine/drawing_state.h"
 #include "engine/recording_support.h"
-#include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/prompt.h"
 #include "vardbox.h"
@@ -195,8 +194,8 @@ int32_t RecordCoupled(TAcqui& acqui) {
                      static_cast<uint16_t>(frequency), duration);
   if (!acqui.Loaded || acqui.Situation == kTestSituation) return kAcqFailed;
   const TThreadTiming timing{thread.Frequency, thread.DurationMs};
-  acqui.TakeCoupledData({timing.Frequency, timing.DurationMs, thread.Images,
-                         thread.ImageCount, thread.Pairs});
+  acqui.TakeCoupledData(
+      {timing.Frequency, timing.DurationMs, thread.Images, thread.ImageCount, thread.Pairs});
   acqui.Normalize(kNormalizeTarget);
   acqui.VP = acqui.AppendPosturoRecord(DataModule->TPosturo, timing);
   // A Data record without its posture part could never be loaded again.
@@ -224,8 +223,8 @@ int32_t StoreRecording(TAcqui& acqui, uint8_t type, uint16_t idOnEntry, uint16_t
   const int32_t key = acqui.AppendToDB(DataModule->TAcq);
   acqui.CalcResults();
   if (type == kDynamic) {
-    for (int32_t* mark : {&acqui.I1, &acqui.I2, &acqui.I3, &acqui.I4, &acqui.I5, &acqui.I6,
-                          &acqui.I7, &acqui.I8}) {
+    for (int32_t* mark :
+         {&acqui.I1, &acqui.I2, &acqui.I3, &acqui.I4, &acqui.I5, &acqui.I6, &acqui.I7, &acqui.I8}) {
       *mark = 0;
     }
   }
@@ -235,8 +234,8 @@ int32_t StoreRecording(TAcqui& acqui, uint8_t type, uint16_t idOnEntry, uint16_t
 
 // The walkway records through its own routine; CurrentAcqui then holds the new
 // record, or again the one it held before.
-int32_t RecordOnWalkway(TAcqui& acqui, uint8_t type, float weight, uint16_t* idOut,
-                        bool noDialog, bool videoAllowed) {
+int32_t RecordOnWalkway(TAcqui& acqui, uint8_t type, float weight, uint16_t* idOut, bool noDialog,
+                        bool videoAllowed) {
   const int32_t previous = acqui.IdAcq;
   const auto& walkway = PendingRoutines().AcquireWithWalkway;
   const int32_t result =

@@ -11,6 +11,7 @@
 #include "core/data_module.h"
 #include "core/drawing_export_support.h"
 #include "core/foot_image_number.h"
+#include "core/library_lock.h"
 #include "core/library_state.h"
 #include "core/measure_list.h"
 #include "engine/acquisition.h"
@@ -95,6 +96,7 @@ using namespace vardbox;
 
 VD_EXPORT void VDInitDraw(VDWindow window, uint16_t top, uint16_t left, uint16_t bottom,
                           uint16_t right) {
+  const LibraryLock lock;
   try {
     if (QCoreApplication::closingDown()) return;
     DrawWindow = window;
@@ -106,6 +108,7 @@ VD_EXPORT void VDInitDraw(VDWindow window, uint16_t top, uint16_t left, uint16_t
 }
 
 VD_EXPORT int32_t VDDraw(int32_t id, uint16_t imageNo, uint8_t foot, uint8_t mode) {
+  const LibraryLock lock;
   try {
     if (NoDrawWindow()) return kNoDrawWindow;
     if (EnsureCurrentAcqui(id) < 0) {
@@ -130,6 +133,7 @@ VD_EXPORT int32_t VDDraw(int32_t id, uint16_t imageNo, uint8_t foot, uint8_t mod
 }
 
 VD_EXPORT int32_t VDDrawMulti(int32_t id, uint16_t first, uint16_t last) {
+  const LibraryLock lock;
   try {
     if (NoDrawWindow()) return kNoDrawWindow;
     if (EnsureCurrentAcqui(id) < 0) return kLoadFailure;
@@ -154,6 +158,7 @@ VD_EXPORT int32_t VDDrawMulti(int32_t id, uint16_t first, uint16_t last) {
 
 VD_EXPORT int32_t VDDrawMultiSave(int32_t id, uint16_t first, uint16_t last, uint16_t height,
                                   uint16_t width, const char* fileName) {
+  const LibraryLock lock;
   const VDWindow savedWindow = DrawWindow;
   const TRect savedRect = Drawing.DrawRect;
   const TToolsView savedTools = ToolsView;
@@ -191,6 +196,7 @@ VD_EXPORT int32_t VDDrawMultiSave(int32_t id, uint16_t first, uint16_t last, uin
 }
 
 VD_EXPORT int32_t VDDrawStepDyn(uint8_t output, int32_t stepNo) {
+  const LibraryLock lock;
   try {
     if (NoDrawWindow()) return kNoDrawWindow;
     TAcqui& acqui = *CurrentAcqui;

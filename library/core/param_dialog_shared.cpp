@@ -57,8 +57,7 @@ std::optional<int32_t> WholeNumber(const std::string& text) {
 }
 
 uint16_t SaturatedCount(int64_t count) {
-  return static_cast<uint16_t>(
-      std::clamp<int64_t>(count, 0, std::numeric_limits<uint16_t>::max()));
+  return static_cast<uint16_t>(std::clamp<int64_t>(count, 0, std::numeric_limits<uint16_t>::max()));
 }
 
 void TNumberKeyFilter::Install(QLineEdit* edit) {

@@ -125,8 +125,8 @@ TfmParamPos::TfmParamPos(QWidget* parent)
     labScan->hide();
     EditFreq->setReadOnly(false);
     SetBackground(EditFreq, Qt::white);
-    MaxImages = WalkwayGeneration == kSecondGeneration ? kWalkwayMaxImagesGen2
-                                                        : kWalkwayMaxImagesGen1;
+    MaxImages =
+        WalkwayGeneration == kSecondGeneration ? kWalkwayMaxImagesGen2 : kWalkwayMaxImagesGen1;
     lMaxImg->setText(Text("Nb max Images :") + QString::number(MaxImages));
     lMaxImg->show();
   } else {
@@ -188,7 +188,8 @@ void TfmParamPos::OkClick() {
     ShowParamError(kMsgFrequencyMinimum + std::to_string(FreqMin) + " !");
     return;
   }
-  Frequency = SaturatedCount(static_cast<int64_t>(std::nearbyint(static_cast<double>(PostFreq) / ScanFactor)));
+  Frequency = SaturatedCount(
+      static_cast<int64_t>(std::nearbyint(static_cast<double>(PostFreq) / ScanFactor)));
   if (Frequency == 0) {
     ShowParamError(kMsgFrequencyZero);
     return;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/drawing_export_support.h"
+#include "core/library_lock.h"
 #include "core/library_state.h"
 #include "engine/acquisition.h"
 #include "engine/drawing_state.h"
@@ -35,6 +36,7 @@ using namespace vardbox;
 
 VD_EXPORT int32_t VDDrawCG(int32_t id, int32_t imageNo, uint16_t offsetX, uint16_t offsetY,
                            float zoom, uint8_t centreBase, uint8_t output) {
+  const LibraryLock lock;
   try {
     if (NoDrawWindow()) return kNoDrawWindow;
     TAcqui& acqui = *CurrentAcqui;
@@ -71,6 +73,7 @@ VD_EXPORT int32_t VDDrawMultiCG(const uint16_t* images, const int32_t* colours,
                                 const int32_t* cgColours, const int32_t* norms, int32_t id,
                                 uint16_t offsetX, uint16_t offsetY, float zoom, uint8_t centreBase,
                                 uint8_t output) {
+  const LibraryLock lock;
   try {
     if (NoDrawWindow()) return kNoDrawWindow;
     SetStabilogramOutput(output);

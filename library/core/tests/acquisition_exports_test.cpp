@@ -26,7 +26,6 @@
 #include "core/param_dyn_form.h"
 #include "core/param_pos_form.h"
 #include "core/posture_plate.h"
-#include "core/posture_thread.h"
 #include "engine/acquisition.h"
 #include "engine/acquisition_pending.h"
 #include "engine/display_options.h"
@@ -56,8 +55,8 @@ enum : uint8_t { kStatic = 0, kDynamic = 1, kSequence = 2, kSingle = 3, kCoupled
 
 // The host's handler `press`, called `ms` after it is armed once the recording runs
 // (a press before the recording starts would be forgotten by it).
-void HostPressesAfter(int ms, void (*press)()) {
-  QTimer::singleShot(ms, [ms, press] {
+void HostPressesAfter(int ms, std::function<void()> press) {
+  QTimer::singleShot(ms, [ms, press = std::move(press)] {
     if (Idle) {
       HostPressesAfter(ms, press);
     } else {
@@ -70,6 +69,78 @@ void HostValidatesAfter(int ms) {
 }
 void HostCancelsAfter(int ms) {
   HostPressesAfter(ms, &VDCancel);
+}
+
+// A native plate of 40 x 40 sensors whose k-th image (from 1) is drawn by the test.
+class ScriptedPlate : public simulators::SimulatedPlate {
+ public:
+  using Script = std::function<void(int read, std::span<uint8_t> image)>;
+
+  explicit ScriptedPlate(Script script) : SimulatedPlate(40), script_(std::move(script)) {}
+  int Reads() const {
+    std::lock_guard lock(mutex_);
+    return reads_;
+  }
+
+ protected:
+  int ReadPending(simulators::PlatePipe pipe, std::span<uint8_t> buffer) override {
+    SimulatedPlate::ReadPending(pipe, buffer);  // the triggered image is dropped
+    if (pipe != simulators::PlatePipe::kData || buffer.size() < kSensors) return 0;
+    std::fill_n(buffer.begin(), kSensors, 0);
+    script_(++reads_, buffer.first(kSensors));
+    return kSensors;
+  }
+
+ private:
+  Script script_;
+  int reads_ = 0;
+};
+
+// Two feet of 200 and, between them, the marker 100 + k % 100 of the image's number.
+constexpr int kMarker = 20 * 40 + 20;
+void TwoFeetAndMarker(int read, std::span<uint8_t> image) {
+  for (int line = 10; line < 30; ++line) {
+    std::fill_n(image.begin() + line * 40 + 5, 10, 200);
+    std::fill_n(image.begin() + line * 40 + 25, 10, 200);
+  }
+  image[kMarker] = static_cast<uint8_t>(100 + read % 100);
+}
+// The marker of image k once rescaled to a largest value of 255.
+double RescaledMarker(int k) {
+  return (100 + k % 100) * 255.0 / 200;
+}
+
+// A foot 4 sensors wide and 12 long in the upper left corner, its toes (the top two
+// lines) the strongest.
+void OneFootUpperLeft(int, std::span<uint8_t> image) {
+  for (int line = 2; line < 14; ++line)
+    std::fill_n(image.begin() + line * 40 + 2, 4, line < 4 ? 250 : 120);
+}
+
+struct TBox {
+  int top = 40, left = 40, bottom = -1, right = -1;
+  int peakLine = 0, peakColumn = 0;
+};
+// Bounds and strongest sensor of the loaded sensors of image k.
+TBox BoxOf(const TAcqui& a, int k) {
+  TBox box;
+  uint8_t peak = 0;
+  for (int line = 0; line < 40; ++line) {
+    for (int column = 0; column < 40; ++column) {
+      const uint8_t v = a.Images[std::size_t(k) * kSensors + line * 40 + column];
+      if (v <= 30) continue;
+      box.top = std::min(box.top, line);
+      box.bottom = std::max(box.bottom, line);
+      box.left = std::min(box.left, column);
+      box.right = std::max(box.right, column);
+      if (v > peak) {
+        peak = v;
+        box.peakLine = line;
+        box.peakColumn = column;
+      }
+    }
+  }
+  return box;
 }
 
 class AcquisitionExports : public ::testing::Test {
@@ -97,8 +168,10 @@ class AcquisitionExports : public ::testing::Test {
     std::string settings = "[PLATE]\nInterface=USB\nNAME=MELKA\nTransport=simulated\n";
     if (posturePlate) {
       peer_ = std::make_unique<simulators::PosturePlatePeer>(kPostureKindSerial);
-      settings += "[PlatePosturo]\nPortComm=3\nTypePlate=1\nPortDevice=" +
-                  peer_->devicePath().string() + "\n";
+      peer_->SetPace(10);
+      settings +=
+          "[PlatePosturo]\nPortComm=3\nTypePlate=1\nPortDevice=" + peer_->devicePath().string() +
+          "\n";
     }
     home_.write("Vardbox.ini", settings);
     ResetPosturePlate(HostFolder);
@@ -110,6 +183,17 @@ class AcquisitionExports : public ::testing::Test {
     box_->resize(160, 120);
     box_->ensureSize();
     VDInitDraw(box_.get(), 0, 0, 120, 160);
+  }
+
+  // The connected plate becomes a scripted one.
+  ScriptedPlate* UsePlate(ScriptedPlate::Script script) {
+    ConnectedPlate.Close();
+    auto device = std::make_unique<ScriptedPlate>(std::move(script));
+    ScriptedPlate* plate = device.get();
+    ConnectedPlate.SetTransport(std::move(device));
+    const platform::FakeClock settle;
+    EXPECT_EQ(ConnectedPlate.Open("MELKA", DataModule->TPla), 1);
+    return plate;
   }
 
   int Rows(const char* table) {
@@ -149,50 +233,11 @@ TEST_F(AcquisitionExports, CancellingThePreviewStoresNothing) {
   EXPECT_EQ(id, 7) << "nothing told back";
 }
 
-// A native plate of 40 x 40 sensors whose k-th image (from 1) shows two feet of 200
-// and the value 100 + k % 100 at the marker sensor, between them.
-class CountingPlate : public simulators::SimulatedPlate {
- public:
-  static constexpr int kMarker = 20 * 40 + 20;
-
-  CountingPlate() : SimulatedPlate(40) {}
-  int Reads() const {
-    std::lock_guard lock(mutex_);
-    return reads_;
-  }
-  // The marker of image k once rescaled to a largest value of 255.
-  static double Rescaled(int k) { return (100 + k % 100) * 255.0 / 200; }
-
- protected:
-  int ReadPending(simulators::PlatePipe pipe, std::span<uint8_t> buffer) override {
-    SimulatedPlate::ReadPending(pipe, buffer);  // the triggered image is dropped
-    if (pipe != simulators::PlatePipe::kData || buffer.size() < kSensors) return 0;
-    ++reads_;
-    std::fill_n(buffer.begin(), kSensors, 0);
-    for (int line = 10; line < 30; ++line) {
-      std::fill_n(buffer.begin() + line * 40 + 5, 10, 200);
-      std::fill_n(buffer.begin() + line * 40 + 25, 10, 200);
-    }
-    buffer[kMarker] = static_cast<uint8_t>(100 + reads_ % 100);
-    return kSensors;
-  }
-
- private:
-  int reads_ = 0;
-};
-
 TEST_F(AcquisitionExports, ASingleImageStoresTheLastPreviewImage) {
   Start();
-  ConnectedPlate.Close();
-  auto device = std::make_unique<CountingPlate>();
-  CountingPlate* plate = device.get();
-  ConnectedPlate.SetTransport(std::move(device));
-  {
-    const platform::FakeClock settle;
-    ASSERT_EQ(ConnectedPlate.Open("MELKA", DataModule->TPla), 1);
-  }
+  ScriptedPlate* plate = UsePlate(&TwoFeetAndMarker);
   int readsAtValidation = -1;
-  QTimer::singleShot(kPreviewMs, [&] {
+  HostPressesAfter(kPreviewMs, [&] {
     readsAtValidation = plate->Reads();
     VDValidate();
   });
@@ -206,9 +251,54 @@ TEST_F(AcquisitionExports, ASingleImageStoresTheLastPreviewImage) {
   EXPECT_EQ(LoadBack(key), 1);
   EXPECT_EQ(CurrentAcqui->TypeAcq, kSingle);
   EXPECT_EQ(CurrentAcqui->Poids, 70.0);
-  EXPECT_NEAR(CurrentAcqui->Images[CountingPlate::kMarker],
-              CountingPlate::Rescaled(readsAtValidation), 0.6)
+  EXPECT_NEAR(CurrentAcqui->Images[kMarker], RescaledMarker(readsAtValidation), 0.6)
       << "the image of the last read";
+}
+
+TEST_F(AcquisitionExports, CentringAndTurningFollowTheSettings) {
+  Start();
+  UsePlate(&OneFootUpperLeft);
+  VDSetParamAcq(1, 1, 10);
+  struct Case {
+    const char* name;
+    uint8_t type;
+    bool centreStatic, centreDynamic;
+    uint8_t rotation;
+    bool tall;       // the foot stays longer than wide
+    int toesColumn;  // -1 left of the foot, 0 on neither side, 1 right of it
+  };
+  const Case cases[] = {
+      {"static, not centred", kStatic, false, false, 0, true, 0},
+      {"static, centred", kStatic, true, false, 0, true, 0},
+      {"dynamic, not centred: no turn either", kDynamic, false, false, 1, true, 0},
+      {"dynamic, a quarter turn clockwise", kDynamic, false, true, 1, false, 1},
+      {"dynamic, a quarter turn anticlockwise", kDynamic, false, true, 2, false, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CenterSta = c.centreStatic;
+    CenterDyn = c.centreDynamic;
+    DynRotation = c.rotation;
+    if (c.type != kDynamic) HostValidatesAfter(kPreviewMs);
+    ASSERT_GE(VDCreate(c.type, 65, nullptr, true, false), 1);
+    const TBox box = BoxOf(*CurrentAcqui, 0);
+    const int height = box.bottom - box.top + 1;
+    const int width = box.right - box.left + 1;
+    EXPECT_EQ(height > width, c.tall);
+    const int toes = box.peakColumn < box.left + width / 2 - 1 ? -1
+                     : box.peakColumn > box.left + width / 2   ? 1
+                                                               : 0;
+    if (!c.tall) {
+      EXPECT_EQ(toes, c.toesColumn);
+    }
+    if (c.type == kStatic) {
+      EXPECT_EQ(box.top == 2 && box.left == 2, !c.centreStatic);
+      if (c.centreStatic) {
+        EXPECT_NEAR((box.top + box.bottom) / 2.0, 19.5, 1.0);
+        EXPECT_NEAR((box.left + box.right) / 2.0, 19.5, 1.0);
+      }
+    }
+  }
 }
 
 TEST_F(AcquisitionExports, EachTypeStoresARecordThatLoadsBackAsAsked) {
@@ -273,9 +363,9 @@ TEST_F(AcquisitionExports, TheAveragedStaticKeepsTheSequencesMaximumImageAlone) 
   EXPECT_EQ(LoadBack(key), 1);
   EXPECT_EQ(VDType(key), kStatic);
   EXPECT_EQ(VDGetFreq(key), 0);
-  EXPECT_EQ(std::vector<uint8_t>(CurrentAcqui->Images.begin(),
-                                 CurrentAcqui->Images.begin() + kSensors),
-            std::vector<uint8_t>(maximum.begin(), maximum.begin() + kSensors));
+  EXPECT_EQ(
+      std::vector<uint8_t>(CurrentAcqui->Images.begin(), CurrentAcqui->Images.begin() + kSensors),
+      std::vector<uint8_t>(maximum.begin(), maximum.begin() + kSensors));
 }
 
 TEST_F(AcquisitionExports, TwoPausesGiveOnThenOffAndTheRecordingGoesOn) {
@@ -377,7 +467,10 @@ TEST_F(AcquisitionExports, ANativePlateIsOpenedAgainAfterASuspend) {
   Start();
   SuspendSeen = true;
   HostCancelsAfter(kPreviewMs);
-  EXPECT_EQ(VDCreate(kSingle, 70, nullptr, false, false), -3);
+  {
+    const platform::FakeClock settle;
+    EXPECT_EQ(VDCreate(kSingle, 70, nullptr, false, false), -3);
+  }
   EXPECT_FALSE(SuspendSeen);
   EXPECT_TRUE(ConnectedPlate.IsOpen);
 
@@ -477,10 +570,20 @@ TEST_F(AcquisitionExports, AReadingFromAHostThreadWaitsForTheRecordingToEnd) {
 
 TEST_F(AcquisitionExports, ACoupledTrialIsRecordedButNotStored) {
   Start(kWithPosturePlate, true);
-  HostValidatesAfter(kPreviewMs);
-  EXPECT_EQ(VDCreateCouplage(1000, 10, "CODE", "TEST", 1, 40, 170, 70, false), -1);
+  std::vector<uint8_t> preview;
+  int previewImages = -1;
+  HostPressesAfter(kPreviewMs, [&] {
+    preview = CurrentAcqui->Images;
+    previewImages = CurrentAcqui->NbImages;
+    VDValidate();
+  });
+  EXPECT_EQ(VDCreateCouplage(1000, 10, "CODE", "TEST", 1, 40, 170, 70, true), -1);
   EXPECT_TRUE(Idle);
+  EXPECT_EQ(previewImages, 1);
+  EXPECT_EQ(preview, std::vector<uint8_t>(kSensors, 0))
+      << "without the pressure plate the preview shows an empty plate";
   EXPECT_TRUE(CurrentAcqui->Loaded) << "recorded all the same";
+  EXPECT_FALSE(CouplingThread->UsePressurePlate);
   EXPECT_EQ(Rows("Data"), 0);
   EXPECT_EQ(Rows("Posturo"), 0);
 }

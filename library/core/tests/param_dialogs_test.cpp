@@ -82,7 +82,8 @@ class ParamDialogs : public ::testing::Test {
 
 // Runs `show` while `steer` acts on the dialog once it is up; a steer that leaves
 // the dialog open is followed by Annuler.
-int RunModal(QDialog& dialog, const std::function<int()>& show, const std::function<void()>& steer) {
+int RunModal(QDialog& dialog, const std::function<int()>& show,
+             const std::function<void()>& steer) {
   QTimer::singleShot(0, &dialog, [&] {
     steer();
     if (dialog.isVisible()) QTimer::singleShot(0, &dialog, [&] { dialog.reject(); });
@@ -134,10 +135,7 @@ TEST_F(ParamDialogs, TheDynamicDurationBoxIsReadAsItsLeadingWholeNumber) {
   };
   const Case cases[] = {
       {"1,5", 1, 240},  // not a whole number: the image count stays
-      {"2.5", 2, 240},
-      {"3", 3, 180},
-      {"", 0, 240},
-      {"999", 999, 59940},
+      {"2.5", 2, 240}, {"3", 3, 180}, {"", 0, 240}, {"999", 999, 59940},
   };
   TfmParamDyn& form = Dyn();
   for (const Case& c : cases) {
@@ -167,7 +165,8 @@ TEST_F(ParamDialogs, DynamicOkRefusesWhatCannotBeRecordedAndStaysOpen) {
     std::string message;
   };
   const Case cases[] = {
-      {"no image", [](TfmParamDyn& f) { Type(f.EditDuree, "0"); }, "Le nombre d'images est limité à 200"},
+      {"no image", [](TfmParamDyn& f) { Type(f.EditDuree, "0"); },
+       "Le nombre d'images est limité à 200"},
       {"too many images", [](TfmParamDyn& f) { Type(f.EditDuree, "4"); },
        "Le nombre d'images est limité à 200"},
       {"a product beyond 16 bits is too many, not a small count",
@@ -194,11 +193,13 @@ TEST_F(ParamDialogs, DynamicOkRefusesWhatCannotBeRecordedAndStaysOpen) {
     TfmParamDyn& form = Dyn();
     bool stayedOpen = false;
     const size_t before = Messages().size();
-    const int result = RunModal(form, [&] { return form.ShowModal(); }, [&] {
-      c.arrange(form);
-      form.btnOK->click();
-      stayedOpen = form.isVisible();
-    });
+    const int result = RunModal(
+        form, [&] { return form.ShowModal(); },
+        [&] {
+          c.arrange(form);
+          form.btnOK->click();
+          stayedOpen = form.isVisible();
+        });
     EXPECT_TRUE(stayedOpen);
     EXPECT_EQ(result, kModalCancel);
     ASSERT_EQ(Messages().size(), before + 1);
@@ -212,28 +213,34 @@ TEST_F(ParamDialogs, DynamicOkRefusesWhatCannotBeRecordedAndStaysOpen) {
 
 TEST_F(ParamDialogs, DynamicOkKeepsTheDurationAndAnnulerDoesNot) {
   TfmParamDyn& form = Dyn();
-  int result = RunModal(form, [&] { return form.ShowModal(); }, [&] {
-    Type(form.EditDuree, "3");
-    form.btnOK->click();
-  });
+  int result = RunModal(
+      form, [&] { return form.ShowModal(); },
+      [&] {
+        Type(form.EditDuree, "3");
+        form.btnOK->click();
+      });
   EXPECT_EQ(result, kModalOk);
   EXPECT_EQ(form.CloseCode, 0);
   EXPECT_EQ(DynDuration, 3.0);
   EXPECT_EQ(form.ImagesPerFoot, 180);
   EXPECT_TRUE(Messages().empty());
 
-  result = RunModal(form, [&] { return form.ShowModal(); }, [&] {
-    Type(form.EditDuree, "2");
-    form.btnCancel->click();
-  });
+  result = RunModal(
+      form, [&] { return form.ShowModal(); },
+      [&] {
+        Type(form.EditDuree, "2");
+        form.btnCancel->click();
+      });
   EXPECT_EQ(result, kModalCancel);
   EXPECT_EQ(form.CloseCode, -1);
   EXPECT_EQ(DynDuration, 3.0);
 
-  result = RunModal(form, [&] { return form.ShowModal(); }, [&] {
-    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-    QApplication::sendEvent(&form, &escape);
-  });
+  result = RunModal(
+      form, [&] { return form.ShowModal(); },
+      [&] {
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(&form, &escape);
+      });
   EXPECT_EQ(result, kModalCancel) << "Escape is Annuler";
 }
 
@@ -243,22 +250,27 @@ TEST_F(ParamDialogs, TheVideoBoxIsTickedFromTheSettingOnlyWhenItCanBeUsed) {
   struct Case {
     bool visible, enabled, ticked;
   };
-  for (const Case c : {Case{true, true, true}, Case{true, false, false}, Case{false, true, false}}) {
+  for (const Case c :
+       {Case{true, true, true}, Case{true, false, false}, Case{false, true, false}}) {
     form.chkVideo->setVisible(c.visible);
     form.chkVideo->setEnabled(c.enabled);
     bool ticked = !c.ticked;
-    RunModal(form, [&] { return form.ShowModal(); }, [&] {
-      ticked = form.chkVideo->isChecked();
-      form.btnCancel->click();
-    });
+    RunModal(
+        form, [&] { return form.ShowModal(); },
+        [&] {
+          ticked = form.chkVideo->isChecked();
+          form.btnCancel->click();
+        });
     EXPECT_EQ(ticked, c.ticked) << c.visible << c.enabled;
   }
   form.chkVideo->setVisible(true);
   form.chkVideo->setEnabled(true);
-  RunModal(form, [&] { return form.ShowModal(); }, [&] {
-    form.chkVideo->click();
-    form.btnCancel->click();
-  });
+  RunModal(
+      form, [&] { return form.ShowModal(); },
+      [&] {
+        form.chkVideo->click();
+        form.btnCancel->click();
+      });
   EXPECT_FALSE(DynVideo) << "a click is kept in the setting";
 }
 
@@ -269,14 +281,16 @@ TEST_F(ParamDialogs, TheMessageBlinksWhileTheDialogShows) {
   bool hidden = false;
   int hiddenInterval = 0;
   int shownInterval = 0;
-  RunModal(form, [&] { return form.ShowModal(); }, [&] {
-    active = form.Timer->isActive();
-    hidden = platform::testing::waitUntil([&] { return form.labMsg->isHidden(); });
-    hiddenInterval = form.Timer->interval();
-    platform::testing::waitUntil([&] { return !form.labMsg->isHidden(); });
-    shownInterval = form.Timer->interval();
-    form.btnCancel->click();
-  });
+  RunModal(
+      form, [&] { return form.ShowModal(); },
+      [&] {
+        active = form.Timer->isActive();
+        hidden = platform::testing::waitUntil([&] { return form.labMsg->isHidden(); });
+        hiddenInterval = form.Timer->interval();
+        platform::testing::waitUntil([&] { return !form.labMsg->isHidden(); });
+        shownInterval = form.Timer->interval();
+        form.btnCancel->click();
+      });
   EXPECT_TRUE(active);
   EXPECT_TRUE(hidden);
   EXPECT_EQ(hiddenInterval, 250);
@@ -371,12 +385,12 @@ TEST_F(ParamDialogs, TheSequenceBoxesAreReadAgainOnEveryChange) {
   };
   const Case cases[] = {
       {"10", "10", "100", 10, 100, 100, 100},
-      {"10", "0", "100", 0, 0, 100, 100},       // no scan factor: no image
-      {"10", "", "100", 50, 20, 100, 100},       // an empty box reads the setting
-      {"10", "4", "50", 4, 125, 50, 50},         // both read: the rate is kept
-      {"10", "x", "50", 0, 0, 50, 100},          // not a number: 0
-      {"1,5", "3", "20", 3, 7, 20, 20},          // 1 s x 20 / 3, rounded
-      {"10", "10", "", 10, 100, 100, 100},       // empty rate: the setting
+      {"10", "0", "100", 0, 0, 100, 100},   // no scan factor: no image
+      {"10", "", "100", 50, 20, 100, 100},  // an empty box reads the setting
+      {"10", "4", "50", 4, 125, 50, 50},    // both read: the rate is kept
+      {"10", "x", "50", 0, 0, 50, 100},     // not a number: 0
+      {"1,5", "3", "20", 3, 7, 20, 20},     // 1 s x 20 / 3, rounded
+      {"10", "10", "", 10, 100, 100, 100},  // empty rate: the setting
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.duration) + "/" + c.scan + "/" + c.frequency);
@@ -420,13 +434,15 @@ TEST_F(ParamDialogs, SequenceOkRefusesWhatCannotBeRecordedAndStaysOpen) {
     TfmParamPos& form = Pos();
     bool stayedOpen = false;
     const size_t before = Messages().size();
-    const int result = RunModal(form, [&] { return form.exec(); }, [&] {
-      form.EditScan->setText(c.scan);
-      form.EditFreq->setText(c.frequency);
-      form.EditDuree->setText(c.duration);
-      form.btnOK->click();
-      stayedOpen = form.isVisible();
-    });
+    const int result = RunModal(
+        form, [&] { return form.exec(); },
+        [&] {
+          form.EditScan->setText(c.scan);
+          form.EditFreq->setText(c.frequency);
+          form.EditDuree->setText(c.duration);
+          form.btnOK->click();
+          stayedOpen = form.isVisible();
+        });
     EXPECT_TRUE(stayedOpen);
     EXPECT_EQ(result, kModalCancel);
     ASSERT_EQ(Messages().size(), before + 1);
@@ -438,11 +454,13 @@ TEST_F(ParamDialogs, SequenceOkRefusesWhatCannotBeRecordedAndStaysOpen) {
 
 TEST_F(ParamDialogs, SequenceOkKeepsTheBoxesAndGivesTheImageRate) {
   TfmParamPos& form = Pos();
-  const int result = RunModal(form, [&] { return form.exec(); }, [&] {
-    form.EditScan->setText("20");
-    form.EditDuree->setText("30");
-    form.btnOK->click();
-  });
+  const int result = RunModal(
+      form, [&] { return form.exec(); },
+      [&] {
+        form.EditScan->setText("20");
+        form.EditDuree->setText("30");
+        form.btnOK->click();
+      });
   EXPECT_EQ(result, kModalOk);
   EXPECT_EQ(form.Frequency, 5) << "100 scans a second, 20 an image";
   EXPECT_EQ(form.ImageCount, 150);
@@ -451,10 +469,12 @@ TEST_F(ParamDialogs, SequenceOkKeepsTheBoxesAndGivesTheImageRate) {
   EXPECT_EQ(PostFreq, 100);
   EXPECT_EQ(PostScanFact, 20);
 
-  const int cancelled = RunModal(form, [&] { return form.exec(); }, [&] {
-    form.EditScan->setText("25");
-    form.btnCancel->click();
-  });
+  const int cancelled = RunModal(
+      form, [&] { return form.exec(); },
+      [&] {
+        form.EditScan->setText("25");
+        form.btnCancel->click();
+      });
   EXPECT_EQ(cancelled, kModalCancel);
   EXPECT_EQ(PostScanFact, 20);
 }
@@ -494,8 +514,8 @@ TEST(ParamDialogText, NumbersOfTheBoxes) {
     std::optional<int32_t> whole;
   };
   const Case cases[] = {
-      {"12", 12, 12}, {"1,5", 1, std::nullopt}, {"1.5", 1, std::nullopt},
-      {"", 0, std::nullopt}, {",5", 0, std::nullopt}, {"x", 0, std::nullopt},
+      {"12", 12, 12},        {"1,5", 1, std::nullopt}, {"1.5", 1, std::nullopt},
+      {"", 0, std::nullopt}, {",5", 0, std::nullopt},  {"x", 0, std::nullopt},
       {"007", 7, 7},
   };
   for (const Case& c : cases) {
