@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "engine/jpeg_writer.h"
+#include "platform/jpeg_writer.h"
 
 namespace vardbox {
 
@@ -50,7 +50,7 @@ bool SavePicture(const QImage& picture, const std::string& fileName) {
     return file.commit();
   }
   std::vector<uint8_t> stream;
-  if (!EncodeJpeg(picture, kJpegQuality, stream)) return false;
+  if (!platform::EncodeJpeg(picture, kJpegQuality, stream)) return false;
   return WriteFile(fileName, reinterpret_cast<const char*>(stream.data()),
                    static_cast<qint64>(stream.size()));
 }

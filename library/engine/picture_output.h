@@ -7,6 +7,9 @@ class QImage;
 
 namespace vardbox {
 
+// Quality of every JPEG the library writes: the class library's default setting.
+constexpr int kJpegQuality = 90;
+
 // The file name asks for a bitmap: its extension is ".bmp" in any case.
 bool IsBitmapFileName(const std::string& fileName);
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/jpeg_writer.h"
+#include "platform/jpeg_writer.h"
 #include "platform/tests/qt_test_app.h"
 
 namespace vardbox {
@@ -89,8 +89,8 @@ TEST_F(PictureOutput, JpegQualityIsFixedAndShapesTheStream) {
   for (int y = 0; y < 64; ++y)
     for (int x = 0; x < 64; ++x) noisy.setPixel(x, y, qRgb(x * 4, (x * y) % 256, y * 4));
   std::vector<uint8_t> fixed, low;
-  ASSERT_TRUE(EncodeJpeg(noisy, kJpegQuality, fixed));
-  ASSERT_TRUE(EncodeJpeg(noisy, 10, low));
+  ASSERT_TRUE(platform::EncodeJpeg(noisy, kJpegQuality, fixed));
+  ASSERT_TRUE(platform::EncodeJpeg(noisy, 10, low));
   EXPECT_GT(fixed.size(), low.size());
   ASSERT_TRUE(SavePicture(noisy, Path("q.jpg")));
   EXPECT_EQ(Bytes(Path("q.jpg")), fixed) << "files are written at kJpegQuality";

@@ -1,4 +1,4 @@
-#include "engine/jpeg_writer.h"
+#include "platform/jpeg_writer.h"
 
 // clang-format off
 #include <cstdio>  // jpeglib.h needs FILE declared first
@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace vardbox {
+namespace platform {
 
 namespace {
 
@@ -77,4 +77,4 @@ bool EncodeJpeg(const QImage& picture, int quality, std::vector<uint8_t>& stream
   return done;
 }
 
-}  // namespace vardbox
+}  // namespace platform
