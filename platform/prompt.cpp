@@ -1,6 +1,7 @@
 #include "platform/prompt.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QThread>
@@ -31,6 +32,8 @@ class QtResponder : public PromptResponder {
       return ok ? PromptReply{Answer::Ok, typed.toStdString()}
                 : PromptReply{Answer::Cancel, request.defaultValue};
     }
+    if (request.kind == PromptKind::OpenFile || request.kind == PromptKind::SaveFile)
+      return askFile(parent, request);
     QMessageBox box(qtIcon(request.icon), caption, text, QMessageBox::NoButton, parent);
     switch (request.kind) {
       case PromptKind::YesNo:
@@ -62,6 +65,22 @@ class QtResponder : public PromptResponder {
     if (app == nullptr || QThread::currentThread() != app->thread()) return false;
     const QString platformName = QGuiApplication::platformName();
     return platformName != QLatin1String("offscreen") && platformName != QLatin1String("minimal");
+  }
+
+  static PromptReply askFile(QWidget* parent, const PromptRequest& request) {
+    const bool save = request.kind == PromptKind::SaveFile;
+    QFileDialog dialog(parent, QString::fromStdString(request.caption),
+                       QString::fromStdString(request.folder),
+                       QString::fromStdString(request.filter));
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(QString::fromStdString(request.defaultSuffix));
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
+    if (!request.defaultValue.empty())
+      dialog.selectFile(QString::fromStdString(request.defaultValue));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+      return {Answer::Cancel, {}};
+    return {Answer::Ok, dialog.selectedFiles().first().toStdString()};
   }
 
   static QMessageBox::Icon qtIcon(PromptIcon icon) {
@@ -111,6 +130,9 @@ PromptReply safeDefaultReply(const PromptRequest& request) {
       return {Answer::Cancel, {}};
     case PromptKind::Input:
       return {Answer::Cancel, request.defaultValue};
+    case PromptKind::OpenFile:
+    case PromptKind::SaveFile:
+      return {Answer::Cancel, {}};
     default:
       return {Answer::Ok, {}};
   }
@@ -155,6 +177,22 @@ bool inputBox(const std::string& caption, const std::string& prompt,
   const bool ok = reply.answer == Answer::Ok;
   value = ok ? std::move(reply.value) : defaultValue;
   return ok;
+}
+
+bool askFileName(const FileQuestion& q, std::string& path) {
+  PromptRequest request{q.save ? PromptKind::SaveFile : PromptKind::OpenFile,
+                        PromptIcon::None,
+                        q.title,
+                        {},
+                        q.fileName,
+                        q.folder,
+                        q.filter,
+                        q.defaultSuffix,
+                        q.confirmOverwrite};
+  PromptReply reply = ask(std::move(request));
+  if (reply.answer != Answer::Ok || reply.value.empty()) return false;
+  path = std::move(reply.value);
+  return true;
 }
 
 }  // namespace platform

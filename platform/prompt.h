@@ -1,4 +1,4 @@
-// Message boxes, yes/no and OK/cancel questions and input boxes: one service
+// Message boxes, yes/no and OK/cancel questions, input boxes and file choices: one service
 // for the library and the programs, so that tests can answer every question.
 #pragma once
 
@@ -8,7 +8,7 @@
 
 namespace platform {
 
-enum class PromptKind { Message, YesNo, OkCancel, Input };
+enum class PromptKind { Message, YesNo, OkCancel, Input, OpenFile, SaveFile };
 enum class PromptIcon { None, Information, Warning, Error, Question };
 enum class Answer { Ok, Cancel, Yes, No };
 
@@ -17,12 +17,28 @@ struct PromptRequest {
   PromptIcon icon = PromptIcon::None;
   std::string caption;
   std::string text;
-  std::string defaultValue;  // input boxes only
+  std::string defaultValue;  // input boxes: the text offered; file choices: the file name
+  // File choices only.
+  std::string folder;         // where the dialog starts
+  std::string filter;         // "Pictures (*.jpg *.bmp);;Bitmaps (*.bmp)"
+  std::string defaultSuffix;  // saving: added to a name typed without one
+  bool confirmOverwrite = true;
+};
+
+// A file to open or to save, asked of the user.
+struct FileQuestion {
+  bool save = false;
+  std::string title;
+  std::string folder;
+  std::string fileName;
+  std::string filter;
+  std::string defaultSuffix;
+  bool confirmOverwrite = true;
 };
 
 struct PromptReply {
   Answer answer = Answer::Ok;
-  std::string value;  // input boxes: the text typed
+  std::string value;  // input boxes: the text typed; file choices: the path chosen
 };
 
 // Whoever answers the questions: the user through modal dialogs, or a test.
@@ -35,7 +51,7 @@ class PromptResponder {
 // The answer nobody can regret: No for yes/no, Cancel otherwise (Ok for a message).
 PromptReply safeDefaultReply(const PromptRequest& request);
 
-// Tests: answers questions in the order queued and records every request. Plain
+// Tests: answers questions (file choices too) in the order queued and records every request. Plain
 // messages are recorded but take no answer from the queue; a question asked with
 // an empty queue gets the safe default and is counted in `unanswered()`.
 class ScriptedResponder : public PromptResponder {
@@ -68,5 +84,7 @@ bool askOkCancel(const std::string& text, const std::string& caption = {},
 // as the system input box returns it.
 bool inputBox(const std::string& caption, const std::string& prompt,
               const std::string& defaultValue, std::string& value);
+// True when a file was chosen, with its path in `path`; false (path untouched) when cancelled.
+bool askFileName(const FileQuestion& question, std::string& path);
 
 }  // namespace platform

@@ -128,6 +128,7 @@ Status Table::openWith(std::string_view tableName, std::string_view indexName,
   record_.assign(def_.fields.size(), Value());
   changed_.assign(def_.fields.size(), false);
   state_ = State::Browse;
+  rowsChanged_ = true;  // new columns, whatever the rows
   return first();
 }
 
@@ -142,6 +143,8 @@ void Table::close() {
   eof_ = bof_ = true;
   for (Table* d : details_)
     if (d->isOpen()) d->masterMoved();
+  rowsChanged_ = false;
+  notify(Change::Rows);
 }
 
 int Table::fieldIndex(std::string_view name) const {
@@ -440,12 +443,14 @@ Status Table::Impl::fetchKeys(Table& t, const Sql& sql, std::vector<std::vector<
 
 Status Table::Impl::loadKeys(Table& t) {
   Sql sql;
+  std::vector<std::vector<Value>> fresh;
   Status s = selectFromSet(t, t.impl_->identity.select, sql);
   if (s) {
     sql.add(orderBy(t));
-    s = fetchKeys(t, sql, &t.keys_);
+    s = fetchKeys(t, sql, &fresh);
   }
-  if (!s) t.keys_.clear();
+  if (fresh != t.keys_) t.rowsChanged_ = true;
+  t.keys_ = std::move(fresh);
   return s;
 }
 
@@ -513,6 +518,11 @@ Status Table::readCurrent() {
   }
   std::fill(changed_.begin(), changed_.end(), false);
   for (Table* d : details_) d->masterMoved();
+  if (rowsChanged_) {
+    rowsChanged_ = false;
+    notify(Change::Rows);
+  }
+  notify(Change::Record);
   return note(s);
 }
 
@@ -650,6 +660,7 @@ Status Table::setField(int pos, const Value& v) {
   if (!s) return note(s);
   record_[static_cast<size_t>(pos)] = std::move(stored);
   changed_[static_cast<size_t>(pos)] = true;
+  notify(Change::Field, pos);
   return note({});
 }
 
@@ -675,6 +686,7 @@ Status Table::append() {
       if (di >= 0) setField(di, master_->value(impl_->masterFields[i]));
     }
   for (Table* d : details_) d->masterMoved();
+  notify(Change::Record);
   return note({});
 }
 
@@ -757,20 +769,105 @@ Status Table::remove() {
   }
   state_ = State::Browse;
   if (impl_->currentId.empty()) return note({ErrorCode::NoRecord, def_.name + " has no record"});
-  Sql sql;
-  sql.add("DELETE FROM " + impl_->table + " WHERE ");
-  for (size_t i = 0; i < impl_->identity.match.size(); ++i) {
-    sql.add((i ? " AND " : "") + impl_->identity.match[i]);
-    sql.params.push_back(impl_->currentId[i]);
-  }
-  Status s = Impl::write(
-      *this, [&] { return db_.backend()->run(sql.text, sql.params, nullptr, nullptr); });
-  if (!s) return note(s);
+  const std::vector<Value> id = impl_->currentId;
   const int at = pos_;
+  // The hook and the delete stand or fall together, so a cascade is all or nothing.
+  Status s;
+  {
+    Transaction tx(db_);
+    s = tx.status();
+    if (s && beforeDelete_) s = beforeDelete_();
+    if (s) s = deleteCurrent(id);
+    if (s) s = tx.commit();
+  }
+  if (!s) {
+    // Rolled back: read the rows again, here and down the master links.
+    impl_->currentId = id;
+    reload(true);
+    if (pos_ >= 0) eof_ = bof_ = false;
+    return note(s);
+  }
   s = Impl::loadKeys(*this);
   const Status m = moveTo(at);
   if (pos_ >= 0) eof_ = bof_ = false;
   return s ? m : note(s);
+}
+
+Status Table::deleteCurrent(const std::vector<Value>& id) {
+  Sql sql;
+  sql.add("DELETE FROM " + impl_->table + " WHERE ");
+  for (size_t i = 0; i < impl_->identity.match.size(); ++i) {
+    sql.add((i ? " AND " : "") + impl_->identity.match[i]);
+    sql.params.push_back(id[i]);
+  }
+  return Impl::write(*this,
+                     [&] { return db_.backend()->run(sql.text, sql.params, nullptr, nullptr); });
+}
+
+// ---------------------------------------------------------------- listeners and paging
+
+int Table::addListener(Listener listener) {
+  listeners_.emplace_back(nextListenerId_, std::move(listener));
+  return nextListenerId_++;
+}
+
+void Table::removeListener(int id) {
+  listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(),
+                                  [id](const auto& l) { return l.first == id; }),
+                   listeners_.end());
+}
+
+void Table::notify(Change change, int fieldPos) {
+  // A copy: a listener may remove itself or another.
+  const auto listeners = listeners_;
+  for (const auto& l : listeners) l.second(change, fieldPos);
+}
+
+Status Table::moveToRow(int row) {
+  if (!isOpen()) return note(notOpen());
+  if (row < 0 || row >= recordCount())
+    return note({ErrorCode::NoRecord, def_.name + " has no row " + std::to_string(row)});
+  Status s = postIfEditing();
+  if (!s) return s;
+  s = moveTo(row);
+  if (pos_ >= 0) eof_ = bof_ = false;
+  return s;
+}
+
+Status Table::readRows(int firstRow, int count, std::vector<std::vector<Value>>* rows) {
+  rows->clear();
+  if (!isOpen()) return note(notOpen());
+  const int end = std::min(recordCount(), firstRow + std::max(count, 0));
+  if (firstRow < 0 || firstRow >= end) return note({});
+  const RowIdentity& id = impl_->identity;
+  Sql sql;
+  sql.add("SELECT ");
+  for (size_t i = 0; i < id.select.size(); ++i) sql.add((i ? ", " : "") + id.select[i]);
+  for (const auto& f : def_.fields) sql.add(", " + quoteIdentifier(f.name));
+  sql.add(" FROM " + impl_->table + " WHERE ");
+  for (int r = firstRow; r < end; ++r) {
+    sql.add(r == firstRow ? "(" : " OR (");
+    for (size_t i = 0; i < id.match.size(); ++i) {
+      sql.add((i ? " AND " : "") + id.match[i]);
+      sql.params.push_back(keys_[static_cast<size_t>(r)][i]);
+    }
+    sql.add(")");
+  }
+  ResultSet rs;
+  const Status s = db_.backend()->run(sql.text, sql.params, &rs, nullptr);
+  if (!s) return note(s);
+  // The engine returns them in any order: place each by its identity.
+  const size_t idCount = id.select.size();
+  rows->assign(static_cast<size_t>(end - firstRow), std::vector<Value>(def_.fields.size()));
+  for (auto& found : rs.rows) {
+    const std::vector<Value> key(found.begin(), found.begin() + static_cast<long>(idCount));
+    const auto at = std::find(keys_.begin() + firstRow, keys_.begin() + end, key);
+    if (at == keys_.begin() + end) continue;
+    auto& row = (*rows)[static_cast<size_t>(at - keys_.begin() - firstRow)];
+    for (size_t i = 0; i < def_.fields.size(); ++i)
+      row[i] = fromStoredValue(def_.fields[i].type, found[idCount + i]);
+  }
+  return note({});
 }
 
 }  // namespace platform::db

@@ -13,9 +13,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/db/database.h"
@@ -80,6 +82,14 @@ struct Condition {
 class Table {
  public:
   enum class State { Inactive, Browse, Edit, Insert };
+  // What a listener is told: the set of rows was read again and differs (or the table
+  // opened or closed); the current record changed (moved, read again, cancelled, a new
+  // record begun); one field of the record buffer was set (its position is given).
+  enum class Change { Rows, Record, Field };
+  using Listener = std::function<void(Change change, int fieldPos)>;
+  // Runs before each delete of a row, inside the delete's transaction, with the cursor
+  // on that row; a failure refuses the delete and undoes whatever the hook wrote.
+  using BeforeDelete = std::function<Status()>;
 
   explicit Table(Database& db);
   ~Table();
@@ -159,6 +169,19 @@ class Table {
 
   const Status& lastStatus() const { return lastStatus_; }
 
+  // Listeners, as data-aware controls watch their data source. Each is called after
+  // the change, on the thread that made it; it may read this cursor but not move it.
+  int addListener(Listener listener);  // an id for removeListener
+  void removeListener(int id);
+  void setBeforeDelete(BeforeDelete hook) { beforeDelete_ = std::move(hook); }
+
+  // For grids that page through the set: moving to a row by its position (an edit is
+  // posted first, as any move does), and reading whole rows of the set without moving.
+  Status moveToRow(int row);
+  // Rows [firstRow, firstRow + count) of the set in one statement; a row deleted
+  // meanwhile through another connection reads as empty values.
+  Status readRows(int firstRow, int count, std::vector<std::vector<Value>>* rows);
+
  private:
   friend class Field;
   struct Impl;
@@ -174,6 +197,8 @@ class Table {
   void detachDetails();
   Status setField(int pos, const Value& v);
   Status note(Status s);
+  void notify(Change change, int fieldPos = -1);
+  Status deleteCurrent(const std::vector<Value>& id);
 
   Database& db_;
   std::unique_ptr<Impl> impl_;
@@ -191,6 +216,10 @@ class Table {
   Table* master_ = nullptr;
   std::vector<Table*> details_;
   Status lastStatus_;
+  std::vector<std::pair<int, Listener>> listeners_;
+  int nextListenerId_ = 1;
+  bool rowsChanged_ = false;  // keys_ differ from what the listeners were last told
+  BeforeDelete beforeDelete_;
   static const Value kNull;
 };
 

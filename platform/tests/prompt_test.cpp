@@ -52,6 +52,31 @@ TEST_F(PromptTest, QuestionWithoutAQueuedAnswerGetsTheSafeDefaultAndIsCounted) {
   EXPECT_EQ(responder.unanswered(), 3);
 }
 
+TEST_F(PromptTest, AFileChoiceIsAnsweredByThePathOrItsCancel) {
+  ScriptedResponder responder;
+  responder.answer(Answer::Ok, "/tmp/logo.jpg").answer(Answer::Cancel);
+  setResponderForTests(&responder);
+
+  FileQuestion open{false, "Ouvrir une image", "/home", "", "Bitmaps (*.bmp)", "", true};
+  std::string path = "before";
+  EXPECT_TRUE(askFileName(open, path));
+  EXPECT_EQ(path, "/tmp/logo.jpg");
+  FileQuestion save{true, "Enregistrer sous", "/data", "liste.csv", "", "csv", true};
+  EXPECT_FALSE(askFileName(save, path));
+  EXPECT_EQ(path, "/tmp/logo.jpg");       // a cancel leaves it
+  EXPECT_FALSE(askFileName(open, path));  // nothing queued: cancelled
+  EXPECT_EQ(responder.unanswered(), 1);
+
+  const PromptRequest& asked = responder.asked()[1];
+  EXPECT_EQ(responder.asked()[0].kind, PromptKind::OpenFile);
+  EXPECT_EQ(responder.asked()[0].filter, "Bitmaps (*.bmp)");
+  EXPECT_EQ(asked.kind, PromptKind::SaveFile);
+  EXPECT_EQ(asked.caption, "Enregistrer sous");
+  EXPECT_EQ(asked.folder, "/data");
+  EXPECT_EQ(asked.defaultValue, "liste.csv");
+  EXPECT_EQ(asked.defaultSuffix, "csv");
+}
+
 TEST_F(PromptTest, CancelledInputBoxGivesTheDefaultWhateverWasTyped) {
   ScriptedResponder responder;
   responder.answer(Answer::Cancel, "typed");
