@@ -1,0 +1,190 @@
+#include "program/shell/bilan_param_file.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringList>
+#include <system_error>
+
+#include "platform/db/table.h"
+#include "platform/files.h"
+
+namespace {
+
+namespace db = platform::db;
+
+constexpr const char* kFileName = "BilanParam.csv";
+constexpr const char* kHeader = "TYPE;COTE;NOM";
+constexpr const char* kTable = "BilanParam";
+
+// Splits one line at the separators that lie outside double quotes; "" inside quotes
+// is one quote.
+QStringList splitLine(const QString& line) {
+  QStringList out;
+  QString cell;
+  bool quoted = false;
+  for (qsizetype i = 0; i < line.size(); ++i) {
+    const QChar c = line[i];
+    if (quoted) {
+      if (c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
+        cell += '"';
+        ++i;
+      } else if (c == '"') {
+        quoted = false;
+      } else {
+        cell += c;
+      }
+    } else if (c == '"') {
+      quoted = true;
+    } else if (c == ';') {
+      out << cell;
+      cell.clear();
+    } else {
+      cell += c;
+    }
+  }
+  out << cell;
+  return out;
+}
+
+QString quoteCell(const QString& text) {
+  if (!text.contains(';') && !text.contains('"')) return text;
+  QString q = text;
+  q.replace("\"", "\"\"");
+  return '"' + q + '"';
+}
+
+}  // namespace
+
+std::string bilanParamFolderName(int language) {
+  switch (language) {
+    case 6:
+      return "BilanParamDA";
+    case 7:
+      return "BilanParamDE";
+    case 10:
+      return "BilanParamES";
+    case 12:
+      return "BilanParamFR";
+    case 16:
+      return "BilanParamIT";
+    case 17:
+      return "BilanParamJP";
+    case 19:
+      return "BilanParamNL";
+    case 21:
+      return "BilanParamPL";
+    default:
+      return "BilanParamEN";
+  }
+}
+
+std::filesystem::path bilanParamFile(const std::filesystem::path& dataFolder, int language) {
+  return platform::resolveNoCase(dataFolder, bilanParamFolderName(language) + "/" + kFileName);
+}
+
+bool readBilanParamFile(const std::filesystem::path& file, std::vector<BilanParamRow>* rows,
+                        std::string* error) {
+  rows->clear();
+  QFile f(QString::fromStdString(file.string()));
+  if (!f.exists()) return true;
+  if (!f.open(QIODevice::ReadOnly)) {
+    *error = file.string() + ": " + f.errorString().toStdString();
+    return false;
+  }
+  const QStringList lines = QString::fromUtf8(f.readAll()).split('\n');
+  std::vector<BilanParamRow> read;
+  for (qsizetype n = 0; n < lines.size(); ++n) {
+    QString line = lines[n];
+    if (line.endsWith('\r')) line.chop(1);
+    if (n == 0 && line.startsWith(QChar(0xFEFF))) line.remove(0, 1);
+    if (line.trimmed().isEmpty()) continue;
+    if (n == 0 && line.compare(kHeader, Qt::CaseInsensitive) == 0) continue;
+    const QStringList cells = splitLine(line);
+    bool typeOk = false, coteOk = false;
+    BilanParamRow row;
+    if (cells.size() == 3) {
+      row.type = cells[0].trimmed().toInt(&typeOk);
+      row.cote = cells[1].trimmed().toInt(&coteOk);
+      row.nom = cells[2].toStdString();
+    }
+    if (!typeOk || !coteOk) {
+      *error = file.string() + ", line " + std::to_string(n + 1) + ": not TYPE;COTE;NOM";
+      return false;
+    }
+    read.push_back(std::move(row));
+  }
+  *rows = std::move(read);
+  return true;
+}
+
+bool writeBilanParamFile(const std::filesystem::path& file, const std::vector<BilanParamRow>& rows,
+                         std::string* error) {
+  std::error_code ec;
+  std::filesystem::create_directories(file.parent_path(), ec);
+  // Written aside and renamed, so that a failed write leaves the old file whole.
+  QSaveFile f(QString::fromStdString(file.string()));
+  if (!f.open(QIODevice::WriteOnly)) {
+    *error = file.string() + ": " + f.errorString().toStdString();
+    return false;
+  }
+  QString text = QString(kHeader) + "\r\n";
+  for (const auto& r : rows)
+    text += QString::number(r.type) + ';' + QString::number(r.cote) + ';' +
+            quoteCell(QString::fromStdString(r.nom)) + "\r\n";
+  f.write(text.toUtf8());
+  if (!f.commit()) {
+    *error = file.string() + ": " + f.errorString().toStdString();
+    return false;
+  }
+  return true;
+}
+
+db::Status readBilanParamTable(db::Database& database, std::vector<BilanParamRow>* rows) {
+  rows->clear();
+  db::Table t(database);
+  db::Status s = t.open(kTable);
+  for (; s && !t.eof(); s = t.next())
+    rows->push_back({t.field("TYPE").asInt(), t.field("COTE").asInt(), t.field("NOM").asString()});
+  return s;
+}
+
+db::Status replaceBilanParamTable(db::Database& database, const std::vector<BilanParamRow>& rows) {
+  db::Transaction tx(database);
+  db::Status s = tx.status();
+  if (s) s = database.execute("DELETE FROM " + db::Database::quote(kTable));
+  db::Table t(database);
+  if (s) s = t.open(kTable);
+  for (size_t i = 0; s && i < rows.size(); ++i) {
+    s = t.append();
+    if (s) s = t.field("TYPE").setInt(rows[i].type);
+    if (s) s = t.field("COTE").setInt(rows[i].cote);
+    if (s) s = t.field("NOM").setString(rows[i].nom);
+    if (s) s = t.post();
+  }
+  t.close();
+  return s ? tx.commit() : s;
+}
+
+BilanParamLoad loadBilanParam(db::Database& database, const std::filesystem::path& dataFolder,
+                              int language) {
+  BilanParamLoad result;
+  std::vector<BilanParamRow> rows;
+  if (!readBilanParamFile(bilanParamFile(dataFolder, language), &rows, &result.error) ||
+      rows.empty())
+    return result;
+  const db::Status s = replaceBilanParamTable(database, rows);
+  if (!s) result.error = "BilanParam: " + s.message();
+  result.replaced = s.ok();
+  return result;
+}
+
+bool saveBilanParam(db::Database& database, const std::filesystem::path& dataFolder, int language,
+                    std::string* error) {
+  std::vector<BilanParamRow> rows;
+  const db::Status s = readBilanParamTable(database, &rows);
+  if (!s) {
+    *error = "BilanParam: " + s.message();
+    return false;
+  }
+  return writeBilanParamFile(bilanParamFile(dataFolder, language), rows, error);
+}
