@@ -115,6 +115,17 @@ class QtResponder : public PromptResponder {
 QtResponder qtResponder;
 std::atomic<PromptResponder*> testResponder{nullptr};
 
+PromptRequest request(PromptKind kind, PromptIcon icon, const std::string& caption,
+                      const std::string& text, const std::string& defaultValue = {}) {
+  PromptRequest r;
+  r.kind = kind;
+  r.icon = icon;
+  r.caption = caption;
+  r.text = text;
+  r.defaultValue = defaultValue;
+  return r;
+}
+
 PromptReply ask(PromptRequest request) {
   PromptResponder* responder = testResponder.load();
   return (responder != nullptr ? responder : &qtResponder)->respond(request);
@@ -160,36 +171,34 @@ void setResponderForTests(PromptResponder* responder) {
 }
 
 void showMessage(const std::string& text, const std::string& caption, PromptIcon icon) {
-  ask({PromptKind::Message, icon, caption, text, {}});
+  ask(request(PromptKind::Message, icon, caption, text));
 }
 
 bool askYesNo(const std::string& text, const std::string& caption, PromptIcon icon) {
-  return ask({PromptKind::YesNo, icon, caption, text, {}}).answer == Answer::Yes;
+  return ask(request(PromptKind::YesNo, icon, caption, text)).answer == Answer::Yes;
 }
 
 bool askOkCancel(const std::string& text, const std::string& caption, PromptIcon icon) {
-  return ask({PromptKind::OkCancel, icon, caption, text, {}}).answer == Answer::Ok;
+  return ask(request(PromptKind::OkCancel, icon, caption, text)).answer == Answer::Ok;
 }
 
 bool inputBox(const std::string& caption, const std::string& prompt,
               const std::string& defaultValue, std::string& value) {
-  PromptReply reply = ask({PromptKind::Input, PromptIcon::None, caption, prompt, defaultValue});
+  PromptReply reply =
+      ask(request(PromptKind::Input, PromptIcon::None, caption, prompt, defaultValue));
   const bool ok = reply.answer == Answer::Ok;
   value = ok ? std::move(reply.value) : defaultValue;
   return ok;
 }
 
 bool askFileName(const FileQuestion& q, std::string& path) {
-  PromptRequest request{q.save ? PromptKind::SaveFile : PromptKind::OpenFile,
-                        PromptIcon::None,
-                        q.title,
-                        {},
-                        q.fileName,
-                        q.folder,
-                        q.filter,
-                        q.defaultSuffix,
-                        q.confirmOverwrite};
-  PromptReply reply = ask(std::move(request));
+  PromptRequest r = request(q.save ? PromptKind::SaveFile : PromptKind::OpenFile, PromptIcon::None,
+                            q.title, {}, q.fileName);
+  r.folder = q.folder;
+  r.filter = q.filter;
+  r.defaultSuffix = q.defaultSuffix;
+  r.confirmOverwrite = q.confirmOverwrite;
+  PromptReply reply = ask(std::move(r));
   if (reply.answer != Answer::Ok || reply.value.empty()) return false;
   path = std::move(reply.value);
   return true;
