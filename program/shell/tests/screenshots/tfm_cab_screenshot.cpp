@@ -1,0 +1,64 @@
+// The practice identity form with a logo, as a person sees it (run under xvfb-run).
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QTest>
+#include <filesystem>
+
+#include "maintenance/schema/test_database.h"
+#include "platform/tests/qt_test_app.h"
+#include "program/shell/logo_picture.h"
+#include "program/shell/tf_data.h"
+#include "program/shell/tfm_cab.h"
+
+namespace {
+
+// A small logo of our own: a footprint and the practice's initials.
+QImage drawLogo() {
+  QImage logo(240, 240, QImage::Format_RGB32);
+  logo.fill(Qt::white);
+  QPainter p(&logo);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(0, 120, 170));
+  p.drawEllipse(QRectF(70, 60, 80, 150));
+  for (int i = 0; i < 5; ++i) p.drawEllipse(QRectF(68 + i * 17, 30 - (i == 0 ? 6 : i), 15, 20));
+  p.setPen(QColor(0, 80, 120));
+  p.setFont(QFont("DejaVu Sans", 28, QFont::Bold));
+  p.drawText(QRectF(140, 150, 100, 60), Qt::AlignCenter, "CP");
+  return logo;
+}
+
+TEST(Screenshots, PracticeIdentityWithALogo) {
+  platform::testing::qtApp();
+  std::string why;
+  auto fresh = schema::TestDatabase::create(platform::db::Engine::Sqlite, true, &why);
+  ASSERT_TRUE(fresh) << why;
+  const QString logo = QString::fromStdString((fresh->folder() / "logo.png").string());
+  ASSERT_TRUE(drawLogo().save(logo));
+  ASSERT_TRUE(fresh->db()
+                  .execute("INSERT INTO \"Clefs\" (\"Nom\", \"Adresse\", \"Tel\", \"Mail\", "
+                           "\"Web\", \"Logo\") VALUES (?, ?, ?, ?, ?, ?)",
+                           {"Cabinet de podologie\ndu Parc", "12 rue des Tilleuls\n69003 Lyon",
+                            "04 78 00 00 00 / 04 78 00 00 01", "contact@podo-parc.fr",
+                            "www.podo-parc.fr", logo.toStdString()})
+                  .ok());
+  TF_Data data;
+  ASSERT_TRUE(data.DB.open(fresh->alias()).ok());
+  ASSERT_TRUE(data.openTables().ok());
+
+  TfmCab form(data);
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  QTest::qWait(100);
+  ASSERT_FALSE(form.imLogo()->picture().isNull());
+  QDir().mkpath(SCREENSHOT_DIR);
+  const QString file = QString(SCREENSHOT_DIR) + "/tfm_cab.png";
+  ASSERT_TRUE(form.grab().save(file));
+  EXPECT_TRUE(QFileInfo::exists(file));
+  form.hide();
+}
+
+}  // namespace

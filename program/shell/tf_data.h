@@ -1,0 +1,77 @@
+// TF_Data, the main program's data module: its own connection to the database alias,
+// the cursors that every window reads and writes directly (the patient, examination and
+// measurement chain with its acquisition and posture rows, the reference tables), the
+// shared queries and file dialogs. It deletes the rows that depend on a deleted patient,
+// examination or measurement, and keeps the read-outs of the current patient and
+// examination in step with them.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "platform/db/database.h"
+#include "platform/db/query.h"
+#include "platform/db/table.h"
+#include "platform/prompt.h"
+
+class TF_Data {
+ public:
+  TF_Data();
+  ~TF_Data();
+  TF_Data(const TF_Data&) = delete;
+  TF_Data& operator=(const TF_Data&) = delete;
+
+  // Opens every table on `DB`, in the module's order, with its index, master link and
+  // filter; stops at the first that fails.
+  platform::db::Status openTables();
+  void closeTables();
+
+  // The shared file dialogs: a caller sets the file name, folder, extension and filter
+  // before each use and reads the path chosen.
+  bool OpenDial(platform::FileQuestion question, std::string& path);
+  bool SaveDial(platform::FileQuestion question, std::string& path);
+
+  platform::db::Database DB;
+  // The folder of the database's files, and the workstation's files beside it.
+  std::filesystem::path DataFolder;
+
+  platform::db::Table tPat{DB};
+  platform::db::Table tExa{DB};
+  platform::db::Table tMes{DB};
+  platform::db::Table tClefs{DB};
+  platform::db::Table tType{DB};
+  platform::db::Table tPosturo{DB};
+  platform::db::Table tProf{DB};
+  platform::db::Table tPres{DB};
+  platform::db::Table tPath{DB};
+  platform::db::Table tUser{DB};
+  platform::db::Table tNorme{DB};
+  platform::db::Table tVille{DB};
+  platform::db::Table tStimu{DB};
+  platform::db::Table tData{DB};
+  platform::db::Table TRef{DB};
+  platform::db::Table tPlate{DB};
+  platform::db::Table tBilan{DB};
+  platform::db::Table tBilanParam{DB};
+  platform::db::Table tDocs{DB};
+
+  // The scratch query: callers close it, replace its text, open it and close it again.
+  platform::db::Query Query{DB};
+  // Statistics: each holds the pathology count until a statistics window replaces it.
+  platform::db::Query qStatCpt{DB};
+  platform::db::Query QStatCptM{DB};
+  platform::db::Query QStatCptF{DB};
+  // Patients by prescriber, pathology and profession.
+  platform::db::Query qListPres{DB};
+  platform::db::Query qListPath{DB};
+  platform::db::Query qListProf{DB};
+  // The assessment words of the left and right side.
+  platform::db::Query QueryG{DB};
+  platform::db::Query QueryD{DB};
+
+ private:
+  // The cascades, run by the cursors before each delete, inside its transaction.
+  platform::db::Status tPatBeforeDelete();
+  platform::db::Status tExaBeforeDelete();
+  platform::db::Status tMesBeforeDelete();
+};
