@@ -8,6 +8,8 @@
 #include "platform/db/table.h"
 #include "platform/files.h"
 
+namespace vard99 {
+
 namespace {
 
 namespace db = platform::db;
@@ -55,7 +57,7 @@ QString quoteCell(const QString& text) {
 
 }  // namespace
 
-std::string bilanParamFolderName(int language) {
+std::string BilanParamFolderName(int language) {
   switch (language) {
     case 6:
       return "BilanParamDA";
@@ -78,11 +80,11 @@ std::string bilanParamFolderName(int language) {
   }
 }
 
-std::filesystem::path bilanParamFile(const std::filesystem::path& dataFolder, int language) {
-  return platform::resolveNoCase(dataFolder, bilanParamFolderName(language) + "/" + kFileName);
+std::filesystem::path BilanParamFile(const std::filesystem::path& dataFolder, int language) {
+  return platform::resolveNoCase(dataFolder, BilanParamFolderName(language) + "/" + kFileName);
 }
 
-bool readBilanParamFile(const std::filesystem::path& file, std::vector<BilanParamRow>* rows,
+bool ReadBilanParamFile(const std::filesystem::path& file, std::vector<BilanParamRow>* rows,
                         std::string* error) {
   rows->clear();
   QFile f(QString::fromStdString(file.string()));
@@ -117,7 +119,7 @@ bool readBilanParamFile(const std::filesystem::path& file, std::vector<BilanPara
   return true;
 }
 
-bool writeBilanParamFile(const std::filesystem::path& file, const std::vector<BilanParamRow>& rows,
+bool WriteBilanParamFile(const std::filesystem::path& file, const std::vector<BilanParamRow>& rows,
                          std::string* error) {
   std::error_code ec;
   std::filesystem::create_directories(file.parent_path(), ec);
@@ -139,7 +141,7 @@ bool writeBilanParamFile(const std::filesystem::path& file, const std::vector<Bi
   return true;
 }
 
-db::Status readBilanParamTable(db::Database& database, std::vector<BilanParamRow>* rows) {
+db::Status ReadBilanParamTable(db::Database& database, std::vector<BilanParamRow>* rows) {
   rows->clear();
   db::Table t(database);
   db::Status s = t.open(kTable);
@@ -148,7 +150,7 @@ db::Status readBilanParamTable(db::Database& database, std::vector<BilanParamRow
   return s;
 }
 
-db::Status replaceBilanParamTable(db::Database& database, const std::vector<BilanParamRow>& rows) {
+db::Status ReplaceBilanParamTable(db::Database& database, const std::vector<BilanParamRow>& rows) {
   db::Transaction tx(database);
   db::Status s = tx.status();
   if (s) s = database.execute("DELETE FROM " + db::Database::quote(kTable));
@@ -165,26 +167,28 @@ db::Status replaceBilanParamTable(db::Database& database, const std::vector<Bila
   return s ? tx.commit() : s;
 }
 
-BilanParamLoad loadBilanParam(db::Database& database, const std::filesystem::path& dataFolder,
+BilanParamLoad LoadBilanParam(db::Database& database, const std::filesystem::path& dataFolder,
                               int language) {
   BilanParamLoad result;
   std::vector<BilanParamRow> rows;
-  if (!readBilanParamFile(bilanParamFile(dataFolder, language), &rows, &result.error) ||
+  if (!ReadBilanParamFile(BilanParamFile(dataFolder, language), &rows, &result.error) ||
       rows.empty())
     return result;
-  const db::Status s = replaceBilanParamTable(database, rows);
+  const db::Status s = ReplaceBilanParamTable(database, rows);
   if (!s) result.error = "BilanParam: " + s.message();
   result.replaced = s.ok();
   return result;
 }
 
-bool saveBilanParam(db::Database& database, const std::filesystem::path& dataFolder, int language,
+bool SaveBilanParam(db::Database& database, const std::filesystem::path& dataFolder, int language,
                     std::string* error) {
   std::vector<BilanParamRow> rows;
-  const db::Status s = readBilanParamTable(database, &rows);
+  const db::Status s = ReadBilanParamTable(database, &rows);
   if (!s) {
     *error = "BilanParam: " + s.message();
     return false;
   }
-  return writeBilanParamFile(bilanParamFile(dataFolder, language), rows, error);
+  return WriteBilanParamFile(BilanParamFile(dataFolder, language), rows, error);
 }
+
+}  // namespace vard99

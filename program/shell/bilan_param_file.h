@@ -11,6 +11,8 @@
 
 #include "platform/db/database.h"
 
+namespace vard99 {
+
 struct BilanParamRow {
   int type = 0;  // which word list
   int cote = 0;  // the side: 1 left, 2 right
@@ -19,23 +21,23 @@ struct BilanParamRow {
 };
 
 // "BilanParamFR", "BilanParamIT"...: the folder of an interface language's vocabulary.
-std::string bilanParamFolderName(int language);
+std::string BilanParamFolderName(int language);
 // <data folder>/BilanParam<XX>/BilanParam.csv, in the case the folder and file exist in.
-std::filesystem::path bilanParamFile(const std::filesystem::path& dataFolder, int language);
+std::filesystem::path BilanParamFile(const std::filesystem::path& dataFolder, int language);
 
 // Reads the file. A missing or empty file gives no rows and true. A line that is not
 // "number;number;text" gives false and its number in `error`, and no rows.
-bool readBilanParamFile(const std::filesystem::path& file, std::vector<BilanParamRow>* rows,
+bool ReadBilanParamFile(const std::filesystem::path& file, std::vector<BilanParamRow>* rows,
                         std::string* error);
 // Writes the rows (creating the folder); false with the reason when it cannot.
-bool writeBilanParamFile(const std::filesystem::path& file, const std::vector<BilanParamRow>& rows,
+bool WriteBilanParamFile(const std::filesystem::path& file, const std::vector<BilanParamRow>& rows,
                          std::string* error);
 
 // The rows of table BilanParam, in key order.
-platform::db::Status readBilanParamTable(platform::db::Database& db,
+platform::db::Status ReadBilanParamTable(platform::db::Database& db,
                                          std::vector<BilanParamRow>* rows);
 // Replaces every row of BilanParam by `rows`, in one transaction.
-platform::db::Status replaceBilanParamTable(platform::db::Database& db,
+platform::db::Status ReplaceBilanParamTable(platform::db::Database& db,
                                             const std::vector<BilanParamRow>& rows);
 
 // What bringing in a language's vocabulary did.
@@ -45,8 +47,10 @@ struct BilanParamLoad {
 };
 // The file of `language` replaces the table's rows when it has any; a missing or
 // empty file changes nothing.
-BilanParamLoad loadBilanParam(platform::db::Database& db, const std::filesystem::path& dataFolder,
+BilanParamLoad LoadBilanParam(platform::db::Database& db, const std::filesystem::path& dataFolder,
                               int language);
 // Saves the table's rows into the file of `language`; false with the reason.
-bool saveBilanParam(platform::db::Database& db, const std::filesystem::path& dataFolder,
+bool SaveBilanParam(platform::db::Database& db, const std::filesystem::path& dataFolder,
                     int language, std::string* error);
+
+}  // namespace vard99

@@ -4,6 +4,8 @@
 #include <QPixmap>
 #include <QResizeEvent>
 
+namespace vard99 {
+
 LogoPicture::LogoPicture(QWidget* parent) : QLabel(parent) {
   setAlignment(Qt::AlignCenter);
 }
@@ -33,3 +35,5 @@ void LogoPicture::fit() {
   setPixmap(
       QPixmap::fromImage(picture_.scaled(size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
 }
+
+}  // namespace vard99

@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QString>
 
+namespace vard99 {
+
 class LogoPicture : public QLabel {
   Q_OBJECT
   Q_PROPERTY(QString path READ path WRITE setPath USER true)
@@ -27,3 +29,5 @@ class LogoPicture : public QLabel {
   QString path_;
   QImage picture_;
 };
+
+}  // namespace vard99

@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+namespace vard99 {
+
 namespace db = platform::db;
 
 namespace {
@@ -136,3 +138,5 @@ bool TF_Data::SaveDial(platform::FileQuestion question, std::string& path) {
   question.confirmOverwrite = true;
   return platform::askFileName(question, path);
 }
+
+}  // namespace vard99

@@ -14,6 +14,8 @@
 #include "platform/db/table.h"
 #include "platform/prompt.h"
 
+namespace vard99 {
+
 class TF_Data {
  public:
   TF_Data();
@@ -75,3 +77,5 @@ class TF_Data {
   platform::db::Status tExaBeforeDelete();
   platform::db::Status tMesBeforeDelete();
 };
+
+}  // namespace vard99

@@ -4,6 +4,8 @@
 // measurements of kind W are the callers' to keep or remove.
 #include "program/shell/tf_data.h"
 
+namespace vard99 {
+
 namespace db = platform::db;
 
 namespace {
@@ -34,3 +36,5 @@ db::Status TF_Data::tMesBeforeDelete() {
   db::Status s = tData.refresh();
   return s ? deleteAll(tPosturo) : s;
 }
+
+}  // namespace vard99

@@ -8,6 +8,8 @@
 #include "program/shell/tf_data.h"
 #include "ui_tfm_cab.h"
 
+namespace vard99 {
+
 namespace {
 
 // The widths of the Clefs columns the memos fill.
@@ -133,3 +135,5 @@ bool TfmCab::storeClefs() {
   }
   return true;
 }
+
+}  // namespace vard99

@@ -9,13 +9,18 @@
 
 #include "platform/db/table_model.h"
 
-class LogoPicture;
-class TF_Data;
 namespace Ui {
 class TfmCab;
 }
 
+namespace vard99 {
+
+class LogoPicture;
+class TF_Data;
+
 class TfmCab : public QDialog {
+  Q_OBJECT
+
  public:
   // FormCreate: binds the fields and shows the stored logo when its file is there.
   explicit TfmCab(TF_Data& data, QWidget* parent = nullptr);
@@ -42,3 +47,5 @@ class TfmCab : public QDialog {
   platform::db::TableModel model_;
   QDataWidgetMapper mapper_;
 };
+
+}  // namespace vard99

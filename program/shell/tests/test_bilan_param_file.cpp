@@ -8,6 +8,7 @@
 #include "program/shell/bilan_param_file.h"
 #include "program/shell/tests/program_db_fixture.h"
 
+namespace vard99 {
 namespace {
 
 using ::testing::ElementsAre;
@@ -27,19 +28,19 @@ TEST(BilanParamFile, EachLanguageHasItsFolderAndOthersTakeTheEnglishOne) {
       {16, "BilanParamIT"}, {17, "BilanParamJP"}, {19, "BilanParamNL"}, {21, "BilanParamPL"},
       {9, "BilanParamEN"},  {0, "BilanParamEN"},  {8, "BilanParamEN"}};
   for (const auto& [language, folder] : cases)
-    EXPECT_EQ(bilanParamFolderName(language), folder) << language;
+    EXPECT_EQ(BilanParamFolderName(language), folder) << language;
 }
 
 TEST(BilanParamFile, WhatIsWrittenReadsBackWithSeparatorsQuotesAndAccents) {
   QTemporaryDir dir;
-  const fs::path file = bilanParamFile(dir.path().toStdString(), 16);
+  const fs::path file = BilanParamFile(dir.path().toStdString(), 16);
   EXPECT_EQ(file, fs::path(dir.path().toStdString()) / "BilanParamIT" / "BilanParam.csv");
   const std::vector<BilanParamRow> rows = {
       {1, 1, "Pied creux; varus"}, {1, 2, "Genou \"X\""}, {2, 0, "Épaule"}, {3, 1, ""}};
   std::string error;
-  ASSERT_TRUE(writeBilanParamFile(file, rows, &error)) << error;
+  ASSERT_TRUE(WriteBilanParamFile(file, rows, &error)) << error;
   std::vector<BilanParamRow> read;
-  ASSERT_TRUE(readBilanParamFile(file, &read, &error)) << error;
+  ASSERT_TRUE(ReadBilanParamFile(file, &read, &error)) << error;
   EXPECT_EQ(read, rows);
 }
 
@@ -66,7 +67,7 @@ TEST(BilanParamFile, ReadingTakesWhatOtherEditorsWriteAndRefusesAWrongLine) {
     writeText(file, c.text);
     std::vector<BilanParamRow> rows = {{9, 9, "left over"}};
     std::string error;
-    EXPECT_EQ(readBilanParamFile(file, &rows, &error), c.ok);
+    EXPECT_EQ(ReadBilanParamFile(file, &rows, &error), c.ok);
     EXPECT_EQ(rows.size(), c.rows);
     if (!c.ok) {
       EXPECT_THAT(error, HasSubstr("line"));
@@ -74,7 +75,7 @@ TEST(BilanParamFile, ReadingTakesWhatOtherEditorsWriteAndRefusesAWrongLine) {
   }
   std::vector<BilanParamRow> rows;
   std::string error;
-  EXPECT_TRUE(readBilanParamFile(fs::path(dir.path().toStdString()) / "none.csv", &rows, &error));
+  EXPECT_TRUE(ReadBilanParamFile(fs::path(dir.path().toStdString()) / "none.csv", &rows, &error));
   EXPECT_THAT(rows, IsEmpty());
 }
 
@@ -83,7 +84,7 @@ class BilanParamTableTest : public ProgramDbTest {
   void SetUp() override {
     ProgramDbTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    ASSERT_OK(replaceBilanParamTable(db(), {{1, 1, "ancien"}, {1, 2, "mot"}}));
+    ASSERT_OK(ReplaceBilanParamTable(db(), {{1, 1, "ancien"}, {1, 2, "mot"}}));
   }
   std::vector<std::string> words() {
     return texts("SELECT \"NOM\" FROM \"BilanParam\" ORDER BY \"PK_PARAM\"");
@@ -92,14 +93,14 @@ class BilanParamTableTest : public ProgramDbTest {
 };
 
 TEST_P(BilanParamTableTest, ALanguagesFileReplacesTheRows) {
-  writeText(bilanParamFile(dataFolder(), 16),
+  writeText(BilanParamFile(dataFolder(), 16),
             "TYPE;COTE;NOM\r\n1;1;Piatto\r\n1;2;Cavo\r\n2;1;Valgo\r\n");
-  const BilanParamLoad load = loadBilanParam(db(), dataFolder(), 16);
+  const BilanParamLoad load = LoadBilanParam(db(), dataFolder(), 16);
   EXPECT_TRUE(load.replaced);
   EXPECT_EQ(load.error, "");
   EXPECT_THAT(words(), ElementsAre("Piatto", "Cavo", "Valgo"));
   std::vector<BilanParamRow> rows;
-  ASSERT_OK(readBilanParamTable(db(), &rows));
+  ASSERT_OK(ReadBilanParamTable(db(), &rows));
   EXPECT_EQ(rows[2], (BilanParamRow{2, 1, "Valgo"}));
 }
 
@@ -119,10 +120,10 @@ TEST_P(BilanParamTableTest, AFileThatCannotBeUsedChangesNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const fs::path file = bilanParamFile(dataFolder(), 16);
+    const fs::path file = BilanParamFile(dataFolder(), 16);
     fs::remove(file);
     if (c.text) writeText(file, c.text);
-    const BilanParamLoad load = loadBilanParam(db(), dataFolder(), 16);
+    const BilanParamLoad load = LoadBilanParam(db(), dataFolder(), 16);
     EXPECT_FALSE(load.replaced);
     EXPECT_EQ(!load.error.empty(), c.error) << load.error;
     EXPECT_THAT(words(), ElementsAre("ancien", "mot"));
@@ -131,16 +132,17 @@ TEST_P(BilanParamTableTest, AFileThatCannotBeUsedChangesNothing) {
 
 TEST_P(BilanParamTableTest, SavingWritesTheRowsInUseIntoTheLanguagesFile) {
   std::string error;
-  ASSERT_TRUE(saveBilanParam(db(), dataFolder(), 12, &error)) << error;
+  ASSERT_TRUE(SaveBilanParam(db(), dataFolder(), 12, &error)) << error;
   std::vector<BilanParamRow> rows;
-  ASSERT_TRUE(readBilanParamFile(dataFolder() / "BilanParamFR" / "BilanParam.csv", &rows, &error));
+  ASSERT_TRUE(ReadBilanParamFile(dataFolder() / "BilanParamFR" / "BilanParam.csv", &rows, &error));
   EXPECT_THAT(rows, ElementsAre(BilanParamRow{1, 1, "ancien"}, BilanParamRow{1, 2, "mot"}));
   // And what was saved comes back after other rows replaced it.
-  ASSERT_OK(replaceBilanParamTable(db(), {}));
-  EXPECT_TRUE(loadBilanParam(db(), dataFolder(), 12).replaced);
+  ASSERT_OK(ReplaceBilanParamTable(db(), {}));
+  EXPECT_TRUE(LoadBilanParam(db(), dataFolder(), 12).replaced);
   EXPECT_THAT(words(), ElementsAre("ancien", "mot"));
 }
 
 INSTANTIATE_PROGRAM_DB_TEST(BilanParamTableTest);
 
 }  // namespace
+}  // namespace vard99

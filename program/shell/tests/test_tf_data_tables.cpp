@@ -7,6 +7,7 @@
 #include "program/shell/tests/program_db_fixture.h"
 #include "program/shell/tf_data.h"
 
+namespace vard99 {
 namespace {
 
 namespace db = platform::db;
@@ -180,3 +181,4 @@ TEST_P(TfDataTablesTest, TheSharedQueriesRunAsTheyStand) {
 INSTANTIATE_PROGRAM_DB_TEST(TfDataTablesTest);
 
 }  // namespace
+}  // namespace vard99

@@ -14,6 +14,7 @@
 #include "program/shell/tf_data.h"
 #include "program/shell/tfm_cab.h"
 
+namespace vard99 {
 namespace {
 
 namespace db = platform::db;
@@ -179,3 +180,4 @@ TEST_P(TfmCabTest, EscapePressesAucunLogo) {
 INSTANTIATE_PROGRAM_DB_TEST(TfmCabTest);
 
 }  // namespace
+}  // namespace vard99

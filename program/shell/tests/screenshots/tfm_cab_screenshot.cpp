@@ -13,6 +13,7 @@
 #include "program/shell/tf_data.h"
 #include "program/shell/tfm_cab.h"
 
+namespace vard99 {
 namespace {
 
 // A small logo of our own: a footprint and the practice's initials.
@@ -62,3 +63,4 @@ TEST(Screenshots, PracticeIdentityWithALogo) {
 }
 
 }  // namespace
+}  // namespace vard99
