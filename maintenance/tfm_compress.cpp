@@ -23,6 +23,33 @@ void letMessagesRun() {
   QCoreApplication::processEvents();
 }
 
+// For the length of a run on SQLite, each row's transaction stays atomic but the disk is
+// synced at the journal's checkpoints, and once at the end, rather than at every row:
+// a crash can only leave the last rows uncompressed, and a large base takes seconds.
+class SyncAtCheckpoints {
+ public:
+  explicit SyncAtCheckpoints(Database& db) : db_(db) {
+    if (db_.engine() != platform::db::Engine::Sqlite) return;
+    ResultSet level;
+    if (!db_.query("PRAGMA synchronous", {}, &level).ok() || level.rows.empty()) return;
+    previous_ = level.rows[0][0].asInt64();
+    active_ = db_.execute("PRAGMA synchronous = NORMAL").ok();
+  }
+  ~SyncAtCheckpoints() {
+    if (!active_) return;
+    db_.execute("PRAGMA synchronous = " + std::to_string(previous_));
+    ResultSet ignored;
+    db_.query("PRAGMA wal_checkpoint(PASSIVE)", {}, &ignored);
+  }
+  SyncAtCheckpoints(const SyncAtCheckpoints&) = delete;
+  SyncAtCheckpoints& operator=(const SyncAtCheckpoints&) = delete;
+
+ private:
+  Database& db_;
+  int64_t previous_ = 0;
+  bool active_ = false;
+};
+
 }  // namespace
 
 TfmCompress::TfmCompress(TF_Data& data, QWidget* parent)
@@ -101,8 +128,8 @@ void TfmCompress::KompressClick() {
     return;
   }
   const std::string readBlob = "SELECT " + blob + " FROM " + data + " WHERE " + key + " = ?";
-  const std::string writeBlob = "UPDATE " + data + " SET " + blob + " = ?, " + zippedColumn +
-                                " = 1 WHERE " + key + " = ?";
+  const std::string writeBlob =
+      "UPDATE " + data + " SET " + blob + " = ?, " + zippedColumn + " = 1 WHERE " + key + " = ?";
 
   const int count = static_cast<int>(rows.rows.size());
   ui->Progress->show();
@@ -111,6 +138,7 @@ void TfmCompress::KompressClick() {
   ui->LabProg->setText(QStringLiteral("Compression en cours ... Patientez S.V.P."));
   ui->LabProg->show();
 
+  SyncAtCheckpoints sync(db);
   int number = 0;
   for (const auto& row : rows.rows) {
     letMessagesRun();

@@ -155,6 +155,19 @@ TEST_P(CompressTest, ASecondRunCompressesNothing) {
   EXPECT_EQ(reportLines().first(), QStringLiteral("%1- Blob initial vide").arg(key));
 }
 
+TEST_P(CompressTest, TheRunLeavesTheConnectionAsItFoundIt) {
+  if (GetParam() != Engine::Sqlite) GTEST_SKIP() << "the disk sync level is SQLite's";
+  const auto level = [&] {
+    platform::db::ResultSet rs;
+    EXPECT_TRUE(data->DB.query("PRAGMA synchronous", {}, &rs).ok());
+    return rs.rows.empty() ? Value() : rs.rows[0][0];
+  };
+  const Value before = level();
+  addAcquisition(db(), 10, kDim, pressureImages(10, kDim), Value());
+  window->KompressClick();
+  EXPECT_EQ(level(), before);
+}
+
 TEST_P(CompressTest, WithoutAZippedColumnNothingChanges) {
   platform::db::TableDef def = *db().describeTable("Data");
   std::erase_if(def.fields, [](const auto& f) { return f.name == "Zipped"; });
