@@ -151,8 +151,11 @@ void TfmCompress::KompressClick() {
     if (row[3].asInt64() != 0) continue;  // compressed already
 
     ResultSet stored;
-    const auto read = db.query(readBlob, {Value(id)}, &stored);
-    input_ = read.ok() && !stored.rows.empty() ? stored.rows[0][0].asBytes() : Bytes();
+    if (const auto read = db.query(readBlob, {Value(id)}, &stored); !read.ok()) {
+      report(QStringLiteral("*%1- ").arg(id) + QString::fromStdString(read.message()));
+      continue;
+    }
+    input_ = stored.rows.empty() ? Bytes() : stored.rows[0][0].asBytes();
     if (input_.empty()) {
       report(QStringLiteral("*%1- Blob initial vide").arg(id));
       continue;

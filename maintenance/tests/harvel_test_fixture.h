@@ -12,16 +12,11 @@
 #include <string>
 
 #include "maintenance/schema/test_database.h"
+#include "maintenance/schema/tests/schema_test_fixture.h"  // ASSERT_OK
 #include "maintenance/tf_data.h"
 #include "platform/db/db.h"
 #include "platform/prompt.h"
 #include "platform/tests/qt_test_app.h"
-
-#define ASSERT_OK(expr)                        \
-  do {                                         \
-    const ::platform::db::Status st_ = (expr); \
-    ASSERT_TRUE(st_.ok()) << st_.message();    \
-  } while (0)
 
 namespace harvel::testing {
 
