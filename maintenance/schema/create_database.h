@@ -12,6 +12,10 @@ namespace schema {
 // an installation ships (Version rows at the current level, the administrator, the
 // plate models), all in one transaction.
 platform::db::Status createDatabase(platform::db::Database& db);
+// The same for an older schema level (1 to the current one): the tables as they stood
+// then (tablesAtLevel), their Version rows at that level, the plate models, and the
+// administrator from 230 on, when the expiry dates came.
+platform::db::Status createDatabaseAtLevel(platform::db::Database& db, int level);
 // Creates the SQLite file (which must not exist yet) and the database in it.
 platform::db::Status createSqliteDatabase(const std::filesystem::path& file);
 
