@@ -19,6 +19,12 @@ QTableWidgetItem* cell(const std::string& text) {
   return new QTableWidgetItem(QString::fromStdString(text));
 }
 
+QTableWidgetItem* count(int n) {
+  auto* item = new QTableWidgetItem(QString::number(n));
+  item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  return item;
+}
+
 }  // namespace
 
 TfmDBUpgrade::TfmDBUpgrade(platform::db::Database& db, const std::filesystem::path& programFolder,
@@ -49,8 +55,8 @@ int TfmDBUpgrade::AfficheResume(bool logging) {
     grid->setItem(i, 0, cell(row.table));
     grid->setItem(i, 1, cell(row.version));
     if (row.found) {
-      grid->setItem(i, 2, cell(std::to_string(row.recordCount)));
-      grid->setItem(i, 3, cell(std::to_string(row.fieldCount)));
+      grid->setItem(i, 2, count(row.recordCount));
+      grid->setItem(i, 3, count(row.fieldCount));
     } else {
       grid->setItem(i, 3, cell("Table non trouvée"));
     }

@@ -70,8 +70,9 @@ int checkDbVersion(const schema::TestDatabase& database) {
 class FirstSchemaTest : public UpgradeTest {
  protected:
   void SetUp() override {
-    make(90);
+    UpgradeTest::SetUp();
     if (IsSkipped()) return;
+    make(90);
     for (const TableDef& def : schema::tablesAtLevel(90)) {
       if (def.name == "Version") continue;
       Table t(db());

@@ -30,9 +30,12 @@ inline const std::string kPrefix = "Mise à jour de la table ";
 
 class UpgradeTest : public ::testing::TestWithParam<Engine> {
  protected:
-  void make(int level) {
+  void SetUp() override {
     std::string why;
     if (GetParam() == Engine::Postgres && !schema::postgresConfigured(&why)) GTEST_SKIP() << why;
+  }
+  void make(int level) {
+    std::string why;
     database_ = schema::TestDatabase::create(GetParam(), false, &why);
     ASSERT_TRUE(database_) << why;
     ASSERT_OK(schema::createDatabaseAtLevel(db(), level));

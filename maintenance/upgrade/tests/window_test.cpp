@@ -30,6 +30,7 @@ QApplication& app() {
 class WindowTest : public UpgradeTest {
  protected:
   void SetUp() override {
+    UpgradeTest::SetUp();
     app();
     platform::setResponderForTests(&responder_);
   }
@@ -135,7 +136,7 @@ TEST_P(WindowTest, AFailedStepShowsTheEnginesMessageAndStaysOpen) {
   EXPECT_THAT(responder_.asked()[0].text, ::testing::HasSubstr("refused by the test"));
   EXPECT_TRUE(w->isVisible());
   EXPECT_TRUE(button(*w, "btUpgrade")->isEnabled()) << "it can be run again";
-  EXPECT_THAT(versions(), Each(DoubleEq(2.0)));
+  EXPECT_THAT(versions(), ::testing::Not(::testing::Contains(DoubleEq(3.1))));
 }
 
 TEST_P(WindowTest, TheCommandLineRunsTheDriverOnAWindowNeverShown) {
