@@ -14,10 +14,8 @@ using platform::db::ErrorCode;
 using platform::db::Status;
 using platform::db::Value;
 
-// The administrator every installation has; it cannot be renamed or deleted. The
-// password is empty until the administrator sets one.
-constexpr const char* kAdminName = "ADMIN";
-const QDate kAdminExpiry(2050, 1, 1);
+// The level that brought the administrator (with the expiry dates). Its password is
+// empty until the administrator sets one.
 constexpr int kAdminAddedAt = 230;
 
 Status shipRows(Database& db, int level) {
@@ -34,7 +32,6 @@ Status shipRows(Database& db, int level) {
         {p.idPla, p.name, int{p.valMax}, int{p.nbCapX}, int{p.nbCapY}, p.dimCapX, p.dimCapY});
     if (!s) return s;
   }
-  // The administrator came with the expiry dates.
   if (level < kAdminAddedAt) return {};
   return db.execute("INSERT INTO \"Users\" (\"NOM\", \"EXPIRE_DATE\") VALUES (?, ?)",
                     {kAdminName, kAdminExpiry});

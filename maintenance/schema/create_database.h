@@ -1,12 +1,18 @@
 // A new database as an installation ships it.
 #pragma once
 
+#include <QDate>
 #include <filesystem>
 
 #include "platform/db/database.h"
 #include "platform/db/status.h"
 
 namespace schema {
+
+// The administrator every installation has; it cannot be renamed or deleted, and its
+// account runs until a date it never reaches in practice.
+inline constexpr const char* kAdminName = "ADMIN";
+inline const QDate kAdminExpiry{2050, 1, 1};
 
 // Creates every table of the current level in the open, empty database with the rows
 // an installation ships (Version rows at the current level, the administrator, the

@@ -25,6 +25,12 @@ const std::vector<platform::db::TableDef>& tables();
 // The definition of one table (exact name), nullptr when the schema has none.
 const platform::db::TableDef* tableDef(std::string_view name);
 
+// Tables whose Version row came later: the upgrade window adds them when missing, at
+// level 200 and 280.
+inline constexpr const char* kVersionRowsOf200[] = {"Norme", "ParamJeu", "Ville"};
+inline constexpr const char* kVersionRowsOf280[] = {"Bilan", "BilanParam", "Docs",
+                                                    "Jeu",   "RefValue",   "Stimulation"};
+
 // The tables as they stood at an older level (the current ones at kCurrentLevel):
 // without the columns and indexes later levels add, with the dates still named DATE
 // below 200, the users' table named User below 200 and PASS_WD narrower below 310.

@@ -53,10 +53,6 @@ constexpr RenamedColumn kRenamedColumns[] = {{"Patient", "DATE", "DATE_PAT", 200
 
 // The users' table had a singular name before this level.
 constexpr int kUsersRenamedAt = 200;
-// Tables whose Version row the upgrade window adds, and the level it gives them.
-constexpr const char* kRowsAddedAt200[] = {"Norme", "ParamJeu", "Ville"};
-constexpr const char* kRowsAddedAt280[] = {"Bilan",   "BilanParam", "Docs",
-                                           "Jeu",     "RefValue",   "Stimulation"};
 
 template <class Range>
 bool contains(const Range& names, const std::string& name) {
@@ -99,8 +95,8 @@ std::vector<std::string> versionRowsAtLevel(int level) {
   std::vector<std::string> rows;
   for (const TableDef& t : tablesAtLevel(level)) {
     if (t.name == "Version") continue;
-    if (level < 200 && contains(kRowsAddedAt200, t.name)) continue;
-    if (level < 280 && contains(kRowsAddedAt280, t.name)) continue;
+    if (level < 200 && contains(kVersionRowsOf200, t.name)) continue;
+    if (level < 280 && contains(kVersionRowsOf280, t.name)) continue;
     rows.push_back(t.name);
   }
   return rows;

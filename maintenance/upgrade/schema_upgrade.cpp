@@ -19,10 +19,6 @@ namespace {
 
 constexpr const char* kLogPrefix = "Mise à jour de la table ";
 
-// Rows of tables that came after the first schema, and the level they are given.
-constexpr const char* kRowsAt2[] = {"Norme", "ParamJeu", "Ville"};
-constexpr const char* kRowsAt28[] = {"Bilan", "BilanParam", "Docs", "Jeu", "RefValue", "Stimulation"};
-
 const std::string kVersion = Database::quote("Version");
 const std::string kNomTable = Database::quote("NomTable");
 
@@ -78,9 +74,9 @@ Status SchemaUpgrade::MajTableVersion() {
     }
     return Status{};
   };
-  s = addMissing(kRowsAt2, 2.0);
+  s = addMissing(schema::kVersionRowsOf200, 2.0);
   if (!s) return s;
-  s = addMissing(kRowsAt28, 2.8);
+  s = addMissing(schema::kVersionRowsOf280, 2.8);
   if (!s) return s;
   s = t.commit();
   if (!s) return s;

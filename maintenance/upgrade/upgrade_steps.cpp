@@ -2,6 +2,7 @@
 // that a step that runs again changes nothing, and logs every table it handled.
 #include <QString>
 
+#include "maintenance/schema/create_database.h"
 #include "maintenance/upgrade/schema_upgrade.h"
 #include "platform/db/table.h"
 #include "platform/text.h"
@@ -15,9 +16,9 @@ using platform::db::Value;
 
 namespace {
 
-// The administrator's account never expires in practice; the others must renew.
-constexpr const char* kAdminName = "ADMIN";
-const QDate kAdminExpiry(2050, 1, 1);
+using schema::kAdminExpiry;
+using schema::kAdminName;
+// The other accounts must be renewed.
 constexpr int kExpiryDays = 90;
 
 }  // namespace

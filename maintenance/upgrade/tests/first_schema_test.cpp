@@ -103,7 +103,9 @@ TEST_P(FirstSchemaTest, EveryTableIsAsInANewDatabase) {
       const FieldDef* g = got->field(w.name);
       ASSERT_NE(g, nullptr) << want.name << "." << w.name;
       EXPECT_EQ(g->type, w.type) << want.name << "." << w.name;
-      if (w.type == FieldType::Alpha) EXPECT_EQ(g->width, w.width) << want.name << "." << w.name;
+      if (w.type == FieldType::Alpha) {
+        EXPECT_EQ(g->width, w.width) << want.name << "." << w.name;
+      }
     }
     ASSERT_EQ(got->indexes.size(), want.indexes.size()) << want.name;
     for (const IndexDef& w : want.indexes) {
@@ -112,8 +114,9 @@ TEST_P(FirstSchemaTest, EveryTableIsAsInANewDatabase) {
       ASSERT_NE(it, got->indexes.end()) << want.name << " " << w.name;
       EXPECT_EQ(it->fields, w.fields) << w.name;
       EXPECT_EQ(it->unique, w.unique) << w.name;
-      if (got->field(w.fields.front())->type == FieldType::Alpha)
+      if (got->field(w.fields.front())->type == FieldType::Alpha) {
         EXPECT_EQ(it->caseInsensitive, w.caseInsensitive) << w.name;
+      }
     }
   }
 }

@@ -107,8 +107,9 @@ TEST_P(WindowTest, TheSummaryShowsEveryVersionRow) {
       docsSeen = true;
       EXPECT_EQ(grid->item(r, 3)->text(), "Table non trouvée");
     }
-    if (grid->item(r, 0)->text() == "Plates")
+    if (grid->item(r, 0)->text() == "Plates") {
       EXPECT_EQ(grid->item(r, 2)->text().toInt(), 14) << "the shipped plate models";
+    }
   }
   EXPECT_TRUE(docsSeen);
   EXPECT_EQ(logTexts().back(), "Table non trouvée : Docs");
