@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "maintenance/upgrade/schema_upgrade.h"
-#include "maintenance/upgrade/upgrade_log.h"
+#include "maintenance/maintenance_log.h"
 
 namespace Ui {
 class TfmDBUpgrade;

@@ -142,6 +142,28 @@ TEST_P(LevelTest, AFailedStepIsUndoneTheOnesBeforeItStayAndASecondRunCompletes) 
   EXPECT_THAT(versions(), Each(DoubleEq(3.1)));
 }
 
+TEST_P(LevelTest, ARowTheEngineRefusesStaysAsItWasAndTheWalkGoesOn) {
+  make(270);
+  for (const char* name : {"bad", "good"})
+    ASSERT_OK(db().execute("INSERT INTO \"Users\" (\"NOM\") VALUES (?)", {Value(name)}));
+  if (GetParam() == Engine::Sqlite) {
+    ASSERT_OK(db().execute("CREATE TRIGGER \"keep\" BEFORE UPDATE ON \"Users\" "
+                           "WHEN OLD.\"NOM\" = 'bad' BEGIN SELECT RAISE(ABORT, 'kept'); END"));
+  } else {
+    ASSERT_OK(db().execute("CREATE FUNCTION keep() RETURNS trigger LANGUAGE plpgsql AS $$ "
+                           "BEGIN IF OLD.\"NOM\" = 'bad' THEN RAISE EXCEPTION 'kept'; END IF; "
+                           "RETURN NEW; END $$"));
+    ASSERT_OK(db().execute("CREATE TRIGGER \"keep\" BEFORE UPDATE ON \"Users\" "
+                           "FOR EACH ROW EXECUTE FUNCTION keep()"));
+  }
+  ASSERT_EQ(upgrade().MiseAJour(), SchemaUpgrade::kDone) << upgrade().lastError();
+  Table users(db());
+  ASSERT_OK(users.open("Users"));
+  EXPECT_TRUE(users.locate("NOM", Value("bad")));
+  EXPECT_TRUE(users.locate("NOM", Value("GOOD")));
+  EXPECT_THAT(versions(), Each(DoubleEq(3.1)));
+}
+
 TEST_P(LevelTest, ANarrowPasswordIsWidenedKeepingRowsAndKeys) {
   make(310);
   ASSERT_OK(db().changeFieldWidth("Users", "PASS_WD", schema::kOldPassWdWidth));
