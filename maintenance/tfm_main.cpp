@@ -8,6 +8,7 @@
 #include "maintenance/settings_files.h"
 #include "maintenance/tf_data.h"
 #include "maintenance/tfm_compress.h"
+#include "maintenance/upgrade/tfm_db_upgrade.h"
 #include "platform/prompt.h"
 #include "ui_tfm_main.h"
 
@@ -28,6 +29,9 @@ TfmMain::TfmMain(TF_Data& data, const std::vector<std::string>& arguments, QWidg
 
   connect(ui->btQuit, &QPushButton::clicked, this, &QWidget::close);
   connect(ui->mnQuit, &QAction::triggered, this, &QWidget::close);
+  // The upgrade has no gate: it is what brings a database up to the others' gates.
+  connect(ui->btUpgrade, &QPushButton::clicked, this, [this] { openUpgrade(); });
+  connect(ui->mnUpgrade, &QAction::triggered, this, [this] { openUpgrade(); });
   connect(ui->mnCompress, &QAction::triggered, this,
           [this] { openGated(kCompressLevel, [this] { openCompress(); }); });
 
@@ -49,16 +53,13 @@ void TfmMain::FormCreate(const std::vector<std::string>& arguments) {
 }
 
 // Entries whose windows this program does not have yet keep their place and
-// visibility but open nothing. The schema upgrade plugs in here: its button and menu
-// entry open its window through openGated(0, ...), and the switch "update_bd_kostra"
-// runs its driver in runSwitches().
+// visibility but open nothing.
 void TfmMain::disableWindowsNotBuilt() {
   for (QAction* entry :
-       {ui->mnUpgrade, ui->mnSynchro, ui->mnAnalyse, ui->mnImportBase, ui->mnImportBrennixPatients,
+       {ui->mnSynchro, ui->mnAnalyse, ui->mnImportBase, ui->mnImportBrennixPatients,
         ui->mnImportLumbrack, ui->mnImportBrennix, ui->mnImportGavotrix, ui->mnImportNoxel}) {
     entry->setEnabled(false);
   }
-  ui->btUpgrade->setEnabled(false);
   ui->btImport->setEnabled(false);
 }
 
@@ -84,8 +85,13 @@ void TfmMain::runSwitches(const std::vector<Switch>& switches) {
       case Switch::NoIhm:
         endRequested_ = true;
         break;
-      case Switch::UpdateBdKostra:  // the schema upgrade's driver runs here once it exists
-      case Switch::SynchroTaldor:   // the synchronisation export, likewise
+      case Switch::UpdateBdKostra: {
+        // Created unseen; the driver closes it, and it lives until the program ends.
+        auto* window = new TfmDBUpgrade(data_.DB, data_.programFolder(), this);
+        window->MiseAJour();
+        break;
+      }
+      case Switch::SynchroTaldor:   // the synchronisation export runs here once it exists
       case Switch::ImportNoxel:     // the Noxel import, likewise
         break;
     }
@@ -123,6 +129,11 @@ void TfmMain::openGated(int minimumLevel, const std::function<void()>& open) {
     return;
   }
   open();
+}
+
+void TfmMain::openUpgrade() {
+  TfmDBUpgrade window(data_.DB, data_.programFolder(), this);
+  window.exec();
 }
 
 void TfmMain::openCompress() {

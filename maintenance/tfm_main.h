@@ -58,6 +58,7 @@ class TfmMain : public QMainWindow {
   void disableWindowsNotBuilt();
   void applyEditionFiles();
   void runSwitches(const std::vector<Switch>& switches);
+  void openUpgrade();
   void openCompress();
 
   TF_Data& data_;

@@ -1,10 +1,14 @@
 // Start-up: the refusal to run beside the main program, the data module's settings
 // file and alias, and the program run from a command line.
+#include <gmock/gmock.h>
+
 #include <QProcess>
+#include <fstream>
 #include <QProcessEnvironment>
 
 #include "maintenance/harvel_app.h"
 #include "maintenance/schema/create_database.h"
+#include "maintenance/schema/schema.h"
 #include "maintenance/tests/harvel_test_fixture.h"
 #include "maintenance/tfm_main.h"
 #include "platform/db/alias.h"
@@ -121,6 +125,35 @@ TEST_P(StartTest, CommandLineCompressesThenEnds) {
   EXPECT_EQ(data.field("Zipped").asInt(), 1);
   EXPECT_LT(data.field("Data").asBytes().size(), images.size());
   EXPECT_TRUE(fs::exists(home() / "COMPRESS.log"));
+}
+
+// "harvel update_bd_kostra no_ihm" on a database of level 200: upgraded, ended, logged.
+TEST_P(StartTest, CommandLineUpgradesThenEnds) {
+  for (const std::string& table : db().tableNames()) ASSERT_OK(db().dropTable(table));
+  ASSERT_OK(schema::createDatabaseAtLevel(db(), 200));
+  QProcess harvel;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("VARD_HOME", QString::fromStdString(home().string()));
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  harvel.setProcessEnvironment(env);
+  harvel.start(HARVEL_PATH, {"update_bd_kostra", "no_ihm"});
+  ASSERT_TRUE(harvel.waitForFinished(30000));
+  EXPECT_EQ(harvel.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(harvel.exitCode(), 0) << harvel.readAllStandardError().toStdString();
+
+  EXPECT_EQ(schema::schemaLevel(db()), 310);
+  std::ifstream log(home() / "UPGRADE.log");
+  std::vector<std::string> texts;
+  for (std::string line; std::getline(log, line);)
+    if (const auto colon = line.find(" : "); colon != std::string::npos)
+      texts.push_back(line.substr(colon + 3));
+  const std::string p = "Mise à jour de la table ";
+  EXPECT_THAT(texts, ::testing::ElementsAre(
+                         p + "Version - V2", p + "Version - V2.8", p + "Posturo - V2.1",
+                         p + "Jeu - V2.1", p + "Users - V2.3", p + "Ville - V2.3",
+                         p + "Type - V2.4", p + "Patient - V2.5", p + "Mesure - V2.5",
+                         p + "Users - V2.8", p + "Docs - V2.9", p + "Docs - V3.0",
+                         p + "Patient - V3.0", p + "Users - PASS_WD"));
 }
 
 HARVEL_BOTH_ENGINES(StartTest);

@@ -62,8 +62,9 @@ TEST_P(TfmMainTest, CaptionVersionAndEntriesAsAtCreation) {
     EXPECT_FALSE(entry(*window, hidden)->isVisible()) << hidden;
   }
   EXPECT_FALSE(window->findChild<QMenu*>("mnOutils")->menuAction()->isVisible());
-  // Windows this program does not have yet open nothing.
-  EXPECT_FALSE(window->findChild<QPushButton*>("btUpgrade")->isEnabled());
+  // Windows this program does not have yet open nothing; the upgrade has no gate.
+  EXPECT_TRUE(window->findChild<QPushButton*>("btUpgrade")->isEnabled());
+  EXPECT_TRUE(entry(*window, "mnUpgrade")->isEnabled());
   EXPECT_FALSE(window->findChild<QPushButton*>("btImport")->isEnabled());
   EXPECT_FALSE(entry(*window, "mnSynchro")->isEnabled());
   EXPECT_TRUE(window->findChild<QPushButton*>("btQuit")->isEnabled());
@@ -81,6 +82,14 @@ TEST_P(TfmMainTest, CompressionOpensFromLevel120Only) {
   ASSERT_OK(setSchemaVersion(db(), 1.2));
   EXPECT_EQ(windowOpenedBy(entry(*window, "mnCompress")), "TfmCompress");
   EXPECT_EQ(prompts.asked().size(), 1u);
+}
+
+TEST_P(TfmMainTest, TheUpgradeOpensAtAnyLevel) {
+  auto window = makeWindow();
+  ASSERT_OK(setSchemaVersion(db(), 0.9));
+  EXPECT_EQ(windowOpenedBy(entry(*window, "mnUpgrade")), "TfmDBUpgrade");
+  EXPECT_FALSE(wasTold("Version des tables incompatible ! Veuillez faire la mise à jour de votre "
+                       "base de données."));
 }
 
 TEST_P(TfmMainTest, EditionFilesDisableCompressionOrSwapTheImportEntries) {
