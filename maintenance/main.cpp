@@ -1,7 +1,22 @@
 // harvel: the database maintenance program.
 #include <QApplication>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "maintenance/harvel_app.h"
+#include "platform/files.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  return 0;
+  QApplication::setApplicationName(harvel::kBusName);
+  const std::filesystem::path home = platform::homeFolder();
+  // Relative names the program writes land in its folder.
+  std::error_code ec;
+  std::filesystem::current_path(home, ec);
+
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  harvel::HarvelApp harvel;
+  if (!harvel.start(home, arguments)) return 1;
+  return harvel.run();
 }

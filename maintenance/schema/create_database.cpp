@@ -14,16 +14,15 @@ using platform::db::ErrorCode;
 using platform::db::Status;
 using platform::db::Value;
 
-// The administrator every installation has; it cannot be renamed or deleted. The
-// password is empty until the administrator sets one.
-constexpr const char* kAdminName = "ADMIN";
-const QDate kAdminExpiry(2050, 1, 1);
+// The level that brought the administrator (with the expiry dates). Its password is
+// empty until the administrator sets one.
+constexpr int kAdminAddedAt = 230;
 
-Status shipRows(Database& db) {
-  for (const auto& t : tables()) {
-    if (t.name == "Version") continue;
+Status shipRows(Database& db, int level) {
+  const double version = level / 100.0;
+  for (const std::string& table : versionRowsAtLevel(level)) {
     const Status s = db.execute("INSERT INTO \"Version\" (\"NomTable\", \"Version\") VALUES (?, ?)",
-                                {t.name, kCurrentVersion});
+                                {table, version});
     if (!s) return s;
   }
   for (const PlateModel& p : shippedPlates()) {
@@ -33,6 +32,7 @@ Status shipRows(Database& db) {
         {p.idPla, p.name, int{p.valMax}, int{p.nbCapX}, int{p.nbCapY}, p.dimCapX, p.dimCapY});
     if (!s) return s;
   }
+  if (level < kAdminAddedAt) return {};
   return db.execute("INSERT INTO \"Users\" (\"NOM\", \"EXPIRE_DATE\") VALUES (?, ?)",
                     {kAdminName, kAdminExpiry});
 }
@@ -48,14 +48,20 @@ Status advanceKeys(Database& db) {
 }  // namespace
 
 Status createDatabase(Database& db) {
+  return createDatabaseAtLevel(db, kCurrentLevel);
+}
+
+Status createDatabaseAtLevel(Database& db, int level) {
   if (!db.isOpen()) return {ErrorCode::NotOpen, "the database is not open"};
+  if (level <= 0 || level > kCurrentLevel)
+    return {ErrorCode::BadValue, "no schema level " + std::to_string(level)};
   platform::db::Transaction t(db);
   if (!t.status()) return t.status();
-  for (const auto& def : tables()) {
+  for (const auto& def : tablesAtLevel(level)) {
     const Status s = db.createTable(def);
     if (!s) return s;
   }
-  Status s = shipRows(db);
+  Status s = shipRows(db, level);
   if (s) s = advanceKeys(db);
   return s ? t.commit() : s;
 }

@@ -131,7 +131,7 @@ TableDef jeu() {
 
 TableDef users() {
   TableDef t{"Users", {}, {}, {}};
-  t.fields = {autoInc("PK_USE"), alpha("NOM", 30), alpha("PASS_WD", 30), date("EXPIRE_DATE")};
+  t.fields = {autoInc("PK_USE"), alpha("NOM", 30), alpha("PASS_WD", kPassWdWidth), date("EXPIRE_DATE")};
   t.indexes = {index("Utilisateur existant", {"NOM"})};
   return t;
 }

@@ -51,6 +51,9 @@ class Backend {
   virtual Status afterExplicitAutoInc(const std::string& /*table*/, const std::string& /*field*/) {
     return {};
   }
+  // Gives `field` of the table its width, `def` being the table as it is to become;
+  // runs inside a transaction of the caller.
+  virtual Status changeFieldWidth(const TableDef& def, const FieldDef& field) = 0;
   // Statement that opens the outermost transaction.
   virtual const char* beginSql() const { return "BEGIN"; }
 };
@@ -59,6 +62,8 @@ std::string quoteIdentifier(
     std::string_view name);  // "name", doubling no quotes: names are checked
 std::string physicalIndexName(std::string_view table, std::string_view index);
 std::string logicalIndexName(std::string_view physical);  // after the first separator
+// CREATE TABLE for `def` under the name `asName`, its AutoInc field the key.
+std::string createTableSql(const Backend& backend, const TableDef& def, std::string_view asName);
 
 // Each returns nullptr and the reason in `status` when the connection fails.
 std::unique_ptr<Backend> openSqliteBackend(const std::filesystem::path& file, bool create,

@@ -1,6 +1,7 @@
 #include "platform/db/database.h"
 
 #include <QString>
+#include <algorithm>
 
 #include "platform/db/backend.h"
 
@@ -39,6 +40,27 @@ std::string physicalIndexName(std::string_view table, std::string_view index) {
 std::string logicalIndexName(std::string_view physical) {
   const auto p = physical.find(kIndexNameSeparator);
   return std::string(p == std::string_view::npos ? physical : physical.substr(p + 1));
+}
+
+std::string createTableSql(const Backend& backend, const TableDef& def, std::string_view asName) {
+  std::vector<std::string> key = def.primaryKey;
+  const FieldDef* autoInc = nullptr;
+  for (const auto& f : def.fields)
+    if (f.type == FieldType::AutoInc) autoInc = &f;
+  if (key.empty() && autoInc) key = {autoInc->name};
+  const bool sqliteRowid = autoInc && backend.engine() == Engine::Sqlite;
+  std::string sql = "CREATE TABLE " + quoteIdentifier(asName) + " (";
+  for (size_t i = 0; i < def.fields.size(); ++i) {
+    const FieldDef& f = def.fields[i];
+    if (i) sql += ", ";
+    sql += quoteIdentifier(f.name) + " " + backend.columnSql(f, &f == autoInc);
+  }
+  if (!key.empty() && !sqliteRowid) {
+    sql += ", PRIMARY KEY (";
+    for (size_t i = 0; i < key.size(); ++i) sql += (i ? ", " : "") + quoteIdentifier(key[i]);
+    sql += ")";
+  }
+  return sql + ")";
 }
 
 Database::Database() = default;
@@ -142,19 +164,7 @@ Status Database::createTable(const TableDef& def) {
   for (const auto& k : key)
     if (!def.field(k)) return fail({ErrorCode::NoSuchField, def.name + " has no field " + k});
 
-  const bool sqliteRowid = autoInc && backend_->engine() == Engine::Sqlite;
-  std::string sql = "CREATE TABLE " + quoteIdentifier(def.name) + " (";
-  for (size_t i = 0; i < def.fields.size(); ++i) {
-    const FieldDef& f = def.fields[i];
-    if (i) sql += ", ";
-    sql += quoteIdentifier(f.name) + " " + backend_->columnSql(f, &f == autoInc);
-  }
-  if (!key.empty() && !sqliteRowid) {
-    sql += ", PRIMARY KEY (";
-    for (size_t i = 0; i < key.size(); ++i) sql += (i ? ", " : "") + quoteIdentifier(key[i]);
-    sql += ")";
-  }
-  sql += ")";
+  const std::string sql = createTableSql(*backend_, def, def.name);
 
   Transaction t(*this);
   if (!t.status()) return t.status();
@@ -202,6 +212,30 @@ Status Database::renameField(std::string_view tableName, std::string_view from,
   return fail(backend_->run("ALTER TABLE " + quoteIdentifier(tableName) + " RENAME COLUMN " +
                                 quoteIdentifier(from) + " TO " + quoteIdentifier(to),
                             {}, nullptr, nullptr));
+}
+
+Status Database::changeFieldWidth(std::string_view tableName, std::string_view fieldName,
+                                  int width) {
+  if (!backend_) return fail(notOpen());
+  for (auto n : {tableName, fieldName})
+    if (!isIdentifier(n)) return fail(badName(n));
+  if (width <= 0) return fail({ErrorCode::BadValue, "no width " + std::to_string(width)});
+  auto def = backend_->describe(std::string(tableName));
+  if (!def) return fail({ErrorCode::NoSuchTable, "no table " + std::string(tableName)});
+  auto field = std::find_if(def->fields.begin(), def->fields.end(),
+                            [&](const FieldDef& f) { return f.name == fieldName; });
+  if (field == def->fields.end())
+    return fail({ErrorCode::NoSuchField,
+                 std::string(tableName) + " has no field " + std::string(fieldName)});
+  if (field->type != FieldType::Alpha)
+    return fail({ErrorCode::BadValue, std::string(fieldName) + " is not a text field"});
+  if (field->width == width) return {};
+  field->width = width;
+  Transaction t(*this);
+  if (!t.status()) return t.status();
+  const Status s = backend_->changeFieldWidth(*def, *field);
+  if (!s) return fail(s);
+  return fail(t.commit());
 }
 
 Status Database::createIndex(std::string_view tableName, const IndexDef& index) {

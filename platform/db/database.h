@@ -62,6 +62,9 @@ class Database {
   Status renameTable(std::string_view from, std::string_view to);
   Status addField(std::string_view tableName, const FieldDef& field);  // goes at the end
   Status renameField(std::string_view tableName, std::string_view from, std::string_view to);
+  // A text field's new width, in one transaction: the rows, their keys, the next
+  // AutoInc key and the named indexes stay. Exact stored names.
+  Status changeFieldWidth(std::string_view tableName, std::string_view fieldName, int width);
   Status createIndex(std::string_view tableName, const IndexDef& index);
   Status dropIndex(std::string_view tableName, std::string_view indexName);
   // The table as stored: fields in column order with types and widths, primary key

@@ -246,6 +246,12 @@ class PostgresBackend final : public Backend {
     return "text";
   }
 
+  Status changeFieldWidth(const TableDef& def, const FieldDef& field) override {
+    return run("ALTER TABLE " + quoteIdentifier(def.name) + " ALTER COLUMN " +
+                   quoteIdentifier(field.name) + " TYPE " + columnSql(field, false),
+               {}, nullptr, nullptr);
+  }
+
   RowIdentity identity(const TableDef& def) const override {
     RowIdentity id;
     if (def.primaryKey.empty()) return {{"ctid::text"}, {"ctid = ?::tid"}};

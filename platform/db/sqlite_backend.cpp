@@ -177,6 +177,43 @@ class SqliteBackend final : public Backend {
     return "TEXT";
   }
 
+  // SQLite cannot retype a column: the table is made anew under a scratch name, filled,
+  // put in place of the old one, and given back its indexes, triggers and counter.
+  Status changeFieldWidth(const TableDef& def, const FieldDef&) override {
+    ResultSet objects;
+    Status s = run(
+        "SELECT sql FROM sqlite_schema WHERE tbl_name = ? AND type IN ('index', 'trigger') "
+        "AND sql IS NOT NULL ORDER BY type, name",
+        {def.name}, &objects, nullptr);
+    if (!s) return s;
+    ResultSet counter;
+    const bool counted = run("SELECT seq FROM sqlite_sequence WHERE name = ?", {def.name},
+                             &counter, nullptr) &&
+                         !counter.rows.empty();
+    const std::string scratch = def.name + "_vard_rebuild";
+    std::string columns;
+    for (const auto& f : def.fields) columns += (columns.empty() ? "" : ", ") + quoteIdentifier(f.name);
+    const std::string table = quoteIdentifier(def.name);
+    for (const std::string& sql :
+         {createTableSql(*this, def, scratch),
+          "INSERT INTO " + quoteIdentifier(scratch) + " (" + columns + ") SELECT " + columns +
+              " FROM " + table,
+          "DROP TABLE " + table, "ALTER TABLE " + quoteIdentifier(scratch) + " RENAME TO " + table}) {
+      s = run(sql, {}, nullptr, nullptr);
+      if (!s) return s;
+    }
+    for (const auto& row : objects.rows) {
+      s = run(row[0].asString(), {}, nullptr, nullptr);
+      if (!s) return s;
+    }
+    if (!counted) return {};
+    s = run("DELETE FROM sqlite_sequence WHERE name = ?", {def.name}, nullptr, nullptr);
+    if (s)
+      s = run("INSERT INTO sqlite_sequence (name, seq) VALUES (?, ?)", {def.name, counter.rows[0][0]},
+              nullptr, nullptr);
+    return s;
+  }
+
   RowIdentity identity(const TableDef&) const override { return {{"rowid"}, {"rowid = ?"}}; }
   const char* lengthFunction() const override { return "length"; }
   // Takes the write lock at once: two readers that both upgrade later would deadlock.

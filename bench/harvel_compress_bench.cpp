@@ -1,0 +1,136 @@
+// One compression run of Harvel over 1000 acquisitions of 40 images of the standing
+// plate (48 x 48 sensors) stored uncompressed in SQLite, as a ratio to a bare zlib
+// compression (level 6) of the same 1000 blobs in memory.
+#include <benchmark/benchmark.h>
+#include <zlib.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "maintenance/schema/create_database.h"
+#include "maintenance/tf_data.h"
+#include "maintenance/tfm_compress.h"
+#include "platform/db/db.h"
+#include "platform/prompt.h"
+#include "ratio_reporter.h"
+#include "simulators/pressure_images.h"
+
+namespace {
+
+using platform::db::Value;
+
+constexpr int kAcquisitions = 1000;
+constexpr int kImages = 40;
+constexpr int kSide = 48;
+constexpr int kDim = kSide * kSide;  // 2304 bytes per image
+
+std::vector<uint8_t> StandingRecording(int first) {
+  std::vector<uint8_t> images;
+  images.reserve(std::size_t{kImages} * kDim);
+  for (int k = 0; k < kImages; ++k) {
+    const auto image = simulators::StandingFeetImage(kSide, kSide, first + k);
+    images.insert(images.end(), image.begin(), image.end());
+  }
+  return images;
+}
+
+void Fail(const char* what) {
+  std::fprintf(stderr, "%s\n", what);
+  std::exit(1);
+}
+
+// A program folder whose database holds the 1000 acquisitions, made once.
+struct Fixture {
+  Fixture() {
+    static int argc = 1;
+    static char name[] = "harvel_compress_bench";
+    static char* argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    app = std::make_unique<QApplication>(argc, argv);
+    platform::setResponderForTests(&prompts);
+    home = dir.path().toStdString();
+    std::filesystem::create_directories(home / "DATA");
+    if (!schema::createSqliteDatabase(home / "DATA" / platform::db::Alias::kSqliteFileName))
+      Fail("no database");
+    data = std::make_unique<harvel::TF_Data>(home);
+    if (!data->DataModuleCreate()) Fail("the data module did not start");
+    for (int i = 0; i < kAcquisitions; ++i) blobs.push_back(StandingRecording(i * 7));
+    platform::db::Table t(data->DB);
+    platform::db::Transaction transaction(data->DB);
+    if (!t.open("Data")) Fail("no Data table");
+    for (const auto& blob : blobs) {
+      t.append();
+      t.setValue("TypeAcq", Value(int64_t{2}));
+      t.setValue("NbImages", Value(int64_t{kImages}));
+      t.setValue("DimImage", Value(int64_t{kDim}));
+      t.setValue("Data", Value(blob));
+      if (!t.post()) Fail("append failed");
+      keys.push_back(t.lastInsertId());
+    }
+    transaction.commit();
+  }
+
+  // Puts every row back as it was stored, uncompressed.
+  void Restore() {
+    platform::db::Transaction transaction(data->DB);
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      data->DB.execute("UPDATE \"Data\" SET \"Data\" = ?, \"Zipped\" = NULL WHERE \"ID_Acq\" = ?",
+                       {Value(blobs[i]), Value(keys[i])});
+    }
+    transaction.commit();
+  }
+
+  std::unique_ptr<QApplication> app;
+  platform::ScriptedResponder prompts;
+  QTemporaryDir dir;
+  std::filesystem::path home;
+  std::unique_ptr<harvel::TF_Data> data;
+  std::vector<std::vector<uint8_t>> blobs;
+  std::vector<int64_t> keys;
+};
+
+Fixture& Stored() {
+  static Fixture f;
+  return f;
+}
+
+void BM_CompressionRun(benchmark::State& state) {
+  Fixture& f = Stored();
+  for (auto _ : state) {
+    state.PauseTiming();
+    f.Restore();
+    harvel::TfmCompress window(*f.data);
+    state.ResumeTiming();
+    window.KompressClick();
+  }
+}
+BENCHMARK(BM_CompressionRun)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_BareCompress(benchmark::State& state) {
+  Fixture& f = Stored();
+  for (auto _ : state) {
+    for (const auto& blob : f.blobs) {
+      std::vector<uint8_t> out(compressBound(static_cast<uLong>(blob.size())));
+      uLongf size = static_cast<uLongf>(out.size());
+      if (compress2(out.data(), &size, blob.data(), static_cast<uLong>(blob.size()), 6) != Z_OK)
+        state.SkipWithError("compress failed");
+      benchmark::DoNotOptimize(out.data());
+    }
+  }
+}
+BENCHMARK(BM_BareCompress)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bench::Times times;
+  if (!bench::RunAll(&argc, argv, &times)) return 1;
+  bench::PrintRatio(times, "BM_CompressionRun", "BM_BareCompress",
+                    "compression run / bare compress2 (goal: at most 2)");
+  return 0;
+}

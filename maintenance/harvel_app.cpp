@@ -1,0 +1,44 @@
+#include "maintenance/harvel_app.h"
+
+#include <QApplication>
+#include <cstdio>
+
+#include "maintenance/tf_data.h"
+#include "maintenance/tfm_main.h"
+#include "platform/prompt.h"
+
+namespace harvel {
+
+HarvelApp::HarvelApp() = default;
+
+HarvelApp::~HarvelApp() {
+  main_.reset();  // the data module outlives the windows
+  data_.reset();
+}
+
+bool HarvelApp::start(const std::filesystem::path& programFolder,
+                      const std::vector<std::string>& arguments) {
+  for (const char* program : kProgramsInTheWay) {
+    if (platform::isProgramRunning(program)) {
+      platform::showMessage("Veuillez fermer toutes les applications Quillomar !");
+      return false;
+    }
+  }
+  std::string error;
+  if (!bus_.listen(kBusName, &error)) {
+    std::fprintf(stderr, "harvel: not on the local bus: %s\n", error.c_str());
+  }
+  data_ = std::make_unique<TF_Data>(programFolder);
+  if (!data_->DataModuleCreate()) return false;
+  main_ = std::make_unique<TfmMain>(*data_, arguments);
+  return true;
+}
+
+int HarvelApp::run() {
+  if (!main_) return 1;
+  if (main_->endRequested()) return 0;
+  main_->show();
+  return QApplication::exec();
+}
+
+}  // namespace harvel

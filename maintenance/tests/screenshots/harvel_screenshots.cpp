@@ -1,0 +1,92 @@
+// Pictures of Harvel's windows as a user sees them, taken under a virtual X server
+// (ctest label "screenshot"); the PNGs go to $VARD_SCREENSHOT_DIR.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QPixmap>
+#include <QTemporaryDir>
+#include <QtTest/QTest>
+
+#include "maintenance/schema/create_database.h"
+#include "maintenance/tf_data.h"
+#include "maintenance/tfm_compress.h"
+#include "maintenance/tfm_main.h"
+#include "platform/db/db.h"
+#include "platform/prompt.h"
+
+namespace harvel {
+namespace {
+
+namespace fs = std::filesystem;
+
+QApplication& app() {
+  static int argc = 1;
+  static char name[] = "harvel_screenshots";
+  static char* argv[] = {name, nullptr};
+  static QApplication* instance = new QApplication(argc, argv);
+  return *instance;
+}
+
+QString shotPath(const char* name) {
+  const QString dir = qEnvironmentVariable("VARD_SCREENSHOT_DIR", QDir::currentPath());
+  QDir().mkpath(dir);
+  return dir + "/" + name;
+}
+
+// Shows the window, lets it paint, and saves its picture.
+void shoot(QWidget& window, const char* file) {
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  QTest::qWait(200);
+  const QPixmap picture = window.grab();
+  ASSERT_FALSE(picture.isNull());
+  ASSERT_TRUE(picture.save(shotPath(file)));
+}
+
+class Screenshots : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app();
+    platform::setResponderForTests(&prompts_);
+    home_ = fs::path(dir_.path().toStdString());
+    fs::create_directories(home_ / "DATA");
+    ASSERT_TRUE(
+        schema::createSqliteDatabase(home_ / "DATA" / platform::db::Alias::kSqliteFileName).ok());
+    data_ = std::make_unique<TF_Data>(home_);
+    ASSERT_TRUE(data_->DataModuleCreate());
+  }
+  void TearDown() override { platform::setResponderForTests(nullptr); }
+
+  platform::ScriptedResponder prompts_;
+  QTemporaryDir dir_;
+  fs::path home_;
+  std::unique_ptr<TF_Data> data_;
+};
+
+TEST_F(Screenshots, MainWindow) {
+  TfmMain window(*data_, {});
+  shoot(window, "harvel_main.png");
+}
+
+TEST_F(Screenshots, CompressionWindowAfterARun) {
+  // Three acquisitions: two to compress, one whose images were lost.
+  platform::db::Table t(data_->DB);
+  ASSERT_TRUE(t.open("Data").ok());
+  for (const int images : {10, 40, 10}) {
+    ASSERT_TRUE(t.append().ok());
+    t.setValue("NbImages", platform::db::Value(int64_t{images}));
+    t.setValue("DimImage", platform::db::Value(int64_t{2304}));
+    platform::db::Bytes blob(images == 40 ? 0 : images * 2304, 0);
+    for (size_t i = 0; i < blob.size(); i += 7) blob[i] = static_cast<uint8_t>(i % 90);
+    t.setValue("Data", platform::db::Value(blob));
+    ASSERT_TRUE(t.post().ok());
+  }
+  t.close();
+  TfmCompress window(*data_);
+  window.KompressClick();
+  shoot(window, "harvel_compress.png");
+}
+
+}  // namespace
+}  // namespace harvel

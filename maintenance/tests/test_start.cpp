@@ -1,0 +1,188 @@
+// Start-up: the refusal to run beside the main program, the data module's settings
+// file and alias, and the program run from a command line.
+#include <gmock/gmock.h>
+
+#include <QProcess>
+#include <fstream>
+#include <QProcessEnvironment>
+
+#include "maintenance/harvel_app.h"
+#include "maintenance/schema/create_database.h"
+#include "maintenance/schema/schema.h"
+#include "maintenance/tests/harvel_test_fixture.h"
+#include "maintenance/tfm_main.h"
+#include "platform/db/alias.h"
+#include "platform/local_bus.h"
+
+namespace harvel::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A program on the local bus under the given name, for as long as the object lives.
+class BusPeer {
+ public:
+  explicit BusPeer(const std::string& name) {
+    process_.start(BUS_PEER_PATH, {QString::fromStdString(name), "nobody"});
+    started_ = process_.waitForReadyRead(5000) && process_.readLine().startsWith("ready");
+  }
+  ~BusPeer() {
+    process_.kill();
+    process_.waitForFinished();
+  }
+  bool started() const { return started_; }
+
+ private:
+  QProcess process_;
+  bool started_ = false;
+};
+
+class StartTest : public HarvelTest {};
+
+TEST_P(StartTest, RefusesToRunBesideTheMainProgramOrItsSiblings) {
+  for (const char* program : kProgramsInTheWay) {
+    SCOPED_TRACE(program);
+    BusPeer peer(program);
+    ASSERT_TRUE(peer.started());
+    fs::remove(home() / platform::db::kAliasFileName);
+    HarvelApp app;
+    EXPECT_FALSE(app.start(home(), {}));
+    EXPECT_TRUE(wasTold("Veuillez fermer toutes les applications Quillomar !"));
+    EXPECT_EQ(app.data(), nullptr) << "nothing is opened";
+    EXPECT_EQ(app.mainWindow(), nullptr);
+    EXPECT_FALSE(platform::isProgramRunning(kBusName));
+  }
+}
+
+TEST_P(StartTest, StartsOnTheDatabaseAndListensAsHarvel) {
+  HarvelApp app;
+  ASSERT_TRUE(app.start(home(), {}));
+  ASSERT_NE(app.data(), nullptr);
+  EXPECT_TRUE(app.data()->DB.isOpen());
+  EXPECT_EQ(app.data()->VersionTables(), 310);
+  ASSERT_NE(app.mainWindow(), nullptr);
+  EXPECT_EQ(app.mainWindow()->windowTitle(), "Harvel");
+  EXPECT_TRUE(platform::isProgramRunning(kBusName));
+  EXPECT_TRUE(prompts.asked().empty());
+}
+
+TEST_P(StartTest, AnUnknownAliasEndsTheProgramWithItsName) {
+  writeFile(home() / "Vard.INI", "[Main]\nCreateAlias=0\nNomAlias=CABINET\n");
+  HarvelApp app;
+  EXPECT_FALSE(app.start(home(), {"zip_data"}));
+  EXPECT_TRUE(wasTold("Information BDE : alias CABINET non trouvé !"));
+  ASSERT_NE(app.data(), nullptr);
+  EXPECT_TRUE(app.data()->endRequested());
+  EXPECT_FALSE(app.data()->DB.isOpen());
+  EXPECT_EQ(app.mainWindow(), nullptr) << "no window works on the database";
+}
+
+TEST_P(StartTest, SettingsFileIsFoundWhateverItsCaseAndGivesTheAdultAge) {
+  fs::remove(home() / "Vard.INI");
+  writeFile(home() / "vard.ini", std::string("[main]\ncreatealias=0\nnomalias=") + kTestAlias +
+                                     "\nLanguage=9\n[Options]\nAgeAdulte=18\n");
+  const auto data = openData();
+  EXPECT_TRUE(data->DB.isOpen());
+  EXPECT_EQ(data->aliasName(), kTestAlias);
+  EXPECT_EQ(data->adultAge(), 18);
+  EXPECT_FALSE(data->french());
+}
+
+TEST_P(StartTest, LanguageTwelveOrThreeIsFrench) {
+  for (const char* language : {"12", "3"}) {
+    writeFile(home() / "Vard.INI", std::string("[Main]\nCreateAlias=0\nNomAlias=") + kTestAlias +
+                                       "\nLanguage=" + language + "\n");
+    EXPECT_TRUE(openData()->french()) << language;
+  }
+}
+
+TEST_P(StartTest, TheFirstSettingsFileInOrderWins) {
+  // Kostra.INI comes before Vard.INI; its alias does not exist.
+  writeFile(home() / "KOSTRA.ini", "[Main]\nCreateAlias=0\nNomAlias=AUTRE\n");
+  TF_Data data(home());
+  EXPECT_FALSE(data.DataModuleCreate());
+  EXPECT_TRUE(wasTold("Information BDE : alias AUTRE non trouvé !"));
+}
+
+// Run as an installer would: "harvel NO_IHM zip_data" compresses and ends with 0.
+TEST_P(StartTest, CommandLineCompressesThenEnds) {
+  const Bytes images = pressureImages(10, 2304);
+  const int64_t key = addAcquisition(db(), 10, 2304, images, Value());
+  ASSERT_GT(key, 0);
+  QProcess harvel;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("VARD_HOME", QString::fromStdString(home().string()));
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  harvel.setProcessEnvironment(env);
+  harvel.start(HARVEL_PATH, {"NO_IHM", "zip_data"});
+  ASSERT_TRUE(harvel.waitForFinished(30000));
+  EXPECT_EQ(harvel.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(harvel.exitCode(), 0) << harvel.readAllStandardError().toStdString();
+
+  platform::db::Table data(db());
+  ASSERT_OK(data.open("Data"));
+  ASSERT_TRUE(data.findKey({Value(key)}));
+  EXPECT_EQ(data.field("Zipped").asInt(), 1);
+  EXPECT_LT(data.field("Data").asBytes().size(), images.size());
+  EXPECT_TRUE(fs::exists(home() / "COMPRESS.log"));
+}
+
+// "harvel update_bd_kostra no_ihm" on a database of level 200: upgraded, ended, logged.
+TEST_P(StartTest, CommandLineUpgradesThenEnds) {
+  for (const std::string& table : db().tableNames()) ASSERT_OK(db().dropTable(table));
+  ASSERT_OK(schema::createDatabaseAtLevel(db(), 200));
+  QProcess harvel;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("VARD_HOME", QString::fromStdString(home().string()));
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  harvel.setProcessEnvironment(env);
+  harvel.start(HARVEL_PATH, {"update_bd_kostra", "no_ihm"});
+  ASSERT_TRUE(harvel.waitForFinished(30000));
+  EXPECT_EQ(harvel.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(harvel.exitCode(), 0) << harvel.readAllStandardError().toStdString();
+
+  EXPECT_EQ(schema::schemaLevel(db()), 310);
+  std::ifstream log(home() / "UPGRADE.log");
+  std::vector<std::string> texts;
+  for (std::string line; std::getline(log, line);)
+    if (const auto colon = line.find(" : "); colon != std::string::npos)
+      texts.push_back(line.substr(colon + 3));
+  const std::string p = "Mise à jour de la table ";
+  EXPECT_THAT(texts, ::testing::ElementsAre(
+                         p + "Version - V2", p + "Version - V2.8", p + "Posturo - V2.1",
+                         p + "Jeu - V2.1", p + "Users - V2.3", p + "Ville - V2.3",
+                         p + "Type - V2.4", p + "Patient - V2.5", p + "Mesure - V2.5",
+                         p + "Users - V2.8", p + "Docs - V2.9", p + "Docs - V3.0",
+                         p + "Patient - V3.0", p + "Users - PASS_WD"));
+}
+
+HARVEL_BOTH_ENGINES(StartTest);
+
+// Without a settings file the alias is made again on the program folder's DATA.
+TEST(StartWithoutSettings, AliasVardpelOnTheDataFolderAndAdultAge14) {
+  platform::testing::qtApp();
+  QTemporaryDir dir;
+  const fs::path home = dir.path().toStdString();
+  fs::create_directories(home / "DATA");
+  ASSERT_OK(schema::createSqliteDatabase(home / "DATA" / platform::db::Alias::kSqliteFileName));
+  // An older alias of that name, pointing elsewhere, is replaced.
+  platform::db::Alias old;
+  old.name = "VARDPEL";
+  old.dataFolder = "/nowhere";
+  ASSERT_TRUE(platform::db::writeAlias(old, home));
+
+  TF_Data data(home);
+  ASSERT_TRUE(data.DataModuleCreate());
+  EXPECT_EQ(data.aliasName(), "VARDPEL");
+  EXPECT_EQ(data.adultAge(), 14);
+  EXPECT_EQ(data.dataFolder(), home / "DATA");
+  EXPECT_TRUE(data.french());
+  const auto alias = platform::db::findAlias("VARDPEL", home);
+  ASSERT_TRUE(alias);
+  EXPECT_EQ(alias->engine, Engine::Sqlite);
+  EXPECT_EQ(alias->dataFolder, home / "DATA");
+  EXPECT_EQ(data.VersionTables(), 310);
+}
+
+}  // namespace
+}  // namespace harvel::testing

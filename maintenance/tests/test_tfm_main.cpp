@@ -1,0 +1,165 @@
+// The main window: gates on the schema level, edition files, hidden shortcuts, switches.
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest/QTest>
+
+#include "maintenance/command_line.h"
+#include "maintenance/tests/harvel_test_fixture.h"
+#include "maintenance/tfm_main.h"
+
+namespace harvel::testing {
+namespace {
+
+class TfmMainTest : public HarvelTest {
+ protected:
+  void SetUp() override {
+    HarvelTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    data = openData();
+  }
+
+  std::unique_ptr<TfmMain> makeWindow(const std::vector<std::string>& arguments = {}) {
+    return std::make_unique<TfmMain>(*data, arguments);
+  }
+
+  static QAction* entry(TfmMain& window, const char* name) {
+    auto* action = window.findChild<QAction*>(name);
+    EXPECT_NE(action, nullptr) << name;
+    return action;
+  }
+
+  std::unique_ptr<TF_Data> data;
+};
+
+// Chooses the entry and reports the modal window it opened (closed at once), if any.
+QString windowOpenedBy(QAction* action) {
+  QString opened;
+  QTimer::singleShot(0, [&opened] {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      opened = modal->objectName();
+      modal->close();
+    }
+  });
+  action->trigger();
+  QApplication::processEvents();
+  return opened;
+}
+
+TEST_P(TfmMainTest, CaptionVersionAndEntriesAsAtCreation) {
+  auto window = makeWindow();
+  EXPECT_EQ(window->windowTitle(), "Harvel");
+  EXPECT_EQ(window->findChild<QLabel*>("lbVersion")->text(), "Version 3.5");
+  EXPECT_EQ(window->targetLevel(), 310);
+  EXPECT_TRUE(window->keyPreview());
+  EXPECT_TRUE(entry(*window, "mnCompress")->isEnabled());
+  EXPECT_TRUE(entry(*window, "mnImportBrennixPatients")->isVisible());
+  for (const char* hidden :
+       {"mnImportLumbrack", "mnImportBrennix", "mnImportGavotrix", "mnImportNoxel"}) {
+    EXPECT_FALSE(entry(*window, hidden)->isVisible()) << hidden;
+  }
+  EXPECT_FALSE(window->findChild<QMenu*>("mnOutils")->menuAction()->isVisible());
+  // Windows this program does not have yet open nothing; the upgrade has no gate.
+  EXPECT_TRUE(window->findChild<QPushButton*>("btUpgrade")->isEnabled());
+  EXPECT_TRUE(entry(*window, "mnUpgrade")->isEnabled());
+  EXPECT_FALSE(window->findChild<QPushButton*>("btImport")->isEnabled());
+  EXPECT_FALSE(entry(*window, "mnSynchro")->isEnabled());
+  EXPECT_TRUE(window->findChild<QPushButton*>("btQuit")->isEnabled());
+  EXPECT_FALSE(window->endRequested());
+}
+
+TEST_P(TfmMainTest, CompressionOpensFromLevel120Only) {
+  auto window = makeWindow();
+  ASSERT_OK(setSchemaVersion(db(), 1.1));
+  EXPECT_EQ(windowOpenedBy(entry(*window, "mnCompress")), "");
+  EXPECT_TRUE(
+      wasTold("Version des tables incompatible ! Veuillez faire la mise à jour de votre base de "
+              "données."));
+
+  ASSERT_OK(setSchemaVersion(db(), 1.2));
+  EXPECT_EQ(windowOpenedBy(entry(*window, "mnCompress")), "TfmCompress");
+  EXPECT_EQ(prompts.asked().size(), 1u);
+}
+
+TEST_P(TfmMainTest, TheUpgradeOpensAtAnyLevel) {
+  auto window = makeWindow();
+  ASSERT_OK(setSchemaVersion(db(), 0.9));
+  EXPECT_EQ(windowOpenedBy(entry(*window, "mnUpgrade")), "TfmDBUpgrade");
+  EXPECT_FALSE(wasTold("Version des tables incompatible ! Veuillez faire la mise à jour de votre "
+                       "base de données."));
+}
+
+TEST_P(TfmMainTest, EditionFilesDisableCompressionOrSwapTheImportEntries) {
+  writeFile(home() / "ostrel.ini", "");
+  writeFile(home() / "QY001.JPG", "");
+  {
+    auto window = makeWindow();
+    EXPECT_FALSE(entry(*window, "mnImportBrennixPatients")->isVisible());
+    EXPECT_TRUE(entry(*window, "mnImportLumbrack")->isVisible());
+    EXPECT_TRUE(entry(*window, "mnCompress")->isEnabled());
+  }
+  writeFile(home() / "Brenx.INI", "");
+  auto window = makeWindow();
+  EXPECT_FALSE(entry(*window, "mnCompress")->isEnabled());
+  EXPECT_TRUE(entry(*window, "mnImportBrennixPatients")->isVisible()) << "Brenx.INI comes first";
+  EXPECT_FALSE(entry(*window, "mnImportLumbrack")->isVisible());
+}
+
+TEST_P(TfmMainTest, OstrelWithoutTheEditionPictureKeepsTheEntries) {
+  writeFile(home() / "Ostrel.INI", "");
+  auto window = makeWindow();
+  EXPECT_TRUE(entry(*window, "mnImportBrennixPatients")->isVisible());
+  EXPECT_FALSE(entry(*window, "mnImportLumbrack")->isVisible());
+}
+
+TEST_P(TfmMainTest, HiddenShortcutsWorkUntilTheFifthTick) {
+  auto early = makeWindow();
+  for (int i = 0; i < 4; ++i) early->TimerTick();
+  QTest::keyClick(early.get(), Qt::Key_S, Qt::ShiftModifier);
+  QTest::keyClick(early.get(), Qt::Key_A, Qt::ShiftModifier);
+  EXPECT_TRUE(entry(*early, "mnImportBrennix")->isVisible());
+  EXPECT_TRUE(entry(*early, "mnImportGavotrix")->isVisible());
+
+  auto late = makeWindow();
+  for (int i = 0; i < 5; ++i) late->TimerTick();
+  EXPECT_FALSE(late->keyPreview());
+  QTest::keyClick(late.get(), Qt::Key_S, Qt::ShiftModifier);
+  QTest::keyClick(late.get(), Qt::Key_A, Qt::ShiftModifier);
+  EXPECT_FALSE(entry(*late, "mnImportBrennix")->isVisible());
+  EXPECT_FALSE(entry(*late, "mnImportGavotrix")->isVisible());
+}
+
+TEST_P(TfmMainTest, ShortcutsNeedShift) {
+  auto window = makeWindow();
+  QTest::keyClick(window.get(), Qt::Key_S);
+  EXPECT_FALSE(entry(*window, "mnImportBrennix")->isVisible());
+}
+
+TEST_P(TfmMainTest, NoIhmBeforeZipDataStillCompressesThenEnds) {
+  const int64_t key = addAcquisition(db(), 10, 2304, pressureImages(10, 2304), Value());
+  ASSERT_OK(setSchemaVersion(db(), 1.0));  // switches pass no gate
+  auto window = makeWindow({"NO_IHM", "zip_data"});
+  EXPECT_TRUE(window->endRequested());
+  platform::db::Table t(db());
+  ASSERT_OK(t.open("Data"));
+  ASSERT_TRUE(t.findKey({Value(key)}));
+  EXPECT_EQ(t.field("Zipped").asInt(), 1);
+  EXPECT_TRUE(prompts.asked().empty());
+}
+
+HARVEL_BOTH_ENGINES(TfmMainTest);
+
+TEST(CommandLine, SwitchesInOrderWhateverTheirCaseOthersIgnored) {
+  EXPECT_EQ(parseSwitches({"UPDATE_BD_KOSTRA", "-x", "Zip_Data", "no_ihm", "zip_data"}),
+            (std::vector<Switch>{Switch::UpdateBdKostra, Switch::ZipData, Switch::NoIhm,
+                                 Switch::ZipData}));
+  EXPECT_EQ(parseSwitches({"synchro_taldor", "import_noxel"}),
+            (std::vector<Switch>{Switch::SynchroTaldor, Switch::ImportNoxel}));
+  EXPECT_TRUE(parseSwitches({"zip", "no_ihm2", ""}).empty());
+}
+
+}  // namespace
+}  // namespace harvel::testing

@@ -1,0 +1,103 @@
+#include "maintenance/tf_data.h"
+
+#include <QCoreApplication>
+
+#include "maintenance/copie_medias.h"
+#include "maintenance/schema/schema.h"
+#include "maintenance/settings_files.h"
+#include "platform/db/alias.h"
+#include "platform/files.h"
+#include "platform/ini.h"
+#include "platform/prompt.h"
+
+namespace fs = std::filesystem;
+
+namespace harvel {
+namespace {
+
+constexpr const char* kDataFolderName = "DATA";
+// Language codes of the settings: 12 French, 3 the other French-speaking edition.
+constexpr int kFrench = 12;
+constexpr int kFrenchToo = 3;
+
+}  // namespace
+
+TF_Data::TF_Data(fs::path programFolder) : programFolder_(std::move(programFolder)) {}
+
+TF_Data::~TF_Data() {
+  DataModuleDestroy();
+}
+
+bool TF_Data::DataModuleCreate() {
+  DB.close();
+  aliasName_ = kDefaultAlias;
+  bool createAlias = true;
+  int language = kFrench;
+  adultAge_ = kDefaultAdultAge;
+  if (const auto settings =
+          firstExisting(programFolder_, {kKostraIni, kVardIni, kBrenxIni, kOstrelIni})) {
+    const platform::IniFile ini(*settings);
+    createAlias = ini.readBool("Main", "CreateAlias", true);
+    aliasName_ = ini.readString("Main", "NomAlias", kDefaultAlias);
+    language = ini.readInteger("Main", "Language", kFrench);
+    adultAge_ = ini.readInteger("Options", "AgeAdulte", kDefaultAdultAge);
+  }
+
+  platform::db::Alias alias;
+  if (createAlias) {
+    alias.name = aliasName_;
+    alias.engine = platform::db::Engine::Sqlite;
+    alias.dataFolder = platform::resolveNoCase(programFolder_, kDataFolderName);
+    platform::db::writeAlias(alias, programFolder_);
+    dataFolder_ = alias.dataFolder;
+  } else {
+    const auto found = platform::db::findAlias(aliasName_, programFolder_);
+    if (!found) {
+      platform::showMessage("Information BDE : alias " + aliasName_ + " non trouvé !");
+      endRequested_ = true;
+      return false;
+    }
+    alias = *found;
+    // A server alias has no folder of its own: the files beside the database then
+    // live in the program folder's DATA.
+    dataFolder_ = alias.dataFolder.empty()
+                      ? platform::resolveNoCase(programFolder_, kDataFolderName)
+                      : alias.dataFolder;
+  }
+
+  const platform::db::Status status = DB.open(alias);
+  if (!status.ok()) {
+    platform::showMessage("Information BDE : connexion à l'alias " + aliasName_ +
+                          " impossible !\n" + status.message());
+    endRequested_ = true;
+    return false;
+  }
+  selectLanguage(language);
+  return true;
+}
+
+void TF_Data::DataModuleDestroy() {
+  DB.close();
+  if (translatorInstalled_) QCoreApplication::removeTranslator(&translator_);
+  translatorInstalled_ = false;
+}
+
+int TF_Data::VersionTables() {
+  return schema::schemaLevel(DB);
+}
+
+int TF_Data::CopieMedias(const fs::path& source, const fs::path& destination, std::string& left,
+                         std::string& right) const {
+  return harvel::CopieMedias(programFolder_, source, destination, left, right);
+}
+
+void TF_Data::selectLanguage(int language) {
+  french_ = language == kFrench || language == kFrenchToo;
+  if (french_) return;
+  const auto file = platform::findFileNoCase(programFolder_, kEnglishTranslation);
+  if (file && translator_.load(QString::fromStdString(file->string()))) {
+    translatorInstalled_ = QCoreApplication::installTranslator(&translator_);
+  }
+}
+
+}  // namespace harvel

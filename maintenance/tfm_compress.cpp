@@ -1,0 +1,233 @@
+#include "maintenance/tfm_compress.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+
+#include "maintenance/tf_data.h"
+#include "maintenance/zlib_stream.h"
+#include "platform/db/table.h"
+#include "platform/prompt.h"
+#include "platform/text.h"
+#include "ui_tfm_compress.h"
+
+namespace harvel {
+namespace {
+
+using platform::db::Bytes;
+using platform::db::Database;
+using platform::db::ResultSet;
+using platform::db::Table;
+using platform::db::Value;
+
+void letMessagesRun() {
+  QCoreApplication::processEvents();
+}
+
+// For the length of a run on SQLite, each row's transaction stays atomic but the disk is
+// synced at the journal's checkpoints, and once at the end, rather than at every row:
+// a crash can only leave the last rows uncompressed, and a large base takes seconds.
+class SyncAtCheckpoints {
+ public:
+  explicit SyncAtCheckpoints(Database& db) : db_(db) {
+    if (db_.engine() != platform::db::Engine::Sqlite) return;
+    ResultSet level;
+    if (!db_.query("PRAGMA synchronous", {}, &level).ok() || level.rows.empty()) return;
+    previous_ = level.rows[0][0].asInt64();
+    active_ = db_.execute("PRAGMA synchronous = NORMAL").ok();
+  }
+  ~SyncAtCheckpoints() {
+    if (!active_) return;
+    db_.execute("PRAGMA synchronous = " + std::to_string(previous_));
+    ResultSet ignored;
+    db_.query("PRAGMA wal_checkpoint(PASSIVE)", {}, &ignored);
+  }
+  SyncAtCheckpoints(const SyncAtCheckpoints&) = delete;
+  SyncAtCheckpoints& operator=(const SyncAtCheckpoints&) = delete;
+
+ private:
+  Database& db_;
+  int64_t previous_ = 0;
+  bool active_ = false;
+};
+
+}  // namespace
+
+TfmCompress::TfmCompress(TF_Data& data, QWidget* parent)
+    : QDialog(parent, Qt::Tool), data_(data), ui(std::make_unique<Ui::TfmCompress>()) {
+  ui->setupUi(this);
+  ui->lbTaille->hide();
+  ui->eTaille->hide();
+  ui->LabProg->hide();
+  ui->pnCounters->hide();
+  ui->Clean->hide();
+  connect(ui->Kompress, &QPushButton::clicked, this, &TfmCompress::KompressClick);
+  connect(ui->Clean, &QPushButton::clicked, this, &TfmCompress::CleanClick);
+  connect(ui->btQuitter, &QPushButton::clicked, this, &QDialog::accept);
+  log_.open(data_.programFolder() / kLogName);
+}
+
+TfmCompress::~TfmCompress() {
+  log_.close();
+}
+
+void TfmCompress::report(const QString& line) {
+  ui->mErr->appendPlainText(line);
+  log_.write(line.toStdString());
+}
+
+void TfmCompress::showRow(int64_t key, int number, int count) {
+  ui->eIdAcq->setText(QString::number(key));
+  ui->eEnrNo->setText(QStringLiteral("%1/%2").arg(number).arg(count));
+}
+
+void TfmCompress::countUnder(QLineEdit* counter) {
+  counter->setText(QString::number(counter->text().toInt() + 1));
+}
+
+void TfmCompress::KompressClick() {
+  platform::db::Database& db = data_.DB;
+  const auto table = db.describeTable("Data");
+  if (!table) {
+    report(QString::fromStdString(db.lastError()));
+    return;
+  }
+  // The run's first report line: the key last examined, empty on a first run.
+  ui->mErr->clear();
+  report(ui->eIdAcq->text() + QStringLiteral("- Blob initial vide"));
+  letMessagesRun();
+
+  std::string zipped;  // the column as stored, found in any letter case
+  for (const auto& field : table->fields) {
+    if (platform::equalsNoCase(field.name, "Zipped")) zipped = field.name;
+  }
+  if (zipped.empty()) {
+    platform::showMessage("Champ Zipped non trouvé");
+    return;
+  }
+  bool isInteger = false;
+  const int64_t size = ui->eTaille->text().trimmed().toLongLong(&isInteger);
+  if (!isInteger) {
+    platform::showMessage("'" + ui->eTaille->text().toStdString() +
+                          "' n'est pas une valeur entière correcte.");
+    return;
+  }
+  const int64_t threshold = size * kBytesPerSizeUnit;
+
+  // Every row exactly once, in key order; a blob is read only when it is compressed.
+  const std::string data = Database::quote(table->name);
+  const std::string blob = Database::quote("Data");
+  const std::string key = Database::quote("ID_Acq");
+  const std::string zippedColumn = Database::quote(zipped);
+  ResultSet rows;
+  if (const auto s = db.query("SELECT " + key + ", " + Database::quote("NbImages") + ", " +
+                                  Database::quote("DimImage") + ", " + zippedColumn + " FROM " +
+                                  data + " ORDER BY " + key,
+                              {}, &rows);
+      !s.ok()) {
+    report(QString::fromStdString(s.message()));
+    return;
+  }
+  const std::string readBlob = "SELECT " + blob + " FROM " + data + " WHERE " + key + " = ?";
+  const std::string writeBlob =
+      "UPDATE " + data + " SET " + blob + " = ?, " + zippedColumn + " = 1 WHERE " + key + " = ?";
+
+  const int count = static_cast<int>(rows.rows.size());
+  ui->Progress->show();
+  ui->Progress->setMaximum(count);
+  ui->Progress->setValue(0);
+  ui->LabProg->setText(QStringLiteral("Compression en cours ... Patientez S.V.P."));
+  ui->LabProg->show();
+
+  SyncAtCheckpoints sync(db);
+  int number = 0;
+  for (const auto& row : rows.rows) {
+    letMessagesRun();
+    const int64_t id = row[0].asInt64();
+    showRow(id, ++number, count);
+    ui->Progress->setValue(number);
+    const int64_t images = row[1].asInt64();
+    if (images == 0) countUnder(ui->eRecVide);
+    if (images * row[2].asInt64() <= threshold) continue;
+    if (row[3].asInt64() != 0) continue;  // compressed already
+
+    ResultSet stored;
+    if (const auto read = db.query(readBlob, {Value(id)}, &stored); !read.ok()) {
+      report(QStringLiteral("*%1- ").arg(id) + QString::fromStdString(read.message()));
+      continue;
+    }
+    input_ = stored.rows.empty() ? Bytes() : stored.rows[0][0].asBytes();
+    if (input_.empty()) {
+      report(QStringLiteral("*%1- Blob initial vide").arg(id));
+      continue;
+    }
+    Bytes compressed;
+    if (CompresseFlux(compressed) == 0) {
+      report(QStringLiteral("*%1- taille zip 0").arg(id));
+      continue;
+    }
+    // One transaction per row: an interrupted run leaves each row as it was or fully
+    // compressed. NbImages and DimImage still give the uncompressed size.
+    platform::db::Transaction transaction(db);
+    platform::db::Status s = transaction.status();
+    if (s.ok()) s = db.execute(writeBlob, {Value(std::move(compressed)), Value(id)});
+    if (s.ok()) s = transaction.commit();
+    if (!s.ok()) {
+      report(QStringLiteral("*%1- ").arg(id) + QString::fromStdString(s.message()));
+      continue;
+    }
+    countUnder(ui->eCompressed);
+  }
+  input_ = Bytes();
+  ui->LabProg->setText(QStringLiteral("Compression terminée"));
+  ui->Progress->hide();
+}
+
+int64_t TfmCompress::CompresseFlux(Bytes& compressed) {
+  compressed = zlibCompress(input_);
+  return static_cast<int64_t>(compressed.size());
+}
+
+void TfmCompress::CleanClick() {
+  Table mesure(data_.DB);
+  Table data(data_.DB);
+  Table posturo(data_.DB);
+  for (auto [table, name] :
+       {std::pair{&mesure, "Mesure"}, {&data, "Data"}, {&posturo, "Posturo"}}) {
+    if (const auto s = table->open(name); !s.ok()) {
+      report(QString::fromStdString(s.message()));
+      return;
+    }
+  }
+  const int count = mesure.recordCount();
+  int number = 0;
+  // A removed row leaves the cursor on the next one, which is examined in its turn.
+  while (!mesure.eof() && number < count) {
+    const Value acquisition = mesure.value("FK_DAT");
+    showRow(mesure.field("PK_MES").asInt64(), ++number, count);
+    // A posture measurement taken over from the earlier product names a Posturo row.
+    Table& owner = mesure.field("TYPE").asString() == "W" ? posturo : data;
+    if (!owner.findKey({acquisition})) {
+      if (mesure.remove().ok()) {
+        countUnder(ui->eRecVide);
+        letMessagesRun();
+        continue;
+      }
+    }
+    mesure.next();
+    letMessagesRun();
+  }
+}
+
+void TfmCompress::FormKeyDown(int key, Qt::KeyboardModifiers modifiers) {
+  if (key != Qt::Key_T || !(modifiers & Qt::ShiftModifier)) return;
+  const bool show = ui->eTaille->isHidden();
+  ui->eTaille->setVisible(show);
+  ui->lbTaille->setVisible(show);
+}
+
+void TfmCompress::keyPressEvent(QKeyEvent* event) {
+  FormKeyDown(event->key(), event->modifiers());
+  QDialog::keyPressEvent(event);
+}
+
+}  // namespace harvel

@@ -1,0 +1,144 @@
+#include "maintenance/tfm_main.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QScreen>
+
+#include "maintenance/settings_files.h"
+#include "maintenance/tf_data.h"
+#include "maintenance/tfm_compress.h"
+#include "maintenance/upgrade/tfm_db_upgrade.h"
+#include "platform/prompt.h"
+#include "ui_tfm_main.h"
+
+namespace harvel {
+namespace {
+
+constexpr int kTimerIntervalMs = 1000;
+constexpr const char* kLevelTooLow =
+    "Version des tables incompatible ! Veuillez faire la mise à jour de votre base de données.";
+
+}  // namespace
+
+TfmMain::TfmMain(TF_Data& data, const std::vector<std::string>& arguments, QWidget* parent)
+    : QMainWindow(parent, Qt::Tool), data_(data), ui(std::make_unique<Ui::TfmMain>()) {
+  ui->setupUi(this);
+  ui->mnOutils->menuAction()->setVisible(false);  // the analysis is reached by no menu
+  if (const QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
+
+  connect(ui->btQuit, &QPushButton::clicked, this, &QWidget::close);
+  connect(ui->mnQuit, &QAction::triggered, this, &QWidget::close);
+  // The upgrade has no gate: it is what brings a database up to the others' gates.
+  connect(ui->btUpgrade, &QPushButton::clicked, this, [this] { openUpgrade(); });
+  connect(ui->mnUpgrade, &QAction::triggered, this, [this] { openUpgrade(); });
+  connect(ui->mnCompress, &QAction::triggered, this,
+          [this] { openGated(kCompressLevel, [this] { openCompress(); }); });
+
+  timer_.setInterval(kTimerIntervalMs);
+  connect(&timer_, &QTimer::timeout, this, &TfmMain::TimerTick);
+  FormCreate(arguments);
+}
+
+TfmMain::~TfmMain() = default;
+
+void TfmMain::FormCreate(const std::vector<std::string>& arguments) {
+  tickCounter_ = 0;
+  targetLevel_ = kTargetLevel;
+  ui->lbVersion->setText(QStringLiteral("Version %1").arg(kProgramVersion));
+  disableWindowsNotBuilt();
+  applyEditionFiles();
+  timer_.start();
+  runSwitches(parseSwitches(arguments));
+}
+
+// Entries whose windows this program does not have yet keep their place and
+// visibility but open nothing.
+void TfmMain::disableWindowsNotBuilt() {
+  for (QAction* entry :
+       {ui->mnSynchro, ui->mnAnalyse, ui->mnImportBase, ui->mnImportBrennixPatients,
+        ui->mnImportLumbrack, ui->mnImportBrennix, ui->mnImportGavotrix, ui->mnImportNoxel}) {
+    entry->setEnabled(false);
+  }
+  ui->btImport->setEnabled(false);
+}
+
+void TfmMain::applyEditionFiles() {
+  const auto& folder = data_.programFolder();
+  if (existsNoCase(folder, kBrenxIni)) {
+    ui->mnCompress->setEnabled(false);
+  } else if (existsNoCase(folder, kOstrelIni) && existsNoCase(folder, kLumbrackEditionPicture)) {
+    ui->mnImportBrennixPatients->setVisible(false);
+    ui->mnImportLumbrack->setVisible(true);
+  }
+}
+
+void TfmMain::runSwitches(const std::vector<Switch>& switches) {
+  for (const Switch s : switches) {
+    switch (s) {
+      case Switch::ZipData: {
+        // Created unseen; it lives until the program ends.
+        auto* window = new TfmCompress(data_, this);
+        window->KompressClick();
+        break;
+      }
+      case Switch::NoIhm:
+        endRequested_ = true;
+        break;
+      case Switch::UpdateBdKostra: {
+        // Created unseen; the driver closes it, and it lives until the program ends.
+        auto* window = new TfmDBUpgrade(data_.DB, data_.programFolder(), this);
+        window->MiseAJour();
+        break;
+      }
+      case Switch::SynchroTaldor:   // the synchronisation export runs here once it exists
+      case Switch::ImportNoxel:     // the Noxel import, likewise
+        break;
+    }
+  }
+}
+
+void TfmMain::TimerTick() {
+  if (tickCounter_ >= kShortcutTicks - 1) {
+    keyPreview_ = false;
+    timer_.stop();
+  }
+  ++tickCounter_;
+}
+
+void TfmMain::FormKeyDown(int key, Qt::KeyboardModifiers modifiers) {
+  if (!keyPreview_ || !(modifiers & Qt::ShiftModifier)) return;
+  if (key == Qt::Key_S) ui->mnImportBrennix->setVisible(true);
+  if (key == Qt::Key_A) ui->mnImportGavotrix->setVisible(true);
+}
+
+void TfmMain::keyPressEvent(QKeyEvent* event) {
+  FormKeyDown(event->key(), event->modifiers());
+  QMainWindow::keyPressEvent(event);
+}
+
+void TfmMain::closeEvent(QCloseEvent* event) {
+  QMainWindow::closeEvent(event);
+  // A tool window does not count as the application's last window: end explicitly.
+  if (event->isAccepted()) QCoreApplication::quit();
+}
+
+void TfmMain::openGated(int minimumLevel, const std::function<void()>& open) {
+  if (data_.VersionTables() < minimumLevel) {
+    platform::showMessage(kLevelTooLow);
+    return;
+  }
+  open();
+}
+
+void TfmMain::openUpgrade() {
+  TfmDBUpgrade window(data_.DB, data_.programFolder(), this);
+  window.exec();
+}
+
+void TfmMain::openCompress() {
+  TfmCompress window(data_, this);
+  window.exec();
+}
+
+}  // namespace harvel

@@ -1,0 +1,216 @@
+// The driver on databases of later levels, the Version rows and the summary.
+#include <gmock/gmock.h>
+
+#include "maintenance/schema/schema.h"
+#include "maintenance/upgrade/tests/upgrade_fixture.h"
+#include "platform/db/table.h"
+#include "platform/text.h"
+
+namespace harvel::testing {
+namespace {
+
+using platform::db::Table;
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::Each;
+using ::testing::DoubleEq;
+using ::testing::Not;
+
+using LevelTest = UpgradeTest;
+
+TEST_P(LevelTest, AtLevel280OnlyTheLastTwoStepsRun) {
+  make(280);
+  ASSERT_EQ(upgrade().MiseAJour(), SchemaUpgrade::kDone) << upgrade().lastError();
+  EXPECT_THAT(stepLines(),
+              ElementsAre("Docs - V2.9", "Docs - V3.0", "Patient - V3.0", "Users - PASS_WD"));
+  EXPECT_THAT(versions(), Each(DoubleEq(3.1)));
+}
+
+TEST_P(LevelTest, ThePatientRowChoosesTheStepsTheLowestRowEnablesTheButton) {
+  make(310);
+  setVersion("Data", 2.8);
+  EXPECT_EQ(upgrade().AfficheResume(false).result, 280);
+  ASSERT_EQ(upgrade().MiseAJour(), SchemaUpgrade::kDone);
+  EXPECT_THAT(stepLines(), ::testing::IsEmpty());
+  EXPECT_THAT(versions(), Each(DoubleEq(3.1)));
+}
+
+TEST_P(LevelTest, ARowAboveTheCurrentLevelIsBroughtBackToIt) {
+  make(310);
+  setVersion("Mesure", 3.5);
+  EXPECT_EQ(upgrade().AfficheResume(false).result, 310);
+  ASSERT_EQ(upgrade().MiseAJour(), SchemaUpgrade::kDone);
+  EXPECT_THAT(versions(), Each(DoubleEq(3.1)));
+}
+
+TEST_P(LevelTest, WithoutAPatientRowNothingRuns) {
+  make(200);
+  ASSERT_OK(db().execute("DELETE FROM \"Version\" WHERE \"NomTable\" = ?", {Value("Patient")}));
+  EXPECT_EQ(upgrade().MiseAJour(), SchemaUpgrade::kNoPatientRow);
+  EXPECT_THAT(stepLines(), ::testing::IsEmpty());
+  EXPECT_THAT(fieldNames("Users"), Not(Contains("EXPIRE_DATE")));
+}
+
+TEST_P(LevelTest, AUserNamedAdminInLowerCaseIsTheAdministrator) {
+  make(200);
+  ASSERT_OK(db().execute("INSERT INTO \"Users\" (\"NOM\") VALUES (?)", {Value("admin")}));
+  ASSERT_EQ(upgrade().MiseAJour(), SchemaUpgrade::kDone) << upgrade().lastError();
+  Table users(db());
+  ASSERT_OK(users.open("Users"));
+  ASSERT_EQ(users.recordCount(), 1) << "no second administrator";
+  EXPECT_EQ(users.field("NOM").asString(), "ADMIN");
+  EXPECT_EQ(users.field("EXPIRE_DATE").asDate(), kToday.addDays(90))
+      << "its name was not exactly ADMIN when the expiry was given";
+}
+
+TEST_P(LevelTest, MissingVersionRowsAreAddedAtEveryOpening) {
+  make(290);
+  ASSERT_OK(db().execute("DELETE FROM \"Version\" WHERE \"NomTable\" IN (?, ?)",
+                         {Value("Docs"), Value("Ville")}));
+  ASSERT_OK(upgrade().MajTableVersion());
+  Table v(db());
+  ASSERT_OK(v.open("Version"));
+  ASSERT_TRUE(v.findKey({Value("Docs")}));
+  EXPECT_DOUBLE_EQ(v.field("Version").asDouble(), 2.8);
+  ASSERT_TRUE(v.findKey({Value("Ville")}));
+  EXPECT_DOUBLE_EQ(v.field("Version").asDouble(), 2.0);
+  ASSERT_OK(upgrade().MajTableVersion());
+  ASSERT_OK(v.refresh());
+  EXPECT_EQ(v.recordCount(), static_cast<int>(schema::tables().size()) - 1) << "added once";
+  EXPECT_THAT(lines(), ElementsAre(kPrefix + "Version - V2", kPrefix + "Version - V2.8",
+                                   kPrefix + "Version - V2", kPrefix + "Version - V2.8"));
+}
+
+TEST_P(LevelTest, TheRowUserBecomesUsers) {
+  make(100);
+  ASSERT_OK(upgrade().MajTableVersion());
+  Table v(db());
+  ASSERT_OK(v.open("Version"));
+  EXPECT_FALSE(v.findKey({Value("User")}));
+  EXPECT_TRUE(v.findKey({Value("Users")}));
+}
+
+TEST_P(LevelTest, WithoutTheDocsTableTheSummarySaysSoAndTheDocsStepsSkipIt) {
+  make(280);
+  ASSERT_OK(db().dropTable("Docs"));
+  const Resume r = upgrade().AfficheResume(true);
+  EXPECT_EQ(r.result, 280);
+  const auto docs = std::find_if(r.rows.begin(), r.rows.end(),
+                                 [](const ResumeRow& row) { return row.table == "Docs"; });
+  ASSERT_NE(docs, r.rows.end());
+  EXPECT_FALSE(docs->found);
+  EXPECT_EQ(docs->version, std::string("2") + platform::systemDecimalSeparator() + "8");
+  EXPECT_THAT(lines(), ElementsAre("Table non trouvée : Docs"));
+  // The command line builds no summary: the steps look at the table themselves.
+  ASSERT_EQ(upgrade().MiseAJour(), SchemaUpgrade::kDone) << upgrade().lastError();
+  EXPECT_THAT(stepLines(), ElementsAre("Patient - V3.0", "Users - PASS_WD"));
+}
+
+TEST_P(LevelTest, AMissingPatientOrExamenTableKeepsTheButtonOff) {
+  make(280);
+  ASSERT_OK(db().dropTable("Examen"));
+  const Resume r = upgrade().AfficheResume(false);
+  EXPECT_EQ(r.result, -1);
+  const auto patient = std::find_if(r.rows.begin(), r.rows.end(),
+                                    [](const ResumeRow& row) { return row.table == "Patient"; });
+  ASSERT_NE(patient, r.rows.end());
+  EXPECT_TRUE(patient->found);
+  EXPECT_EQ(patient->fieldCount, static_cast<int>(fieldNames("Patient").size()));
+}
+
+TEST_P(LevelTest, AnIndexThereAlreadyIsNotAddedAgain) {
+  make(200);
+  ASSERT_OK(db().createIndex("Jeu", {"IDJeu", {"FK_PAT", "DATE_JEU", "TIME"}, true, true}));
+  ASSERT_EQ(upgrade().MiseAJour(), SchemaUpgrade::kDone) << upgrade().lastError();
+  EXPECT_EQ(db().describeTable("Jeu")->indexes.size(), 3u);
+}
+
+TEST_P(LevelTest, AFailedStepIsUndoneTheOnesBeforeItStayAndASecondRunCompletes) {
+  make(200);
+  refuseNewUsers();
+  EXPECT_EQ(upgrade().MiseAJour(), SchemaUpgrade::kStepFailed);
+  EXPECT_THAT(upgrade().lastError(), ::testing::HasSubstr("refused by the test"));
+  EXPECT_THAT(fieldNames("Posturo"), Contains("FK_STIMU")) << "MajV21 stays done";
+  EXPECT_THAT(fieldNames("Users"), Not(Contains("EXPIRE_DATE"))) << "MajV23 is undone";
+  EXPECT_THAT(versions(), Each(DoubleEq(2.0)));
+  EXPECT_THAT(stepLines(), ElementsAre("Posturo - V2.1", "Jeu - V2.1"));
+
+  allowNewUsers();
+  lines().clear();
+  ASSERT_EQ(upgrade().MiseAJour(), SchemaUpgrade::kDone) << upgrade().lastError();
+  EXPECT_THAT(fieldNames("Users"), Contains("EXPIRE_DATE"));
+  EXPECT_THAT(versions(), Each(DoubleEq(3.1)));
+}
+
+TEST_P(LevelTest, ARowTheEngineRefusesStaysAsItWasAndTheWalkGoesOn) {
+  make(270);
+  for (const char* name : {"bad", "good"})
+    ASSERT_OK(db().execute("INSERT INTO \"Users\" (\"NOM\") VALUES (?)", {Value(name)}));
+  if (GetParam() == Engine::Sqlite) {
+    ASSERT_OK(db().execute("CREATE TRIGGER \"keep\" BEFORE UPDATE ON \"Users\" "
+                           "WHEN OLD.\"NOM\" = 'bad' BEGIN SELECT RAISE(ABORT, 'kept'); END"));
+  } else {
+    ASSERT_OK(db().execute("CREATE FUNCTION keep() RETURNS trigger LANGUAGE plpgsql AS $$ "
+                           "BEGIN IF OLD.\"NOM\" = 'bad' THEN RAISE EXCEPTION 'kept'; END IF; "
+                           "RETURN NEW; END $$"));
+    ASSERT_OK(db().execute("CREATE TRIGGER \"keep\" BEFORE UPDATE ON \"Users\" "
+                           "FOR EACH ROW EXECUTE FUNCTION keep()"));
+  }
+  ASSERT_EQ(upgrade().MiseAJour(), SchemaUpgrade::kDone) << upgrade().lastError();
+  Table users(db());
+  ASSERT_OK(users.open("Users"));
+  EXPECT_TRUE(users.locate("NOM", Value("bad")));
+  EXPECT_TRUE(users.locate("NOM", Value("GOOD")));
+  EXPECT_THAT(versions(), Each(DoubleEq(3.1)));
+}
+
+TEST_P(LevelTest, ANarrowPasswordIsWidenedKeepingRowsAndKeys) {
+  make(310);
+  ASSERT_OK(db().changeFieldWidth("Users", "PASS_WD", schema::kOldPassWdWidth));
+  for (const char* name : {"MARTIN", "DURAND", "GONE"})
+    ASSERT_OK(db().execute("INSERT INTO \"Users\" (\"NOM\", \"PASS_WD\") VALUES (?, ?)",
+                           {Value(name), Value(std::string("p-") + name)}));
+  ASSERT_OK(db().execute("DELETE FROM \"Users\" WHERE \"NOM\" = ?", {Value("GONE")}));
+  EXPECT_EQ(upgrade().AfficheResume(false).result, 310);
+  EXPECT_TRUE(upgrade().passWdTooNarrow());
+
+  ASSERT_EQ(upgrade().MiseAJour(), SchemaUpgrade::kDone) << upgrade().lastError();
+  EXPECT_THAT(stepLines(), ElementsAre("Users - PASS_WD"));
+  EXPECT_FALSE(upgrade().passWdTooNarrow());
+  EXPECT_EQ(db().describeTable("Users")->field("PASS_WD")->width, schema::kPassWdWidth);
+  Table users(db());
+  ASSERT_OK(users.open("Users"));
+  ASSERT_EQ(users.recordCount(), 3);
+  ASSERT_TRUE(users.locate("NOM", Value("DURAND")));
+  EXPECT_EQ(users.field("PK_USE").asInt(), 3);
+  EXPECT_EQ(users.field("PASS_WD").asString(), "p-DURAND");
+  // The next key follows the deleted row; a whole hash fits.
+  const std::string hash = "$argon2id$v=19$m=65536,t=2,p=1$" + std::string(66, 'h');
+  ASSERT_EQ(hash.size(), 97u);
+  ASSERT_OK(users.append());
+  ASSERT_OK(users.setValue("NOM", Value("NEW")));
+  ASSERT_OK(users.setValue("PASS_WD", Value(hash)));
+  ASSERT_OK(users.post());
+  EXPECT_EQ(users.lastInsertId(), 5);
+  ASSERT_TRUE(users.locate("NOM", Value("NEW")));
+  EXPECT_EQ(users.field("PASS_WD").asString(), hash);
+  // A second run finds nothing to widen.
+  lines().clear();
+  ASSERT_EQ(upgrade().MiseAJour(), SchemaUpgrade::kDone);
+  EXPECT_THAT(stepLines(), ::testing::IsEmpty());
+}
+
+TEST_P(LevelTest, ColumnsAreRenamedAndRestructuredByTheirNameInAnyCase) {
+  make(90);
+  ASSERT_OK(upgrade().RenommeChamp("patient", "date", "DATE_PAT"));
+  EXPECT_THAT(fieldNames("Patient"), Contains("DATE_PAT"));
+  ASSERT_OK(upgrade().RestructureChamp("Patient", "nom", "", 40));
+  EXPECT_EQ(db().describeTable("Patient")->field("NOM")->width, 40);
+  EXPECT_FALSE(upgrade().RenommeChamp("Patient", "NOPE", "X"));
+  EXPECT_FALSE(upgrade().RenommeChamp("Nope", "DATE", "X"));
+}
+
+INSTANTIATE_ON_BOTH_ENGINES(LevelTest);
+
+}  // namespace
+}  // namespace harvel::testing
