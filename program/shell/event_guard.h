@@ -1,0 +1,20 @@
+// One guard runs every event handler: an exception that escapes a handler is shown to
+// the user and the handler returns, so that the program goes on.
+#pragma once
+
+#include <QApplication>
+#include <exception>
+
+namespace vard99 {
+
+// Shows the message of an exception that escaped a handler.
+void ShowHandlerException(std::exception_ptr error);
+
+// The program's application: every event goes through the guard.
+class GuardedApplication : public QApplication {
+ public:
+  GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+  bool notify(QObject* receiver, QEvent* event) override;
+};
+
+}  // namespace vard99
