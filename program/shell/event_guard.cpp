@@ -20,13 +20,17 @@ void ShowHandlerException(std::exception_ptr error) {
                         platform::PromptIcon::Error);
 }
 
-bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
+bool RunHandlerGuarded(const std::function<bool()>& handler) {
   try {
-    return QApplication::notify(receiver, event);
+    return handler();
   } catch (...) {
     ShowHandlerException(std::current_exception());
     return false;
   }
+}
+
+bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
+  return RunHandlerGuarded([&] { return QApplication::notify(receiver, event); });
 }
 
 }  // namespace vard99

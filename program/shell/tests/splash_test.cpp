@@ -80,11 +80,17 @@ TEST(Branding, WithoutItsFileTheFamilyDecidesWhetherTheProgramMayRun) {
   }
 }
 
-TEST(Splash, APostureInstallationWithoutBrandingKeepsEditionZero) {
-  ProgramHome home;
-  home.write("Vardbox.ini", "[PLATE]\nName=kelmo2\n");
+// A configuration on `home` whose library settings name that plate.
+Configuration ForPlate(const ProgramHome& home, const char* plateName) {
+  home.write("Vardbox.ini", std::string("[PLATE]\nName=") + plateName + "\n");
   Configuration config;
   config.ProgramFolder = home.folder();
+  return config;
+}
+
+TEST(Splash, APostureInstallationWithoutBrandingKeepsEditionZero) {
+  ProgramHome home;
+  Configuration config = ForPlate(home, "kelmo2");
   TF_About splash(config);
   EXPECT_EQ(config.PlateFamily, 1);
   EXPECT_EQ(config.EditionCode, 0);
@@ -100,9 +106,7 @@ TEST(Splash, APostureInstallationWithoutBrandingKeepsEditionZero) {
 
 TEST(Splash, AStandardInstallationWithoutBrandingEndsTheProgram) {
   ProgramHome home;
-  home.write("Vardbox.ini", "[PLATE]\nName=LOVRA\n");
-  Configuration config;
-  config.ProgramFolder = home.folder();
+  Configuration config = ForPlate(home, "LOVRA");
   TF_About splash(config);
   EXPECT_EQ(config.PlateFamily, 0);
   EXPECT_THAT(home.messages(), ::testing::ElementsAre("Fichier de configuration absent"));
@@ -114,8 +118,7 @@ TEST(Splash, AStandardInstallationWithoutBrandingEndsTheProgram) {
 TEST(Splash, ABrandedInstallationShowsItsPictureSuffixAndLightPanel) {
   ProgramHome home;
   InstallBranding(home, "vard_sport.png");
-  Configuration config;
-  config.ProgramFolder = home.folder();
+  Configuration config = ForPlate(home, "LOVRA");
   TF_About splash(config);
   EXPECT_EQ(config.EditionCode, 2);
   EXPECT_EQ(config.StyleFontName, "Tahoma") << "the edition's style";

@@ -179,15 +179,19 @@ class RunningCopies : public ::testing::Test {
     ASSERT_TRUE(platform::db::writeAlias(alias, home_.folder()));
   }
 
+  // The first copy has reached its main window's loop and answers on the bus.
+  static bool onTheBus() {
+    return platform::testing::waitUntil([] { return platform::isProgramRunning("TfmVardMain"); },
+                                        30000);
+  }
+
   ProgramHome home_;
 };
 
 TEST_F(RunningCopies, WithOneShotASecondCopyRaisesTheFirstAndEnds) {
   install(kSingleCopy);
   Vard99Process first(home_);
-  ASSERT_TRUE(platform::testing::waitUntil([] { return platform::isProgramRunning("TfmVardMain"); },
-                                           30000))
-      << first.errors();
+  ASSERT_TRUE(onTheBus()) << first.errors();
   Vard99Process second(home_, Shots(home_));
   ASSERT_TRUE(second.finishes()) << second.errors();
   EXPECT_EQ(second.exitCode(), 0);
@@ -201,9 +205,7 @@ TEST_F(RunningCopies, WithOneShotASecondCopyRaisesTheFirstAndEnds) {
 TEST_F(RunningCopies, WithoutOneShotBothCopiesRun) {
   install(kManyCopies);
   Vard99Process first(home_);
-  ASSERT_TRUE(platform::testing::waitUntil([] { return platform::isProgramRunning("TfmVardMain"); },
-                                           30000))
-      << first.errors();
+  ASSERT_TRUE(onTheBus()) << first.errors();
   Vard99Process second(home_, Shots(home_));
   ASSERT_TRUE(second.finishes()) << second.errors();
   EXPECT_EQ(second.exitCode(), 0) << second.errors();
