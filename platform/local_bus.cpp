@@ -210,6 +210,10 @@ void LocalBus::setHandler(MessageHandler handler) {
   handler_ = std::move(handler);
 }
 
+void LocalBus::setRaiseHandler(std::function<void()> handler) {
+  raiseHandler_ = std::move(handler);
+}
+
 void LocalBus::setPeerCheckForTests(PeerCheck check) {
   peerCheck_ = std::move(check);
 }
@@ -261,6 +265,7 @@ void LocalBus::readLines(QLocalSocket* socket, const std::shared_ptr<QByteArray>
 void LocalBus::deliver(const BusMessage& message) {
   if (message.msg == findRegisteredMessage(kRaiseMessage)) {
     raiseWindows();
+    if (raiseHandler_) raiseHandler_();
   } else if (handler_) {
     handler_(message.msg, message.wParam, message.lParam);
   } else {

@@ -66,6 +66,8 @@ class LocalBus {
   // program that is no longer running is replaced.
   bool listen(const std::string& programName, std::string* error = nullptr);
   void setHandler(MessageHandler handler);
+  // Called after "raise" has brought the windows to the front.
+  void setRaiseHandler(std::function<void()> handler);
   // Who may talk to us; by default peers of our own user only.
   void setPeerCheckForTests(PeerCheck check);
 
@@ -77,6 +79,7 @@ class LocalBus {
   std::unique_ptr<QLocalServer> server_;
   std::string name_;
   MessageHandler handler_;
+  std::function<void()> raiseHandler_;
   PeerCheck peerCheck_;
 };
 

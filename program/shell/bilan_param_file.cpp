@@ -1,4 +1,4 @@
-#include "program/shell/bilan_param_file.h"
+#include "shell/bilan_param_file.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -1,4 +1,4 @@
-#include "program/shell/logo_picture.h"
+#include "shell/logo_picture.h"
 
 #include <QImageReader>
 #include <QPixmap>

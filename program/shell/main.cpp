@@ -1,7 +1,19 @@
 // vard99: the practice workstation's main program.
-#include <QApplication>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/files.h"
+#include "shell/configuration.h"
+#include "shell/event_guard.h"
+#include "shell/vard_application.h"
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  return 0;
+  // First, because the configuration unit already shows messages.
+  vard99::GuardedApplication app(argc, argv);
+  // The library and the program write their hand-over files by bare name: into the home.
+  std::error_code ec;
+  std::filesystem::current_path(platform::homeFolder(), ec);
+  vard99::InitializeConfiguration();
+  vard99::VardApplication program(vard99::Config());
+  return program.Run();
 }

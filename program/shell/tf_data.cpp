@@ -1,4 +1,4 @@
-#include "program/shell/tf_data.h"
+#include "shell/tf_data.h"
 
 #include <functional>
 #include <utility>
@@ -51,7 +51,7 @@ constexpr const char* kSaveTitle = "Enregistrer sous";
 
 }  // namespace
 
-TF_Data::TF_Data() {
+TF_Data::TF_Data(Configuration& config) : config_(config) {
   Query.setSql({});
   for (db::Query* q : {&qStatCpt, &QStatCptM, &QStatCptF}) q->setSql(kPathologyCount);
   qListPres.setSql(kPatientsByPrescriber);
@@ -62,10 +62,20 @@ TF_Data::TF_Data() {
   tPat.setBeforeDelete([this] { return tPatBeforeDelete(); });
   tExa.setBeforeDelete([this] { return tExaBeforeDelete(); });
   tMes.setBeforeDelete([this] { return tMesBeforeDelete(); });
+  // The change handlers: on every move of the current row and every field set.
+  auto onChange = [](auto handler) {
+    return [handler](db::Table::Change change, int) {
+      if (change != db::Table::Change::Rows) handler();
+    };
+  };
+  tPat.addListener(onChange([this] { sPatDataChange(); }));
+  tExa.addListener(onChange([this] { sExaDataChange(); }));
+  F_DataCreate();
 }
 
 TF_Data::~TF_Data() {
   closeTables();
+  DB.close();
 }
 
 db::Status TF_Data::openTables() {

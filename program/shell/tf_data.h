@@ -6,6 +6,7 @@
 // examination in step with them.
 #pragma once
 
+#include <QDate>
 #include <filesystem>
 #include <string>
 
@@ -16,17 +17,23 @@
 
 namespace vard99 {
 
+struct Configuration;
+
+// A date as the library counts it: days since 30 December 1899 (0 for no date).
+double LibraryDate(const QDate& date);
+
 class TF_Data {
  public:
-  TF_Data();
+  // F_DataCreate. A database that cannot be reached is reported and the program asked
+  // to end (`config.TerminateRequested`); the tables then stay closed.
+  explicit TF_Data(Configuration& config);
+  // F_DataDestroy: every table closed, then the connection.
   ~TF_Data();
   TF_Data(const TF_Data&) = delete;
   TF_Data& operator=(const TF_Data&) = delete;
 
-  // Opens every table on `DB`, in the module's order, with its index, master link and
-  // filter; stops at the first that fails.
-  platform::db::Status openTables();
-  void closeTables();
+  // The towns of the current patient's post code, into the main window's city list.
+  void recupListeVilles();
 
   // The shared file dialogs: a caller sets the file name, folder, extension and filter
   // before each use and reads the path chosen.
@@ -72,10 +79,21 @@ class TF_Data {
   platform::db::Query QueryD{DB};
 
  private:
+  void F_DataCreate();
+  void RefuseAlias(const std::string& engineError);
+  // Opens every table on `DB`, in the module's order, with its index, master link and
+  // filter; stops at the first that fails.
+  platform::db::Status openTables();
+  void closeTables();
+  // The change handlers of the patient and examination cursors.
+  void sPatDataChange();
+  void sExaDataChange();
   // The cascades, run by the cursors before each delete, inside its transaction.
   platform::db::Status tPatBeforeDelete();
   platform::db::Status tExaBeforeDelete();
   platform::db::Status tMesBeforeDelete();
+
+  Configuration& config_;
 };
 
 }  // namespace vard99

@@ -2,7 +2,7 @@
 // inside the delete of its own row, in the same transaction, so that deleting a patient
 // removes the whole chain or nothing. Acquisition rows (Data), documents, videos and
 // measurements of kind W are the callers' to keep or remove.
-#include "program/shell/tf_data.h"
+#include "shell/tf_data.h"
 
 namespace vard99 {
 

@@ -1,11 +1,12 @@
-#include "program/shell/tfm_cab.h"
+#include "shell/tfm_cab.h"
 
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 
 #include "platform/prompt.h"
-#include "program/shell/logo_picture.h"
-#include "program/shell/tf_data.h"
+#include "shell/form_style.h"
+#include "shell/logo_picture.h"
+#include "shell/tf_data.h"
 #include "ui_tfm_cab.h"
 
 namespace vard99 {
@@ -39,7 +40,7 @@ void limitMemo(QPlainTextEdit* memo, int maxChars) {
 
 }  // namespace
 
-TfmCab::TfmCab(TF_Data& data, QWidget* parent)
+TfmCab::TfmCab(Configuration& config, TF_Data& data, QWidget* parent)
     : QDialog(parent), ui_(std::make_unique<Ui::TfmCab>()), model_(data.tClefs) {
   ui_->setupUi(this);
   model_.setColumns({"Nom", "Adresse", "Tel", "Mail", "Web", "Logo"});
@@ -61,6 +62,7 @@ TfmCab::TfmCab(TF_Data& data, QWidget* parent)
   ui_->T_NOM->installEventFilter(this);
   connect(ui_->btLoadLogo, &QPushButton::clicked, this, &TfmCab::btLoadLogoClick);
   connect(ui_->btClear, &QPushButton::clicked, this, &TfmCab::btClearClick);
+  ApplyFormStyle(this, config);
 }
 
 TfmCab::~TfmCab() = default;

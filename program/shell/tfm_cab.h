@@ -15,6 +15,7 @@ class TfmCab;
 
 namespace vard99 {
 
+struct Configuration;
 class LogoPicture;
 class TF_Data;
 
@@ -23,7 +24,7 @@ class TfmCab : public QDialog {
 
  public:
   // FormCreate: binds the fields and shows the stored logo when its file is there.
-  explicit TfmCab(TF_Data& data, QWidget* parent = nullptr);
+  TfmCab(Configuration& config, TF_Data& data, QWidget* parent = nullptr);
   ~TfmCab() override;
 
   // The practice logo; the reports copy its picture (none when no logo is set).

@@ -5,8 +5,8 @@
 #include <QTemporaryDir>
 #include <fstream>
 
-#include "program/shell/bilan_param_file.h"
-#include "program/shell/tests/program_db_fixture.h"
+#include "shell/bilan_param_file.h"
+#include "shell/tests/program_db_fixture.h"
 
 namespace vard99 {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <map>
 
-#include "program/shell/tests/program_db_fixture.h"
-#include "program/shell/tf_data.h"
+#include "shell/tests/program_db_fixture.h"
+#include "shell/tf_data.h"
 
 namespace vard99 {
 namespace {
@@ -30,18 +30,9 @@ class TfDataTablesTest : public ProgramDbTest {
     bob_ = add("Patient", {{"NOM", "DURAND"}, {"PRENOM", "Bob"}});
     for (int e = 0; e < 2; ++e) anneExams_.push_back(addExam(anne_, e));
     bobExam_ = addExam(bob_, 5);
-    ASSERT_OK(data_.DB.open(fresh().alias()));
-    ASSERT_OK(data_.openTables());
+    ASSERT_FALSE(config_.TerminateRequested);
   }
 
-  int64_t add(const char* table, const std::map<std::string, db::Value>& values) {
-    db::Table t(db());
-    EXPECT_OK(t.open(table));
-    EXPECT_OK(t.append());
-    for (const auto& [field, value] : values) EXPECT_OK(t.field(field).setValue(value));
-    EXPECT_OK(t.post());
-    return t.lastInsertId();
-  }
   int64_t addMeasure(int64_t exam, const char* kind, bool withPosture) {
     const int64_t posture = withPosture ? add("Posturo", {{"CodeType", kind}}) : 0;
     const int64_t acq = add("Data", {{"TypeAcq", 0}, {"VP", posture}});
@@ -64,11 +55,10 @@ class TfDataTablesTest : public ProgramDbTest {
             count("Bilan"),   count("Posturo"), count("Data")};
   }
   bool onPatient(int64_t key) {
-    return data_.tPat.locate("PK_PAT", db::Value(key)) &&
-           data_.tPat.field("PK_PAT").asInt64() == key;
+    return data().tPat.locate("PK_PAT", db::Value(key)) &&
+           data().tPat.field("PK_PAT").asInt64() == key;
   }
 
-  TF_Data data_;
   std::vector<int64_t> strayPosture_;
   int64_t anne_ = 0, bob_ = 0, bobExam_ = 0;
   std::vector<int64_t> anneExams_;
@@ -76,29 +66,29 @@ class TfDataTablesTest : public ProgramDbTest {
 
 TEST_P(TfDataTablesTest, TheCurrentPatientShowsItsExaminationsAndTheirMeasurementsButNoW) {
   ASSERT_TRUE(onPatient(anne_));
-  EXPECT_EQ(data_.tExa.recordCount(), 2);
-  EXPECT_EQ(data_.tExa.field("FK_PAT").asInt64(), anne_);
+  EXPECT_EQ(data().tExa.recordCount(), 2);
+  EXPECT_EQ(data().tExa.field("FK_PAT").asInt64(), anne_);
   std::vector<std::string> kinds;
-  for (data_.tMes.first(); !data_.tMes.eof(); data_.tMes.next())
-    kinds.push_back(data_.tMes.field("TYPE").asString());
+  for (data().tMes.first(); !data().tMes.eof(); data().tMes.next())
+    kinds.push_back(data().tMes.field("TYPE").asString());
   EXPECT_THAT(kinds, UnorderedElementsAre("S", "P"));
-  EXPECT_EQ(data_.tBilan.recordCount(), 1);
-  EXPECT_EQ(data_.tBilan.field("FK_EXA").asInt64(), data_.tExa.field("PK_EXA").asInt64());
+  EXPECT_EQ(data().tBilan.recordCount(), 1);
+  EXPECT_EQ(data().tBilan.field("FK_EXA").asInt64(), data().tExa.field("PK_EXA").asInt64());
   // The posture measurement's acquisition row, and the posture row it points to.
-  ASSERT_TRUE(data_.tMes.locate("TYPE", db::Value("P")));
-  EXPECT_EQ(data_.tData.field("ID_Acq").asInt64(), data_.tMes.field("FK_DAT").asInt64());
-  EXPECT_EQ(data_.tPosturo.field("ID_Acq").asInt64(), data_.tData.field("VP").asInt64());
-  EXPECT_EQ(data_.tPosturo.field("CodeType").asString(), "P");
+  ASSERT_TRUE(data().tMes.locate("TYPE", db::Value("P")));
+  EXPECT_EQ(data().tData.field("ID_Acq").asInt64(), data().tMes.field("FK_DAT").asInt64());
+  EXPECT_EQ(data().tPosturo.field("ID_Acq").asInt64(), data().tData.field("VP").asInt64());
+  EXPECT_EQ(data().tPosturo.field("CodeType").asString(), "P");
 
   ASSERT_TRUE(onPatient(bob_));
-  EXPECT_EQ(data_.tExa.recordCount(), 1);
-  EXPECT_EQ(data_.tExa.field("PK_EXA").asInt64(), bobExam_);
+  EXPECT_EQ(data().tExa.recordCount(), 1);
+  EXPECT_EQ(data().tExa.field("PK_EXA").asInt64(), bobExam_);
 }
 
 TEST_P(TfDataTablesTest, DeletingAPatientTakesItsExaminationsAssessmentsMeasurementsAndPosture) {
   ASSERT_TRUE(onPatient(anne_));
   const int64_t bilansBefore = count("Bilan");
-  ASSERT_OK(data_.tPat.remove());
+  ASSERT_OK(data().tPat.remove());
   EXPECT_EQ(column("SELECT \"PK_PAT\" FROM \"Patient\""),
             std::vector<std::string>{std::to_string(bob_)});
   EXPECT_EQ(column("SELECT \"PK_EXA\" FROM \"Examen\""),
@@ -112,16 +102,16 @@ TEST_P(TfDataTablesTest, DeletingAPatientTakesItsExaminationsAssessmentsMeasurem
   EXPECT_THAT(column("SELECT \"CodeType\" FROM \"Posturo\" ORDER BY \"ID_Acq\""),
               ElementsAre("stray", "stray", "stray", "stray", "W", "W", "P", "W"));
   EXPECT_EQ(count("Data"), 9);  // acquisition rows are the callers' to remove
-  EXPECT_EQ(data_.tPat.field("PK_PAT").asInt64(), bob_);
-  EXPECT_EQ(data_.tExa.recordCount(), 1);
+  EXPECT_EQ(data().tPat.field("PK_PAT").asInt64(), bob_);
+  EXPECT_EQ(data().tExa.recordCount(), 1);
 }
 
 TEST_P(TfDataTablesTest, DeletingAMeasurementTakesThePostureRowItsAcquisitionPointsTo) {
   ASSERT_TRUE(onPatient(bob_));
-  ASSERT_TRUE(data_.tMes.locate("TYPE", db::Value("P")));
-  const int64_t vp = data_.tData.field("VP").asInt64();
-  ASSERT_NE(vp, data_.tMes.field("FK_DAT").asInt64());
-  ASSERT_OK(data_.tMes.remove());
+  ASSERT_TRUE(data().tMes.locate("TYPE", db::Value("P")));
+  const int64_t vp = data().tData.field("VP").asInt64();
+  ASSERT_NE(vp, data().tMes.field("FK_DAT").asInt64());
+  ASSERT_OK(data().tMes.remove());
   EXPECT_THAT(column("SELECT \"ID_Acq\" FROM \"Posturo\" WHERE \"ID_Acq\" = " + std::to_string(vp)),
               ElementsAre());
   EXPECT_EQ(count("Posturo"), 9);
@@ -148,34 +138,34 @@ TEST_P(TfDataTablesTest, ACascadeThatFailsInTheMiddleDeletesNothing) {
   }
   const auto before = counts();
   ASSERT_TRUE(onPatient(anne_));
-  EXPECT_FALSE(data_.tPat.remove().ok());
+  EXPECT_FALSE(data().tPat.remove().ok());
   EXPECT_EQ(counts(), before);
-  EXPECT_EQ(data_.tPat.field("PK_PAT").asInt64(), anne_);
-  EXPECT_EQ(data_.tExa.recordCount(), 2);
-  EXPECT_EQ(data_.tMes.recordCount(), 2);
-  EXPECT_EQ(data_.DB.transactionDepth(), 0);
+  EXPECT_EQ(data().tPat.field("PK_PAT").asInt64(), anne_);
+  EXPECT_EQ(data().tExa.recordCount(), 2);
+  EXPECT_EQ(data().tMes.recordCount(), 2);
+  EXPECT_EQ(data().DB.transactionDepth(), 0);
 }
 
 TEST_P(TfDataTablesTest, TheReferenceValuesShowOnlyTypeZero) {
   add("RefValue", {{"Type", 0}, {"MinVal", 1.0}});
   add("RefValue", {{"Type", 1}, {"MinVal", 2.0}});
-  ASSERT_OK(data_.TRef.refresh());
-  EXPECT_EQ(data_.TRef.recordCount(), 1);
-  EXPECT_EQ(data_.TRef.field("MinVal").asDouble(), 1.0);
+  ASSERT_OK(data().TRef.refresh());
+  EXPECT_EQ(data().TRef.recordCount(), 1);
+  EXPECT_EQ(data().TRef.field("MinVal").asDouble(), 1.0);
 }
 
 TEST_P(TfDataTablesTest, TheSharedQueriesRunAsTheyStand) {
   add("BilanParam", {{"TYPE", 1}, {"COTE", 1}, {"NOM", "Plat"}});
   add("BilanParam", {{"TYPE", 1}, {"COTE", 2}, {"NOM", "Creux"}});
-  for (db::Query* q : {&data_.qStatCpt, &data_.QStatCptM, &data_.QStatCptF, &data_.qListPres,
-                       &data_.qListPath, &data_.qListProf, &data_.QueryG, &data_.QueryD}) {
+  for (db::Query* q : {&data().qStatCpt, &data().QStatCptM, &data().QStatCptF, &data().qListPres,
+                       &data().qListPath, &data().qListProf, &data().QueryG, &data().QueryD}) {
     EXPECT_OK(q->open());
     q->close();
   }
-  ASSERT_OK(data_.QueryG.open());
-  EXPECT_EQ(data_.QueryG.value("NOM").asString(), "Plat");
-  ASSERT_OK(data_.QueryD.open());
-  EXPECT_EQ(data_.QueryD.value("NOM").asString(), "Creux");
+  ASSERT_OK(data().QueryG.open());
+  EXPECT_EQ(data().QueryG.value("NOM").asString(), "Plat");
+  ASSERT_OK(data().QueryD.open());
+  EXPECT_EQ(data().QueryD.value("NOM").asString(), "Creux");
 }
 
 INSTANTIATE_PROGRAM_DB_TEST(TfDataTablesTest);

@@ -9,10 +9,10 @@
 #include <QTest>
 
 #include "platform/tests/qt_test_app.h"
-#include "program/shell/logo_picture.h"
-#include "program/shell/tests/program_db_fixture.h"
-#include "program/shell/tf_data.h"
-#include "program/shell/tfm_cab.h"
+#include "shell/logo_picture.h"
+#include "shell/tests/program_db_fixture.h"
+#include "shell/tf_data.h"
+#include "shell/tfm_cab.h"
 
 namespace vard99 {
 namespace {
@@ -22,18 +22,18 @@ namespace db = platform::db;
 class TfmCabTest : public ProgramDbTest {
  protected:
   void SetUp() override {
-    platform::testing::qtApp();
     ProgramDbTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    ASSERT_OK(data_.DB.open(fresh().alias()));
-    ASSERT_OK(data_.openTables());
     platform::setResponderForTests(&responder_);
     logo_ = QString::fromStdString((fresh().folder() / "logo.jpg").string());
     QImage picture(200, 100, QImage::Format_RGB32);
     picture.fill(Qt::darkCyan);
     ASSERT_TRUE(picture.save(logo_));
   }
-  void TearDown() override { platform::setResponderForTests(nullptr); }
+  void TearDown() override {
+    platform::setResponderForTests(nullptr);
+    ProgramDbTest::TearDown();
+  }
 
   template <class W>
   W* child(TfmCab& form, const char* name) {
@@ -50,16 +50,15 @@ class TfmCabTest : public ProgramDbTest {
   void storeRow(const std::string& name, const std::string& logo) {
     ASSERT_OK(db().execute("INSERT INTO \"Clefs\" (\"Nom\", \"Logo\") VALUES (?, ?)",
                            {name, logo.empty() ? db::Value() : db::Value(logo)}));
-    ASSERT_OK(data_.tClefs.refresh());
+    ASSERT_OK(data().tClefs.refresh());
   }
 
-  TF_Data data_;
   platform::ScriptedResponder responder_;
   QString logo_;
 };
 
 TEST_P(TfmCabTest, EnterOnTheSecondLineOfTheNameAddsNoThirdLine) {
-  TfmCab form(data_);
+  TfmCab form(config_, data());
   form.show();
   auto* name = child<QPlainTextEdit>(form, "T_NOM");
   name->setFocus();
@@ -73,7 +72,7 @@ TEST_P(TfmCabTest, EnterOnTheSecondLineOfTheNameAddsNoThirdLine) {
 }
 
 TEST_P(TfmCabTest, TheMemosKeepToTheirColumnsWidths) {
-  TfmCab form(data_);
+  TfmCab form(config_, data());
   auto* name = child<QPlainTextEdit>(form, "T_NOM");
   auto* address = child<QPlainTextEdit>(form, "T_Adresse");
   name->setPlainText(QString(130, 'n'));
@@ -86,7 +85,7 @@ TEST_P(TfmCabTest, TheMemosKeepToTheirColumnsWidths) {
 // in one new row; the next close edits that row.
 TEST_P(TfmCabTest, ClosingStoresTheTypedFieldsInOneRow) {
   {
-    TfmCab form(data_);
+    TfmCab form(config_, data());
     form.show();
     EXPECT_EQ(count("Clefs"), 0);
     QTest::keyClicks(child<QPlainTextEdit>(form, "T_NOM"), "Cabinet du Parc");
@@ -95,7 +94,7 @@ TEST_P(TfmCabTest, ClosingStoresTheTypedFieldsInOneRow) {
     EXPECT_TRUE(form.close());
   }
   EXPECT_THAT(rows(), ::testing::ElementsAre("Cabinet du Parc|01 02 03 04 05|"));
-  TfmCab again(data_);
+  TfmCab again(config_, data());
   again.show();
   EXPECT_EQ(child<QLineEdit>(again, "T_Tel")->text(), "01 02 03 04 05");
   child<QLineEdit>(again, "T_Tel")->setText("09");
@@ -104,7 +103,7 @@ TEST_P(TfmCabTest, ClosingStoresTheTypedFieldsInOneRow) {
 }
 
 TEST_P(TfmCabTest, ClosingAnEmptyFormOnAnEmptyTableAddsNoRow) {
-  TfmCab form(data_);
+  TfmCab form(config_, data());
   form.show();
   EXPECT_TRUE(form.close());
   EXPECT_EQ(count("Clefs"), 0);
@@ -114,7 +113,7 @@ TEST_P(TfmCabTest, ClosingAnEmptyFormOnAnEmptyTableAddsNoRow) {
 // The name is the row's key: without it the form says so and stays open with what
 // was typed.
 TEST_P(TfmCabTest, WithoutANameNothingIsStoredAndTheFormStaysOpen) {
-  TfmCab form(data_);
+  TfmCab form(config_, data());
   form.show();
   QTest::keyClicks(child<QLineEdit>(form, "T_Web"), "www.parc.fr");
   EXPECT_FALSE(form.close());
@@ -131,7 +130,7 @@ TEST_P(TfmCabTest, WithoutANameNothingIsStoredAndTheFormStaysOpen) {
 TEST_P(TfmCabTest, ALogoIsChosenStoredShownAndClearedForTheNextCreation) {
   storeRow("Cabinet", "");
   {
-    TfmCab form(data_);
+    TfmCab form(config_, data());
     form.show();
     EXPECT_TRUE(form.imLogo()->picture().isNull());
     responder_.answer(platform::Answer::Ok, logo_.toStdString());
@@ -151,7 +150,7 @@ TEST_P(TfmCabTest, ALogoIsChosenStoredShownAndClearedForTheNextCreation) {
     EXPECT_THAT(rows(), ::testing::ElementsAre("Cabinet||"));
     EXPECT_TRUE(form.imLogo()->pixmap().isNull());
   }
-  TfmCab next(data_);
+  TfmCab next(config_, data());
   EXPECT_TRUE(next.imLogo()->picture().isNull());
   EXPECT_EQ(next.imLogo()->path(), "");
 }
@@ -159,7 +158,7 @@ TEST_P(TfmCabTest, ALogoIsChosenStoredShownAndClearedForTheNextCreation) {
 TEST_P(TfmCabTest, ALogoWhoseFileHasGoneStaysStoredAndIsNotShown) {
   const std::string gone = (fresh().folder() / "gone.jpg").string();
   storeRow("Cabinet", gone);
-  TfmCab form(data_);
+  TfmCab form(config_, data());
   form.show();
   EXPECT_TRUE(form.imLogo()->picture().isNull());
   EXPECT_TRUE(form.imLogo()->pixmap().isNull());
@@ -169,7 +168,7 @@ TEST_P(TfmCabTest, ALogoWhoseFileHasGoneStaysStoredAndIsNotShown) {
 
 TEST_P(TfmCabTest, EscapePressesAucunLogo) {
   storeRow("Cabinet", logo_.toStdString());
-  TfmCab form(data_);
+  TfmCab form(config_, data());
   form.show();
   EXPECT_FALSE(form.imLogo()->picture().isNull());
   QTest::keyClick(&form, Qt::Key_Escape);

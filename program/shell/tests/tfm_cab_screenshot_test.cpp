@@ -6,12 +6,15 @@
 #include <QPainter>
 #include <QTest>
 #include <filesystem>
+#include <fstream>
 
 #include "maintenance/schema/test_database.h"
 #include "platform/tests/qt_test_app.h"
-#include "program/shell/logo_picture.h"
-#include "program/shell/tf_data.h"
-#include "program/shell/tfm_cab.h"
+#include "shell/configuration.h"
+#include "shell/logo_picture.h"
+#include "shell/tf_about.h"
+#include "shell/tf_data.h"
+#include "shell/tfm_cab.h"
 
 namespace vard99 {
 namespace {
@@ -32,7 +35,7 @@ QImage drawLogo() {
   return logo;
 }
 
-TEST(Screenshots, PracticeIdentityWithALogo) {
+TEST(PracticeIdentityScreenshot, WithALogo) {
   platform::testing::qtApp();
   std::string why;
   auto fresh = schema::TestDatabase::create(platform::db::Engine::Sqlite, true, &why);
@@ -46,17 +49,25 @@ TEST(Screenshots, PracticeIdentityWithALogo) {
                             "04 78 00 00 00 / 04 78 00 00 01", "contact@podo-parc.fr",
                             "www.podo-parc.fr", logo.toStdString()})
                   .ok());
-  TF_Data data;
-  ASSERT_TRUE(data.DB.open(fresh->alias()).ok());
-  ASSERT_TRUE(data.openTables().ok());
+  Configuration config;
+  config.ProgramFolder = fresh->folder();
+  config.DatabaseAlias = kMainAlias;
+  config.CreateAlias = false;
+  ASSERT_TRUE(fresh->writeAlias(kMainAlias, config.ProgramFolder));
+  std::ofstream(config.ProgramFolder / "Vardbox.ini") << "[PLATE]\nName=LOVRA\n";
+  std::filesystem::copy_file(std::filesystem::path(BRANDING_FOLDER) / "vard_podo.png",
+                             config.ProgramFolder / "vard_podo.png");
+  TF_About splash(config);  // the style of the standard edition, as at start
+  TF_Data data(config);
+  ASSERT_FALSE(config.TerminateRequested);
 
-  TfmCab form(data);
+  TfmCab form(config, data);
   form.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
   QTest::qWait(100);
   ASSERT_FALSE(form.imLogo()->picture().isNull());
-  QDir().mkpath(SCREENSHOT_DIR);
-  const QString file = QString(SCREENSHOT_DIR) + "/tfm_cab.png";
+  QDir().mkpath(SCREENSHOT_FOLDER);
+  const QString file = QString(SCREENSHOT_FOLDER) + "/tfm_cab.png";
   ASSERT_TRUE(form.grab().save(file));
   EXPECT_TRUE(QFileInfo::exists(file));
   form.hide();

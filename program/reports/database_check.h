@@ -1,0 +1,29 @@
+// The database check at start: the schema level the program needs and every table the
+// Version rows name, through the library.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace vard99 {
+
+struct Configuration;
+
+// The oldest schema the program runs on (3.1).
+inline constexpr int32_t kMinimumSchemaVersion = 31;
+
+// Creates the SQLite database of a new installation in the data folder when the
+// settings ask for the alias to be made and there is no database file yet; logged.
+void CreateFirstDatabase(const Configuration& config);
+
+// Whether the start writes the alias again on the data folder: when the settings ask
+// for it, and never over a database server's alias.
+bool RecreatesAlias(const Configuration& config);
+
+// Checks the database of the configured alias; 0 or more passes (the library's code).
+int32_t CheckDatabaseAtStart(const Configuration& config);
+
+// The message shown for a failed check's code.
+std::string DatabaseCheckMessage(int32_t code, const std::string& alias);
+
+}  // namespace vard99

@@ -1,0 +1,93 @@
+#include "shell/branding.h"
+
+#include <algorithm>
+
+#include "platform/files.h"
+#include "shell/plate_family.h"
+
+namespace vard99 {
+
+namespace {
+
+// Given in a row as 200, stored as 22, with the light splash.
+constexpr int kLightStudioCode = 200;
+constexpr uint8_t kStudioEdition = 22;
+constexpr int kLightSplashEditions[] = {2, 4, 11, 17, 18, 21, 23};
+
+}  // namespace
+
+const std::vector<BrandingRow>& BrandingRows(int16_t plateFamily) {
+  static const std::vector<BrandingRow> standard = {
+      {"vard_podo.png", 0, nullptr, nullptr, "", 0},
+      {"vard_sport.png", 2, "Vard Sport", nullptr, "SP", 0},
+      {"vard_studio.png", kLightStudioCode, "Vard Studio", nullptr, "ST", 380},
+  };
+  static const std::vector<BrandingRow> posture = {
+      {"vard_kelmo.png", 4, nullptr, nullptr, "KP", 0},
+  };
+  static const std::vector<BrandingRow> walkway = {
+      {"vard_drovan.png", 0, nullptr, nullptr, "DR", 0},
+  };
+  static const std::vector<BrandingRow> single = {
+      {"vard_melka.png", 12, "Melka", nullptr, "ML", 0},
+  };
+  static const std::vector<BrandingRow> shortWalkway = {
+      {"vard_passoc.png", 0, nullptr, nullptr, "PS", 0},
+  };
+  switch (plateFamily) {
+    case kPosturePlate:
+      return posture;
+    case kWalkwayPlate:
+      return walkway;
+    case kSinglePlate:
+      return single;
+    case kShortWalkway:
+      return shortWalkway;
+    default:
+      return standard;
+  }
+}
+
+QString FamilyTitle(int16_t plateFamily) {
+  switch (plateFamily) {
+    case kPosturePlate:
+      return QStringLiteral("kelmo");
+    case kWalkwayPlate:
+      return QStringLiteral("Drovan");
+    case kShortWalkway:
+      return QStringLiteral("Passoc");
+    case kSinglePlate:
+      return QString();  // the branding row names it
+    default:
+      return QStringLiteral("kostra");
+  }
+}
+
+Branding ChooseBranding(int16_t plateFamily, const std::filesystem::path& programFolder) {
+  Branding branding;
+  branding.title = FamilyTitle(plateFamily);
+  branding.found = plateFamily == kPosturePlate || plateFamily == kShortWalkway;
+  for (const BrandingRow& row : BrandingRows(plateFamily)) {
+    const auto file = platform::findFileNoCase(programFolder, row.file);
+    if (!file) continue;
+    branding.found = true;
+    branding.editionCode =
+        row.editionCode == kLightStudioCode ? kStudioEdition : uint8_t(row.editionCode);
+    if (row.title != nullptr) branding.title = QString::fromUtf8(row.title);
+    if (row.picture == nullptr) {
+      branding.splashPicture = *file;
+    } else if (*row.picture != '\0') {
+      branding.splashPicture = platform::resolveNoCase(programFolder, row.picture);
+    }
+    branding.versionSuffix = row.versionSuffix;
+    branding.labelsTop = row.labelsTop;
+    branding.lightSplash =
+        row.editionCode == kLightStudioCode ||
+        std::find(std::begin(kLightSplashEditions), std::end(kLightSplashEditions),
+                  row.editionCode) != std::end(kLightSplashEditions);
+    break;
+  }
+  return branding;
+}
+
+}  // namespace vard99

@@ -1,0 +1,48 @@
+#include "shell/long_lived_windows.h"
+
+#include "shell/tf_data.h"
+#include "shell/tfm_cab.h"
+#include "shell/tfm_vard_main.h"
+#include "shell/vard_application.h"
+
+namespace vard99 {
+
+namespace {
+
+template <typename Form>
+LongLivedWindow Entry(const char* name) {
+  return {name, [](Configuration& config) { return std::make_unique<Form>(config); }};
+}
+
+}  // namespace
+
+const std::vector<WindowGroup>& LongLivedWindows() {
+  static const std::vector<WindowGroup> groups = {
+      // The main window first, so that it is the application's main window; its
+      // creation advances the gauge itself.
+      {{Entry<TfmVardMain>("TfmVardMain")}, 0},
+      // The examination, analysis, graph, comparison, video and composer windows.
+      {{}, 10},
+      // The confirmation and input box dialogs (to come, before it), and the practice
+      // identity, bound to the data module's table.
+      {{{"TfmCab",
+         [](Configuration& config) -> std::unique_ptr<QWidget> {
+           return std::make_unique<TfmCab>(config, *VardApplication::Instance()->Data());
+         }}},
+       10},
+      // The measurement chooser.
+      {{}, 10},
+      // The iso-pressure and settings windows.
+      {{}, 10},
+      // The twelve-zone analysis, the small dialogs, letters, notices, Excel export, FFT.
+      {{}, 10},
+      // The sequence analysis.
+      {{}, 10},
+      // Documents, parameters, agenda, home page, appointment and search windows, the
+      // landmark, print choice and walkway windows, the second report module, measuring tools.
+      {{}, 0},
+  };
+  return groups;
+}
+
+}  // namespace vard99

@@ -1,0 +1,57 @@
+#include "shell/table_texts.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <algorithm>
+#include <cctype>
+
+#include "platform/db/table.h"
+#include "shell/number_text.h"
+
+namespace vard99 {
+
+namespace {
+
+constexpr std::size_t kSituationLength = 7;
+
+QString Tr(const char* text) {
+  return QCoreApplication::translate("StimulationText", text);
+}
+
+}  // namespace
+
+void FillComboWithNames(QComboBox& list, platform::db::Table& table, std::string_view tableName) {
+  list.clear();
+  const bool wasOpen = table.isOpen();
+  if (!wasOpen && !table.open(tableName).ok()) return;
+  for (table.first(); !table.eof(); table.next()) {
+    list.addItem(QString::fromStdString(table.field("NOM").asString()));
+  }
+  if (!wasOpen) table.close();
+}
+
+QString StimulationText(const std::string& situation, int32_t stimulationKey,
+                        platform::db::Table& stimulation) {
+  if (situation.size() != kSituationLength) return QString();
+  if (!std::all_of(situation.begin(), situation.end(),
+                   [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) {
+    throw ConvertError(Tr("'%1' n'est pas une valeur entière correcte")
+                           .arg(QString::fromStdString(situation))
+                           .toStdString());
+  }
+  QString text = situation[0] != '0' ? Tr("Yeux Fermés") : Tr("Yeux Ouverts");
+  if (std::stoi(situation.substr(1)) != 0) {
+    text += '\r' + Tr("Avec pour stimulation :");
+    if (!stimulation.locate("PK_STIMU", platform::db::Value(stimulationKey))) stimulation.first();
+    for (std::size_t i = 1; i < kSituationLength; ++i) {
+      if (situation[i] == '1') {
+        text +=
+            ' ' + QString::fromStdString(stimulation.field("Nom" + std::to_string(i)).asString());
+      }
+    }
+  }
+  stimulation.last();
+  return text;
+}
+
+}  // namespace vard99

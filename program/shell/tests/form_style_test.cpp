@@ -1,0 +1,98 @@
+// The form preparation routine: style font and colours by edition and plate family,
+// given to the controls by their exact class.
+#include "shell/form_style.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTreeView>
+
+#include "platform/tests/qt_test_app.h"
+#include "shell/configuration.h"
+
+namespace vard99 {
+namespace {
+
+Configuration StyledFor(int edition, int family) {
+  Configuration config;
+  config.EditionCode = uint8_t(edition);
+  config.PlateFamily = int16_t(family);
+  SetStyleColours(config);
+  return config;
+}
+
+TEST(FormStyle, FontAndLabelColourFollowEditionAndFamily) {
+  const struct {
+    int edition, family;
+    const char* font;
+    int size;
+    QColor label;
+  } cases[] = {{0, 0, "Arial", 10, QColor(255, 74, 81)},
+               {2, 1, "Tahoma", 10, QColor(63, 169, 243)},
+               {12, 3, "Verdana", 9, QColor(255, 147, 30)},
+               {7, 2, "Arial", 10, QColor(255, 147, 30)},
+               {22, 4, "Arial", 10, QColor(0, 153, 255)}};
+  for (const auto& c : cases) {
+    const Configuration config = StyledFor(c.edition, c.family);
+    EXPECT_EQ(config.StyleFontName, c.font) << c.edition;
+    EXPECT_EQ(config.StyleFontSize, c.size) << c.edition;
+    EXPECT_EQ(config.StyleLabelColour, c.label) << c.family;
+  }
+}
+
+TEST(FormStyle, PanelColoursGoByTagAndEdition) {
+  EXPECT_EQ(PanelColour(50, 2), QColor(42, 79, 166));
+  EXPECT_EQ(PanelColour(50, 12), QColor(47, 82, 122));
+  EXPECT_EQ(PanelColour(50, 0), QColor(77, 77, 77));
+  EXPECT_EQ(PanelColour(60, 7), QColor(230, 230, 230));
+  EXPECT_EQ(PanelColour(70, 12), QColor(213, 213, 213));
+  EXPECT_EQ(PanelColour(80, 0), QColor(153, 153, 153));
+  EXPECT_FALSE(PanelColour(0, 0).isValid()) << "a panel without tag keeps its colour";
+  EXPECT_FALSE(PanelColour(55, 2).isValid());
+}
+
+TEST(FormStyle, ControlsAreRestyledByTheirExactClass) {
+  platform::testing::qtApp();
+  const Configuration config = StyledFor(12, 1);
+  QWidget form;
+  auto* plain = new QLabel("Nom", &form);
+  auto* tagged = new QLabel("Titre", &form);
+  tagged->setProperty("tag", 25);
+  auto* edit = new QLineEdit(&form);
+  auto* grid = new QTableView(&form);
+  auto* stringGrid = new QTableWidget(&form);
+  auto* tree = new QTreeView(&form);
+  auto* panel = new QFrame(&form);
+  panel->setProperty("tag", 50);
+  panel->setFrameShape(QFrame::Box);
+  auto* untagged = new QFrame(&form);
+  untagged->setFrameShape(QFrame::Box);
+  auto* check = new QCheckBox("Aperçu", &form);
+  const QColor untaggedColour = untagged->palette().color(QPalette::Window);
+
+  ApplyFormStyle(&form, config);
+
+  EXPECT_EQ(form.font().family(), "Verdana");
+  EXPECT_EQ(plain->font().pointSize(), 9);
+  EXPECT_EQ(tagged->font().pointSize(), 2 + 9) << "Tag 25 adds 2 points";
+  EXPECT_EQ(tagged->palette().color(QPalette::WindowText), QColor(63, 169, 243));
+  EXPECT_NE(plain->palette().color(QPalette::WindowText), QColor(63, 169, 243));
+  EXPECT_FALSE(edit->hasFrame()) << "edits lose their border";
+  EXPECT_EQ(edit->font().pointSize(), 9);
+  EXPECT_EQ(grid->horizontalHeader()->font().pointSize(), 9) << "a grid's titles too";
+  EXPECT_EQ(stringGrid->font().pointSize(), 9);
+  EXPECT_EQ(tree->font().pointSize(), 7);
+  EXPECT_EQ(check->font().family(), "Verdana");
+  EXPECT_EQ(panel->palette().color(QPalette::Window), QColor(47, 82, 122));
+  EXPECT_EQ(panel->frameShape(), QFrame::NoFrame) << "no outer bevel";
+  EXPECT_EQ(untagged->palette().color(QPalette::Window), untaggedColour);
+}
+
+}  // namespace
+}  // namespace vard99

@@ -1,0 +1,175 @@
+// The data module's creation at start: the alias, the data folders, the vocabulary of
+// a new interface language and the refusal of a database that cannot be reached.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+
+#include "maintenance/schema/create_database.h"
+#include "maintenance/schema/test_database.h"
+#include "platform/db/alias.h"
+#include "platform/ini.h"
+#include "shell/app_log.h"
+#include "shell/bilan_param_file.h"
+#include "shell/configuration.h"
+#include "shell/tests/program_home.h"
+#include "shell/tf_data.h"
+
+namespace vard99 {
+namespace {
+
+namespace db = platform::db;
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+constexpr const char* kAliasNotFound = "Information BDE : alias VARDPEL introuvable !";
+
+class TfDataStart : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    config_.ProgramFolder = home_.folder();
+    config_.SettingsFileName = kMainSettingsFile;
+    config_.DatabaseAlias = kMainAlias;
+    config_.CreateAlias = false;
+    ResetAppLog(home_.folder());
+  }
+  bool changeLanguage() {
+    return platform::IniFile(config_.ProgramSettings()).readBool("Main", "ChangeLanguage", true);
+  }
+
+  testing::ProgramHome home_;
+  Configuration config_;
+};
+
+// The same on both engines, on a database of its own.
+class TfDataStartOnEngine : public TfDataStart, public ::testing::WithParamInterface<db::Engine> {
+ protected:
+  void SetUp() override {
+    TfDataStart::SetUp();
+    std::string why;
+    database_ = schema::TestDatabase::create(GetParam(), true, &why);
+    if (!database_) GTEST_SKIP() << why;
+    ASSERT_TRUE(database_->writeAlias(kMainAlias, home_.folder()));
+    ASSERT_TRUE(ReplaceBilanParamTable(database_->db(), {{1, 1, "Plat"}, {1, 2, "Creux"}}).ok());
+  }
+  std::vector<std::string> words(TF_Data& data) {
+    std::vector<std::string> out;
+    for (data.tBilanParam.first(); !data.tBilanParam.eof(); data.tBilanParam.next())
+      out.push_back(data.tBilanParam.field("NOM").asString());
+    return out;
+  }
+  // Where the database's files are: beside an SQLite file, under the home for a server.
+  fs::path dataFolder() {
+    return GetParam() == db::Engine::Sqlite ? database_->alias().dataFolder
+                                            : home_.folder() / "DATA";
+  }
+  void writeItalian(const std::string& text) {
+    const fs::path file = dataFolder() / "BilanParamIT" / "BilanParam.csv";
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << text;
+  }
+
+  std::unique_ptr<schema::TestDatabase> database_;
+};
+
+TEST_P(TfDataStartOnEngine, ANewLanguagesVocabularyIsInBeforeTheCursorsOpen) {
+  home_.write(kMainSettingsFile, "[Main]\nChangeLanguage=1\nLanguage=16\n");
+  config_.Language = 16;
+  writeItalian("TYPE;COTE;NOM\r\n1;1;Piatto\r\n1;2;Cavo\r\n2;1;Valgo\r\n");
+  TF_Data data(config_);
+  EXPECT_FALSE(config_.TerminateRequested);
+  EXPECT_EQ(data.tBilanParam.recordCount(), 3);
+  EXPECT_THAT(words(data), ElementsAre("Piatto", "Cavo", "Valgo"));
+  EXPECT_FALSE(changeLanguage());
+}
+
+TEST_P(TfDataStartOnEngine, AnEmptyVocabularyFileChangesNothingAndClearsTheFlag) {
+  home_.write(kMainSettingsFile, "[Main]\nChangeLanguage=1\nLanguage=16\n");
+  config_.Language = 16;
+  writeItalian("");
+  TF_Data data(config_);
+  EXPECT_THAT(words(data), ElementsAre("Plat", "Creux"));
+  EXPECT_FALSE(changeLanguage());
+}
+
+TEST_P(TfDataStartOnEngine, WithoutTheFlagTheVocabularyFileIsLeftAlone) {
+  home_.write(kMainSettingsFile, "[Main]\nLanguage=16\n");
+  config_.Language = 16;
+  writeItalian("1;1;Piatto\r\n");
+  TF_Data data(config_);
+  EXPECT_THAT(words(data), ElementsAre("Plat", "Creux"));
+}
+
+// A server keeps no files: the workstation's data folders are under the home folder.
+TEST_P(TfDataStartOnEngine, TheDataFoldersAreMadeBesideTheDatabase) {
+  TF_Data data(config_);
+  const fs::path expected =
+      GetParam() == db::Engine::Sqlite ? database_->alias().dataFolder : home_.folder() / "DATA";
+  EXPECT_EQ(data.DataFolder, expected);
+  EXPECT_EQ(config_.DataFolder, expected);
+  EXPECT_EQ(config_.DocumentsFolder, expected / "Documents");
+  EXPECT_EQ(config_.AttachedFolder, expected / "Documents" / "Attached");
+  EXPECT_EQ(config_.MailsFolder, expected / "Documents" / "Mails");
+  EXPECT_EQ(config_.MoviesFolder, expected / "Movies");
+  for (const fs::path& folder : {config_.AttachedFolder, config_.MailsFolder, config_.MoviesFolder})
+    EXPECT_TRUE(fs::is_directory(folder)) << folder;
+  EXPECT_TRUE(data.tPat.isOpen());
+  EXPECT_TRUE(data.tDocs.isOpen());
+}
+
+// A server's alias is never written over by the re-creation the settings ask for.
+TEST_P(TfDataStartOnEngine, ReCreatingTheAliasLeavesAServersAlias) {
+  if (GetParam() != db::Engine::Postgres) GTEST_SKIP() << "a server's alias";
+  config_.CreateAlias = true;
+  TF_Data data(config_);
+  EXPECT_FALSE(config_.TerminateRequested);
+  EXPECT_EQ(db::findAlias(kMainAlias, home_.folder())->engine, db::Engine::Postgres);
+  EXPECT_EQ(data.DataFolder, home_.folder() / "DATA");
+  EXPECT_TRUE(data.tPat.isOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, TfDataStartOnEngine,
+                         ::testing::Values(db::Engine::Sqlite, db::Engine::Postgres),
+                         [](const auto& info) { return schema::engineName(info.param); });
+
+TEST_F(TfDataStart, AReCreatedAliasIsAnSqliteDatabaseInDataOfTheHome) {
+  config_.CreateAlias = true;
+  fs::create_directories(home_.folder() / "DATA");
+  ASSERT_TRUE(schema::createSqliteDatabase(home_.folder() / "DATA" / "vard.sqlite").ok());
+  TF_Data data(config_);
+  EXPECT_FALSE(config_.TerminateRequested);
+  const auto alias = db::findAlias(kMainAlias, home_.folder());
+  ASSERT_TRUE(alias);
+  EXPECT_EQ(alias->engine, db::Engine::Sqlite);
+  EXPECT_EQ(alias->dataFolder, home_.folder() / "DATA");
+  EXPECT_EQ(data.DataFolder, home_.folder() / "DATA");
+  EXPECT_TRUE(data.tPat.isOpen());
+}
+
+TEST_F(TfDataStart, AnUnknownAliasIsReportedAndEndsTheProgram) {
+  TF_Data data(config_);
+  EXPECT_THAT(home_.messages(), ElementsAre(kAliasNotFound));
+  EXPECT_TRUE(config_.TerminateRequested);
+  EXPECT_FALSE(data.tPat.isOpen());
+}
+
+TEST_F(TfDataStart, AnUnreachableServerIsReportedAndItsErrorLogged) {
+  db::Alias server;
+  server.name = kMainAlias;
+  server.engine = db::Engine::Postgres;
+  server.host = "127.0.0.1";
+  server.port = 1;  // nothing listens there
+  server.database = "vard";
+  server.user = "vard";
+  ASSERT_TRUE(db::writeAlias(server, home_.folder()));
+  TF_Data data(config_);
+  EXPECT_THAT(home_.messages(), ElementsAre(kAliasNotFound));
+  EXPECT_TRUE(config_.TerminateRequested);
+  EXPECT_THAT(home_.read(kAppLogName), HasSubstr("VARDPEL"));
+  EXPECT_GT(home_.read(kAppLogName).size(), 40u);  // the engine's own words follow
+}
+
+}  // namespace
+}  // namespace vard99

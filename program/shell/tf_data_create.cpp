@@ -1,0 +1,101 @@
+// The data module's creation: the alias and the data folders, the connection, the
+// vocabulary of a new interface language, and every table opened.
+#include <QCoreApplication>
+#include <system_error>
+
+#include "platform/db/alias.h"
+#include "platform/files.h"
+#include "platform/ini.h"
+#include "platform/prompt.h"
+#include "reports/database_check.h"
+#include "shell/app_log.h"
+#include "shell/bilan_param_file.h"
+#include "shell/configuration.h"
+#include "shell/tf_data.h"
+#include "shell/vard_application.h"
+
+namespace vard99 {
+
+namespace db = platform::db;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The folder a re-created alias points to, and the workstation's files of a server alias.
+constexpr const char* kDataFolderName = "DATA";
+constexpr int kConnectedGaugeStep = 10;
+
+fs::path MadeFolder(const fs::path& parent, const char* name) {
+  const fs::path folder = platform::resolveNoCase(parent, name);
+  std::error_code ec;
+  fs::create_directories(folder, ec);  // a failure is not reported
+  return folder;
+}
+
+}  // namespace
+
+void TF_Data::F_DataCreate() {
+  Configuration& config = config_;
+  const fs::path home = config.ProgramFolder;
+  // 1-2. The alias, written again on DATA/ as an SQLite database when asked (never
+  // over a database server's, as the check at start has it).
+  std::optional<db::Alias> alias;
+  if (RecreatesAlias(config)) {
+    db::Alias created;
+    created.name = config.DatabaseAlias;
+    created.engine = db::Engine::Sqlite;
+    created.dataFolder = platform::resolveNoCase(home, kDataFolderName);
+    if (db::writeAlias(created, home)) alias = created;
+  } else {
+    alias = db::findAlias(config.DatabaseAlias, home);
+  }
+  if (!alias) {
+    RefuseAlias({});
+    return;
+  }
+  // A database server has no folder of its own: the workstation keeps its files
+  // in DATA/ of the home folder.
+  DataFolder = alias->engine == db::Engine::Sqlite ? alias->dataFolder
+                                                   : platform::resolveNoCase(home, kDataFolderName);
+  // 3-4. The folders of documents, letters and films.
+  config.DataFolder = DataFolder;
+  config.DocumentsFolder = MadeFolder(DataFolder, "Documents");
+  config.AttachedFolder = MadeFolder(config.DocumentsFolder, "Attached");
+  config.MailsFolder = MadeFolder(config.DocumentsFolder, "Mails");
+  config.MoviesFolder = MadeFolder(DataFolder, "Movies");
+  // 6. The connection; the vocabulary of step 5 lives in the database, so it comes after.
+  const db::Status connected = DB.open(*alias);
+  if (!connected) {
+    RefuseAlias(connected.message());
+    return;
+  }
+  // 5. After a language switch, the new language's vocabulary replaces the rows.
+  if (fs::exists(config.ProgramSettings())) {
+    platform::IniFile settings(config.ProgramSettings());
+    if (settings.readBool("Main", "ChangeLanguage", false)) {
+      const BilanParamLoad load = LoadBilanParam(DB, DataFolder, config.Language);
+      if (!load.error.empty()) WriteAppLog(load.error);
+      settings.writeBool("Main", "ChangeLanguage", false);
+    }
+  }
+  // 7-8.
+  VardApplication::AdvanceGauge(kConnectedGaugeStep);
+  const db::Status opened = openTables();
+  if (!opened) RefuseAlias(opened.message());
+}
+
+// The database cannot be reached: the message, the engine's reason in the log, and
+// the program ends before the login.
+void TF_Data::RefuseAlias(const std::string& engineError) {
+  if (!engineError.empty())
+    WriteAppLog("Base de données " + config_.DatabaseAlias + " : " + engineError);
+  const QString text =
+      QCoreApplication::translate("TF_Data", "Information BDE : alias %1 introuvable !")
+          .arg(QString::fromStdString(config_.DatabaseAlias));
+  platform::showMessage(text.toStdString(), config_.ApplicationTitle.toStdString(),
+                        platform::PromptIcon::Error);
+  DB.close();
+  TerminateApplication(config_);
+}
+
+}  // namespace vard99

@@ -1,0 +1,137 @@
+#include "shell/vard_application.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <cstdio>
+
+#include "platform/local_bus.h"
+#include "platform/prompt.h"
+#include "platform/single_instance.h"
+#include "reports/tf_print.h"
+#include "shell/app_log.h"
+#include "shell/configuration.h"
+#include "shell/demo_screenshots.h"
+#include "shell/long_lived_windows.h"
+#include "shell/tf_about.h"
+#include "shell/tf_data.h"
+
+namespace vard99 {
+
+namespace {
+
+VardApplication* running = nullptr;
+constexpr int kSplashGaugeStep = 5;
+constexpr int kDataModuleGaugeStep = 15;
+
+}  // namespace
+
+VardApplication::VardApplication(Configuration& config) : config_(config) {
+  running = this;
+}
+
+VardApplication::~VardApplication() {
+  // The windows go in the reverse order of their creation, the main window last.
+  while (!windows_.empty()) windows_.pop_back();
+  data_.reset();  // the windows bound to its tables are gone
+  print_.reset();
+  about_.reset();
+  bus_.reset();
+  instance_.reset();
+  if (running == this) running = nullptr;
+}
+
+VardApplication* VardApplication::Instance() {
+  return running;
+}
+
+void VardApplication::AdvanceGauge(int step) {
+  if (running != nullptr && running->about_) running->about_->AdvanceGauge(step);
+}
+
+QWidget* VardApplication::Window(const std::string& name) const {
+  for (const auto& [windowName, window] : windows_) {
+    if (windowName == name) return window.get();
+  }
+  return nullptr;
+}
+
+void VardApplication::AdoptWindow(const std::string& name, std::unique_ptr<QWidget> window) {
+  windows_.emplace_back(name, std::move(window));
+}
+
+bool VardApplication::RunsAlone() {
+  if (!config_.OneShot) return true;
+  instance_ = std::make_unique<platform::SingleInstance>(kProgramName);
+  // A copy already runs: it has been asked to come to the front.
+  if (!instance_->tryLock()) return false;
+  for (const char* sibling : kSiblingPrograms) {
+    if (platform::isProgramRunning(sibling)) {
+      platform::showMessage(
+          QCoreApplication::translate("VardApplication",
+                                      "Veuillez fermer les autres applications Quillomar !")
+              .toStdString(),
+          config_.ApplicationTitle.toStdString(), platform::PromptIcon::Warning);
+      return false;
+    }
+  }
+  return true;
+}
+
+void VardApplication::ListenOnBus() {
+  bus_ = std::make_unique<platform::LocalBus>();
+  bus_->setRaiseHandler(
+      [] { WriteAppLog("Fenêtre ramenée au premier plan à la demande d'une autre copie"); });
+  std::string error;
+  // A second copy (single instance off) runs without the bus: the first one answers.
+  if (!bus_->listen(kProgramName, &error)) {
+    std::fprintf(stderr, "vard99 runs without the local bus: %s\n", error.c_str());
+    bus_.reset();
+  }
+}
+
+void VardApplication::CreateLongLivedWindows() {
+  for (const WindowGroup& group : LongLivedWindows()) {
+    for (const LongLivedWindow& entry : group.windows) {
+      windows_.emplace_back(entry.name, entry.create(config_));
+      if (config_.TerminateRequested) return;
+    }
+    AdvanceGauge(group.gaugeStep);
+  }
+}
+
+bool VardApplication::StartUp() {
+  if (!RunsAlone()) return false;
+  ListenOnBus();
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+
+  about_ = std::make_unique<TF_About>(config_);
+  about_->setWindowFlag(Qt::SplashScreen);
+  about_->show();
+  about_->repaint();
+  AdvanceGauge(kSplashGaugeStep);
+
+  print_ = std::make_unique<TF_Print>(config_, Window("TfmVardMain") != nullptr);
+  if (config_.DatabaseChecked && !config_.TerminateRequested) {
+    data_ = std::make_unique<TF_Data>(config_);
+    AdvanceGauge(kDataModuleGaugeStep);
+  }
+  if (config_.DatabaseChecked && !config_.TerminateRequested) CreateLongLivedWindows();
+
+  SaveSplashScreenshot(*about_);
+  about_->EndStartUp();
+  QApplication::restoreOverrideCursor();
+  return config_.MainWindowReady && !config_.TerminateRequested;
+}
+
+int VardApplication::Run() {
+  if (!StartUp()) {
+    // A second copy or a sibling program ends quietly; a start that failed is an error.
+    return about_ ? 1 : 0;
+  }
+  QWidget* mainWindow = Window("TfmVardMain");
+  mainWindow->show();
+  SaveMainWindowScreenshotAndQuit(*mainWindow);
+  return QApplication::exec();
+}
+
+}  // namespace vard99

@@ -1,0 +1,76 @@
+// The program body: the single-instance rule, the splash with its gauge, the report
+// module with the database check, and the long-lived windows; it owns them all until
+// the program ends.
+#pragma once
+
+#include <QWidget>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace platform {
+class LocalBus;
+class SingleInstance;
+}  // namespace platform
+
+namespace vard99 {
+
+struct Configuration;
+class TF_About;
+class TF_Data;
+class TF_Print;
+
+// The name under which the program runs alone and listens on the local bus (the main
+// window's class name, which the maintenance program looks for).
+inline constexpr const char* kProgramName = "TfmVardMain";
+// Programs of the family that must not run beside this one.
+inline constexpr const char* kSiblingPrograms[] = {"Plomvex", "Brennix", "Harvel"};
+
+class VardApplication {
+ public:
+  explicit VardApplication(Configuration& config);
+  ~VardApplication();
+  VardApplication(const VardApplication&) = delete;
+  VardApplication& operator=(const VardApplication&) = delete;
+
+  // The running program, or nullptr.
+  static VardApplication* Instance();
+  // Advances the splash gauge while the program starts.
+  static void AdvanceGauge(int step);
+
+  // Start-up up to the message loop; true when the main window is ready for it.
+  bool StartUp();
+  // StartUp, then the message loop until the main window closes. The exit code.
+  int Run();
+
+  TF_About* About() const { return about_.get(); }
+  TF_Print* Print() const { return print_.get(); }
+  // The data module, from step 6 of the start; nullptr before.
+  TF_Data* Data() const { return data_.get(); }
+  // A long-lived window by its class name, or nullptr.
+  QWidget* Window(const std::string& name) const;
+  template <typename Form>
+  Form* Window(const std::string& name) const {
+    return qobject_cast<Form*>(Window(name));
+  }
+  // Holds a window under a class name, as the start does with each long-lived one
+  // (tests give stand-ins of the windows that are not built here).
+  void AdoptWindow(const std::string& name, std::unique_ptr<QWidget> window);
+
+ private:
+  // False when this copy must end: another copy runs, or a sibling program.
+  bool RunsAlone();
+  void ListenOnBus();
+  void CreateLongLivedWindows();
+
+  Configuration& config_;
+  std::unique_ptr<platform::SingleInstance> instance_;
+  std::unique_ptr<platform::LocalBus> bus_;
+  std::unique_ptr<TF_About> about_;
+  std::unique_ptr<TF_Print> print_;
+  std::unique_ptr<TF_Data> data_;
+  std::vector<std::pair<std::string, std::unique_ptr<QWidget>>> windows_;
+};
+
+}  // namespace vard99
