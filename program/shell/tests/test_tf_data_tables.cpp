@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "platform/prompt.h"
 #include "shell/tests/program_db_fixture.h"
 #include "shell/tf_data.h"
 
@@ -166,6 +167,26 @@ TEST_P(TfDataTablesTest, TheSharedQueriesRunAsTheyStand) {
   EXPECT_EQ(data().QueryG.value("NOM").asString(), "Plat");
   ASSERT_OK(data().QueryD.open());
   EXPECT_EQ(data().QueryD.value("NOM").asString(), "Creux");
+}
+
+TEST_P(TfDataTablesTest, TheSharedFileDialogsAskWithTheirTitles) {
+  platform::ScriptedResponder responder;
+  responder.answer(platform::Answer::Ok, "/data/in.csv").answer(platform::Answer::Ok, "/data/out");
+  platform::setResponderForTests(&responder);
+  std::string path;
+  EXPECT_TRUE(data().OpenDial({true, "ignored", "/data", "", "CSV (*.csv)", "", false}, path));
+  EXPECT_EQ(path, "/data/in.csv");
+  EXPECT_TRUE(data().SaveDial({false, "ignored", "/data", "liste", "", "csv", false}, path));
+  EXPECT_EQ(path, "/data/out");
+  platform::setResponderForTests(nullptr);
+  ASSERT_EQ(responder.asked().size(), 2u);
+  EXPECT_EQ(responder.asked()[0].kind, platform::PromptKind::OpenFile);
+  EXPECT_EQ(responder.asked()[0].caption, "Ouvrir");
+  EXPECT_EQ(responder.asked()[0].filter, "CSV (*.csv)");
+  EXPECT_EQ(responder.asked()[1].kind, platform::PromptKind::SaveFile);
+  EXPECT_EQ(responder.asked()[1].caption, "Enregistrer sous");
+  EXPECT_TRUE(responder.asked()[1].confirmOverwrite);
+  EXPECT_EQ(responder.asked()[1].defaultSuffix, "csv");
 }
 
 INSTANTIATE_PROGRAM_DB_TEST(TfDataTablesTest);
