@@ -27,7 +27,7 @@ constexpr const char* kPatientsByPrescriber =
     "WHERE \"Pres\".\"NOM\" IS NOT NULL\n"
     "ORDER BY \"PresName\", \"PatName\"";
 constexpr const char* kPatientsByPathology =
-    "SELECT DISTINCT \"Path\".\"NOM\", "
+    "SELECT \"Path\".\"NOM\", "
     "\"Patient\".\"NOM\" || ' ' || COALESCE(\"Patient\".\"PRENOM\", '') AS \"PatName\", "
     "\"Patient\".\"BIRTHDT\" AS \"BirthDT\"\n"
     "FROM \"Path\" INNER JOIN \"Examen\" ON \"Path\".\"PK_PTH\" = \"Examen\".\"FK_PTH\" "

@@ -52,7 +52,6 @@ class TfDataStartOnEngine : public TfDataStart, public ::testing::WithParamInter
     database_ = schema::TestDatabase::create(GetParam(), true, &why);
     if (!database_) GTEST_SKIP() << why;
     ASSERT_TRUE(database_->writeAlias(kMainAlias, home_.folder()));
-    ASSERT_TRUE(ReplaceBilanParamTable(database_->db(), {{1, 1, "Plat"}, {1, 2, "Creux"}}).ok());
   }
   std::vector<std::string> words(TF_Data& data) {
     std::vector<std::string> out;
@@ -74,32 +73,38 @@ class TfDataStartOnEngine : public TfDataStart, public ::testing::WithParamInter
   std::unique_ptr<schema::TestDatabase> database_;
 };
 
-TEST_P(TfDataStartOnEngine, ANewLanguagesVocabularyIsInBeforeTheCursorsOpen) {
-  home_.write(kMainSettingsFile, "[Main]\nChangeLanguage=1\nLanguage=16\n");
+// After a language switch the new language's words are in the table before the
+// cursors open (they show them at once); a missing or empty file changes nothing; the
+// flag is cleared either way, and without it the file is left alone.
+TEST_P(TfDataStartOnEngine, TheVocabularyOfANewLanguageComesInAtStart) {
+  struct Case {
+    const char* name;
+    const char* settings;
+    const char* file;
+    std::vector<std::string> words;
+  };
+  const Case cases[] = {
+      {"three rows",
+       "[Main]\nChangeLanguage=1\n",
+       "TYPE;COTE;NOM\r\n1;1;Piatto\r\n1;2;Cavo\r\n2;1;Valgo\r\n",
+       {"Piatto", "Cavo", "Valgo"}},
+      {"an empty file", "[Main]\nChangeLanguage=1\n", "", {"Plat", "Creux"}},
+      {"no file", "[Main]\nChangeLanguage=1\n", nullptr, {"Plat", "Creux"}},
+      {"no flag", "[Main]\nChangeLanguage=0\n", "1;1;Piatto\r\n", {"Plat", "Creux"}},
+  };
   config_.Language = 16;
-  writeItalian("TYPE;COTE;NOM\r\n1;1;Piatto\r\n1;2;Cavo\r\n2;1;Valgo\r\n");
-  TF_Data data(config_);
-  EXPECT_FALSE(config_.TerminateRequested);
-  EXPECT_EQ(data.tBilanParam.recordCount(), 3);
-  EXPECT_THAT(words(data), ElementsAre("Piatto", "Cavo", "Valgo"));
-  EXPECT_FALSE(changeLanguage());
-}
-
-TEST_P(TfDataStartOnEngine, AnEmptyVocabularyFileChangesNothingAndClearsTheFlag) {
-  home_.write(kMainSettingsFile, "[Main]\nChangeLanguage=1\nLanguage=16\n");
-  config_.Language = 16;
-  writeItalian("");
-  TF_Data data(config_);
-  EXPECT_THAT(words(data), ElementsAre("Plat", "Creux"));
-  EXPECT_FALSE(changeLanguage());
-}
-
-TEST_P(TfDataStartOnEngine, WithoutTheFlagTheVocabularyFileIsLeftAlone) {
-  home_.write(kMainSettingsFile, "[Main]\nLanguage=16\n");
-  config_.Language = 16;
-  writeItalian("1;1;Piatto\r\n");
-  TF_Data data(config_);
-  EXPECT_THAT(words(data), ElementsAre("Plat", "Creux"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(ReplaceBilanParamTable(database_->db(), {{1, 1, "Plat"}, {1, 2, "Creux"}}).ok());
+    home_.write(kMainSettingsFile, c.settings);
+    fs::remove(dataFolder() / "BilanParamIT" / "BilanParam.csv");
+    if (c.file) writeItalian(c.file);
+    TF_Data data(config_);
+    EXPECT_FALSE(config_.TerminateRequested);
+    EXPECT_EQ(data.tBilanParam.recordCount(), static_cast<int>(c.words.size()));
+    EXPECT_EQ(words(data), c.words);
+    EXPECT_FALSE(changeLanguage());
+  }
 }
 
 // A server keeps no files: the workstation's data folders are under the home folder.
