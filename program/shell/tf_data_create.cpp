@@ -1,6 +1,7 @@
 // The data module's creation: the alias and the data folders, the connection, the
 // vocabulary of a new interface language, and every table opened.
 #include <QCoreApplication>
+#include <optional>
 #include <system_error>
 
 #include "platform/db/alias.h"
@@ -35,7 +36,7 @@ fs::path MadeFolder(const fs::path& parent, const char* name) {
 }  // namespace
 
 void TF_Data::F_DataCreate() {
-  Configuration& config = config_;
+  Configuration& config = config_;  // the values the module fills for the others
   const fs::path home = config.ProgramFolder;
   // 1-2. The alias, written again on DATA/ as an SQLite database when asked (never
   // over a database server's, as the check at start has it).

@@ -109,18 +109,17 @@ void TF_Data::sExaDataChange() {
 
 // The towns of the current patient's post code, into the main window's city list.
 void TF_Data::recupListeVilles() {
-  auto* towns =
-      Window(kMainWindow) ? Window(kMainWindow)->findChild<QComboBox*>("T_Ville") : nullptr;
+  QWidget* main = Window(kMainWindow);
+  auto* towns = main != nullptr ? main->findChild<QComboBox*>("T_Ville") : nullptr;
+  if (towns == nullptr) return;
   Query.close();
   Query.setSql("SELECT \"NOM_Ville\" FROM \"Ville\" WHERE \"CP\" = ?");
   Query.setParams({tPat.value("CP")});
-  if (!Query.open() || towns == nullptr) {
-    Query.close();
-    return;
+  if (Query.open()) {
+    towns->clear();
+    for (Query.first(); !Query.eof(); Query.next())
+      towns->addItem(QString::fromStdString(Query.value(0).asString()));
   }
-  towns->clear();
-  for (Query.first(); !Query.eof(); Query.next())
-    towns->addItem(QString::fromStdString(Query.value(0).asString()));
   Query.close();
 }
 
