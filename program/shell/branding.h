@@ -11,12 +11,12 @@
 namespace vard99 {
 
 struct BrandingRow {
-  const char* file;     // looked for in the program folder
-  int editionCode;      // 200 stands for edition 22 with the light splash
-  const char* title;    // nullptr: the family's title
-  const char* picture;  // splash picture; nullptr: the branding file itself
+  const char* file;       // looked for in the program folder
+  int editionCode;        // 200 stands for edition 22 with the light splash
+  const char* title;      // nullptr: the family's title
+  const char* picture;    // splash picture; nullptr: the branding file itself
   const char* versionSuffix;
-  int labelsTop;  // top of the version labels; 0: as designed
+  int labelsTop;          // top of the version labels; 0: as designed
 };
 
 // The rows of a family, in the order they are tried.
@@ -25,7 +25,7 @@ const std::vector<BrandingRow>& BrandingRows(int16_t plateFamily);
 struct Branding {
   bool found = false;  // false: this family's installation lacks its branding file
   uint8_t editionCode = 0;
-  QString title;                        // application title
+  QString title;       // application title
   std::filesystem::path splashPicture;  // empty: no picture of the branding
   std::string versionSuffix;
   int labelsTop = 0;

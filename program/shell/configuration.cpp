@@ -70,8 +70,9 @@ int RegisterSyncMessages(Configuration& config) {
 }
 
 std::string ExportExtension(const std::string& value) {
-  return platform::equalsNoCase(value, "bmp") || platform::equalsNoCase(value, "jpg") ? "." + value
-                                                                                      : ".bmp";
+  return platform::equalsNoCase(value, "bmp") || platform::equalsNoCase(value, "jpg")
+             ? "." + value
+             : ".bmp";
 }
 
 void LoadPhaseLabels(Configuration& config) {
@@ -118,8 +119,8 @@ void ReadSettings(Configuration& config) {
     config.FornelExport = ini.readInteger("External", "Fornel", 0);
     config.ExportResolution = ini.readInteger("External", "resolution", 3);
     config.ExportFormat = uint8_t(ini.readInteger("External", "Format", 1));
-    config.ExportFolder = SettingFolder(config.ProgramFolder,
-                                        ini.readString("External", "Dir", kDefaultExportFolder));
+    config.ExportFolder = SettingFolder(
+        config.ProgramFolder, ini.readString("External", "Dir", kDefaultExportFolder));
     fs::create_directories(config.ExportFolder, ec);  // a folder that cannot be made is no error
     config.ExportImageExtension = ExportExtension(ini.readString("External", "img_format", "bmp"));
     config.VorlaneImageFolder = ini.readString("Vorlane", "RepImage", "");

@@ -143,8 +143,8 @@ void ReadShortDateFormat(Configuration& config) {
   } else if (first == 'd') {
     config.ShortDateFormat = "dd/mm/yyyy";
   } else {
-    config.ShortDateFormat = platform::IniFile(config.ProgramSettings())
-                                 .readString("Main", "ShortDate", kDefaultShortDate);
+    config.ShortDateFormat =
+        platform::IniFile(config.ProgramSettings()).readString("Main", "ShortDate", kDefaultShortDate);
   }
 }
 

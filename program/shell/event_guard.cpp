@@ -16,7 +16,8 @@ void ShowHandlerException(std::exception_ptr error) {
   } catch (...) {
     text = QCoreApplication::translate("EventGuard", "Erreur inattendue").toStdString();
   }
-  platform::showMessage(text, Config().ApplicationTitle.toStdString(), platform::PromptIcon::Error);
+  platform::showMessage(text, Config().ApplicationTitle.toStdString(),
+                        platform::PromptIcon::Error);
 }
 
 bool RunHandlerGuarded(const std::function<bool()>& handler) {

@@ -18,7 +18,7 @@ namespace {
 // Classes restyled alike, standing for the window classes of the original forms.
 // Exact class names, so that a derived control is not taken for its base.
 constexpr const char* kEditClasses[] = {"QLineEdit", "QTextEdit", "QPlainTextEdit"};
-constexpr const char* kSizedClasses[] = {"QListWidget",  "QListView",    "QCheckBox",
+constexpr const char* kSizedClasses[] = {"QListWidget", "QListView",   "QCheckBox",
                                          "QRadioButton", "QTableWidget", "QPushButton"};
 
 template <std::size_t N>

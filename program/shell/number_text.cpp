@@ -66,10 +66,10 @@ float SafeStrToFloat(const std::string& text, char decimalSeparator) {
   std::string retry = text;
   std::replace(retry.begin(), retry.end(), *other, decimalSeparator);
   if (const auto value = ToFloat(retry, decimalSeparator)) return float(*value);
-  throw ConvertError(
-      QCoreApplication::translate("SafeStrToFloat", "'%1' n'est pas une valeur numérique correcte")
-          .arg(QString::fromStdString(text))
-          .toStdString());
+  throw ConvertError(QCoreApplication::translate("SafeStrToFloat",
+                                                 "'%1' n'est pas une valeur numérique correcte")
+                         .arg(QString::fromStdString(text))
+                         .toStdString());
 }
 
 }  // namespace vard99

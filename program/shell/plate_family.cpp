@@ -11,10 +11,8 @@ int16_t PlateFamilyFromName(const std::string& plateName) {
     const char* name;
     int16_t family;
   };
-  static constexpr Row rows[] = {{"KELMO", kPosturePlate},
-                                 {"KELMO2", kPosturePlate},
-                                 {"DROVAN", kWalkwayPlate},
-                                 {"MELKA", kSinglePlate},
+  static constexpr Row rows[] = {{"KELMO", kPosturePlate},  {"KELMO2", kPosturePlate},
+                                 {"DROVAN", kWalkwayPlate}, {"MELKA", kSinglePlate},
                                  {"PASSOC", kShortWalkway}};
   for (const Row& row : rows) {
     if (platform::equalsNoCase(plateName, row.name)) return row.family;

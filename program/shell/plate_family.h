@@ -9,10 +9,10 @@ namespace vard99 {
 
 enum PlateFamilyCode : int16_t {
   kStandardPlate = 0,
-  kPosturePlate = 1,  // KELMO, KELMO2
-  kWalkwayPlate = 2,  // DROVAN
-  kSinglePlate = 3,   // MELKA, reduced interface
-  kShortWalkway = 4,  // PASSOC
+  kPosturePlate = 1,   // KELMO, KELMO2
+  kWalkwayPlate = 2,   // DROVAN
+  kSinglePlate = 3,    // MELKA, reduced interface
+  kShortWalkway = 4,   // PASSOC
 };
 
 // Compared without regard to case; any other name, or none, is the standard plate.

@@ -35,9 +35,9 @@ QString StimulationText(const std::string& situation, int32_t stimulationKey,
   if (situation.size() != kSituationLength) return QString();
   if (!std::all_of(situation.begin(), situation.end(),
                    [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) {
-    throw ConvertError(Tr("'%1' n'est pas une valeur entière correcte")
-                           .arg(QString::fromStdString(situation))
-                           .toStdString());
+    throw ConvertError(
+        Tr("'%1' n'est pas une valeur entière correcte").arg(QString::fromStdString(situation))
+            .toStdString());
   }
   QString text = situation[0] != '0' ? Tr("Yeux Fermés") : Tr("Yeux Ouverts");
   if (std::stoi(situation.substr(1)) != 0) {
@@ -45,8 +45,8 @@ QString StimulationText(const std::string& situation, int32_t stimulationKey,
     if (!stimulation.locate("PK_STIMU", platform::db::Value(stimulationKey))) stimulation.first();
     for (std::size_t i = 1; i < kSituationLength; ++i) {
       if (situation[i] == '1') {
-        text +=
-            ' ' + QString::fromStdString(stimulation.field("Nom" + std::to_string(i)).asString());
+        text += ' ' + QString::fromStdString(
+                          stimulation.field("Nom" + std::to_string(i)).asString());
       }
     }
   }

@@ -61,8 +61,8 @@ void TF_About::FormCreate(Configuration& config) {
   auto showPicture = [this](const std::filesystem::path& file) {
     const QPixmap picture(QString::fromStdString(file.string()));
     if (picture.isNull()) return;
-    ui_->Image->setPixmap(
-        picture.scaled(ui_->Image->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    ui_->Image->setPixmap(picture.scaled(ui_->Image->size(), Qt::KeepAspectRatio,
+                                         Qt::SmoothTransformation));
   };
   if (const auto logo = platform::findFileNoCase(config.ProgramFolder, kMakerLogo)) {
     showPicture(*logo);

@@ -18,10 +18,10 @@ QTranslator* installed = nullptr;
 QString LanguageCode(int language) {
   // Primary language identifiers of the languages a practice may choose.
   static const std::map<int, const char*> codes = {
-      {1, "ar"},  {5, "cs"},  {6, "da"},  {7, "de"},  {8, "el"},  {9, "en"},
-      {10, "es"}, {11, "fi"}, {12, "fr"}, {14, "hu"}, {16, "it"}, {17, "ja"},
-      {18, "ko"}, {19, "nl"}, {20, "nb"}, {21, "pl"}, {22, "pt"}, {24, "ro"},
-      {25, "ru"}, {29, "sv"}, {31, "tr"}, {4, "zh"}};
+      {1, "ar"},  {5, "cs"},  {6, "da"},  {7, "de"},  {8, "el"},  {9, "en"},  {10, "es"},
+      {11, "fi"}, {12, "fr"}, {14, "hu"}, {16, "it"}, {17, "ja"}, {18, "ko"}, {19, "nl"},
+      {20, "nb"}, {21, "pl"}, {22, "pt"}, {24, "ro"}, {25, "ru"}, {29, "sv"}, {31, "tr"},
+      {4, "zh"}};
   const auto it = codes.find(language);
   return it == codes.end() ? QString() : QString::fromLatin1(it->second);
 }

@@ -8,13 +8,13 @@ namespace vard99 {
 
 struct UnitLabels {
   QString Pressure;
-  QString Surface;  // footprint surfaces
-  QString Length;   // posture lengths
-  QString Area;     // posture surfaces
+  QString Surface;        // footprint surfaces
+  QString Length;         // posture lengths
+  QString Area;           // posture surfaces
   QString Speed;
   QString Weight;
-  QString Height;    // patient height
-  QString Spectrum;  // spectral amplitude axis
+  QString Height;         // patient height
+  QString Spectrum;       // spectral amplitude axis
   QString InverseLength;
 };
 

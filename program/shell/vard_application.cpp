@@ -114,8 +114,8 @@ bool VardApplication::StartUp() {
   if (config_.DatabaseChecked && !config_.TerminateRequested) {
     data_ = std::make_unique<TF_Data>(config_);
     AdvanceGauge(kDataModuleGaugeStep);
+    if (!config_.TerminateRequested) CreateLongLivedWindows();
   }
-  if (config_.DatabaseChecked && !config_.TerminateRequested) CreateLongLivedWindows();
 
   SaveSplashScreenshot(*about_);
   about_->EndStartUp();

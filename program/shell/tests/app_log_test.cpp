@@ -1,12 +1,11 @@
 // The application log: emptied at each start, appended while it exists, from any thread.
-#include "shell/app_log.h"
-
 #include <gtest/gtest.h>
 
 #include <thread>
 #include <vector>
 
 #include "program_home.h"
+#include "shell/app_log.h"
 
 namespace vard99 {
 namespace {

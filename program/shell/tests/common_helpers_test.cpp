@@ -18,9 +18,9 @@ TEST(SafeStrToFloat, ReadsWhatTheUserMeant) {
     float value;
   } cases[] = {
       {"12,5", '.', 12.5f},  // the other separator is taken for the decimal one
-      {"12.5", '.', 12.5f}, {"12,5", ',', 12.5f},  {"12.5", ',', 12.5f},
-      {"-3", '.', -3.0f},   {"  ", '.', 0.0f},     {"", '.', 0.0f},
-      {" 42 ", '.', 42.0f}, {"1e3", '.', 1000.0f}, {"007", '.', 7.0f},
+      {"12.5", '.', 12.5f},  {"12,5", ',', 12.5f}, {"12.5", ',', 12.5f},
+      {"-3", '.', -3.0f},    {"  ", '.', 0.0f},    {"", '.', 0.0f},
+      {" 42 ", '.', 42.0f},  {"1e3", '.', 1000.0f}, {"007", '.', 7.0f},
   };
   for (const auto& c : cases) {
     EXPECT_FLOAT_EQ(SafeStrToFloat(c.text, c.separator), c.value)

@@ -1,16 +1,16 @@
 // The configuration unit: settings file and alias, the values read and their defaults.
-#include "shell/configuration.h"
-
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <gmock/gmock.h>
+
 #include "program_home.h"
+#include "shell/configuration.h"
 
 namespace vard99 {
 namespace {
 
-using ::testing::ElementsAre;
 using testing::ProgramHome;
+using ::testing::ElementsAre;
 
 Configuration Load(const ProgramHome& home) {
   Configuration config;
@@ -91,8 +91,8 @@ TEST(Configuration, ABackupIsDueOnceTheIndexReachesTheFrequency) {
 TEST(Configuration, FoldersOfTheSettingsAreTakenUnderTheHomeWhenRelative) {
   ProgramHome home;
   const std::string absolute = home.folder().string() + "/elsewhere/images";
-  home.write("kostra.ini",
-             "[External]\nDir=exports\\images\n[PostSeq]\nDefaultFolder=" + absolute + "\n");
+  home.write("kostra.ini", "[External]\nDir=exports\\images\n[PostSeq]\nDefaultFolder=" +
+                               absolute + "\n");
   const Configuration config = Load(home);
   EXPECT_EQ(config.ExportFolder, home.folder() / "exports/images");
   EXPECT_TRUE(std::filesystem::is_directory(config.ExportFolder));

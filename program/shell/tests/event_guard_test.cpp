@@ -1,12 +1,11 @@
 // The guard around every event handler: the user sees what went wrong, the program goes on.
-#include "shell/event_guard.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
 #include "program_home.h"
+#include "shell/event_guard.h"
 #include "shell/number_text.h"
 
 namespace vard99 {

@@ -1,7 +1,5 @@
 // The form preparation routine: style font and colours by edition and plate family,
 // given to the controls by their exact class.
-#include "shell/form_style.h"
-
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -15,6 +13,7 @@
 
 #include "platform/tests/qt_test_app.h"
 #include "shell/configuration.h"
+#include "shell/form_style.h"
 
 namespace vard99 {
 namespace {

@@ -1,6 +1,4 @@
 // Pictures of the program's own windows, and bitmaps turned into JPEG files.
-#include "shell/screen_capture.h"
-
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -9,6 +7,7 @@
 #include <QWidget>
 
 #include "program_home.h"
+#include "shell/screen_capture.h"
 
 namespace vard99 {
 namespace {

@@ -25,7 +25,7 @@ TEST(PlateFamily, ComesFromThePlateNameInAnyCase) {
     const char* name;
     int family;
   } cases[] = {{"kelmo2", 1}, {"KELMO", 1}, {"Drovan", 2}, {"MELKA", 3},
-               {"passoc", 4}, {"LOVRA", 0}, {"", 0},       {"MELKAX", 0}};
+               {"passoc", 4}, {"LOVRA", 0}, {"", 0},      {"MELKAX", 0}};
   for (const auto& c : cases) EXPECT_EQ(PlateFamilyFromName(c.name), c.family) << c.name;
 }
 
@@ -70,11 +70,8 @@ TEST(Branding, WithoutItsFileTheFamilyDecidesWhetherTheProgramMayRun) {
     int16_t family;
     bool found;
     const char* title;
-  } cases[] = {{0, false, "kostra"},
-               {1, true, "kelmo"},
-               {2, false, "Drovan"},
-               {3, false, ""},
-               {4, true, "Passoc"}};
+  } cases[] = {{0, false, "kostra"}, {1, true, "kelmo"}, {2, false, "Drovan"},
+               {3, false, ""},       {4, true, "Passoc"}};
   for (const auto& c : cases) {
     const Branding branding = ChooseBranding(c.family, home.folder());
     EXPECT_EQ(branding.found, c.found) << c.family;

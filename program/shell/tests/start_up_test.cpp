@@ -16,12 +16,12 @@
 namespace vard99 {
 namespace {
 
+using ::testing::HasSubstr;
+using ::testing::Not;
 using platform::db::Database;
 using platform::db::Engine;
 using platform::db::Value;
-using ::testing::HasSubstr;
 using testing::InstallHome;
-using ::testing::Not;
 using testing::ProgramHome;
 using testing::Vard99Process;
 
@@ -170,8 +170,9 @@ class RunningCopies : public ::testing::Test {
  protected:
   void install(const char* kostra) {
     InstallHome(home_, kostra);
-    ASSERT_TRUE(std::filesystem::create_directories(home_.folder() / "DATA") &&
-                schema::createSqliteDatabase(home_.folder() / "DATA" / "vard.sqlite").ok());
+    ASSERT_TRUE(
+        std::filesystem::create_directories(home_.folder() / "DATA") &&
+        schema::createSqliteDatabase(home_.folder() / "DATA" / "vard.sqlite").ok());
     platform::db::Alias alias;
     alias.name = "VARDPEL";
     alias.dataFolder = home_.folder() / "DATA";
@@ -195,9 +196,9 @@ TEST_F(RunningCopies, WithOneShotASecondCopyRaisesTheFirstAndEnds) {
   ASSERT_TRUE(second.finishes()) << second.errors();
   EXPECT_EQ(second.exitCode(), 0);
   EXPECT_FALSE(ShowedMainWindow(home_));
-  EXPECT_TRUE(platform::testing::waitUntil([&] {
-    return home_.read("_appli.log").find("premier plan") != std::string::npos;
-  })) << "the first copy is asked to come to the front";
+  EXPECT_TRUE(platform::testing::waitUntil(
+      [&] { return home_.read("_appli.log").find("premier plan") != std::string::npos; }))
+      << "the first copy is asked to come to the front";
   EXPECT_TRUE(first.running());
 }
 

@@ -1,6 +1,4 @@
 // Texts from the reference tables, on SQLite and PostgreSQL.
-#include "shell/table_texts.h"
-
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -10,6 +8,7 @@
 #include "platform/db/table.h"
 #include "platform/tests/qt_test_app.h"
 #include "shell/number_text.h"
+#include "shell/table_texts.h"
 
 namespace vard99 {
 namespace {
