@@ -208,8 +208,7 @@ class PageBuilder {
         y_ += block.height - offset;
         return true;
       }
-      if (y_ <= bodyTop_ + kTolerance && cut - offset > 0 &&
-          block.items[first].rect.height() > bodyBottom_ - bodyTop_) {
+      if (y_ <= bodyTop_ + kTolerance && block.items[first].rect.height() > bodyBottom_ - bodyTop_) {
         // Taller than any page: printed cut off rather than never.
         put(block.items, first, first + 1, offset);
         placed[first] = true;
