@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "ratio_reporter.h"
-#include "engine/acquisition.h"
+#include "acquisition/acquisition.h"
 #include "maintenance/schema/test_database.h"
 #include "platform/db/table.h"
 

@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "core/library_settings.h"
-#include "engine/acquisition.h"
-#include "engine/display_options.h"
+#include "settings/library_settings.h"
+#include "acquisition/acquisition.h"
+#include "settings/display_options.h"
 #include "platform/canvas.h"
 #include "ratio_reporter.h"
 

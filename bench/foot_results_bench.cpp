@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "core/library_settings.h"
+#include "settings/library_settings.h"
 #include "ratio_reporter.h"
-#include "engine/acquisition.h"
+#include "acquisition/acquisition.h"
 
 namespace {
 

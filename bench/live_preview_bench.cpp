@@ -15,10 +15,10 @@
 #include <thread>
 #include <vector>
 
-#include "core/library_state.h"
-#include "core/measure_list.h"
-#include "engine/acquisition.h"
-#include "engine/drawing_state.h"
+#include "settings/library_state.h"
+#include "acquisition/measure_list.h"
+#include "acquisition/acquisition.h"
+#include "settings/drawing_state.h"
 #include "maintenance/schema/test_database.h"
 #include "platform/db/table.h"
 #include "platform/paint_box.h"

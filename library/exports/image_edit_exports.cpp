@@ -1,0 +1,109 @@
+// The exports that edit the images of the current acquisition in memory, and the one
+// that stores them.
+#include <cstdint>
+
+#include "settings/data_module.h"
+#include "settings/dictionary.h"
+#include "settings/library_state.h"
+#include "acquisition/acquisition.h"
+#include "acquisition/current_acquisition.h"
+#include "vardbox.h"
+
+namespace vardbox {
+
+namespace {
+
+constexpr int32_t kFailed = -1;
+constexpr int32_t kRawEmpty = -2;
+constexpr uint8_t kCoupledType = 4;
+// The dictionary language whose readers see the sequence mirrored rather than turned.
+constexpr int32_t kMirroringLanguage = 7;
+
+TAcqui* Held() {
+  return CurrentAcqui && CurrentAcqui->Loaded ? CurrentAcqui.get() : nullptr;
+}
+
+// Edits of a compensated acquisition work on its raw images: 1, or the failure code.
+int32_t RawImagesFirst(TAcqui& a) {
+  if (!a.AgeingComp) return 1;
+  if (!DataModule) return kRawEmpty;
+  return a.RestoreRawImages(DataModule->TAcq);
+}
+
+int32_t Move(uint8_t foot, uint8_t direction) {
+  TAcqui* a = Held();
+  if (!a || RawImagesFirst(*a) < 0) return kFailed;
+  // A move that would push pressure off the plate is simply not made.
+  a->ShiftImages(foot, direction);
+  return 1;
+}
+
+int32_t Rotate(uint8_t foot, bool clockwise) {
+  TAcqui* a = Held();
+  if (!a) return kFailed;
+  // A timed sequence of the walkway plate model 13 is flipped as a whole, on the images
+  // as they are; the flips refuse any other acquisition.
+  const bool mirror = DictionaryIndex() == kMirroringLanguage;
+  if ((mirror ? a->MirrorSequence() : a->TurnSequence()) == 1) return 1;
+  // A turn on a grid that is not square would scramble the images.
+  if (a->Plate.NbCapX != a->Plate.NbCapY) return kFailed;
+  if (const int32_t raw = RawImagesFirst(*a); raw < 0) return raw;
+  return a->RotateImages(foot, clockwise);
+}
+
+int32_t Center(int32_t key, uint8_t foot) {
+  if (EnsureCurrentAcqui(key) < 0) return kFailed;
+  TAcqui& a = *CurrentAcqui;
+  if (const int32_t raw = RawImagesFirst(a); raw < 0) return raw;
+  a.CenterVertically(foot);
+  if (a.TypeAcq != kCoupledType) a.CenterHorizontally(foot);
+  return 1;
+}
+
+int32_t SaveModif() {
+  if (!CurrentAcqui || CurrentAcqui->IdAcq < 0 || !DataModule) return kFailed;
+  return CurrentAcqui->SaveModified(DataModule->TAcq);
+}
+
+}  // namespace
+}  // namespace vardbox
+
+VD_EXPORT int32_t VDMove(uint8_t foot, uint8_t direction) {
+  try {
+    return vardbox::Move(foot, direction);
+  } catch (...) {
+    return vardbox::kFailed;
+  }
+}
+
+VD_EXPORT int32_t VDRotateLeft(uint8_t foot) {
+  try {
+    return vardbox::Rotate(foot, false);
+  } catch (...) {
+    return vardbox::kFailed;
+  }
+}
+
+VD_EXPORT int32_t VDRotateRight(uint8_t foot) {
+  try {
+    return vardbox::Rotate(foot, true);
+  } catch (...) {
+    return vardbox::kFailed;
+  }
+}
+
+VD_EXPORT int32_t VDCenter(int32_t key, uint8_t foot) {
+  try {
+    return vardbox::Center(key, foot);
+  } catch (...) {
+    return vardbox::kFailed;
+  }
+}
+
+VD_EXPORT int32_t VDSaveModif() {
+  try {
+    return vardbox::SaveModif();
+  } catch (...) {
+    return vardbox::kFailed;
+  }
+}

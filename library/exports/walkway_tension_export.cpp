@@ -1,0 +1,20 @@
+// VDReadTension: the walkway plate's offset and electrode levels read again.
+#include "plates/connected_plate.h"
+#include "platform/clock.h"
+#include "vardbox.h"
+
+namespace vardbox {
+namespace {
+// The walkway needs a moment between two requests.
+constexpr uint32_t kSettleMs = 200;
+}  // namespace
+}  // namespace vardbox
+
+VD_EXPORT int32_t VDReadTension() {
+  try {
+    platform::sleepMs(vardbox::kSettleMs);
+    return vardbox::ConnectedPlate.ReadThresholds();
+  } catch (...) {
+    return 0;
+  }
+}
