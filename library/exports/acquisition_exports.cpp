@@ -6,6 +6,7 @@
 #include <string>
 
 #include "exports/acquisition_export_support.h"
+#include "exports/run_export.h"
 #include "recording/acquisition_messages.h"
 #include "plates/connected_plate.h"
 #include "plates/coupling_thread.h"
@@ -324,10 +325,8 @@ using namespace vardbox;
 
 VD_EXPORT int32_t VDCreate(uint8_t type, float weight, uint16_t* idOut, bool noDialog,
                            bool videoAllowed) {
-  try {
+  return RunExport(kAcqFailed, [&]() -> int32_t {
     const LibraryLock lock;
     return Create(type, weight, idOut, noDialog, videoAllowed);
-  } catch (...) {
-    return kAcqFailed;
-  }
+  });
 }

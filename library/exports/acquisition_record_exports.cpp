@@ -1,6 +1,7 @@
 // The exports that read or delete a stored acquisition record without loading it.
 #include <cstdint>
 
+#include "exports/run_export.h"
 #include "settings/data_module.h"
 #include "settings/library_state.h"
 #include "platform/db/database.h"
@@ -86,49 +87,37 @@ int32_t Delete(int32_t key) {
 }  // namespace vardbox
 
 VD_EXPORT int32_t VDSize(int32_t key) {
-  try {
+  return vardbox::RunExport(vardbox::kMissing, [&]() -> int32_t {
     return vardbox::Size(key);
-  } catch (...) {
-    return vardbox::kMissing;
-  }
+  });
 }
 
 VD_EXPORT int32_t VDType(int32_t key) {
-  try {
+  return vardbox::RunExport(vardbox::kMissing, [&]() -> int32_t {
     return vardbox::Type(key);
-  } catch (...) {
-    return vardbox::kMissing;
-  }
+  });
 }
 
 VD_EXPORT int32_t VDGetFreq(int32_t key) {
-  try {
+  return vardbox::RunExport(0, [&]() -> int32_t {
     return vardbox::Frequency(key);
-  } catch (...) {
-    return 0;
-  }
+  });
 }
 
 VD_EXPORT int32_t VDNbImg(int32_t key) {
-  try {
+  return vardbox::RunExport(vardbox::kMissing, [&]() -> int32_t {
     return vardbox::ImageCount(key);
-  } catch (...) {
-    return vardbox::kMissing;
-  }
+  });
 }
 
 VD_EXPORT double VDGetDuree(int32_t key) {
-  try {
+  return vardbox::RunExport(vardbox::kMissing, [&]() -> double {
     return vardbox::Duration(key);
-  } catch (...) {
-    return vardbox::kMissing;
-  }
+  });
 }
 
 VD_EXPORT int32_t VDDelete(int32_t key) {
-  try {
+  return vardbox::RunExport(vardbox::kMissing, [&]() -> int32_t {
     return vardbox::Delete(key);
-  } catch (...) {
-    return vardbox::kMissing;
-  }
+  });
 }

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 
 #include "exports/acquisition_export_support.h"
+#include "exports/run_export.h"
 #include "plates/connected_plate.h"
 #include "settings/library_lock.h"
 #include "settings/library_state.h"
@@ -62,7 +63,7 @@ int32_t ReadDoraCG(float* x, float* y, float* left, float* right) {
 using namespace vardbox;
 
 VD_EXPORT void VDSetParamAcq(uint8_t type, int32_t duration, int32_t frequency) {
-  try {
+  RunExport([&] {
     const uint16_t count = SaturatedCount(int64_t{duration} * frequency);
     if (type == kPresetDynamic || type == kPresetWalkway) {
       if (TfmParamDyn* form = ParamDynForm()) {
@@ -80,8 +81,7 @@ VD_EXPORT void VDSetParamAcq(uint8_t type, int32_t duration, int32_t frequency) 
         form->chkVideo->setChecked(false);
       }
     }
-  } catch (...) {
-  }
+  });
 }
 
 VD_EXPORT void VDValidate() {
@@ -99,10 +99,8 @@ VD_EXPORT bool VDPause() {
 }
 
 VD_EXPORT int32_t VDReadDoraCG(float* x, float* y, float* left, float* right) {
-  try {
+  return RunExport(kAcqFailed, [&]() -> int32_t {
     const LibraryLock lock;
     return ReadDoraCG(x, y, left, right);
-  } catch (...) {
-    return kAcqFailed;
-  }
+  });
 }

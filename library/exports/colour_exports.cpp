@@ -4,6 +4,7 @@
 #include <QSaveFile>
 
 #include "drawing/palette.h"
+#include "exports/run_export.h"
 #include "settings/library_state.h"
 #include "drawing/colour_legend.h"
 #include "platform/paint_box.h"
@@ -24,45 +25,38 @@ platform::PaintBox* PaintBoxOf(VDWindow window) {
 using vardbox::Palette;
 
 VD_EXPORT int32_t VDInitColors() {
-  try {
+  return vardbox::RunExport(-1, [&]() -> int32_t {
     Palette.InitColors();
     return 0;
-  } catch (...) {
-    return -1;
-  }
+  });
 }
 
 VD_EXPORT int32_t VDSetColor(uint8_t index, uint32_t color) {
-  try {
+  return vardbox::RunExport(-1, [&]() -> int32_t {
     // Entry 115 would also colour the edit fields of the library's measuring-tool window
     // and posture parameter dialog; neither window is built yet.
     Palette.SetColor(index, color);
     return index;
-  } catch (...) {
-    return -1;
-  }
+  });
 }
 
 VD_EXPORT uint32_t VDGetColor(uint8_t index) {
-  try {
+  return vardbox::RunExport(static_cast<uint32_t>(-1), [&]() -> uint32_t {
     return Palette.Color(index);
-  } catch (...) {
-    return static_cast<uint32_t>(-1);
-  }
+  });
 }
 
 VD_EXPORT void VDColorSampleDC(QPainter* dc, int32_t left, int32_t top, int32_t right,
                                int32_t bottom, int16_t, uint8_t transparent, uint8_t scaleKind) {
-  try {
+  vardbox::RunExport([&] {
     if (dc == nullptr || !dc->isActive()) return;
     vardbox::DrawColorSample(*dc, Palette, left, top, right, bottom, transparent != 0, scaleKind);
-  } catch (...) {
-  }
+  });
 }
 
 VD_EXPORT void VDColorSample(VDWindow window, int32_t left, int32_t top, int32_t right,
                              int32_t bottom, int16_t, uint8_t transparent, uint8_t scaleKind) {
-  try {
+  vardbox::RunExport([&] {
     platform::PaintBox* box = vardbox::PaintBoxOf(window);
     if (box == nullptr) return;
     box->ensureSize();
@@ -71,14 +65,13 @@ VD_EXPORT void VDColorSample(VDWindow window, int32_t left, int32_t top, int32_t
       vardbox::DrawColorSample(dc, Palette, left, top, right, bottom, transparent != 0, scaleKind);
     }
     box->update();
-  } catch (...) {
-  }
+  });
 }
 
 VD_EXPORT void VDColorSampleToFile(int32_t left, int32_t top, int32_t right, int32_t bottom,
                                    int16_t, uint8_t transparent, uint8_t scaleKind,
                                    const char* fileName) {
-  try {
+  vardbox::RunExport([&] {
     if (fileName == nullptr || right <= 0 || bottom <= 0) return;
     // The size is the rectangle's far corner; what lies outside it stays paper white.
     QImage bitmap(right, bottom, QImage::Format_RGB32);
@@ -96,6 +89,5 @@ VD_EXPORT void VDColorSampleToFile(int32_t left, int32_t top, int32_t right, int
     } else {
       file.cancelWriting();
     }
-  } catch (...) {
-  }
+  });
 }

@@ -2,6 +2,7 @@
 // models the host reads back.
 #include <cstdio>
 
+#include "exports/run_export.h"
 #include "plates/connected_plate.h"
 #include "settings/dictionary.h"
 #include "exports/library_seams.h"
@@ -78,7 +79,7 @@ int32_t PlateVersion(bool first) {
 using namespace vardbox;
 
 VD_EXPORT int32_t VDSetConfiguration(uint16_t key, int32_t value) {
-  try {
+  return RunExport(kUnknownKey, [&]() -> int32_t {
     switch (key) {
       case 38:
         SelectDictionaryLanguage(value);
@@ -95,13 +96,11 @@ VD_EXPORT int32_t VDSetConfiguration(uint16_t key, int32_t value) {
         if (key <= kLastDisplayKey) return VDConfig(key, value);
         return kUnknownKey;
     }
-  } catch (...) {
-    return kUnknownKey;
-  }
+  });
 }
 
 VD_EXPORT int32_t VDGetConfiguration(uint16_t key) {
-  try {
+  return RunExport(kUnknownKey, [&]() -> int32_t {
     switch (key) {
       case 39:
         return kScreenResolutionAnswer;
@@ -114,9 +113,7 @@ VD_EXPORT int32_t VDGetConfiguration(uint16_t key) {
       default:
         return kUnknownKey;
     }
-  } catch (...) {
-    return kUnknownKey;
-  }
+  });
 }
 
 VD_EXPORT int32_t VDSetFilter(int32_t, uint8_t threshold) { return VDSetConfiguration(40, threshold); }

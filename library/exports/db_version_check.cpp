@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "exports/run_export.h"
 #include "settings/data_module.h"
 #include "settings/library_state.h"
 #include "platform/db/alias.h"
@@ -78,9 +79,7 @@ int32_t CheckDatabase(const std::string& aliasName, bool createAlias, int32_t mi
 }  // namespace vardbox
 
 VD_EXPORT int32_t VDCheckDBVersion(const char* alias, bool createAlias, int32_t minVersion) {
-  try {
+  return vardbox::RunExport(vardbox::kAliasUnreadable, [&]() -> int32_t {
     return vardbox::CheckDatabase(alias ? alias : "", createAlias, minVersion);
-  } catch (...) {
-    return vardbox::kAliasUnreadable;
-  }
+  });
 }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "exports/run_export.h"
 #include "settings/library_state.h"
 #include "acquisition/acquisition.h"
 #include "settings/display_options.h"
@@ -97,7 +98,7 @@ void LoadFootPicture(std::unique_ptr<QImage>& picture, const char* fileName) {
 using namespace vardbox;
 
 VD_EXPORT int32_t VDConfig(uint16_t key, int32_t value) {
-  try {
+  return RunExport(kUnknownKey, [&]() -> int32_t {
     if (key == 0 || key > kLastKey) return kUnknownKey;
     const auto byte = static_cast<uint8_t>(value & 0xFF);
     uint8_t factor = 0;
@@ -117,9 +118,7 @@ VD_EXPORT int32_t VDConfig(uint16_t key, int32_t value) {
     }
     DisplayOptions.OptInterpolation = byte != 0 ? factor : 0;
     return kStored;
-  } catch (...) {
-    return kUnknownKey;
-  }
+  });
 }
 
 VD_EXPORT void VDSaveConfig() {
@@ -136,7 +135,7 @@ VD_EXPORT void VDRestoreConfig() {
 
 VD_EXPORT void VDSetOutilsDraw(int32_t flags, float lineHeight, const char* leftPicture,
                                const char* rightPicture) {
-  try {
+  RunExport([&] {
     if (!CurrentAcqui) return;
     TAcqui& acqui = *CurrentAcqui;
     acqui.ShowEllipse = (flags & kBitEllipse) != 0;
@@ -151,6 +150,5 @@ VD_EXPORT void VDSetOutilsDraw(int32_t flags, float lineHeight, const char* left
     if (!PostureMode || leftPicture == nullptr) return;
     LoadFootPicture(acqui.LeftFootPicture, leftPicture);
     LoadFootPicture(acqui.RightFootPicture, rightPicture);
-  } catch (...) {
-  }
+  });
 }

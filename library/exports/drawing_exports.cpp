@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "exports/run_export.h"
 #include "settings/data_module.h"
 #include "exports/drawing_export_support.h"
 #include "exports/foot_image_number.h"
@@ -98,19 +99,18 @@ using namespace vardbox;
 VD_EXPORT void VDInitDraw(VDWindow window, uint16_t top, uint16_t left, uint16_t bottom,
                           uint16_t right) {
   const LibraryLock lock;
-  try {
+  RunExport([&] {
     if (QCoreApplication::closingDown()) return;
     DrawWindow = window;
     Drawing.DrawRect = {left, top, right, bottom};
     if (!PostureMode) SetToolsRect(left, top, right, bottom);
     if (CurrentAcqui) CurrentAcqui->MultiCGPending = false;
-  } catch (...) {
-  }
+  });
 }
 
 VD_EXPORT int32_t VDDraw(int32_t id, uint16_t imageNo, uint8_t foot, uint8_t mode) {
   const LibraryLock lock;
-  try {
+  return RunExport(kLoadFailure, [&]() -> int32_t {
     if (NoDrawWindow()) return kNoDrawWindow;
     if (EnsureCurrentAcqui(id) < 0) {
       CurrentAcqui->ClearDrawArea(DrawWindow, Drawing.DrawRect);
@@ -128,14 +128,12 @@ VD_EXPORT int32_t VDDraw(int32_t id, uint16_t imageNo, uint8_t foot, uint8_t mod
     if (!ViewOfImage(acqui, n, index, axes)) return kDrawn;
     acqui.Draw(DrawWindow, index, mode, axes, Drawing.DrawRect, &Mesures);
     return kDrawn;
-  } catch (...) {
-    return kLoadFailure;
-  }
+  });
 }
 
 VD_EXPORT int32_t VDDrawMulti(int32_t id, uint16_t first, uint16_t last) {
   const LibraryLock lock;
-  try {
+  return RunExport(kLoadFailure, [&]() -> int32_t {
     if (NoDrawWindow()) return kNoDrawWindow;
     if (EnsureCurrentAcqui(id) < 0) return kLoadFailure;
     TAcqui& acqui = *CurrentAcqui;
@@ -152,9 +150,7 @@ VD_EXPORT int32_t VDDrawMulti(int32_t id, uint16_t first, uint16_t last) {
     // The mosaic fills the rectangle first and puts the options and rectangle back.
     acqui.DrawMosaic(DrawWindow, first - 1, last - 1, Drawing.DrawRect, &Mesures);
     return kDrawn;
-  } catch (...) {
-    return kLoadFailure;
-  }
+  });
 }
 
 VD_EXPORT int32_t VDDrawMultiSave(int32_t id, uint16_t first, uint16_t last, uint16_t height,
@@ -198,7 +194,7 @@ VD_EXPORT int32_t VDDrawMultiSave(int32_t id, uint16_t first, uint16_t last, uin
 
 VD_EXPORT int32_t VDDrawStepDyn(uint8_t output, int32_t stepNo) {
   const LibraryLock lock;
-  try {
+  return RunExport(kLoadFailure, [&]() -> int32_t {
     if (NoDrawWindow()) return kNoDrawWindow;
     TAcqui& acqui = *CurrentAcqui;
     Palette.SaveState();
@@ -242,7 +238,5 @@ VD_EXPORT int32_t VDDrawStepDyn(uint8_t output, int32_t stepNo) {
     }
     restore();
     return kDrawn;
-  } catch (...) {
-    return kLoadFailure;
-  }
+  });
 }

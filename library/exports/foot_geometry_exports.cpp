@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "exports/foot_image_number.h"
+#include "exports/run_export.h"
 #include "settings/library_state.h"
 #include "settings/unit_table.h"
 #include "acquisition/acquisition.h"
@@ -189,17 +190,13 @@ uint8_t AxisPoints(uint8_t kind, TPoint* first, TPoint* second) {
 }  // namespace vardbox
 
 VD_EXPORT int32_t VDGetCgCoord(int32_t id, uint16_t image, uint8_t foot, float* x, float* y) {
-  try {
+  return vardbox::RunExport(vardbox::kFailed, [&]() -> int32_t {
     return vardbox::CgCoord(id, image, foot, x, y);
-  } catch (...) {
-    return vardbox::kFailed;
-  }
+  });
 }
 
 VD_EXPORT uint8_t VDGetAxisPoints(uint8_t kind, TPoint* first, TPoint* second) {
-  try {
+  return vardbox::RunExport(0, [&]() -> uint8_t {
     return vardbox::AxisPoints(kind, first, second);
-  } catch (...) {
-    return 0;
-  }
+  });
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "exports/foot_image_number.h"
+#include "exports/run_export.h"
 #include "settings/library_state.h"
 #include "settings/unit_table.h"
 #include "acquisition/acquisition.h"
@@ -190,68 +191,54 @@ int32_t CalcResults2Zones(uint8_t foot, int32_t splitLine, std::vector<TZoneExtR
 }  // namespace vardbox
 
 VD_EXPORT int32_t VDResult(int32_t id, uint16_t image, uint8_t kind, TDoraResult* result) {
-  try {
+  return vardbox::RunExport(vardbox::kFailed, [&]() -> int32_t {
     return vardbox::Result(id, image, kind, result);
-  } catch (...) {
-    return vardbox::kFailed;
-  }
+  });
 }
 
 VD_EXPORT int32_t VDResultDet(int32_t id, uint16_t image, uint8_t foot, TRepartResult* upper,
                               TRepartResult* lower) {
-  try {
+  return vardbox::RunExport(vardbox::kFailed, [&]() -> int32_t {
     return vardbox::Repart("VDResultDet", id, image, foot, std::nullopt, upper, lower);
-  } catch (...) {
-    return vardbox::kFailed;
-  }
+  });
 }
 
 VD_EXPORT int32_t VDResultRepart(int32_t id, uint16_t image, uint8_t foot, float ratio,
                                  TRepartResult* upper, TRepartResult* lower) {
-  try {
+  return vardbox::RunExport(vardbox::kFailed, [&]() -> int32_t {
     return vardbox::Repart("VDResultRepart", id, image, foot, ratio, upper, lower);
-  } catch (...) {
-    return vardbox::kFailed;
-  }
+  });
 }
 
 VD_EXPORT int32_t VDResultZone(int32_t, uint8_t foot, uint16_t firstLine, uint16_t firstColumn,
                                uint16_t lineCount, uint16_t columnCount,
                                std::vector<TZoneResultRec>* list) {
-  try {
+  return vardbox::RunExport(vardbox::kFailed, [&]() -> int32_t {
     return vardbox::ResultZone(foot, firstLine, firstColumn, lineCount, columnCount, list);
-  } catch (...) {
-    return vardbox::kFailed;
-  }
+  });
 }
 
 VD_EXPORT int32_t VDResultMedial(int32_t id, uint16_t image, uint8_t foot, uint16_t firstLine,
                                  uint16_t lineCount, TMedialResult* part1, TMedialResult* part2) {
-  try {
+  return vardbox::RunExport(vardbox::kFailed, [&]() -> int32_t {
     return vardbox::ResultMedial(id, image, foot, firstLine, lineCount, part1, part2);
-  } catch (...) {
-    return vardbox::kFailed;
-  }
+  });
 }
 
 VD_EXPORT int32_t VDResultZoneExt(float a1, float a2, float a3, float a4, float a5, float a6,
                                   float a7, float a8, int32_t b1, int32_t b2, int32_t b3,
                                   int32_t b4, int32_t b5, int32_t zone,
                                   std::vector<TZoneExtResultRec>* list) {
-  try {
+  return vardbox::RunExport(vardbox::kFailed, [&]() -> int32_t {
     return vardbox::ResultZoneExt({a1, a2, a3, a4, a5, a6, a7, a8}, {b1, b2, b3, b4, b5}, zone,
                                   list);
-  } catch (...) {
-    return vardbox::kFailed;
-  }
+  });
 }
 
 VD_EXPORT int32_t VDCalcResults2Zones(uint8_t foot, int32_t splitLine,
                                       std::vector<TZoneExtResultRec>* upper,
                                       std::vector<TZoneExtResultRec>* lower) {
-  try {
+  return vardbox::RunExport(vardbox::kFailed, [&]() -> int32_t {
     return vardbox::CalcResults2Zones(foot, splitLine, upper, lower);
-  } catch (...) {
-    return vardbox::kFailed;
-  }
+  });
 }

@@ -2,6 +2,7 @@
 // that stores them.
 #include <cstdint>
 
+#include "exports/run_export.h"
 #include "settings/data_module.h"
 #include "settings/dictionary.h"
 #include "settings/library_state.h"
@@ -69,41 +70,31 @@ int32_t SaveModif() {
 }  // namespace vardbox
 
 VD_EXPORT int32_t VDMove(uint8_t foot, uint8_t direction) {
-  try {
+  return vardbox::RunExport(vardbox::kFailed, [&]() -> int32_t {
     return vardbox::Move(foot, direction);
-  } catch (...) {
-    return vardbox::kFailed;
-  }
+  });
 }
 
 VD_EXPORT int32_t VDRotateLeft(uint8_t foot) {
-  try {
+  return vardbox::RunExport(vardbox::kFailed, [&]() -> int32_t {
     return vardbox::Rotate(foot, false);
-  } catch (...) {
-    return vardbox::kFailed;
-  }
+  });
 }
 
 VD_EXPORT int32_t VDRotateRight(uint8_t foot) {
-  try {
+  return vardbox::RunExport(vardbox::kFailed, [&]() -> int32_t {
     return vardbox::Rotate(foot, true);
-  } catch (...) {
-    return vardbox::kFailed;
-  }
+  });
 }
 
 VD_EXPORT int32_t VDCenter(int32_t key, uint8_t foot) {
-  try {
+  return vardbox::RunExport(vardbox::kFailed, [&]() -> int32_t {
     return vardbox::Center(key, foot);
-  } catch (...) {
-    return vardbox::kFailed;
-  }
+  });
 }
 
 VD_EXPORT int32_t VDSaveModif() {
-  try {
+  return vardbox::RunExport(vardbox::kFailed, [&]() -> int32_t {
     return vardbox::SaveModif();
-  } catch (...) {
-    return vardbox::kFailed;
-  }
+  });
 }

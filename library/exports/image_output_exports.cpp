@@ -13,6 +13,7 @@
 #include "exports/drawing_export_support.h"
 #include "exports/foot_image_number.h"
 #include "drawing/palette.h"
+#include "exports/run_export.h"
 #include "settings/library_state.h"
 #include "acquisition/measure_list.h"
 #include "acquisition/acquisition.h"
@@ -160,7 +161,7 @@ using namespace vardbox;
 VD_EXPORT int32_t VDSaveToFile(int32_t id, int32_t imageNo, uint8_t foot, uint8_t mode,
                                int32_t left, int32_t top, int32_t right, int32_t bottom,
                                const char* fileName, uint8_t printScale) {
-  try {
+  return RunExport(kNotWritten, [&]() -> int32_t {
     if (fileName == nullptr) return kNotWritten;
     TFileReplacement file(fileName);
     const TOutputRequest request{
@@ -177,14 +178,12 @@ VD_EXPORT int32_t VDSaveToFile(int32_t id, int32_t imageNo, uint8_t foot, uint8_
         return file.Commit() ? kDrawn : kNotWritten;
     }
     return kNotWritten;
-  } catch (...) {
-    return kNotWritten;
-  }
+  });
 }
 
 VD_EXPORT int32_t VDCopyToClipBoard(int32_t id, int32_t imageNo, uint8_t foot, uint8_t mode,
                                     int32_t left, int32_t top, int32_t right, int32_t bottom) {
-  try {
+  return RunExport(kNotWritten, [&]() -> int32_t {
     TClipboardWatch clipboard;
     const TOutputRequest request{
         id, imageNo, foot, mode, {left, top, right, bottom}, "VDCopyToClip", false, {}, false};
@@ -197,7 +196,5 @@ VD_EXPORT int32_t VDCopyToClipBoard(int32_t id, int32_t imageNo, uint8_t foot, u
         return clipboard.Changed() ? kDrawn : kNotWritten;
     }
     return kNotWritten;
-  } catch (...) {
-    return kNotWritten;
-  }
+  });
 }

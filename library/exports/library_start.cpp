@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "exports/run_export.h"
 #include "settings/data_module.h"
 #include "exports/library_seams.h"
 #include "settings/library_settings.h"
@@ -118,11 +119,9 @@ VD_EXPORT int32_t VDInit(int32_t, VDWindow hostWnd, const char* alias, int32_t f
 }
 
 VD_EXPORT int32_t VDExit() {
-  try {
+  return RunExport(kNotIdle, [&]() -> int32_t {
     if (!Idle) return kNotIdle;
     ShutDown();
     return kDone;
-  } catch (...) {
-    return kNotIdle;
-  }
+  });
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+#include "exports/run_export.h"
 #include "settings/data_module.h"
 #include "settings/library_state.h"
 #include "acquisition/acquisition.h"
@@ -54,20 +55,16 @@ void SetPhasePas(int32_t p1, int32_t p2, int32_t p3) {
 }  // namespace vardbox
 
 VD_EXPORT bool VDSetTimeDyn(int32_t key, uint8_t foot, int32_t index, int32_t image) {
-  try {
+  return vardbox::RunExport(false, [&]() -> bool {
     return vardbox::SetTimeDyn(key, foot, index, image);
-  } catch (...) {
-    return false;
-  }
+  });
 }
 
 VD_EXPORT bool VDGetTimeDyn(int32_t key, uint8_t foot, int32_t* m1, int32_t* m2, int32_t* m3,
                             int32_t* m4) {
-  try {
+  return vardbox::RunExport(false, [&]() -> bool {
     return vardbox::GetTimeDyn(key, foot, m1, m2, m3, m4);
-  } catch (...) {
-    return false;
-  }
+  });
 }
 
 VD_EXPORT int32_t VDSetPhasePas(int32_t p1, int32_t p2, int32_t p3) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "exports/run_export.h"
 #include "plates/connected_plate.h"
 #include "plates/driver_library.h"
 #include "settings/library_settings.h"
@@ -40,7 +41,7 @@ bool IsNative(int32_t model) {
 using namespace vardbox;
 
 VD_EXPORT int32_t VDScanSpeed() {
-  try {
+  return RunExport(0, [&]() -> int32_t {
     TPlate& plate = ConnectedPlate;
     if (plate.Model == kModelVeska) {
       if (!plate.IsOpen || plate.StartContinuous() != 1) return 0;
@@ -62,23 +63,19 @@ VD_EXPORT int32_t VDScanSpeed() {
       count = std::min(count + 1, kMaxCount);
       PumpMessages();
     }
-  } catch (...) {
-    return 0;
-  }
+  });
 }
 
 VD_EXPORT int32_t VDBuildGhostList() {
-  try {
+  return RunExport(kFailed, [&]() -> int32_t {
     const int32_t model = ConnectedPlate.Model;
     if (model != kModelVeska && model != kModelLovra) return kFailed;
     return ConnectedPlate.BuildGhostTable();
-  } catch (...) {
-    return kFailed;
-  }
+  });
 }
 
 VD_EXPORT int32_t VDStartAcqContinue() {
-  try {
+  return RunExport(kFailed, [&]() -> int32_t {
     // The walkway takes its static parameters through the walkway acquisition object,
     // which the library does not have yet: report the parameters as not sent.
     if (ConnectedPlate.Model == kModelDrovan) return kFailed;
@@ -87,9 +84,7 @@ VD_EXPORT int32_t VDStartAcqContinue() {
       SensorThreshold = FilterUsb;
     }
     return 1;
-  } catch (...) {
-    return kFailed;
-  }
+  });
 }
 
 VD_EXPORT int32_t VDStopAcqContinue() {

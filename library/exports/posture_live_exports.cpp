@@ -1,4 +1,5 @@
 // The live centre of pressure of the posture plate: start, read, stop.
+#include "exports/run_export.h"
 #include "settings/library_state.h"
 #include "plates/posture/posture_plate.h"
 #include "platform/clock.h"
@@ -21,7 +22,7 @@ constexpr int32_t kFailed = -1;
 using namespace vardbox;
 
 VD_EXPORT int32_t VDStartAcquiCG() {
-  try {
+  return RunExport(kPosturePortClosed, [&]() -> int32_t {
     TPlatePosturo& plate = PosturePlate;
     if (plate.Enabled && plate.IsOpen) plate.SetupPort(kPortModeWaiting);
     if (!plate.Enabled) return kPostureNotEnabled;
@@ -33,9 +34,7 @@ VD_EXPORT int32_t VDStartAcquiCG() {
     plate.ChunkSize = kLiveChunkSize;
     plate.StartStream(PosturePlatePresent ? kBufferBesidePlate : kBufferPostureMode);
     return 1;
-  } catch (...) {
-    return kPosturePortClosed;
-  }
+  });
 }
 
 VD_EXPORT int32_t VDStopAcquiCG() {
@@ -48,7 +47,7 @@ VD_EXPORT int32_t VDStopAcquiCG() {
 }
 
 VD_EXPORT int32_t VDReadCG(float* x, float* y, float* load) {
-  try {
+  return RunExport(kFailed, [&]() -> int32_t {
     float cx = 0;
     float cy = 0;
     float weight = 0;
@@ -60,7 +59,5 @@ VD_EXPORT int32_t VDReadCG(float* x, float* y, float* load) {
       if (load) *load = weight;
     }
     return result;
-  } catch (...) {
-    return kFailed;
-  }
+  });
 }

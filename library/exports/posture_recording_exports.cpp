@@ -4,6 +4,7 @@
 #include <string>
 
 #include "exports/acquisition_export_support.h"
+#include "exports/run_export.h"
 #include "plates/connected_plate.h"
 #include "plates/coupling_thread.h"
 #include "settings/data_module.h"
@@ -106,23 +107,19 @@ using namespace vardbox;
 VD_EXPORT int32_t VDCreateCouplage(int32_t duration, int32_t frequency, const char* codeType,
                                    const char* situation, uint8_t typePatient, uint16_t pointure,
                                    uint16_t taille, float weight, bool withoutPressurePlate) {
-  try {
+  return RunExport(kAcqFailed, [&]() -> int32_t {
     const LibraryLock lock;
     return CreateCouplage(duration, frequency, TextOf(codeType), TextOf(situation), typePatient,
                           pointure, taille, weight, withoutPressurePlate);
-  } catch (...) {
-    return kAcqFailed;
-  }
+  });
 }
 
 VD_EXPORT int32_t VDCreateBrenx(int32_t duration, int32_t frequency, const char* codeType,
                                 const char* situation, uint8_t typePatient, uint16_t pointure,
                                 uint16_t taille) {
-  try {
+  return RunExport(kAcqFailed, [&]() -> int32_t {
     const LibraryLock lock;
     return CreateBrenx(duration, frequency, TextOf(codeType), TextOf(situation), typePatient,
                        pointure, taille);
-  } catch (...) {
-    return kAcqFailed;
-  }
+  });
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "exports/run_export.h"
 #include "settings/box_log.h"
 #include "settings/library_state.h"
 #include "acquisition/posture_channels.h"
@@ -175,7 +176,7 @@ float SingleAt(const TStream& stream, std::size_t at) {
 using namespace vardbox;
 
 VD_EXPORT int32_t VDLoadDataPost(int32_t id, std::vector<float>* buffer) {
-  try {
+  return RunExport(kFailed, [&]() -> int32_t {
     TAcqui& acqui = *CurrentAcqui;
     if (const int channel = ChannelOf(acqui, id)) acqui.Samples = *acqui.ChannelRaw[channel];
     const std::size_t frameBytes = FrameBytes();
@@ -198,13 +199,11 @@ VD_EXPORT int32_t VDLoadDataPost(int32_t id, std::vector<float>* buffer) {
         std::memcpy(buffer->data(), acqui.Samples.data(), buffer->size() * sizeof(float));
     }
     return kSamplesChecked;
-  } catch (...) {
-    return kFailed;
-  }
+  });
 }
 
 VD_EXPORT int32_t VDLoadMultiPost(const int32_t* ids) {
-  try {
+  return RunExport(kFailed, [&]() -> int32_t {
     if (!ids) return kFailed;
     TAcqui& acqui = *CurrentAcqui;
     const int slotCount = std::min<int>(ChannelSlots, kMaxChannelSlots);
@@ -221,9 +220,7 @@ VD_EXPORT int32_t VDLoadMultiPost(const int32_t* ids) {
       }
     }
     return kDone;
-  } catch (...) {
-    return kFailed;
-  }
+  });
 }
 
 VD_EXPORT int32_t VDResultPost(int32_t id, TPostResult* result) {
@@ -246,7 +243,7 @@ VD_EXPORT int32_t VDResultPost(int32_t id, TPostResult* result) {
 
 VD_EXPORT int32_t VDCalculPost(int32_t id, uint8_t baseCode, TPostStats* stats,
                                TPostSpectrum* spectrum) {
-  try {
+  return RunExport(kFailed, [&]() -> int32_t {
     if (id == 0) return kFailed;
     const auto work = PrepareWindow(id, baseCode);
     TResultPosturo& results = work->Results;
@@ -270,33 +267,28 @@ VD_EXPORT int32_t VDCalculPost(int32_t id, uint8_t baseCode, TPostStats* stats,
                 std::begin(spectrum->Value) + kSpecRawBand1X);
     }
     return kDone;
-  } catch (...) {
-    return kFailed;
-  }
+  });
 }
 
 VD_EXPORT int32_t VDGraphPost(int32_t id, uint8_t graphType, uint8_t baseCode,
                               std::vector<uint8_t>* streamA, std::vector<uint8_t>* streamB) {
-  try {
+  return RunExport(kFailed, [&]() -> int32_t {
     if (id == 0) return kFailed;
     const auto work = PrepareWindow(id, baseCode);
     WriteGraph(work->Results, graphType, streamA, streamB);
     return kDone;
-  } catch (...) {
-    return kFailed;
-  }
+  });
 }
 
 VD_EXPORT void VDSetParamFFT(int32_t kind, int32_t window) {
-  try {
+  RunExport([&] {
     CurrentAcqui->SpectrumKind = static_cast<uint8_t>(kind & 0xFF);
     CurrentAcqui->SpectrumWindow = static_cast<uint8_t>(window & 0xFF);
-  } catch (...) {
-  }
+  });
 }
 
 VD_EXPORT void VDSetFilterPost(const int32_t* ids, int32_t filter) {
-  try {
+  RunExport([&] {
     if (!ids) return;
     TAcqui& acqui = *CurrentAcqui;
     const int slotCount = std::min<int>(ChannelSlots, kMaxChannelSlots);
@@ -316,12 +308,11 @@ VD_EXPORT void VDSetFilterPost(const int32_t* ids, int32_t filter) {
                          std::size_t{PostureSampleOffset} * sizeof(float), filter,
                          acqui.ChannelFreq[i]);
     }
-  } catch (...) {
-  }
+  });
 }
 
 VD_EXPORT int32_t VDInstabilitePost(int32_t id, std::vector<float>* stream) {
-  try {
+  return RunExport(kFailed, [&]() -> int32_t {
     TAcqui& acqui = *CurrentAcqui;
     if (EnsureCurrentAcqui(id) < 0) return kFailed;
     if (acqui.TypeAcq != kSequenceType) return kNotASequence;
@@ -337,7 +328,5 @@ VD_EXPORT int32_t VDInstabilitePost(int32_t id, std::vector<float>* stream) {
       }
     }
     return kDone;
-  } catch (...) {
-    return kFailed;
-  }
+  });
 }

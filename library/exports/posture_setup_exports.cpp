@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "exports/run_export.h"
 #include "settings/library_settings.h"
 #include "settings/library_state.h"
 #include "plates/posture/posture_plate.h"
@@ -46,7 +47,7 @@ void ConfigurePostureLink(bool realTime) {
 using namespace vardbox;
 
 VD_EXPORT int32_t VDInitPlate(uint8_t reopen) {
-  try {
+  return RunExport(kFailed, [&]() -> int32_t {
     if (!platform::findFileNoCase(HostFolder, kSettingsFileName)) return kNoSettingsFile;
     const platform::IniFile ini(SettingsFilePath());
     const int32_t port = ini.readInteger(kPostureSection, "PortComm", 0);
@@ -64,21 +65,17 @@ VD_EXPORT int32_t VDInitPlate(uint8_t reopen) {
     if (result <= 0) return result;
     PosturePlate.SetupPort(kPortModeImmediate);
     return 1;
-  } catch (...) {
-    return kFailed;
-  }
+  });
 }
 
 VD_EXPORT int32_t VDTestPFVide() {
-  try {
+  return RunExport(kFailed, [&]() -> int32_t {
     return PosturePlate.MeasureOffsets();
-  } catch (...) {
-    return kFailed;
-  }
+  });
 }
 
 VD_EXPORT int32_t VDReadCoefCalibration(float* coefficients) {
-  try {
+  return RunExport(kFailed, [&]() -> int32_t {
     if (PostureMode) PosturePlate.SetupPort(kPortModeWaiting);
     const int32_t result = PosturePlate.ReadCoefficients();
     if (PostureMode) ConfigurePostureLink(VisuRealTime);
@@ -87,9 +84,7 @@ VD_EXPORT int32_t VDReadCoefCalibration(float* coefficients) {
     }
     if (result == 1) PosturePlate.SaveCoefficients();
     return result;
-  } catch (...) {
-    return kFailed;
-  }
+  });
 }
 
 VD_EXPORT void VDSetProPlate(bool value) {

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "exports/foot_image_number.h"
+#include "exports/run_export.h"
 #include "settings/library_settings.h"
 #include "settings/library_state.h"
 #include "plates/posture_thread.h"
@@ -137,68 +138,52 @@ int32_t InfoAcqui(float* a, float* b, float* c) {
 }  // namespace vardbox
 
 VD_EXPORT int32_t VDLoadData(int32_t key, uint8_t* buffer) {
-  try {
+  return vardbox::RunExport(vardbox::kFailed, [&]() -> int32_t {
     return vardbox::LoadData(key, buffer);
-  } catch (...) {
-    return vardbox::kFailed;
-  }
+  });
 }
 
 VD_EXPORT double VDGetDelaiImage(int32_t key) {
-  try {
+  return vardbox::RunExport(vardbox::kFailed, [&]() -> double {
     return vardbox::ImagePeriod(key);
-  } catch (...) {
-    return vardbox::kFailed;
-  }
+  });
 }
 
 VD_EXPORT int32_t VDGetTime(int32_t key, int32_t image) {
-  try {
+  return vardbox::RunExport(vardbox::kFailed, [&]() -> int32_t {
     return vardbox::ImageTime(key, image);
-  } catch (...) {
-    return vardbox::kFailed;
-  }
+  });
 }
 
 VD_EXPORT int32_t VDGetMatrix(int32_t key, uint16_t image, uint8_t foot, uint8_t** buffer) {
-  try {
+  return vardbox::RunExport(vardbox::kFailed, [&]() -> int32_t {
     return vardbox::Matrix(key, image, foot, buffer);
-  } catch (...) {
-    return vardbox::kFailed;
-  }
+  });
 }
 
 VD_EXPORT double VDGetValue(int32_t key, int32_t image, uint8_t foot, int32_t x, int32_t y) {
-  try {
+  return vardbox::RunExport(vardbox::kFailed, [&]() -> double {
     return vardbox::Value(key, image, foot, x, y);
-  } catch (...) {
-    return vardbox::kFailed;
-  }
+  });
 }
 
 VD_EXPORT int32_t VDGetMesureRect(uint8_t foot, int32_t* top, int32_t* left, int32_t* height,
                                   int32_t* width) {
-  try {
+  return vardbox::RunExport(vardbox::kFailed, [&]() -> int32_t {
     return vardbox::MesureRect(foot, top, left, height, width);
-  } catch (...) {
-    return vardbox::kFailed;
-  }
+  });
 }
 
 VD_EXPORT int32_t VDGetLastValidImgDyn(uint8_t foot) {
-  try {
+  return vardbox::RunExport(vardbox::kFailed, [&]() -> int32_t {
     return vardbox::CurrentAcqui ? vardbox::CurrentAcqui->LastValidImage(foot) : vardbox::kFailed;
-  } catch (...) {
-    return vardbox::kFailed;
-  }
+  });
 }
 
 VD_EXPORT int32_t VDGetDureeImgDyn(int32_t* left, int32_t* right) {
-  try {
+  return vardbox::RunExport(vardbox::kFailed, [&]() -> int32_t {
     return vardbox::StepPeriods(left, right);
-  } catch (...) {
-    return vardbox::kFailed;
-  }
+  });
 }
 
 VD_EXPORT float VDGetDeltaY() {
@@ -206,11 +191,9 @@ VD_EXPORT float VDGetDeltaY() {
 }
 
 VD_EXPORT int32_t VDGetInfoAcqui(float* a, float* b, float* c) {
-  try {
+  return vardbox::RunExport(vardbox::kFailed, [&]() -> int32_t {
     return vardbox::InfoAcqui(a, b, c);
-  } catch (...) {
-    return vardbox::kFailed;
-  }
+  });
 }
 
 VD_EXPORT int32_t VDGetAxisCoeff(int32_t, int32_t, int32_t) {

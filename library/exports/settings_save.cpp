@@ -1,5 +1,6 @@
 // VDSaveIni and VDConfigConstPost: the settings the host may have changed during the
 // run go back to Vardbox.ini; the posture constants are read again.
+#include "exports/run_export.h"
 #include "settings/library_settings.h"
 #include "settings/library_state.h"
 #include "settings/settings_reader.h"
@@ -12,7 +13,7 @@
 using namespace vardbox;
 
 VD_EXPORT void VDSaveIni() {
-  try {
+  RunExport([&] {
     platform::IniFile ini(SettingsFilePath());
     ini.writeInteger("DYNAMIC", "Freq", DynFreq);
     ini.writeInteger("DYNAMIC", "Duration", static_cast<int>(platform::roundHalfEven(DynDuration)));
@@ -28,15 +29,13 @@ VD_EXPORT void VDSaveIni() {
     ini.writeInteger("PLATE", "Filter", FilterStd);
     ini.writeInteger("PLATE", "UsbFilter", FilterUsb);
     ini.writeInteger("PLATE", "zpdFilter", FilterZpd);
-  } catch (...) {
-  }
+  });
 }
 
 VD_EXPORT void VDConfigConstPost() {
-  try {
+  RunExport([&] {
     if (!platform::findFileNoCase(HostFolder, kSettingsFileName)) return;
     const platform::IniFile ini(SettingsFilePath());
     ReadPostureRatios(ini);
-  } catch (...) {
-  }
+  });
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "exports/drawing_export_support.h"
+#include "exports/run_export.h"
 #include "settings/library_lock.h"
 #include "settings/library_state.h"
 #include "acquisition/acquisition.h"
@@ -37,7 +38,7 @@ using namespace vardbox;
 VD_EXPORT int32_t VDDrawCG(int32_t id, int32_t imageNo, uint16_t offsetX, uint16_t offsetY,
                            float zoom, uint8_t centreBase, uint8_t output) {
   const LibraryLock lock;
-  try {
+  return RunExport(kLoadFailure, [&]() -> int32_t {
     if (NoDrawWindow()) return kNoDrawWindow;
     TAcqui& acqui = *CurrentAcqui;
     if (EnsureStabilogramAcqui(id) < 0) {
@@ -64,9 +65,7 @@ VD_EXPORT int32_t VDDrawCG(int32_t id, int32_t imageNo, uint16_t offsetX, uint16
     }
     acqui.PostureImage = static_cast<int16_t>(n - 1);
     return kDrawn;
-  } catch (...) {
-    return kLoadFailure;
-  }
+  });
 }
 
 VD_EXPORT int32_t VDDrawMultiCG(const uint16_t* images, const int32_t* colours,
@@ -74,7 +73,7 @@ VD_EXPORT int32_t VDDrawMultiCG(const uint16_t* images, const int32_t* colours,
                                 uint16_t offsetX, uint16_t offsetY, float zoom, uint8_t centreBase,
                                 uint8_t output) {
   const LibraryLock lock;
-  try {
+  return RunExport(kLoadFailure, [&]() -> int32_t {
     if (NoDrawWindow()) return kNoDrawWindow;
     SetStabilogramOutput(output);
     TAcqui& acqui = *CurrentAcqui;
@@ -91,7 +90,5 @@ VD_EXPORT int32_t VDDrawMultiCG(const uint16_t* images, const int32_t* colours,
       acqui.MultiCGPending = true;
     }
     return kDrawn;
-  } catch (...) {
-    return kLoadFailure;
-  }
+  });
 }

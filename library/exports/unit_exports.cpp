@@ -1,4 +1,5 @@
 // The host's unit, format, user and positioner settings.
+#include "exports/run_export.h"
 #include "settings/library_settings.h"
 #include "settings/unit_table.h"
 #include "vardbox.h"
@@ -20,24 +21,21 @@ VD_EXPORT int32_t VDGetMesureSystem() { return MeasureSystem; }
 VD_EXPORT void VDSetMesureSystem(int32_t system) { MeasureSystem = system; }
 
 VD_EXPORT void VDGetPressureFormat(std::string* text) {
-  try {
+  RunExport([&] {
     AssignFormat(text, Units.PressureFormat);
-  } catch (...) {
-  }
+  });
 }
 
 VD_EXPORT void VDGetSurfFormat(std::string* text) {
-  try {
+  RunExport([&] {
     AssignFormat(text, Units.SurfaceFormat);
-  } catch (...) {
-  }
+  });
 }
 
 VD_EXPORT void VDGetPathFieldFormat(std::string* text) {
-  try {
+  RunExport([&] {
     AssignFormat(text, Units.PathFormat);
-  } catch (...) {
-  }
+  });
 }
 
 VD_EXPORT void VDSetLastUser(int32_t key) { LastUser = key; }

@@ -1,4 +1,5 @@
 // The library's version text.
+#include "exports/run_export.h"
 #include "platform/text.h"
 #include "vardbox.h"
 
@@ -7,8 +8,7 @@ constexpr double kLibraryVersion = 7.2;
 }
 
 VD_EXPORT void VDGetVersion(std::string* text) {
-  try {
+  vardbox::RunExport([&] {
     if (text) *text = platform::formatNumber("%.2f", kLibraryVersion);
-  } catch (...) {
-  }
+  });
 }

@@ -1,4 +1,5 @@
 // VDReadTension: the walkway plate's offset and electrode levels read again.
+#include "exports/run_export.h"
 #include "plates/connected_plate.h"
 #include "platform/clock.h"
 #include "vardbox.h"
@@ -11,10 +12,8 @@ constexpr uint32_t kSettleMs = 200;
 }  // namespace vardbox
 
 VD_EXPORT int32_t VDReadTension() {
-  try {
+  return vardbox::RunExport(0, [&]() -> int32_t {
     platform::sleepMs(vardbox::kSettleMs);
     return vardbox::ConnectedPlate.ReadThresholds();
-  } catch (...) {
-    return 0;
-  }
+  });
 }
