@@ -25,7 +25,7 @@ const vardbox::TRect kRect{0, 0, kPicture, kPicture};
 vardbox::TAcqui& Footprints() {
   static vardbox::TAcqui a;
   if (a.DimImage == 0) {
-    a.TypeAcq = 0;
+    a.TypeAcq = vardbox::TAcqType::Static;
     a.Plate.NbCapX = kSide;
     a.Plate.NbCapY = kSide;
     a.DimImage = kSide * kSide;

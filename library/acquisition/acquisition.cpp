@@ -31,11 +31,11 @@ void TAcqui::FreeFootPictures() {
 
 int TAcqui::MaxImageCount() const {
   switch (TypeAcq) {
-    case 1:  // two feet: the left foot's, then the right foot's
+    case TAcqType::TwoFeet:  // two feet: the left foot's, then the right foot's
       return 2;
-    case 2:
-    case 4:
-    case 5:
+    case TAcqType::Sequence:
+    case TAcqType::Coupled:
+    case TAcqType::Walkway:
       return 1;
     default:
       return 0;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "plates/plate_device.h"
+#include "acquisition/acquisition_type.h"
 #include "acquisition/foot_results.h"
 #include "acquisition/measure_items.h"
 #include "numeric/rect.h"
@@ -174,7 +175,7 @@ class TAcqui {
 
   // A new recording of type 0..6 into this object, read from `plate` (the connected
   // plate, whose device it reads); Loaded tells whether it completed.
-  void ReadPlatForm(TPlate& plate, uint8_t type, uint16_t imageCount, uint16_t frequency,
+  void ReadPlatForm(TPlate& plate, TAcqType type, uint16_t imageCount, uint16_t frequency,
                     int32_t durationMs);
   // One step of NbImages div 2 images appended to `destination` at `position`
   // (advanced past it): true when the step is accepted. Throws std::domain_error when
@@ -259,7 +260,7 @@ class TAcqui {
 
   // --- Fields ---
   int32_t IdAcq = -1;  // Data (or, in posture mode, Posturo) key held; -1 none
-  uint8_t TypeAcq = 0;
+  TAcqType TypeAcq = TAcqType::Static;
   uint16_t CurImage = 0;
   uint8_t Foot = 0;  // 0 none or both, 1 left, 2 right
   uint8_t DrawMode = 0;

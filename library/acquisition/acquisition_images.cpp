@@ -11,6 +11,7 @@
 #include "settings/display_options.h"
 #include "numeric/image_interpolation.h"
 #include "platform/prompt.h"
+#include "acquisition/acquisition_type.h"
 
 namespace vardbox {
 
@@ -32,24 +33,24 @@ bool TAcqui::CheckImageNumber(int32_t& n, const std::string& callerName) {
     platform::showMessage(
         "Acqui not loaded : " + std::to_string(n) + kBreak + "Function         :" + callerName +
             kBreak + "Acqui ID         :" + std::to_string(IdAcq) + kBreak + "Acqui Type       :" +
-            std::to_string(TypeAcq) + kBreak + "Acqui NbImg      :" + std::to_string(NbImages),
+            std::to_string(CodeOf(TypeAcq)) + kBreak + "Acqui NbImg      :" + std::to_string(NbImages),
         {}, platform::PromptIcon::None);
     return false;
   }
   bool valid = false;
   switch (TypeAcq) {
-    case 0:
+    case TAcqType::Static:
       valid = n == 1;
       break;
-    case 1:
+    case TAcqType::TwoFeet:
       valid = n >= 1 && n <= NbImages + 2;
       break;
-    case 2:
-    case 4:
-    case 5:
+    case TAcqType::Sequence:
+    case TAcqType::Coupled:
+    case TAcqType::Walkway:
       valid = n >= 1 && n <= NbImages + 1;
       break;
-    case 6:
+    case TAcqType::Stabilometry:
       valid = n >= 1 && n <= NbImages;
       break;
     default:
@@ -58,7 +59,7 @@ bool TAcqui::CheckImageNumber(int32_t& n, const std::string& callerName) {
   if (valid) return true;
   platform::showMessage("Invalid img nr : " + std::to_string(n) + kBreak + "Function       :" +
                             callerName + kBreak + "Acqui ID       :" + std::to_string(IdAcq) +
-                            kBreak + "Acqui type     :" + std::to_string(TypeAcq) + kBreak +
+                            kBreak + "Acqui type     :" + std::to_string(CodeOf(TypeAcq)) + kBreak +
                             "Acqui NbImg    :" + std::to_string(NbImages),
                         {}, platform::PromptIcon::None);
   n = 1;
@@ -68,7 +69,7 @@ bool TAcqui::CheckImageNumber(int32_t& n, const std::string& callerName) {
 float TAcqui::Normalize(uint8_t target) {
   std::span<uint8_t> recorded = RecordedImages();
   // A single image (static, live) is measured on itself.
-  const std::size_t searched = TypeAcq == 0 || TypeAcq == 3
+  const std::size_t searched = TypeAcq == TAcqType::Static || TypeAcq == TAcqType::SingleImage
                                    ? std::min<std::size_t>(recorded.size(), DimImage)
                                    : recorded.size();
   uint8_t largest = 0;
@@ -110,18 +111,18 @@ void TAcqui::FootBounds(uint8_t foot, int32_t& top, int32_t& left, int32_t& heig
                         int32_t& width) const {
   top = left = height = width = 0;
   int image = 0;  // static and live images: the image itself
-  if (TypeAcq == 1) {
+  if (TypeAcq == TAcqType::TwoFeet) {
     image = foot == 1 ? NbImages : NbImages + 1;
-  } else if (TypeAcq == 2 || TypeAcq == 4 || TypeAcq == 5) {
+  } else if (TypeAcq == TAcqType::Sequence || TypeAcq == TAcqType::Coupled || TypeAcq == TAcqType::Walkway) {
     image = NbImages;  // the maximum image
   }
   const int columns = Plate.NbCapX;
   const int lines = Plate.NbCapY;
   int first = 0;
   int last = columns - 1;
-  if (TypeAcq == 0 && foot == 1) {
+  if (TypeAcq == TAcqType::Static && foot == 1) {
     last = columns / 2 - 1;
-  } else if (TypeAcq == 0 && foot >= 2) {
+  } else if (TypeAcq == TAcqType::Static && foot >= 2) {
     first = columns / 2 - 1;  // the middle column belongs to both feet
   }
   int l = first;

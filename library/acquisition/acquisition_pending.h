@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "acquisition/acquisition_type.h"
+
 namespace vardbox {
 
 class TAcqui;
@@ -19,7 +21,7 @@ struct TAcquiPending {
   // Records on the walkway plate in place of the live preview and ReadPlatForm
   // (type, idOut, noDialog, videoAllowed, weight): the new key or a negative code.
   // Not yet built: -1, as for a walkway whose configuration fails.
-  std::function<int32_t(uint8_t, uint16_t*, bool, bool, float)> AcquireWithWalkway;
+  std::function<int32_t(TAcqType, uint16_t*, bool, bool, float)> AcquireWithWalkway;
 };
 
 // The one set; tests may install routines and restore a saved copy.

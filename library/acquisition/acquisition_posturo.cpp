@@ -73,7 +73,7 @@ bool ParseIntPart(const std::string& text, int32_t& value) {
 
 int32_t TAcqui::AppendPosturoRecord(Table& posturo, const TThreadTiming& thread) {
   if (!posturo.append().ok()) return -1;
-  posturo.setValue("TypeAcq", Value(int{TypeAcq}));
+  posturo.setValue("TypeAcq", Value(int{CodeOf(TypeAcq)}));
   posturo.setValue("ID_Pla", Value(0));
   posturo.setValue("Frequence", Value(thread.Frequency));
   posturo.setValue("Duree", Value(thread.DurationMs));
@@ -121,7 +121,7 @@ int32_t TAcqui::ReadPosturoFields(Table& posturo, bool header, TThreadTiming& th
     Frequence = frequency;
   } else if (PostureMode) {
     IdAcq = posturo.field("ID_Acq").asInt();
-    TypeAcq = static_cast<uint8_t>(posturo.field("TypeAcq").asInt());
+    TypeAcq = AcqTypeOf(posturo.field("TypeAcq").asInt());
     NbImages = static_cast<uint16_t>(static_cast<int64_t>(frequency) * duration / 1000);
   }
   TypePatient = static_cast<uint8_t>(posturo.field("TypePatient").asInt());

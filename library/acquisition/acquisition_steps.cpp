@@ -82,7 +82,7 @@ int32_t TAcqui::TmpStepOp(int32_t operation, int32_t key, int32_t key2, Table& t
     }
     case 5: {
       NbImages = static_cast<uint16_t>(tmpStep.field("NbImages").asInt());
-      TypeAcq = 5;
+      TypeAcq = TAcqType::Walkway;
       Images = tmpStep.field("Data").asBytes();
       const int32_t result = AppendToDB(data);
       Loaded = true;

@@ -8,6 +8,7 @@
 #include "acquisition/acquisition_pending.h"
 #include "numeric/zlib_stream.h"
 #include "platform/db/table.h"
+#include "acquisition/acquisition_type.h"
 
 namespace vardbox {
 
@@ -47,7 +48,7 @@ int32_t TAcqui::LoadFromDB(int32_t id, Table& data, Table& plates, Table& postur
   DrawShiftX = 0;
   DrawShiftY = 0;
   Loaded = false;
-  TypeAcq = static_cast<uint8_t>(data.field("TypeAcq").asInt());
+  TypeAcq = AcqTypeOf(data.field("TypeAcq").asInt());
   DimImage = static_cast<uint16_t>(data.field("DimImage").asInt());
   NbImages = static_cast<uint16_t>(data.field("NbImages").asInt());
   Poids = data.field("Poids").asDouble();
@@ -91,19 +92,19 @@ int32_t TAcqui::LoadGuarded(Table& data, Table& posturo, TThreadTiming& thread) 
   const bool withoutMaxImages = full > recorded && Images.size() == recorded;
   if (Images.size() < full && !withoutMaxImages) return kLoadEmpty;
 
-  if (TypeAcq == 4) {
+  if (TypeAcq == TAcqType::Coupled) {
     VP = data.field("VP").asInt();
     if (LoadPosturo(VP, posturo, kChannelToSamples, thread) < 0) return kLoadNoPosturo;
   }
   SensorThreshold = ThresholdForLoadedModel(Plate.Model);
   if (withoutMaxImages) RebuildMaxImages();
 
-  if (TypeAcq == 5) {
+  if (TypeAcq == TAcqType::Walkway) {
     if (PendingRoutines().LoadWalkway) PendingRoutines().LoadWalkway(*this);
   } else {
     CalcResults();
   }
-  if (TypeAcq == 1) MakeDisplayMaxImages();
+  if (TypeAcq == TAcqType::TwoFeet) MakeDisplayMaxImages();
 
   int32_t* const marks[] = {&I1, &I2, &I3, &I4, &I5, &I6, &I7, &I8};
   for (int i = 0; i < 8; ++i) *marks[i] = data.field(kMarkFields[i]).asInt();
@@ -113,13 +114,13 @@ int32_t TAcqui::LoadGuarded(Table& data, Table& posturo, TThreadTiming& thread) 
   // The stored images stay raw: the compensation is applied to the copy in memory at
   // every load, and the record remembers it by I1 = 1.
   AgeingComp = false;
-  const bool ageingType = TypeAcq == 0 || TypeAcq == 2 || TypeAcq == 4;
+  const bool ageingType = TypeAcq == TAcqType::Static || TypeAcq == TAcqType::Sequence || TypeAcq == TAcqType::Coupled;
   if (ageingType && !AgeingOff) {
     if (I1 == 1) {
       AgeingComp = true;
     } else if (AgeingEnabled && AgeingDate.isValid() &&
                AcqDate >= static_cast<double>(kDateOrigin.daysTo(AgeingDate))) {
-      if (TypeAcq == 4) {
+      if (TypeAcq == TAcqType::Coupled) {
         CheckSensorAgeing(false);
       } else {
         AgeingComp = true;
@@ -136,7 +137,7 @@ int32_t TAcqui::LoadGuarded(Table& data, Table& posturo, TThreadTiming& thread) 
 }
 
 void TAcqui::WriteRecord(Table& data, bool compressed) {
-  data.setValue("TypeAcq", Value(int{TypeAcq}));
+  data.setValue("TypeAcq", Value(int{CodeOf(TypeAcq)}));
   data.setValue("NbImages", Value(int{NbImages}));
   data.setValue("DimImage", Value(int{Plate.SensorCount}));
   data.setValue("Poids", Value(Poids));

@@ -6,12 +6,12 @@
 #include "settings/library_settings.h"
 #include "acquisition/acquisition.h"
 #include "numeric/image_buffers.h"
+#include "acquisition/acquisition_type.h"
 
 namespace vardbox {
 
 namespace {
 
-constexpr uint8_t kTwoFeetType = 1;
 
 // n images a step; a the left step's last loaded image (0 when none), b the right
 // step's (n - 1 when none).
@@ -38,7 +38,7 @@ TStepEnds StepEnds(const TAcqui& acqui) {
 }  // namespace
 
 void TAcqui::TrimDynamic() {
-  if (TypeAcq != kTwoFeetType || NbImages < 2 || DimImage == 0) return;
+  if (TypeAcq != TAcqType::TwoFeet || NbImages < 2 || DimImage == 0) return;
   const TStepEnds e = StepEnds(*this);
   const int m = std::max(e.b - e.n + 1, e.a + 1);
   const std::size_t dim = DimImage;
@@ -50,7 +50,7 @@ void TAcqui::TrimDynamic() {
 }
 
 int32_t TAcqui::LastValidImage(uint8_t foot) const {
-  if (TypeAcq != kTwoFeetType) return -1;
+  if (TypeAcq != TAcqType::TwoFeet) return -1;
   const TStepEnds e = StepEnds(*this);
   if (foot == 1) return e.a + 1;
   if (foot == 2) return e.b - e.n + 1;

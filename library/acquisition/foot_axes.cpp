@@ -5,6 +5,7 @@
 #include "settings/library_settings.h"
 #include "acquisition/foot_region.h"
 #include "acquisition/foot_results.h"
+#include "acquisition/acquisition_type.h"
 
 namespace vardbox {
 
@@ -39,7 +40,7 @@ void TResults::ComputeAxisPoints(int image) {
     scratch.ComputePart(image, 0, firstLine, firstColumn, lineCount, columnCount);
     return scratch.Centre;
   };
-  if (Acqui->TypeAcq == 1) {  // one foot fills the width
+  if (Acqui->TypeAcq == TAcqType::TwoFeet) {  // one foot fills the width
     LeftUpperCentre = centre(1, 1, h, 2 * h);
     LeftLowerCentre = centre(h + 1, 1, h, 2 * h);
     RightUpperCentre.Valid = false;
@@ -59,7 +60,7 @@ void TResults::ComputeAxisPoints(int image) {
     QuadrantPeaks[q] = scratch.PeakValue;
   }
 
-  if (Acqui->TypeAcq == 1) {  // the one foot is treated as a left foot
+  if (Acqui->TypeAcq == TAcqType::TwoFeet) {  // the one foot is treated as a left foot
     ComputeEdgePoints(image, 1, 1, 1, 1, columns, columns);
     ComputeEdgePoints(image, 1, 2, 1, 1, columns, columns);
     RightMedialFore.Valid = RightMedialRear.Valid = false;

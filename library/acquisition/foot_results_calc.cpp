@@ -10,6 +10,7 @@
 #include "acquisition/acquisition.h"
 #include "numeric/image_buffers.h"
 #include "platform/prompt.h"
+#include "acquisition/acquisition_type.h"
 
 namespace vardbox {
 
@@ -47,19 +48,19 @@ void ComputeFootResults(TAcqui& a) {
   a.Results.clear();
   int n = a.NbImages;
   switch (a.TypeAcq) {
-    case 1:
+    case TAcqType::TwoFeet:
       n += 2;
       break;
-    case 2:
-    case 4:
+    case TAcqType::Sequence:
+    case TAcqType::Coupled:
       n += 1;
       break;
-    case 5:
+    case TAcqType::Walkway:
       return;  // the walkway has results of its own
     default:
       break;
   }
-  const bool dynamic = a.TypeAcq == 1;
+  const bool dynamic = a.TypeAcq == TAcqType::TwoFeet;
   std::array<int64_t, kLoadSeriesLength> series{};
   a.Results.reserve(n);
   for (int i = 0; i < n; ++i) {
@@ -76,7 +77,7 @@ void ComputeFootResults(TAcqui& a) {
     a.DynLoadCoef = DynamicLoadCoefficient(series, a.Poids);
     a.Results[n - 2].ComputeAxisPoints(n - 2);  // the left foot's maximum image
   }
-  const bool axisType = a.TypeAcq != 0 && a.TypeAcq != 3;
+  const bool axisType = a.TypeAcq != TAcqType::Static && a.TypeAcq != TAcqType::SingleImage;
   const bool walkwayPlate = a.Plate.Model == kWalkwayModelA || a.Plate.Model == kWalkwayModelB;
   if (axisType && !walkwayPlate && n > 0) a.Results[n - 1].ComputeAxisPoints(n - 1);
   if (a.MaxLoadSum == 0) a.MaxLoadSum = 1;
@@ -105,7 +106,7 @@ void TAcqui::CalcResults() {
 }
 
 void TAcqui::BuildMaxImages() {
-  if (TypeAcq == 0) return;
+  if (TypeAcq == TAcqType::Static) return;
   const std::size_t dim = DimImage;
   std::span<uint8_t> stream(Images);
   // Writes nothing where the store made no room for the maximum image.
@@ -114,7 +115,7 @@ void TAcqui::BuildMaxImages() {
     MaxImages(stream.subspan(first * dim, count * dim), stream.subspan(into * dim, dim), DimImage,
               static_cast<uint16_t>(count));
   };
-  if (TypeAcq == 1) {
+  if (TypeAcq == TAcqType::TwoFeet) {
     const int half = NbImages / 2;
     build(0, half, NbImages);
     build(half, half, NbImages + 1);
@@ -126,7 +127,7 @@ void TAcqui::BuildMaxImages() {
 int32_t TAcqui::CalcResults2Zones(uint8_t side, int32_t splitLine,
                                   std::vector<TZoneExtResultRec>& upperList,
                                   std::vector<TZoneExtResultRec>& lowerList) {
-  if (TypeAcq != 1 || Plate.NbCapX > kTwoZonesMaxColumns) return -1;
+  if (TypeAcq != TAcqType::TwoFeet || Plate.NbCapX > kTwoZonesMaxColumns) return -1;
   Foot = side;
   const auto pixels = Image(side == 1 ? NbImages : NbImages + 1);
   const uint8_t threshold = SensorThreshold;

@@ -7,6 +7,7 @@
 #include "acquisition/acquisition.h"
 #include "acquisition/foot_region.h"
 #include "acquisition/foot_results.h"
+#include "acquisition/acquisition_type.h"
 
 namespace vardbox {
 
@@ -60,7 +61,7 @@ int32_t TResults::ComputeZonesExt(int side, int zone, std::vector<TZoneExtResult
   if (zone < 1 || zone > static_cast<int>(ZoneLists.size())) return -1;
   const TZoneSensorList& sensors = ZoneLists[zone - 1];
   const TAcqui& acqui = *Acqui;
-  const bool dynamic = acqui.TypeAcq == 1;
+  const bool dynamic = acqui.TypeAcq == TAcqType::TwoFeet;
 
   // The side's images then its maximum image (dynamic), or every image then the
   // maximum image, which a type without one leaves as an empty record.

@@ -12,11 +12,11 @@ using namespace edit::directions;
 // The image whose footprint is centred; -1 when the foot is not centred at all.
 int ReferenceImage(const TAcqui& a, uint8_t foot) {
   switch (a.TypeAcq) {
-    case 1:  // each foot on its own maximum image; both at once are not centred
+    case TAcqType::TwoFeet:  // each foot on its own maximum image; both at once are not centred
       if (foot == 0) return -1;
       return foot == 1 ? a.NbImages : a.NbImages + 1;
-    case 2:
-    case 4:
+    case TAcqType::Sequence:
+    case TAcqType::Coupled:
       return a.NbImages;
     default:
       return 0;

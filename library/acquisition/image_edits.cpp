@@ -9,6 +9,7 @@
 #include "acquisition/acquisition.h"
 #include "acquisition/image_edit_grid.h"
 #include "numeric/image_rotation.h"
+#include "acquisition/acquisition_type.h"
 
 namespace vardbox {
 
@@ -20,7 +21,6 @@ using edit::TGrid;
 using namespace edit::directions;
 
 // The timed sequence of this walkway plate is turned or mirrored as a whole.
-constexpr uint8_t kSequenceType = 2;
 constexpr int32_t kFlippedSequenceModel = 13;
 // The quarter-turn helpers take line and column counts as bytes.
 constexpr int kLargestTurnedSide = 255;
@@ -70,7 +70,7 @@ void ShiftImage(std::span<uint8_t> image, const TGrid& g, uint8_t direction) {
 }
 
 bool IsFlippedSequence(const TAcqui& a) {
-  return a.TypeAcq == kSequenceType && a.Plate.Model == kFlippedSequenceModel;
+  return a.TypeAcq == TAcqType::Sequence && a.Plate.Model == kFlippedSequenceModel;
 }
 
 // Exchanges sensor (k, j) with the sensor `partner` gives, for the lines [0, lineEnd)
@@ -152,7 +152,7 @@ void TAcqui::ClearHalf(uint8_t foot) {
   constexpr uint8_t kRightFoot = 2;
   const TGrid g = GridOf(*this);
   auto [first, end] = edit::FootImages(*this, 0);
-  if (TypeAcq == 1) {
+  if (TypeAcq == TAcqType::TwoFeet) {
     const int halfImages = NbImages / 2;
     if (foot == kRightFoot)
       end = std::min(end, halfImages);

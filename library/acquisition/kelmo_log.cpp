@@ -16,6 +16,7 @@
 #include "acquisition/acquisition.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "acquisition/acquisition_type.h"
 
 namespace vardbox {
 
@@ -28,7 +29,6 @@ constexpr int kKelmoStaticLine = 2;
 constexpr int kKelmoDynamicLine = 3;
 constexpr int kKelmoSequenceLine = 4;
 constexpr int kKelmoOtherLine = 5;  // coupled recordings and any other kind
-constexpr uint8_t kCoupledType = 4;
 
 // Load cells of the posture plate in the order of the log: G, C, D.
 constexpr int kLogCells[] = {0, 2, 1};
@@ -95,13 +95,13 @@ int32_t Increment(std::string& line) {
   return value;
 }
 
-int CounterLineOf(uint8_t type) {
+int CounterLineOf(TAcqType type) {
   switch (type) {
-    case 0:
+    case TAcqType::Static:
       return kKelmoStaticLine;
-    case 1:
+    case TAcqType::TwoFeet:
       return kKelmoDynamicLine;
-    case 2:
+    case TAcqType::Sequence:
       return kKelmoSequenceLine;
     default:
       return kKelmoOtherLine;
@@ -138,7 +138,7 @@ void TAcqui::WriteKelmoLog(float xPodo, float yPodo, float xPost, float yPost) {
   Increment(lines[kKelmoAllLine - 1]);
   const int32_t counted = Increment(lines[CounterLineOf(TypeAcq) - 1]);
 
-  if (TypeAcq == kCoupledType) {
+  if (TypeAcq == TAcqType::Coupled) {
     std::vector<std::string> fields = {std::to_string(counted), ShortDateText(QDate::currentDate()),
                                        std::to_string(Frequence)};
     for (const int cell : kLogCells) {

@@ -13,14 +13,11 @@
 #include "drawing/palette.h"
 #include "platform/canvas.h"
 #include "platform/stamp.h"
+#include "acquisition/acquisition_type.h"
 
 namespace vardbox {
 
 // Acquisition types that the views treat apart.
-constexpr uint8_t kAcqStatic = 0;
-constexpr uint8_t kAcqTwoFeet = 1;
-constexpr uint8_t kAcqCoupled = 4;
-constexpr uint8_t kAcqWalkway = 5;
 
 // The pen and the brush colours of a cell (0xAARRGGBB).
 struct TCellStyle {

@@ -12,6 +12,7 @@
 #include "numeric/image_buffers.h"
 #include "drawing/iso_pressure.h"
 #include "drawing/pressure_level.h"
+#include "acquisition/acquisition_type.h"
 
 namespace vardbox {
 
@@ -40,7 +41,7 @@ TCellPlacement Placement(const TAcqui& a, const TRect& rect, int columns, int li
   TCellPlacement p;
   p.pitchX = CellPitch(rect.Width(), columns, a.DrawPercent);
   p.pitchY = CellPitch(rect.Height(), lines, a.DrawPercent);
-  const bool walkway = a.TypeAcq == kAcqWalkway;
+  const bool walkway = a.TypeAcq == TAcqType::Walkway;
   p.originX = a.DrawShiftX + (walkway ? 0 : a.ViewOffsetX);
   p.originY = a.DrawShiftY + (walkway ? 0 : a.ViewOffsetY);
   p.zoom = walkway ? 1.0 : a.ViewZoom;
@@ -52,7 +53,7 @@ TCellPlacement Placement(const TAcqui& a, const TRect& rect, int columns, int li
 void TAcqui::DrawNormalView(QPainter* dc, uint16_t imageIndex, const TMesures* tools,
                             const TRect& rect, uint8_t axisStyle) {
   if (dc == nullptr) return;
-  if (TypeAcq == kAcqWalkway) {
+  if (TypeAcq == TAcqType::Walkway) {
     if (imageIndex > NbImages) {
       DebugTrace("no img invalid");
       return;
@@ -64,7 +65,7 @@ void TAcqui::DrawNormalView(QPainter* dc, uint16_t imageIndex, const TMesures* t
   const uint8_t threshold = SensorThreshold;
 
   const std::vector<uint8_t>* global = nullptr;
-  if (opt.OptGlobalImage && TypeAcq == kAcqTwoFeet) {
+  if (opt.OptGlobalImage && TypeAcq == TAcqType::TwoFeet) {
     global = imageIndex > (NbImages - 1) / 2 ? &MaxImageRight : &MaxImageLeft;
   }
   TDisplayGrid grid = DisplayGrid(Image(imageIndex), Plate.NbCapX, Plate.NbCapY,
@@ -115,7 +116,7 @@ void TAcqui::DrawNormalView(QPainter* dc, uint16_t imageIndex, const TMesures* t
   }
   TOverlayHandOver handOver(*dc, nullptr);
   if (opt.OptOverlays) DrawOverlay(dc, imageIndex, tools, axisStyle, rect);
-  if (TypeAcq == kAcqCoupled && !MultiCGPending) DrawStabilogram(dc, PostureImage, rect);
+  if (TypeAcq == TAcqType::Coupled && !MultiCGPending) DrawStabilogram(dc, PostureImage, rect);
 }
 
 void TAcqui::DrawIsoView(QPainter* dc, uint16_t imageIndex, const TMesures* tools,
@@ -165,7 +166,7 @@ void TAcqui::DrawIsoView(QPainter* dc, uint16_t imageIndex, const TMesures* tool
   }
   TOverlayHandOver handOver(*dc, &textColour);
   if (opt.OptOverlays) DrawOverlay(dc, imageIndex, tools, axisStyle, rect);
-  if (TypeAcq == kAcqCoupled && !MultiCGPending) DrawStabilogram(dc, PostureImage, rect);
+  if (TypeAcq == TAcqType::Coupled && !MultiCGPending) DrawStabilogram(dc, PostureImage, rect);
 }
 
 void TAcqui::DrawPercentView(QPainter* dc, uint16_t imageIndex, const TMesures* tools,

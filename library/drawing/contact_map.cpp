@@ -7,6 +7,7 @@
 #include "settings/library_settings.h"
 #include "acquisition/acquisition.h"
 #include "drawing/cell_drawing.h"
+#include "acquisition/acquisition_type.h"
 
 namespace vardbox {
 
@@ -36,9 +37,9 @@ int32_t ScaleInto(TStream& map, const std::vector<int64_t>& values, std::size_t 
 }  // namespace
 
 int32_t TAcqui::BuildContactMap(uint8_t style) {
-  if (TypeAcq == kAcqStatic) return 0;
+  if (TypeAcq == TAcqType::Static) return 0;
   const uint8_t threshold = SensorThreshold;
-  const bool twoFeet = TypeAcq == kAcqTwoFeet;
+  const bool twoFeet = TypeAcq == TAcqType::TwoFeet;
   const std::size_t size = DimImage;
   ContactMap.assign(twoFeet ? 2 * size : size, 0);
   const int n = twoFeet ? NbImages / 2 : NbImages;

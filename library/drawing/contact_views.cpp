@@ -11,6 +11,7 @@
 #include "drawing/display_grid.h"
 #include "settings/display_options.h"
 #include "numeric/image_buffers.h"
+#include "acquisition/acquisition_type.h"
 
 namespace vardbox {
 
@@ -86,7 +87,7 @@ void TAcqui::DrawMedialView(QPainter* dc, uint16_t imageIndex, const TMesures* t
   TDisplayGrid global;
   if (opt.OptGlobalImage) {
     int globalIndex = imageIndex;
-    if (TypeAcq == kAcqTwoFeet) {
+    if (TypeAcq == TAcqType::TwoFeet) {
       globalIndex = imageIndex > (NbImages - 1) / 2 ? NbImages + 1 : NbImages;
     }
     global = DisplayGrid(Image(globalIndex), Plate.NbCapX, Plate.NbCapY, doublings, threshold);

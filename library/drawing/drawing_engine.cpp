@@ -8,6 +8,7 @@
 #include "drawing/preset_options.h"
 #include "drawing/stabilogram_geometry.h"
 #include "platform/canvas.h"
+#include "acquisition/acquisition_type.h"
 
 namespace vardbox {
 
@@ -23,9 +24,6 @@ enum TDisplayMode : uint8_t {
   kModeContactCount = 6,
   kModeMedial = 7,
 };
-constexpr uint8_t kStaticType = 0;
-constexpr uint8_t kTwoFeetDynamicType = 1;
-constexpr uint8_t kCoupledType = 4;
 // Contact map styles of modes 5 and 6.
 constexpr uint8_t kContactCount = 1;
 constexpr uint8_t kContactWeighted = 2;
@@ -36,7 +34,7 @@ class TGlobalImageRule {
  public:
   TGlobalImageRule(const TAcqui& acqui, uint16_t imageIndex)
       : saved_(DisplayOptions.OptGlobalImage) {
-    if (!(acqui.TypeAcq == kTwoFeetDynamicType && imageIndex <= int32_t{acqui.NbImages} - 1))
+    if (!(acqui.TypeAcq == TAcqType::TwoFeet && imageIndex <= int32_t{acqui.NbImages} - 1))
       DisplayOptions.OptGlobalImage = 0;
   }
   ~TGlobalImageRule() { DisplayOptions.OptGlobalImage = saved_; }
@@ -51,7 +49,7 @@ class TGlobalImageRule {
 // the step ticks and the tool items on.
 class TPresetView {
  public:
-  explicit TPresetView(uint8_t typeAcq) {
+  explicit TPresetView(TAcqType typeAcq) {
     PresetSaveArea().Save(DisplayOptions);
     SetPresetViewOptions(DisplayOptions, typeAcq);
   }
@@ -93,7 +91,7 @@ void TAcqui::Draw(void* target, uint16_t imageIndex, uint8_t mode, uint8_t axisS
     // Nothing to draw leaves the target as it was rather than blank.
     if (mode > kModeMedial) return;
     const bool contactMap = mode == kModeContactWeighted || mode == kModeContactCount;
-    if (contactMap && TypeAcq == kStaticType) return;
+    if (contactMap && TypeAcq == TAcqType::Static) return;
 
     TDrawSurface surface;
     if (!surface.Open(target, r)) return;
@@ -135,7 +133,7 @@ void TAcqui::Draw(void* target, uint16_t imageIndex, uint8_t mode, uint8_t axisS
       default:
         break;
     }
-    if (TypeAcq == kCoupledType && MultiCGPending) DrawMultiCG(dc, false, r);
+    if (TypeAcq == TAcqType::Coupled && MultiCGPending) DrawMultiCG(dc, false, r);
     surface.Output(Nearest(Plate.NbCapX * static_cast<double>(Plate.DimCapX)));
   } catch (...) {
     // A picture that cannot be made or written is not shown; the caller carries on.

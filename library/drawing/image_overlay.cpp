@@ -11,6 +11,7 @@
 #include "settings/drawing_state.h"
 #include "drawing/overlay_icons.h"
 #include "drawing/overlay_layer.h"
+#include "acquisition/acquisition_type.h"
 
 namespace vardbox {
 
@@ -20,9 +21,9 @@ namespace {
 constexpr const char* kNoWalkwayObject = "curDRAcq = nil";
 
 TLastLines LastLoadedLines(const TAcqui& a, uint16_t imageIndex) {
-  const uint8_t type = a.TypeAcq;
+  const TAcqType type = a.TypeAcq;
   const bool singlePicture =
-      type == kOverlayStatic || type == kOverlaySequence || type == kOverlaySingleImage;
+      type == TAcqType::Static || type == TAcqType::Sequence || type == TAcqType::SingleImage;
   if (a.Plate.Model == kWalkwayPlateModel && singlePicture && !a.Results.empty() &&
       a.Results.front().Centre.Valid) {
     return LastLinesAtCentre(a.Image(imageIndex), a.Plate.NbCapX, a.Plate.NbCapY, SensorThreshold,
@@ -55,7 +56,7 @@ void TOverlayLayer::DrawIcon(const char* name, TPixel corner) {
 void TAcqui::DrawOverlay(QPainter* dc, uint16_t imageIndex, const TMesures* tools,
                          uint8_t axisStyle, const TRect& rect) {
   if (dc == nullptr) return;
-  if (TypeAcq == kOverlayWalkway) {
+  if (TypeAcq == TAcqType::Walkway) {
     // The walkway object draws its own overlay; there is none yet to hand it to.
     DebugTrace(kNoWalkwayObject);
     return;
@@ -75,7 +76,7 @@ void TAcqui::DrawOverlay(QPainter* dc, uint16_t imageIndex, const TMesures* tool
   layer.Scale.ViewOffsetX = ViewOffsetX;
   layer.Scale.ViewOffsetY = ViewOffsetY;
   layer.Scale.ViewZoom = ViewZoom;
-  layer.Range = TraceRange(TypeAcq == kOverlayTwoFeet, NbImages, imageIndex);
+  layer.Range = TraceRange(TypeAcq == TAcqType::TwoFeet, NbImages, imageIndex);
   layer.Lines = LastLoadedLines(*this, imageIndex);
   layer.Print = Drawing.DrawToFile || Drawing.DrawToClipboard;
 
@@ -84,17 +85,17 @@ void TAcqui::DrawOverlay(QPainter* dc, uint16_t imageIndex, const TMesures* tool
   painter.SetBackgroundColor(OverlayEntry(kEntryBackground));
   painter.SetOpaque(false);
 
-  const bool twoFeet = TypeAcq == kOverlayTwoFeet;
+  const bool twoFeet = TypeAcq == TAcqType::TwoFeet;
   if (opt.OptAxes) DrawAxes(layer, axisStyle);
   if (opt.OptMaxLine && !twoFeet) DrawAngleGuides(layer);
   if (opt.OptGaitLine && !twoFeet) DrawLastLineMarks(layer);
   DrawTraces(layer);
-  if (opt.OptImageNumber && TypeAcq != kOverlayStatic && TypeAcq != kOverlayCoupled)
+  if (opt.OptImageNumber && TypeAcq != TAcqType::Static && TypeAcq != TAcqType::Coupled)
     DrawCaption(layer);
   if (opt.OptDistribution && !twoFeet) DrawDistribution(layer);
   painter.SetOpaque(true);
   if (opt.OptToolItems && tools != nullptr && !tools->empty()) DrawToolItems(layer, *tools);
-  if (TypeAcq == kOverlayStatic || TypeAcq == kOverlaySingleImage) DrawFootGeometry(layer);
+  if (TypeAcq == TAcqType::Static || TypeAcq == TAcqType::SingleImage) DrawFootGeometry(layer);
 
   if (const TResults* r = layer.ResultOf(imageIndex)) {
     if (twoFeet && r->Centre.Valid && opt.OptCentreIcon && !opt.OptCopTrace) {
@@ -102,7 +103,7 @@ void TAcqui::DrawOverlay(QPainter* dc, uint16_t imageIndex, const TMesures* tool
                      CentredMap(layer.Scale, r->Centre.X, r->Centre.Y, kIconCornerOffset));
     }
     const bool maxIcon =
-        TypeAcq == kOverlaySequence || TypeAcq == kOverlayCoupled || (twoFeet && !opt.OptMaxTrace);
+        TypeAcq == TAcqType::Sequence || TypeAcq == TAcqType::Coupled || (twoFeet && !opt.OptMaxTrace);
     if (r->PeakPoint.Valid && opt.OptMaxIcon && maxIcon) {
       layer.DrawIcon(kIconMaximum, CentredViewMap(layer.Scale, r->PeakPoint.X, r->PeakPoint.Y,
                                                   kIconCornerOffset));

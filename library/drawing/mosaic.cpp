@@ -12,12 +12,12 @@
 #include "drawing/preset_options.h"
 #include "drawing/stabilogram_geometry.h"
 #include "platform/canvas.h"
+#include "acquisition/acquisition_type.h"
 
 namespace vardbox {
 
 namespace {
 
-constexpr uint8_t kCoupledType = 4;
 constexpr uint8_t kCellMode = 1;       // normal view
 constexpr uint8_t kCellAxisStyle = 3;  // light grey frame around each picture
 // Posture samples per image of a coupled recording, per unit of its frequency.
@@ -54,7 +54,7 @@ void TAcqui::DrawMosaic(void* target, uint16_t first, uint16_t last, const TRect
     for (int32_t k = 0; k <= last - first; ++k) {
       const auto image = static_cast<uint16_t>(first + k);
       const TRect cell = MosaicCell(rect, grid, k);
-      if (TypeAcq == kCoupledType) {
+      if (TypeAcq == TAcqType::Coupled) {
         ViewOffsetX = ViewOffsetY = 0;
         ViewZoom = 1.0f;
         const double perImage = Frequence * kSamplesPerImage;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "drawing/stabilogram_geometry.h"
+#include "acquisition/acquisition_type.h"
 
 namespace vardbox {
 
@@ -19,9 +20,9 @@ int32_t CeilSqrt(int32_t n) {
 
 }  // namespace
 
-TMosaicGrid MosaicGrid(uint8_t typeAcq, int32_t first, int32_t last) {
+TMosaicGrid MosaicGrid(TAcqType typeAcq, int32_t first, int32_t last) {
   TMosaicGrid grid;
-  if (typeAcq == kWalkwayType) {
+  if (typeAcq == TAcqType::Walkway) {
     grid.rows = CeilSqrt(3 * (last - first) + 1);
     // Two or three images would give no column at all.
     grid.columns = grid.rows / 3;

@@ -5,10 +5,10 @@
 #include <cstdint>
 
 #include "settings/drawing_state.h"
+#include "acquisition/acquisition_type.h"
 
 namespace vardbox {
 
-constexpr uint8_t kWalkwayType = 5;  // walkway acquisitions lay their steps out in tall grids
 
 struct TMosaicGrid {
   int32_t columns = 1;
@@ -17,7 +17,7 @@ struct TMosaicGrid {
 
 // Square grid of the smallest side that holds the images; a walkway takes
 // ceil(sqrt(3 (last - first) + 1)) rows and a third as many columns (at least one).
-TMosaicGrid MosaicGrid(uint8_t typeAcq, int32_t first, int32_t last);
+TMosaicGrid MosaicGrid(TAcqType typeAcq, int32_t first, int32_t last);
 
 // Cell `index` (0 the first image), row after row, over `area`: it starts at the
 // rounded multiple of the cell size and is one cell size (rounded) wide and high.

@@ -6,6 +6,7 @@
 #include "settings/display_options.h"
 #include "results/foot_result_records.h"
 #include "drawing/overlay_layer.h"
+#include "acquisition/acquisition_type.h"
 
 namespace vardbox {
 
@@ -32,7 +33,7 @@ std::string Percent(double share) {
 
 void DrawCaption(TOverlayLayer& layer) {
   const TAcqui& a = layer.Acq;
-  const bool twoFeet = a.TypeAcq == kOverlayTwoFeet;
+  const bool twoFeet = a.TypeAcq == TAcqType::TwoFeet;
   std::string label;
   if (twoFeet) {
     const int32_t mark = PhaseMarkOf(a.Foot, a.CurImage, a.NbImages,

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "drawing/overlay_layer.h"
+#include "acquisition/acquisition_type.h"
 
 namespace vardbox {
 
@@ -35,7 +36,7 @@ void DrawAxes(TOverlayLayer& layer, uint8_t axisStyle) {
   switch (axisStyle) {
     case 1: {
       const TAcqui& a = layer.Acq;
-      const bool coupled = a.TypeAcq == kOverlayCoupled;
+      const bool coupled = a.TypeAcq == TAcqType::Coupled;
       if (!coupled) {
         dc.SelectPen(axes, 1, Qt::DotLine);
         dc.Line(w / 2, 0, w / 2, h);
@@ -89,7 +90,7 @@ void DrawLastLineMarks(TOverlayLayer& layer) {
   const int w = layer.W, h = layer.H;
   const double ch = layer.Scale.CellHeight;
   const QColor positioning = OverlayEntry(kEntryPositioning);
-  if (layer.Acq.TypeAcq == kOverlaySingleImage) {
+  if (layer.Acq.TypeAcq == TAcqType::SingleImage) {
     dc.SelectPen(e.E1 == e.E2 ? kLinesEqual : kLinesDiffer, kSingleImageMarkWidth);
   } else {
     dc.SelectPen(positioning);

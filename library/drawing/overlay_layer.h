@@ -13,16 +13,11 @@
 #include "drawing/overlay_painter.h"
 #include "drawing/overlay_rules.h"
 #include "drawing/palette.h"
+#include "acquisition/acquisition_type.h"
 
 namespace vardbox {
 
 // Acquisition types the layer treats apart.
-constexpr uint8_t kOverlayStatic = 0;
-constexpr uint8_t kOverlayTwoFeet = 1;
-constexpr uint8_t kOverlaySequence = 2;
-constexpr uint8_t kOverlaySingleImage = 3;
-constexpr uint8_t kOverlayCoupled = 4;
-constexpr uint8_t kOverlayWalkway = 5;
 
 // The walkway plate, which can also serve as one single plate.
 constexpr int32_t kWalkwayPlateModel = 12;

@@ -2,6 +2,7 @@
 // whole plate (the gait line), of each foot of a timed sequence, and the maximum.
 #include "settings/display_options.h"
 #include "drawing/overlay_layer.h"
+#include "acquisition/acquisition_type.h"
 
 namespace vardbox {
 
@@ -61,20 +62,20 @@ void Trace(TOverlayLayer& layer, TTrace& trace, TResultPoint TResults::*point, T
 
 void DrawTraces(TOverlayLayer& layer) {
   const TDisplayOptions& opt = DisplayOptions;
-  const uint8_t type = layer.Acq.TypeAcq;
-  const bool twoFeet = type == kOverlayTwoFeet;
+  const TAcqType type = layer.Acq.TypeAcq;
+  const bool twoFeet = type == TAcqType::TwoFeet;
   TOverlayPainter& dc = layer.Dc;
   const QColor gait = OverlayEntry(kEntryGaitLine);
   const bool join = opt.OptJoinPoints != 0;
 
-  const bool copTrace = type == kOverlaySequence ||
-                        (type != kOverlayStatic && type != kOverlayCoupled && opt.OptCopTrace);
+  const bool copTrace = type == TAcqType::Sequence ||
+                        (type != TAcqType::Static && type != TAcqType::Coupled && opt.OptCopTrace);
   if (copTrace) {
     dc.SelectPen(gait);
     TTrace trace(dc, gait, join, twoFeet && opt.OptStepTicks, false);
     Trace(layer, trace, &TResults::Centre, ViewMap);
   }
-  if (type == kOverlaySequence) {
+  if (type == TAcqType::Sequence) {
     if (opt.OptLeftCopTrace) {
       TTrace trace(dc, gait, join, false, false);
       Trace(layer, trace, &TResults::LeftCentre, CentredViewMap);

@@ -1,11 +1,10 @@
 #include "drawing/preset_options.h"
+#include "acquisition/acquisition_type.h"
 
 namespace vardbox {
 
 namespace {
 
-constexpr uint8_t kStaticType = 0;
-constexpr uint8_t kCoupledType = 4;
 
 // Copies every option of the save area from `from` to `to`.
 template <class From, class To>
@@ -49,16 +48,16 @@ TPresetSaveArea& PresetSaveArea() {
   return area;
 }
 
-void SetPresetViewOptions(TDisplayOptions& o, uint8_t typeAcq) {
+void SetPresetViewOptions(TDisplayOptions& o, TAcqType typeAcq) {
   o.OptGaitLine = o.OptMaxLine = o.OptDistribution = o.OptStepTicks = 0;
   o.OptInterpolation = o.OptToolItems = 0;
   o.OptLeftCentreIcon = o.OptRightCentreIcon = o.OptMaxIcon = 0;
   o.OptLeftCopTrace = o.OptRightCopTrace = o.OptMaxTrace = 0;
   o.OptSquareCells = o.OptFullCells = o.OptCentreIcon = o.OptCopTrace = 1;
-  if (typeAcq == kStaticType) {
+  if (typeAcq == TAcqType::Static) {
     o.OptCopTrace = 0;
     o.OptCentreIcon = o.OptLeftCentreIcon = o.OptRightCentreIcon = 1;
-  } else if (typeAcq == kCoupledType) {
+  } else if (typeAcq == TAcqType::Coupled) {
     o.OptCopTrace = 0;
     o.OptLeftCopTrace = o.OptRightCopTrace = 1;
   }

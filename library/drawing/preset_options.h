@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "acquisition/acquisition_type.h"
 #include "settings/display_options.h"
 
 namespace vardbox {
@@ -28,7 +29,7 @@ TPresetSaveArea& PresetSaveArea();
 // Mode 0: the normal view with square full cells and the both-feet centre icon; a
 // static acquisition (type 0) shows the three centre icons and no trace, a coupled one
 // (type 4) the two foot traces and no pressure-plate trace, the others the trace.
-void SetPresetViewOptions(TDisplayOptions& options, uint8_t typeAcq);
+void SetPresetViewOptions(TDisplayOptions& options, TAcqType typeAcq);
 // The mosaic's cells: numbered, with axes and the trace, without icons or tool items.
 void SetMosaicOptions(TDisplayOptions& options);
 

@@ -29,17 +29,13 @@
 #include "platform/files.h"
 #include "platform/prompt.h"
 #include "vardbox.h"
+#include "acquisition/acquisition_type.h"
 
 namespace vardbox {
 
 namespace {
 
 // Acquisition types of VDCreate; any other type records as a single image.
-constexpr uint8_t kStatic = 0;
-constexpr uint8_t kDynamic = 1;
-constexpr uint8_t kSequence = 2;
-constexpr uint8_t kSingleImage = 3;
-constexpr uint8_t kCoupled = 4;
 
 // *idOut on entry that asks a timed sequence to be stored as its maximum image alone.
 constexpr uint16_t kSequenceAsStatic = 200;
@@ -115,20 +111,20 @@ void BlankImage(TAcqui& acqui) {
   acqui.DimImage = ConnectedPlate.SensorCount;
   acqui.Images.assign(acqui.DimImage, 0);
   acqui.NbImages = 1;
-  acqui.TypeAcq = kSingleImage;
+  acqui.TypeAcq = TAcqType::SingleImage;
 }
 
 // Single images drawn until the host validates or cancels.
-void LivePreview(TAcqui& acqui, uint8_t type, float weight) {
-  acqui.ReadPlatForm(ConnectedPlate, kSingleImage, 1, 0, 0);
+void LivePreview(TAcqui& acqui, TAcqType type, float weight) {
+  acqui.ReadPlatForm(ConnectedPlate, TAcqType::SingleImage, 1, 0, 0);
   acqui.VP = 0;
   acqui.Poids = weight;
-  const bool blank = type == kCoupled && !CouplingThread->UsePressurePlate;
+  const bool blank = type == TAcqType::Coupled && !CouplingThread->UsePressurePlate;
   while (!Idle && !Validated) {
     if (blank) {
       BlankImage(acqui);
     } else {
-      acqui.ReadPlatForm(ConnectedPlate, kSingleImage, 1, 0, 0);
+      acqui.ReadPlatForm(ConnectedPlate, TAcqType::SingleImage, 1, 0, 0);
     }
     acqui.CalcResults();
     acqui.Draw(DrawWindow, 0, kPreviewMode, kPreviewAxes, Drawing.DrawRect, &Mesures);
@@ -152,7 +148,7 @@ bool RecordDynamic(TAcqui& acqui, bool noDialog, bool videoAllowed) {
   if (!noDialog && form->ShowModal() != kModalOk) return false;
   acqui.VideoSync = form->chkVideo->isChecked();
   InvalidateDrawWindow();
-  acqui.ReadPlatForm(ConnectedPlate, kDynamic, SaturatedCount(2 * int64_t{form->ImagesPerFoot}),
+  acqui.ReadPlatForm(ConnectedPlate, TAcqType::TwoFeet, SaturatedCount(2 * int64_t{form->ImagesPerFoot}),
                      form->Frequency, 2 * form->DurationSec * kMsPerSecond);
   if (!acqui.Loaded || !(CentresAlways(ConnectedPlate.Model) || CenterDyn)) return true;
   if (DynRotation == kTurnAnticlockwise) acqui.RotateImages(0, false);
@@ -178,7 +174,7 @@ bool RecordSequence(TAcqui& acqui, bool noDialog, bool videoAllowed) {
   }
   InvalidateDrawWindow();
   acqui.ScanFactor = form->ScanFactor;
-  acqui.ReadPlatForm(ConnectedPlate, kSequence, form->ImageCount, form->Frequency,
+  acqui.ReadPlatForm(ConnectedPlate, TAcqType::Sequence, form->ImageCount, form->Frequency,
                      form->DurationSec * kMsPerSecond);
   if (acqui.VideoSync) BroadcastStopAcquisition();
   if (acqui.Loaded && ConnectedPlate.Model == kModelDune) CentreWhole(acqui);
@@ -190,7 +186,7 @@ int32_t RecordCoupled(TAcqui& acqui) {
   TAcqCouplage& thread = *CouplingThread;
   const int32_t duration = thread.DurationMs;
   const int32_t frequency = thread.Frequency;
-  acqui.ReadPlatForm(ConnectedPlate, kCoupled,
+  acqui.ReadPlatForm(ConnectedPlate, TAcqType::Coupled,
                      SaturatedCount(std::llround(duration * 0.001 * frequency)),
                      static_cast<uint16_t>(frequency), duration);
   if (!acqui.Loaded || acqui.Situation == kTestSituation) return kAcqFailed;
@@ -211,19 +207,19 @@ void KeepMaximumImage(TAcqui& acqui) {
   const auto maximum = acqui.Image(acqui.NbImages);
   if (maximum.size() != acqui.DimImage) return;
   acqui.Images.assign(maximum.begin(), maximum.end());
-  acqui.TypeAcq = kStatic;
+  acqui.TypeAcq = TAcqType::Static;
   acqui.NbImages = 1;
   acqui.Frequence = 0;
 }
 
 // Stores a recording of any type but the coupled one: the new key, or kAcqFailed.
-int32_t StoreRecording(TAcqui& acqui, uint8_t type, uint16_t idOnEntry, uint16_t* idOut) {
+int32_t StoreRecording(TAcqui& acqui, TAcqType type, uint16_t idOnEntry, uint16_t* idOut) {
   Beep();
-  if (type == kSequence && idOnEntry == kSequenceAsStatic) KeepMaximumImage(acqui);
+  if (type == TAcqType::Sequence && idOnEntry == kSequenceAsStatic) KeepMaximumImage(acqui);
   if (idOut != nullptr) *idOut = static_cast<uint16_t>(acqui.VP);
   const int32_t key = acqui.AppendToDB(DataModule->TAcq);
   acqui.CalcResults();
-  if (type == kDynamic) {
+  if (type == TAcqType::TwoFeet) {
     for (int32_t* mark :
          {&acqui.I1, &acqui.I2, &acqui.I3, &acqui.I4, &acqui.I5, &acqui.I6, &acqui.I7, &acqui.I8}) {
       *mark = 0;
@@ -235,7 +231,7 @@ int32_t StoreRecording(TAcqui& acqui, uint8_t type, uint16_t idOnEntry, uint16_t
 
 // The walkway records through its own routine; CurrentAcqui then holds the new
 // record, or again the one it held before.
-int32_t RecordOnWalkway(TAcqui& acqui, uint8_t type, float weight, uint16_t* idOut, bool noDialog,
+int32_t RecordOnWalkway(TAcqui& acqui, TAcqType type, float weight, uint16_t* idOut, bool noDialog,
                         bool videoAllowed) {
   const int32_t previous = acqui.IdAcq;
   const auto& walkway = PendingRoutines().AcquireWithWalkway;
@@ -250,11 +246,11 @@ int32_t RecordOnWalkway(TAcqui& acqui, uint8_t type, float weight, uint16_t* idO
   return result;
 }
 
-int32_t Create(uint8_t type, float weight, uint16_t* idOut, bool noDialog, bool videoAllowed) {
+int32_t Create(TAcqType type, float weight, uint16_t* idOut, bool noDialog, bool videoAllowed) {
   if (!Idle) return kAcqBusyOrCancelled;
   // A library that was not started, or a coupled recording in posture mode, has
   // nothing to record with.
-  if (!DataModule || !CurrentAcqui || (type == kCoupled && !CouplingThread)) return kAcqFailed;
+  if (!DataModule || !CurrentAcqui || (type == TAcqType::Coupled && !CouplingThread)) return kAcqFailed;
   const uint16_t idOnEntry = idOut != nullptr ? *idOut : 0;
   TAcqui& acqui = *CurrentAcqui;
   if (!ReopenNativePlate()) return kAcqPlateFailed;
@@ -272,11 +268,11 @@ int32_t Create(uint8_t type, float weight, uint16_t* idOut, bool noDialog, bool 
   TContinuousScan scan;
   if (ConnectedPlate.Model == kModelVeska && scan.Start() != 1) return kAcqPlateFailed;
   SensorThreshold = ConnectedPlate.Model == kModelVeska ? FilterUsb : FilterZpd;
-  if (type == kDynamic) Validated = true;  // no live preview
+  if (type == TAcqType::TwoFeet) Validated = true;  // no live preview
   DeleteVideoFiles();
 
   const TSavedRecordingOptions saved;
-  if (type == kDynamic) {
+  if (type == TAcqType::TwoFeet) {
     DisplayOptions.OptGaitLine = 0;
     DisplayOptions.OptMaxLine = 0;
     DisplayOptions.OptDistribution = 0;
@@ -297,24 +293,24 @@ int32_t Create(uint8_t type, float weight, uint16_t* idOut, bool noDialog, bool 
   acqui.VideoSync = false;
   int32_t result = kAcqFailed;
   switch (type) {
-    case kStatic:
-      acqui.ReadPlatForm(ConnectedPlate, kStatic, 1, 0, 0);
+    case TAcqType::Static:
+      acqui.ReadPlatForm(ConnectedPlate, TAcqType::Static, 1, 0, 0);
       if (acqui.Loaded && (CentresAlways(ConnectedPlate.Model) || CenterSta)) CentreWhole(acqui);
       break;
-    case kDynamic:
+    case TAcqType::TwoFeet:
       if (!RecordDynamic(acqui, noDialog, videoAllowed)) return kAcqFailed;
       break;
-    case kSequence:
+    case TAcqType::Sequence:
       if (!RecordSequence(acqui, noDialog, videoAllowed)) return kAcqFailed;
       break;
-    case kCoupled:
+    case TAcqType::Coupled:
       result = RecordCoupled(acqui);
       break;
     default:  // the last preview image is the acquisition
       break;
   }
   if (!acqui.Loaded) return kAcqNothingRecorded;
-  if (type != kCoupled) result = StoreRecording(acqui, type, idOnEntry, idOut);
+  if (type != TAcqType::Coupled) result = StoreRecording(acqui, type, idOnEntry, idOut);
   return result;
 }
 
@@ -327,6 +323,6 @@ VD_EXPORT int32_t VDCreate(uint8_t type, float weight, uint16_t* idOut, bool noD
                            bool videoAllowed) {
   return RunExport(kAcqFailed, [&]() -> int32_t {
     const LibraryLock lock;
-    return Create(type, weight, idOut, noDialog, videoAllowed);
+    return Create(AcqTypeOf(type), weight, idOut, noDialog, videoAllowed);
   });
 }

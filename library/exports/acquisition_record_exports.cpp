@@ -7,6 +7,7 @@
 #include "platform/db/database.h"
 #include "platform/db/table.h"
 #include "vardbox.h"
+#include "acquisition/acquisition_type.h"
 
 namespace vardbox {
 
@@ -16,9 +17,6 @@ using platform::db::Table;
 using platform::db::Value;
 
 constexpr int32_t kMissing = -1;
-constexpr uint8_t kStaticType = 0;
-constexpr uint8_t kTwoFeetType = 1;
-constexpr uint8_t kCoupledType = 4;
 
 // The record `key` of the table the counting exports read in this mode; null when
 // there is none.
@@ -53,14 +51,14 @@ int32_t ImageCount(int32_t key) {
     return static_cast<int32_t>(int64_t{record->field("Duree").asInt()} *
                                 record->field("Frequence").asInt() / 1000);
   const int32_t images = record->field("NbImages").asInt();
-  return record->field("TypeAcq").asInt() == kTwoFeetType ? images / 2 : images;
+  return AcqTypeOf(record->field("TypeAcq").asInt()) == TAcqType::TwoFeet ? images / 2 : images;
 }
 
 double Duration(int32_t key) {
   Table* record = FindRecord(key, PostureMode, PostureMode);
   if (!record) return kMissing;
   if (PostureMode) return record->field("Duree").asInt() * 0.001;
-  if (record->field("TypeAcq").asInt() == kStaticType) return 0;
+  if (AcqTypeOf(record->field("TypeAcq").asInt()) == TAcqType::Static) return 0;
   const int32_t frequency = record->field("Frequence").asInt();
   // Without a frequency the record tells no duration.
   if (frequency == 0) return 0;
@@ -73,7 +71,7 @@ int32_t Delete(int32_t key) {
   // The coupled record and its posture part go together or not at all.
   platform::db::Transaction transaction(DataModule->Database);
   if (!transaction.status().ok()) return kMissing;
-  if (!PostureMode && data->field("TypeAcq").asInt() == kCoupledType) {
+  if (!PostureMode && AcqTypeOf(data->field("TypeAcq").asInt()) == TAcqType::Coupled) {
     Table& posturo = DataModule->TPosturo;
     if (posturo.isOpen() && posturo.findKey({Value(data->field("VP").asInt())}) &&
         !posturo.remove().ok())

@@ -15,21 +15,18 @@
 #include "results/foot_result_records.h"
 #include "acquisition/foot_results.h"
 #include "vardbox.h"
+#include "acquisition/acquisition_type.h"
 
 namespace vardbox {
 
 namespace {
 
 // VDSetParamAcq types.
-constexpr uint8_t kPresetDynamic = 1;
-constexpr uint8_t kPresetWalkway = 5;
-constexpr uint8_t kPresetSequence = 2;
 // Scans averaged into one image of a preset timed sequence.
 constexpr uint16_t kPresetScanFactor = 10;
 
 // The weight the live reading spreads over the sensors, kg.
 constexpr double kLiveWeight = 80;
-constexpr uint8_t kSingleImage = 3;
 
 int32_t ReadDoraCG(float* x, float* y, float* left, float* right) {
   if (!CurrentAcqui) return kAcqFailed;
@@ -37,7 +34,7 @@ int32_t ReadDoraCG(float* x, float* y, float* left, float* right) {
   acqui.Poids = kLiveWeight;
   // The walkway is not read here: the images it gave last serve.
   if (ConnectedPlate.Model != kModelDrovan) {
-    acqui.ReadPlatForm(ConnectedPlate, kSingleImage, 1, 0, 0);
+    acqui.ReadPlatForm(ConnectedPlate, TAcqType::SingleImage, 1, 0, 0);
   }
   if (!acqui.Loaded) return kAcqFailed;
 
@@ -65,14 +62,15 @@ using namespace vardbox;
 VD_EXPORT void VDSetParamAcq(uint8_t type, int32_t duration, int32_t frequency) {
   RunExport([&] {
     const uint16_t count = SaturatedCount(int64_t{duration} * frequency);
-    if (type == kPresetDynamic || type == kPresetWalkway) {
+    const TAcqType kind = AcqTypeOf(type);
+    if (kind == TAcqType::TwoFeet || kind == TAcqType::Walkway) {
       if (TfmParamDyn* form = ParamDynForm()) {
         form->Frequency = SaturatedCount(frequency);
         form->DurationSec = duration;
         form->ImagesPerFoot = count;
         form->chkVideo->setChecked(false);
       }
-    } else if (type == kPresetSequence) {
+    } else if (kind == TAcqType::Sequence) {
       if (TfmParamPos* form = ParamPosForm()) {
         form->Frequency = SaturatedCount(frequency);
         form->DurationSec = duration;

@@ -9,6 +9,7 @@
 
 #include "acquisition/acquisition.h"
 #include "vardbox.h"
+#include "acquisition/acquisition_type.h"
 
 namespace platform {
 class PaintBox;
@@ -24,11 +25,6 @@ constexpr int32_t kNoDrawWindow = -2;  // VDInitDraw not called, or given a nega
 constexpr int32_t kBadImageNumber = -5;
 
 // Acquisition types as the drawing exports tell them apart.
-constexpr uint8_t kTypeStatic = 0;
-constexpr uint8_t kTypeDynamic = 1;  // two feet, the right foot's images after the left's
-constexpr uint8_t kTypeSequence = 2;
-constexpr uint8_t kTypeCoupled = 4;
-constexpr uint8_t kTypeWalkway = 5;
 
 // Axis styles the exports draw with.
 constexpr uint8_t kAxesNone = 0;

@@ -23,6 +23,7 @@
 #include "drawing/picture_output.h"
 #include "platform/prompt.h"
 #include "vardbox.h"
+#include "acquisition/acquisition_type.h"
 
 namespace vardbox {
 namespace {
@@ -51,17 +52,17 @@ constexpr uint32_t kBlack = ColorRef(0, 0, 0);
 // draws it; false for the types that draw nothing.
 bool ViewOfImage(const TAcqui& acqui, int32_t n, uint16_t& index, uint8_t& axes) {
   switch (acqui.TypeAcq) {
-    case kTypeStatic:
+    case TAcqType::Static:
       index = 0;
       axes = kAxesCross;
       return true;
-    case kTypeDynamic:
+    case TAcqType::TwoFeet:
       index = static_cast<uint16_t>(n - 1);
       axes = kAxesNone;
       return true;
-    case kTypeSequence:
-    case kTypeCoupled:
-    case kTypeWalkway:
+    case TAcqType::Sequence:
+    case TAcqType::Coupled:
+    case TAcqType::Walkway:
       index = static_cast<uint16_t>(n - 1);
       axes = kAxesCross;
       return true;
@@ -138,7 +139,7 @@ VD_EXPORT int32_t VDDrawMulti(int32_t id, uint16_t first, uint16_t last) {
     if (EnsureCurrentAcqui(id) < 0) return kLoadFailure;
     TAcqui& acqui = *CurrentAcqui;
     // The type is that of the acquisition asked for, so it is told after the load.
-    if (acqui.TypeAcq == kTypeStatic) return kStaticMosaic;
+    if (acqui.TypeAcq == TAcqType::Static) return kStaticMosaic;
     if (first < 1 || first > acqui.NbImages || last - first < 1 || last > acqui.NbImages) {
       return kBadImageNumber;
     }
@@ -204,7 +205,7 @@ VD_EXPORT int32_t VDDrawStepDyn(uint8_t output, int32_t stepNo) {
       Palette.RestoreState();
       return kLoadFailure;
     }
-    if (acqui.TypeAcq != kTypeDynamic) {
+    if (acqui.TypeAcq != TAcqType::TwoFeet) {
       Palette.RestoreState();
       return kStepNotDynamic;
     }

@@ -14,6 +14,7 @@
 #include "acquisition/foot_results.h"
 #include "numeric/plate_coordinates.h"
 #include "vardbox.h"
+#include "acquisition/acquisition_type.h"
 
 namespace vardbox {
 
@@ -22,10 +23,6 @@ namespace {
 constexpr int32_t kFailed = -1;
 constexpr int32_t kNoCentre = -2;
 constexpr int32_t kBadImage = -5;
-constexpr uint8_t kStaticType = 0;
-constexpr uint8_t kTwoFeetType = 1;
-constexpr uint8_t kCoupledType = 4;
-constexpr uint8_t kWalkwayType = 5;
 constexpr uint8_t kLeftFoot = 1;
 constexpr uint8_t kRightFoot = 2;
 
@@ -79,7 +76,7 @@ int32_t CoupledCentre(const TAcqui& a, int32_t n, uint8_t foot, TCentre& centre)
 }
 
 int32_t CgCoord(int32_t id, uint16_t image, uint8_t foot, float* x, float* y) {
-  if (!CurrentAcqui || CurrentAcqui->TypeAcq == kWalkwayType) return kFailed;
+  if (!CurrentAcqui || CurrentAcqui->TypeAcq == TAcqType::Walkway) return kFailed;
   if (EnsureCurrentAcqui(id) < 0) return kFailed;
   TAcqui& a = *CurrentAcqui;
   int32_t n = image;
@@ -87,10 +84,10 @@ int32_t CgCoord(int32_t id, uint16_t image, uint8_t foot, float* x, float* y) {
   if (!a.CheckImageNumber(n, "VDGetCgCoord")) return kBadImage;
   TCentre centre;
   auto take = [&centre](const TResults& r) { centre = {r.Computed, r.Centre.X, r.Centre.Y}; };
-  if (a.TypeAcq == kTwoFeetType) {
+  if (a.TypeAcq == TAcqType::TwoFeet) {
     const int32_t mapped = FootImageNumber(a, n, foot);
     if (mapped <= static_cast<int32_t>(a.Results.size())) take(a.Results[mapped - 1]);
-  } else if (a.TypeAcq == kCoupledType) {
+  } else if (a.TypeAcq == TAcqType::Coupled) {
     if (const int32_t read = CoupledCentre(a, n, foot, centre); read < 0) return read;
   } else if (foot == kLeftFoot || foot == kRightFoot) {
     TResults half(a);
@@ -107,7 +104,7 @@ int32_t CgCoord(int32_t id, uint16_t image, uint8_t foot, float* x, float* y) {
   const double length = Units.LengthFactor;
   double cx = ColToCm(grid, centre.x) * length * 10;
   double cy = LineToCm(grid, centre.y) * length * 10;
-  if (a.TypeAcq == kCoupledType)
+  if (a.TypeAcq == TAcqType::Coupled)
     cy += kCoupledFrontOffset + grid.lines * double{grid.pitchY} * 0.5 - a.RefOffsetY;
   if (x) *x = static_cast<float>(cx);
   if (y) *y = static_cast<float>(cy);
@@ -130,11 +127,11 @@ uint8_t AxisPoints(uint8_t kind, TPoint* first, TPoint* second) {
   if (!CurrentAcqui) return 0;
   TAcqui& a = *CurrentAcqui;
   int image = a.NbImages;  // the maximum image (the left foot's of a two-feet one)
-  if (a.TypeAcq == kTwoFeetType && a.Foot == kRightFoot) image = a.NbImages + 1;
-  if (a.TypeAcq == kStaticType) image = 0;
+  if (a.TypeAcq == TAcqType::TwoFeet && a.Foot == kRightFoot) image = a.NbImages + 1;
+  if (a.TypeAcq == TAcqType::Static) image = 0;
   if (image >= static_cast<int>(a.Results.size())) return 0;
   TResults& r = a.Results[image];
-  if (a.TypeAcq == kStaticType) r.ComputeAxisPoints(image);
+  if (a.TypeAcq == TAcqType::Static) r.ComputeAxisPoints(image);
   if (!r.Computed) return 0;
 
   TPoint p1 = first ? *first : TPoint{}, p2 = second ? *second : TPoint{};

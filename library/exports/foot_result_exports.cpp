@@ -15,6 +15,7 @@
 #include "acquisition/current_acquisition.h"
 #include "acquisition/foot_results.h"
 #include "vardbox.h"
+#include "acquisition/acquisition_type.h"
 
 namespace vardbox {
 
@@ -25,11 +26,6 @@ constexpr int32_t kNoResults = -2;
 constexpr int32_t kNoZones = -3;
 constexpr int32_t kZoneFailed = -4;
 constexpr int32_t kBadImage = -5;
-constexpr uint8_t kStaticType = 0;
-constexpr uint8_t kTwoFeetType = 1;
-constexpr uint8_t kSequenceType = 2;
-constexpr uint8_t kCoupledType = 4;
-constexpr uint8_t kWalkwayType = 5;
 constexpr uint8_t kLeftHalf = 1;
 constexpr uint8_t kRightHalf = 2;
 
@@ -64,9 +60,9 @@ int32_t Result(int32_t id, uint16_t image, uint8_t kind, TDoraResult* out) {
   if (const int32_t loaded = LoadAndCheck(id, n, "VDResult"); loaded < 0) return loaded;
   const TAcqui& a = *CurrentAcqui;
   // The walkway keeps results of its own.
-  if (a.TypeAcq == kWalkwayType) return kNoResults;
+  if (a.TypeAcq == TAcqType::Walkway) return kNoResults;
   int32_t code = kNoResults;
-  if (a.TypeAcq != kTwoFeetType && (kind == kLeftHalf || kind == kRightHalf)) {
+  if (a.TypeAcq != TAcqType::TwoFeet && (kind == kLeftHalf || kind == kRightHalf)) {
     TResults half(*CurrentAcqui);
     if (kind == kLeftHalf)
       half.ComputeLeftHalf(n - 1);
@@ -163,13 +159,13 @@ int32_t ResultZoneExt(const std::array<float, 8>& lines, const std::array<int32_
   const uint8_t side = a.Foot;
   int image = 0;
   switch (a.TypeAcq) {
-    case kStaticType:
+    case TAcqType::Static:
       break;
-    case kTwoFeetType:
+    case TAcqType::TwoFeet:
       image = side == kLeftHalf ? a.NbImages : a.NbImages + 1;
       break;
-    case kSequenceType:
-    case kCoupledType:
+    case TAcqType::Sequence:
+    case TAcqType::Coupled:
       image = a.NbImages;
       break;
     default:

@@ -9,6 +9,7 @@
 #include "acquisition/acquisition.h"
 #include "acquisition/current_acquisition.h"
 #include "vardbox.h"
+#include "acquisition/acquisition_type.h"
 
 namespace vardbox {
 
@@ -16,7 +17,6 @@ namespace {
 
 constexpr int32_t kFailed = -1;
 constexpr int32_t kRawEmpty = -2;
-constexpr uint8_t kCoupledType = 4;
 // The dictionary language whose readers see the sequence mirrored rather than turned.
 constexpr int32_t kMirroringLanguage = 7;
 
@@ -57,7 +57,7 @@ int32_t Center(int32_t key, uint8_t foot) {
   TAcqui& a = *CurrentAcqui;
   if (const int32_t raw = RawImagesFirst(a); raw < 0) return raw;
   a.CenterVertically(foot);
-  if (a.TypeAcq != kCoupledType) a.CenterHorizontally(foot);
+  if (a.TypeAcq != TAcqType::Coupled) a.CenterHorizontally(foot);
   return 1;
 }
 

@@ -20,6 +20,7 @@
 #include "settings/display_options.h"
 #include "settings/drawing_state.h"
 #include "vardbox.h"
+#include "acquisition/acquisition_type.h"
 
 namespace vardbox {
 namespace {
@@ -78,19 +79,19 @@ class TClipboardWatch {
 
 // Image n of a file or clipboard output: the engine's index and axis style by type;
 // false for the types that draw nothing.
-bool OutputView(uint8_t type, int32_t n, uint16_t& index, uint8_t& axes) {
+bool OutputView(TAcqType type, int32_t n, uint16_t& index, uint8_t& axes) {
   switch (type) {
-    case kTypeStatic:
+    case TAcqType::Static:
       index = 0;
       axes = kAxesCross;
       return true;
-    case kTypeDynamic:
-    case kTypeWalkway:
+    case TAcqType::TwoFeet:
+    case TAcqType::Walkway:
       index = static_cast<uint16_t>(n - 1);
       axes = kAxesNone;
       return true;
-    case kTypeSequence:
-    case kTypeCoupled:
+    case TAcqType::Sequence:
+    case TAcqType::Coupled:
       index = static_cast<uint16_t>(n - 1);
       axes = kAxesCross;
       return true;

@@ -17,13 +17,12 @@
 #include "acquisition/acquisition.h"
 #include "platform/clock.h"
 #include "vardbox.h"
+#include "acquisition/acquisition_type.h"
 
 namespace vardbox {
 
 namespace {
 
-constexpr uint8_t kCoupled = 4;
-constexpr uint8_t kStabilometry = 6;
 constexpr uint32_t kWaitPollMs = 1;
 
 std::string TextOf(const char* text) {
@@ -54,7 +53,7 @@ int32_t CreateCouplage(int32_t duration, int32_t frequency, const std::string& c
   SetPostureHeader(acqui, frequency, codeType, typePatient, pointure, taille);
   acqui.Situation = situation;
   uint16_t unused = 0;
-  return VDCreate(kCoupled, weight, &unused, false, false);
+  return VDCreate(CodeOf(TAcqType::Coupled), weight, &unused, false, false);
 }
 
 int32_t CreateBrenx(int32_t duration, int32_t frequency, const std::string& codeType,
@@ -88,7 +87,7 @@ int32_t CreateBrenx(int32_t duration, int32_t frequency, const std::string& code
   if (!Validated) return kAcqBusyOrCancelled;
 
   Beep();
-  acqui.ReadPlatForm(ConnectedPlate, kStabilometry,
+  acqui.ReadPlatForm(ConnectedPlate, TAcqType::Stabilometry,
                      SaturatedCount(std::llround(duration * 0.001 * frequency)),
                      SaturatedCount(frequency), duration);
   if (!acqui.Loaded || trial) return kAcqNothingRecorded;

@@ -22,6 +22,7 @@
 #include "results/result_posturo.h"
 #include "platform/text.h"
 #include "vardbox.h"
+#include "acquisition/acquisition_type.h"
 
 namespace vardbox {
 
@@ -34,7 +35,6 @@ constexpr int32_t kSampleOutOfRange = -2;
 constexpr int32_t kNotASequence = -5;
 
 constexpr float kSampleLimit = 1000.0f;        // mm: a used coordinate beyond it is no real sample
-constexpr uint8_t kSequenceType = 2;           // timed pressure-plate sequence
 constexpr uint8_t kCentreOnPressurePlate = 4;  // centre base that first centres the images
 constexpr uint8_t kLastSpectrumKind = 3;       // imaginary part; above it a spectrum is empty
 
@@ -315,7 +315,7 @@ VD_EXPORT int32_t VDInstabilitePost(int32_t id, std::vector<float>* stream) {
   return RunExport(kFailed, [&]() -> int32_t {
     TAcqui& acqui = *CurrentAcqui;
     if (EnsureCurrentAcqui(id) < 0) return kFailed;
-    if (acqui.TypeAcq != kSequenceType) return kNotASequence;
+    if (acqui.TypeAcq != TAcqType::Sequence) return kNotASequence;
     const TPostureInput input = PostureInputFrom(acqui);
     TResultPosturo results(input);
     results.Compute();

@@ -16,6 +16,7 @@
 #include "acquisition/current_acquisition.h"
 #include "settings/drawing_state.h"
 #include "vardbox.h"
+#include "acquisition/acquisition_type.h"
 
 namespace vardbox {
 
@@ -23,9 +24,6 @@ namespace {
 
 constexpr int32_t kFailed = -1;
 constexpr int32_t kBadImage = -5;
-constexpr uint8_t kStaticType = 0;
-constexpr uint8_t kTwoFeetType = 1;
-constexpr uint8_t kWalkwayType = 5;
 
 int32_t LoadData(int32_t key, uint8_t* buffer) {
   const int32_t result = LoadCurrentAcqui(key);
@@ -44,8 +42,8 @@ double ImagePeriod(int32_t key) {
 int32_t ImageTime(int32_t key, int32_t image) {
   if (EnsureCurrentAcqui(key) < 0) return kFailed;
   const TAcqui& a = *CurrentAcqui;
-  if (a.TypeAcq == kStaticType || a.Frequence <= 0) return 0;
-  const int32_t last = a.TypeAcq == kTwoFeetType ? a.NbImages / 2 : a.NbImages;
+  if (a.TypeAcq == TAcqType::Static || a.Frequence <= 0) return 0;
+  const int32_t last = a.TypeAcq == TAcqType::TwoFeet ? a.NbImages / 2 : a.NbImages;
   return static_cast<int32_t>(std::nearbyint(1000.0 / a.Frequence * std::min(image, last)));
 }
 
@@ -53,7 +51,7 @@ int32_t Matrix(int32_t key, uint16_t image, uint8_t foot, uint8_t** buffer) {
   if (EnsureCurrentAcqui(key) < 0) return kFailed;
   const TAcqui& a = *CurrentAcqui;
   int32_t n = 1;  // a static acquisition has one image
-  if (a.TypeAcq != kStaticType) {
+  if (a.TypeAcq != TAcqType::Static) {
     if (image < 1) return kBadImage;
     n = FootImageNumber(a, image, foot);
   }
@@ -92,7 +90,7 @@ double Value(int32_t key, int32_t image, uint8_t foot, int32_t x, int32_t y) {
   const uint8_t v = pixels[index];
   if (v <= SensorThreshold) return 0;
   // A walkway's pressures come from the walkway object's results, not kept here: 0.
-  if (a.TypeAcq == kWalkwayType || a.MaxLoadSum < 1) return 0;
+  if (a.TypeAcq == TAcqType::Walkway || a.MaxLoadSum < 1) return 0;
   if (n - 1 >= static_cast<int32_t>(a.Results.size())) return 0;
   return double{a.Results[n - 1].WeightPressure} * v / a.MaxLoadSum * Units.PressureFactor;
 }

@@ -24,7 +24,7 @@ void RecordSingleImage(TAcqui& a, TPlate& plate, int scans) {
   a.Loaded = true;
 }
 
-void TAcqui::ReadPlatForm(TPlate& plate, uint8_t type, uint16_t imageCount, uint16_t frequency,
+void TAcqui::ReadPlatForm(TPlate& plate, TAcqType type, uint16_t imageCount, uint16_t frequency,
                           int32_t durationMs) {
   Loaded = false;
   IdAcq = -1;
@@ -37,22 +37,22 @@ void TAcqui::ReadPlatForm(TPlate& plate, uint8_t type, uint16_t imageCount, uint
   Images.clear();
   try {
     switch (type) {
-      case 0:
+      case TAcqType::Static:
         RecordSingleImage(*this, plate, ReadsBackToBack(plate.Model) ? 1 : StaticNbScan);
         break;
-      case 1:
+      case TAcqType::TwoFeet:
         RecordTwoFeetDynamic(*this, plate, durationMs);
         break;
-      case 2:
+      case TAcqType::Sequence:
         RecordTimedSequence(*this, plate, durationMs);
         break;
-      case 3:
+      case TAcqType::SingleImage:
         RecordSingleImage(*this, plate, 1);
         break;
-      case 4:
+      case TAcqType::Coupled:
         RecordCoupled(*this, frequency);
         break;
-      case 6:
+      case TAcqType::Stabilometry:
         RecordStabilometry(*this, frequency);
         break;
       default:

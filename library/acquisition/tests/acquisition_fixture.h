@@ -166,7 +166,7 @@ inline TStream ImageStream(std::size_t count, std::size_t size) {
 // the maximum images of its type.
 inline void Prepare(TAcqui& a, Table& plates, int32_t model, uint8_t type, uint16_t images) {
   ASSERT_TRUE(a.Plate.LoadById(model, plates)) << model;
-  a.TypeAcq = type;
+  a.TypeAcq = AcqTypeOf(type);
   a.NbImages = images;
   a.DimImage = a.Plate.SensorCount;
   a.Frequence = 50;

@@ -19,7 +19,7 @@ class AcquisitionImages : public ::testing::Test {
   // An acquisition of `type` on a grid of `columns` x `lines` with `images` recorded
   // images and room for its maximum images, all empty.
   void Make(uint8_t type, uint16_t columns, uint16_t lines, uint16_t images) {
-    a.TypeAcq = type;
+    a.TypeAcq = AcqTypeOf(type);
     a.Plate.NbCapX = columns;
     a.Plate.NbCapY = lines;
     a.Plate.SensorCount = columns * lines;

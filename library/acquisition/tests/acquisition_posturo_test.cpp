@@ -23,7 +23,7 @@ class PosturoRecord : public OnEngines {
   int32_t Store(const std::string& pointure = "42", const std::string& taille = "175",
                 const std::string& situation = "2 YF") {
     TAcqui a;
-    a.TypeAcq = 6;
+    a.TypeAcq = TAcqType::Stabilometry;
     a.TypePatient = 3;
     a.CodeType = "ROMBERG";
     a.Situation = situation;
@@ -39,7 +39,7 @@ class PosturoRecord : public OnEngines {
 TEST_P(PosturoRecord, AppendWritesTheHeaderAndTheFrames) {
   PostureMode = true;
   TAcqui a;
-  a.TypeAcq = 6;
+  a.TypeAcq = TAcqType::Stabilometry;
   a.Pointure = 43;
   a.Taille = 181;
   a.CodeType = "C";
@@ -70,7 +70,7 @@ TEST_P(PosturoRecord, LoadIntoSamplesReadsTheHeaderAndTheThreadTiming) {
   EXPECT_EQ(a.LoadPosturo(key, *db().posturo, kChannelToSamples, thread), 64);
   EXPECT_TRUE(a.Loaded);
   EXPECT_EQ(a.IdAcq, key);
-  EXPECT_EQ(a.TypeAcq, 6);
+  EXPECT_EQ(a.TypeAcq, TAcqType::Stabilometry);
   EXPECT_EQ(a.NbImages, 1000) << "40 samples a second for 25 s";
   EXPECT_EQ(thread.Frequency, 40);
   EXPECT_EQ(thread.DurationMs, 25000);
@@ -136,7 +136,7 @@ TEST_P(PosturoRecord, AHeaderReadInPostureModeSetsTheFrequencyOnly) {
   const int32_t key = Store();
   TAcqui a;
   a.IdAcq = 7;
-  a.TypeAcq = 2;
+  a.TypeAcq = TAcqType::Sequence;
   a.NbImages = 9;
   TThreadTiming thread;
   EXPECT_EQ(a.ReadPosturoHeader(key, *db().posturo, thread), 1);
@@ -144,7 +144,7 @@ TEST_P(PosturoRecord, AHeaderReadInPostureModeSetsTheFrequencyOnly) {
   EXPECT_EQ(thread.DurationMs, 25000);
   EXPECT_EQ(a.Taille, 175);
   EXPECT_EQ(a.IdAcq, 7);
-  EXPECT_EQ(a.TypeAcq, 2);
+  EXPECT_EQ(a.TypeAcq, TAcqType::Sequence);
   EXPECT_EQ(a.NbImages, 9);
   EXPECT_FALSE(a.Loaded);
 }
@@ -287,7 +287,7 @@ struct CoupledRun {
 TEST_F(PostureFrames, TakeCoupledDataBuildsFramesAndKeepsFiveImagesASecond) {
   const CoupledRun run(16);
   TAcqui a;
-  a.TypeAcq = 4;
+  a.TypeAcq = TAcqType::Coupled;
   a.DimImage = 4;
   a.Plate.NbCapX = 2;
   a.Plate.NbCapY = 2;
@@ -311,7 +311,7 @@ TEST_F(PostureFrames, TakeCoupledDataBelowFiveASecondKeepsEveryImage) {
   for (int32_t frequency : {0, 3, 5, 9}) {
     SCOPED_TRACE(frequency);
     TAcqui a;
-    a.TypeAcq = 4;
+    a.TypeAcq = TAcqType::Coupled;
     a.DimImage = 4;
     a.NbImages = 6;
     EXPECT_EQ(a.TakeCoupledData({frequency, 2000, run.images, 6, run.pairBytes}), 1);

@@ -80,7 +80,7 @@ TEST_P(StepStore, AMergeMakesOneTwoFeetRecordFromTwoSteps) {
   const int32_t right = SaveStep(3, 2, 50);
   TAcqui a;
   ASSERT_TRUE(a.Plate.LoadById(9, *db().plates));
-  a.TypeAcq = 1;
+  a.TypeAcq = TAcqType::TwoFeet;
   a.DimImage = 2304;
   a.Frequence = 100;
   const int32_t key = Op(a, 4, left, right);
@@ -118,7 +118,7 @@ TEST_P(StepStore, AMergeCutsTheStepsAfterTheirLastLoadedImage) {
   const int32_t right = step(2, 80);
   TAcqui a;
   ASSERT_TRUE(a.Plate.LoadById(9, *db().plates));
-  a.TypeAcq = 1;
+  a.TypeAcq = TAcqType::TwoFeet;
   a.DimImage = 2304;
   ASSERT_GT(Op(a, 4, left, right), 0);
   EXPECT_EQ(a.NbImages, 2);
@@ -148,7 +148,7 @@ TEST_P(StepStore, AWalkwayStepBecomesARecordOfItsOwn) {
   const int32_t stored = Op(a, 5, key);
   ASSERT_GT(stored, 0);
   EXPECT_TRUE(a.Loaded);
-  EXPECT_EQ(a.TypeAcq, 5);
+  EXPECT_EQ(a.TypeAcq, TAcqType::Walkway);
   EXPECT_EQ(a.NbImages, 5);
   EXPECT_EQ(db().Stored("Data", stored, "TypeAcq").asInt(), 5);
   EXPECT_EQ(db().Stored("Data", stored, "Data").asBytes(), a.Images);

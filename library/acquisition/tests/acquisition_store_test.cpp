@@ -70,7 +70,7 @@ TEST_P(DataRecord, StoresUpTo200000RecordedBytesRawAndCompressesAbove) {
     EXPECT_EQ(Load(loaded, key), c.images);
     EXPECT_TRUE(loaded.Loaded);
     EXPECT_EQ(loaded.IdAcq, key);
-    EXPECT_EQ(loaded.TypeAcq, c.type);
+    EXPECT_EQ(CodeOf(loaded.TypeAcq), c.type);
     EXPECT_EQ(loaded.DimImage, a.Plate.SensorCount);
     EXPECT_EQ(loaded.Frequence, 50);
     EXPECT_EQ(loaded.ImagePeriodMs, 20.0f);

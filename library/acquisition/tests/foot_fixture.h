@@ -27,7 +27,7 @@ class FootTest : public ::testing::Test {
   // with room for its type's maximum images.
   static void Shape(TAcqui& a, int columns, int lines, uint8_t type, int images,
                     float pitch = 7.62f, double poids = 70) {
-    a.TypeAcq = type;
+    a.TypeAcq = AcqTypeOf(type);
     a.Plate.NbCapX = static_cast<uint16_t>(columns);
     a.Plate.NbCapY = static_cast<uint16_t>(lines);
     a.Plate.DimCapX = pitch;

@@ -43,7 +43,7 @@ class KelmoLog : public ::testing::Test {
   }
   void Record(uint8_t type) {
     TAcqui a;
-    a.TypeAcq = type;
+    a.TypeAcq = AcqTypeOf(type);
     a.Frequence = 40;
     a.WriteKelmoLog(0, 0, 0, 0);
   }
@@ -83,7 +83,7 @@ TEST_F(KelmoLog, ACoupledLineHas22FieldsNumberedByTheCoupledCounter) {
   home_.write(kKelmoLogFileName,
               "3\r\n1\r\n0\r\n0\r\n2\r\nDate1\r\nDate2\r\n" + std::string(kKelmoHeader) + "\r\n");
   TAcqui a;
-  a.TypeAcq = 4;
+  a.TypeAcq = TAcqType::Coupled;
   a.Frequence = 20;
   a.AgeingComp = true;
   a.WriteKelmoLog(1.005f, -2.5f, 12.126f, 0);
@@ -102,7 +102,7 @@ TEST_F(KelmoLog, TheDecimalsTakeTheSystemsSeparator) {
   ScopedLocale locale(testing::kFrenchLocale);
   if (!locale.available()) GTEST_SKIP() << "no French locale";
   TAcqui a;
-  a.TypeAcq = 4;
+  a.TypeAcq = TAcqType::Coupled;
   a.WriteKelmoLog(1.5f, 0, 0, 0);
   const std::vector<std::string> fields = Split(Lines()[8], ";");
   ASSERT_EQ(fields.size(), 22u);

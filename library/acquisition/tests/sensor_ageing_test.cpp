@@ -154,7 +154,7 @@ TEST_F(SensorAgeing, AStageReachedWithoutALogCreatesNone) {
 class AgeingCheck : public SensorAgeing {
  protected:
   void SetUp() override {
-    a_.TypeAcq = 4;
+    a_.TypeAcq = TAcqType::Coupled;
     a_.IdAcq = 7;
     a_.Frequence = 10;
     a_.Taille = 170;

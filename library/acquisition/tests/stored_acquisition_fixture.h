@@ -90,7 +90,7 @@ class StoredAcquisitions : public ::testing::Test {
                 int32_t frequency = 50, int32_t vp = 0) {
     TAcqui a;
     EXPECT_TRUE(a.Plate.LoadById(model, DataModule->TPla));
-    a.TypeAcq = type;
+    a.TypeAcq = AcqTypeOf(type);
     a.NbImages = images;
     a.DimImage = a.Plate.SensorCount;
     a.Frequence = frequency;

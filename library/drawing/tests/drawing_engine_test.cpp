@@ -45,7 +45,7 @@ class DrawEngine : public DrawingTest {
     a.Plate.NbCapY = 12;
     a.Plate.DimCapX = a.Plate.DimCapY = 8;
     a.Plate.SensorCount = 120;
-    a.TypeAcq = type;
+    a.TypeAcq = AcqTypeOf(type);
     a.NbImages = images;
     a.DimImage = 120;
     a.Frequence = 10;
@@ -86,7 +86,7 @@ TEST_F(DrawEngine, NothingIsDrawnForAnUnknownModeOrAContactMapOfAStaticImage) {
     EXPECT_EQ(a.CurImage, 0) << int(mode);
     EXPECT_EQ(Count(window_.image(), QRect(0, 0, 100, 100), kWindowColour), 100 * 100) << int(mode);
   }
-  a.TypeAcq = 2;
+  a.TypeAcq = TAcqType::Sequence;
   a.Draw(&window_, 0, 5, 1, rect, nullptr);
   EXPECT_EQ(Count(window_.image(), QRect(0, 0, 100, 100), kWindowColour), 0)
       << "a contact map of a sequence";

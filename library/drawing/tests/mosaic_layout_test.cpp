@@ -19,7 +19,7 @@ TEST(MosaicLayout, GridHoldsTheImagesInTheSmallestSquareOrAWalkwayColumn) {
       {"walkway of two", 5, 1, 2, 1, 2}, {"walkway 1..4", 5, 1, 4, 1, 4},
   };
   for (const auto& c : cases) {
-    const TMosaicGrid grid = MosaicGrid(c.type, c.first, c.last);
+    const TMosaicGrid grid = MosaicGrid(AcqTypeOf(c.type), c.first, c.last);
     EXPECT_EQ(grid.columns, c.columns) << c.name;
     EXPECT_EQ(grid.rows, c.rows) << c.name;
   }

@@ -25,7 +25,7 @@ class Mosaic : public DrawingTest {
     a.Plate.NbCapY = 12;
     a.Plate.DimCapX = a.Plate.DimCapY = 8;
     a.Plate.SensorCount = 120;
-    a.TypeAcq = type;
+    a.TypeAcq = AcqTypeOf(type);
     a.NbImages = images;
     a.DimImage = 120;
     a.Frequence = 10;
@@ -43,7 +43,7 @@ TEST_F(Mosaic, EachImageFillsItsOwnCell) {
   const TRect area{10, 20, 280, 290};           // 270 x 270: cells of 90
   a.DrawMosaic(&window_, 2, 6, area, nullptr);  // five images: 3 x 3
   const QImage& image = window_.image();
-  const TMosaicGrid grid = MosaicGrid(2, 2, 6);
+  const TMosaicGrid grid = MosaicGrid(TAcqType::Sequence, 2, 6);
   for (int k = 0; k < 9; ++k) {
     const TRect c = MosaicCell(area, grid, k);
     const QRect cell(c.Left, c.Top, c.Width(), c.Height());

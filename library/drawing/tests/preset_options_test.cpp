@@ -27,7 +27,7 @@ TEST(PresetOptions, PresetViewShowsCentreIconsOrTracesByAcquisitionType) {
   };
   for (const auto& c : cases) {
     TDisplayOptions o = Marked();
-    SetPresetViewOptions(o, c.type);
+    SetPresetViewOptions(o, AcqTypeOf(c.type));
     EXPECT_EQ(o.OptCentreIcon, c.centre) << c.name;
     EXPECT_EQ(o.OptLeftCentreIcon, c.left) << c.name;
     EXPECT_EQ(o.OptRightCentreIcon, c.right) << c.name;

@@ -250,7 +250,7 @@ TEST_F(AcquisitionExports, ASingleImageStoresTheLastPreviewImage) {
   EXPECT_GT(readsAtValidation, 2) << "a few preview images";
   EXPECT_EQ(plate->Reads(), readsAtValidation) << "no new read after the validation";
   EXPECT_EQ(LoadBack(key), 1);
-  EXPECT_EQ(CurrentAcqui->TypeAcq, kSingle);
+  EXPECT_EQ(CodeOf(CurrentAcqui->TypeAcq), kSingle);
   EXPECT_EQ(CurrentAcqui->Poids, 70.0);
   EXPECT_NEAR(CurrentAcqui->Images[kMarker], RescaledMarker(readsAtValidation), 0.6)
       << "the image of the last read";
@@ -493,8 +493,8 @@ TEST_F(AcquisitionExports, TheWalkwayRecordsThroughItsOwnRoutine) {
   EXPECT_EQ(CurrentAcqui->IdAcq, held) << "the acquisition held before is back";
 
   uint8_t typeSeen = 99;
-  PendingRoutines().AcquireWithWalkway = [&](uint8_t type, uint16_t*, bool, bool, float) {
-    typeSeen = type;
+  PendingRoutines().AcquireWithWalkway = [&](TAcqType type, uint16_t*, bool, bool, float) {
+    typeSeen = CodeOf(type);
     EXPECT_FALSE(Idle);
     return held;
   };

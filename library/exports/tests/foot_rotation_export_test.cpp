@@ -94,7 +94,7 @@ class RotateFootExport : public ::testing::Test {
   int32_t Store(const Bytes& stream, uint16_t recorded = kRecorded, uint8_t type = 1) {
     TAcqui a;
     EXPECT_TRUE(a.Plate.LoadById(kSquarePlate, DataModule->TPla));
-    a.TypeAcq = type;
+    a.TypeAcq = AcqTypeOf(type);
     a.NbImages = recorded;
     a.DimImage = a.Plate.SensorCount;
     a.Frequence = 50;

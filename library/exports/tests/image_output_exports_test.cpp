@@ -101,7 +101,7 @@ TEST_F(ImageOutput, TheDisplayIsLeftAsItWas) {
   const TRect rect = Drawing.DrawRect;
   ASSERT_EQ(Save(other, 1, File("o.bmp")), 1);
   EXPECT_EQ(CurrentAcqui->IdAcq, shown);
-  EXPECT_EQ(CurrentAcqui->TypeAcq, 1);
+  EXPECT_EQ(CurrentAcqui->TypeAcq, TAcqType::TwoFeet);
   EXPECT_EQ(Palette.Entries, colours.Entries) << "screen colours and levels are back";
   EXPECT_EQ(Palette.SavedFlag, 0);
   EXPECT_EQ(Drawing.DrawRect.Right, rect.Right);

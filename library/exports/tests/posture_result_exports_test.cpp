@@ -288,7 +288,7 @@ TEST_F(PostureExports, TheCentreBaseOnThePressurePlateAddsTheVerticalCentring) {
   // A timed sequence of one image whose footprint fills lines 10 to 33 of 48: centred,
   // it moves down by 2 lines.
   TAcqui& a = Acqui();
-  a.TypeAcq = 2;
+  a.TypeAcq = TAcqType::Sequence;
   a.NbImages = 1;
   a.Plate.NbCapX = a.Plate.NbCapY = 48;
   a.Plate.DimCapX = a.Plate.DimCapY = 5;

@@ -13,6 +13,7 @@
 #include "settings/drawing_state.h"
 #include "results/tests/posture_test_frames.h"
 #include "vardbox.h"
+#include "acquisition/acquisition_type.h"
 
 namespace vardbox {
 namespace {
@@ -20,8 +21,6 @@ namespace {
 using testing::DrawingExports;
 using testing::kUntouched;
 
-constexpr uint8_t kCoupledType = 4;
-constexpr uint8_t kPostureOnlyType = 6;
 
 class StabilogramExports : public DrawingExports {
  protected:
@@ -31,7 +30,7 @@ class StabilogramExports : public DrawingExports {
     for (int i = 0; i < frames; ++i)
       points.emplace_back(20 * std::cos(i / 5.0), 20 * std::sin(i / 5.0));
     TAcqui record;
-    record.TypeAcq = PostureMode ? kPostureOnlyType : kCoupledType;
+    record.TypeAcq = PostureMode ? TAcqType::Stabilometry : TAcqType::Coupled;
     record.Samples =
         testing::Singles(posture_test::Frames(points, PairsPerFrame, PostureSampleOffset, 0.0f));
     record.Taille = 170;

@@ -11,6 +11,7 @@
 #include "plates/driver_library.h"
 #include "recording/tests/recording_fixture.h"
 #include "platform/prompt.h"
+#include "acquisition/acquisition_type.h"
 
 namespace vardbox {
 namespace {
@@ -21,10 +22,6 @@ using testing::kSensors;
 using testing::Marker;
 using Message = BroadcastListener::Message;
 
-constexpr uint8_t kStatic = 0;
-constexpr uint8_t kDynamic = 1;
-constexpr uint8_t kSequence = 2;
-constexpr uint8_t kSingleImage = 3;
 
 // The host cancels as soon as the recording first lets its messages through.
 void CancelAtTheFirstPump() {
@@ -48,10 +45,10 @@ TEST_F(Recording, ASingleImageIsReadOnceAndNormalisedOnAPlateThatAsksForIt) {
     plate_.Normalise = normalise;
     device_->Script([](int) { return Frame(true, 100); });
     acqui_.IdAcq = 7;
-    acqui_.ReadPlatForm(plate_, kSingleImage, 1, 0, 0);
+    acqui_.ReadPlatForm(plate_, TAcqType::SingleImage, 1, 0, 0);
     EXPECT_TRUE(acqui_.Loaded);
     EXPECT_EQ(acqui_.IdAcq, -1);
-    EXPECT_EQ(acqui_.TypeAcq, kSingleImage);
+    EXPECT_EQ(acqui_.TypeAcq, TAcqType::SingleImage);
     EXPECT_EQ(acqui_.NbImages, 1);
     EXPECT_EQ(acqui_.DimImage, kSensors);
     EXPECT_EQ(acqui_.ImagePeriodMs, 0.0f);
@@ -89,7 +86,7 @@ class InterfacePlate : public Recording {
 
 TEST_F(InterfacePlate, AStaticImageAveragesTheScansOfTheSettings) {
   StaticNbScan = 4;
-  acqui_.ReadPlatForm(plate_, kStatic, 1, 0, 0);
+  acqui_.ReadPlatForm(plate_, TAcqType::Static, 1, 0, 0);
   EXPECT_TRUE(acqui_.Loaded);
   EXPECT_EQ(InterfaceCalls, 4);
   EXPECT_EQ(acqui_.Images[5], 1) << "(0 + 1 + 2 + 3) / 4, rounded down";
@@ -101,7 +98,7 @@ TEST_F(Recording, ATwoFeetRecordingTakesEachStepFromItsContact) {
   // Nothing on the plate for the first three reads, then a foot at every read.
   device_->Script([](int read) { return Frame(read >= 3, Marker(read)); });
   acqui_.VideoSync = true;
-  acqui_.ReadPlatForm(plate_, kDynamic, 20, 50, 400);
+  acqui_.ReadPlatForm(plate_, TAcqType::TwoFeet, 20, 50, 400);
 
   ASSERT_TRUE(acqui_.Loaded);
   EXPECT_TRUE(Idle);
@@ -138,7 +135,7 @@ TEST_F(Recording, ACancelDuringTheFirstContactWaitKeepsNothing) {
   device_->Script([](int) { return Frame(false); });
   acqui_.VideoSync = true;
   CancelAtTheFirstPump();
-  acqui_.ReadPlatForm(plate_, kDynamic, 20, 50, 400);
+  acqui_.ReadPlatForm(plate_, TAcqType::TwoFeet, 20, 50, 400);
   EXPECT_FALSE(acqui_.Loaded);
   EXPECT_TRUE(Idle);
   EXPECT_FALSE(ProgressShown());
@@ -178,7 +175,7 @@ TEST_F(Recording, AnnulerAtTheConfirmationRecordsThatFootAgain) {
       acqui_, {platform::Answer::Cancel, platform::Answer::Ok, platform::Answer::Ok});
   platform::setResponderForTests(&confirmations);
   acqui_.Prompts = true;
-  acqui_.ReadPlatForm(plate_, kDynamic, 20, 50, 400);
+  acqui_.ReadPlatForm(plate_, TAcqType::TwoFeet, 20, 50, 400);
   platform::setResponderForTests(&home_.responder);
 
   const std::string correct = "L'acquisition est-elle correcte ?";
@@ -206,7 +203,7 @@ TEST_F(Recording, AnnulerAtTheConfirmationRecordsThatFootAgain) {
 TEST_F(Recording, TwoEmptyStepsAreTrimmedToTheirContactImages) {
   // Each foot touches the plate once and leaves at once.
   device_->Script([](int read) { return Frame(read == 3 || read == 50, Marker(read)); });
-  acqui_.ReadPlatForm(plate_, kDynamic, 20, 50, 400);
+  acqui_.ReadPlatForm(plate_, TAcqType::TwoFeet, 20, 50, 400);
   ASSERT_TRUE(acqui_.Loaded);
   EXPECT_EQ(acqui_.NbImages, 2);
   EXPECT_EQ(acqui_.Images.size(), 4u * kSensors);
@@ -216,7 +213,7 @@ TEST_F(Recording, TwoEmptyStepsAreTrimmedToTheirContactImages) {
 
 TEST_F(Recording, AStepOfNoImageEndsTheRecordingWithAMessage) {
   device_->Script([](int read) { return Frame(true, Marker(read)); });
-  acqui_.ReadPlatForm(plate_, kDynamic, 1, 50, 400);
+  acqui_.ReadPlatForm(plate_, TAcqType::TwoFeet, 1, 50, 400);
   EXPECT_FALSE(acqui_.Loaded);
   EXPECT_FALSE(ProgressShown());
   ASSERT_EQ(home_.responder.asked().size(), 1u);
@@ -224,7 +221,7 @@ TEST_F(Recording, AStepOfNoImageEndsTheRecordingWithAMessage) {
 }
 
 TEST_F(Recording, NoImageCountRecordsNothing) {
-  for (const uint8_t type : {kDynamic, kSequence}) {
+  for (const TAcqType type : {TAcqType::TwoFeet, TAcqType::Sequence}) {
     SCOPED_TRACE(int(type));
     acqui_.ReadPlatForm(plate_, type, 0, 50, 400);
     EXPECT_FALSE(acqui_.Loaded);
@@ -238,7 +235,7 @@ TEST_F(Recording, NoImageCountRecordsNothing) {
 TEST_F(InterfacePlate, ATimedSequenceReadsOneImageOfSeveralScansAPeriod) {
   acqui_.VideoSync = true;
   acqui_.ScanFactor = 4;
-  acqui_.ReadPlatForm(plate_, kSequence, 10, 10, 1000);
+  acqui_.ReadPlatForm(plate_, TAcqType::Sequence, 10, 10, 1000);
   ASSERT_TRUE(acqui_.Loaded);
   EXPECT_TRUE(Idle);
   EXPECT_FALSE(ProgressShown());
@@ -257,7 +254,7 @@ TEST_F(InterfacePlate, ATimedSequenceReadsOneImageOfSeveralScansAPeriod) {
 
 TEST_F(Recording, ATimedSequenceOnANativePlateKeepsEvenlySpacedFrames) {
   device_->Script([](int read) { return Frame(true, Marker(read)); });
-  acqui_.ReadPlatForm(plate_, kSequence, 10, 100, 100);
+  acqui_.ReadPlatForm(plate_, TAcqType::Sequence, 10, 100, 100);
   ASSERT_TRUE(acqui_.Loaded);
   // 20 frames read back to back in 100 ms; image i is frame 2i.
   EXPECT_EQ(device_->Reads(), 20);
@@ -270,7 +267,7 @@ TEST_F(Recording, ATimedSequenceCancelledByTheHostKeepsNothing) {
   device_->Script([](int read) { return Frame(true, Marker(read)); });
   acqui_.VideoSync = true;
   CancelAtTheFirstPump();
-  acqui_.ReadPlatForm(plate_, kSequence, 10, 100, 1000);
+  acqui_.ReadPlatForm(plate_, TAcqType::Sequence, 10, 100, 1000);
   EXPECT_FALSE(acqui_.Loaded);
   EXPECT_TRUE(Idle);
   EXPECT_FALSE(ProgressShown());

@@ -26,14 +26,13 @@
 #include "settings/drawing_state.h"
 #include "platform/canvas.h"
 #include "platform/paint_box.h"
+#include "acquisition/acquisition_type.h"
 
 namespace vardbox {
 namespace {
 
 using Peer = simulators::PosturePlatePeer;
 
-constexpr uint8_t kCoupled = 4;
-constexpr uint8_t kStabilometry = 6;
 constexpr uint16_t kPressureSensors = 4;  // a small pressure plate that is not read
 
 class ThreadRecording : public testing::PosturePeerTest {
@@ -61,8 +60,8 @@ class ThreadRecording : public testing::PosturePeerTest {
 
   // The library in the mode of `type`, its thread made, the posture plate on a peer
   // (or on no port).
-  void Mode(uint8_t type, bool port = true) {
-    PostureMode = type == kStabilometry;
+  void Mode(TAcqType type, bool port = true) {
+    PostureMode = type == TAcqType::Stabilometry;
     PairsPerFrame = PostureMode ? 1 : 4;
     if (port) {
       StartPeer(kPostureKindUsb);
@@ -84,7 +83,7 @@ class ThreadRecording : public testing::PosturePeerTest {
   }
 
   // Records `type` for `durationMs` at 10 frames a second, as the exports call it.
-  void Record(uint8_t type, int32_t durationMs) {
+  void Record(TAcqType type, int32_t durationMs) {
     if (PostureThread) {
       PostureThread->Frequency = 10;
       PostureThread->DurationMs = durationMs;
@@ -107,8 +106,8 @@ class ThreadRecording : public testing::PosturePeerTest {
 };
 
 TEST_F(ThreadRecording, ACoupledRecordingEndsOnceTheCountsAreReached) {
-  Mode(kCoupled);
-  Record(kCoupled, 1000);
+  Mode(TAcqType::Coupled);
+  Record(TAcqType::Coupled, 1000);
   EXPECT_TRUE(acqui_.Loaded);
   EXPECT_TRUE(Idle);
   EXPECT_FALSE(ProgressShown());
@@ -119,7 +118,7 @@ TEST_F(ThreadRecording, ACoupledRecordingEndsOnceTheCountsAreReached) {
 }
 
 TEST_F(ThreadRecording, TerminerKeepsTheRecordingAndAnnulerDropsIt) {
-  for (const uint8_t type : {kCoupled, kStabilometry}) {
+  for (const TAcqType type : {TAcqType::Coupled, TAcqType::Stabilometry}) {
     for (const bool keep : {true, false}) {
       SCOPED_TRACE(::testing::Message()
                    << "type " << int(type) << (keep ? " Terminer" : " Annuler"));
@@ -140,10 +139,10 @@ TEST_F(ThreadRecording, TerminerKeepsTheRecordingAndAnnulerDropsIt) {
 
 TEST_F(ThreadRecording, AThreadThatCannotStartIsToldAndEndsTheRecording) {
   struct Case {
-    uint8_t type;
+    TAcqType type;
     const char* message;
   };
-  const Case cases[] = {{kCoupled, "Erreur init plate TALO"}, {kStabilometry, "Erreur inattendue"}};
+  const Case cases[] = {{TAcqType::Coupled, "Erreur init plate TALO"}, {TAcqType::Stabilometry, "Erreur inattendue"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(int(c.type));
     Mode(c.type, false);
@@ -182,9 +181,9 @@ TEST_F(LiveStabilogram, FollowsTheSamplesAndTellsTheSwayAngles) {
   for (const uint16_t height : {170, 0}) {
     SCOPED_TRACE(height);
     VisuRealTime = true;
-    Mode(kStabilometry);
+    Mode(TAcqType::Stabilometry);
     acqui_.Taille = height;
-    Record(kStabilometry, 1000);
+    Record(TAcqType::Stabilometry, 1000);
     ASSERT_TRUE(acqui_.Loaded);
     EXPECT_EQ(acqui_.CentreBase, 3);
     EXPECT_TRUE(acqui_.ShowFootSchema);
@@ -216,8 +215,8 @@ TEST_F(LiveStabilogram, FollowsTheSamplesAndTellsTheSwayAngles) {
 
 TEST_F(LiveStabilogram, WithoutTheLiveDisplayOnlyTheAreaIsCleared) {
   VisuRealTime = false;
-  Mode(kStabilometry);
-  Record(kStabilometry, 1000);
+  Mode(TAcqType::Stabilometry);
+  Record(TAcqType::Stabilometry, 1000);
   ASSERT_TRUE(acqui_.Loaded);
   EXPECT_TRUE(acqui_.Samples.empty());
   const QColor background = platform::colorFromRef(Palette.Color(kEntryBackground));
