@@ -39,19 +39,6 @@ class DrawEngine : public DrawingTest {
     DrawingTest::TearDown();
   }
 
-  // An acquisition of `images` images on a 10 x 12 plate of 8 mm sensors, nothing loaded.
-  void Pressure(TAcqui& a, uint8_t type, uint16_t images) {
-    a.Plate.NbCapX = 10;
-    a.Plate.NbCapY = 12;
-    a.Plate.DimCapX = a.Plate.DimCapY = 8;
-    a.Plate.SensorCount = 120;
-    a.TypeAcq = AcqTypeOf(type);
-    a.NbImages = images;
-    a.DimImage = 120;
-    a.Frequence = 10;
-    a.Images.assign(std::size_t{120} * (images + a.MaxImageCount()), 0);
-    a.Results.assign(images + a.MaxImageCount(), TResults(a));
-  }
   // Loads every sensor of image k.
   static void Load(TAcqui& a, int k) { std::memset(&a.Images[std::size_t{120} * k], 200, 120); }
   std::string Path(const char* name) const { return dir_.filePath(name).toStdString(); }

@@ -20,18 +20,6 @@ class Mosaic : public DrawingTest {
     window_.ensureSize();
     window_.image().fill(kWindowColour);
   }
-  void Pressure(TAcqui& a, uint8_t type, uint16_t images) {
-    a.Plate.NbCapX = 10;
-    a.Plate.NbCapY = 12;
-    a.Plate.DimCapX = a.Plate.DimCapY = 8;
-    a.Plate.SensorCount = 120;
-    a.TypeAcq = AcqTypeOf(type);
-    a.NbImages = images;
-    a.DimImage = 120;
-    a.Frequence = 10;
-    a.Images.assign(std::size_t{120} * (images + a.MaxImageCount()), 0);
-    a.Results.assign(images + a.MaxImageCount(), TResults(a));
-  }
   platform::PaintBox window_;
 };
 

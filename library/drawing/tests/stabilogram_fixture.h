@@ -46,6 +46,20 @@ class DrawingTest : public ::testing::Test {
   }
   void TearDown() override { Units.LengthFactor = savedLength_; }
 
+  // An acquisition of `images` images on a 10 x 12 plate of 8 mm sensors, nothing loaded.
+  static void Pressure(TAcqui& a, uint8_t type, uint16_t images) {
+    a.Plate.NbCapX = 10;
+    a.Plate.NbCapY = 12;
+    a.Plate.DimCapX = a.Plate.DimCapY = 8;
+    a.Plate.SensorCount = 120;
+    a.TypeAcq = AcqTypeOf(type);
+    a.NbImages = images;
+    a.DimImage = 120;
+    a.Frequence = 10;
+    a.Images.assign(std::size_t{120} * (images + a.MaxImageCount()), 0);
+    a.Results.assign(images + a.MaxImageCount(), TResults(a));
+  }
+
   // Posture mode: one (x, y) pair a frame in millimetres, a 440 mm field.
   void PostureRecording(TAcqui& a, const std::vector<Point>& points, int32_t frequency = 10) {
     PostureMode = true;
