@@ -1,11 +1,12 @@
 // The stabilograms of the loaded posture channels over each other.
 #include <QPainter>
+#include <optional>
 
 #include "settings/data_module.h"
 #include "results/posture_analysis_window.h"
 #include "drawing/stabilogram_geometry.h"
+#include "drawing/tests/norm_table.h"
 #include "drawing/tests/stabilogram_fixture.h"
-#include "maintenance/schema/test_database.h"
 #include "platform/paint_box.h"
 
 namespace vardbox::testing {
@@ -162,36 +163,19 @@ class MultiChannelNorms : public MultiChannel {
  protected:
   void SetUp() override {
     MultiChannel::SetUp();
-    std::string whyNot;
-    database_ = schema::TestDatabase::create(platform::db::Engine::Sqlite, true, &whyNot);
-    ASSERT_TRUE(database_) << whyNot;
-    ASSERT_TRUE(database_->writeAlias("VARDTEST", home_.folder()));
-    DataModule = std::make_unique<TfmMain>();
-    DataModule->OpenDatabase("VARDTEST");
-    DataModule->OpenMainTables();
-    DataModule->OpenPosturo();
+    normTable_.emplace(home_.folder(), true);
+    ASSERT_TRUE(normTable_->ok()) << normTable_->whyNot();
   }
   void TearDown() override {
-    DataModule.reset();
+    normTable_.reset();
     MultiChannel::TearDown();
   }
-  int32_t AddNorm(double xMin, double xMax, double yMin, double yMax) {
-    platform::db::Table& t = DataModule->tNorm;
-    EXPECT_TRUE(t.append().ok());
-    t.setValue("NOM", platform::db::Value("N" + std::to_string(t.recordCount())));
-    t.setValue("XMoy_Min", platform::db::Value(xMin));
-    t.setValue("XMoy_Max", platform::db::Value(xMax));
-    t.setValue("YMoy_Min", platform::db::Value(yMin));
-    t.setValue("YMoy_Max", platform::db::Value(yMax));
-    EXPECT_TRUE(t.post().ok());
-    return static_cast<int32_t>(t.lastInsertId());
-  }
-  std::unique_ptr<schema::TestDatabase> database_;
+  std::optional<testing::NormTable> normTable_;
 };
 
 TEST_F(MultiChannelNorms, EachChannelDrawsTheBoxOfItsOwnNormAndNoneForAMissingRow) {
-  const int32_t wide = AddNorm(-100, 100, -100, 100);
-  const int32_t narrow = AddNorm(-20, 20, -20, 20);
+  const int32_t wide = normTable_->Add("wide", -100, 100, -100, 100);
+  const int32_t narrow = normTable_->Add("narrow", -20, 20, -20, 20);
   Channel(1, 11, {{150, -100}});
   Channel(2, 12, {{160, -100}});
   Channel(3, 13, {{170, -100}});

@@ -1,12 +1,13 @@
 // The stabilogram's layers, probed in the pixels they draw.
 #include <QPainter>
+#include <optional>
 #include <cmath>
 #include <numbers>
 
 #include "settings/data_module.h"
 #include "drawing/stabilogram_geometry.h"
+#include "drawing/tests/norm_table.h"
 #include "drawing/tests/stabilogram_fixture.h"
-#include "maintenance/schema/test_database.h"
 
 namespace vardbox::testing {
 namespace {
@@ -303,32 +304,14 @@ class StabilogramNorm : public DrawingTest {
  protected:
   void SetUp() override {
     DrawingTest::SetUp();
-    std::string whyNot;
-    database_ = schema::TestDatabase::create(platform::db::Engine::Sqlite, true, &whyNot);
-    ASSERT_TRUE(database_) << whyNot;
-    ASSERT_TRUE(database_->writeAlias("VARDTEST", home_.folder()));
-    DataModule = std::make_unique<TfmMain>();
-    DataModule->OpenDatabase("VARDTEST");
-    DataModule->OpenMainTables();
+    normTable_.emplace(home_.folder(), false);
+    ASSERT_TRUE(normTable_->ok()) << normTable_->whyNot();
   }
   void TearDown() override {
-    DataModule.reset();
+    normTable_.reset();
     DrawingTest::TearDown();
   }
-  // A Norme row with this box of the mean centre: its key.
-  int32_t AddNorm(const char* name, double xMin, double xMax, double yMin, double yMax) {
-    platform::db::Table& t = DataModule->tNorm;
-    EXPECT_TRUE(t.append().ok());
-    t.setValue("NOM", platform::db::Value(name));
-    t.setValue("XMoy_Min", platform::db::Value(xMin));
-    t.setValue("XMoy_Max", platform::db::Value(xMax));
-    t.setValue("YMoy_Min", platform::db::Value(yMin));
-    t.setValue("YMoy_Max", platform::db::Value(yMax));
-    EXPECT_TRUE(t.post().ok());
-    return static_cast<int32_t>(t.lastInsertId());
-  }
-
-  std::unique_ptr<schema::TestDatabase> database_;
+  std::optional<testing::NormTable> normTable_;
 };
 
 TEST_F(StabilogramNorm, NormBoxOfTheCurrentRowStandsOnTheReferenceCentre) {
@@ -339,7 +322,7 @@ TEST_F(StabilogramNorm, NormBoxOfTheCurrentRowStandsOnTheReferenceCentre) {
   a.RefOffsetY = 10;
   QImage picture = StabilogramPicture(a, -1);
   EXPECT_EQ(Count(picture, picture.rect(), kTraceColour), 4) << "no row: only the sample";
-  AddNorm("Adulte", -20, 20, -10, 30);
+  normTable_->Add("Adulte", -20, 20, -10, 30);
   picture = StabilogramPicture(a, -1);
   EXPECT_GT(Count(picture, Around(At(0, 40)), kTraceColour), 0) << "top edge";
   EXPECT_GT(Count(picture, Around(At(20, 20)), kTraceColour), 0) << "right edge";
