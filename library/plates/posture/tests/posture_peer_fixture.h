@@ -43,6 +43,16 @@ class PosturePeerTest : public ::testing::Test {
     peer->ClearCommands();
   }
 
+  // A plate of `kind` streaming `pace` times faster than asked, open and calibrated, as
+  // the reading threads find it.
+  void OpenCalibratedPlate(int32_t kind, int32_t pace) {
+    StartPeer(kind);
+    peer->SetPace(pace);
+    ASSERT_TRUE(PosturePlate.Open());
+    PosturePlate.Coefficients = {20.0f, 20.0f, 20.0f};
+    PosturePlate.Offsets = simulators::PosturePlatePeer::kOffsets;
+  }
+
   int ReadSetting(const char* key, int def = -99999) const {
     return platform::IniFile(home.folder() / "Vardbox.ini").readInteger(kPostureSection, key, def);
   }

@@ -33,11 +33,7 @@ class CouplingThreadTest : public testing::PosturePeerTest {
     FreqAcq40Hz = 25;
   }
   void Plate(int32_t kind = kPostureKindUsb, int32_t pace = 10) {
-    StartPeer(kind);
-    peer->SetPace(pace);
-    ASSERT_TRUE(PosturePlate.Open());
-    PosturePlate.Coefficients = {20.0f, 20.0f, 20.0f};
-    PosturePlate.Offsets = simulators::PosturePlatePeer::kOffsets;
+    OpenCalibratedPlate(kind, pace);
     ConnectedPlate.Model = 0;
     ConnectedPlate.SensorCount = kSensors;
     thread = std::make_unique<TAcqCouplage>();

@@ -40,11 +40,7 @@ class PostureThreadTest : public testing::PosturePeerTest {
   }
   // A kind of plate streaming `pace` times faster than asked, calibrated and open.
   void Plate(int32_t kind, int32_t pace = 10) {
-    StartPeer(kind);
-    peer->SetPace(pace);
-    ASSERT_TRUE(PosturePlate.Open());
-    PosturePlate.Coefficients = {20.0f, 20.0f, 20.0f};
-    PosturePlate.Offsets = Peer::kOffsets;
+    OpenCalibratedPlate(kind, pace);
     thread = std::make_unique<TAcqPosturo>();
   }
   int32_t Record(int32_t frequency, int32_t durationMs) {
