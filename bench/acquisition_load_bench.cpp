@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "ratio_reporter.h"
-#include "engine/acquisition.h"
+#include "acquisition/acquisition.h"
 #include "maintenance/schema/test_database.h"
 #include "platform/db/table.h"
 
@@ -61,7 +61,7 @@ struct Fixture {
     plates->open("Plates");
     vardbox::TAcqui a;
     a.Plate.LoadById(kModel, *plates);
-    a.TypeAcq = 1;
+    a.TypeAcq = vardbox::TAcqType::TwoFeet;
     a.NbImages = kImages;
     a.DimImage = a.Plate.SensorCount;
     a.Frequence = 100;

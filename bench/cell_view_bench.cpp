@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "core/library_settings.h"
-#include "engine/acquisition.h"
-#include "engine/display_options.h"
+#include "settings/library_settings.h"
+#include "acquisition/acquisition.h"
+#include "settings/display_options.h"
 #include "platform/canvas.h"
 #include "ratio_reporter.h"
 
@@ -25,7 +25,7 @@ const vardbox::TRect kRect{0, 0, kPicture, kPicture};
 vardbox::TAcqui& Footprints() {
   static vardbox::TAcqui a;
   if (a.DimImage == 0) {
-    a.TypeAcq = 0;
+    a.TypeAcq = vardbox::TAcqType::Static;
     a.Plate.NbCapX = kSide;
     a.Plate.NbCapY = kSide;
     a.DimImage = kSide * kSide;

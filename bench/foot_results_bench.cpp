@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "core/library_settings.h"
+#include "settings/library_settings.h"
 #include "ratio_reporter.h"
-#include "engine/acquisition.h"
+#include "acquisition/acquisition.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ constexpr int kImages = 400;
 // A footprint in each half of the step's images: an ellipse whose load rises and
 // falls over the step, with a little sensor noise; then the two maximum images.
 void Record(vardbox::TAcqui& a) {
-  a.TypeAcq = 1;
+  a.TypeAcq = vardbox::TAcqType::TwoFeet;
   a.Plate.NbCapX = kSide;
   a.Plate.NbCapY = kSide;
   a.Plate.DimCapX = 7.62f;

@@ -15,10 +15,10 @@
 #include <thread>
 #include <vector>
 
-#include "core/library_state.h"
-#include "core/measure_list.h"
-#include "engine/acquisition.h"
-#include "engine/drawing_state.h"
+#include "settings/library_state.h"
+#include "acquisition/measure_list.h"
+#include "acquisition/acquisition.h"
+#include "settings/drawing_state.h"
 #include "maintenance/schema/test_database.h"
 #include "platform/db/table.h"
 #include "platform/paint_box.h"
@@ -35,7 +35,6 @@ constexpr auto kFramePeriod = std::chrono::microseconds(4000);  // 250 frames a 
 constexpr int kSceneFrames = 250;                               // one second of swaying, repeated
 constexpr int kWidth = 480;                                     // the host's drawing area
 constexpr int kHeight = 480;
-constexpr uint8_t kSingleImage = 3;
 constexpr uint8_t kPreviewMode = 1;
 constexpr uint8_t kPreviewAxes = 1;
 
@@ -135,7 +134,7 @@ void BM_LivePreview(benchmark::State& state) {
   int64_t drawn = 0;
   f.stream->Restart();
   for (auto _ : state) {
-    acqui.ReadPlatForm(f.plate, kSingleImage, 1, 0, 0);
+    acqui.ReadPlatForm(f.plate, vardbox::TAcqType::SingleImage, 1, 0, 0);
     acqui.CalcResults();
     acqui.Draw(vardbox::DrawWindow, 0, kPreviewMode, kPreviewAxes, vardbox::Drawing.DrawRect,
                &vardbox::Mesures);

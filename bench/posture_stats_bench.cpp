@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "ratio_reporter.h"
-#include "engine/result_posturo.h"
+#include "results/result_posturo.h"
 
 namespace {
 

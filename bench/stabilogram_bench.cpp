@@ -14,9 +14,9 @@
 #include <random>
 #include <vector>
 
-#include "core/library_state.h"
-#include "engine/acquisition.h"
-#include "engine/display_options.h"
+#include "settings/library_state.h"
+#include "acquisition/acquisition.h"
+#include "settings/display_options.h"
 #include "ratio_reporter.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <span>
 #include <vector>
 
-#include "library/core/plate_transport.h"
+#include "platform/plate_transport.h"
 
 namespace simulators {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #pragma GCC visibility push(default)
-#include "library/core/driver_entry_points.h"
+#include "platform/driver_entry_points.h"
 #pragma GCC visibility pop
 #include "simulators/drivers/stand_in_control.h"
 #include "simulators/pressure_images.h"

@@ -1,6 +1,6 @@
 // What the compression writes, the measurement engine loads as it loaded the row before:
 // the same images, the same sizes. (A test only: Harvel itself never links the library.)
-#include "engine/acquisition.h"
+#include "acquisition/acquisition.h"
 #include "maintenance/tests/harvel_test_fixture.h"
 #include "maintenance/tfm_compress.h"
 

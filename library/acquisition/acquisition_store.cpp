@@ -1,0 +1,205 @@
+// The Data record of an acquisition: load, append, rewrite and phase marks, with the
+// image blob stored raw or as a zlib stream.
+#include <QDate>
+#include <stdexcept>
+
+#include "settings/library_settings.h"
+#include "acquisition/acquisition.h"
+#include "acquisition/acquisition_pending.h"
+#include "numeric/zlib_stream.h"
+#include "platform/db/table.h"
+#include "acquisition/acquisition_type.h"
+
+namespace vardbox {
+
+namespace {
+
+using platform::db::Table;
+using platform::db::Value;
+
+// Dates are counted in days from this one, as the host passes them.
+const QDate kDateOrigin(1899, 12, 30);
+
+// A database failure inside the guarded part of a load.
+void Require(const platform::db::Status& status) {
+  if (!status.ok()) throw std::runtime_error(status.message());
+}
+
+// The phase mark fields I1..I8, in order.
+constexpr const char* kMarkFields[] = {"I1", "I2", "I3", "I4", "I5", "I6", "I7", "I8"};
+
+// Leading positive marks: I1 > 0 gives 1, then I2 > 0 gives 2, and so on.
+int16_t LeadingMarks(std::initializer_list<int32_t> marks) {
+  int16_t count = 0;
+  for (const int32_t m : marks) {
+    if (m <= 0) break;
+    ++count;
+  }
+  return count;
+}
+
+}  // namespace
+
+int32_t TAcqui::LoadFromDB(int32_t id, Table& data, Table& plates, Table& posturo,
+                           TThreadTiming& thread) {
+  if (!data.findKey({Value(id)})) return kLoadNoRecord;
+  IdAcq = -1;
+  DrawPercent = 100.0f;
+  DrawShiftX = 0;
+  DrawShiftY = 0;
+  Loaded = false;
+  TypeAcq = AcqTypeOf(data.field("TypeAcq").asInt());
+  DimImage = static_cast<uint16_t>(data.field("DimImage").asInt());
+  NbImages = static_cast<uint16_t>(data.field("NbImages").asInt());
+  Poids = data.field("Poids").asDouble();
+  Frequence = data.field("Frequence").asInt();
+  ImagePeriodMs = Frequence >= 1 ? 1000.0f / static_cast<float>(Frequence) : 0.0f;
+  Plate.SensorCount = DimImage;  // a walkway of several modules keeps its width
+  if (!Plate.LoadById(data.field("ID_Pla").asInt(), plates)) return kLoadNoPlate;
+
+  int32_t result = kLoadFailed;
+  try {
+    result = LoadGuarded(data, posturo, thread);
+  } catch (const std::exception&) {
+    result = kLoadFailed;
+  }
+  if (result < 0) {
+    // The header fields read no longer match the images in memory.
+    Loaded = false;
+    IdAcq = -1;
+  }
+  return result;
+}
+
+int32_t TAcqui::LoadGuarded(Table& data, Table& posturo, TThreadTiming& thread) {
+  Images = data.field("Data").asBytes();
+  if (Images.empty()) return kLoadEmpty;
+  Loaded = true;
+  IdAcq = data.field("ID_Acq").asInt();
+  Foot = 0;
+  CurImage = 0;
+  const int32_t result = NbImages;
+
+  if (data.field("zipped").asInt() == 1) {
+    const int64_t inflated = Decompress();
+    if (inflated < 0) return kLoadFailed;
+    if (inflated == 0) return kLoadEmpty;
+  }
+  // Never read past what the blob holds; a blob written without its maximum images
+  // gets them rebuilt.
+  const std::size_t recorded = std::size_t{NbImages} * DimImage;
+  const std::size_t full = recorded + std::size_t{DimImage} * MaxImageCount();
+  const bool withoutMaxImages = full > recorded && Images.size() == recorded;
+  if (Images.size() < full && !withoutMaxImages) return kLoadEmpty;
+
+  if (TypeAcq == TAcqType::Coupled) {
+    VP = data.field("VP").asInt();
+    if (LoadPosturo(VP, posturo, kChannelToSamples, thread) < 0) return kLoadNoPosturo;
+  }
+  SensorThreshold = ThresholdForLoadedModel(Plate.Model);
+  if (withoutMaxImages) RebuildMaxImages();
+
+  if (TypeAcq == TAcqType::Walkway) {
+    if (PendingRoutines().LoadWalkway) PendingRoutines().LoadWalkway(*this);
+  } else {
+    CalcResults();
+  }
+  if (TypeAcq == TAcqType::TwoFeet) MakeDisplayMaxImages();
+
+  int32_t* const marks[] = {&I1, &I2, &I3, &I4, &I5, &I6, &I7, &I8};
+  for (int i = 0; i < 8; ++i) *marks[i] = data.field(kMarkFields[i]).asInt();
+  NbMarksLeft = LeadingMarks({I1, I2, I3, I4});
+  NbMarksRight = LeadingMarks({I5, I6, I7, I8});
+
+  // The stored images stay raw: the compensation is applied to the copy in memory at
+  // every load, and the record remembers it by I1 = 1.
+  AgeingComp = false;
+  const bool ageingType = TypeAcq == TAcqType::Static || TypeAcq == TAcqType::Sequence || TypeAcq == TAcqType::Coupled;
+  if (ageingType && !AgeingOff) {
+    if (I1 == 1) {
+      AgeingComp = true;
+    } else if (AgeingEnabled && AgeingDate.isValid() &&
+               AcqDate >= static_cast<double>(kDateOrigin.daysTo(AgeingDate))) {
+      if (TypeAcq == TAcqType::Coupled) {
+        CheckSensorAgeing(false);
+      } else {
+        AgeingComp = true;
+      }
+    }
+  }
+  if (AgeingComp) {
+    Require(data.edit());
+    Require(data.setValue("I1", Value(1)));
+    Require(data.post());
+    CompensateAgeing();
+  }
+  return result;
+}
+
+void TAcqui::WriteRecord(Table& data, bool compressed) {
+  data.setValue("TypeAcq", Value(int{CodeOf(TypeAcq)}));
+  data.setValue("NbImages", Value(int{NbImages}));
+  data.setValue("DimImage", Value(int{Plate.SensorCount}));
+  data.setValue("Poids", Value(Poids));
+  data.setValue("ID_Pla", Value(Plate.Model));
+  if (compressed) {
+    TStream blob;
+    Compress(blob);
+    data.setValue("Data", Value(std::move(blob)));
+  } else {
+    data.setValue("Data", Value(Images));
+  }
+  data.setValue("Frequence", Value(Frequence));
+}
+
+int32_t TAcqui::AppendToDB(Table& data) {
+  if (!data.append().ok()) return -1;
+  const bool compressed = std::size_t{NbImages} * Plate.SensorCount > kCompressAbove;
+  WriteRecord(data, compressed);
+  data.setValue("zipped", Value(compressed ? 1 : 0));
+  data.setValue("VP", Value(VP));
+  for (const char* mark : kMarkFields) data.setValue(mark, Value(0));
+  if (!data.post().ok()) {
+    data.cancel();
+    return -1;
+  }
+  // The record keeps the raw images; only the copy in memory is compensated.
+  if (AgeingComp) CompensateAgeing();
+  IdAcq = static_cast<int32_t>(data.lastInsertId());
+  return IdAcq;
+}
+
+int32_t TAcqui::SaveModified(Table& data) {
+  if (!data.findKey({Value(IdAcq)}) || !data.edit().ok()) return -1;
+  // The record's own choice of storage stands, whatever the size now.
+  WriteRecord(data, data.field("zipped").asInt() == 1);
+  if (!data.post().ok()) {
+    data.cancel();
+    return -1;
+  }
+  if (AgeingComp) CompensateAgeing();
+  return 1;
+}
+
+void TAcqui::SavePhaseMarks(Table& data) {
+  if (!data.findKey({Value(IdAcq)}) || !data.edit().ok()) return;
+  const int32_t marks[] = {I1, I2, I3, I4, I5, I6, I7, I8};
+  for (int i = 0; i < 8; ++i) data.setValue(kMarkFields[i], Value(marks[i]));
+  if (!data.post().ok()) data.cancel();
+}
+
+int64_t TAcqui::Compress(TStream& destination) const {
+  destination = ZlibCompress(Images);
+  return static_cast<int64_t>(destination.size());
+}
+
+int64_t TAcqui::Decompress() {
+  TStream inflated;
+  const std::size_t expected = (std::size_t{NbImages} + MaxImageCount()) * DimImage;
+  if (ZlibInflate(Images, expected, inflated) == InflateResult::Corrupt) return -1;
+  if (inflated.empty()) return 0;
+  Images = std::move(inflated);
+  return static_cast<int64_t>(Images.size());
+}
+
+}  // namespace vardbox

@@ -1,0 +1,65 @@
+#include "drawing/picture_output.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+#include <QSaveFile>
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <vector>
+
+#include "platform/jpeg_writer.h"
+
+namespace vardbox {
+
+namespace {
+
+constexpr const char* kBitmapExtension = ".bmp";
+
+// Written aside and renamed, so a failed write leaves the earlier file whole.
+bool WriteFile(const std::string& fileName, const char* data, qint64 size) {
+  QSaveFile file(QString::fromStdString(fileName));
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  if (file.write(data, size) != size) {
+    file.cancelWriting();
+    return false;
+  }
+  return file.commit();
+}
+
+}  // namespace
+
+bool IsBitmapFileName(const std::string& fileName) {
+  std::string extension = std::filesystem::path(fileName).extension().string();
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return extension == kBitmapExtension;
+}
+
+bool SavePicture(const QImage& picture, const std::string& fileName) {
+  if (picture.isNull() || fileName.empty()) return false;
+  if (IsBitmapFileName(fileName)) {
+    QSaveFile file(QString::fromStdString(fileName));
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    // A picture without alpha is written with three bytes a pixel.
+    if (!picture.convertToFormat(QImage::Format_RGB888).save(&file, "BMP")) {
+      file.cancelWriting();
+      return false;
+    }
+    return file.commit();
+  }
+  std::vector<uint8_t> stream;
+  if (!platform::EncodeJpeg(picture, kJpegQuality, stream)) return false;
+  return WriteFile(fileName, reinterpret_cast<const char*>(stream.data()),
+                   static_cast<qint64>(stream.size()));
+}
+
+bool CopyPictureToClipboard(const QImage& picture) {
+  if (picture.isNull() || !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+    return false;
+  QGuiApplication::clipboard()->setImage(picture.convertToFormat(QImage::Format_RGB888));
+  return true;
+}
+
+}  // namespace vardbox

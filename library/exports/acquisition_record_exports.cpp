@@ -1,0 +1,121 @@
+// The exports that read or delete a stored acquisition record without loading it.
+#include <cstdint>
+
+#include "exports/run_export.h"
+#include "settings/data_module.h"
+#include "settings/library_state.h"
+#include "platform/db/database.h"
+#include "platform/db/table.h"
+#include "vardbox.h"
+#include "acquisition/acquisition_type.h"
+
+namespace vardbox {
+
+namespace {
+
+using platform::db::Table;
+using platform::db::Value;
+
+constexpr int32_t kMissing = -1;
+
+// The record `key` of the table the counting exports read in this mode; null when
+// there is none.
+Table* FindRecord(int32_t key, bool postureTable, bool refresh = false) {
+  if (!DataModule) return nullptr;
+  Table& table = postureTable ? DataModule->TPosturo : DataModule->TAcq;
+  if (!table.isOpen()) return nullptr;
+  if (refresh) table.refresh();
+  return table.findKey({Value(key)}) ? &table : nullptr;
+}
+
+int32_t Size(int32_t key) {
+  if (key == 0) return 0;
+  Table* data = FindRecord(key, false);
+  return data ? data->field("DimImage").asInt() : kMissing;
+}
+
+int32_t Type(int32_t key) {
+  Table* record = FindRecord(key, PostureMode);
+  return record ? record->field("TypeAcq").asInt() : kMissing;
+}
+
+int32_t Frequency(int32_t key) {
+  Table* record = FindRecord(key, PostureMode);
+  return record ? record->field("Frequence").asInt() : 0;
+}
+
+int32_t ImageCount(int32_t key) {
+  Table* record = FindRecord(key, PostureMode, true);
+  if (!record) return kMissing;
+  if (PostureMode)
+    return static_cast<int32_t>(int64_t{record->field("Duree").asInt()} *
+                                record->field("Frequence").asInt() / 1000);
+  const int32_t images = record->field("NbImages").asInt();
+  return AcqTypeOf(record->field("TypeAcq").asInt()) == TAcqType::TwoFeet ? images / 2 : images;
+}
+
+double Duration(int32_t key) {
+  Table* record = FindRecord(key, PostureMode, PostureMode);
+  if (!record) return kMissing;
+  if (PostureMode) return record->field("Duree").asInt() * 0.001;
+  if (AcqTypeOf(record->field("TypeAcq").asInt()) == TAcqType::Static) return 0;
+  const int32_t frequency = record->field("Frequence").asInt();
+  // Without a frequency the record tells no duration.
+  if (frequency == 0) return 0;
+  return static_cast<double>(record->field("NbImages").asInt()) / frequency;
+}
+
+int32_t Delete(int32_t key) {
+  Table* data = FindRecord(key, false);
+  if (!data) return kMissing;
+  // The coupled record and its posture part go together or not at all.
+  platform::db::Transaction transaction(DataModule->Database);
+  if (!transaction.status().ok()) return kMissing;
+  if (!PostureMode && AcqTypeOf(data->field("TypeAcq").asInt()) == TAcqType::Coupled) {
+    Table& posturo = DataModule->TPosturo;
+    if (posturo.isOpen() && posturo.findKey({Value(data->field("VP").asInt())}) &&
+        !posturo.remove().ok())
+      return kMissing;
+  }
+  if (!data->remove().ok() || !transaction.commit().ok()) return kMissing;
+  return 1;
+}
+
+}  // namespace
+}  // namespace vardbox
+
+VD_EXPORT int32_t VDSize(int32_t key) {
+  return vardbox::RunExport(vardbox::kMissing, [&]() -> int32_t {
+    return vardbox::Size(key);
+  });
+}
+
+VD_EXPORT int32_t VDType(int32_t key) {
+  return vardbox::RunExport(vardbox::kMissing, [&]() -> int32_t {
+    return vardbox::Type(key);
+  });
+}
+
+VD_EXPORT int32_t VDGetFreq(int32_t key) {
+  return vardbox::RunExport(0, [&]() -> int32_t {
+    return vardbox::Frequency(key);
+  });
+}
+
+VD_EXPORT int32_t VDNbImg(int32_t key) {
+  return vardbox::RunExport(vardbox::kMissing, [&]() -> int32_t {
+    return vardbox::ImageCount(key);
+  });
+}
+
+VD_EXPORT double VDGetDuree(int32_t key) {
+  return vardbox::RunExport(vardbox::kMissing, [&]() -> double {
+    return vardbox::Duration(key);
+  });
+}
+
+VD_EXPORT int32_t VDDelete(int32_t key) {
+  return vardbox::RunExport(vardbox::kMissing, [&]() -> int32_t {
+    return vardbox::Delete(key);
+  });
+}

@@ -1,0 +1,104 @@
+// What the host calls around a recording: the presets of the parameter dialogs, the
+// validate, cancel and pause buttons, and one live reading of the pressure plate's
+// centre of pressure and left and right load shares.
+#include <QCheckBox>
+
+#include "exports/acquisition_export_support.h"
+#include "exports/run_export.h"
+#include "plates/connected_plate.h"
+#include "settings/library_lock.h"
+#include "settings/library_state.h"
+#include "forms/param_dialog_shared.h"
+#include "forms/param_dyn_form.h"
+#include "forms/param_pos_form.h"
+#include "acquisition/acquisition.h"
+#include "results/foot_result_records.h"
+#include "acquisition/foot_results.h"
+#include "vardbox.h"
+#include "acquisition/acquisition_type.h"
+
+namespace vardbox {
+
+namespace {
+
+// VDSetParamAcq types.
+// Scans averaged into one image of a preset timed sequence.
+constexpr uint16_t kPresetScanFactor = 10;
+
+// The weight the live reading spreads over the sensors, kg.
+constexpr double kLiveWeight = 80;
+
+int32_t ReadDoraCG(float* x, float* y, float* left, float* right) {
+  if (!CurrentAcqui) return kAcqFailed;
+  TAcqui& acqui = *CurrentAcqui;
+  acqui.Poids = kLiveWeight;
+  // The walkway is not read here: the images it gave last serve.
+  if (ConnectedPlate.Model != kModelDrovan) {
+    acqui.ReadPlatForm(ConnectedPlate, TAcqType::SingleImage, 1, 0, 0);
+  }
+  if (!acqui.Loaded) return kAcqFailed;
+
+  const int lines = acqui.Plate.NbCapY;
+  const int columns = acqui.Plate.NbCapX;
+  TResults results(acqui);
+  results.ComputeRect(0, 1, 1, lines, columns);
+  if (x != nullptr) *x = results.Centre.X;
+  if (y != nullptr) *y = results.Centre.Y;
+  for (const int side : {1, 2}) {
+    TRepartResult upper{};
+    TRepartResult lower{};
+    results.ComputeDetail(0, side, upper, lower, lines / 2, lines, columns);
+    float* share = side == 1 ? left : right;
+    if (share != nullptr) *share = upper.LoadShare + lower.LoadShare;
+  }
+  return 1;
+}
+
+}  // namespace
+}  // namespace vardbox
+
+using namespace vardbox;
+
+VD_EXPORT void VDSetParamAcq(uint8_t type, int32_t duration, int32_t frequency) {
+  RunExport([&] {
+    const uint16_t count = SaturatedCount(int64_t{duration} * frequency);
+    const TAcqType kind = AcqTypeOf(type);
+    if (kind == TAcqType::TwoFeet || kind == TAcqType::Walkway) {
+      if (TfmParamDyn* form = ParamDynForm()) {
+        form->Frequency = SaturatedCount(frequency);
+        form->DurationSec = duration;
+        form->ImagesPerFoot = count;
+        form->chkVideo->setChecked(false);
+      }
+    } else if (kind == TAcqType::Sequence) {
+      if (TfmParamPos* form = ParamPosForm()) {
+        form->Frequency = SaturatedCount(frequency);
+        form->DurationSec = duration;
+        form->ImageCount = count;
+        form->ScanFactor = kPresetScanFactor;
+        form->chkVideo->setChecked(false);
+      }
+    }
+  });
+}
+
+VD_EXPORT void VDValidate() {
+  Validated = true;
+}
+
+VD_EXPORT void VDCancel() {
+  Idle = true;
+}
+
+VD_EXPORT bool VDPause() {
+  const bool paused = !Paused;
+  Paused = paused;
+  return paused;
+}
+
+VD_EXPORT int32_t VDReadDoraCG(float* x, float* y, float* left, float* right) {
+  return RunExport(kAcqFailed, [&]() -> int32_t {
+    const LibraryLock lock;
+    return ReadDoraCG(x, y, left, right);
+  });
+}

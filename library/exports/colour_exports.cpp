@@ -1,0 +1,93 @@
+// The colour-scale exports: the host's colour choices and the colour legend.
+#include <QImage>
+#include <QPainter>
+#include <QSaveFile>
+
+#include "drawing/palette.h"
+#include "exports/run_export.h"
+#include "settings/library_state.h"
+#include "drawing/colour_legend.h"
+#include "platform/paint_box.h"
+#include "vardbox.h"
+
+namespace vardbox {
+namespace {
+
+// The paint box a host window names, or null for no window or another kind of window.
+platform::PaintBox* PaintBoxOf(VDWindow window) {
+  if (window == nullptr || window == kNoWindow) return nullptr;
+  return qobject_cast<platform::PaintBox*>(static_cast<QObject*>(window));
+}
+
+}  // namespace
+}  // namespace vardbox
+
+using vardbox::Palette;
+
+VD_EXPORT int32_t VDInitColors() {
+  return vardbox::RunExport(-1, [&]() -> int32_t {
+    Palette.InitColors();
+    return 0;
+  });
+}
+
+VD_EXPORT int32_t VDSetColor(uint8_t index, uint32_t color) {
+  return vardbox::RunExport(-1, [&]() -> int32_t {
+    // Entry 115 would also colour the edit fields of the library's measuring-tool window
+    // and posture parameter dialog; neither window is built yet.
+    Palette.SetColor(index, color);
+    return index;
+  });
+}
+
+VD_EXPORT uint32_t VDGetColor(uint8_t index) {
+  return vardbox::RunExport(static_cast<uint32_t>(-1), [&]() -> uint32_t {
+    return Palette.Color(index);
+  });
+}
+
+VD_EXPORT void VDColorSampleDC(QPainter* dc, int32_t left, int32_t top, int32_t right,
+                               int32_t bottom, int16_t, uint8_t transparent, uint8_t scaleKind) {
+  vardbox::RunExport([&] {
+    if (dc == nullptr || !dc->isActive()) return;
+    vardbox::DrawColorSample(*dc, Palette, left, top, right, bottom, transparent != 0, scaleKind);
+  });
+}
+
+VD_EXPORT void VDColorSample(VDWindow window, int32_t left, int32_t top, int32_t right,
+                             int32_t bottom, int16_t, uint8_t transparent, uint8_t scaleKind) {
+  vardbox::RunExport([&] {
+    platform::PaintBox* box = vardbox::PaintBoxOf(window);
+    if (box == nullptr) return;
+    box->ensureSize();
+    {
+      QPainter dc(&box->image());
+      vardbox::DrawColorSample(dc, Palette, left, top, right, bottom, transparent != 0, scaleKind);
+    }
+    box->update();
+  });
+}
+
+VD_EXPORT void VDColorSampleToFile(int32_t left, int32_t top, int32_t right, int32_t bottom,
+                                   int16_t, uint8_t transparent, uint8_t scaleKind,
+                                   const char* fileName) {
+  vardbox::RunExport([&] {
+    if (fileName == nullptr || right <= 0 || bottom <= 0) return;
+    // The size is the rectangle's far corner; what lies outside it stays paper white.
+    QImage bitmap(right, bottom, QImage::Format_RGB32);
+    if (bitmap.isNull()) return;
+    bitmap.fill(Qt::white);
+    {
+      QPainter dc(&bitmap);
+      vardbox::DrawColorSample(dc, Palette, left, top, right, bottom, transparent != 0, scaleKind);
+    }
+    // Written aside and renamed, so a failed save leaves the earlier file whole.
+    QSaveFile file(QString::fromUtf8(fileName));
+    if (!file.open(QIODevice::WriteOnly)) return;
+    if (bitmap.save(&file, "BMP")) {
+      file.commit();
+    } else {
+      file.cancelWriting();
+    }
+  });
+}

@@ -1,0 +1,18 @@
+// The one call that sets the library's state back to what it is at load.
+#include "exports/library_load.h"
+
+#include <memory>
+
+#include "acquisition/acquisition.h"
+#include "drawing/palette.h"
+#include "settings/library_state.h"
+
+namespace vardbox {
+
+void InitializeLoadState() {
+  Palette.InitColors();
+  ResetModuleState();
+  CurrentAcqui = std::make_unique<TAcqui>();
+}
+
+}  // namespace vardbox

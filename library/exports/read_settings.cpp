@@ -1,0 +1,109 @@
+// ReadSettings: the settings of Vardbox.ini in the order VDInit needs them, the plate
+// model chosen and the pressure plate opened between them.
+#include "exports/read_settings.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/files.h"
+#include "platform/ini.h"
+#include "platform/prompt.h"
+#include "plates/connected_plate.h"
+#include "plates/plate_table.h"
+#include "recording/acquisition_messages.h"
+#include "settings/library_settings.h"
+#include "settings/library_state.h"
+#include "settings/settings_reader.h"
+
+namespace vardbox {
+
+namespace {
+
+constexpr int32_t kPlateOpened = 1;
+constexpr int32_t kPlateNotOpened = -5;
+
+// Model names that the settings may give by an older name.
+struct ModelAlias {
+  const char* alias;
+  const char* model;
+  bool walkway;  // the walkway named by its alias
+};
+constexpr ModelAlias kModelAliases[] = {
+    {"KELMO", "VESKA", false},
+    {"KELMO2", "LOVRA", false},
+    {"PASSOC", "DROVAN", true},
+};
+
+std::string Upper(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return text;
+}
+
+// Picks the plate model from [PLATE] Interface and NAME and binds the driver libraries
+// when both are known.
+void ChoosePlateModel(const platform::IniFile& ini) {
+  bool bindDrivers = true;
+  const std::string bus = ini.readString("PLATE", "Interface");
+  if (BusKindFromName(bus) < 0) {
+    platform::showMessage(kUnknownInterfaceText + bus, {}, platform::PromptIcon::Warning);
+    bindDrivers = false;
+  }
+
+  std::string name = ini.readString("PLATE", "NAME", "ORNA");
+  WalkwayAliasMode = false;
+  const std::string upper = Upper(name);
+  for (const ModelAlias& a : kModelAliases) {
+    if (upper == a.alias) {
+      name = a.model;
+      WalkwayAliasMode = a.walkway;
+    }
+  }
+  PlateModelName = name;
+  if (ModelFromName(PlateModelName) < 0) {
+    platform::showMessage(kUnknownModelText, {}, platform::PromptIcon::Warning);
+    bindDrivers = false;
+  }
+
+  if (bindDrivers) LoadDriverLibrary();
+}
+
+}  // namespace
+
+int32_t ReadSettings() {
+  WaitForSettingsFile();
+  const platform::IniFile ini(SettingsFilePath());
+
+  ReadTimeout = ini.readInteger("cpu", "read_timeout", 5);
+  ReadDrawTimeout = ini.readInteger("cpu", "read_draw_timeout", 5);
+  const bool overlapped = ini.readInteger("cpu", "overlap", 1) != 0;
+  UsbOverlapFlag = overlapped ? kFileFlagOverlapped : 0;
+  UsbOverlapped = overlapped;
+
+  PressureUnit = ini.readInteger("CONFIG", "UnitPressure", 0);
+  MeasureSystem = ini.readInteger("CONFIG", "MesureSystem", 0);
+  Positioner = ini.readInteger("CONFIG", "Positioneur", 0);
+  LastUser = ini.readInteger("Main", "LastUser", 99);
+
+  ChoosePlateModel(ini);
+  const int32_t result = OpenConnectedPlate(PlateModelName) == 1 ? kPlateOpened : kPlateNotOpened;
+  const int32_t plateModel = ConnectedPlate.Model;
+
+  FilterStd = ReadByte(ini, "PLATE", "Filter", 30);
+  FilterUsb = ReadByte(ini, "PLATE", "UsbFilter", 5);
+  FilterZpd = ReadByte(ini, "PLATE", "zpdFilter", 7);
+  SensorThreshold = ThresholdForModel(plateModel);
+
+  FreqMin = ReadWord(ini, "PLATE", "FreqMin", 40);
+  LigneOff = ini.readBool("PLATE", "LigneOff", false);
+  NormMax = 255;
+
+  ReadRecordingSettings(ini);
+  ReadAgeingSettings(ini, plateModel);
+  HyperTh = ini.readBool("cpu", "HyperTh", false);
+  ReadHostCentring();
+  RegisterAcquisitionMessages();
+  return result;
+}
+
+}  // namespace vardbox

@@ -1,0 +1,160 @@
+// The host's side of the colour scale: entries, defaults and the legend exports.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <string>
+
+#include "drawing/palette.h"
+#include "settings/library_state.h"
+#include "drawing/colour_legend.h"
+#include "drawing/contact_ramps.h"
+#include "platform/canvas.h"
+#include "platform/paint_box.h"
+#include "platform/tests/qt_test_app.h"
+#include "vardbox.h"
+
+namespace vardbox {
+namespace {
+
+class ColourExports : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::testing::qtApp();
+    VDInitColors();
+  }
+  // Other tests of this program see the defaults again.
+  void TearDown() override {
+    Palette = TPalette{};
+    Palette.InitColors();
+  }
+
+  std::string PathOf(const char* name) const { return (dir_.path() + "/" + name).toStdString(); }
+
+  QTemporaryDir dir_;
+};
+
+TEST(ColourScaleAtLoad, TheLibraryStartsWithTheDefaultColours) {
+  void* library = dlopen(VARDBOX_LIB_PATH, RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(library, nullptr) << dlerror();
+  for (const char* name :
+       {"VDInitColors", "VDSetColor", "VDColorSampleDC", "VDColorSample", "VDColorSampleToFile"}) {
+    EXPECT_NE(dlsym(library, name), nullptr) << name;
+  }
+  auto getColor = reinterpret_cast<uint32_t (*)(uint8_t)>(dlsym(library, "VDGetColor"));
+  ASSERT_NE(getColor, nullptr);
+  EXPECT_EQ(getColor(0), ColorRef(0, 0, 0));
+  EXPECT_EQ(getColor(1), ColorRef(0, 0, 119));
+  EXPECT_EQ(getColor(50), ColorRef(0, 255, 0));
+  EXPECT_EQ(getColor(96), ColorRef(228, 26, 0));
+  EXPECT_EQ(getColor(100), ColorRef(255, 0, 0));
+  EXPECT_EQ(getColor(101), ColorRef(255, 255, 255));
+  EXPECT_EQ(getColor(118), 0u);
+  dlclose(library);
+}
+
+TEST_F(ColourExports, SetColorStoresTheEntryAndReturnsItsIndex) {
+  for (int index : {0, 42, 115, 119}) {
+    EXPECT_EQ(VDSetColor(uint8_t(index), ColorRef(1, 2, uint8_t(index))), index);
+    EXPECT_EQ(VDGetColor(uint8_t(index)), ColorRef(1, 2, uint8_t(index)));
+  }
+}
+
+TEST_F(ColourExports, AnIndexAbove119StoresNothingAndReadsZero) {
+  const TPalette before = Palette;
+  for (int index : {120, 200, 255}) {
+    EXPECT_EQ(VDSetColor(uint8_t(index), ColorRef(9, 9, 9)), index);
+    EXPECT_EQ(VDGetColor(uint8_t(index)), 0u);
+  }
+  EXPECT_EQ(Palette.Entries, before.Entries);
+  EXPECT_EQ(Palette.Saved, before.Saved);
+}
+
+TEST_F(ColourExports, InitColorsReturnsToTheDefaultsButKeepsEntry118) {
+  VDSetColor(0, ColorRef(1, 1, 1));
+  VDSetColor(50, ColorRef(2, 2, 2));
+  VDSetColor(117, ColorRef(3, 3, 3));
+  VDSetColor(118, ColorRef(4, 4, 4));
+  EXPECT_EQ(VDInitColors(), 0);
+  EXPECT_EQ(VDGetColor(0), ColorRef(0, 0, 0));
+  EXPECT_EQ(VDGetColor(50), ColorRef(0, 255, 0));
+  EXPECT_EQ(VDGetColor(117), ColorRef(255, 0, 0));
+  EXPECT_EQ(VDGetColor(118), ColorRef(4, 4, 4));
+}
+
+TEST_F(ColourExports, LegendIntoADeviceContextFollowsTheHostsLevels) {
+  VDSetColor(1, ColorRef(11, 0, 0));
+  VDSetColor(100, ColorRef(0, 0, 99));
+  QImage image(110, 10, QImage::Format_RGB32);
+  image.fill(Qt::black);
+  {
+    QPainter dc(&image);
+    VDColorSampleDC(&dc, 5, 0, 105, 10, 2, 1, 0);
+  }
+  EXPECT_EQ(platform::colorToRef(image.pixelColor(5, 5)), ColorRef(11, 0, 0));
+  EXPECT_EQ(platform::colorToRef(image.pixelColor(104, 5)), ColorRef(0, 0, 99));
+  EXPECT_EQ(image.pixelColor(4, 5), QColor(Qt::black));
+}
+
+TEST_F(ColourExports, LegendWithoutAnOpenDeviceContextDrawsNothing) {
+  VDColorSampleDC(nullptr, 0, 0, 10, 10, 2, 1, 0);
+  QPainter closed;
+  VDColorSampleDC(&closed, 0, 0, 10, 10, 2, 1, 0);
+  SUCCEED();
+}
+
+TEST_F(ColourExports, LegendIntoAWindowPaintsItsPicture) {
+  platform::PaintBox box;
+  box.resize(30, 80);
+  box.ensureSize();
+  box.image().fill(Qt::black);
+  VDColorSample(&box, 0, 0, 20, 70, 2, 1, kScaleContactDuration);
+  EXPECT_EQ(platform::colorToRef(box.image().pixelColor(0, 0)), kContactRampBlue[0]);
+  EXPECT_EQ(platform::colorToRef(box.image().pixelColor(19, 69)), kContactRampBlue[6]);
+  EXPECT_EQ(box.image().pixelColor(20, 0), QColor(Qt::black));
+}
+
+TEST_F(ColourExports, LegendIntoNoWindowOrAnotherKindOfWindowDoesNothing) {
+  VDColorSample(nullptr, 0, 0, 20, 70, 2, 1, 0);
+  VDColorSample(kNoWindow, 0, 0, 20, 70, 2, 1, 0);
+  QWidget notAPaintBox;
+  VDColorSample(&notAPaintBox, 0, 0, 20, 70, 2, 1, 0);
+  SUCCEED();
+}
+
+TEST_F(ColourExports, LegendFileIsABitmapAsLargeAsTheFarCorner) {
+  const std::string file = PathOf("legend.bmp");
+  VDColorSampleToFile(10, 4, 80, 14, 2, 1, kScaleDurationPressure, file.c_str());
+  QImage image;
+  ASSERT_TRUE(image.load(QString::fromStdString(file), "BMP"));
+  EXPECT_EQ(image.size(), QSize(80, 14));
+  EXPECT_EQ(platform::colorToRef(image.pixelColor(10, 4)), kContactRampRed[0]);
+  EXPECT_EQ(platform::colorToRef(image.pixelColor(79, 13)), kContactRampRed[6]);
+  EXPECT_EQ(image.pixelColor(9, 8), QColor(Qt::white)) << "outside the legend is paper";
+  EXPECT_EQ(image.pixelColor(40, 3), QColor(Qt::white)) << "outside the legend is paper";
+}
+
+TEST_F(ColourExports, LegendFileThatCannotBeMadeLeavesNoFileAndTheOldOneWhole) {
+  VDColorSampleToFile(0, 0, 10, 10, 2, 1, 0, PathOf("missing/legend.bmp").c_str());
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(PathOf("missing/legend.bmp"))));
+
+  const std::string file = PathOf("old.bmp");
+  {
+    QFile old(QString::fromStdString(file));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("earlier");
+  }
+  VDColorSampleToFile(0, 0, 0, 10, 2, 1, 0, file.c_str());   // no width
+  VDColorSampleToFile(0, 0, 10, -5, 2, 1, 0, file.c_str());  // no height
+  QFile old(QString::fromStdString(file));
+  ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+  EXPECT_EQ(old.readAll(), QByteArray("earlier"));
+  VDColorSampleToFile(0, 0, 10, 10, 2, 1, 0, nullptr);
+}
+
+}  // namespace
+}  // namespace vardbox

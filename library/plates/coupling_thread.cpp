@@ -1,0 +1,221 @@
+#include "plates/coupling_thread.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "settings/acquisition_progress.h"
+#include "settings/box_log.h"
+#include "plates/connected_plate.h"
+#include "settings/library_settings.h"
+#include "settings/library_state.h"
+#include "plates/posture/posture_plate.h"
+#include "platform/clock.h"
+
+namespace vardbox {
+
+namespace {
+
+constexpr int32_t kFastRate = 40;            // frames per second with the shorter image time
+constexpr int32_t kFastPeriod = 30;          // images between two posture reads at 40
+constexpr int32_t kNormalPeriod = 20;        // at any other rate
+constexpr int32_t kMaxStartInterval = 600;   // ms; beyond it the first spacing is 1
+constexpr int32_t kMaxPacedInterval = 800;   // ms; spacing corrected only below it
+constexpr double kSerialPeriodFactor = 2.5;  // the older plate streams in bigger bursts
+constexpr int32_t kSerialChunk = 2048;
+constexpr uint8_t kUnreadMuxValue = 125;   // an image the multiplexer did not give
+constexpr uint32_t kSlowStopWaitMs = 800;  // frames still in flight at 5 per second
+constexpr uint32_t kLastFramesWaitMs = 8;
+constexpr std::size_t kPairBytes = 2 * sizeof(float);
+
+}  // namespace
+
+TAcqCouplage::TAcqCouplage() {
+  Launch();
+}
+
+TAcqCouplage::~TAcqCouplage() {
+  Terminate();
+  PosturePlate.Halt();
+  PosturePlate.Close();
+  PosturePlate.FreeStream();
+}
+
+int32_t TAcqCouplage::Start() {
+  Park();  // a start over a running recording begins it afresh
+  Result = 0;
+  // A rate the posture plate cannot stream is refused here rather than recorded as nothing.
+  if (!IsPostureFrequency(Frequency) || DurationMs > kCoupledMaxDurationMs) return kReadBadParams;
+  const int32_t expected = static_cast<int32_t>(std::nearbyint(DurationMs * 0.001 * Frequency));
+  Expected = expected;
+  for (auto& channel : PosturePlate.RawChannels) {
+    channel.clear();
+    channel.reserve(static_cast<std::size_t>(expected));
+  }
+
+  if (Frequency == kFastRate) {
+    PosturePeriod = kFastPeriod;
+    ImageTime = FreqAcq40Hz.load();
+  } else {
+    PosturePeriod = kNormalPeriod;
+    ImageTime = FreqAcq5Hz.load();
+  }
+  if (TestMode) {
+    PosturePeriod = 1;
+    std::lock_guard lock(liveMutex_);
+    livePairs_.assign(static_cast<std::size_t>(expected) * kPairBytes, 0);
+  }
+  liveScratch_.assign(TestMode ? static_cast<std::size_t>(expected) * kPairBytes : 0, 0);
+
+  // A duration too short for one image leaves no spacing to compute.
+  const int32_t interval = expected > 0 ? (DurationMs - expected * ImageTime) / expected : 0;
+  Interval = interval >= 1 && interval <= kMaxStartInterval ? interval : 1;
+
+  const bool mux = UsePressurePlate && ConnectedPlate.Model == kModelVeska;
+  if (mux && ConnectedPlate.StartContinuous() != 1) return kReadNotStarted;
+
+  TPlatePosturo& plate = PosturePlate;
+  if (!plate.Enabled) return kReadNotEnabled;
+  if (!plate.IsOpen &&
+      (!plate.Open() || !plate.SetupPort(TestMode ? kPortModeImmediate : kPortModeWaiting))) {
+    return kReadNotStarted;
+  }
+  plate.Frequency = Frequency;
+  plate.DurationMs = DurationMs;
+  if (plate.TypePlate == kPostureKindSerial) {
+    PosturePeriod = static_cast<int32_t>(PosturePeriod * kSerialPeriodFactor);
+    plate.ChunkSize = kSerialChunk;
+  } else {
+    plate.ChunkSize = PosturePeriod * kPostureFrameLength;
+  }
+  plate.StartStream(kCoupledMaxDurationMs);
+
+  ImageCount = 0;
+  SincePostureRead = 0;
+  sensorCount_ = ConnectedPlate.SensorCount;
+  Images.assign(static_cast<std::size_t>(expected) * sensorCount_, 0);
+  CurrentImage = 0;
+  StartTick = platform::tickCount();
+  ++Starts;
+  Resume();
+  return 1;
+}
+
+void TAcqCouplage::Fail(int32_t code) {
+  Result = code;
+  AcqProgress.Cancelled = true;
+  Idle = true;
+}
+
+void TAcqCouplage::ReadPosture() {
+  TPlatePosturo& plate = PosturePlate;
+  const int32_t read = plate.ReadChunk();
+  SincePostureRead = 0;
+  if (TestMode) {
+    float load = 0;
+    if (plate.DecodeSamples(liveScratch_, false, load) >= 0) {
+      std::lock_guard lock(liveMutex_);
+      std::copy_n(liveScratch_.begin(), std::min(liveScratch_.size(), livePairs_.size()),
+                  livePairs_.begin());
+    }
+  }
+  AcqProgress.SamplesDone = plate.FramesReceived.load();
+
+  if (read <= 0 && plate.FramesReceived < Expected) {
+    if (read < 0) Fail(kReadFailed);
+    WriteBoxLog(std::to_string(Starts) + " - ReceiveThAcqPosturo error code " +
+                std::to_string(read));
+  }
+
+  // A coupled recording needs the patient on the pressure plate throughout.
+  if (UsePressurePlate && ImageCount >= 1 && sensorCount_ > 1) {
+    const uint8_t* last = Images.data() + static_cast<std::size_t>(ImageCount - 1) * sensorCount_;
+    const uint8_t threshold = SensorThreshold;
+    if (std::none_of(last + 1, last + sensorCount_, [&](uint8_t v) { return v > threshold; })) {
+      Fail(kReadNotStarted);
+      WriteBoxLog("fsrusb acq : buffer dora vide");
+    }
+  }
+}
+
+void TAcqCouplage::ReadImage() {
+  const std::size_t at = static_cast<std::size_t>(ImageCount) * sensorCount_;
+  CurrentImage = at;
+  uint8_t* image = Images.data() + at;
+  if (UsePressurePlate && sensorCount_ > 0) {
+    if (ConnectedPlate.Model == kModelVeska) {
+      if (ConnectedPlate.ReadMuxImage(image) != 1)
+        std::fill_n(image, sensorCount_, kUnreadMuxValue);
+    } else {
+      ConnectedPlate.ReadImage(image, 1);
+    }
+  }
+  ++ImageCount;
+  ++SincePostureRead;
+  AcqProgress.ImagesDone = ImageCount.load();
+}
+
+void TAcqCouplage::Pace() {
+  const int32_t count = ImageCount;
+  const int32_t elapsed = static_cast<int32_t>(platform::tickCount() - StartTick);
+  const auto perImage = static_cast<int32_t>(std::nearbyint(static_cast<double>(elapsed) / count));
+  if (perImage > 0) ImageTime = perImage;
+  const int32_t remainingTime = DurationMs - elapsed;
+  const int32_t remainingImages = Expected - count;
+  if (remainingImages <= 0) return;
+  const int32_t candidate = (remainingTime - remainingImages * ImageTime) / remainingImages;
+  if (candidate > 1 && candidate < kMaxPacedInterval) Interval = candidate;
+}
+
+void TAcqCouplage::Execute() {
+  if (!Pause(Interval)) return;
+  if (AcqProgress.Cancelled) return;
+  if (SincePostureRead == PosturePeriod) ReadPosture();
+  if (ImageCount >= Expected) {
+    SincePostureRead = PosturePeriod.load();  // the next turn reads the posture plate again
+    return;
+  }
+  ReadImage();
+  if (SincePostureRead == 1 && ImageCount > 1) Pace();
+}
+
+int32_t TAcqCouplage::Stop() {
+  // The thread is parked first: from here on the plates and the stream are this thread's.
+  Park();
+  if (UsePressurePlate && ConnectedPlate.Model == kModelVeska &&
+      ConnectedPlate.StopContinuous() != 1) {
+    return kReadNotStarted;
+  }
+  TPlatePosturo& plate = PosturePlate;
+  // The halt empties the line: frames that have arrived are taken first.
+  while (plate.ReadChunk(false) > 0) {
+  }
+  if (plate.Halt() != kPostureOk) {
+    plate.Purge();
+    return kReadFailed;
+  }
+  if (Frequency == 5 || AcqProgress.Cancelled) platform::sleepMs(kSlowStopWaitMs);
+  platform::sleepMs(kLastFramesWaitMs);
+  plate.ReadChunk();
+  plate.Purge();
+
+  if (AcqProgress.Cancelled) {
+    plate.FreeStream();
+    return Result != 0 ? Result.load() : kReadCancelled;
+  }
+  if (ImageCount == 0) return 1;
+  Pairs.assign(static_cast<std::size_t>(Expected.load()) * kPairBytes, 0);
+  float load = 0;
+  if (plate.DecodeSamples(Pairs, SaveSensor, load) < 0) {
+    Result = kReadUndecodable;
+    return kReadUndecodable;
+  }
+  return 1;
+}
+
+void TAcqCouplage::CopyLivePairs(int32_t pairs, std::vector<uint8_t>& destination) const {
+  std::lock_guard lock(liveMutex_);
+  CopyPairs(livePairs_, pairs, destination);
+}
+
+}  // namespace vardbox

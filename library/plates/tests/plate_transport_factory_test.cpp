@@ -1,0 +1,104 @@
+// Which transport a native plate gets, and the USB settings of a real one.
+#include "plates/plate_transport_factory.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "plates/libusb_transport.h"
+#include "plates/usb_plate_open.h"
+#include "platform/clock.h"
+#include "simulators/simulated_plate.h"
+#include "simulators/simulated_walkway.h"
+
+namespace vardbox {
+namespace {
+
+class PlateTransportSetting : public ::testing::Test {
+ protected:
+  platform::IniFile Settings(const std::string& text) {
+    const std::string path = dir_.filePath("Vardbox.ini").toStdString();
+    std::ofstream(path) << text;
+    return platform::IniFile(path);
+  }
+
+  QTemporaryDir dir_;
+  platform::FakeClock clock_;
+};
+
+TEST_F(PlateTransportSetting, SimulatedGivesTheSimulatedPlateOfTheModel) {
+  const platform::IniFile settings = Settings("[PLATE]\nTransport=Simulated\n");
+  DiagLevelBytes diag{};
+  const struct {
+    int32_t model;
+    int32_t size;
+  } natives[] = {{9, 48}, {11, 40}, {14, 64}};
+  for (const auto& c : natives) {
+    std::unique_ptr<PlateTransport> transport = CreatePlateTransport(settings, c.model);
+    ASSERT_NE(dynamic_cast<simulators::SimulatedPlate*>(transport.get()), nullptr);
+    EXPECT_EQ(ZorpadInit(*transport, diag), c.size) << c.model;
+  }
+  std::unique_ptr<PlateTransport> walkway = CreatePlateTransport(settings, 12);
+  EXPECT_NE(dynamic_cast<simulators::SimulatedWalkway*>(walkway.get()), nullptr);
+  EXPECT_EQ(WalkwayOpen(*walkway), 1);
+}
+
+TEST_F(PlateTransportSetting, TheSceneChoosesWhatStandsOnASimulatedPlate) {
+  // The step begins with empty frames; the standing person is there from the first.
+  const auto firstImageSum = [&](const std::string& text) {
+    std::unique_ptr<PlateTransport> plate = CreatePlateTransport(Settings(text), 11);
+    plate->OpenPipe(PlatePipe::kData, 0);
+    plate->RequestOut(PlatePipe::kData, EncodeRequestBlock({kRequestAcquisitionControl, 0, 0}));
+    std::vector<uint8_t> image(40 * 40);
+    EXPECT_EQ(plate->Read(PlatePipe::kData, image, 2000), 1600);
+    int sum = 0;
+    for (std::size_t i = 3; i < image.size(); ++i) sum += image[i];
+    return sum;
+  };
+  EXPECT_GT(firstImageSum("[PLATE]\nTransport=simulated\n"), 10000);
+  EXPECT_GT(firstImageSum("[PLATE]\nTransport=simulated\nSimulatedScene=standing\n"), 10000);
+  EXPECT_EQ(firstImageSum("[PLATE]\nTransport=simulated\nSimulatedScene=STEP\n"), 0);
+}
+
+TEST_F(PlateTransportSetting, AnythingElseGivesTheUsbTransport) {
+  for (const char* text : {"", "[PLATE]\nTransport=usb\n", "[PLATE]\nTransport=simulator\n"}) {
+    std::unique_ptr<PlateTransport> transport = CreatePlateTransport(Settings(text), 14);
+    EXPECT_NE(dynamic_cast<LibusbTransport*>(transport.get()), nullptr) << text;
+  }
+}
+
+TEST_F(PlateTransportSetting, UsbIdsAndEndpointsAreDecimalOrHexadecimal) {
+  UsbSettings usb = ReadUsbSettings(
+      Settings("[USB]\nVendorId=0x1A2b\nProductId=4660\nDataEndpoint=0x81\nInfoEndpoint=131\n"));
+  EXPECT_EQ(usb.vendorId, 0x1A2B);
+  EXPECT_EQ(usb.productId, 4660);
+  EXPECT_EQ(usb.dataEndpoint, 0x81);
+  EXPECT_EQ(usb.infoEndpoint, 131);
+
+  // Malformed or too large values keep their defaults.
+  usb = ReadUsbSettings(
+      Settings("[USB]\nVendorId=0x10000\nProductId=12ab\nDataEndpoint=256\nInfoEndpoint=0x\n"));
+  const UsbSettings defaults;
+  EXPECT_EQ(usb.vendorId, defaults.vendorId);
+  EXPECT_EQ(usb.productId, defaults.productId);
+  EXPECT_EQ(usb.dataEndpoint, defaults.dataEndpoint);
+  EXPECT_EQ(usb.infoEndpoint, defaults.infoEndpoint);
+}
+
+TEST_F(PlateTransportSetting, AUsbPlateThatIsNotThereDoesNotOpen) {
+  // No ids configured: no device, whatever is plugged in.
+  LibusbTransport usb(UsbSettings{});
+  EXPECT_EQ(usb.CountDevices(), 0);
+  EXPECT_FALSE(usb.OpenPipe(PlatePipe::kData, 0));
+  DiagLevelBytes diag{};
+  EXPECT_EQ(ZorpadInit(usb, diag), -1);
+  std::array<uint8_t, 8> reply{};
+  EXPECT_FALSE(usb.RequestIn(PlatePipe::kData, EncodeRequestBlock({kRequestVersion, 0, 0}), reply));
+  EXPECT_EQ(usb.Read(PlatePipe::kData, reply, 10), -1);
+}
+
+}  // namespace
+}  // namespace vardbox

@@ -1,0 +1,3 @@
+// A drawing with a widget.
+#include <QImage>
+#include <QWidget>

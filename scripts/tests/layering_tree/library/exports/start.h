@@ -1,0 +1,1 @@
+// An exports header.

@@ -1,0 +1,3 @@
+// A form may hold widgets and include the rooms before it.
+#include <QDialog>
+#include "drawing/palette.h"

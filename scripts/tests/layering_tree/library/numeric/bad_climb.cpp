@@ -1,0 +1,3 @@
+// A numeric routine that reaches up to the drawing.
+#include "drawing/palette.h"
+#include "numeric/grid.h"

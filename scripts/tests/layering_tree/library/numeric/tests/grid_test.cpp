@@ -1,0 +1,3 @@
+// The tests of a room may drive the whole library.
+#include <QApplication>
+#include "exports/start.h"

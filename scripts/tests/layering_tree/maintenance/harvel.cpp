@@ -1,0 +1,3 @@
+// The maintenance program and the library.
+#include "platform/canvas.h"
+#include "library/numeric/grid.h"

@@ -1,0 +1,2 @@
+// The platform and the program.
+#include "program/shell/main_window.h"

@@ -1,0 +1,3 @@
+// The program and the library.
+#include "vardbox.h"
+#include "library/drawing/palette.h"
