@@ -30,7 +30,7 @@ TEST_P(EngineReadsCompressedTest, ACompressedRowLoadsAsBefore) {
   ASSERT_OK(plates.open("Plates"));
   vardbox::TAcqui recorded;
   recorded.Plate.LoadById(kModel, plates);
-  recorded.TypeAcq = 2;
+  recorded.TypeAcq = vardbox::TAcqType::Sequence;
   recorded.NbImages = kImages;
   recorded.DimImage = recorded.Plate.SensorCount;
   recorded.Frequence = 50;
