@@ -126,12 +126,16 @@ PromptRequest request(PromptKind kind, PromptIcon icon, const std::string& capti
   return r;
 }
 
-PromptReply ask(PromptRequest request) {
+}  // namespace
+
+PromptReply ask(const PromptRequest& request) {
   PromptResponder* responder = testResponder.load();
   return (responder != nullptr ? responder : &qtResponder)->respond(request);
 }
 
-}  // namespace
+bool responderForTestsInstalled() {
+  return testResponder.load() != nullptr;
+}
 
 PromptReply safeDefaultReply(const PromptRequest& request) {
   switch (request.kind) {
@@ -149,8 +153,9 @@ PromptReply safeDefaultReply(const PromptRequest& request) {
   }
 }
 
-ScriptedResponder& ScriptedResponder::answer(Answer a, std::string value) {
-  queue_.push_back({a, std::move(value)});
+ScriptedResponder& ScriptedResponder::answer(Answer a, std::string value,
+                                             std::string secondValue) {
+  queue_.push_back({a, std::move(value), std::move(secondValue)});
   return *this;
 }
 

@@ -39,6 +39,7 @@ struct FileQuestion {
 struct PromptReply {
   Answer answer = Answer::Ok;
   std::string value;  // input boxes: the text typed; file choices: the path chosen
+  std::string secondValue;  // two-field input boxes: the text of the second field
 };
 
 // Whoever answers the questions: the user through modal dialogs, or a test.
@@ -56,7 +57,7 @@ PromptReply safeDefaultReply(const PromptRequest& request);
 // an empty queue gets the safe default and is counted in `unanswered()`.
 class ScriptedResponder : public PromptResponder {
  public:
-  ScriptedResponder& answer(Answer a, std::string value = {});
+  ScriptedResponder& answer(Answer a, std::string value = {}, std::string secondValue = {});
   PromptReply respond(const PromptRequest& request) override;
 
   const std::vector<PromptRequest>& asked() const { return asked_; }
@@ -71,6 +72,10 @@ class ScriptedResponder : public PromptResponder {
 
 // Replaces the modal dialogs by `responder` (not owned); nullptr restores them.
 void setResponderForTests(PromptResponder* responder);
+// Forms that show their own modal dialogs ask through this service instead while true.
+bool responderForTestsInstalled();
+// Passes a request to whoever answers (the user or the test responder).
+PromptReply ask(const PromptRequest& request);
 
 void showMessage(const std::string& text, const std::string& caption = {},
                  PromptIcon icon = PromptIcon::Information);

@@ -1,7 +1,9 @@
 #include "shell/long_lived_windows.h"
 
 #include "shell/tf_data.h"
+#include "shell/tf_confirm.h"
 #include "shell/tfm_cab.h"
+#include "shell/tfm_input_box.h"
 #include "shell/tfm_vard_main.h"
 #include "shell/vard_application.h"
 
@@ -23,9 +25,11 @@ const std::vector<WindowGroup>& LongLivedWindows() {
       {{Entry<TfmVardMain>("TfmVardMain")}, 0},
       // The examination, analysis, graph, comparison, video and composer windows.
       {{}, 10},
-      // The confirmation and input box dialogs (to come, before it), and the practice
-      // identity, bound to the data module's table.
-      {{{"TfmCab",
+      // The confirmation and input box dialogs, and the practice identity, bound to the
+      // data module's table.
+      {{Entry<TF_Confirm>("TF_Confirm"),
+        Entry<TfmInputBox>("TfmInputBox"),
+        {"TfmCab",
          [](Configuration& config) -> std::unique_ptr<QWidget> {
            return std::make_unique<TfmCab>(config, *VardApplication::Instance()->Data());
          }}},

@@ -1,0 +1,57 @@
+// The input box, the confirmation and the wait window as a person sees them (xvfb-run).
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QProgressBar>
+#include <QTest>
+
+#include "platform/prompt.h"
+#include "platform/tests/qt_test_app.h"
+#include "shell/configuration.h"
+#include "shell/small_dialog_texts.h"
+#include "shell/tf_confirm.h"
+#include "shell/tfm_display.h"
+#include "shell/tfm_input_box.h"
+
+namespace vard99 {
+namespace {
+
+void Save(QWidget& w, const char* name) {
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  QTest::qWait(100);
+  QDir().mkpath(SCREENSHOT_FOLDER);
+  ASSERT_TRUE(w.grab().save(QString(SCREENSHOT_FOLDER) + "/" + name));
+}
+
+TEST(SmallDialogsScreenshot, InputBoxConfirmationAndWaitWindow) {
+  platform::testing::qtApp();
+  Configuration config;
+  platform::ScriptedResponder responder;
+  platform::setResponderForTests(&responder);
+
+  TfmInputBox box(config);
+  responder.answer(platform::Answer::Ok, "", "Podo2026");
+  QString result;
+  box.ShowModal("Utilisateur", "Mot de passe", result, true, "", "ADMIN");
+  box.show();
+  Save(box, "tfm_input_box.png");
+  box.hide();
+
+  TF_Confirm confirm(config);
+  responder.answer(platform::Answer::Ok);
+  confirm.ShowModal(MissingWeightWarning());
+  confirm.show();
+  Save(confirm, "tf_confirm.png");
+  confirm.hide();
+  platform::setResponderForTests(nullptr);
+
+  auto* wait = new TfmDisplay(config);
+  wait->Show("Export des mesures en cours...", true);
+  wait->ProgressBar()->setMaximum(10);
+  wait->ProgressBar()->setValue(4);
+  Save(*wait, "tfm_display.png");
+  wait->close();
+}
+
+}  // namespace
+}  // namespace vard99

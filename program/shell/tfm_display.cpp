@@ -1,0 +1,50 @@
+#include "shell/tfm_display.h"
+
+#include <QApplication>
+#include <QScreen>
+
+#include "shell/form_style.h"
+#include "ui_tfm_display.h"
+
+namespace vard99 {
+
+namespace {
+constexpr int kLabelHeightAlone = 42;
+}
+
+TfmDisplay::TfmDisplay(Configuration& config, QWidget* parent)
+    : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                          Qt::WindowTitleHint),
+      ui_(std::make_unique<Ui::TfmDisplay>()) {
+  ui_->setupUi(this);
+  setAttribute(Qt::WA_DeleteOnClose);
+  setFixedSize(598, 66);
+  ApplyFormStyle(this, config);
+}
+
+TfmDisplay::~TfmDisplay() = default;
+
+QLabel* TfmDisplay::labMsg() const {
+  return ui_->labMsg;
+}
+
+QProgressBar* TfmDisplay::ProgressBar() const {
+  return ui_->ProgressBar;
+}
+
+void TfmDisplay::Show(const QString& message, bool withProgress) {
+  if (QScreen* screen = this->screen()) move(screen->geometry().center() - rect().center());
+  show();
+  ui_->labMsg->setText(message);
+  ui_->ProgressBar->setVisible(withProgress);
+  if (!withProgress) {
+    QRect r = ui_->labMsg->geometry();
+    r.setHeight(kLabelHeightAlone);
+    ui_->labMsg->setGeometry(r);
+  }
+  // The callers go on with long work on the main thread: paint now.
+  repaint();
+  QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+}  // namespace vard99
