@@ -1,6 +1,7 @@
 #include "shell/demo_screenshots.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QPixmap>
 #include <QPointer>
@@ -39,6 +40,14 @@ void SaveMainWindowScreenshotAndQuit(QWidget& mainWindow) {
   QTimer::singleShot(kSettleMs, &mainWindow, [window = QPointer<QWidget>(&mainWindow)] {
     if (window) Save(*window, "main_window.png");
     QApplication::quit();
+  });
+}
+
+void SaveLoginScreenshotAndCancel(QDialog& login) {
+  if (ScreenshotFolder().isEmpty()) return;
+  QTimer::singleShot(kSettleMs, &login, [&login] {
+    Save(login, "login.png");
+    login.reject();
   });
 }
 

@@ -76,7 +76,8 @@ void TfmInputBox::showEvent(QShowEvent* event) {
 
 int TfmInputBox::ShowModal(const QString& caption, const QString& secondLabel, QString& result,
                            bool showSecond, const QString& secondText, const QString& firstText,
-                           bool password) {
+                           InputBoxUse use) {
+  const bool password = use != InputBoxUse::Text;
   password_ = password;
   ui_->ed2emeChamp->setEchoMode(password ? QLineEdit::Password : QLineEdit::Normal);
   setWindowTitle(caption);
@@ -85,7 +86,7 @@ int TfmInputBox::ShowModal(const QString& caption, const QString& secondLabel, Q
   ui_->ed2emeChamp->setVisible(showSecond);
   ui_->edName->setText(firstText);
   ui_->ed2emeChamp->setText(secondText);
-  ui_->edName->setEnabled(firstText != kAdmin && !password);
+  ui_->edName->setEnabled(firstText != kAdmin && use != InputBoxUse::NewPassword);
   if (QScreen* screen = this->screen())
     move(screen->geometry().center() - rect().center());
 

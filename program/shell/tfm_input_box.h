@@ -15,6 +15,15 @@ namespace vard99 {
 
 struct Configuration;
 
+// What the second field holds.
+enum class InputBoxUse {
+  Text,
+  // Masked, and only what the login's password field takes (letters and digits).
+  Password,
+  // A password for the user named in the first field, which cannot be changed.
+  NewPassword,
+};
+
 class TfmInputBox : public QDialog {
   Q_OBJECT
 
@@ -23,11 +32,9 @@ class TfmInputBox : public QDialog {
   ~TfmInputBox() override;
 
   // The modal result (1 OK, 2 cancel); `result` gets the first field on OK, else "".
-  // With `password` the second field is masked, takes only what the login's password
-  // field takes (letters and digits) and the name cannot be changed.
   int ShowModal(const QString& caption, const QString& secondLabel, QString& result,
                 bool showSecond, const QString& secondText, const QString& firstText,
-                bool password = false);
+                InputBoxUse use = InputBoxUse::Text);
 
   QLineEdit* ed2emeChamp() const;
   QLineEdit* edName() const;

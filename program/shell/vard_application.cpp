@@ -14,6 +14,7 @@
 #include "shell/long_lived_windows.h"
 #include "shell/tf_about.h"
 #include "shell/tf_data.h"
+#include "shell/tfm_login.h"
 
 namespace vard99 {
 
@@ -99,6 +100,16 @@ void VardApplication::CreateLongLivedWindows() {
   }
 }
 
+bool VardApplication::LoggedIn() {
+  if (!LoginAskedAtStart(config_)) return true;
+  TfmLogin login(config_, *data_);
+  QApplication::restoreOverrideCursor();
+  SaveLoginScreenshotAndCancel(login);
+  const bool ok = login.ShowModal(false) == 1;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  return ok;
+}
+
 bool VardApplication::StartUp() {
   if (!RunsAlone()) return false;
   ListenOnBus();
@@ -114,7 +125,8 @@ bool VardApplication::StartUp() {
   if (config_.DatabaseChecked && !config_.TerminateRequested) {
     data_ = std::make_unique<TF_Data>(config_);
     AdvanceGauge(kDataModuleGaugeStep);
-    if (!config_.TerminateRequested) CreateLongLivedWindows();
+    if (!config_.TerminateRequested && !LoggedIn()) loginRefused_ = true;
+    if (!config_.TerminateRequested && !loginRefused_) CreateLongLivedWindows();
   }
 
   SaveSplashScreenshot(*about_);
@@ -125,8 +137,9 @@ bool VardApplication::StartUp() {
 
 int VardApplication::Run() {
   if (!StartUp()) {
-    // A second copy or a sibling program ends quietly; a start that failed is an error.
-    return about_ ? 1 : 0;
+    // A second copy, a sibling program or a cancelled login ends quietly; a start that
+    // failed is an error.
+    return about_ && !loginRefused_ ? 1 : 0;
   }
   QWidget* mainWindow = Window("TfmVardMain");
   mainWindow->show();

@@ -63,8 +63,11 @@ class VardApplication {
   bool RunsAlone();
   void ListenOnBus();
   void CreateLongLivedWindows();
+  // Step 7: the login where the installation asks for one; false when it was refused.
+  bool LoggedIn();
 
   Configuration& config_;
+  bool loginRefused_ = false;
   std::unique_ptr<platform::SingleInstance> instance_;
   std::unique_ptr<platform::LocalBus> bus_;
   std::unique_ptr<TF_About> about_;

@@ -93,6 +93,17 @@ TEST_P(DatabaseAtStart, ATableListedInVersionButMissingStopsTheProgram) {
   EXPECT_FALSE(ShowedMainWindow(home_));
 }
 
+// Nobody can type a password in a test process: the screenshot mode pictures the login
+// and cancels it, as a person pressing "Annuler" would.
+TEST_P(DatabaseAtStart, ACancelledLoginOnAFrenchInstallationEndsWithoutTheMainWindow) {
+  home_.write("kostra.ini", "[Main]\nLanguage=12\nOneShot=0\nCreateAlias=0\n");
+  Vard99Process vard(home_, Shots(home_));
+  ASSERT_TRUE(vard.finishes()) << vard.errors();
+  EXPECT_EQ(vard.exitCode(), 0) << vard.errors();
+  EXPECT_TRUE(std::filesystem::exists(home_.folder() / "shots" / "login.png"));
+  EXPECT_FALSE(ShowedMainWindow(home_));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, DatabaseAtStart,
                          ::testing::Values(Engine::Sqlite, Engine::Postgres),
                          [](const auto& info) { return schema::engineName(info.param); });

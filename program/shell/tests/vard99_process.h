@@ -15,8 +15,12 @@ namespace vard99::testing {
 
 // A home a standard plate installation would have: the library's settings on a
 // simulated plate and the branding picture; `kostra` is the program settings file.
+// Nobody answers a login in these processes, so the installation is an English one,
+// which asks none (the login is tested in the test process itself).
 inline void InstallHome(const ProgramHome& home, const std::string& kostra) {
-  home.write("kostra.ini", kostra);
+  std::string settings = kostra;
+  if (settings.rfind("[Main]\n", 0) == 0) settings.insert(7, "Language=9\n");
+  home.write("kostra.ini", settings);
   home.write("Vardbox.ini", "[PLATE]\nName=LOVRA\nTransport=simulated\n");
   std::filesystem::copy_file(std::filesystem::path(BRANDING_FOLDER) / "vard_podo.png",
                              home.folder() / "vard_podo.png",
