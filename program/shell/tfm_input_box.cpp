@@ -55,8 +55,7 @@ bool TfmInputBox::eventFilter(QObject* watched, QEvent* event) {
   if (watched == ui_->ed2emeChamp && event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     // Editing keys (backspace, arrows, delete) carry no text and pass.
-    if (!key->text().isEmpty() && key->text().front().isPrint() &&
-        !ParamKeyAccepted(key->text()))
+    if (!key->text().isEmpty() && key->text().front().isPrint() && !ParamKeyAccepted(key->text()))
       return true;
   }
   return QDialog::eventFilter(watched, event);
@@ -87,8 +86,7 @@ int TfmInputBox::ShowModal(const QString& caption, const QString& secondLabel, Q
   ui_->edName->setText(firstText);
   ui_->ed2emeChamp->setText(secondText);
   ui_->edName->setEnabled(firstText != kAdmin && use != InputBoxUse::NewPassword);
-  if (QScreen* screen = this->screen())
-    move(screen->geometry().center() - rect().center());
+  if (QScreen* screen = this->screen()) move(screen->geometry().center() - rect().center());
 
   int modal = kCancel;
   if (platform::responderForTestsInstalled()) {

@@ -87,12 +87,12 @@ int TfmLogin::ShowModal(bool adminOnly) {
 void TfmLogin::FillLastUser() {
   const auto file = platform::findFileNoCase(config_.ProgramFolder, kLibrarySettings);
   if (!file) return;
-  const int key = platform::IniFile(*file)
-                      .readInteger("Main", "LastUser", kDefaultLastUser);
+  const int key = platform::IniFile(*file).readInteger("Main", "LastUser", kDefaultLastUser);
   platform::db::Query& q = data_.Query;
   q.setSql(kUserName);
   q.setParams({key});
-  if (q.open().ok() && !q.eof()) ui_->eLogin->setText(QString::fromStdString(q.value(0).asString()));
+  if (q.open().ok() && !q.eof())
+    ui_->eLogin->setText(QString::fromStdString(q.value(0).asString()));
   q.close();
 }
 
@@ -198,8 +198,8 @@ bool TfmLogin::SetNewPassword(const QString& name) {
 
 void TfmLogin::done(int result) {
   if (check_ == kWrong || check_ == kExpired) {
-    platform::showMessage(check_ == kWrong ? kWrongUserText : kExpiredText, windowTitle().toStdString(),
-                          platform::PromptIcon::Warning);
+    platform::showMessage(check_ == kWrong ? kWrongUserText : kExpiredText,
+                          windowTitle().toStdString(), platform::PromptIcon::Warning);
     return;
   }
   if (check_ == kAlreadyTold) return;

@@ -31,8 +31,7 @@ constexpr const char* kNameTaken = "Référence existante !";
 constexpr const char* kAdminKept = "Suppression impossible de ADMIN !";
 constexpr const char* kUserInUse =
     "Cette référence est en cours d'utilisation ... Suppression impossible !";
-constexpr const char* kCountPatients =
-    "SELECT COUNT(*) FROM \"Patient\" WHERE \"FK_USE\" = ?";
+constexpr const char* kCountPatients = "SELECT COUNT(*) FROM \"Patient\" WHERE \"FK_USE\" = ?";
 // Accounts of the time-limited edition run for 90 days; the others practically never end.
 constexpr int kLimitedEdition = 1;
 constexpr int kLimitedAccountDays = 90;
@@ -101,8 +100,7 @@ void TfmUser::ShowCurrentRow() {
   if (data_.tUser.state() != db::Table::State::Browse) return;
   following_ = true;
   const int row = data_.tUser.recNo();
-  if (row >= 0 && row < model_.rowCount())
-    ui_->dg_User->setCurrentIndex(model_.index(row, 0));
+  if (row >= 0 && row < model_.rowCount()) ui_->dg_User->setCurrentIndex(model_.index(row, 0));
   following_ = false;
 }
 
@@ -252,8 +250,7 @@ void TfmUser::FormClose() {
       edUser->setText(QString::number(CurrentKey()));
   if (!changed_) return;
   // The agenda's practitioner lists, where those windows exist.
-  if (QWidget* settings = LongLived("TfmParam"))
-    QMetaObject::invokeMethod(settings, "LoadUsers");
+  if (QWidget* settings = LongLived("TfmParam")) QMetaObject::invokeMethod(settings, "LoadUsers");
   if (QWidget* agenda = LongLived("TfmAgenda")) {
     QMetaObject::invokeMethod(agenda, "LoadUsers");
     QMetaObject::invokeMethod(agenda, "BuildGrid", Q_ARG(int, 0));

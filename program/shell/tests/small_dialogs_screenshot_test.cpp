@@ -32,7 +32,8 @@ TEST(SmallDialogsScreenshot, InputBoxConfirmationAndWaitWindow) {
   TfmInputBox box(config);
   responder.answer(platform::Answer::Ok, "", "Podo2026");
   QString result;
-  box.ShowModal("Utilisateur", "Mot de passe", result, true, "", "ADMIN");
+  // The password use of the user editor: the second field masked.
+  box.ShowModal("Utilisateurs", "Mot de passe", result, true, "", "ADMIN", InputBoxUse::Password);
   box.show();
   Save(box, "tfm_input_box.png");
   box.hide();

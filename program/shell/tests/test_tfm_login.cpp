@@ -26,8 +26,7 @@ constexpr const char* kWrong = "Utilisateur ou mot de passe incorrect !";
 QWidget* CurrentLogin() {
   QWidget* found = nullptr;
   for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->objectName() == "TfmLogin" && w->isVisible() && (!found || w->parentWidget()))
-      found = w;
+    if (w->objectName() == "TfmLogin" && w->isVisible() && (!found || w->parentWidget())) found = w;
   return found;
 }
 
@@ -44,8 +43,8 @@ class TfmLoginTest : public ProgramDbTest {
   }
 
   void setPassword(const std::string& name, const std::string& stored) {
-    ASSERT_OK(db().execute("UPDATE \"Users\" SET \"PASS_WD\" = ? WHERE \"NOM\" = ?",
-                           {stored, name}));
+    ASSERT_OK(
+        db().execute("UPDATE \"Users\" SET \"PASS_WD\" = ? WHERE \"NOM\" = ?", {stored, name}));
   }
   int64_t addUser(const std::string& name, const std::string& stored) {
     return add("Users", {{"NOM", name}, {"PASS_WD", stored}});
@@ -73,9 +72,7 @@ class TfmLoginTest : public ProgramDbTest {
     });
   }
   void cancel() {
-    steps_.add([] {
-      CurrentLogin()->findChild<QPushButton*>("B_Cancel")->click();
-    });
+    steps_.add([] { CurrentLogin()->findChild<QPushButton*>("B_Cancel")->click(); });
   }
   // Shows the login and plays the steps on the window shown last.
   int run(bool adminOnly) {
@@ -94,10 +91,10 @@ class TfmLoginTest : public ProgramDbTest {
 
   platform::ScriptedResponder responder_;
   vard99::testing::ModalSteps steps_{[] { return CurrentLogin() != nullptr; },
-                             [] {
-                               while (QWidget* w = CurrentLogin())
-                                 w->findChild<QPushButton*>("B_Cancel")->click();
-                             }};
+                                     [] {
+                                       while (QWidget* w = CurrentLogin())
+                                         w->findChild<QPushButton*>("B_Cancel")->click();
+                                     }};
 };
 
 TEST_P(TfmLoginTest, OnlyTheRightPasswordInItsCaseLetsTheUserIn) {
@@ -160,10 +157,7 @@ TEST_P(TfmLoginTest, AnotherUsersNameBecomesTheLastUser) {
   EXPECT_FALSE(std::filesystem::exists(config_.ProgramFolder / "Vardbox.ini"));
   EXPECT_EQ(VDGetLastUser(), key);  // the library's copy, which it saves with its settings
   // The next showing offers that user.
-  steps_.add([] {
-    EXPECT_EQ(CurrentLogin()->findChild<QLineEdit*>("eLogin")->text(),
-              "MARTIN");
-  });
+  steps_.add([] { EXPECT_EQ(CurrentLogin()->findChild<QLineEdit*>("eLogin")->text(), "MARTIN"); });
   cancel();
   EXPECT_EQ(run(false), 2);
 }

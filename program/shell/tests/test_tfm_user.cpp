@@ -54,14 +54,12 @@ class TfmUserTest : public ProgramDbTest {
   std::optional<UserRow> user(const std::string& name) {
     db::ResultSet rs;
     EXPECT_OK(db().query(
-        "SELECT \"PK_USE\", \"PASS_WD\", \"EXPIRE_DATE\" FROM \"Users\" WHERE \"NOM\" = ?",
-        {name}, &rs));
+        "SELECT \"PK_USE\", \"PASS_WD\", \"EXPIRE_DATE\" FROM \"Users\" WHERE \"NOM\" = ?", {name},
+        &rs));
     if (rs.rows.empty()) return std::nullopt;
     return UserRow{rs.rows[0][0].asInt64(), rs.rows[0][1].asString(), rs.rows[0][2].asDate()};
   }
-  void onUser(const std::string& name) {
-    ASSERT_TRUE(data().tUser.locate("NOM", db::Value(name)));
-  }
+  void onUser(const std::string& name) { ASSERT_TRUE(data().tUser.locate("NOM", db::Value(name))); }
   bool told(const std::string& text) const {
     for (const auto& r : responder_.asked())
       if (r.text == text) return true;
@@ -178,8 +176,8 @@ TEST_P(TfmUserTest, DeletionSparesAdministratorAndUsersWithPatients) {
     bool kept;
   } cases[] = {
       {"ADMIN", Answer::Ok, "Suppression impossible de ADMIN !", true},
-      {"BUSY", Answer::Ok, "Cette référence est en cours d'utilisation ... Suppression impossible !",
-       true},
+      {"BUSY", Answer::Ok,
+       "Cette référence est en cours d'utilisation ... Suppression impossible !", true},
       {"FREE", Answer::Cancel, nullptr, true},
       {"FREE", Answer::Ok, nullptr, false},
   };
@@ -214,7 +212,8 @@ TEST_P(TfmUserTest, ANarrowPasswordColumnStoresNothing) {
   EXPECT_EQ(count("Users"), before);
   EXPECT_EQ(user("ADMIN")->stored, "");
   int upgrade = 0;
-  for (const auto& r : responder_.asked()) upgrade += r.text.find("mise à jour") != std::string::npos;
+  for (const auto& r : responder_.asked())
+    upgrade += r.text.find("mise à jour") != std::string::npos;
   EXPECT_EQ(upgrade, 2);
 }
 

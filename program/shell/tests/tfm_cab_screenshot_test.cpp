@@ -5,12 +5,11 @@
 #include <QImage>
 #include <QPainter>
 #include <QTest>
-#include <filesystem>
-#include <fstream>
 
 #include "maintenance/schema/test_database.h"
 #include "platform/tests/qt_test_app.h"
 #include "shell/configuration.h"
+#include "shell/tests/screenshot_home.h"
 #include "shell/logo_picture.h"
 #include "shell/tf_about.h"
 #include "shell/tf_data.h"
@@ -37,9 +36,10 @@ QImage drawLogo() {
 
 TEST(PracticeIdentityScreenshot, WithALogo) {
   platform::testing::qtApp();
-  std::string why;
-  auto fresh = schema::TestDatabase::create(platform::db::Engine::Sqlite, true, &why);
-  ASSERT_TRUE(fresh) << why;
+  std::unique_ptr<schema::TestDatabase> fresh;
+  Configuration config;
+  testing::MakeScreenshotHome(fresh, config);
+  if (HasFatalFailure()) return;
   const QString logo = QString::fromStdString((fresh->folder() / "logo.png").string());
   ASSERT_TRUE(drawLogo().save(logo));
   ASSERT_TRUE(fresh->db()
@@ -49,14 +49,6 @@ TEST(PracticeIdentityScreenshot, WithALogo) {
                             "04 78 00 00 00 / 04 78 00 00 01", "contact@podo-parc.fr",
                             "www.podo-parc.fr", logo.toStdString()})
                   .ok());
-  Configuration config;
-  config.ProgramFolder = fresh->folder();
-  config.DatabaseAlias = kMainAlias;
-  config.CreateAlias = false;
-  ASSERT_TRUE(fresh->writeAlias(kMainAlias, config.ProgramFolder));
-  std::ofstream(config.ProgramFolder / "Vardbox.ini") << "[PLATE]\nName=LOVRA\n";
-  std::filesystem::copy_file(std::filesystem::path(BRANDING_FOLDER) / "vard_podo.png",
-                             config.ProgramFolder / "vard_podo.png");
   TF_About splash(config);  // the style of the standard edition, as at start
   TF_Data data(config);
   ASSERT_FALSE(config.TerminateRequested);
