@@ -148,23 +148,23 @@ int TfmLogin::CheckTypedUser() {
   q.close();  // before a new password is stored or another login asked
   if (!found) return kWrong;
 
-  int check = kWrong;
+  // An account without an expiry date never expires.
+  const bool expired =
+      config_.EditionCode == 1 && !expires.isNull() && expires.asDate() < QDate::currentDate();
   if (IsPasswordHash(stored)) {
-    check = PasswordMatches(typed_, stored) ? kMayClose : kWrong;
-  } else if (stored.empty() || name == kAdmin) {
+    if (!PasswordMatches(typed_, stored)) return kWrong;
+    return expired ? kExpired : kMayClose;
+  }
+  // Nothing can be checked here: an expired account is not given a new password.
+  if (expired) return kExpired;
+  if (stored.empty() || name == kAdmin) {
     // A new installation's ADMIN, a row added by the upgrade, or ADMIN's value from an
     // older version: a new password is asked at once.
-    check = SetNewPassword(name) ? kMayClose : kAlreadyTold;
-  } else {
-    platform::showMessage(kNeedsAdmin, windowTitle().toStdString(), platform::PromptIcon::Warning);
-    TfmLogin admin(config_, data_, this);
-    check = admin.ShowModal(true) == kOk && SetNewPassword(name) ? kMayClose : kAlreadyTold;
+    return SetNewPassword(name) ? kMayClose : kAlreadyTold;
   }
-  // An account without an expiry date never expires.
-  if (check == kMayClose && config_.EditionCode == 1 && !expires.isNull() &&
-      expires.asDate() < QDate::currentDate())
-    check = kExpired;
-  return check;
+  platform::showMessage(kNeedsAdmin, windowTitle().toStdString(), platform::PromptIcon::Warning);
+  TfmLogin admin(config_, data_, this);
+  return admin.ShowModal(true) == kOk && SetNewPassword(name) ? kMayClose : kAlreadyTold;
 }
 
 bool TfmLogin::SetNewPassword(const QString& name) {

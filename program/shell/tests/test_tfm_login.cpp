@@ -133,11 +133,29 @@ TEST_P(TfmLoginTest, AnExpiredAccountIsRefusedOnlyInEditionOne) {
   addUser("DUPONT", HashPassword("abc1"));
   ASSERT_OK(db().execute("UPDATE \"Users\" SET \"EXPIRE_DATE\" = ? WHERE \"NOM\" = 'DUPONT'",
                          {QDate::currentDate().addDays(-1)}));
+  attempt("dupont", "abc2");  // a wrong password tells nothing of the expiry
   attempt("dupont", "abc1");
   cancel();
   EXPECT_EQ(run(false), 2);
-  ASSERT_FALSE(responder_.asked().empty());
+  ASSERT_EQ(responder_.asked().size(), 2u);
+  EXPECT_EQ(responder_.asked()[0].text, kWrong);
+  EXPECT_EQ(responder_.asked()[1].text, "Votre compte a expiré");
+
+  // Expired without a password: no new one is asked.
+  addUser("VIDE", "");
+  ASSERT_OK(db().execute("UPDATE \"Users\" SET \"EXPIRE_DATE\" = ? WHERE \"NOM\" = 'VIDE'",
+                         {QDate::currentDate().addDays(-1)}));
+  attempt("vide", "");
+  cancel();
+  EXPECT_EQ(run(false), 2);
   EXPECT_EQ(responder_.asked().back().text, "Votre compte a expiré");
+  EXPECT_EQ(stored("VIDE"), "");
+
+  // Other editions: expiry dates do not count.
+  config_.EditionCode = 0;
+  attempt("dupont", "abc1");
+  EXPECT_EQ(run(false), 1);
+  config_.EditionCode = 1;
 
   // No expiry date: never expires.
   ASSERT_OK(db().execute("UPDATE \"Users\" SET \"EXPIRE_DATE\" = NULL WHERE \"NOM\" = 'DUPONT'"));
