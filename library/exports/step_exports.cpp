@@ -120,6 +120,9 @@ int32_t CreateStepDyn(bool firstStep, float weight, uint8_t* footOut,
   a.DimImage = a.Plate.SensorCount;
   a.Frequence = form->Frequency;
   a.Poids = weight;
+  // The sensor-ageing compensation of the acquisition held before does not pass to the
+  // steps (a merge would otherwise compensate its images in memory).
+  a.AgeingComp = false;
   // The step fills the first half of the images; the rest stays empty.
   TStream work((std::size_t{a.NbImages} + 2) * a.DimImage, 0);
   plate.Stop();

@@ -210,8 +210,10 @@ TEST_F(StepExports, AStepTellsItsSideAndOneRecordPerImage) {
   Shows(Picture({{10, 29, 15, 24, 100}, {10, 13, 15, 24, 200}}));
   uint8_t foot = 0;
   Records list(1);  // the host's list is appended to
+  Acqui().AgeingComp = true;  // of a compensated record loaded before
   const int32_t key = Step(true, &foot, &list);
   ASSERT_GE(key, 1);
+  EXPECT_FALSE(Acqui().AgeingComp) << "a new recording";
   EXPECT_EQ(foot, Acqui().Foot);
   EXPECT_TRUE(foot == 1 || foot == 2);
   EXPECT_EQ(StepField(key, "Pied").asInt(), foot);
