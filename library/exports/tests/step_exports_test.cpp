@@ -209,7 +209,7 @@ TEST_F(StepExports, TheFirstStepSetsTheGainThatLaterStepsSaturateWith) {
 TEST_F(StepExports, AStepTellsItsSideAndOneRecordPerImage) {
   Shows(Picture({{10, 29, 15, 24, 100}, {10, 13, 15, 24, 200}}));
   uint8_t foot = 0;
-  Records list(1);  // the host's list is appended to
+  Records list(1);            // the host's list is appended to
   Acqui().AgeingComp = true;  // of a compensated record loaded before
   const int32_t key = Step(true, &foot, &list);
   ASSERT_GE(key, 1);
