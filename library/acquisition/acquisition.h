@@ -123,8 +123,14 @@ class TAcqui {
   // Appends the image stream as a step: its key.
   int32_t SaveTmpStep(platform::db::Table& tmpStep);
   // Step operation 0..5 on the step `key` (4 also takes `key2`): 1, a new Data key, or -1.
+  // Operation 5 refuses a step that is not NbImages images and one maximum image of
+  // this object's DimImage.
   int32_t TmpStepOp(int32_t operation, int32_t key, int32_t key2, platform::db::Table& tmpStep,
                     platform::db::Table& data);
+  // The side of a step recorded as foot 1 (1 left, 2 right), told by the way its centre
+  // of pressure moves after the contact; its images are turned a quarter towards the
+  // plate's lines and centred. 1, nothing turned, without a result for every image.
+  uint8_t OrderFeet();
 
   // --- Image queries ---
 

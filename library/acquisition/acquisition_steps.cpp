@@ -1,6 +1,7 @@
 // The step store: single foot steps kept on the workstation while a multi-step
 // recording is made, then merged or stored as records of their own.
 #include <algorithm>
+#include <utility>
 
 #include "settings/library_state.h"
 #include "acquisition/acquisition.h"
@@ -81,9 +82,15 @@ int32_t TAcqui::TmpStepOp(int32_t operation, int32_t key, int32_t key2, Table& t
       return AppendToDB(data);
     }
     case 5: {
-      NbImages = static_cast<uint16_t>(tmpStep.field("NbImages").asInt());
+      // The record takes this object's plate: a step of another plate's images, or
+      // without its maximum image, would be stored as images that do not fit it.
+      const int count = tmpStep.field("NbImages").asInt();
+      TStream stream = tmpStep.field("Data").asBytes();
+      if (count < 1 || count > UINT16_MAX || stream.size() != (std::size_t(count) + 1) * DimImage)
+        return -1;
+      NbImages = static_cast<uint16_t>(count);
       TypeAcq = TAcqType::Walkway;
-      Images = tmpStep.field("Data").asBytes();
+      Images = std::move(stream);
       const int32_t result = AppendToDB(data);
       Loaded = true;
       return result;

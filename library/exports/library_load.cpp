@@ -5,6 +5,7 @@
 
 #include "acquisition/acquisition.h"
 #include "drawing/palette.h"
+#include "exports/step_gain.h"
 #include "settings/library_state.h"
 
 namespace vardbox {
@@ -12,6 +13,7 @@ namespace vardbox {
 void InitializeLoadState() {
   Palette.InitColors();
   ResetModuleState();
+  StepGain = 0;
   CurrentAcqui = std::make_unique<TAcqui>();
 }
 

@@ -391,6 +391,52 @@ VD_EXPORT int32_t VDReadDoraCG(float* x, float* y, float* left, float* right);
 // does not answer); 0.
 VD_EXPORT int32_t VDReadTension();
 
+// Multi-step acquisitions: a patient walks repeatedly over a small plate (model 7 while
+// it scans, or a native plate other than the walkway), each pass leaving one foot step
+// kept in the step store. The host starts the scan (VDStartAcqContinue), calls
+// VDCreateStepDyn with firstStep true once and false afterwards, and stops the scan
+// (VDStopAcqContinue) at the end. The library is not idle between the steps of a
+// series, nor after a refused first dialog: the host's VDCancel ends a pending contact
+// wait and the series (until then VDCreate gives -3 and VDExit refuses).
+
+// Records one step over the dynamic dialog's duration and images per foot (the dialog
+// is shown, without its video box, for a first step unless noDialog). The first step
+// sets the series' gain (0.85 of its rescaling to 255); every step is scaled by it,
+// turned upright and centred. *footOut takes its side (1 left, 2 right) and list one
+// record per image of the step (surface, peak and mean pressure). The step store key;
+// -1 the dialog was not accepted (the scan of model 7 is stopped) or the library has no
+// dynamic dialog; -6 the plate cannot record steps; -9 the wait ended without a step.
+// The gait, angle and distribution options and the positioner are put back on return,
+// and the cells are drawn full from then on.
+VD_EXPORT int32_t VDCreateStepDyn(bool firstStep, float weight, uint8_t* footOut,
+                                  std::vector<TZoneResultRec>* list, bool noDialog);
+
+// Operations on the stored step `key`: 0 delete it, 1 mark it right when it is left,
+// 2 mark it left when it is right, 3 load it into the current acquisition, 4 merge it
+// (left half) with the step *secondKey (right half) into a new two-feet dynamic record,
+// 5 store it as a walkway record of its own (refused unless it holds its image count
+// and one maximum image of the current acquisition's plate). 1, the new record's key
+// (4 and 5), or -1: no such step, another operation, or no second step (which is told).
+VD_EXPORT int32_t VDModifyStepDyn(uint8_t operation, int32_t key, const int32_t* secondKey);
+
+// Reloads the current acquisition; foot 1 or 2 then keeps that half of the plate in every
+// image, centred, with the weight that foot carries on the last image. 1.
+VD_EXPORT int32_t VDRecupOneFoot(uint8_t foot);
+
+// Mode 1: each step of the current two-feet dynamic acquisition loses the other half of
+// the plate and is centred; another mode reloads the stored images. 1.
+VD_EXPORT int32_t VDManageGlobalFoot(int32_t mode);
+
+// Stores a new acquisition made of images firstLeft..lastLeft and firstRight..lastRight
+// (from 0 within each foot's step; of a single series of images the left range) of the
+// current acquisition, blank images filling the rest of the span; the current
+// acquisition is unchanged. *imageCount and *durationMs (image count x image period)
+// tell its size. The new key; -1 (nothing stored) when an index is negative or past
+// its step, or the ranges keep no image.
+VD_EXPORT int32_t VDCreateIntermediateSeq(int32_t firstLeft, int32_t lastLeft, int32_t firstRight,
+                                          int32_t lastRight, int32_t* imageCount,
+                                          int32_t* durationMs);
+
 // Reading threads.
 
 // The coupled scan speed is not measured: -1 whatever the argument.

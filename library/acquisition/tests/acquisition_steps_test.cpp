@@ -16,12 +16,15 @@ class StepStore : public OnEngines {
  protected:
   // A step of `images` 48 x 48 images on the given foot; image i is filled with
   // first + i.
-  int32_t SaveStep(uint16_t images, uint8_t foot, uint8_t first) {
+  // `held` images in the step's data (by default its image count).
+  int32_t SaveStep(uint16_t images, uint8_t foot, uint8_t first, uint16_t held = 0,
+                   uint16_t dim = 2304) {
     TAcqui a;
     a.NbImages = images;
-    a.DimImage = 2304;
+    a.DimImage = dim;
     a.Foot = foot;
-    for (uint16_t i = 0; i < images; ++i) a.Images.insert(a.Images.end(), 2304, first + i);
+    for (uint16_t i = 0; i < (held != 0 ? held : images); ++i)
+      a.Images.insert(a.Images.end(), dim, first + i);
     const int32_t key = a.SaveTmpStep(db().StepStore());
     EXPECT_GT(key, 0);
     return key;
@@ -141,7 +144,8 @@ TEST_P(StepStore, AMergeWithoutItsSecondStepSaysSoAndStoresNothing) {
 }
 
 TEST_P(StepStore, AWalkwayStepBecomesARecordOfItsOwn) {
-  const int32_t key = SaveStep(5, 1, 30);
+  // Five images and the maximum image.
+  const int32_t key = SaveStep(5, 1, 30, 6);
   TAcqui a;
   ASSERT_TRUE(a.Plate.LoadById(9, *db().plates));
   a.DimImage = 2304;
@@ -152,6 +156,33 @@ TEST_P(StepStore, AWalkwayStepBecomesARecordOfItsOwn) {
   EXPECT_EQ(a.NbImages, 5);
   EXPECT_EQ(db().Stored("Data", stored, "TypeAcq").asInt(), 5);
   EXPECT_EQ(db().Stored("Data", stored, "Data").asBytes(), a.Images);
+}
+
+TEST_P(StepStore, AStepThatDoesNotFitTheAcquisitionsPlateIsNotStored) {
+  const struct {
+    const char* name;
+    uint16_t images, held, dim;
+  } cases[] = {
+      {"without its maximum image", 5, 5, 2304},
+      {"with one image too many", 5, 7, 2304},
+      {"of a plate of another size", 5, 6, 1600},
+      {"of no image", 0, 1, 2304},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int32_t key = SaveStep(c.images, 1, 30, c.held, c.dim);
+    TAcqui a;
+    ASSERT_TRUE(a.Plate.LoadById(9, *db().plates));
+    a.DimImage = 2304;
+    a.NbImages = 8;
+    const int before = db().data->recordCount();
+    EXPECT_EQ(Op(a, 5, key), -1);
+    EXPECT_EQ(a.TypeAcq, TAcqType::Static);
+    EXPECT_EQ(a.NbImages, 8);
+    EXPECT_FALSE(a.Loaded);
+    db().data->refresh();
+    EXPECT_EQ(db().data->recordCount(), before);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, StepStore, ::testing::Values(Engine::Sqlite, Engine::Postgres),

@@ -33,6 +33,7 @@
 #include "acquisition/kelmo_log.h"
 #include "settings/tests/library_home.h"
 #include "maintenance/schema/test_database.h"
+#include "exports/tests/scripted_host.h"
 #include "forms/tests/modal_answers.h"
 #include "platform/clock.h"
 #include "platform/db/table.h"
@@ -54,48 +55,10 @@ constexpr int kPreviewMs = 150;         // how long the host lets the live previ
 
 enum : uint8_t { kStatic = 0, kDynamic = 1, kSequence = 2, kSingle = 3, kCoupled = 4 };
 
-// The host's handler `press`, called `ms` after it is armed once the recording runs
-// (a press before the recording starts would be forgotten by it).
-void HostPressesAfter(int ms, std::function<void()> press) {
-  QTimer::singleShot(ms, [ms, press = std::move(press)] {
-    if (Idle) {
-      HostPressesAfter(ms, press);
-    } else {
-      press();
-    }
-  });
-}
-void HostValidatesAfter(int ms) {
-  HostPressesAfter(ms, &VDValidate);
-}
-void HostCancelsAfter(int ms) {
-  HostPressesAfter(ms, &VDCancel);
-}
-
-// A native plate of 40 x 40 sensors whose k-th image (from 1) is drawn by the test.
-class ScriptedPlate : public simulators::SimulatedPlate {
- public:
-  using Script = std::function<void(int read, std::span<uint8_t> image)>;
-
-  explicit ScriptedPlate(Script script) : SimulatedPlate(40), script_(std::move(script)) {}
-  int Reads() const {
-    std::lock_guard lock(mutex_);
-    return reads_;
-  }
-
- protected:
-  int ReadPending(simulators::PlatePipe pipe, std::span<uint8_t> buffer) override {
-    SimulatedPlate::ReadPending(pipe, buffer);  // the triggered image is dropped
-    if (pipe != simulators::PlatePipe::kData || buffer.size() < kSensors) return 0;
-    std::fill_n(buffer.begin(), kSensors, 0);
-    script_(++reads_, buffer.first(kSensors));
-    return kSensors;
-  }
-
- private:
-  Script script_;
-  int reads_ = 0;
-};
+using testing::HostCancelsAfter;
+using testing::HostPressesAfter;
+using testing::HostValidatesAfter;
+using testing::ScriptedPlate;
 
 // Two feet of 200 and, between them, the marker 100 + k % 100 of the image's number.
 constexpr int kMarker = 20 * 40 + 20;
