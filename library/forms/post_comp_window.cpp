@@ -137,11 +137,15 @@ bool TfmPostComp::LoadAcquisitions(int32_t key1, int32_t key2) {
   if (LoadOwnAcquisition(*Acqui1, key1) < 0 || LoadOwnAcquisition(*Acqui2, key2) < 0) {
     return false;
   }
+  BindResults();
+  return true;
+}
+
+void TfmPostComp::BindResults() {
   input1_ = PostureInputFrom(*Acqui1);
   input2_ = PostureInputFrom(*Acqui2);
   Results1 = std::make_unique<TResultPosturo>(input1_);
   Results2 = std::make_unique<TResultPosturo>(input2_);
-  return true;
 }
 
 void TfmPostComp::FillValues(const std::string& title1, const std::string& title2) {

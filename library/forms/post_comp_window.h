@@ -29,6 +29,8 @@ class TfmPostComp : public QDialog {
 
   // Loads key1 into Acqui1 and key2 into Acqui2: false when either load fails.
   bool LoadAcquisitions(int32_t key1, int32_t key2);
+  // Results1 and Results2 on the two acquisitions as they now stand.
+  void BindResults();
   // The titles and every value of the two acquisitions loaded.
   void FillValues(const std::string& title1, const std::string& title2);
 

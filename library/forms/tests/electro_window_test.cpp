@@ -6,10 +6,12 @@
 #include <QChart>
 #include <QLineSeries>
 #include <QSpinBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QApplication>
 
+#include "forms/colour_shape.h"
 #include "forms/deviation_chart.h"
 #include "forms/electro_window.h"
 #include "forms/tests/live_plate_fixture.h"

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "plates/connected_plate.h"
@@ -39,6 +40,12 @@ class DrawnPlate : public simulators::SimulatedPlate {
   int Reads() const {
     std::lock_guard lock(mutex_);
     return reads_;
+  }
+  // Counting starts again (the plate's open reads a couple of images first).
+  void Restart() {
+    std::lock_guard lock(mutex_);
+    reads_ = 0;
+    scans_.clear();
   }
   std::vector<int> ScansAtRead() const {
     std::lock_guard lock(mutex_);
@@ -98,13 +105,35 @@ class LiveWindowTest : public ::testing::Test {
     DrawnPlate* plate = device.get();
     ConnectedPlate.SetTransport(std::move(device));
     EXPECT_EQ(ConnectedPlate.Open("MELKA", *plates_), 1);
+    plate->Restart();
     return plate;
   }
 
-  // The sound files in the home folder (any bytes: only their presence is asked).
+  // The sound files in the home folder: a short silence each.
   void WriteSounds(bool ant, bool lat) {
-    if (ant) home_.write("AlarmAnt.wav", "RIFF");
-    if (lat) home_.write("AlarmLat.wav", "RIFF");
+    if (ant) home_.write("AlarmAnt.wav", SilentWave());
+    if (lat) home_.write("AlarmLat.wav", SilentWave());
+  }
+  // 100 samples of 16-bit mono PCM at 8000 Hz.
+  static std::string SilentWave() {
+    constexpr uint32_t kSamples = 100, kRate = 8000, kDataBytes = kSamples * 2;
+    std::string w;
+    auto u32 = [&w](uint32_t v) { for (int i = 0; i < 4; ++i) w += char((v >> (8 * i)) & 0xFF); };
+    auto u16 = [&w](uint16_t v) { w += char(v & 0xFF); w += char(v >> 8); };
+    w += "RIFF";
+    u32(36 + kDataBytes);
+    w += "WAVEfmt ";
+    u32(16);
+    u16(1);  // PCM
+    u16(1);  // mono
+    u32(kRate);
+    u32(kRate * 2);
+    u16(2);
+    u16(16);
+    w += "data";
+    u32(kDataBytes);
+    w.append(kDataBytes, '\0');
+    return w;
   }
 
   // Messages posted to the host window since the start, once delivered.
