@@ -81,11 +81,14 @@ TfmLive::TfmLive(QWidget* parent)
   setAutoFillBackground(true);
   // The controls keep the usual colours on the dark window.
   QWidget* controls = Panel()->parentWidget();
-  controls->setPalette(QApplication::palette(controls));
+  QPalette usual = controls->palette();
+  usual.setColor(QPalette::Window, QApplication::palette().color(QPalette::Window));
+  controls->setPalette(usual);
   controls->setAutoFillBackground(true);
   QPalette box = PaintBox1->palette();
   box.setColor(PaintBox1->backgroundRole(), background_);
   PaintBox1->setPalette(box);
+  PaintBox1->image().fill(background_);
   PlaceClient(PaintBox1);
 
   connect(btnStart, &QPushButton::clicked, this, [this] { btnStartClick(); });

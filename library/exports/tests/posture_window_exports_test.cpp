@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
@@ -106,14 +107,18 @@ class PostureWindowExports : public ::testing::TestWithParam<Engine> {
       for (int line = 14 + dy; line < 24 + dy; ++line) {
         for (int column = 12 + dx; column < 18 + dx; ++column) {
           a.Images[std::size_t(k) * a.DimImage + line * kSide + column] =
-              static_cast<uint8_t>(100 + 10 * ((line + column) % 5));
+              static_cast<uint8_t>(100 + 10 * ((line + 2 * column + k) % 7));
         }
       }
     }
     a.BuildMaxImages();
     return a.AppendToDB(DataModule->TAcq);
   }
-  static std::pair<int, int> Sway(int k) { return {k % 4, (k / 2) % 3}; }
+  // Round a small circle, so that the path has an envelope.
+  static std::pair<int, int> Sway(int k) {
+    return {static_cast<int>(std::lround(3 * std::cos(k * 0.4))),
+            static_cast<int>(std::lround(3 * std::sin(k * 0.4)))};
+  }
 
   // The current acquisition's key and images, to compare before and after.
   std::pair<int32_t, TStream> Current() const { return {CurrentAcqui->IdAcq, CurrentAcqui->Images}; }
@@ -157,6 +162,7 @@ TEST_P(PostureWindowExports, TwoIdenticalSequencesGiveOneHundredInEveryQuotient)
   EXPECT_EQ(texts["edLong1"], texts["edLong2"]);
   EXPECT_NE(texts["edLong1"], "0.00") << "the footprint sways";
   EXPECT_NE(texts["edLengthTime1"], "#");
+  EXPECT_NE(texts["edEnvArea1"], "0.00");
 }
 
 TEST_P(PostureWindowExports, TheSecondColumnDiffersFromTheFirstByItsSequence) {

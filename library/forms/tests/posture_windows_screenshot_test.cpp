@@ -16,6 +16,7 @@
 #include "forms/post_comp_window.h"
 #include "plates/tests/plate_test_devices.h"
 #include "settings/tests/library_home.h"
+#include "settings/unit_table.h"
 #include "platform/tests/qt_test_app.h"
 
 namespace vardbox::testing {
@@ -37,6 +38,7 @@ void Sequence(PlatesTable& plates, double sway, TAcqui& into) {
   into.NbImages = 60;
   into.DimImage = into.Plate.SensorCount;
   into.Frequence = 10;
+  into.ImagePeriodMs = 100;
   into.Poids = 70;
   into.Images.assign(std::size_t(61) * into.DimImage, 0);
   for (int k = 0; k < 60; ++k) {
@@ -55,11 +57,13 @@ void Sequence(PlatesTable& plates, double sway, TAcqui& into) {
   into.BuildMaxImages();
   into.CalcResults();
   into.Loaded = true;
+  into.IdAcq = static_cast<int32_t>(10 * sway);  // results are computed for stored ones only
 }
 
 TEST(PostureWindowsScreenshot, TheThreeWindows) {
   platform::testing::qtApp();
   LibraryHome home;
+  RebuildUnitTable();
 
   TfmElectro electro;
   electro.SetPointCount(100);
@@ -81,8 +85,8 @@ TEST(PostureWindowsScreenshot, TheThreeWindows) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&live));
   TLiveTraceBox* box = live.PaintBox1;
   box->ensureSize();
-  const QPoint from(box->width() * 3 / 10, box->height() * 3 / 10);
-  const QPoint to(box->width() * 7 / 10, box->height() * 7 / 10);
+  const QPoint from(box->width() * 4 / 10, box->height() * 3 / 10);
+  const QPoint to(box->width() * 6 / 10, box->height() * 7 / 10);
   QTest::mousePress(box, Qt::LeftButton, {}, from);
   QTest::mouseMove(box, to);
   QTest::mouseRelease(box, Qt::LeftButton, {}, to);
