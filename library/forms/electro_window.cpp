@@ -14,6 +14,7 @@
 #include "forms/deviation_chart.h"
 #include "forms/posture_window_links.h"
 #include "settings/library_state.h"
+#include "settings/message_pump.h"
 
 namespace vardbox {
 
@@ -126,6 +127,12 @@ void TfmElectro::ShowAlarms() {
   chLat->ShowAlarm(latAlarm, colour);
   if (SoundOn() && antAlarm) sounds_.PlayAnt();
   if (SoundOn() && latAlarm) sounds_.PlayLat();
+}
+
+void TfmElectro::done(int result) {
+  Idle = true;
+  PumpMessages();
+  TLivePostureWindow::done(result);
 }
 
 void TfmElectro::btnStartClick() {

@@ -31,6 +31,8 @@ class TfmElectro : public TLivePostureWindow {
   void seAntChange();
   // The colour shape: a colour dialog sets the alarm colour.
   void shColorClick();
+  // The loop ends and the messages waiting go through before the host is told.
+  void done(int result) override;
 
   TColourShape* shColor;
   QSpinBox* seAnt;      // "Echelle", cm

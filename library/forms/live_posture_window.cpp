@@ -32,7 +32,6 @@ QPushButton* Button(QWidget* parent, const char* name, const char* text) {
 TLivePostureWindow::TLivePostureWindow(QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::WindowMaximizeButtonHint),
-      btnStart(nullptr),
       sounds_(this),
       panelWidget_(new QWidget(this)),
       panel_(new QVBoxLayout(panelWidget_)) {
