@@ -459,6 +459,20 @@ VD_EXPORT int32_t VDStartAcqContinue();
 // Stops the continuous reading; 1.
 VD_EXPORT int32_t VDStopAcqContinue();
 
+// The library's posture windows, shown modally; each posts 32541 to the host window
+// when it closes. The two live windows read the connected plate into an acquisition of
+// their own (the current one is not touched) and give 1 when closed with "&Quitter",
+// else 0.
+
+// "Electro-Stabilogramme": the two deviation curves, of pointCount points each.
+VD_EXPORT int32_t VDElectroPosturo(int32_t pointCount);
+// "Centres de gravité": the centre-of-pressure trace and its warning rectangle.
+VD_EXPORT int32_t VDLive(int32_t ignored);
+// The comparison of the timed sequences key1 (first column, title1) and key2: 1 once
+// shown and closed; -1 without a window when either is no timed sequence or does not
+// load. The current acquisition and the sensor threshold are left as they were.
+VD_EXPORT int32_t VDPostComp(const char* title1, const char* title2, int32_t key1, int32_t key2);
+
 // Sets the posture analysis window in whole seconds (truncated; a negative start is
 // 0; the two swapped when the end comes first); returns the end.
 VD_EXPORT int32_t VDCutPosturo(float start, float end);
