@@ -59,10 +59,13 @@ struct Fixture {
   }
 };
 
+// The most rows that still fit four pages.
 int rowsForFourPages() {
-  for (int rows = 100;; rows += 5) {
-    Fixture f(rows);
-    if (report::Pager::build(f.report).size() >= 4) return rows - 5;
+  int rows = 100;
+  while (true) {
+    Fixture f(rows + 1);
+    if (report::Pager::build(f.report).size() > 4) return rows;
+    ++rows;
   }
 }
 
@@ -80,14 +83,21 @@ void BM_ReportToPdf(benchmark::State& state) {
 }
 BENCHMARK(BM_ReportToPdf)->Unit(benchmark::kMillisecond);
 
-// The floor: the same pictures and texts at the same places, placed by hand.
+// The floor: the same pictures and texts at the same places, placed beforehand.
+struct Placed {
+  QRectF rect;
+  QString text;  // empty: the picture
+};
+
 void BM_BarePainterToPdf(benchmark::State& state) {
   Fixture& f = fixture();
   const QString path = f.dir.filePath("bare.pdf");
-  const auto pages = report::Pager::build(f.report);
-  const double left = kMarginMm * 96 / 25.4;
-  const double bodyTop = left + kPictureHeight + 10;
-  const size_t rowsPerPage = size_t((1123 - 2 * left - kPictureHeight - 10) / kRowHeight);
+  std::vector<std::vector<Placed>> pages;
+  for (const report::Page& page : report::Pager::build(f.report)) {
+    pages.emplace_back();
+    for (const report::PlacedItem& item : page.items)
+      pages.back().push_back({item.rect, item.lines.isEmpty() ? QString() : item.lines.first()});
+  }
   for (auto _ : state) {
     QPdfWriter writer(path);
     writer.setPageLayout(f.report.pageLayout());
@@ -95,19 +105,16 @@ void BM_BarePainterToPdf(benchmark::State& state) {
     const double scale = writer.logicalDpiX() / 96.0;
     QFont font("DejaVu Sans", 9);
     font.setPointSizeF(9 * 96.0 / writer.logicalDpiY());  // points, once the scale applies
-    size_t row = 0;
     for (size_t page = 0; page < pages.size(); ++page) {
       if (page > 0) writer.newPage();
       painter.save();
       painter.scale(scale, scale);
       painter.setRenderHint(QPainter::Antialiasing);
-      painter.drawImage(QRectF(left, left, kPictureWidth, kPictureHeight), f.picture);
       painter.setFont(font);
-      for (size_t i = 0; i < rowsPerPage && row < size_t(f.rows.size()); ++i, ++row)
-        for (int c = 0; c < kColumns; ++c)
-          painter.drawText(QRectF(left + c * kColumnWidth, bodyTop + i * kRowHeight + 1,
-                                  kColumnWidth - 4, kRowHeight - 2),
-                           Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, f.rows[int(row)][c]);
+      for (const Placed& p : pages[page]) {
+        if (p.text.isEmpty()) painter.drawImage(p.rect, f.picture);
+        else painter.drawText(p.rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, p.text);
+      }
       painter.restore();
     }
   }
