@@ -57,16 +57,29 @@ bool TF_Print::PrintCurrentMeasure(const PrintSlots& loaded, QWidget* owner) {
   return printPrepared(CurrentMeasureReport(loaded), loaded, false, owner);
 }
 
+namespace {
+
+// A cursor on measurement `mesureKey`'s own row; an error when that row is gone.
+platform::db::Status OpenMeasureRow(platform::db::Table& mesure, int64_t mesureKey) {
+  namespace db = platform::db;
+  db::Status s = mesure.open("Mesure");
+  if (s) s = mesure.setFilter({{"PK_MES", db::Condition::Op::Equal, db::Value(mesureKey)}});
+  if (s && mesure.isEmpty())
+    s = db::Status{db::ErrorCode::NoRecord,
+                   QCoreApplication::translate("TF_Print", "La mesure n'existe plus.").toStdString()};
+  return s;
+}
+
+}  // namespace
+
 bool TF_Print::PrintMeasureImages(const PrintSlots& loaded, bool askNote, TF_Data& data,
                                   TfmInputPhrase& inputPhrase, QString* note, QWidget* owner) {
   if (askNote) {
     const int64_t mesureKey = loaded.currentSlot().mesureKey;
     platform::db::Table mesure(data.DB);
-    QString current;
-    if (mesure.open("Mesure") &&
-        mesure.setFilter({{"PK_MES", platform::db::Condition::Op::Equal, platform::db::Value(mesureKey)}}) &&
-        !mesure.isEmpty())
-      current = QString::fromStdString(mesure.field("NOTE").asString());
+    const QString current = OpenMeasureRow(mesure, mesureKey)
+                                ? QString::fromStdString(mesure.field("NOTE").asString())
+                                : QString();
     inputPhrase.EditNote(QCoreApplication::translate("TF_Print", "Saisissez votre texte"), 1,
                          current);
     const QString stored = StoreMeasureNote(data, mesureKey, inputPhrase.memo1Text(), config_);
@@ -77,13 +90,8 @@ bool TF_Print::PrintMeasureImages(const PrintSlots& loaded, bool askNote, TF_Dat
 
 QString StoreMeasureNote(TF_Data& data, int64_t mesureKey, const QString& note,
                          const Configuration& config) {
-  namespace db = platform::db;
-  db::Table mesure(data.DB);
-  db::Status s = mesure.open("Mesure");
-  if (s) s = mesure.setFilter({{"PK_MES", db::Condition::Op::Equal, db::Value(mesureKey)}});
-  if (s && mesure.isEmpty())
-    s = db::Status{db::ErrorCode::NoRecord,
-                   QCoreApplication::translate("TF_Print", "La mesure n'existe plus.").toStdString()};
+  platform::db::Table mesure(data.DB);
+  platform::db::Status s = OpenMeasureRow(mesure, mesureKey);
   if (s) s = mesure.edit();
   if (s) s = mesure.field("NOTE").setString(note.toStdString());
   if (s) s = mesure.post();
@@ -93,9 +101,8 @@ QString StoreMeasureNote(TF_Data& data, int64_t mesureKey, const QString& note,
                           platform::PromptIcon::Warning);
   }
   // What prints is what is stored.
-  if (mesure.isOpen()) mesure.refresh();
-  return mesure.isOpen() && !mesure.isEmpty() ? QString::fromStdString(mesure.field("NOTE").asString())
-                                              : QString();
+  if (!mesure.isOpen() || !mesure.refresh() || mesure.isEmpty()) return QString();
+  return QString::fromStdString(mesure.field("NOTE").asString());
 }
 
 }  // namespace vard99

@@ -62,7 +62,7 @@ class TF_Print : public QObject {
   void PreparePageFrame(platform::report::Report& report, platform::report::RecordSource& practice,
                         const QImage& logo) const;
   // The patient block of a single-measurement page, read from `rows`.
-  void PreparePatientBlock(platform::report::Report& report, const MeasureRows& rows) const;
+  void PreparePatientBlock(platform::report::Report& report, MeasureRows& rows) const;
 
   // The patient list of the main patient table's filter, printed or previewed; the
   // list's own table is closed afterwards.

@@ -68,10 +68,10 @@ void TF_Print::PreparePageFrame(report::Report& r, report::RecordSource& practic
   setHandler(r, "ppFooter", [this](const QString&) { return SetFooter(); });
 }
 
-void TF_Print::PreparePatientBlock(report::Report& r, const MeasureRows& rows) const {
+void TF_Print::PreparePatientBlock(report::Report& r, MeasureRows& rows) const {
   for (const char* name : kPatientBlockFields)
     if (auto* field = r.find<report::DataLabel>(QLatin1String(name)))
-      field->source = const_cast<MeasureRows*>(&rows);
+      field->source = &rows;
   setHandler(r, "ppPatAge", [this](const QString& t) { return ppStaticAgeGetText(t); });
   setHandler(r, "ppExaPoids", [this](const QString& t) { return ppPoidsGetText(t); });
   setHandler(r, "ppExaTaille", [this](const QString& t) { return ppTailleGetText(t); });

@@ -168,5 +168,33 @@ TEST_F(PreviewTest, PrintingFromThePreviewWithoutAPrinterSaysSo) {
   EXPECT_NE(home_.messages()[0].find("imprim"), std::string::npos);
 }
 
+// Rows that note what the preview window shows while its pages are being generated.
+class WatchedRows : public report::TableSource {
+ public:
+  using TableSource::TableSource;
+  void moveTo(int row) override {
+    if (box && !box->isEnabled() && title && title->cursor().shape() == Qt::WaitCursor)
+      ++busyRows;
+    TableSource::moveTo(row);
+  }
+  QWidget* box = nullptr;
+  QWidget* title = nullptr;
+  int busyRows = 0;
+};
+
+TEST_F(PreviewTest, WhileThePagesAreGeneratedThePageBoxWaitsUnderAnHourglass) {
+  WatchedRows rows(QStringList{"NOM"}, QVector<QStringList>(120, QStringList{"PATIENT"}));
+  list_->source = &rows;
+  TfmPreview preview(config_, *list_);
+  preview.setAttribute(Qt::WA_DeleteOnClose, false);
+  rows.box = child<QLineEdit>(preview, "mskPreviewPage");
+  rows.title = child<QWidget>(preview, "P_Titre");
+  preview.show();
+  QApplication::processEvents();
+  EXPECT_GT(rows.busyRows, 0);
+  EXPECT_TRUE(rows.box->isEnabled());
+  EXPECT_EQ(rows.title->cursor().shape(), Qt::ArrowCursor);
+}
+
 }  // namespace
 }  // namespace vard99
