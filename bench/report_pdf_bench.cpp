@@ -112,8 +112,10 @@ void BM_BarePainterToPdf(benchmark::State& state) {
       painter.setRenderHint(QPainter::Antialiasing);
       painter.setFont(font);
       for (const Placed& p : pages[page]) {
-        if (p.text.isEmpty()) painter.drawImage(p.rect, f.picture);
-        else painter.drawText(p.rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, p.text);
+        if (p.text.isEmpty())
+          painter.drawImage(p.rect, f.picture);
+        else
+          painter.drawText(p.rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, p.text);
       }
       painter.restore();
     }

@@ -36,10 +36,12 @@ void TF_Print::PrintPatientList(TF_Data& data, const QImage& logo, QWidget* owne
   list->source = &patients;
   PreparePageFrame(*list, practice, logo);
   const report::Report& r = *list;
-  r.find<report::DataLabel>(QStringLiteral("ppListAge"))->onGetText =
-      [this](const QString& t) { return ppListPatientAgeGetText(t); };
-  r.find<report::DataLabel>(QStringLiteral("ppListSexe"))->onGetText =
-      [this](const QString& t) { return ppSexGetText(t); };
+  r.find<report::DataLabel>(QStringLiteral("ppListAge"))->onGetText = [this](const QString& t) {
+    return ppListPatientAgeGetText(t);
+  };
+  r.find<report::DataLabel>(QStringLiteral("ppListSexe"))->onGetText = [this](const QString& t) {
+    return ppSexGetText(t);
+  };
   r.find<report::SystemVariable>(QStringLiteral("ppListPatientPages"))->onGetText =
       [&r](const QString&) { return PageText(r.pageNumber()); };
   PrintOrPreview(config_, *list, owner);

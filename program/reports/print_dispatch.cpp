@@ -10,7 +10,9 @@ constexpr int kSlotWeights[] = {1, 3, 7, 12};
 // From this sum on, slot 3 or slot 4 holds a measurement.
 constexpr int kFourImagesFrom = 5;
 
-bool holds(const PrintSlot& slot) { return slot.acquisitionKey > 0; }
+bool holds(const PrintSlot& slot) {
+  return slot.acquisitionKey > 0;
+}
 
 }  // namespace
 
@@ -26,7 +28,8 @@ QString CurrentMeasureReport(const PrintSlots& loaded) {
     case 'S':
       return QStringLiteral("ppStatic");
     case 'D':
-      return holds(loaded.loaded[0]) && holds(loaded.loaded[1]) ? QStringLiteral("ppDyn1") : QString();
+      return holds(loaded.loaded[0]) && holds(loaded.loaded[1]) ? QStringLiteral("ppDyn1")
+                                                                : QString();
     case 'P':
       return QStringLiteral("ppPosturo");
     case 'C':

@@ -13,8 +13,12 @@ bool option(const Configuration& config, const char* key, bool def) {
 
 }  // namespace
 
-bool PreviewWanted(const Configuration& config) { return option(config, "Preview", true); }
+bool PreviewWanted(const Configuration& config) {
+  return option(config, "Preview", true);
+}
 
-bool PrintDateWanted(const Configuration& config) { return option(config, "PrintDate", false); }
+bool PrintDateWanted(const Configuration& config) {
+  return option(config, "PrintDate", false);
+}
 
 }  // namespace vard99

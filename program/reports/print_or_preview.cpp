@@ -16,8 +16,7 @@ void ShowPreview(const Configuration& config, platform::report::Report& report, 
   delete preview.data();  // frees itself on close; an owner's end would do it otherwise
 }
 
-void PrintOrPreview(const Configuration& config, platform::report::Report& report,
-                    QWidget* owner) {
+void PrintOrPreview(const Configuration& config, platform::report::Report& report, QWidget* owner) {
   if (PreviewWanted(config)) {
     ShowPreview(config, report, owner);
     return;

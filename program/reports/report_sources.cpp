@@ -37,8 +37,8 @@ bool MeasureRows::load(int64_t mesureKey) {
 void MeasureRows::read(const char* table, const char* keyField, int64_t key) {
   if (key <= 0) return;
   db::Table cursor(db_);
-  if (!cursor.open(table) || !cursor.setFilter({{keyField, db::Condition::Op::Equal, db::Value(key)}}) ||
-      cursor.isEmpty())
+  if (!cursor.open(table) ||
+      !cursor.setFilter({{keyField, db::Condition::Op::Equal, db::Value(key)}}) || cursor.isEmpty())
     return;
   for (int i = 0; i < cursor.fieldCount(); ++i) {
     db::Field f = cursor.field(i);

@@ -8,7 +8,9 @@ namespace vard99 {
 
 namespace {
 
-QString tr(const char* text) { return QCoreApplication::translate("TF_Print", text); }
+QString tr(const char* text) {
+  return QCoreApplication::translate("TF_Print", text);
+}
 
 // Stored for a patient whose birth date nobody knows.
 const QDate kUnknownBirthDate(1900, 1, 1);
@@ -33,10 +35,16 @@ QString SexText(const QString& sex) {
   return sex == QLatin1String("M") ? tr("Masculin") : tr("Féminin");
 }
 
-QString WithUnit(const QString& text, const QString& unit) { return text + ' ' + unit; }
+QString WithUnit(const QString& text, const QString& unit) {
+  return text + ' ' + unit;
+}
 
-QString ReferenceName(int64_t key, const QString& name) { return key > 0 ? name : QString(); }
+QString ReferenceName(int64_t key, const QString& name) {
+  return key > 0 ? name : QString();
+}
 
-QString PageText(int pageNumber) { return tr("Page") + ' ' + QString::number(pageNumber); }
+QString PageText(int pageNumber) {
+  return tr("Page") + ' ' + QString::number(pageNumber);
+}
 
 }  // namespace vard99

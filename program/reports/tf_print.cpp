@@ -35,7 +35,9 @@ void TF_Print::DataModuleCreate(Configuration& config, bool mainWindowExists) {
   }
 }
 
-void TF_Print::SetFill(const QString& reportName, Fill fill) { fills_[reportName] = std::move(fill); }
+void TF_Print::SetFill(const QString& reportName, Fill fill) {
+  fills_[reportName] = std::move(fill);
+}
 
 bool TF_Print::printPrepared(const QString& reportName, const PrintSlots& loaded, bool askNote,
                              QWidget* owner) {
@@ -65,8 +67,9 @@ platform::db::Status OpenMeasureRow(platform::db::Table& mesure, int64_t mesureK
   db::Status s = mesure.open("Mesure");
   if (s) s = mesure.setFilter({{"PK_MES", db::Condition::Op::Equal, db::Value(mesureKey)}});
   if (s && mesure.isEmpty())
-    s = db::Status{db::ErrorCode::NoRecord,
-                   QCoreApplication::translate("TF_Print", "La mesure n'existe plus.").toStdString()};
+    s = db::Status{
+        db::ErrorCode::NoRecord,
+        QCoreApplication::translate("TF_Print", "La mesure n'existe plus.").toStdString()};
   return s;
 }
 

@@ -20,19 +20,24 @@ namespace {
 constexpr const char* kPracticeFields[] = {"ppCabNom", "ppCabAdresse", "ppCabTel", "ppCabMail",
                                            "ppCabWeb"};
 constexpr const char* kPatientBlockFields[] = {
-    "ppPatNom",    "ppPatPrenom", "ppProfNom",   "ppExaPrescDt",  "ppPresNom",
-    "ppPatAge",    "ppExaPoids",  "ppExaTaille", "ppExaPointure", "ppExaDate",
-    "ppPathNom",   "ppExaIntitule", "ppExaNote", "ppMesNote"};
+    "ppPatNom",  "ppPatPrenom",   "ppProfNom",   "ppExaPrescDt",  "ppPresNom",
+    "ppPatAge",  "ppExaPoids",    "ppExaTaille", "ppExaPointure", "ppExaDate",
+    "ppPathNom", "ppExaIntitule", "ppExaNote",   "ppMesNote"};
 
 void setHandler(const report::Report& r, const char* name, report::TextHandler handler) {
-  if (auto* c = r.find<report::TextComponent>(QLatin1String(name))) c->onGetText = std::move(handler);
+  if (auto* c = r.find<report::TextComponent>(QLatin1String(name)))
+    c->onGetText = std::move(handler);
 }
 
 }  // namespace
 
-QString TF_Print::SetFooter() const { return FooterText(config_.EditionCode); }
+QString TF_Print::SetFooter() const {
+  return FooterText(config_.EditionCode);
+}
 
-QString TF_Print::ppDBAdresseCabGetText(const QString& text) const { return AddressOnOneLine(text); }
+QString TF_Print::ppDBAdresseCabGetText(const QString& text) const {
+  return AddressOnOneLine(text);
+}
 
 QString TF_Print::ppStaticAgeGetText(const QString& birthText) const {
   return AgeText(ParseDate(birthText.toStdString(), config_.ShortDateFormat), QDate::currentDate());
@@ -43,7 +48,9 @@ QString TF_Print::ppListPatientAgeGetText(const QString& birthText) const {
                      QDate::currentDate());
 }
 
-QString TF_Print::ppSexGetText(const QString& text) const { return SexText(text); }
+QString TF_Print::ppSexGetText(const QString& text) const {
+  return SexText(text);
+}
 
 QString TF_Print::ppTailleGetText(const QString& text) const {
   return WithUnit(text, config_.Units.Height);
@@ -70,8 +77,7 @@ void TF_Print::PreparePageFrame(report::Report& r, report::RecordSource& practic
 
 void TF_Print::PreparePatientBlock(report::Report& r, MeasureRows& rows) const {
   for (const char* name : kPatientBlockFields)
-    if (auto* field = r.find<report::DataLabel>(QLatin1String(name)))
-      field->source = &rows;
+    if (auto* field = r.find<report::DataLabel>(QLatin1String(name))) field->source = &rows;
   setHandler(r, "ppPatAge", [this](const QString& t) { return ppStaticAgeGetText(t); });
   setHandler(r, "ppExaPoids", [this](const QString& t) { return ppPoidsGetText(t); });
   setHandler(r, "ppExaTaille", [this](const QString& t) { return ppTailleGetText(t); });

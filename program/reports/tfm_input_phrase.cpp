@@ -21,8 +21,6 @@ constexpr int kButtonBarHeight = 55;
 constexpr int kMemoTop = 24;
 constexpr int kMargin = 10;
 
-QString tr(const char* text) { return QCoreApplication::translate("TfmInputPhrase", text); }
-
 }  // namespace
 
 TfmInputPhrase::TfmInputPhrase(Configuration& config, QWidget* parent) : QDialog(parent) {
@@ -53,8 +51,12 @@ TfmInputPhrase::TfmInputPhrase(Configuration& config, QWidget* parent) : QDialog
   ApplyFormStyle(this, config);
 }
 
-QString TfmInputPhrase::memo1Text() const { return memo1_->toPlainText(); }
-QString TfmInputPhrase::memo2Text() const { return memo2_->toPlainText(); }
+QString TfmInputPhrase::memo1Text() const {
+  return memo1_->toPlainText();
+}
+QString TfmInputPhrase::memo2Text() const {
+  return memo2_->toPlainText();
+}
 
 void TfmInputPhrase::showModal(bool twoPanes) {
   // The button bar keeps the bottom; the window is centred on the screen.

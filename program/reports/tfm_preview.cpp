@@ -1,15 +1,15 @@
 #include "reports/tfm_preview.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QFrame>
 #include <QGraphicsView>
-#include <QScrollBar>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPrintPreviewWidget>
 #include <QRegularExpressionValidator>
+#include <QScrollBar>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -26,8 +26,6 @@ namespace {
 constexpr int kTitleHeight = 66;
 constexpr int kButtonSize = 66;
 constexpr int kPageDigits = 5;
-
-QString tr(const char* text) { return QCoreApplication::translate("TfmPreview", text); }
 
 }  // namespace
 
@@ -72,11 +70,13 @@ void TfmPreview::FormCreate(const Configuration& config) {
   }
   whole_->setChecked(true);
   QToolButton* first = button("spbPreviewFirst", QStyle::SP_MediaSkipBackward, tr("Première page"));
-  QToolButton* prior = button("spbPreviewPrior", QStyle::SP_MediaSeekBackward, tr("Page précédente"));
+  QToolButton* prior =
+      button("spbPreviewPrior", QStyle::SP_MediaSeekBackward, tr("Page précédente"));
   pageBox_ = new QLineEdit(title_);
   pageBox_->setObjectName(QStringLiteral("mskPreviewPage"));
   pageBox_->setMaxLength(kPageDigits);
-  pageBox_->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]{0,5}"), pageBox_));
+  pageBox_->setValidator(
+      new QRegularExpressionValidator(QRegularExpression("[0-9]{0,5}"), pageBox_));
   pageBox_->setFixedWidth(70);
   pageBox_->setAlignment(Qt::AlignCenter);
   bar->addWidget(pageBox_);
@@ -147,10 +147,18 @@ void TfmPreview::goToPage(int page) {
   ppViewer1PageChange();
 }
 
-void TfmPreview::spbPreviewFirstClick() { goToPage(1); }
-void TfmPreview::spbPreviewPriorClick() { goToPage(viewer_->currentPage() - 1); }
-void TfmPreview::spbPreviewNextClick() { goToPage(viewer_->currentPage() + 1); }
-void TfmPreview::spbPreviewLastClick() { goToPage(viewer_->pageCount()); }
+void TfmPreview::spbPreviewFirstClick() {
+  goToPage(1);
+}
+void TfmPreview::spbPreviewPriorClick() {
+  goToPage(viewer_->currentPage() - 1);
+}
+void TfmPreview::spbPreviewNextClick() {
+  goToPage(viewer_->currentPage() + 1);
+}
+void TfmPreview::spbPreviewLastClick() {
+  goToPage(viewer_->pageCount());
+}
 
 void TfmPreview::mskPreviewPageKeyPress() {
   bool ok = false;
@@ -175,8 +183,10 @@ void TfmPreview::ppViewer1PrintStateChange(bool busy) {
   busy_ = busy;
   pageBox_->setEnabled(!busy);
   for (QWidget* w : {static_cast<QWidget*>(title_), static_cast<QWidget*>(viewer_)}) {
-    if (busy) w->setCursor(Qt::WaitCursor);
-    else w->unsetCursor();
+    if (busy)
+      w->setCursor(Qt::WaitCursor);
+    else
+      w->unsetCursor();
   }
   // The pointer is set where it stands, so that its new shape shows at once.
   QCursor::setPos(QCursor::pos());

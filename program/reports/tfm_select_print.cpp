@@ -19,13 +19,19 @@ namespace vard99 {
 
 namespace {
 
-QString tr(const char* text) { return QCoreApplication::translate("TfmSelectPrint", text); }
-
-constexpr const char* kCaptions[kPrintSectionCount] = {
-    "Fiche Patient",  "Examen",           "Examens antérieurs", "Analyse détaillée",
-    "3D",             "Vidéo",            "Graphes",            "Graphe Synthèse",
-    "Analyse 7 zones", "Analyse 12 zones", "Analyse médio-latérale", "Calculs FFT",
-    "Pics FFT"};
+constexpr const char* kCaptions[kPrintSectionCount] = {"Fiche Patient",
+                                                       "Examen",
+                                                       "Examens antérieurs",
+                                                       "Analyse détaillée",
+                                                       "3D",
+                                                       "Vidéo",
+                                                       "Graphes",
+                                                       "Graphe Synthèse",
+                                                       "Analyse 7 zones",
+                                                       "Analyse 12 zones",
+                                                       "Analyse médio-latérale",
+                                                       "Calculs FFT",
+                                                       "Pics FFT"};
 
 }  // namespace
 
@@ -47,9 +53,12 @@ TfmSelectPrint::TfmSelectPrint(Configuration& config, QWidget* parent) : QDialog
     auto* box = new QCheckBox(tr(kCaptions[n - 1]), this);
     box->setObjectName(QStringLiteral("cb%1").arg(n));
     box->setProperty("tag", n);
-    if (n >= 12) coupledLayout->addWidget(box);
-    else if (n >= 8) dynamicLayout->addWidget(box);
-    else layout->addWidget(box);
+    if (n >= 12)
+      coupledLayout->addWidget(box);
+    else if (n >= 8)
+      dynamicLayout->addWidget(box);
+    else
+      layout->addWidget(box);
   }
   layout->addWidget(dynamicGraphs);
   layout->addWidget(coupledGraphs);

@@ -1,10 +1,11 @@
 // The picture a fill takes from the library's hand-over file, whatever case the file
 // was written in.
+#include "reports/hand_over.h"
+
 #include <gtest/gtest.h>
 
 #include <QImage>
 
-#include "reports/hand_over.h"
 #include "shell/tests/program_home.h"
 
 namespace vard99 {

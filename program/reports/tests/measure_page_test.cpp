@@ -35,19 +35,26 @@ class MeasurePageTest : public ProgramDbTest {
     prescriber_ = add("Pres", {{"NOM", "Dr Perrin"}});
     pathology_ = add("Path", {{"NOM", "Hallux valgus"}});
     profession_ = add("Prof", {{"Nom", "Boulangère"}});
-    anne_ = add("Patient", {{"NOM", "MARTIN"}, {"PRENOM", "Anne"}, {"FK_PRO", profession_},
+    anne_ = add("Patient", {{"NOM", "MARTIN"},
+                            {"PRENOM", "Anne"},
+                            {"FK_PRO", profession_},
                             {"BIRTHDT", QDate::currentDate().addYears(-40).addDays(1)}});
     bob_ = add("Patient", {{"NOM", "DURAND"}, {"PRENOM", "Bob"}, {"BIRTHDT", QDate(1900, 1, 1)}});
-    anneExam_ = add("Examen", {{"FK_PAT", anne_}, {"DATE_EXA", QDate(2024, 3, 1)},
-                               {"POIDS", "61"}, {"TAILLE", "168"}, {"FK_PRE", prescriber_},
-                               {"FK_PTH", pathology_}, {"INTITULE", "Bilan annuel"}});
+    anneExam_ = add("Examen", {{"FK_PAT", anne_},
+                               {"DATE_EXA", QDate(2024, 3, 1)},
+                               {"POIDS", "61"},
+                               {"TAILLE", "168"},
+                               {"FK_PRE", prescriber_},
+                               {"FK_PTH", pathology_},
+                               {"INTITULE", "Bilan annuel"}});
     bobExam_ = add("Examen", {{"FK_PAT", bob_}, {"DATE_EXA", QDate(2024, 4, 2)}, {"FK_PRE", 0}});
-    anneMes_ = add("Mesure", {{"FK_EXA", anneExam_}, {"TYPE", "S"}, {"FK_DAT", 1},
-                              {"NOTE", "Appui externe"}});
+    anneMes_ = add(
+        "Mesure", {{"FK_EXA", anneExam_}, {"TYPE", "S"}, {"FK_DAT", 1}, {"NOTE", "Appui externe"}});
     bobMes_ = add("Mesure", {{"FK_EXA", bobExam_}, {"TYPE", "S"}, {"FK_DAT", 2}});
     // A page of the shared header, patient block and footer.
     ASSERT_TRUE(QFile::copy(":/reports/layouts/page_frame.xml", dir_.filePath("page_frame.xml")));
-    ASSERT_TRUE(QFile::copy(":/reports/layouts/patient_block.xml", dir_.filePath("patient_block.xml")));
+    ASSERT_TRUE(
+        QFile::copy(":/reports/layouts/patient_block.xml", dir_.filePath("patient_block.xml")));
     QFile page(dir_.filePath("page.xml"));
     ASSERT_TRUE(page.open(QIODevice::WriteOnly));
     page.write(R"(<report name="ppPage"><include file="page_frame.xml"/>
@@ -89,9 +96,9 @@ TEST_P(MeasurePageTest, ThePatientBlockIsThatOfTheMeasurementPrinted) {
   // The data module stands on the other patient, as after a cancelled chooser.
   ASSERT_TRUE(data().tPat.locate("PK_PAT", db::Value(bob_)));
   const std::string text = printPage(anneMes_);
-  for (const char* expected : {"MARTIN", "Anne", "Boulangère", "Dr Perrin", "Hallux valgus",
-                               "61 kg", "168 cm", "01/03/2024", "Bilan annuel", "Appui externe",
-                               "39 ans"})
+  for (const char* expected :
+       {"MARTIN", "Anne", "Boulangère", "Dr Perrin", "Hallux valgus", "61 kg", "168 cm",
+        "01/03/2024", "Bilan annuel", "Appui externe", "39 ans"})
     EXPECT_THAT(text, HasSubstr(expected)) << expected;
   EXPECT_THAT(text, Not(HasSubstr("DURAND")));
 }
@@ -106,7 +113,8 @@ TEST_P(MeasurePageTest, NoPrescriberNoProfessionAndAnUnknownBirthDatePrintNothin
 }
 
 TEST_P(MeasurePageTest, ThePracticeAddressPrintsOnOneLine) {
-  add("Clefs", {{"Nom", "Cabinet Lenoir"}, {"Adresse", "3 place du Marché\r\nEscalier B\r\n69002 Lyon"}});
+  add("Clefs",
+      {{"Nom", "Cabinet Lenoir"}, {"Adresse", "3 place du Marché\r\nEscalier B\r\n69002 Lyon"}});
   const QString text = QString::fromStdString(printPage(anneMes_));
   EXPECT_THAT(text.toStdString(), HasSubstr("3 place du Marché Escalier B 69002 Lyon"));
 }

@@ -46,13 +46,15 @@ TEST(PatientListScreenshot, ThreePagePreview) {
   ASSERT_TRUE(fresh->writeAlias(kMainAlias, config.ProgramFolder));
   std::ofstream(config.ProgramSettings()) << "[Options]\nPreview=1\nPrintDate=1\n";
   auto& db = fresh->db();
-  ASSERT_TRUE(db.execute("INSERT INTO \"Clefs\" (\"Nom\", \"Adresse\", \"Tel\", \"Mail\", \"Web\") "
-                         "VALUES (?, ?, ?, ?, ?)",
-                         {"Cabinet de podologie du Parc", "12 rue des Tilleuls\r\n69003 Lyon",
-                          "04 78 00 00 00", "contact@podo-parc.fr", "www.podo-parc.fr"}));
-  const char* surnames[] = {"MARTIN", "BERNARD", "THOMAS", "PETIT",  "ROBERT", "RICHARD",
-                            "DURAND", "DUBOIS",  "MOREAU", "LAURENT", "SIMON", "MICHEL"};
-  const char* firstNames[] = {"Anne", "Louis", "Chloé", "Hugo", "Léa", "Paul", "Emma", "Jules", "Inès"};
+  ASSERT_TRUE(
+      db.execute("INSERT INTO \"Clefs\" (\"Nom\", \"Adresse\", \"Tel\", \"Mail\", \"Web\") "
+                 "VALUES (?, ?, ?, ?, ?)",
+                 {"Cabinet de podologie du Parc", "12 rue des Tilleuls\r\n69003 Lyon",
+                  "04 78 00 00 00", "contact@podo-parc.fr", "www.podo-parc.fr"}));
+  const char* surnames[] = {"MARTIN", "BERNARD", "THOMAS", "PETIT",   "ROBERT", "RICHARD",
+                            "DURAND", "DUBOIS",  "MOREAU", "LAURENT", "SIMON",  "MICHEL"};
+  const char* firstNames[] = {"Anne", "Louis", "Chloé", "Hugo", "Léa",
+                              "Paul", "Emma",  "Jules", "Inès"};
   const char* towns[] = {"Lyon", "Villeurbanne", "Caluire-et-Cuire", "Bron", "Vénissieux"};
   for (int i = 0; i < 110; ++i) {
     ASSERT_TRUE(db.execute(
@@ -75,10 +77,12 @@ TEST(PatientListScreenshot, ThreePagePreview) {
       for (int i = 0; i < 20; ++i) QApplication::processEvents();
       pages = preview->ppViewer1()->pageCount();
       QDir().mkpath(SCREENSHOT_FOLDER);
-      EXPECT_TRUE(preview->grab().save(QStringLiteral(SCREENSHOT_FOLDER) + "/patient_list_preview.png"));
+      EXPECT_TRUE(
+          preview->grab().save(QStringLiteral(SCREENSHOT_FOLDER) + "/patient_list_preview.png"));
       preview->spbPreviewNextClick();
       for (int i = 0; i < 10; ++i) QApplication::processEvents();
-      EXPECT_TRUE(preview->grab().save(QStringLiteral(SCREENSHOT_FOLDER) + "/patient_list_preview_page2.png"));
+      EXPECT_TRUE(preview->grab().save(QStringLiteral(SCREENSHOT_FOLDER) +
+                                       "/patient_list_preview_page2.png"));
       preview->close();
     }
   });

@@ -26,12 +26,18 @@ class PatientListTest : public ProgramDbTest {
     platform::setResponderForTests(&responder_);
     config_.ShortDateFormat = "dd/mm/yyyy";
     testing::WritePrintOptions(config_, false, false);
-    add("Clefs", {{"Nom", "Cabinet Lenoir"}, {"Adresse", "3 place du Marché\r\nEscalier B\r\n69002 Lyon"}});
+    add("Clefs",
+        {{"Nom", "Cabinet Lenoir"}, {"Adresse", "3 place du Marché\r\nEscalier B\r\n69002 Lyon"}});
   }
   int64_t patient(const std::string& nom, const std::string& prenom, const QDate& birth,
                   const std::string& sexe, const std::string& ville) {
-    return add("Patient", {{"NOM", nom}, {"PRENOM", prenom}, {"BIRTHDT", birth}, {"SEXE", sexe},
-                           {"CP", "69002"}, {"VILLE", ville}, {"TELPRV", "04 72 00 00 01"}});
+    return add("Patient", {{"NOM", nom},
+                           {"PRENOM", prenom},
+                           {"BIRTHDT", birth},
+                           {"SEXE", sexe},
+                           {"CP", "69002"},
+                           {"VILLE", ville},
+                           {"TELPRV", "04 72 00 00 01"}});
   }
   void TearDown() override {
     platform::setResponderForTests(nullptr);
@@ -74,7 +80,8 @@ TEST_P(PatientListTest, HeaderAndFooterOfThePractice) {
   patient("MARTIN", "Anne", QDate(1980, 2, 3), "F", "Lyon");
   const QString text = printList();
   EXPECT_THAT(text.toStdString(), HasSubstr("Cabinet Lenoir"));
-  EXPECT_THAT(text.simplified().toStdString(), HasSubstr("3 place du Marché Escalier B 69002 Lyon"));
+  EXPECT_THAT(text.simplified().toStdString(),
+              HasSubstr("3 place du Marché Escalier B 69002 Lyon"));
   EXPECT_THAT(text.toStdString(), HasSubstr(MakerFooterText().toStdString()));
   EXPECT_THAT(text.toStdString(), HasSubstr("Page 1"));
 }

@@ -110,9 +110,9 @@ TEST_F(PreviewTest, PageKeysAndButtons) {
     int from;
     int to;
   } cases[] = {
-      {Qt::Key_Up, 2, 1},       {Qt::Key_Down, 2, last}, {Qt::Key_PageUp, 3, 2},
-      {Qt::Key_Left, 3, 2},     {Qt::Key_Right, 2, 3},   {Qt::Key_PageDown, 1, 2},
-      {Qt::Key_Home, 3, 1},     {Qt::Key_End, 1, last},
+      {Qt::Key_Up, 2, 1},   {Qt::Key_Down, 2, last}, {Qt::Key_PageUp, 3, 2},
+      {Qt::Key_Left, 3, 2}, {Qt::Key_Right, 2, 3},   {Qt::Key_PageDown, 1, 2},
+      {Qt::Key_Home, 3, 1}, {Qt::Key_End, 1, last},
   };
   for (const auto& c : cases) {
     viewer->setCurrentPage(c.from);
@@ -173,8 +173,7 @@ class WatchedRows : public report::TableSource {
  public:
   using TableSource::TableSource;
   void moveTo(int row) override {
-    if (box && !box->isEnabled() && title && title->cursor().shape() == Qt::WaitCursor)
-      ++busyRows;
+    if (box && !box->isEnabled() && title && title->cursor().shape() == Qt::WaitCursor) ++busyRows;
     TableSource::moveTo(row);
   }
   QWidget* box = nullptr;

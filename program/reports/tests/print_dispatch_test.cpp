@@ -1,7 +1,7 @@
 // The report a print of the loaded measurements chooses.
-#include <gtest/gtest.h>
-
 #include "reports/print_dispatch.h"
+
+#include <gtest/gtest.h>
 
 namespace vard99 {
 namespace {
@@ -31,8 +31,8 @@ TEST(PrintDispatch, CurrentMeasureReportByKind) {
     int current;
     const char* report;
   } cases[] = {
-      {"S---", 0, "ppStatic"},  {"DD--", 0, "ppDyn1"}, {"D---", 0, ""},
-      {"-D--", 1, ""},          {"P---", 0, "ppPosturo"}, {"C---", 0, "ppCouplage"},
+      {"S---", 0, "ppStatic"},   {"DD--", 0, "ppDyn1"},    {"D---", 0, ""},
+      {"-D--", 1, ""},           {"P---", 0, "ppPosturo"}, {"C---", 0, "ppCouplage"},
       {"T---", 0, "ppDRDetail"}, {"W---", 0, ""},
   };
   for (const auto& c : cases)
@@ -46,16 +46,11 @@ TEST(PrintDispatch, MeasureImagesReportByKindSlotsViewAndNote) {
     bool askNote;
     const char* report;
   } cases[] = {
-      {"SS--", 8, false, "pp2imgs"},
-      {"SSS-", 8, false, "pp4imgs"},
-      {"SS-S", 5, false, "pp4imgs"},
-      {"ST--", 8, false, "ppDRCompare"},
-      {"TS-S", 8, false, "pp4imgs"},
-      {"DD--", 8, false, "ppDyn2"},
-      {"DDDD", 5, false, "ppDyn2"},
-      {"DDDD", 8, false, "pp4imgs"},
-      {"DDDD", 8, true, "ppDyn2"},
-      {"PP--", 8, true, "pp2imgs"},
+      {"SS--", 8, false, "pp2imgs"}, {"SSS-", 8, false, "pp4imgs"},
+      {"SS-S", 5, false, "pp4imgs"}, {"ST--", 8, false, "ppDRCompare"},
+      {"TS-S", 8, false, "pp4imgs"}, {"DD--", 8, false, "ppDyn2"},
+      {"DDDD", 5, false, "ppDyn2"},  {"DDDD", 8, false, "pp4imgs"},
+      {"DDDD", 8, true, "ppDyn2"},   {"PP--", 8, true, "pp2imgs"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(MeasureImagesReport(Loaded(c.kinds, 0, c.view), c.askNote), c.report)

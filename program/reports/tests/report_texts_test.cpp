@@ -1,7 +1,8 @@
 // The texts the report handlers print.
+#include "reports/report_texts.h"
+
 #include <gtest/gtest.h>
 
-#include "reports/report_texts.h"
 #include "shell/branding.h"
 
 namespace vard99 {

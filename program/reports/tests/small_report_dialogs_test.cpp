@@ -88,7 +88,8 @@ TEST_F(SmallReportDialogsTest, SectionChoiceShowsTheRememberedSections) {
 TEST_F(SmallReportDialogsTest, SectionChoiceWithoutSettingsFileIsEmpty) {
   TfmSelectPrint choice(config_);
   for (int n = 1; n <= kPrintSectionCount; ++n)
-    EXPECT_FALSE(child<QCheckBox>(choice, QString("cb%1").arg(n).toLatin1().constData())->isChecked());
+    EXPECT_FALSE(
+        child<QCheckBox>(choice, QString("cb%1").arg(n).toLatin1().constData())->isChecked());
 }
 
 }  // namespace
