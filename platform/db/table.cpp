@@ -227,6 +227,8 @@ Status Table::setIndexFields(const std::vector<std::string>& keyFields) {
   return s ? first() : note(s);
 }
 
+const std::vector<Condition>& Table::filter() const { return impl_->filter; }
+
 Status Table::setFilter(std::vector<Condition> conditions) {
   if (!isOpen()) return note(notOpen());
   for (Condition& c : conditions) {

@@ -114,6 +114,8 @@ class Table {
   // Narrowing; each goes to the first row of the new set.
   Status setFilter(std::vector<Condition> conditions);
   Status clearFilter();
+  // The filter in force (empty when none), as a copy of it narrows another cursor alike.
+  const std::vector<Condition>& filter() const;
   // Rows whose leading index fields lie between start and end, both included. Fewer
   // values than index fields compare on the leading fields only.
   Status setRange(const std::vector<Value>& start, const std::vector<Value>& end);

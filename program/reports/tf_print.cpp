@@ -1,16 +1,26 @@
 #include "reports/tf_print.h"
 
+#include <QCoreApplication>
+
 #include "platform/prompt.h"
+#include "platform/report/report.h"
 #include "reports/database_check.h"
+#include "reports/print_or_preview.h"
+#include "reports/tfm_input_phrase.h"
 #include "shell/configuration.h"
+#include "shell/tf_data.h"
 
 namespace vard99 {
 
+namespace report = platform::report;
+
 TF_Print::TF_Print(Configuration& config, bool mainWindowExists, QObject* parent)
-    : QObject(parent) {
+    : QObject(parent), config_(config) {
   setObjectName(QStringLiteral("F_Print"));
   DataModuleCreate(config, mainWindowExists);
 }
+
+TF_Print::~TF_Print() = default;
 
 void TF_Print::DataModuleCreate(Configuration& config, bool mainWindowExists) {
   composerPrintMode_ = 0;
@@ -23,6 +33,79 @@ void TF_Print::DataModuleCreate(Configuration& config, bool mainWindowExists) {
                           config.ApplicationTitle.toStdString(), platform::PromptIcon::Error);
     TerminateApplication(config);
   }
+}
+
+void TF_Print::SetFill(const QString& reportName, Fill fill) {
+  fills_[reportName] = std::move(fill);
+}
+
+bool TF_Print::printPrepared(const QString& reportName, const PrintSlots& loaded, bool askNote,
+                             QWidget* owner) {
+  const auto fill = fills_.find(reportName);
+  if (reportName.isEmpty() || fill == fills_.end() || !fill->second) return false;
+  report::Report* prepared = fill->second(loaded);
+  if (!prepared) return false;
+  if (reportName == QLatin1String("ppDyn2")) {
+    // The typed note prints large under its caption; otherwise the small note memo.
+    for (const char* name : {"ppDyn0Memo", "ppLdyn0Memo"})
+      if (auto* c = prepared->findComponent(QLatin1String(name))) c->visible = askNote;
+    if (auto* c = prepared->findComponent(QStringLiteral("ppDyn2DBMemo2"))) c->visible = !askNote;
+  }
+  PrintOrPreview(config_, *prepared, owner);
+  return true;
+}
+
+bool TF_Print::PrintCurrentMeasure(const PrintSlots& loaded, QWidget* owner) {
+  return printPrepared(CurrentMeasureReport(loaded), loaded, false, owner);
+}
+
+namespace {
+
+// A cursor on measurement `mesureKey`'s own row; an error when that row is gone.
+platform::db::Status OpenMeasureRow(platform::db::Table& mesure, int64_t mesureKey) {
+  namespace db = platform::db;
+  db::Status s = mesure.open("Mesure");
+  if (s) s = mesure.setFilter({{"PK_MES", db::Condition::Op::Equal, db::Value(mesureKey)}});
+  if (s && mesure.isEmpty())
+    s = db::Status{
+        db::ErrorCode::NoRecord,
+        QCoreApplication::translate("TF_Print", "La mesure n'existe plus.").toStdString()};
+  return s;
+}
+
+}  // namespace
+
+bool TF_Print::PrintMeasureImages(const PrintSlots& loaded, bool askNote, TF_Data& data,
+                                  TfmInputPhrase& inputPhrase, QString* note, QWidget* owner) {
+  if (askNote) {
+    const int64_t mesureKey = loaded.currentSlot().mesureKey;
+    platform::db::Table mesure(data.DB);
+    const QString current = OpenMeasureRow(mesure, mesureKey)
+                                ? QString::fromStdString(mesure.field("NOTE").asString())
+                                : QString();
+    inputPhrase.EditNote(QCoreApplication::translate("TF_Print", "Saisissez votre texte"), 1,
+                         current);
+    const QString stored = StoreMeasureNote(data, mesureKey, inputPhrase.memo1Text(), config_);
+    if (note) *note = stored;
+  }
+  return printPrepared(MeasureImagesReport(loaded, askNote), loaded, askNote, owner);
+}
+
+QString StoreMeasureNote(TF_Data& data, int64_t mesureKey, const QString& note,
+                         const Configuration& config) {
+  platform::db::Table mesure(data.DB);
+  platform::db::Status s = OpenMeasureRow(mesure, mesureKey);
+  if (s) s = mesure.edit();
+  if (s) s = mesure.field("NOTE").setString(note.toStdString());
+  if (s) s = mesure.post();
+  if (!s) {
+    mesure.cancel();
+    platform::showMessage(s.message(), config.ApplicationTitle.toStdString(),
+                          platform::PromptIcon::Warning);
+  }
+  // What prints is what is stored.
+  if (!mesure.isOpen() || !mesure.refresh() || mesure.isEmpty()) return QString();
+  return QString::fromStdString(mesure.field("NOTE").asString());
 }
 
 }  // namespace vard99

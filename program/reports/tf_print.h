@@ -1,15 +1,30 @@
 // The report module: created first at start, where it checks the database; it holds
-// the composer's picture slots and the reports as they are built.
+// the composer's picture slots, the text handlers that the reports share, the patient
+// list and the print dispatch of the loaded measurements.
 #pragma once
 
 #include <QImage>
 #include <QObject>
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <map>
+
+#include "reports/print_dispatch.h"
+
+class QWidget;
+
+namespace platform::report {
+class RecordSource;
+class Report;
+}  // namespace platform::report
 
 namespace vard99 {
 
 struct Configuration;
+class MeasureRows;
+class TF_Data;
+class TfmInputPhrase;
 
 // One frame of the report composer (entry 0 is also the letter editor's).
 struct ComposerSlot {
@@ -25,16 +40,62 @@ class TF_Print : public QObject {
  public:
   // `mainWindowExists` false at program start: the database is checked then.
   TF_Print(Configuration& config, bool mainWindowExists, QObject* parent = nullptr);
+  ~TF_Print() override;
 
   std::array<ComposerSlot, kComposerSlotCount>& ComposerSlots() { return composerSlots_; }
   int16_t ComposerPrintMode() const { return composerPrintMode_; }
   void SetComposerPrintMode(int16_t mode) { composerPrintMode_ = mode; }
 
+  // The handlers of the shared header, patient block and footer.
+  QString SetFooter() const;
+  QString ppDBAdresseCabGetText(const QString& text) const;
+  QString ppStaticAgeGetText(const QString& birthText) const;
+  QString ppListPatientAgeGetText(const QString& birthText) const;
+  QString ppSexGetText(const QString& text) const;
+  QString ppTailleGetText(const QString& text) const;
+  QString ppPoidsGetText(const QString& text) const;
+
+  // The practice header and footer of `report`: the practice row of `data` in its
+  // fields, the address on one line, `logo`, the print date as the settings say, the
+  // footer line.
+  void PreparePageFrame(platform::report::Report& report, platform::report::RecordSource& practice,
+                        const QImage& logo) const;
+  // The patient block of a single-measurement page, read from `rows`.
+  void PreparePatientBlock(platform::report::Report& report, MeasureRows& rows) const;
+
+  // The patient list of the main patient table's filter, printed or previewed; the
+  // list's own table is closed afterwards.
+  void PrintPatientList(TF_Data& data, const QImage& logo, QWidget* owner = nullptr);
+
+  // Fills a report of the module for the loaded measurements and gives it back ready to
+  // print; null when it prepared nothing. Each report's fill is set by its own code.
+  using Fill = std::function<platform::report::Report*(const PrintSlots& loaded)>;
+  void SetFill(const QString& reportName, Fill fill);
+
+  // The single-measurement report of the current slot's kind, printed or previewed;
+  // false when no report was prepared.
+  bool PrintCurrentMeasure(const PrintSlots& loaded, QWidget* owner = nullptr);
+  // The images report of the loaded measurements. With `askNote` the note of the
+  // current slot's measurement is typed first and stored in its own Mesure row; `note`
+  // then holds the note as stored. False when no report was prepared.
+  bool PrintMeasureImages(const PrintSlots& loaded, bool askNote, TF_Data& data,
+                          TfmInputPhrase& inputPhrase, QString* note = nullptr,
+                          QWidget* owner = nullptr);
+
  private:
   void DataModuleCreate(Configuration& config, bool mainWindowExists);
+  bool printPrepared(const QString& reportName, const PrintSlots& loaded, bool askNote,
+                     QWidget* owner);
 
+  Configuration& config_;
   std::array<ComposerSlot, kComposerSlotCount> composerSlots_;
   int16_t composerPrintMode_ = 0;
+  std::map<QString, Fill> fills_;
 };
+
+// The typed note into measurement `mesureKey`'s own row; on failure the engine's
+// message is shown. The note as stored afterwards.
+QString StoreMeasureNote(TF_Data& data, int64_t mesureKey, const QString& note,
+                         const Configuration& config);
 
 }  // namespace vard99

@@ -1,5 +1,6 @@
 #include "shell/branding.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 
 #include "platform/files.h"
@@ -88,6 +89,11 @@ Branding ChooseBranding(int16_t plateFamily, const std::filesystem::path& progra
     break;
   }
   return branding;
+}
+
+QString MakerFooterText() {
+  return QCoreApplication::translate("TF_Print",
+                                     "Vard - analyse podologique et posturologique");
 }
 
 }  // namespace vard99

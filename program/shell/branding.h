@@ -39,4 +39,7 @@ Branding ChooseBranding(int16_t plateFamily, const std::filesystem::path& progra
 // The family's application title before its branding row applies.
 QString FamilyTitle(int16_t plateFamily);
 
+// The reports' footer line of edition 0, naming the software's maker.
+QString MakerFooterText();
+
 }  // namespace vard99

@@ -1,5 +1,7 @@
 #include "shell/long_lived_windows.h"
 
+#include "reports/tfm_input_phrase.h"
+#include "reports/tfm_select_print.h"
 #include "shell/tf_data.h"
 #include "shell/tf_confirm.h"
 #include "shell/tfm_cab.h"
@@ -39,12 +41,12 @@ const std::vector<WindowGroup>& LongLivedWindows() {
       // The iso-pressure and settings windows.
       {{}, 10},
       // The twelve-zone analysis, the small dialogs, letters, notices, Excel export, FFT.
-      {{}, 10},
+      {{Entry<TfmInputPhrase>("TfmInputPhrase")}, 10},
       // The sequence analysis.
       {{}, 10},
       // Documents, parameters, agenda, home page, appointment and search windows, the
       // landmark, print choice and walkway windows, the second report module, measuring tools.
-      {{}, 0},
+      {{Entry<TfmSelectPrint>("TfmSelectPrint")}, 0},
   };
   return groups;
 }

@@ -1,0 +1,59 @@
+// The rows that reports print, read from the database module's cursors or by key. Every
+// field prints as the record windows show it: dates in the program's short date format.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "platform/db/db.h"
+#include "platform/report/record_source.h"
+
+namespace vard99 {
+
+// A value as a report prints it; a null value prints nothing.
+QString ValueText(const platform::db::Value& value, const std::string& dateFormat);
+
+// The rows of a cursor in its order and narrowing; the current row is the cursor's.
+// Without moveTo (a header's own source) it prints the cursor's current record.
+class CursorSource : public platform::report::RecordSource {
+ public:
+  CursorSource(platform::db::Table& table, std::string dateFormat)
+      : table_(table), dateFormat_(std::move(dateFormat)) {}
+  int rowCount() const override { return table_.recordCount(); }
+  void moveTo(int row) override { table_.moveToRow(row); }
+  QString text(const QString& field) const override;
+
+ private:
+  platform::db::Table& table_;
+  std::string dateFormat_;
+};
+
+// The rows that one measurement's page prints, by that measurement's own keys: its
+// Mesure row, the examination it belongs to, that examination's patient, and the
+// prescriber, pathology and profession they point to. Fields are named by table and
+// column ("Patient.NOM"); a row that is not pointed to (key 0) or not found prints
+// nothing.
+class MeasureRows : public platform::report::RecordSource {
+ public:
+  MeasureRows(platform::db::Database& db, std::string dateFormat)
+      : db_(db), dateFormat_(std::move(dateFormat)) {}
+  // Reads the rows of measurement `mesureKey`; false when that measurement is not found.
+  bool load(int64_t mesureKey);
+
+  int rowCount() const override { return 1; }
+  void moveTo(int) override {}
+  QString text(const QString& field) const override;
+  // A field as read ("Examen.FK_PRE"); null when its row is missing.
+  platform::db::Value value(const std::string& field) const;
+
+ private:
+  void read(const char* table, const char* keyField, int64_t key);
+
+  platform::db::Database& db_;
+  std::string dateFormat_;
+  std::map<std::string, platform::db::Value> values_;
+};
+
+}  // namespace vard99

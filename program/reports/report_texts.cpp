@@ -1,0 +1,50 @@
+#include "reports/report_texts.h"
+
+#include <QCoreApplication>
+
+#include "shell/branding.h"
+
+namespace vard99 {
+
+namespace {
+
+QString tr(const char* text) {
+  return QCoreApplication::translate("TF_Print", text);
+}
+
+// Stored for a patient whose birth date nobody knows.
+const QDate kUnknownBirthDate(1900, 1, 1);
+
+}  // namespace
+
+QString FooterText(uint8_t editionCode) {
+  return editionCode == 0 ? MakerFooterText() : QStringLiteral(" ");
+}
+
+QString AddressOnOneLine(const QString& address) {
+  QString line = address;
+  return line.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+}
+
+QString ListAgeText(const std::optional<QDate>& birthDate, const QDate& today) {
+  if (!birthDate || !birthDate->isValid() || *birthDate == kUnknownBirthDate) return QString();
+  return QString::number(today.year() - birthDate->year()) + ' ' + tr("ans");
+}
+
+QString SexText(const QString& sex) {
+  return sex == QLatin1String("M") ? tr("Masculin") : tr("Féminin");
+}
+
+QString WithUnit(const QString& text, const QString& unit) {
+  return text + ' ' + unit;
+}
+
+QString ReferenceName(int64_t key, const QString& name) {
+  return key > 0 ? name : QString();
+}
+
+QString PageText(int pageNumber) {
+  return tr("Page") + ' ' + QString::number(pageNumber);
+}
+
+}  // namespace vard99
