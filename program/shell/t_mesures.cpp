@@ -20,7 +20,11 @@ bool ShowsColourScale(uint8_t mode) {
 }  // namespace
 
 TMesures::TMesures(platform::PaintBox* box, TF_Data& data, const Configuration& config)
-    : AcquisitionBox(box), AnalysisBox(box), SequenceBox(box), VideoBox(box), data_(data),
+    : AcquisitionBox(box),
+      AnalysisBox(box),
+      SequenceBox(box),
+      VideoBox(box),
+      data_(data),
       config_(config) {}
 
 TMesureSlot& TMesures::Slot(int slot) {
@@ -54,15 +58,18 @@ void TMesures::Recount() {
   LoadedCount = static_cast<uint8_t>(count);
 }
 
-void TMesures::ResetSlot(int slot) {
-  TMesureSlot& s = Slot(slot);
+TMesureSlot TMesures::Emptied(const TMesureSlot& s) {
   TMesureSlot fresh;
   fresh.QueuedExamKey = s.QueuedExamKey;
   fresh.QueuedMeasureKey = s.QueuedMeasureKey;
   fresh.IsoPc1 = s.IsoPc1;
   fresh.IsoPc2 = s.IsoPc2;
   fresh.IsoPc3 = s.IsoPc3;
-  s = fresh;
+  return fresh;
+}
+
+void TMesures::ResetSlot(int slot) {
+  Slot(slot) = Emptied(Slot(slot));
   views::FreeComparisonChild(slot);
   Recount();
 }
@@ -86,12 +93,13 @@ void TMesures::CopySlot(int to, int from) {
 }
 
 void TMesures::SetSlotView(int slot, uint8_t iso1, uint8_t iso2, uint8_t iso3) {
-  for (int s : {slot, Partner(slot)}) {
-    if (s != slot && Slot(slot).Kind != 'D') break;
-    Slot(s).IsoPc1 = iso1;
-    Slot(s).IsoPc2 = iso2;
-    Slot(s).IsoPc3 = iso3;
-  }
+  const auto set = [&](TMesureSlot& s) {
+    s.IsoPc1 = iso1;
+    s.IsoPc2 = iso2;
+    s.IsoPc3 = iso3;
+  };
+  set(Slot(slot));
+  if (Slot(slot).Kind == 'D') set(Slot(Partner(slot)));
 }
 
 void TMesures::PartnerFollows(int slot) {

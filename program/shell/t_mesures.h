@@ -44,11 +44,11 @@ enum LoadResult : int32_t {
 
 // One slot; a freshly reset slot has the values given here.
 struct TMesureSlot {
-  int32_t AcqKey = 0;  // Data.ID_Acq; 0: the slot is empty
-  int32_t PostureKey = 0;  // Data.VP of a coupled measurement
-  char Kind = 'S';  // Mesure.Type
-  int32_t ImageCount = 1;  // posture samples for a coupled measurement
-  int32_t CurrentImage = 1;  // 1 .. ImageCount + 1, the last being the global image
+  int32_t AcqKey = 0;         // Data.ID_Acq; 0: the slot is empty
+  int32_t PostureKey = 0;     // Data.VP of a coupled measurement
+  char Kind = 'S';            // Mesure.Type
+  int32_t ImageCount = 1;     // posture samples for a coupled measurement
+  int32_t CurrentImage = 1;   // 1 .. ImageCount + 1, the last being the global image
   int32_t CouplingIndex = 1;  // posture sample shown, 1 .. ImageCount + 1
   uint8_t DisplayMode = 1;
   uint8_t Foot = 0;  // 0 not in a pair, 1 left, 2 right
@@ -137,6 +137,8 @@ class TMesures {
   int32_t PlateRowsOfLoadedAcquisition();
   // A failure told to the user: the slot is emptied and `result` returned.
   int32_t Fail(int slot, const std::string& message, int32_t result);
+  // An empty slot that keeps the queued keys and iso percentages of `s`.
+  static TMesureSlot Emptied(const TMesureSlot& s);
   // LoadedCount from the slots.
   void Recount();
   void PartnerFollows(int slot);

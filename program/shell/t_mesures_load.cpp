@@ -90,15 +90,13 @@ int32_t TMesures::LoadSlot(int slot, int32_t key) {
       return Fail(slot, Tr("Erreur LoadDataPost : ") + std::to_string(result), kLoadDataPostFailed);
   }
   const int32_t loaded = VDLoadData(key, nullptr);
-  if (loaded < 0) return Fail(slot, Tr("Erreur LoadData : ") + std::to_string(loaded), kLoadDataFailed);
+  if (loaded < 0)
+    return Fail(slot, Tr("Erreur LoadData : ") + std::to_string(loaded), kLoadDataFailed);
 
   // Nothing of the measurement the slot held before stays with the new one.
   TMesureSlot& s = Slot(slot);
-  TMesureSlot fresh;
-  fresh.Kind = kind;
-  fresh.QueuedExamKey = s.QueuedExamKey;
-  fresh.QueuedMeasureKey = s.QueuedMeasureKey;
-  s = fresh;
+  s = Emptied(s);
+  s.Kind = kind;
 
   s.AcqKey = key;
   s.ImageCount = VDNbImg(key);
@@ -204,8 +202,9 @@ void TMesures::ReadTexts(TMesureSlot& s) {
   s.PatientName = patient.field("NOM").asString() + " " + patient.field("PRENOM").asString();
   const QDate examDate = exam.field("DATE_EXA").asDate();
   const std::string& format = config_.ShortDateFormat;
-  s.ExamDate = examDate.isValid() ? FormatDate(examDate, format.empty() ? kDefaultDateFormat : format)
-                                  : std::string();
+  s.ExamDate = examDate.isValid()
+                   ? FormatDate(examDate, format.empty() ? kDefaultDateFormat : format)
+                   : std::string();
   const QTime time = measure.field("HEURE").asTime();
   s.MeasureTime = time.isValid() ? time.toString(kTimeFormat).toStdString() : std::string();
   s.PatientNoteLine = FirstLine(patient.field("NOTE").asString());
@@ -222,7 +221,8 @@ void TMesures::ReadTexts(TMesureSlot& s) {
 int32_t TMesures::PlateRowsOfLoadedAcquisition() {
   db::Table& plates = data_.tPlate;
   int32_t rows = 0;
-  if (plates.locate("ID_Pla", db::Value(VDGetPlateMeasure()))) rows = plates.field("NbCapY").asInt();
+  if (plates.locate("ID_Pla", db::Value(VDGetPlateMeasure())))
+    rows = plates.field("NbCapY").asInt();
   return rows > 0 ? rows : 1;
 }
 

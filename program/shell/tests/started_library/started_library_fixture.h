@@ -40,6 +40,10 @@ class StartedLibraryTest : public ProgramDbTest {
     box_.ensureSize();
   }
   void TearDown() override {
+    // The library keeps its posture channels across a restart; a later test's database
+    // may reuse a posture key, which the library would then take as already loaded.
+    const int32_t noChannels[4] = {};
+    VDLoadMultiPost(noChannels);
     VDExit();
     ProgramDbTest::TearDown();
   }
@@ -52,8 +56,9 @@ class StartedLibraryTest : public ProgramDbTest {
     if (posturePlate) {
       peer_ = std::make_unique<simulators::PosturePlatePeer>();
       peer_->SetPace(10);
-      settings += "[PlatePosturo]\nPortComm=3\nTypePlate=1\nPortDevice=" +
-                  peer_->devicePath().string() + "\n";
+      settings +=
+          "[PlatePosturo]\nPortComm=3\nTypePlate=1\nPortDevice=" + peer_->devicePath().string() +
+          "\n";
       flags |= kPosturePlateBeside;
     }
     WriteLibrarySettings(settings);
@@ -66,15 +71,18 @@ class StartedLibraryTest : public ProgramDbTest {
 
   // A stored acquisition of the type, the host validating the preview: its key.
   int32_t Record(uint8_t type) {
-    if (type == kDynamic) VDSetParamAcq(kDynamic, 1, 10);
+    const auto create = [type] { return VDCreate(type, 70, nullptr, true, false); };
+    if (type == kDynamic) {
+      VDSetParamAcq(kDynamic, 1, 10);
+      return create();  // no preview to validate: it records at once
+    }
     if (type == kSequence) VDSetParamAcq(kSequence, 1, 5);
-    return WhileValidating([type] { return VDCreate(type, 70, nullptr, true, false); });
+    return WhileValidating(create);
   }
   // A coupled recording of one second at 10 samples a second, situation eyes closed.
   int32_t RecordCoupled() {
-    return WhileValidating([] {
-      return VDCreateCouplage(1000, 10, "ROMBERG", "1000000", 1, 40, 0, 70, false);
-    });
+    return WhileValidating(
+        [] { return VDCreateCouplage(1000, 10, "ROMBERG", "1000000", 1, 40, 0, 70, false); });
   }
 
   // A patient, an examination and a measurement of the kind on the acquisition key;

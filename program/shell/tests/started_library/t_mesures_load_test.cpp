@@ -88,10 +88,11 @@ TEST_P(LoadSlot, APlateWithoutRowsCountsOneRow) {
     // The library cannot load an acquisition of a plate it has no row for: here the
     // program's plate list alone misses it.
     SCOPED_TRACE("no Plates row for the plate");
-    ASSERT_TRUE(data()
-                    .tPlate.setFilter({{"ID_Pla", platform::db::Condition::Op::Equal,
-                                        platform::db::Value(-1)}})
-                    .ok());
+    ASSERT_TRUE(
+        data()
+            .tPlate
+            .setFilter({{"ID_Pla", platform::db::Condition::Op::Equal, platform::db::Value(-1)}})
+            .ok());
     ASSERT_EQ(Model().LoadSlot(2, key), kSlotLoaded);
     EXPECT_EQ(Model().Slot(2).PlateRows, 1);
   }
@@ -193,7 +194,8 @@ TEST_P(LoadSlot, APostureSequenceGetsItsSummaryAndNoSpectrum) {
   TPostResult expected{};
   ASSERT_EQ(VDResultPost(key, &expected), 1);
   const TMesureSlot& s = Model().Slot(1);
-  EXPECT_TRUE(std::equal(std::begin(expected.Value), std::end(expected.Value), s.PostureStats.Value));
+  EXPECT_TRUE(
+      std::equal(std::begin(expected.Value), std::end(expected.Value), s.PostureStats.Value));
   EXPECT_TRUE(std::any_of(std::begin(expected.Value), std::end(expected.Value),
                           [](float v) { return v != 0; }));
   EXPECT_TRUE(std::all_of(s.PostureStats.Value + 24, std::end(s.PostureStats.Value),
@@ -235,9 +237,7 @@ class LoadCoupled : public LoadSlot {
     EXPECT_TRUE(db().execute("UPDATE \"Posturo\" SET \"Taille\" = NULL").ok());
     return AddMeasure('C', key_, patient, exam);
   }
-  int64_t PostureKey() {
-    return std::stoll(FieldOf("Data", "ID_Acq", key_, "VP"));
-  }
+  int64_t PostureKey() { return std::stoll(FieldOf("Data", "ID_Acq", key_, "VP")); }
   int32_t key_ = 0;
 };
 
@@ -280,7 +280,13 @@ TEST_P(LoadCoupled, ACoupledMeasurementCountsItsSamplesAndLoadsItsChannel) {
 
 TEST_P(LoadCoupled, TheHeightIsAskedWhenNoRowHoldsItAndWrittenWhereItIsMissing) {
   StartLibrary(true);
-  const MeasureRows rows = Coupled();
+  MeasureRows rows = Coupled();
+  // The examination's second measurement is loaded: writing the heights must not move
+  // the cursors back to its first one.
+  rows.measure = add("Mesure", {{"FK_EXA", rows.exam},
+                                {"TYPE", "C"},
+                                {"HEURE", QTime(10, 15, 0)},
+                                {"FK_DAT", int64_t{key_}}});
   Select(rows);
   home_.responder.answer(platform::Answer::Ok, "172");
   ASSERT_EQ(Model().LoadSlot(1, key_), kSlotLoaded);
@@ -294,6 +300,7 @@ TEST_P(LoadCoupled, TheHeightIsAskedWhenNoRowHoldsItAndWrittenWhereItIsMissing) 
   EXPECT_EQ(FieldOf("Examen", "PK_EXA", rows.exam, "TAILLE"), "172");
   EXPECT_EQ(FieldOf("Patient", "PK_PAT", rows.patient, "TAILLE"), "172");
   EXPECT_EQ(Model().Slot(1).MeasureKey, rows.measure) << "the measurement's rows are still read";
+  EXPECT_EQ(Model().Slot(1).MeasureTime, "10:15:00");
 }
 
 TEST_P(LoadCoupled, TheExaminationsHeightServesWithoutAQuestion) {

@@ -36,6 +36,7 @@ class TMesuresModel : public ProgramDbTest {
     s.CurrentImage = 1;
   }
 
+  const bool appReady_ = (platform::testing::qtApp(), true);  // before the first widget
   platform::PaintBox box_;
   int acquisitionDraws_ = 0;
   std::unique_ptr<TMesures> model_;
