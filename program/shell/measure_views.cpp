@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QMetaMethod>
 #include <QMetaObject>
 #include <QWidget>
 
@@ -32,11 +33,20 @@ Control* ControlOf(const char* window, const char* control) {
   return w != nullptr ? w->findChild<Control*>(control) : nullptr;
 }
 
+bool HasRoutine(const QObject& object, const char* routine) {
+  const QMetaObject* meta = object.metaObject();
+  for (int i = 0; i < meta->methodCount(); ++i) {
+    if (meta->method(i).name() == routine) return true;
+  }
+  return false;
+}
+
 // Calls an invokable routine of a window; false when the window or the routine is missing.
 template <typename... Args>
 bool Call(const char* window, const char* routine, Args... args) {
   QWidget* w = WindowNamed(window);
-  return w != nullptr && QMetaObject::invokeMethod(w, routine, Qt::DirectConnection, args...);
+  return w != nullptr && HasRoutine(*w, routine) &&
+         QMetaObject::invokeMethod(w, routine, Qt::DirectConnection, args...);
 }
 
 QWidget* ComparisonChild(int slot) {

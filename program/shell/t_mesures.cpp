@@ -147,7 +147,7 @@ void TMesures::LastImage(int slot) {
 
 int32_t TMesures::CouplingImageIndex(int slot) const {
   const TMesureSlot& s = Slot(slot);
-  const int32_t step = s.Frequency / kCoupledImagesPerSecond;
+  const int32_t step = s.Frequency / kCoupledFrequencyDivisor;
   if (step <= 1) return s.CouplingIndex;
   const int32_t sample = s.CouplingIndex == s.ImageCount ? s.CouplingIndex - 1 : s.CouplingIndex;
   return sample / step + 1;

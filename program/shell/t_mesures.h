@@ -21,8 +21,9 @@ struct Configuration;
 class TF_Data;
 
 inline constexpr int kSlotCount = 4;
-// A coupled recording takes five pressure images a second beside its posture samples.
-inline constexpr int kCoupledImagesPerSecond = 5;
+// A coupled measurement counts its images in posture samples: frequency div 5 a pressure
+// image.
+inline constexpr int kCoupledFrequencyDivisor = 5;
 
 // The main window's pages that RefreshView paints.
 enum RefreshedView : uint8_t {

@@ -175,8 +175,8 @@ void TMesures::TakeExamWeight() {
 void TMesures::ReadCoupledPosture(TMesureSlot& s) {
   db::Table& posture = data_.tPosturo;
   s.PostureKey = data_.tData.field("VP").asInt();
-  s.ImageCount = s.ImageCount * s.Frequency / kCoupledImagesPerSecond;
-  s.DurationMs = s.DurationMs * s.Frequency / kCoupledImagesPerSecond;
+  s.ImageCount = s.ImageCount * s.Frequency / kCoupledFrequencyDivisor;
+  s.DurationMs = s.DurationMs * s.Frequency / kCoupledFrequencyDivisor;
   s.CouplingIndex = s.ImageCount + 1;
   s.ProtocolCode = posture.field("CodeType").asString();
   const std::string situation = posture.field("Situation").asString();

@@ -252,7 +252,7 @@ TEST_P(LoadCoupled, ACoupledMeasurementCountsItsSamplesAndLoadsItsChannel) {
   const int32_t frequency = VDGetFreq(key_);
   ASSERT_GT(frequency, 5);
   EXPECT_EQ(s.Frequency, frequency);
-  EXPECT_EQ(s.ImageCount, images * frequency / kCoupledImagesPerSecond);
+  EXPECT_EQ(s.ImageCount, images * frequency / kCoupledFrequencyDivisor);
   EXPECT_EQ(s.CouplingIndex, s.ImageCount + 1);
   EXPECT_EQ(s.CurrentImage, Model().CouplingImageIndex(2));
   EXPECT_EQ(s.PostureKey, PostureKey());

@@ -187,6 +187,20 @@ TEST_P(TMesuresModel, WithoutTheViewsNothingIsPaintedButTheModelsOwnBoxes) {
   EXPECT_EQ(m.LoadedCount, 0);
 }
 
+TEST_P(TMesuresModel, WindowsWithoutTheRoutinesAskedForAreSkipped) {
+  VardApplication app(config_);
+  for (const char* name : {"TfmVardMain", "TfmCompare", "TfmPizza", "TfmAnaKelmo"})
+    app.AdoptWindow(name, std::make_unique<QWidget>());
+  TMesures& m = Model();
+  Fill(1, 5, 'D');
+  Fill(2, 5, 'D');
+  m.RefreshView(kViewComparison);
+  m.RelayoutViews(true);
+  m.UnloadSlot(1);
+  EXPECT_EQ(m.Slot(2).AcqKey, 0);
+  EXPECT_EQ(m.LoadedCount, 0);
+}
+
 class TMesuresViews : public TMesuresModel {
  protected:
   VardApplication app_{config_};
