@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "maintenance/schema/test_database.h"
+#include "platform/prompt.h"
 #include "platform/tests/qt_test_app.h"
 #include "shell/configuration.h"
 #include "shell/tf_about.h"
@@ -24,16 +26,11 @@ namespace {
 std::string DefaultColours() {
   VDInitColors();
   std::string text = "[Couleurs]\n";
+  // The reset gives the drawing swatches their colours; the others are the user's.
   const auto line = [&text](const std::string& name, uint32_t colour) {
     text += name + "=" + std::to_string(colour) + "\n";
   };
   for (int n = 1; n <= 20; ++n) line("Shape" + std::to_string(n), VDGetColor(n * 5));
-  line("Shape0", VDGetColor(0));
-  line("si0", 0);
-  for (int n : {21, 22, 23, 24, 25, 26, 31, 32, 33, 36}) {
-    line("Shape" + std::to_string(n), VDGetColor(n + 80));
-    line("si" + std::to_string(n), VDGetColor(n + 80));
-  }
   const uint32_t series[] = {0x0000FF, 0x00A000, 0xFF0000, 0x00C0C0};
   for (int n = 1; n <= 4; ++n) {
     for (const char* prefix : {"shLigne", "siLigne", "shOutil", "siOutil"})
@@ -54,8 +51,6 @@ TEST(SettingsWindowScreenshot, ThreePages) {
   config.DatabaseAlias = kMainAlias;
   config.SettingsFileName = kMainSettingsFile;
   config.CreateAlias = false;
-  config.PlateFamily = 1;
-  config.LibraryInitResult = 1;
   ASSERT_TRUE(fresh->writeAlias(kMainAlias, config.ProgramFolder));
   std::ofstream(config.ProgramFolder / "Vardbox.ini")
       << "[PLATE]\nName=LOVRA\n[PlatePosturo]\nPortDevice=/dev/ttyUSB0\n"
@@ -67,10 +62,19 @@ TEST(SettingsWindowScreenshot, ThreePages) {
   TF_About splash(config);  // the style of the standard edition, as at start
   TF_Data data(config);
   ASSERT_FALSE(config.TerminateRequested);
+  // A posture plate found at start, so that its panel and page show.
+  config.PlateFamily = 1;
+  config.LibraryInitResult = 1;
 
   TfmOptions window(config, data);
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  // The colours as the reset gives them, with their print colours.
+  platform::ScriptedResponder responder;
+  responder.answer(platform::Answer::Ok);
+  platform::setResponderForTests(&responder);
+  window.control<QPushButton>("btnReset")->click();
+  platform::setResponderForTests(nullptr);
   QDir().mkpath(SCREENSHOT_FOLDER);
   const std::pair<int, const char*> pages[] = {{kOptionsGenerales, "generales"},
                                                {kOptionsCouleurs, "couleurs"},
