@@ -49,8 +49,8 @@ bool AnswersAsPosturePlate(const std::filesystem::path& device, int baud) {
       std::array<uint8_t, 81> reply{};
       int received = 0;
       while (received < kStatusReplyLength) {
-        const int n = port.readReply(std::span<uint8_t>(reply).subspan(received), kFirstByteMs,
-                                     kReplyGapMs);
+        const int n =
+            port.readReply(std::span<uint8_t>(reply).subspan(received), kFirstByteMs, kReplyGapMs);
         if (n <= 0) break;
         received += n;
       }

@@ -9,7 +9,8 @@ namespace vard99 {
 uint64_t FilesSize(const std::filesystem::path& folder) {
   std::error_code ec;
   uint64_t total = 0;
-  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+       it.increment(ec)) {
     std::error_code fileEc;
     if (!it->is_regular_file(fileEc)) continue;
     const auto size = it->file_size(fileEc);

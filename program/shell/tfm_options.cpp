@@ -33,10 +33,10 @@ constexpr int kPostureFamily = 1;
 
 // Edits that take numbers only.
 constexpr const char* kNumericEdits[] = {
-    "Verrou",     "StatTemps",  "Phase1",     "Phase2",    "Phase3",    "Port",
-    "DureeMsg",   "Histo_XMin", "Histo_XMax", "Histo_YMin", "Histo_YMax", "Histo_Pas",
-    "FFT_Xmin",   "FFT_XMax",   "FFT_YMin",   "FFT_YMax",  "borne1",    "borne2",
-    "borne3",     "borne4",     "CG_Taille",  "CF_Pied",   "Axe_Pied"};
+    "Verrou",   "StatTemps",  "Phase1",     "Phase2",     "Phase3",     "Port",
+    "DureeMsg", "Histo_XMin", "Histo_XMax", "Histo_YMin", "Histo_YMax", "Histo_Pas",
+    "FFT_Xmin", "FFT_XMax",   "FFT_YMin",   "FFT_YMax",   "borne1",     "borne2",
+    "borne3",   "borne4",     "CG_Taille",  "CF_Pied",    "Axe_Pied"};
 
 // A typed character a numeric edit accepts: digits, the minus sign and the locale's
 // decimal separator, but never a full stop.
@@ -142,9 +142,9 @@ QString TfmOptions::Text(const char* name) const {
 // --- creation ---
 
 void TfmOptions::ConnectHandlers() {
-  for (QCheckBox* box : {ui_->PrintDate, ui_->DelaiActif, ui_->Preview, ui_->Accueil,
-                         ui_->AutoRotate, ui_->StatMoy, ui_->Sample, ui_->DynGlo, ui_->BordIso,
-                         ui_->TextIso, ui_->Normes85, ui_->AcqPossible})
+  for (QCheckBox* box :
+       {ui_->PrintDate, ui_->DelaiActif, ui_->Preview, ui_->Accueil, ui_->AutoRotate, ui_->StatMoy,
+        ui_->Sample, ui_->DynGlo, ui_->BordIso, ui_->TextIso, ui_->Normes85, ui_->AcqPossible})
     connect(box, &QCheckBox::toggled, this, [this, box] { cbOptionClick(box); });
   connect(ui_->Link, &QCheckBox::toggled, this, [this] { LinkClick(); });
   connect(ui_->UnitPressure, &QComboBox::currentIndexChanged, this,
@@ -363,8 +363,8 @@ bool TfmOptions::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(event);
     if (ui_->PC->currentIndex() == kOptionsCommunication && !key->text().isEmpty() &&
-        key->text() == serviceKey_ && ui_->PC->widget(kOptionsCommunication)->isAncestorOf(
-                                          qobject_cast<QWidget*>(watched))) {
+        key->text() == serviceKey_ &&
+        ui_->PC->widget(kOptionsCommunication)->isAncestorOf(qobject_cast<QWidget*>(watched))) {
       ServiceKeyPressed();
       return true;
     }

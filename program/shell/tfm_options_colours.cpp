@@ -37,17 +37,16 @@ struct DrawingSwatch {
   const char* print;
   uint8_t entry;
 };
-constexpr DrawingSwatch kDrawingSwatches[] = {
-    {"Shape0", "si0", 0},     {"Shape21", "si21", 101}, {"Shape22", "si22", 102},
-    {"Shape23", "si23", 103}, {"Shape24", "Si24", 104}, {"Shape25", "si25", 105},
-    {"Shape26", "si26", 106}, {"Shape31", "si31", 111}, {"Shape32", "si32", 112},
-    {"Shape33", "si33", 113}};
+constexpr DrawingSwatch kDrawingSwatches[] = {{"Shape0", "si0", 0},     {"Shape21", "si21", 101},
+                                              {"Shape22", "si22", 102}, {"Shape23", "si23", 103},
+                                              {"Shape24", "Si24", 104}, {"Shape25", "si25", 105},
+                                              {"Shape26", "si26", 106}, {"Shape31", "si31", 111},
+                                              {"Shape32", "si32", 112}, {"Shape33", "si33", 113}};
 
 // The foot-centre swatches start with these colours and are never read back.
 const std::pair<const char*, QColor> kFootCentreColours[] = {
-    {"Shape27", Qt::white}, {"Shape28", Qt::red}, {"Shape29", Qt::green},
-    {"Shape30", Qt::yellow}, {"Shape39", Qt::black}, {"Shape40", Qt::red},
-    {"Shape41", Qt::green}, {"Shape42", Qt::yellow}};
+    {"Shape27", Qt::white}, {"Shape28", Qt::red}, {"Shape29", Qt::green}, {"Shape30", Qt::yellow},
+    {"Shape39", Qt::black}, {"Shape40", Qt::red}, {"Shape41", Qt::green}, {"Shape42", Qt::yellow}};
 
 // A print colour: white and black swap (paper is white), any other stays.
 QColor PrintColour(const QColor& screen) {

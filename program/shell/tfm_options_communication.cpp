@@ -79,8 +79,9 @@ void TfmOptions::LoadPosturePlate() {
   }
   if (!LibraryFileExists()) return;
   platform::IniFile ini = LibraryIni();
-  const std::pair<QLineEdit*, const char*> coefficients[] = {
-      {ui_->eCoefG, "CCalibration0"}, {ui_->eCoefC, "CCalibration2"}, {ui_->eCoefD, "CCalibration1"}};
+  const std::pair<QLineEdit*, const char*> coefficients[] = {{ui_->eCoefG, "CCalibration0"},
+                                                             {ui_->eCoefC, "CCalibration2"},
+                                                             {ui_->eCoefD, "CCalibration1"}};
   for (const auto& [edit, key] : coefficients)
     edit->setText(QString::number(ini.readInteger(kPlatePosturo, key, kCoefficientScale) /
                                   kCoefficientScale));
@@ -120,8 +121,8 @@ void TfmOptions::cbFiltreGhostClick() {
 
 void TfmOptions::btGhostListClick() {
   const int plate = VDGetPlateMeasure();
-  const bool ghosts = std::find(std::begin(kGhostPlates), std::end(kGhostPlates), plate) !=
-                      std::end(kGhostPlates);
+  const bool ghosts =
+      std::find(std::begin(kGhostPlates), std::end(kGhostPlates), plate) != std::end(kGhostPlates);
   ui_->mResult->setPlainText(ghosts ? "Result : " + QString::number(VDBuildGhostList())
                                     : QString("Result : n/a"));
 }

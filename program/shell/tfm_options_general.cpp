@@ -2,6 +2,7 @@
 // and edits, the image resolution, the video source, the user filter of the patient
 // list, the backup folder and the statistics.
 #include <QApplication>
+#include <QCameraDevice>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
@@ -11,7 +12,6 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
-#include <QCameraDevice>
 
 #include "platform/prompt.h"
 #include "shell/configuration.h"

@@ -31,8 +31,7 @@ std::string NameField(int n) {
 void TfmOptions::OrdonneesChange(QLineEdit* edit) {
   if (edit->text().isEmpty() && edit->property("Tag").toInt() != kStoredWhenEmpty) return;
   if (WritesEdits())
-    ProgramIni().writeString(kGraphs, edit->objectName().toStdString(),
-                             edit->text().toStdString());
+    ProgramIni().writeString(kGraphs, edit->objectName().toStdString(), edit->text().toStdString());
 }
 
 void TfmOptions::cbAutoClick(QCheckBox* box) {

@@ -13,7 +13,8 @@ QString Tr(const char* text) {
 }  // namespace
 
 QString RestartMessageText() {
-  return Tr("Les modifications ne seront prises en compte qu'au prochain démarrage de l'application.");
+  return Tr(
+      "Les modifications ne seront prises en compte qu'au prochain démarrage de l'application.");
 }
 
 QString MissingFolderText() {
@@ -41,7 +42,9 @@ QString OpeningPortText() {
 }
 
 QString StepOffPlateText() {
-  return Tr("Faire descendre le patient de la plate-forme et relancer l'application pour accéder aux acquisitions !");
+  return Tr(
+      "Faire descendre le patient de la plate-forme et relancer l'application pour accéder aux "
+      "acquisitions !");
 }
 
 QString PlateCheckText() {

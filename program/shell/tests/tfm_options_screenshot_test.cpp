@@ -56,7 +56,8 @@ TEST(SettingsWindowScreenshot, ThreePages) {
       << "[PLATE]\nName=LOVRA\n[PlatePosturo]\nPortDevice=/dev/ttyUSB0\n"
          "CCalibration0=20000\nCCalibration1=20000\nCCalibration2=20000\n";
   std::ofstream(config.ProgramFolder / kMainSettingsFile)
-      << "[Options]\nSaveDir=" << config.ProgramFolder.string() << "\n" << DefaultColours();
+      << "[Options]\nSaveDir=" << config.ProgramFolder.string() << "\n"
+      << DefaultColours();
   std::filesystem::copy_file(std::filesystem::path(BRANDING_FOLDER) / "vard_podo.png",
                              config.ProgramFolder / "vard_podo.png");
   TF_About splash(config);  // the style of the standard edition, as at start

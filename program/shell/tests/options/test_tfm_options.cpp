@@ -79,7 +79,11 @@ TEST_P(OptionsPages, GaitPhasesPassedAtClose) {
     std::vector<int32_t> passed;
   };
   const Case cases[] = {
-      {"over a hundred empties the third, then the defaults go", "50", "60", nullptr, "",
+      {"over a hundred empties the third, then the defaults go",
+       "50",
+       "60",
+       nullptr,
+       "",
        {33, 33, 34}},
       {"a third that overshoots is cut", "30", "60", "20", "20", {30, 60, 10}},
       {"the third follows the first two", "25", "50", nullptr, "25", {25, 50, 25}},
@@ -144,6 +148,33 @@ TEST_P(OptionsPages, OptionBoxesWriteOnlyWhileTheWindowIsActive) {
   EXPECT_EQ(LastSwitchValue(18), 1);  // DynGlo, ticked by design
 }
 
+TEST_P(OptionsPages, RestartMessageOncePerShowing) {
+  write(kMainSettingsFile, "[Options]\nLink=1\n");
+  const std::string restart =
+      "Les modifications ne seront prises en compte qu'au prochain démarrage de l'application.";
+  TfmOptions& w = shown();
+  child<QCheckBox>("Link")->click();
+  child<QCheckBox>("Link")->click();
+  EXPECT_THAT(messages(), ::testing::ElementsAre(restart));
+  EXPECT_EQ(programIni().readString("Options", "Link"), "1");
+  w.close();
+  shown();
+  child<QCheckBox>("Link")->click();
+  EXPECT_THAT(messages(), ::testing::ElementsAre(restart));
+}
+
+TEST_P(OptionsPages, LeavingABackupFolderThatDoesNotExist) {
+  write(kMainSettingsFile, "[Options]\n");
+  shown(kOptionsBase);
+  messages();
+  for (const std::string& folder : {home_.string(), (home_ / "nowhere").string()}) {
+    typeInto(child<QLineEdit>("SaveDir"), QString::fromStdString(folder));
+    child<QCheckBox>("cbUserFilter")->setFocus();
+  }
+  EXPECT_THAT(messages(), ::testing::ElementsAre("Le répertoire n'existe pas."));
+  EXPECT_EQ(programIni().readString("Options", "SaveDir"), (home_ / "nowhere").string());
+}
+
 TEST_P(OptionsPages, ResolutionSetsTheLibrarySwitchesAndItsKeys) {
   write(kMainSettingsFile, "[Options]\nQuadSq=0\nNormal=1\n");
   shown();
@@ -188,8 +219,7 @@ TEST_P(OptionsPages, ColourResetGivesThePrintSwatchesTheirPaperColours) {
                                                                      : background);
   EXPECT_EQ(w.SwatchColour("Shape21"), platform::colorFromRef(VDGetColor(101)));
   EXPECT_EQ(w.SwatchColour("Shape36"), platform::colorFromRef(VDGetColor(116)));
-  EXPECT_EQ(programIni().readInteger("Couleurs", "Shape21", -1),
-            static_cast<int>(VDGetColor(101)));
+  EXPECT_EQ(programIni().readInteger("Couleurs", "Shape21", -1), static_cast<int>(VDGetColor(101)));
   EXPECT_TRUE(programIni().valueExists("Couleurs", "Si24"));
 }
 
@@ -264,7 +294,8 @@ TEST_P(OptionsPages, StimulationNamesMakeANewRowOnlyWhenValidated) {
   EXPECT_EQ(child<QTabWidget>("PC")->currentIndex(), kOptionsPosturo);
   w.close();
   EXPECT_TRUE(w.isVisible());
-  EXPECT_THAT(messages(), ::testing::Contains("Mode édition activé ... Vous devez valider ou annuler !"));
+  EXPECT_THAT(messages(),
+              ::testing::Contains("Mode édition activé ... Vous devez valider ou annuler !"));
   child<QPushButton>("B_OK")->click();
   EXPECT_EQ(count("Stimulation"), 2);
   EXPECT_EQ(texts("SELECT \"Nom3\" FROM \"Stimulation\" ORDER BY \"PK_STIMU\" DESC")[0], "Mousse");
