@@ -25,6 +25,7 @@ namespace vard99 {
 
 struct Configuration;
 class TF_Data;
+class TMesures;
 
 enum OptionsPage {
   kOptionsGenerales = 0,
@@ -49,6 +50,10 @@ class TfmOptions : public QDialog {
 
   // Opens the window modally on a page, the user grid on the current user.
   int ShowModal(int page);
+
+  // The loaded measurements, which the resolution reloads and the threshold follows
+  // (their owner gives them once it is built).
+  void setMeasures(TMesures* measures) { measures_ = measures; }
 
   // The folder whose serial devices the port scan tries ("/dev"; tests give their own).
   void setSerialDeviceFolder(std::filesystem::path folder) { deviceFolder_ = std::move(folder); }
@@ -105,6 +110,7 @@ class TfmOptions : public QDialog {
   void DrvListChange(int index);
   void cbCompressChange(int index);
   void NormalClick(int tag);
+  void ReloadDynamicSlots();
   void cbUserFilterClick();
   void edUserChange();
   void B_UserClick();
@@ -150,6 +156,7 @@ class TfmOptions : public QDialog {
   TF_Data& data_;
   std::unique_ptr<Ui::TfmOptions> ui_;
   platform::db::TableModel userModel_;
+  TMesures* measures_ = nullptr;
   std::filesystem::path deviceFolder_ = "/dev";
   QString serviceKey_ = QString::fromUtf8(kDefaultServiceKey);
 
@@ -157,6 +164,7 @@ class TfmOptions : public QDialog {
   bool linkMessageShown_ = false;
   bool lineGuard_ = false;
   bool editingNames_ = false;
+  bool userFilterSet_ = false;
   int compressCode_ = 4;
   int currentPage_ = 0;
 };

@@ -16,6 +16,7 @@
 #include "platform/text.h"
 #include "shell/configuration.h"
 #include "shell/posture_port_scan.h"
+#include "shell/t_mesures.h"
 #include "shell/tfm_options.h"
 #include "shell/tfm_options_texts.h"
 #include "shell/window_links.h"
@@ -92,8 +93,11 @@ void TfmOptions::LoadPosturePlate() {
 
 void TfmOptions::ShowPlateValues() {
   int threshold = kDefaultUsbFilter;
-  if (LibraryFileExists())
+  if (measures_ != nullptr && measures_->Slot(measures_->CurrentSlot).AcqKey > 0) {
+    threshold = VDGetConfiguration(kThresholdKey);
+  } else if (LibraryFileExists()) {
     threshold = LibraryIni().readInteger("PLATE", "UsbFilter", kDefaultUsbFilter);
+  }
   {
     const QSignalBlocker quiet(ui_->USBFilter);
     ui_->USBFilter->setValue(threshold);

@@ -16,6 +16,7 @@
 #include "platform/prompt.h"
 #include "shell/configuration.h"
 #include "shell/storage_size.h"
+#include "shell/t_mesures.h"
 #include "shell/tf_data.h"
 #include "shell/tfm_options.h"
 #include "shell/tfm_options_texts.h"
@@ -167,13 +168,45 @@ void TfmOptions::NormalClick(int tag) {
     for (const auto& [key, on] : resolution.switches) VDConfig(key, on);
   }
   if (!isVisible()) return;
-  // The dynamic measurements of slots 1 and 3 are drawn again at the new resolution
-  // once the loaded-measurement model is built.
+  ReloadDynamicSlots();
   if (!ProgramFileExists()) return;
   platform::IniFile ini = ProgramIni();
   ini.writeBool("Options", "Normal", ui_->Normal->isChecked());
   ini.writeBool("Options", "QuadSq", ui_->QuadSq->isChecked());
   ini.writeBool("Options", "OctCircle", ui_->OctCircle->isChecked());
+}
+
+void TfmOptions::ReloadDynamicSlots() {
+  if (measures_ == nullptr) return;
+  // The model loads the measurement under the cursors: they are put on each slot's
+  // rows for its load, and back where they were afterwards.
+  struct Rows {
+    db::Value patient, exam, measure;
+  };
+  const auto keyOf = [](db::Table& table, const char* field) {
+    return table.isOpen() && !table.isEmpty() ? table.field(field).value() : db::Value();
+  };
+  const auto goTo = [this](const Rows& rows) {
+    if (rows.patient.isNull()) return;
+    data_.tPat.locate("PK_PAT", rows.patient);
+    data_.tExa.locate("PK_EXA", rows.exam);
+    data_.tMes.locate("PK_MES", rows.measure);
+  };
+  const Rows current{keyOf(data_.tPat, "PK_PAT"), keyOf(data_.tExa, "PK_EXA"),
+                     keyOf(data_.tMes, "PK_MES")};
+  // Dynamic images are interpolated when loaded: slots 1 and 3 (with their partners)
+  // are loaded again.
+  for (int slot : {1, 3}) {
+    const TMesureSlot& s = measures_->Slot(slot);
+    if (s.Kind != 'D' || s.AcqKey < 1) continue;
+    const int32_t key = s.AcqKey;
+    goTo({db::Value(int64_t{s.PatientKey}), db::Value(int64_t{s.ExamKey}),
+          db::Value(int64_t{s.MeasureKey})});
+    measures_->UnloadSlot(slot);
+    measures_->LoadSlot(slot, key);
+  }
+  goTo(current);
+  measures_->RefreshView(measures_->CurrentView);
 }
 
 // --- "Base de données" ---
@@ -191,8 +224,11 @@ void TfmOptions::edUserChange() {
   const int key = ui_->edUser->text().toInt(&ok);
   if (ui_->cbUserFilter->isChecked() && ok) {
     patients.setFilter({{"FK_USE", db::Condition::Op::Equal, db::Value(int64_t{key})}});
-  } else {
+    userFilterSet_ = true;
+  } else if (userFilterSet_) {
+    // Only a filter of ours is lifted: lifting none would move the patient cursor.
     patients.clearFilter();
+    userFilterSet_ = false;
   }
 }
 

@@ -13,7 +13,7 @@
 
 #include "platform/canvas.h"
 #include "platform/text.h"
-#include "shell/tests/options/options_fixture.h"
+#include "shell/tests/started_library/options_fixture.h"
 #include "shell/tf_data.h"
 
 namespace vard99::testing {

@@ -17,7 +17,7 @@
 #include "platform/clock.h"
 #include "platform/ini.h"
 #include "platform/prompt.h"
-#include "shell/tests/options/library_call_log.h"
+#include "shell/tests/started_library/library_call_log.h"
 #include "shell/tests/program_db_fixture.h"
 #include "shell/tfm_options.h"
 #include "simulators/posture_plate_peer.h"

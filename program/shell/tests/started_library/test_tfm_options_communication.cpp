@@ -11,7 +11,7 @@
 #include <QSpinBox>
 
 #include "shell/posture_port_scan.h"
-#include "shell/tests/options/options_fixture.h"
+#include "shell/tests/started_library/options_fixture.h"
 
 namespace vard99::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/tests/options/library_call_log.h"
+#include "shell/tests/started_library/library_call_log.h"
 
 #include <dlfcn.h>
 
@@ -22,9 +22,15 @@ std::vector<std::vector<int32_t>>& PhaseCalls() {
   return calls;
 }
 
+std::vector<int32_t>& LoadCalls() {
+  static std::vector<int32_t> calls;
+  return calls;
+}
+
 void ClearLibraryCalls() {
   SwitchCalls().clear();
   PhaseCalls().clear();
+  LoadCalls().clear();
 }
 
 namespace {
@@ -49,4 +55,11 @@ VD_EXPORT int32_t VDSetPhasePas(int32_t p1, int32_t p2, int32_t p3) {
   static const Fn library = vard99::testing::Library<Fn>("VDSetPhasePas");
   vard99::testing::PhaseCalls().push_back({p1, p2, p3});
   return library(p1, p2, p3);
+}
+
+VD_EXPORT int32_t VDLoadData(int32_t key, uint8_t* buffer) {
+  using Fn = int32_t (*)(int32_t, uint8_t*);
+  static const Fn library = vard99::testing::Library<Fn>("VDLoadData");
+  vard99::testing::LoadCalls().push_back(key);
+  return library(key, buffer);
 }
