@@ -126,6 +126,8 @@ class TfmOptions : public QDialog {
   void shLigneMouseDown(QFrame* swatch);
   void shCouleurMouseDown(QFrame* swatch);
   void btnResetClick();
+  void ResetDrawingSwatches();
+  void RefreshCurrentView();
   void SetSwatch(const QString& name, const QColor& colour);
   void WriteSwatch(const QString& name);
   void PaintSeriesPanels(int series, const QColor& colour);

@@ -6,6 +6,7 @@
 #include "platform/canvas.h"
 #include "platform/prompt.h"
 #include "shell/configuration.h"
+#include "shell/t_mesures.h"
 #include "shell/tfm_options.h"
 #include "shell/tfm_options_texts.h"
 #include "shell/window_links.h"
@@ -128,6 +129,7 @@ void TfmOptions::shLigneMouseDown(QFrame* swatch) {
   SetSwatch(swatch->objectName(), colour);
   PaintSeriesPanels(swatch->property("Tag").toInt(), colour);
   WriteSwatch(swatch->objectName());
+  RefreshCurrentView();
 }
 
 void TfmOptions::shCouleurMouseDown(QFrame* swatch) {
@@ -139,12 +141,17 @@ void TfmOptions::shCouleurMouseDown(QFrame* swatch) {
   // A print swatch shares its screen swatch's Tag, and so its palette entry.
   if (tag < kNoPaletteEntry) VDSetColor(static_cast<uint8_t>(tag), platform::colorToRef(colour));
   WriteSwatch(swatch->objectName());
+  RefreshCurrentView();
 }
 
 void TfmOptions::btnResetClick() {
   if (!Confirm(ColourResetQuestion())) return;
   VDInitColors();
-  if (!ProgramFileExists()) return;
+  if (ProgramFileExists()) ResetDrawingSwatches();
+  RefreshCurrentView();
+}
+
+void TfmOptions::ResetDrawingSwatches() {
   for (const DrawingSwatch& s : kDrawingSwatches) {
     const QColor colour = PaletteColour(s.entry);
     SetSwatch(s.screen, colour);
@@ -156,6 +163,10 @@ void TfmOptions::btnResetClick() {
     SetSwatch(name, PaletteColour(kPositionEntry));
     WriteSwatch(name);
   }
+}
+
+void TfmOptions::RefreshCurrentView() {
+  if (measures_ != nullptr) measures_->RefreshView(measures_->CurrentView);
 }
 
 void TfmOptions::SetFootCentreColours() {

@@ -206,7 +206,7 @@ void TfmOptions::ReloadDynamicSlots() {
     measures_->LoadSlot(slot, key);
   }
   goTo(current);
-  measures_->RefreshView(measures_->CurrentView);
+  RefreshCurrentView();
 }
 
 // --- "Base de données" ---

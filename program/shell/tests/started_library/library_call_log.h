@@ -1,6 +1,6 @@
 // The library calls of the settings window whose effect the library keeps to itself
-// (display switches, gait phases) or that a test counts (loads): this test program puts its own definitions of them
-// in front of the library's, notes each call and passes it on to the library.
+// (display switches, gait phases) or that a test counts (loads): this test program puts its own
+// definitions of them in front of the library's, notes each call and passes it on to the library.
 #pragma once
 
 #include <cstdint>
