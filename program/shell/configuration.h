@@ -64,6 +64,9 @@ struct Configuration {
   uint8_t IsoPc1 = 0, IsoPc2 = 0, IsoPc3 = 0;
   int InactivityLockSeconds = 0;
   int DeltaPoids = 0;
+  // The library's start result (VDInit): below 1 no posture plate, 1 found, 2 found with a
+  // load on it (the patient must step off and the program start again).
+  int LibraryInitResult = 0;
   int LastAcquisitionKey = 0;
   bool LastAcquisitionKeySet = false;
   QString ApplicationTitle = QStringLiteral("Vard99");

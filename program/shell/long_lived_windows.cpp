@@ -6,6 +6,7 @@
 #include "shell/tf_confirm.h"
 #include "shell/tfm_cab.h"
 #include "shell/tfm_input_box.h"
+#include "shell/tfm_options.h"
 #include "shell/tfm_vard_main.h"
 #include "shell/vard_application.h"
 
@@ -39,7 +40,11 @@ const std::vector<WindowGroup>& LongLivedWindows() {
       // The measurement chooser.
       {{}, 10},
       // The iso-pressure and settings windows.
-      {{}, 10},
+      {{{"TfmOptions",
+         [](Configuration& config) -> std::unique_ptr<QWidget> {
+           return std::make_unique<TfmOptions>(config, *VardApplication::Instance()->Data());
+         }}},
+       10},
       // The twelve-zone analysis, the small dialogs, letters, notices, Excel export, FFT.
       {{Entry<TfmInputPhrase>("TfmInputPhrase")}, 10},
       // The sequence analysis.

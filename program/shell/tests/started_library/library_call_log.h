@@ -1,0 +1,24 @@
+// The library calls of the settings window whose effect the library keeps to itself
+// (display switches, gait phases) or that a test counts (loads): this test program puts its own
+// definitions of them in front of the library's, notes each call and passes it on to the library.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace vard99::testing {
+
+struct SwitchCall {
+  uint16_t key;
+  int32_t value;
+};
+
+std::vector<SwitchCall>& SwitchCalls();
+// The last value given to a display switch, or -1 when it was not set since the last clear.
+int32_t LastSwitchValue(uint16_t key);
+std::vector<std::vector<int32_t>>& PhaseCalls();
+// The acquisition keys loaded, in order.
+std::vector<int32_t>& LoadCalls();
+void ClearLibraryCalls();
+
+}  // namespace vard99::testing

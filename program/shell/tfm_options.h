@@ -1,0 +1,174 @@
+// TfmOptions, "Options de configuration": the program's settings window. Its controls
+// are the settings in memory (other windows read them directly) and each change is
+// written to its file at once: the program settings file, or Vardbox.ini for the
+// posture constants and the posture plate. Pages: 0 "Générales", 1 "Base de données",
+// 2 "Communication", 3 "Couleurs", 4 "Graphes", 5 "Posturo".
+#pragma once
+
+#include <QDialog>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/db/table_model.h"
+#include "platform/ini.h"
+
+class QCheckBox;
+class QFrame;
+class QLineEdit;
+
+namespace Ui {
+class TfmOptions;
+}
+
+namespace vard99 {
+
+struct Configuration;
+class TF_Data;
+class TMesures;
+
+enum OptionsPage {
+  kOptionsGenerales = 0,
+  kOptionsBase = 1,
+  kOptionsCommunication = 2,
+  kOptionsCouleurs = 3,
+  kOptionsGraphes = 4,
+  kOptionsPosturo = 5,
+};
+
+// The key that shows or hides the load-cell option on the "Communication" page, unless
+// [Options] ServiceKey names another.
+inline constexpr const char* kDefaultServiceKey = "§";
+
+class TfmOptions : public QDialog {
+  Q_OBJECT
+
+ public:
+  // FormCreate: loads every control from the settings files (writing nothing back).
+  TfmOptions(Configuration& config, TF_Data& data, QWidget* parent = nullptr);
+  ~TfmOptions() override;
+
+  // Opens the window modally on a page, the user grid on the current user.
+  int ShowModal(int page);
+
+  // The loaded measurements, which the resolution reloads and the threshold follows
+  // (their owner gives them once it is built).
+  void setMeasures(TMesures* measures) { measures_ = measures; }
+
+  // The folder whose serial devices the port scan tries ("/dev"; tests give their own).
+  void setSerialDeviceFolder(std::filesystem::path folder) { deviceFolder_ = std::move(folder); }
+
+  // A control by name, for the windows that read the settings.
+  template <typename W>
+  W* control(const char* name) const {
+    return findChild<W*>(name);
+  }
+  bool Checked(const char* name) const;
+  QString Text(const char* name) const;
+  // The colour of a swatch of the "Couleurs" page.
+  QColor SwatchColour(const char* name) const;
+
+  // Handlers of the "Communication" page.
+  void btScanClick();
+  void B_LectCoeffClick();
+  void B_TestClick();
+  void btGhostListClick();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  // FormClose: refused while the stimulation names are edited.
+  void done(int result) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // --- creation, in its steps ---
+  void ConnectHandlers();
+  void SetUpPlateFamily();
+  void LoadPosturePlate();
+  void LoadPostureConstants();
+  void LoadProgramSettings();
+  void LoadColours();
+  void LoadOptionBoxes();
+  void LoadUsers();
+
+  // --- the write rules ---
+  platform::IniFile ProgramIni() const;
+  platform::IniFile LibraryIni() const;
+  bool ProgramFileExists() const;
+  bool LibraryFileExists() const;
+  // Edits and lists write while the window is shown; option boxes while it is active.
+  bool WritesEdits() const;
+  bool WritesOptionBoxes() const;
+  void WriteOption(const QString& key, const std::string& value);
+
+  // --- "Générales" and "Base de données" ---
+  void cbOptionClick(QCheckBox* box);
+  void LinkClick();
+  void UnitPressureChange(int index);
+  void OptionChange(QLineEdit* edit);
+  void Phase1Exit();
+  void DrvListChange(int index);
+  void cbCompressChange(int index);
+  void NormalClick(int tag);
+  void ReloadDynamicSlots();
+  void cbUserFilterClick();
+  void edUserChange();
+  void B_UserClick();
+  void dblUserCellClick(const QModelIndex& index);
+  void SaveDirExit();
+  void btnFindClick();
+  void SetLibrarySwitches();
+  void FillStatistics();
+  void FillVideoDevices(int driverIndex);
+  void ShowRestartMessageOnce(bool& shown);
+
+  // --- "Couleurs" ---
+  void shLigneMouseDown(QFrame* swatch);
+  void shCouleurMouseDown(QFrame* swatch);
+  void btnResetClick();
+  void ResetDrawingSwatches();
+  void RefreshCurrentView();
+  void SetSwatch(const QString& name, const QColor& colour);
+  void WriteSwatch(const QString& name);
+  void PaintSeriesPanels(int series, const QColor& colour);
+  void SetFootCentreColours();
+
+  // --- "Graphes" and "Posturo" ---
+  void OrdonneesChange(QLineEdit* edit);
+  void cbAutoClick(QCheckBox* box);
+  void NoLigneClick(QCheckBox* box);
+  void ligneClick();
+  void cbOptionPosturoChange(QLineEdit* edit);
+  void B_ModifClick();
+  void B_OKClick();
+  void B_CancelClick();
+  void ShowStimulationNames();
+  void SetEditingNames(bool on);
+  bool RefuseWhileEditing();
+  void PC_PageChange(int page);
+
+  // --- "Communication" ---
+  void ShowPlateValues();
+  void USBFilterChange(int value);
+  void cbFiltreGhostClick();
+  void ServiceKeyPressed();
+  void EnableRemoteButton();
+
+  Configuration& config_;
+  TF_Data& data_;
+  std::unique_ptr<Ui::TfmOptions> ui_;
+  platform::db::TableModel userModel_;
+  TMesures* measures_ = nullptr;
+  std::filesystem::path deviceFolder_ = "/dev";
+  QString serviceKey_ = QString::fromUtf8(kDefaultServiceKey);
+
+  bool unitMessageShown_ = false;
+  bool linkMessageShown_ = false;
+  bool lineGuard_ = false;
+  bool editingNames_ = false;
+  bool userFilterSet_ = false;
+  int compressCode_ = 4;
+  int currentPage_ = 0;
+};
+
+}  // namespace vard99
