@@ -23,6 +23,11 @@ bool PaintBox::ensureSize() {
   return true;
 }
 
+void PaintBox::drawNow() {
+  if (draw_) draw_(*this);
+  repaint();
+}
+
 void PaintBox::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   painter.drawImage(event->rect(), image_, event->rect());

@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QWidget>
+#include <functional>
 
 namespace platform {
 
@@ -20,12 +21,21 @@ class PaintBox : public QWidget {
   // filling new area with the background colour. True when it was resized.
   bool ensureSize();
 
+  // The routine that draws the box's picture into its image, registered by the view
+  // that shows the box.
+  void setDrawRoutine(std::function<void(PaintBox&)> routine) { draw_ = std::move(routine); }
+  bool hasDrawRoutine() const { return static_cast<bool>(draw_); }
+  // Draws the picture afresh and puts it on the screen at once, so that it is new when
+  // this returns; without a routine only the image is shown again.
+  void drawNow();
+
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
   QImage image_;
+  std::function<void(PaintBox&)> draw_;
 };
 
 }  // namespace platform

@@ -53,5 +53,23 @@ TEST_F(PaintBoxTest, PaintingCopiesTheImageToTheScreen) {
   EXPECT_EQ(shown.pixel(9, 6), QColor(Qt::white).rgb());
 }
 
+TEST_F(PaintBoxTest, DrawingNowRunsTheViewsRoutineAndShowsItsPicture) {
+  PaintBox box;
+  box.resize(20, 10);
+  box.ensureSize();
+  box.drawNow();  // no routine yet: nothing to draw, nothing fails
+  int draws = 0;
+  box.setDrawRoutine([&](PaintBox& target) {
+    ++draws;
+    Canvas(target.image()).fillRect(0, 0, 20, 10, Qt::green);
+  });
+  EXPECT_TRUE(box.hasDrawRoutine());
+  box.drawNow();
+  EXPECT_EQ(draws, 1);
+  EXPECT_EQ(box.image().pixel(3, 3), QColor(Qt::green).rgb());
+  box.repaint();
+  EXPECT_EQ(draws, 1) << "a paint event only copies the picture";
+}
+
 }  // namespace
 }  // namespace platform

@@ -1,0 +1,109 @@
+#include "shell/measure_views.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QMetaObject>
+#include <QWidget>
+
+#include "platform/paint_box.h"
+#include "shell/vard_application.h"
+
+namespace vard99::measure_views {
+
+namespace {
+
+constexpr const char* kMainWindow = "TfmVardMain";
+constexpr const char* kComparisonFrame = "TfmCompare";
+constexpr const char* kPostureView = "TfmAnaKelmo";
+constexpr const char* kTwoFeetView = "TfmAnaDyn";
+constexpr const char* kSingleFootprintView = "TfmAnalyse";
+constexpr const char* kWalkwayView = "TfmAnaDrov";
+constexpr const char* kVideoPage = "TfmVideo";
+constexpr const char* kComposer = "TfmPizza";
+
+QWidget* WindowNamed(const char* name) {
+  const VardApplication* app = VardApplication::Instance();
+  return app != nullptr ? app->Window(name) : nullptr;
+}
+
+template <typename Control>
+Control* ControlOf(const char* window, const char* control) {
+  QWidget* w = WindowNamed(window);
+  return w != nullptr ? w->findChild<Control*>(control) : nullptr;
+}
+
+// Calls an invokable routine of a window; false when the window or the routine is missing.
+template <typename... Args>
+bool Call(const char* window, const char* routine, Args... args) {
+  QWidget* w = WindowNamed(window);
+  return w != nullptr && QMetaObject::invokeMethod(w, routine, Qt::DirectConnection, args...);
+}
+
+QWidget* ComparisonChild(int slot) {
+  QWidget* child = nullptr;
+  if (!Call(kComparisonFrame, "TrouveFenetre", Q_RETURN_ARG(QWidget*, child), Q_ARG(int, slot)))
+    return nullptr;
+  return child;
+}
+
+}  // namespace
+
+void OpenComparisonChild(int slot) {
+  Call(kComparisonFrame, "OuvreFenetre", Q_ARG(int, slot));
+}
+
+void FreeComparisonChild(int slot) {
+  delete ComparisonChild(slot);
+}
+
+void RepaintComparisonChild(int slot) {
+  QWidget* child = ComparisonChild(slot);
+  if (child == nullptr) return;
+  PaintNow(child->findChild<platform::PaintBox*>("pbDessin"));
+  child->repaint();
+}
+
+bool TwoFeetButtonDown() {
+  const auto* button = ControlOf<QAbstractButton>(kMainWindow, "B_Twice");
+  return button != nullptr && button->isChecked();
+}
+
+void EnableComparisonLoad() {
+  if (auto* button = ControlOf<QWidget>(kMainWindow, "B_Comp_Load")) button->setEnabled(true);
+}
+
+int AnalysisBase() {
+  const auto* list = ControlOf<QComboBox>(kPostureView, "cbBaseAna");
+  return list != nullptr && list->currentIndex() > 0 ? list->currentIndex() : 0;
+}
+
+platform::PaintBox* TwoFeetBox(const char* name) {
+  return ControlOf<platform::PaintBox>(kTwoFeetView, name);
+}
+
+void RepaintColourScale(ScaleOf view) {
+  const char* window = view == ScaleOf::Posture   ? kPostureView
+                       : view == ScaleOf::TwoFeet ? kTwoFeetView
+                                                  : kSingleFootprintView;
+  QWidget* scale = ControlOf<QWidget>(window, "pbColor");
+  if (auto* box = qobject_cast<platform::PaintBox*>(scale)) {
+    PaintNow(box);
+  } else if (scale != nullptr) {
+    scale->repaint();
+  }
+}
+
+void ClearComposer() {
+  Call(kComposer, "ClearLayout");
+}
+
+void RelayoutMainViews() {
+  for (const char* window : {kMainWindow, kSingleFootprintView, kVideoPage, kWalkwayView})
+    Call(window, "FormResize");
+}
+
+void PaintNow(platform::PaintBox* box) {
+  if (box != nullptr) box->drawNow();
+}
+
+}  // namespace vard99::measure_views

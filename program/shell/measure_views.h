@@ -1,0 +1,42 @@
+// The windows around the loaded-measurement model, reached through the application by
+// their class names: the comparison frame and its child windows, the analysis views,
+// the video page, the report composer and the main window's buttons. A window or
+// control that does not exist (yet) is skipped. The frame's TrouveFenetre and
+// OuvreFenetre, the composer's ClearLayout and the views' FormResize are called by name,
+// so those forms declare them invokable.
+#pragma once
+
+namespace platform {
+class PaintBox;
+}
+
+namespace vard99::measure_views {
+
+// The slot's comparison child window: opened unless it exists, freed, or repainted.
+void OpenComparisonChild(int slot);
+void FreeComparisonChild(int slot);
+void RepaintComparisonChild(int slot);
+
+// The main window's two-feet button is down.
+bool TwoFeetButtonDown();
+// The main window's comparison-page load button becomes usable.
+void EnableComparisonLoad();
+// The base of analysis chosen in the posture view; 0 without a choice.
+int AnalysisBase();
+
+// The paint boxes of the views by name, or nullptr.
+platform::PaintBox* TwoFeetBox(const char* name);  // "pbDessin3", "pbDessin4"
+// The colour scale of the posture view, the two-feet view or the single footprint view.
+enum class ScaleOf { Posture, TwoFeet, SingleFootprint };
+void RepaintColourScale(ScaleOf view);
+
+// The report composer starts from an empty page.
+void ClearComposer();
+// The main window, the single footprint view, the video page and the walkway view are
+// laid out again.
+void RelayoutMainViews();
+
+// A box's draw routine runs and the box is shown at once; nothing for nullptr.
+void PaintNow(platform::PaintBox* box);
+
+}  // namespace vard99::measure_views
