@@ -216,6 +216,43 @@ TEST_P(CouplingFiles, SelectingANamedPatientMakesItCurrentAndNobodyIsWarnedOf) {
   EXPECT_EQ(count("Patient"), 2) << "a selection changes nothing";
 }
 
+TEST_P(CouplingFiles, TheQuestionAndTheWarningSpeakTheInterfaceLanguage) {
+  struct Case {
+    int language;
+    const char* question;
+    const char* warning;
+  };
+  const Case cases[] = {
+      {12, kOtherBirthDate, "Introuvable : NIEMAND Prenom"},
+      {7,
+       "Dieser Patient ist bereits mit einem anderen Geburtsdatum angelegt. Wählen Sie JA, um "
+       "das Geburtsdatum zu aktualisieren, oder NEIN, um einen neuen Patienten anzulegen.",
+       "Nicht gefundenNIEMAND Prenom"},
+      {9,
+       "This patient already exists with another date of birth. YES to update the date of birth "
+       "or NO to create another patient.",
+       "Not found : NIEMAND Prenom"},
+  };
+  add("Patient", {{"NOM", "TESTC"}, {"PRENOM", "Prenom"}, {"BIRTHDT", QDate(1960, 1, 1)}});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language);
+    config_.Language = c.language;
+    platform::ScriptedResponder responder;
+    responder.answer(platform::Answer::No);
+    platform::setResponderForTests(&responder);
+    Record same, nobody;
+    same.letter = "M";
+    same.birth = "0" + std::to_string(c.language % 10) + "/01/1990";  // a new one each time
+    nobody.letter = "R";
+    nobody.nom = "NIEMAND";
+    WriteExchange({Lines(same), Lines(nobody)});
+    ASSERT_TRUE(Process());
+    ASSERT_EQ(responder.asked().size(), 2u);
+    EXPECT_EQ(responder.asked()[0].text, c.question);
+    EXPECT_EQ(responder.asked()[1].text, c.warning);
+  }
+}
+
 TEST_P(CouplingFiles, DeletingAPatientTakesItsExaminationsMeasurementsAndAssessments) {
   const int64_t kept = add("Patient", {{"NOM", "GARDE"}, {"PRENOM", "Prenom"}});
   const int64_t gone = add("Patient", {{"NOM", "TESTC"}, {"PRENOM", "Prenom"},

@@ -140,6 +140,27 @@ TEST_P(KostraExport, DeletingTheRootKeepsItsFoldersAndFollowsNoLink) {
   EXPECT_TRUE(fs::exists(outside / "deep" / "keep.txt")) << "nothing outside the destination";
 }
 
+TEST_P(KostraExport, DeletingTheSubFolderWithoutOneEmptiesTheDestination) {
+  Recorded(kDynamic, 'D');
+  std::ofstream(destination_ / "earlier.bmp") << "x";
+  WriteConfig(Item("dynamic impulse"), "<delete>subdir</delete>");
+  Exporter().ExportDynamic();
+  EXPECT_THAT(Files(destination_), ElementsAre(std::string(kStamp) + "_DL_imp.bmp",
+                                               std::string(kStamp) + "_DR_imp.bmp"));
+}
+
+TEST_P(KostraExport, AWalkwayPictureIsAlwaysTwelveHundredByFourHundred) {
+  Recorded(kStatic, 'T');  // a static image stands in for the walkway's shown image
+  model_->Slot(1).CurrentImage = 1;
+  WriteConfig(Item("track carto", "1", "<file_ext>bmp</file_ext><x_res>300</x_res>") +
+              Item("track impulse", "0") + Item("static carto"));
+  Exporter().ExportWalkway();
+  const std::string name = std::string(kStamp) + "_TRK_car.bmp";
+  EXPECT_THAT(Files(destination_), ElementsAre(name));
+  const QImage picture(QString::fromStdString((destination_ / name).string()));
+  EXPECT_EQ(picture.size(), QSize(1200, 400));
+}
+
 TEST_P(KostraExport, PatientNamesMakeFoldersThatStayInsideTheDestination) {
   const std::string day = QDate::currentDate().toString("yyMMdd").toStdString();
   const std::pair<const char*, std::string> cases[] = {
