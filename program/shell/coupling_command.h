@@ -13,9 +13,9 @@ enum class CouplingSex : uint8_t { None, Male, Female };
 
 struct TCommand {
   bool Processed = false;
-  char Letter = 'A';        // A add, M modify, S delete, R select
-  int32_t OutsideKey = 0;   // the outside program's patient key (0 from EXCHANGE.TXT)
-  std::string Nom;          // family name, upper case once added to a list
+  char Letter = 'A';       // A add, M modify, S delete, R select
+  int32_t OutsideKey = 0;  // the outside program's patient key (0 from EXCHANGE.TXT)
+  std::string Nom;         // family name, upper case once added to a list
   std::string Prenom;
   QDate BirthDate;
   CouplingSex Sex = CouplingSex::None;

@@ -4,6 +4,7 @@
 
 #include "platform/prompt.h"
 #include "platform/text.h"
+#include "shell/app_log.h"
 #include "shell/configuration.h"
 #include "shell/coupling_files.h"
 #include "shell/tf_data.h"
@@ -102,7 +103,12 @@ void AddOrModify(const TCommand& c, db::Table& patients, const Configuration& co
   measure("TAILLE", c.Height != 0, std::to_string(c.Height), kNewPatientHeight);
   measure("POINTURE", c.ShoeSize != 0, NumberText(c.ShoeSize), kNewPatientShoeSize);
   patients.setValue("FLAG1", db::Value(int64_t{c.OutsideKey}));
-  patients.post();
+  const db::Status posted = patients.post();
+  if (!posted) {
+    // The row is left as it was rather than half-written; the next commands still run.
+    WriteAppLog("couplage : " + c.Nom + " " + c.Prenom + " : " + posted.message());
+    patients.cancel();
+  }
 }
 
 }  // namespace

@@ -134,7 +134,8 @@ void ReadCouplingIni(const fs::path& file, TCommandList& list) {
   const std::string birth = text("DateNaissance");
   c.BirthDate = kMisshapenIniDate;
   if (birth.size() == 8) {
-    const std::string dayFirst = birth.substr(6, 2) + "/" + birth.substr(4, 2) + "/" + birth.substr(0, 4);
+    const std::string dayFirst =
+        birth.substr(6, 2) + "/" + birth.substr(4, 2) + "/" + birth.substr(0, 4);
     QDate date;
     c.BirthDate = StrToDateFlexible(dayFirst, date) == 1 ? date : kUnreadableIniDate;
   }

@@ -63,8 +63,9 @@ bool PictureItem(const std::string& name, const std::string& kindWord, bool with
 
 // The items whose work is not done here yet.
 void NotAvailable(const ExportItem& item) {
-  qCDebug(lcVardExport).noquote() << "item" << item.Position << ":" << QString::fromStdString(item.Name)
-                                 << "not available here, skipped";
+  qCDebug(lcVardExport).noquote() << "item" << item.Position << ":"
+                                  << QString::fromStdString(item.Name)
+                                  << "not available here, skipped";
 }
 
 }  // namespace
@@ -103,12 +104,11 @@ bool TKostraExport::Begin(Kind kind, ExportConfig& config) {
     if (config.DeleteRequest == "root") DeleteFolderContents(destination_);
   }
   qCDebug(lcVardExport).noquote() << QString("Ready to process %1 items to %2")
-                                        .arg(config.ChildCount)
-                                        .arg(QString::fromStdString(target_.string()));
+                                         .arg(config.ChildCount)
+                                         .arg(QString::fromStdString(target_.string()));
 
-  const QTime time =
-      QTime::fromString(QString::fromStdString(mesures_.Slot(mesures_.CurrentSlot).MeasureTime),
-                        "HH:mm:ss");
+  const QTime time = QTime::fromString(
+      QString::fromStdString(mesures_.Slot(mesures_.CurrentSlot).MeasureTime), "HH:mm:ss");
   stamp_ = time.isValid() ? time.toString("HHmmss").toStdString() : "000000";
   return true;
 }
@@ -135,9 +135,9 @@ void TKostraExport::ForEachItem(Kind kind, const ExportConfig& config, ExportOne
     if (patient) WritePatientIni(FileName(".ini"));
     const int32_t result = exportItem(item, ext);
     qCDebug(lcVardExport).noquote() << QString("%1 item  %2 ret code %3")
-                                          .arg(item.Position)
-                                          .arg(QString::fromStdString(item.Name))
-                                          .arg(result);
+                                           .arg(item.Position)
+                                           .arg(QString::fromStdString(item.Name))
+                                           .arg(result);
   }
 }
 

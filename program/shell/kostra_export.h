@@ -54,7 +54,7 @@ class TKostraExport {
   TMesures& mesures_;
   const Configuration& config_;
   std::filesystem::path destination_;  // the default until the configuration names one
-  std::filesystem::path target_;  // destination plus sub-folder, during an export
+  std::filesystem::path target_;       // destination plus sub-folder, during an export
   std::string stamp_;
 };
 

@@ -15,7 +15,8 @@ void ReadConfiguration(QXmlStreamReader& xml, ExportConfig& config) {
     if (name == u"notify") {
       config.HasNotify = true;
       const QXmlStreamAttributes attributes = xml.attributes();
-      config.NotifyApplication = attributes.value(QStringLiteral("application")).toString().toStdString();
+      config.NotifyApplication =
+          attributes.value(QStringLiteral("application")).toString().toStdString();
       config.NotifyMessage = attributes.value(QStringLiteral("msgid")).toString().toStdString();
       xml.skipCurrentElement();
       continue;

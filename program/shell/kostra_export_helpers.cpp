@@ -62,7 +62,8 @@ fs::path TKostraExport::MakeTargetFolder(const std::string& fileStruct) {
   std::error_code ec;
   fs::create_directories(destination_ / sub, ec);
   if (!fs::is_directory(destination_ / sub, ec)) {
-    qCDebug(lcVardExport).noquote() << "Err Createdir " + QString::fromStdString((destination_ / sub).string());
+    qCDebug(lcVardExport).noquote()
+        << "Err Createdir " + QString::fromStdString((destination_ / sub).string());
     return {};
   }
   return sub;

@@ -1,5 +1,7 @@
 // The coupling files of outside patient-management programs on the patient table, with
 // French number and date formats, on both engines.
+#include "shell/coupling_files.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -9,7 +11,6 @@
 #include "platform/prompt.h"
 #include "platform/tests/french_numbers.h"
 #include "platform/text.h"
-#include "shell/coupling_files.h"
 #include "shell/number_text.h"
 #include "shell/tests/program_db_fixture.h"
 
@@ -31,9 +32,9 @@ struct Record {
 };
 
 std::vector<std::string> Lines(const Record& r) {
-  return {r.letter, r.nom,  r.prenom, r.birth,   r.sex,  r.weight,         r.height, r.shoe,
-          "1 rue",  "Lyon", "69001",  "0102",    "0607", "a@example.org", r.note,   r.flag2,
-          "#"};
+  return {r.letter, r.nom,           r.prenom, r.birth, r.sex,   r.weight,
+          r.height, r.shoe,          "1 rue",  "Lyon",  "69001", "0102",
+          "0607",   "a@example.org", r.note,   r.flag2, "#"};
 }
 
 class CouplingFiles : public ProgramDbTest {
@@ -104,8 +105,13 @@ TEST_P(CouplingFiles, ANewPatientGivenZerosGetsTheDefaults) {
 }
 
 TEST_P(CouplingFiles, AnExistingPatientKeepsWhatIsGivenAsZeroOrNothing) {
-  add("Patient", {{"NOM", "TESTC"}, {"PRENOM", "Prenom"}, {"BIRTHDT", QDate(1970, 3, 15)},
-                  {"POIDS", "64"}, {"TAILLE", "171"}, {"POINTURE", "41"}, {"FLAG", "A"}});
+  add("Patient", {{"NOM", "TESTC"},
+                  {"PRENOM", "Prenom"},
+                  {"BIRTHDT", QDate(1970, 3, 15)},
+                  {"POIDS", "64"},
+                  {"TAILLE", "171"},
+                  {"POINTURE", "41"},
+                  {"FLAG", "A"}});
   for (const char* weight : {"0", ""}) {
     SCOPED_TRACE(weight);
     Record r;
@@ -145,8 +151,8 @@ TEST_P(CouplingFiles, AnotherBirthDateAsksWhetherToUpdateOrToAdd) {
                         Case{platform::Answer::No, {"1960-01-01", "1970-03-15"}}}) {
     SCOPED_TRACE(c.births.size());
     ASSERT_TRUE(db().execute("DELETE FROM \"Patient\"").ok());
-    add("Patient", {{"NOM", "TESTC"}, {"PRENOM", "Prenom"}, {"BIRTHDT", QDate(1960, 1, 1)},
-                    {"FLAG", "A"}});
+    add("Patient",
+        {{"NOM", "TESTC"}, {"PRENOM", "Prenom"}, {"BIRTHDT", QDate(1960, 1, 1)}, {"FLAG", "A"}});
     platform::ScriptedResponder responder;
     responder.answer(c.answer);
     platform::setResponderForTests(&responder);
@@ -198,8 +204,8 @@ TEST_P(CouplingFiles, AFileStoppedByABadRecordRunsWhatCameBeforeAndIsConsumed) {
 
 TEST_P(CouplingFiles, SelectingANamedPatientMakesItCurrentAndNobodyIsWarnedOf) {
   add("Patient", {{"NOM", "AUTRE"}, {"PRENOM", "X"}, {"BIRTHDT", QDate(1950, 1, 1)}});
-  const int64_t key = add("Patient", {{"NOM", "TESTC"}, {"PRENOM", "Prenom"},
-                                      {"BIRTHDT", QDate(1970, 3, 15)}});
+  const int64_t key =
+      add("Patient", {{"NOM", "TESTC"}, {"PRENOM", "Prenom"}, {"BIRTHDT", QDate(1970, 3, 15)}});
   Record found, nobody;
   found.letter = "R";
   nobody.letter = "R";
@@ -255,8 +261,8 @@ TEST_P(CouplingFiles, TheQuestionAndTheWarningSpeakTheInterfaceLanguage) {
 
 TEST_P(CouplingFiles, DeletingAPatientTakesItsExaminationsMeasurementsAndAssessments) {
   const int64_t kept = add("Patient", {{"NOM", "GARDE"}, {"PRENOM", "Prenom"}});
-  const int64_t gone = add("Patient", {{"NOM", "TESTC"}, {"PRENOM", "Prenom"},
-                                       {"BIRTHDT", QDate(1970, 3, 15)}});
+  const int64_t gone =
+      add("Patient", {{"NOM", "TESTC"}, {"PRENOM", "Prenom"}, {"BIRTHDT", QDate(1970, 3, 15)}});
   for (const int64_t patient : {kept, gone}) {
     const int64_t exam = add("Examen", {{"FK_PAT", patient}, {"DATE_EXA", QDate(2025, 1, 2)}});
     add("Mesure", {{"FK_EXA", exam}, {"TYPE", "S"}});
@@ -292,17 +298,19 @@ TEST_P(CouplingFiles, TheFileIsFoundInAnyCaseButALinkIsNotRead) {
 class CouplingIni : public CouplingFiles {
  protected:
   void WriteIni(const std::string& patientKeys, const std::string& medical = "") {
-    WriteFile(kCouplingIniFile,
-              platform::utf8ToCp1252("[Patient]\r\nCleUnique=4711\r\nNom=Testc\r\nPrenom=Amélie\r\n" +
-                                     patientKeys + "[DossierMedical]\r\n" + medical));
+    WriteFile(
+        kCouplingIniFile,
+        platform::utf8ToCp1252("[Patient]\r\nCleUnique=4711\r\nNom=Testc\r\nPrenom=Amélie\r\n" +
+                               patientKeys + "[DossierMedical]\r\n" + medical));
   }
 };
 
 TEST_P(CouplingIni, OnePatientIsAddedAndTheFileGoes) {
-  WriteIni("Sexe=1\r\nDateNaissance=19700315\r\nAdr1=1 rue\r\nAdr2=Bat B\r\nCP=69001\r\n"
-           "Ville=Lyon\r\nTel1=0102\r\nTel3=0607\r\nEmail=a@example.org\r\n"
-           "Remarque=un##deux\r\n",
-           "Poids=72.5\r\nTaille=0\r\nPointure=\r\n");
+  WriteIni(
+      "Sexe=1\r\nDateNaissance=19700315\r\nAdr1=1 rue\r\nAdr2=Bat B\r\nCP=69001\r\n"
+      "Ville=Lyon\r\nTel1=0102\r\nTel3=0607\r\nEmail=a@example.org\r\n"
+      "Remarque=un##deux\r\n",
+      "Poids=72.5\r\nTaille=0\r\nPointure=\r\n");
   EXPECT_TRUE(Process());
   EXPECT_THAT(Patients("NOM"), ElementsAre("TESTC"));
   EXPECT_THAT(Patients("PRENOM"), ElementsAre("Amélie"));

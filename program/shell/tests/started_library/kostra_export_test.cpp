@@ -1,5 +1,7 @@
 // The automatic export of the measurement just recorded, driven by "exportcfg.xml", on
 // the started library and both engines.
+#include "shell/kostra_export.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -11,7 +13,6 @@
 
 #include "platform/ini.h"
 #include "platform/local_bus.h"
-#include "shell/kostra_export.h"
 #include "shell/t_mesures.h"
 #include "shell/tests/started_library/started_library_fixture.h"
 
@@ -54,8 +55,8 @@ class KostraExport : public StartedLibraryTest {
   void WriteConfig(const std::string& items, const std::string& configuration = "") {
     std::ofstream(config_.ProgramFolder / kExportConfigFile, std::ios::binary)
         << "<?xml version=\"1.0\"?>\n<export><configuration><destination_path>"
-        << destination_.string() << "</destination_path>" << configuration
-        << "</configuration>" << items << "</export>\n";
+        << destination_.string() << "</destination_path>" << configuration << "</configuration>"
+        << items << "</export>\n";
   }
   TKostraExport Exporter() { return TKostraExport(data(), *model_, config_); }
 
@@ -74,15 +75,16 @@ class KostraExport : public StartedLibraryTest {
 
 TEST_P(KostraExport, StaticItemsOfTheirKindAreWrittenAtTheirSize) {
   Recorded(kStatic, 'S', {{"SEXE", ""}, {"POIDS", "61"}});
-  WriteConfig(Item("static carto", "1",
-                   "<file_ext>bmp</file_ext><x_res>2000</x_res><y_res>300</y_res>") +
-              Item("static iso", "0") + Item("dynamic carto") + Item("static iso", "1", "") +
-              Item("patient") + "<noattributes name_is_no_attribute=\"\"/>");
+  WriteConfig(
+      Item("static carto", "1", "<file_ext>bmp</file_ext><x_res>2000</x_res><y_res>300</y_res>") +
+      Item("static iso", "0") + Item("dynamic carto") + Item("static iso", "1", "") +
+      Item("patient") + "<noattributes name_is_no_attribute=\"\"/>");
   Exporter().ExportStatic();
-  EXPECT_THAT(Files(destination_), ElementsAre(std::string(kStamp) + ".ini",
-                                               std::string(kStamp) + "_STA_car.bmp",
-                                               std::string(kStamp) + "_STA_iso.xxx"));
-  const QImage map(QString::fromStdString((destination_ / (std::string(kStamp) + "_STA_car.bmp")).string()));
+  EXPECT_THAT(Files(destination_),
+              ElementsAre(std::string(kStamp) + ".ini", std::string(kStamp) + "_STA_car.bmp",
+                          std::string(kStamp) + "_STA_iso.xxx"));
+  const QImage map(
+      QString::fromStdString((destination_ / (std::string(kStamp) + "_STA_car.bmp")).string()));
   EXPECT_EQ(map.width(), 400) << "above 1200 the width falls back";
   EXPECT_EQ(map.height(), 300);
 
@@ -113,11 +115,11 @@ TEST_P(KostraExport, ADynamicMeasurementWritesTheImagesAsked) {
   const Case cases[] = {{"3", pair("_003")}, {"all", all}, {"0", pair("")}, {"12", pair("")}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.number);
-    WriteConfig(Item("dynamic carto", "1",
-                     std::string("<file_ext>jpg</file_ext><img_number>") + c.number +
-                         "</img_number>") +
-                    Item("static carto"),
-                "<delete>root</delete>");
+    WriteConfig(
+        Item("dynamic carto", "1",
+             std::string("<file_ext>jpg</file_ext><img_number>") + c.number + "</img_number>") +
+            Item("static carto"),
+        "<delete>root</delete>");
     Exporter().ExportDynamic();
     EXPECT_THAT(Files(destination_), UnorderedElementsAreArray(c.files));
   }
@@ -207,9 +209,8 @@ TEST_P(KostraExport, ABrokenDocumentIsToldAndNothingIsWritten) {
   Recorded(kStatic, 'S');
   std::ofstream(config_.ProgramFolder / kExportConfigFile) << "<export><item name=\"static carto\"";
   Exporter().ExportStatic();
-  EXPECT_THAT(home_.messages(),
-              ElementsAre("Syntax Error; File: " +
-                          (config_.ProgramFolder / kExportConfigFile).string()));
+  EXPECT_THAT(home_.messages(), ElementsAre("Syntax Error; File: " +
+                                            (config_.ProgramFolder / kExportConfigFile).string()));
   EXPECT_THAT(Files(destination_), IsEmpty());
 }
 
