@@ -153,10 +153,10 @@ bool sendToProgram(const std::string& programName, uint32_t msg, int64_t wParam,
   return !path.empty() && !line.empty() && writeLine(path, line);
 }
 
-void sendToOtherPrograms(uint32_t msg, int64_t wParam, int64_t lParam) {
-  const std::string line = busLine(msg, wParam, lParam);
+std::vector<std::string> otherProgramNames() {
+  std::vector<std::string> names;
   const std::filesystem::path folder = runtimeFolder();
-  if (line.empty() || folder.empty()) return;
+  if (folder.empty()) return names;
   std::set<std::string> own;
   {
     std::lock_guard lock(ownNamesMutex);
@@ -166,7 +166,17 @@ void sendToOtherPrograms(uint32_t msg, int64_t wParam, int64_t lParam) {
   for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
     const std::filesystem::path& path = entry.path();
     if (path.extension() != ".sock" || !entry.is_socket(ec)) continue;
-    if (own.count(path.stem().string()) == 0) writeLine(path, line);
+    if (own.count(path.stem().string()) == 0) names.push_back(path.stem().string());
+  }
+  return names;
+}
+
+void sendToOtherPrograms(uint32_t msg, int64_t wParam, int64_t lParam) {
+  const std::string line = busLine(msg, wParam, lParam);
+  if (line.empty()) return;
+  for (const std::string& name : otherProgramNames()) {
+    const std::filesystem::path path = socketPath(name);
+    if (!path.empty()) writeLine(path, line);
   }
 }
 

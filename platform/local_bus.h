@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/messages.h"
 
@@ -47,6 +48,8 @@ std::optional<BusMessage> parseBusLine(std::string_view line);
 bool isProgramRunning(const std::string& programName);
 // Writes one line to that program; false when it is not running or the line cannot go.
 bool sendToProgram(const std::string& programName, uint32_t msg, int64_t wParam, int64_t lParam);
+// Names of the programs on the bus except those listening in this process.
+std::vector<std::string> otherProgramNames();
 // Every program on the bus except those listening in this process.
 void sendToOtherPrograms(uint32_t msg, int64_t wParam, int64_t lParam);
 

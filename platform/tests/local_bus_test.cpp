@@ -122,6 +122,7 @@ TEST_F(LocalBusTest, MessagesTravelBetweenTwoProcessesByNameAndNumber) {
       << peer.readAllStandardError().toStdString();
   ASSERT_EQ(peer.readLine().trimmed(), "ready");
   EXPECT_TRUE(isProgramRunning("bus_peer"));
+  EXPECT_EQ(otherProgramNames(), std::vector<std::string>{"bus_peer"}) << "not this process";
 
   ASSERT_TRUE(sendToProgram("bus_peer", impact, 2, 123456));
   ASSERT_TRUE(sendToProgram("bus_peer", 32531, 7, -1));

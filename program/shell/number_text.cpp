@@ -72,4 +72,16 @@ float SafeStrToFloat(const std::string& text, char decimalSeparator) {
                          .toStdString());
 }
 
+std::optional<double> StrToFloatAnySep(const std::string& text, char decimalSeparator) {
+  if (Trimmed(text).empty()) return 0.0;
+  if (const auto value = ToFloat(text, decimalSeparator)) return value;
+  std::string retry = text;
+  if (decimalSeparator == ',') {
+    std::replace(retry.begin(), retry.end(), '.', ',');
+  } else {
+    std::replace(retry.begin(), retry.end(), ',', decimalSeparator);
+  }
+  return ToFloat(retry, decimalSeparator);
+}
+
 }  // namespace vard99

@@ -2,6 +2,7 @@
 // into database text fields.
 #pragma once
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -20,5 +21,10 @@ class ConvertError : public std::runtime_error {
 // ("12,5" gives 12.5 under a full stop); a second failure throws ConvertError.
 float SafeStrToFloat(const std::string& text,
                      char decimalSeparator = platform::systemDecimalSeparator());
+
+// Numbers of exchange files, written with a full stop or a comma whatever the locale:
+// blanks alone give 0; nothing when the text is not a number either way.
+std::optional<double> StrToFloatAnySep(const std::string& text,
+                                       char decimalSeparator = platform::systemDecimalSeparator());
 
 }  // namespace vard99

@@ -1,0 +1,222 @@
+// The exports of each measurement kind.
+#include "shell/kostra_export.h"
+
+#include <QCoreApplication>
+#include <QString>
+#include <QTime>
+
+#include "platform/files.h"
+#include "platform/prompt.h"
+#include "shell/configuration.h"
+#include "shell/t_mesures.h"
+#include "vardbox.h"
+
+namespace vard99 {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Pictures are this size unless an item asks for another, up to the largest.
+constexpr int kDefaultResolution = 400;
+constexpr int kLargestResolution = 1200;
+// A walkway picture is always this size.
+constexpr int kWalkwayWidth = 1200;
+constexpr int kWalkwayHeight = 400;
+// The drawing switch of the global image of a dynamic measurement.
+constexpr uint16_t kGlobalImageSwitch = 16;
+constexpr const char* kNoExtension = "xxx";
+constexpr const char* kFolderName = "link";
+
+enum DrawMode : uint8_t { kPressureMap = 1, kIsoPressure = 2, kImpulse = 5 };
+
+const char* KindWord(int kind) {
+  static const char* const words[] = {"static", "dynamic", "track"};
+  return words[kind];
+}
+
+bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+int Resolution(const std::string& text) {
+  bool ok = false;
+  const int value = QString::fromStdString(text).toInt(&ok);
+  return ok && value > 0 && value <= kLargestResolution ? value : kDefaultResolution;
+}
+
+// The picture items of a kind: "<kind> carto", "<kind> iso", "<kind> impulse" (the
+// last not for a static measurement), with the three letters of their file names.
+bool PictureItem(const std::string& name, const std::string& kindWord, bool withImpulse,
+                 uint8_t& mode, std::string& letters) {
+  const std::pair<const char*, uint8_t> pictures[] = {
+      {"carto", kPressureMap}, {"iso", kIsoPressure}, {"impulse", kImpulse}};
+  for (const auto& [word, pictureMode] : pictures) {
+    if (pictureMode == kImpulse && !withImpulse) continue;
+    if (name != kindWord + " " + word) continue;
+    mode = pictureMode;
+    letters = name.substr(kindWord.size() + 1, 3);
+    return true;
+  }
+  return false;
+}
+
+// The items whose work is not done here yet.
+void NotAvailable(const ExportItem& item) {
+  qCDebug(lcVardExport).noquote() << "item" << item.Position << ":"
+                                  << QString::fromStdString(item.Name)
+                                  << "not available here, skipped";
+}
+
+}  // namespace
+
+TKostraExport::TKostraExport(TF_Data& data, TMesures& mesures, const Configuration& config)
+    : data_(data), mesures_(mesures), config_(config) {
+  std::error_code ec;
+  destination_ = !config.LinkFolder.empty() && fs::is_directory(config.LinkFolder, ec)
+                     ? config.LinkFolder
+                     : config.ProgramFolder / kFolderName;
+}
+
+fs::path TKostraExport::FileName(const std::string& suffix) const {
+  return target_ / (stamp_ + suffix);
+}
+
+bool TKostraExport::Begin(Kind kind, ExportConfig& config) {
+  const auto file = platform::findFileNoCase(config_.ProgramFolder, kExportConfigFile);
+  if (!file) return false;
+  auto read = ReadExportConfig(*file);
+  if (!read) {
+    platform::showMessage("Syntax Error; File: " + file->string());
+    return false;
+  }
+  config = std::move(*read);
+  qCDebug(lcVardExport).noquote() << " Xml root " + QString::fromStdString(config.RootName);
+  if (kind != Kind::Walkway) VDConfig(kGlobalImageSwitch, 0);
+
+  std::error_code ec;
+  if (!config.DestinationPath.empty() && fs::is_directory(config.DestinationPath, ec))
+    destination_ = config.DestinationPath;
+  const fs::path sub = MakeTargetFolder(config.FileStruct);
+  target_ = sub.empty() ? destination_ : destination_ / sub;
+  if (kind == Kind::Dynamic) {
+    if (config.DeleteRequest == "subdir") DeleteFolderContents(target_);
+    if (config.DeleteRequest == "root") DeleteFolderContents(destination_);
+  }
+  qCDebug(lcVardExport).noquote() << QString("Ready to process %1 items to %2")
+                                         .arg(config.ChildCount)
+                                         .arg(QString::fromStdString(target_.string()));
+
+  const QTime time = QTime::fromString(
+      QString::fromStdString(mesures_.Slot(mesures_.CurrentSlot).MeasureTime), "HH:mm:ss");
+  stamp_ = time.isValid() ? time.toString("HHmmss").toStdString() : "000000";
+  return true;
+}
+
+void TKostraExport::End(Kind kind, const ExportConfig& config) {
+  if (kind == Kind::Walkway) return;
+  if (config.HasNotify)
+    NotifyWindows(config.NotifyApplication, QString::fromStdString(config.NotifyMessage).toUInt());
+  VDConfig(kGlobalImageSwitch, 1);
+}
+
+template <typename ExportOne>
+void TKostraExport::ForEachItem(Kind kind, const ExportConfig& config, ExportOne exportItem) {
+  const std::string word = KindWord(int(kind));
+  for (const ExportItem& item : config.Items) {
+    if (!item.HasAttributes || !item.Enabled) continue;
+    const bool patient = Contains(item.Name, "patient");
+    if (!patient && !Contains(item.Name, word)) continue;
+    std::string ext = item.FileExt;
+    if (ext.empty()) {
+      ext = kNoExtension;
+      qCDebug(lcVardExport).noquote() << QString("item %1 : extension invalid").arg(item.Position);
+    }
+    if (patient) WritePatientIni(FileName(".ini"));
+    const int32_t result = exportItem(item, ext);
+    qCDebug(lcVardExport).noquote() << QString("%1 item  %2 ret code %3")
+                                           .arg(item.Position)
+                                           .arg(QString::fromStdString(item.Name))
+                                           .arg(result);
+  }
+}
+
+void TKostraExport::ExportStatic() {
+  ExportConfig config;
+  if (!Begin(Kind::Static, config)) return;
+  const int32_t key = mesures_.Slot(mesures_.CurrentSlot).AcqKey;
+  ForEachItem(Kind::Static, config, [&](const ExportItem& item, const std::string& ext) {
+    const int width = Resolution(item.XRes), height = Resolution(item.YRes);
+    qCDebug(lcVardExport).noquote() << QString("resolution %1 x %2").arg(width).arg(height);
+    uint8_t mode = 0;
+    std::string letters;
+    if (PictureItem(item.Name, "static", false, mode, letters)) {
+      const fs::path file = FileName("_STA_" + letters + "." + ext);
+      return VDSaveToFile(key, 1, 0, mode, 0, 0, width, height, file.c_str(), 0);
+    }
+    if (item.Name == "static 3d" || item.Name == "static apd" || item.Name == "static matrix")
+      NotAvailable(item);
+    return int32_t{0};
+  });
+  End(Kind::Static, config);
+}
+
+void TKostraExport::ExportDynamicImages(const ExportItem& item, const std::string& ext, int width,
+                                        int height, uint8_t mode, int32_t& result) {
+  const TMesureSlot& slot = mesures_.Slot(mesures_.CurrentSlot);
+  const int summary = slot.ImageCount + 1;  // the maximum image
+  int first = summary, last = summary;
+  if (item.ImgNumber == "all") {
+    first = 1;
+  } else {
+    const int n = QString::fromStdString(item.ImgNumber).toInt();
+    if (n >= 1 && n <= summary) first = last = n;
+  }
+  const std::string letters = item.Name.substr(std::string("dynamic ").size(), 3);
+  for (int image = first; image <= last; ++image) {
+    QCoreApplication::processEvents();
+    const std::string part =
+        image == summary ? std::string() : QString::asprintf("_%.3d", image).toStdString();
+    for (const auto& [foot, side] : {std::pair<uint8_t, const char*>{1, "_DL_"}, {2, "_DR_"}}) {
+      const fs::path file = FileName(side + letters + part + "." + ext);
+      result = VDSaveToFile(slot.AcqKey, image, foot, mode, 0, 0, width, height, file.c_str(), 0);
+    }
+  }
+}
+
+void TKostraExport::ExportDynamic() {
+  ExportConfig config;
+  if (!Begin(Kind::Dynamic, config)) return;
+  ForEachItem(Kind::Dynamic, config, [&](const ExportItem& item, const std::string& ext) {
+    int32_t result = 0;
+    uint8_t mode = 0;
+    std::string letters;
+    if (PictureItem(item.Name, "dynamic", true, mode, letters)) {
+      ExportDynamicImages(item, ext, Resolution(item.XRes), Resolution(item.YRes), mode, result);
+    } else if (item.Name == "dynamic 3d" || item.Name == "dynamic apd" ||
+               item.Name == "dynamic matrix") {
+      NotAvailable(item);
+    }
+    return result;
+  });
+  End(Kind::Dynamic, config);
+}
+
+void TKostraExport::ExportWalkway() {
+  ExportConfig config;
+  if (!Begin(Kind::Walkway, config)) return;
+  const TMesureSlot& slot = mesures_.Slot(mesures_.CurrentSlot);
+  ForEachItem(Kind::Walkway, config, [&](const ExportItem& item, const std::string& ext) {
+    uint8_t mode = 0;
+    std::string letters;
+    if (PictureItem(item.Name, "track", true, mode, letters)) {
+      const fs::path file = FileName("_TRK_" + letters + "." + ext);
+      return VDSaveToFile(slot.AcqKey, slot.CurrentImage, slot.Foot, mode, 0, 0, kWalkwayWidth,
+                          kWalkwayHeight, file.c_str(), 0);
+    }
+    if (item.Name == "track 3d" || item.Name == "track matrix") NotAvailable(item);
+    return int32_t{0};
+  });
+}
+
+}  // namespace vard99
