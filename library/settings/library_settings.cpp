@@ -75,24 +75,4 @@ std::filesystem::path SensorFolder() {
   return DataFolder / "Sensor";
 }
 
-uint8_t ThresholdForModel(int32_t model) {
-  switch (model) {
-    case 7:
-      return FilterUsb;
-    case 9:
-    case 11:
-    case 12:
-    case 14:
-      return FilterZpd;
-    default:
-      return FilterStd;
-  }
-}
-
-uint8_t ThresholdForLoadedModel(int32_t model) {
-  if (model == 7) return FilterUsb;
-  if (model >= 9 && model <= 14) return FilterZpd;
-  return FilterStd;
-}
-
 }  // namespace vardbox

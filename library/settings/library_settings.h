@@ -92,11 +92,4 @@ std::filesystem::path SettingsFilePath();
 // Where the per-acquisition sensor traces go: DataFolder/Sensor.
 std::filesystem::path SensorFolder();
 
-// The threshold the settings reader takes for a plate model: model 7 UsbFilter,
-// models 9, 11, 12 and 14 zpdFilter, any other Filter.
-uint8_t ThresholdForModel(int32_t model);
-// The wider rule of a loaded acquisition's plate model: model 7 UsbFilter, models 9
-// to 14 zpdFilter, any other Filter.
-uint8_t ThresholdForLoadedModel(int32_t model);
-
 }  // namespace vardbox

@@ -27,14 +27,14 @@ class CouplingThreadTest : public testing::PosturePeerTest {
   ~CouplingThreadTest() override {
     thread.reset();
     Idle = true;
-    ConnectedPlate.Model = 0;
+    ConnectedPlate.Model = TPlateModel::None;
     ConnectedPlate.SensorCount = 0;
     FreqAcq5Hz = 45;
     FreqAcq40Hz = 25;
   }
   void Plate(int32_t kind = kPostureKindUsb, int32_t pace = 10) {
     OpenCalibratedPlate(kind, pace);
-    ConnectedPlate.Model = 0;
+    ConnectedPlate.Model = TPlateModel::None;
     ConnectedPlate.SensorCount = kSensors;
     thread = std::make_unique<TAcqCouplage>();
   }
