@@ -29,8 +29,6 @@ class CouplingThreadTest : public testing::PosturePeerTest {
     Idle = true;
     ConnectedPlate.Model = TPlateModel::None;
     ConnectedPlate.SensorCount = 0;
-    FreqAcq5Hz = 45;
-    FreqAcq40Hz = 25;
   }
   void Plate(int32_t kind = kPostureKindUsb, int32_t pace = 10) {
     OpenCalibratedPlate(kind, pace);

@@ -35,8 +35,6 @@ class PostureThreadTest : public testing::PosturePeerTest {
   ~PostureThreadTest() override {
     thread.reset();
     Idle = true;
-    VisuRealTime = false;
-    SaveSensor = false;
   }
   // A kind of plate streaming `pace` times faster than asked, calibrated and open.
   void Plate(int32_t kind, int32_t pace = 10) {
