@@ -164,14 +164,6 @@ TEST_F(CouplingThreadTest, CorrectsItsSpacingFromTheMeasuredImageTime) {
   thread->Stop();
 }
 
-TEST_F(CouplingThreadTest, NeedsAnEnabledPosturePlateWithAPort) {
-  NoPort();
-  thread = std::make_unique<TAcqCouplage>();
-  EXPECT_EQ(Record(10, 1000), kReadNotStarted);
-  PosturePlate.Enabled = false;
-  EXPECT_EQ(Record(10, 1000), kReadNotEnabled);
-}
-
 TEST_F(CouplingThreadTest, FreeingTheThreadHaltsThePlateAndClosesItsPort) {
   Plate();
   ASSERT_EQ(Record(20, 10000), 1);

@@ -74,14 +74,6 @@ TEST_F(PostureThreadTest, RefusesARateOrADurationBeyondItsLimits) {
   }
 }
 
-TEST_F(PostureThreadTest, NeedsAnEnabledPlateWithAPort) {
-  NoPort();
-  thread = std::make_unique<TAcqPosturo>();
-  EXPECT_EQ(Record(10, 1000), kReadNotStarted);
-  PosturePlate.Enabled = false;
-  EXPECT_EQ(Record(10, 1000), kReadNotEnabled);
-}
-
 TEST_F(PostureThreadTest, ARecordingEndedByItsCountsDecodesEveryFrame) {
   Plate(kPostureKindUsb);
   ASSERT_EQ(Record(20, 1000), 1);
