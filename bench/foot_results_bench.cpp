@@ -2,51 +2,24 @@
 // one pass that only sums every sensor of every image (the memory-bound floor).
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <map>
-#include <string>
 #include <vector>
 
 #include "settings/library_settings.h"
 #include "ratio_reporter.h"
 #include "acquisition/acquisition.h"
+#include "two_feet_step.h"
 
 namespace {
 
-constexpr int kSide = 64;
-constexpr int kImages = 400;
-
-// A footprint in each half of the step's images: an ellipse whose load rises and
-// falls over the step, with a little sensor noise; then the two maximum images.
+// The step on a plate of 64 x 64 sensors of 7.62 mm, with its two maximum images.
 void Record(vardbox::TAcqui& a) {
-  a.TypeAcq = vardbox::TAcqType::TwoFeet;
-  a.Plate.NbCapX = kSide;
-  a.Plate.NbCapY = kSide;
+  a.Plate.NbCapX = bench::kStepSide;
+  a.Plate.NbCapY = bench::kStepSide;
   a.Plate.DimCapX = 7.62f;
   a.Plate.DimCapY = 7.62f;
-  a.DimImage = kSide * kSide;
-  a.NbImages = kImages;
-  a.Poids = 70;
-  a.Frequence = 100;
-  a.Images.assign(std::size_t{kImages + 2} * a.DimImage, 0);
-  uint32_t noise = 12345;
-  for (int k = 0; k < kImages; ++k) {
-    const bool left = k < kImages / 2;
-    const double phase = std::sin(3.14159 * (k % (kImages / 2)) / (kImages / 2));
-    const double cx = left ? 18 : 46, cy = 32;
-    for (int y = 0; y < kSide; ++y) {
-      for (int x = 0; x < kSide; ++x) {
-        const double r = std::pow((x - cx) / 9.0, 2) + std::pow((y - cy) / 24.0, 2);
-        if (r >= 1) continue;
-        noise = noise * 1103515245 + 12345;
-        const double v = 240 * (1 - r) * phase + (noise >> 28);
-        a.Images[(std::size_t(k) * kSide + y) * kSide + x] =
-            static_cast<uint8_t>(std::min(v, 255.0));
-      }
-    }
-  }
+  bench::RecordTwoFeetStep(a);
   a.BuildMaxImages();
 }
 
@@ -65,7 +38,7 @@ void BM_CalcResults(benchmark::State& state) {
     a.CalcResults();
     benchmark::DoNotOptimize(a.Results.data());
   }
-  if (a.Results.size() != kImages + 2) state.SkipWithError("no results");
+  if (a.Results.size() != bench::kStepImages + 2) state.SkipWithError("no results");
 }
 BENCHMARK(BM_CalcResults)->Unit(benchmark::kMicrosecond);
 

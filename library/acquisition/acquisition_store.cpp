@@ -9,6 +9,7 @@
 #include "numeric/zlib_stream.h"
 #include "platform/db/table.h"
 #include "acquisition/acquisition_type.h"
+#include "plates/plate_family.h"
 
 namespace vardbox {
 
@@ -141,7 +142,7 @@ void TAcqui::WriteRecord(Table& data, bool compressed) {
   data.setValue("NbImages", Value(int{NbImages}));
   data.setValue("DimImage", Value(int{Plate.SensorCount}));
   data.setValue("Poids", Value(Poids));
-  data.setValue("ID_Pla", Value(Plate.Model));
+  data.setValue("ID_Pla", Value(CodeOf(Plate.Model)));
   if (compressed) {
     TStream blob;
     Compress(blob);

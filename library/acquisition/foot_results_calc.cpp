@@ -11,6 +11,7 @@
 #include "numeric/image_buffers.h"
 #include "platform/prompt.h"
 #include "acquisition/acquisition_type.h"
+#include "plates/plate_family.h"
 
 namespace vardbox {
 
@@ -23,9 +24,6 @@ constexpr int kLoadSeriesLength = 100;
 constexpr float kDefaultDynLoadCoef = 0.009f;
 // Widest plate, in columns, whose dynamic feet are split in two zones.
 constexpr int kTwoZonesMaxColumns = 48;
-// Plate models whose maximum image gets no axis points (walkways).
-constexpr int32_t kWalkwayModelA = 12;
-constexpr int32_t kWalkwayModelB = 13;
 
 // Weight divided by the largest step of the load series, each entry replaced in
 // turn by its rounded step from the two before it (as already replaced).
@@ -78,8 +76,8 @@ void ComputeFootResults(TAcqui& a) {
     a.Results[n - 2].ComputeAxisPoints(n - 2);  // the left foot's maximum image
   }
   const bool axisType = a.TypeAcq != TAcqType::Static && a.TypeAcq != TAcqType::SingleImage;
-  const bool walkwayPlate = a.Plate.Model == kWalkwayModelA || a.Plate.Model == kWalkwayModelB;
-  if (axisType && !walkwayPlate && n > 0) a.Results[n - 1].ComputeAxisPoints(n - 1);
+  // A walkway's maximum image gets no axis points.
+  if (axisType && !HasWalkwayFootResults(a.Plate.Model) && n > 0) a.Results[n - 1].ComputeAxisPoints(n - 1);
   if (a.MaxLoadSum == 0) a.MaxLoadSum = 1;
 
   const double pressureFactor = Units.PressureFactor;

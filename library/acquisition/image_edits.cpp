@@ -10,6 +10,7 @@
 #include "acquisition/image_edit_grid.h"
 #include "numeric/image_rotation.h"
 #include "acquisition/acquisition_type.h"
+#include "plates/plate_family.h"
 
 namespace vardbox {
 
@@ -20,8 +21,6 @@ using edit::ImageAt;
 using edit::TGrid;
 using namespace edit::directions;
 
-// The timed sequence of this walkway plate is turned or mirrored as a whole.
-constexpr int32_t kFlippedSequenceModel = 13;
 // The quarter-turn helpers take line and column counts as bytes.
 constexpr int kLargestTurnedSide = 255;
 
@@ -70,7 +69,7 @@ void ShiftImage(std::span<uint8_t> image, const TGrid& g, uint8_t direction) {
 }
 
 bool IsFlippedSequence(const TAcqui& a) {
-  return a.TypeAcq == TAcqType::Sequence && a.Plate.Model == kFlippedSequenceModel;
+  return a.TypeAcq == TAcqType::Sequence && HasFlippedSequences(a.Plate.Model);
 }
 
 // Exchanges sensor (k, j) with the sensor `partner` gives, for the lines [0, lineEnd)

@@ -12,6 +12,7 @@
 #include "drawing/overlay_icons.h"
 #include "drawing/overlay_layer.h"
 #include "acquisition/acquisition_type.h"
+#include "plates/plate_family.h"
 
 namespace vardbox {
 
@@ -24,7 +25,7 @@ TLastLines LastLoadedLines(const TAcqui& a, uint16_t imageIndex) {
   const TAcqType type = a.TypeAcq;
   const bool singlePicture =
       type == TAcqType::Static || type == TAcqType::Sequence || type == TAcqType::SingleImage;
-  if (a.Plate.Model == kWalkwayPlateModel && singlePicture && !a.Results.empty() &&
+  if (IsWalkway(a.Plate.Model) && singlePicture && !a.Results.empty() &&
       a.Results.front().Centre.Valid) {
     return LastLinesAtCentre(a.Image(imageIndex), a.Plate.NbCapX, a.Plate.NbCapY, SensorThreshold,
                              a.Results.front().Centre.X);

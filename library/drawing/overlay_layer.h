@@ -17,11 +17,6 @@
 
 namespace vardbox {
 
-// Acquisition types the layer treats apart.
-
-// The walkway plate, which can also serve as one single plate.
-constexpr int32_t kWalkwayPlateModel = 12;
-
 // Entry `entry` of the library's colour scale.
 QColor OverlayEntry(int entry);
 

@@ -7,6 +7,7 @@
 
 #include "exports/acquisition_export_support.h"
 #include "exports/run_export.h"
+#include "plates/plate_family.h"
 #include "recording/acquisition_messages.h"
 #include "plates/connected_plate.h"
 #include "plates/coupling_thread.h"
@@ -53,16 +54,7 @@ inline constexpr const char* kMsgPlateAbsent = "Plate-forme dora absente ou déf
 // Videos of the previous recording that the host's camera left beside it.
 inline constexpr const char* kVideoFiles[] = {"_left.asf", "_right.asf"};
 
-bool IsNativeUsb(int32_t model) {
-  return model == kModelLovra || model == kModelMelka || model == kModelMelkax;
-}
-
-// Plates whose footprints are centred after every recording.
-bool CentresAlways(int32_t model) {
-  return model == 3 || model == 4 || model == kModelDune;
-}
-
-// Stops model 7's continuous scan when it goes, once the scan was started.
+// Stops the multiplexer's continuous scan when it goes, once the scan was started.
 class TContinuousScan {
  public:
   ~TContinuousScan() {
@@ -177,7 +169,7 @@ bool RecordSequence(TAcqui& acqui, bool noDialog, bool videoAllowed) {
   acqui.ReadPlatForm(ConnectedPlate, TAcqType::Sequence, form->ImageCount, form->Frequency,
                      form->DurationSec * kMsPerSecond);
   if (acqui.VideoSync) BroadcastStopAcquisition();
-  if (acqui.Loaded && ConnectedPlate.Model == kModelDune) CentreWhole(acqui);
+  if (acqui.Loaded && IsInterfaceLibrary(ConnectedPlate.Model)) CentreWhole(acqui);
   return true;
 }
 
@@ -266,8 +258,9 @@ int32_t Create(TAcqType type, float weight, uint16_t* idOut, bool noDialog, bool
   // The compensation of the acquisition held before does not pass to the new one.
   acqui.AgeingComp = false;
   TContinuousScan scan;
-  if (ConnectedPlate.Model == kModelVeska && scan.Start() != 1) return kAcqPlateFailed;
-  SensorThreshold = ConnectedPlate.Model == kModelVeska ? FilterUsb : FilterZpd;
+  const bool continuous = CanScanContinuously(ConnectedPlate.Model);
+  if (continuous && scan.Start() != 1) return kAcqPlateFailed;
+  SensorThreshold = continuous ? FilterUsb : FilterZpd;
   if (type == TAcqType::TwoFeet) Validated = true;  // no live preview
   DeleteVideoFiles();
 
@@ -280,7 +273,7 @@ int32_t Create(TAcqType type, float weight, uint16_t* idOut, bool noDialog, bool
   }
   DisplayOptions.OptCopTrace = 0;
   DisplayOptions.OptMaxTrace = 0;
-  if (ConnectedPlate.Model == kModelDrovan) {
+  if (IsWalkway(ConnectedPlate.Model)) {
     return RecordOnWalkway(acqui, type, weight, idOut, noDialog, videoAllowed);
   }
 

@@ -6,6 +6,7 @@
 #include "exports/acquisition_export_support.h"
 #include "exports/run_export.h"
 #include "plates/connected_plate.h"
+#include "plates/plate_family.h"
 #include "settings/library_lock.h"
 #include "settings/library_state.h"
 #include "forms/param_dialog_shared.h"
@@ -33,7 +34,7 @@ int32_t ReadDoraCG(float* x, float* y, float* left, float* right) {
   TAcqui& acqui = *CurrentAcqui;
   acqui.Poids = kLiveWeight;
   // The walkway is not read here: the images it gave last serve.
-  if (ConnectedPlate.Model != kModelDrovan) {
+  if (!IsWalkway(ConnectedPlate.Model)) {
     acqui.ReadPlatForm(ConnectedPlate, TAcqType::SingleImage, 1, 0, 0);
   }
   if (!acqui.Loaded) return kAcqFailed;

@@ -4,6 +4,7 @@
 
 #include "exports/run_export.h"
 #include "plates/connected_plate.h"
+#include "plates/plate_family.h"
 #include "settings/dictionary.h"
 #include "exports/library_seams.h"
 #include "settings/library_settings.h"
@@ -23,23 +24,11 @@ constexpr float kDrawPercentMin = 100.0f;
 constexpr float kDrawPercentMax = 500.0f;
 constexpr uint16_t kLastDisplayKey = 28;  // keys 0 to 28 go to the display options
 
-// Stores a new threshold in the family that a reload of this model reads, so that the
-// reload keeps it (models 10 and 13 read zpdFilter when an acquisition is loaded).
-void StoreThresholdForModel(int32_t model, uint8_t value) {
-  if (model == 7) {
-    FilterUsb = value;
-  } else if (model >= 9 && model <= 14) {
-    FilterZpd = value;
-  } else {
-    FilterStd = value;
-  }
-}
-
 int32_t SetThreshold(int32_t value) {
   const auto threshold = static_cast<uint8_t>(value & 0xFF);
   SensorThreshold = threshold;
   if (!CurrentAcqui) return kDone;
-  StoreThresholdForModel(CurrentAcqui->Plate.Model, threshold);
+  LoadedThresholdSetting(CurrentAcqui->Plate.Model) = threshold;
   // The reload chooses the threshold again from the stored ones; its result is not used.
   if (CurrentAcqui->IdAcq >= 0) LoadCurrentAcqui(CurrentAcqui->IdAcq);
   return kDone;
@@ -61,11 +50,9 @@ int32_t SetDrawShift(int32_t value) {
   return kDone;
 }
 
-bool NativeModel(int32_t model) { return model == 9 || model == 11 || model == 12 || model == 14; }
-
 // First (45) or second (46) version number of the connected native plate; -1 otherwise.
 int32_t PlateVersion(bool first) {
-  if (!ConnectedPlate.IsOpen || !NativeModel(ConnectedPlate.Model)) return -1;
+  if (!ConnectedPlate.IsOpen || !ReadsOverUsb(ConnectedPlate.Model)) return -1;
   int32_t major = 0;
   int32_t minor = 0;
   if (ConnectedPlate.ReadVersion(major, minor) != 1) return -1;
@@ -118,6 +105,6 @@ VD_EXPORT int32_t VDGetConfiguration(uint16_t key) {
 
 VD_EXPORT int32_t VDSetFilter(int32_t, uint8_t threshold) { return VDSetConfiguration(40, threshold); }
 
-VD_EXPORT int32_t VDGetPlateAcq() { return ConnectedPlate.Model; }
+VD_EXPORT int32_t VDGetPlateAcq() { return CodeOf(ConnectedPlate.Model); }
 
-VD_EXPORT int32_t VDGetPlateMeasure() { return CurrentAcqui ? CurrentAcqui->Plate.Model : 0; }
+VD_EXPORT int32_t VDGetPlateMeasure() { return CurrentAcqui ? CodeOf(CurrentAcqui->Plate.Model) : 0; }

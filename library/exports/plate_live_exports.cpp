@@ -8,6 +8,7 @@
 #include "exports/run_export.h"
 #include "plates/connected_plate.h"
 #include "plates/driver_library.h"
+#include "plates/plate_family.h"
 #include "settings/library_settings.h"
 #include "settings/message_pump.h"
 #include "results/posture_analysis_window.h"
@@ -31,10 +32,6 @@ int32_t WholeSeconds(float seconds) {
   return static_cast<int32_t>(std::clamp(whole, double{INT32_MIN}, double{INT32_MAX}));
 }
 
-bool IsNative(int32_t model) {
-  return model == kModelLovra || model == kModelMelka || model == kModelMelkax;
-}
-
 }  // namespace
 }  // namespace vardbox
 
@@ -43,15 +40,15 @@ using namespace vardbox;
 VD_EXPORT int32_t VDScanSpeed() {
   return RunExport(0, [&]() -> int32_t {
     TPlate& plate = ConnectedPlate;
-    if (plate.Model == kModelVeska) {
+    if (CanScanContinuously(plate.Model)) {
       if (!plate.IsOpen || plate.StartContinuous() != 1) return 0;
       platform::sleepMs(kMuxSettleMs);  // measuring is left running
-    } else if (plate.Model == kModelDune && !plate.IsOpen) {
+    } else if (IsInterfaceLibrary(plate.Model) && !plate.IsOpen) {
       if (!DriverEntries.init_interface_ardune || DriverEntries.init_interface_ardune(0) < 0) {
         return 0;
       }
       plate.IsOpen = true;
-    } else if (IsNative(plate.Model)) {
+    } else if (IsNativeUsb(plate.Model)) {
       return kNativeRate;
     }
     std::vector<uint8_t> image(plate.SensorCount);
@@ -68,8 +65,7 @@ VD_EXPORT int32_t VDScanSpeed() {
 
 VD_EXPORT int32_t VDBuildGhostList() {
   return RunExport(kFailed, [&]() -> int32_t {
-    const int32_t model = ConnectedPlate.Model;
-    if (model != kModelVeska && model != kModelLovra) return kFailed;
+    if (!HasGhostTable(ConnectedPlate.Model)) return kFailed;
     return ConnectedPlate.BuildGhostTable();
   });
 }
@@ -78,8 +74,8 @@ VD_EXPORT int32_t VDStartAcqContinue() {
   return RunExport(kFailed, [&]() -> int32_t {
     // The walkway takes its static parameters through the walkway acquisition object,
     // which the library does not have yet: report the parameters as not sent.
-    if (ConnectedPlate.Model == kModelDrovan) return kFailed;
-    if (ConnectedPlate.Model == kModelVeska) {
+    if (IsWalkway(ConnectedPlate.Model)) return kFailed;
+    if (CanScanContinuously(ConnectedPlate.Model)) {
       if (ConnectedPlate.StartContinuous() != 1) return kContinuousFailed;
       SensorThreshold = FilterUsb;
     }
@@ -89,7 +85,7 @@ VD_EXPORT int32_t VDStartAcqContinue() {
 
 VD_EXPORT int32_t VDStopAcqContinue() {
   try {
-    if (ConnectedPlate.Model == kModelVeska) ConnectedPlate.StopContinuous();
+    if (CanScanContinuously(ConnectedPlate.Model)) ConnectedPlate.StopContinuous();
   } catch (...) {
   }
   return 1;

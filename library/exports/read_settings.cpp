@@ -9,6 +9,7 @@
 #include "platform/ini.h"
 #include "platform/prompt.h"
 #include "plates/connected_plate.h"
+#include "plates/plate_family.h"
 #include "plates/plate_table.h"
 #include "recording/acquisition_messages.h"
 #include "settings/library_settings.h"
@@ -87,7 +88,7 @@ int32_t ReadSettings() {
 
   ChoosePlateModel(ini);
   const int32_t result = OpenConnectedPlate(PlateModelName) == 1 ? kPlateOpened : kPlateNotOpened;
-  const int32_t plateModel = ConnectedPlate.Model;
+  const TPlateModel plateModel = ConnectedPlate.Model;
 
   FilterStd = ReadByte(ini, "PLATE", "Filter", 30);
   FilterUsb = ReadByte(ini, "PLATE", "UsbFilter", 5);
@@ -99,7 +100,7 @@ int32_t ReadSettings() {
   NormMax = 255;
 
   ReadRecordingSettings(ini);
-  ReadAgeingSettings(ini, plateModel);
+  ReadAgeingSettings(ini, HasAgeingCompensation(plateModel));
   HyperTh = ini.readBool("cpu", "HyperTh", false);
   ReadHostCentring();
   RegisterAcquisitionMessages();

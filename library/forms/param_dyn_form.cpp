@@ -16,6 +16,7 @@
 #include <cmath>
 
 #include "plates/connected_plate.h"
+#include "plates/plate_family.h"
 #include "settings/dictionary.h"
 #include "settings/library_settings.h"
 #include "forms/param_dialog_shared.h"
@@ -39,7 +40,7 @@ QString Text(const char* text) {
 }
 
 std::array<uint8_t, 4> OfferedRates() {
-  if (ConnectedPlate.Model == kModelDrovan) {
+  if (IsWalkway(ConnectedPlate.Model)) {
     int32_t info = 0;
     int32_t second = 0;
     if (ConnectedPlate.ReadInfo(info, second) == 1 && second >= kFastWalkwayInfo) {

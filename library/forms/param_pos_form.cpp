@@ -16,6 +16,7 @@
 #include <string>
 
 #include "plates/connected_plate.h"
+#include "plates/plate_family.h"
 #include "settings/dictionary.h"
 #include "settings/library_settings.h"
 #include "forms/param_dialog_shared.h"
@@ -118,7 +119,7 @@ TfmParamPos::TfmParamPos(QWidget* parent)
   EditFreq->setText(QString::number(Frequency));
   EditDuree->setText(QString::number(DurationSec));
   EditScan->setText(QString::number(PostScanFact));
-  if (ConnectedPlate.Model == kModelDrovan) {
+  if (IsWalkway(ConnectedPlate.Model)) {
     // The walkway records every scan: its rate is chosen and its count is larger.
     EditScan->setText("1");
     EditScan->hide();
@@ -184,7 +185,7 @@ void TfmParamPos::OkClick() {
     ShowParamError(ImageLimitText(MaxImages));
     return;
   }
-  if (ConnectedPlate.Model == kModelDrovan && Frequency < FreqMin) {
+  if (IsWalkway(ConnectedPlate.Model) && Frequency < FreqMin) {
     ShowParamError(kMsgFrequencyMinimum + std::to_string(FreqMin) + " !");
     return;
   }

@@ -7,6 +7,7 @@
 #include "settings/acquisition_progress.h"
 #include "settings/box_log.h"
 #include "plates/connected_plate.h"
+#include "plates/plate_family.h"
 #include "settings/library_settings.h"
 #include "settings/library_state.h"
 #include "plates/posture/posture_plate.h"
@@ -71,7 +72,7 @@ int32_t TAcqCouplage::Start() {
   const int32_t interval = expected > 0 ? (DurationMs - expected * ImageTime) / expected : 0;
   Interval = interval >= 1 && interval <= kMaxStartInterval ? interval : 1;
 
-  const bool mux = UsePressurePlate && ConnectedPlate.Model == kModelVeska;
+  const bool mux = UsePressurePlate && CanScanContinuously(ConnectedPlate.Model);
   if (mux && ConnectedPlate.StartContinuous() != 1) return kReadNotStarted;
 
   TPlatePosturo& plate = PosturePlate;
@@ -143,7 +144,7 @@ void TAcqCouplage::ReadImage() {
   CurrentImage = at;
   uint8_t* image = Images.data() + at;
   if (UsePressurePlate && sensorCount_ > 0) {
-    if (ConnectedPlate.Model == kModelVeska) {
+    if (CanScanContinuously(ConnectedPlate.Model)) {
       if (ConnectedPlate.ReadMuxImage(image) != 1)
         std::fill_n(image, sensorCount_, kUnreadMuxValue);
     } else {
@@ -182,7 +183,7 @@ void TAcqCouplage::Execute() {
 int32_t TAcqCouplage::Stop() {
   // The thread is parked first: from here on the plates and the stream are this thread's.
   Park();
-  if (UsePressurePlate && ConnectedPlate.Model == kModelVeska &&
+  if (UsePressurePlate && CanScanContinuously(ConnectedPlate.Model) &&
       ConnectedPlate.StopContinuous() != 1) {
     return kReadNotStarted;
   }

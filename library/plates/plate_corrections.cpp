@@ -90,11 +90,11 @@ void CorrectNativeImage(std::span<uint8_t> image, const NativeCorrection& c) {
   if (c.lineOff) {
     for (int i = kFrameHeaderBytes; i < c.columns; ++i) Clear(image, i);
   }
-  if (c.model == kModelMelka) CorrectModel11(image, c);
-  if (c.model == kModelMelkax) CorrectModel14(image, c);
-  if (c.model == kModelLovra) CorrectModel9(image, c);
+  if (c.model == TPlateModel::Melka) CorrectModel11(image, c);
+  if (c.model == TPlateModel::Melkax) CorrectModel14(image, c);
+  if (c.model == TPlateModel::Lovra) CorrectModel9(image, c);
   ClearNoise(image);
-  if (c.model == kModelLovra) {
+  if (c.model == TPlateModel::Lovra) {
     for (const int cell : PositionerMask(c.positioner)) Clear(image, cell);
   }
 }

@@ -23,7 +23,7 @@ constexpr int kMuxBorder = 8;  // matrix rows and columns around the plate
 
 // What the correction of a native image depends on.
 struct NativeCorrection {
-  int32_t model = 0;
+  TPlateModel model = TPlateModel::None;
   uint16_t columns = 0;    // NbCapX
   uint16_t lines = 0;      // NbCapY
   uint8_t threshold = 0;   // ConfigThreshold

@@ -18,7 +18,6 @@ constexpr int kFieldNbCapY = 4;
 constexpr int kFieldDimCapX = 5;
 constexpr int kFieldDimCapY = 6;
 
-constexpr int32_t kHighestModel = 14;
 // A walkway description with more sensors than this spans several modules.
 constexpr int kSingleModuleSensors = 10000;
 
@@ -51,7 +50,7 @@ void TPlate::Assign(const TPlate& source) {
 }
 
 void TPlate::LoadFromRow(platform::db::Table& plates) {
-  Model = plates.field(kFieldId).asInt();
+  Model = PlateModelOf(plates.field(kFieldId).asInt());
   Name = plates.field(kFieldName).asString().substr(0, kPlateNameLength);
   ValMax = static_cast<uint8_t>(plates.field(kFieldValMax).asInt());
   NbCapX = static_cast<uint16_t>(plates.field(kFieldNbCapX).asInt());
@@ -64,18 +63,18 @@ void TPlate::LoadFromRow(platform::db::Table& plates) {
 }
 
 bool TPlate::LoadById(int32_t code, platform::db::Table& plates) {
-  if (code <= 0 || code > kHighestModel) return false;
+  if (code <= 0 || code > kHighestPlateModel) return false;
   if (!plates.setIndexName("ID_Pla").ok() || !plates.findKey({code})) return false;
   const uint16_t sensorsBefore = SensorCount;
   LoadFromRow(plates);
   switch (Model) {
-    case 1:
-    case 2:
-    case 5:
-    case 6:
+    case TPlateModel::Orna:
+    case TPlateModel::Orbi:
+    case TPlateModel::OrnaPci:
+    case TPlateModel::OrbiPci:
       Normalise = false;
       break;
-    case kModelDrovan:
+    case TPlateModel::Drovan:
       if (sensorsBefore > kSingleModuleSensors && NbCapY > 0) {
         SensorCount = sensorsBefore;
         NbCapX = static_cast<uint16_t>(sensorsBefore / NbCapY);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "numeric/plate_grid.h"
+#include "plates/plate_model.h"
 
 namespace platform::db {
 class Table;
@@ -19,14 +20,7 @@ class Table;
 namespace vardbox {
 
 class PlateTransport;
-
-// Plate type codes that this object treats apart.
-constexpr int32_t kModelVeska = 7;    // multiplexer driver library
-constexpr int32_t kModelDune = 8;     // interface driver library
-constexpr int32_t kModelLovra = 9;    // native USB, 48 x 48
-constexpr int32_t kModelMelka = 11;   // native USB, 40 x 40
-constexpr int32_t kModelDrovan = 12;  // native USB walkway
-constexpr int32_t kModelMelkax = 14;  // native USB, 64 x 64
+class TPlateDriver;
 
 // Longest model name kept.
 constexpr std::size_t kPlateNameLength = 20;
@@ -47,7 +41,7 @@ struct TGhostRecord {
 class TPlate {
  public:
   // The description; copied by Assign.
-  int32_t Model = 0;                  // plate type code 1..14, 0 for none
+  TPlateModel Model = TPlateModel::None;  // as stored in ID_Pla
   std::string Name;                   // model name, at most 20 characters
   uint8_t ValMax = 0;                 // Plates.ValMax, low byte
   uint16_t NbCapX = 0;                // sensor columns
@@ -132,13 +126,11 @@ class TPlate {
   void ReleaseDevice();
 
  private:
+  friend class TPlateDriver;
   struct Device;
   Device& Dev();
   PlateTransport* Transport();
-  bool OpenNative();
-  bool OpenWalkway();
-  void ReadNativeImage(uint8_t* destination, int count);
-  void ReadInterfaceImage(uint8_t* destination, int count);
+  const TPlateDriver& Driver() const;
   // The multiplexer's plate sensors as they come; false (and zeros) when no picture.
   bool ReadMuxSensors(std::span<uint8_t> image);
 

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "plates/driver_library.h"
+#include "plates/plate_model.h"
 #include "settings/library_settings.h"
 #include "platform/ini.h"
 #include "platform/prompt.h"
@@ -45,15 +46,15 @@ void ShowLoadMessage(const std::string& text) {
   platform::showMessage(text, {}, platform::PromptIcon::None);
 }
 
-DriverBinding InterfaceBindingOnIsaOrPci(int32_t model) {
+DriverBinding InterfaceBindingOnIsaOrPci(TPlateModel model) {
   switch (model) {
-    case 3:
-    case 4:
+    case TPlateModel::Talo:
+    case TPlateModel::TaloPci:
       return DriverBinding::kInterfaceArdune;
-    case 8:
+    case TPlateModel::Dune:
       return DriverBinding::kInterfaceArdune4040;
-    case 1:
-    case 5:
+    case TPlateModel::Orna:
+    case TPlateModel::OrnaPci:
       return DriverBinding::kInterfaceOrna;
     default:
       return DriverBinding::kNothing;
@@ -77,21 +78,21 @@ int32_t LoadDriverLibrary() {
   if (DriverLibraryLoaded()) return 1;
 
   if (PlateBus == kBusUsb) {
-    switch (PlateModelCode) {
-      case 7:
+    switch (PlateModelOf(PlateModelCode)) {
+      case TPlateModel::Veska:
         if (!LoadDriverFile(kTernhubFile, DriverBinding::kMultiplexer)) {
           ShowLoadMessage("Ternhub load error");
           return -4;
         }
         return 1;
-      case 9:
-      case 11:
-      case 12:
-      case 14:
+      case TPlateModel::Lovra:
+      case TPlateModel::Melka:
+      case TPlateModel::Drovan:
+      case TPlateModel::Melkax:
         return 1;  // read natively over USB
-      case 3:
-      case 4:
-      case 8: {
+      case TPlateModel::Talo:
+      case TPlateModel::TaloPci:
+      case TPlateModel::Dune: {
         const platform::IniFile settings(SettingsFilePath());
         const bool kernova =
             settings.readString(kKernelVersionSection, kKernelVersionKey) == kKernovaKernelVersion;
@@ -111,7 +112,7 @@ int32_t LoadDriverLibrary() {
     ShowLoadMessage("Type interface inconnue\r\nunkown interface type");
     return -1;
   }
-  if (!LoadDriverFile(kDllbouchonFile, InterfaceBindingOnIsaOrPci(PlateModelCode))) {
+  if (!LoadDriverFile(kDllbouchonFile, InterfaceBindingOnIsaOrPci(PlateModelOf(PlateModelCode)))) {
     ShowLoadMessage("dllbouchon.dll introuvable\r\ndllbouchon.dll load error");
     return -2;
   }

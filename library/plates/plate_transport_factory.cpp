@@ -11,7 +11,6 @@ namespace vardbox {
 namespace {
 
 constexpr const char* kPlateSection = "PLATE";
-constexpr int32_t kWalkwayModel = 12;
 
 bool SameNoCase(std::string text, const std::string& word) {
   for (char& c : text) {
@@ -20,31 +19,30 @@ bool SameNoCase(std::string text, const std::string& word) {
   return text == word;
 }
 
-// Sensors a side that a simulated native plate of a model reports.
-uint8_t SimulatedSideSize(int32_t model) {
+}  // namespace
+
+uint8_t NativeSide(TPlateModel model) {
   switch (model) {
-    case 11:
+    case TPlateModel::Melka:
       return 40;
-    case 14:
+    case TPlateModel::Melkax:
       return 64;
     default:
       return 48;
   }
 }
 
-}  // namespace
-
 std::unique_ptr<PlateTransport> CreatePlateTransport(const platform::IniFile& settings,
-                                                     int32_t model) {
+                                                     TPlateModel model) {
   if (!SameNoCase(settings.readString(kPlateSection, "Transport"), "simulated")) {
     return std::make_unique<LibusbTransport>(ReadUsbSettings(settings));
   }
-  if (model == kWalkwayModel) return std::make_unique<simulators::SimulatedWalkway>();
+  if (model == TPlateModel::Drovan) return std::make_unique<simulators::SimulatedWalkway>();
   const simulators::PlateScene scene =
       SameNoCase(settings.readString(kPlateSection, "SimulatedScene"), "step")
           ? simulators::PlateScene::kStep
           : simulators::PlateScene::kStanding;
-  return std::make_unique<simulators::SimulatedPlate>(SimulatedSideSize(model), scene);
+  return std::make_unique<simulators::SimulatedPlate>(NativeSide(model), scene);
 }
 
 }  // namespace vardbox

@@ -9,11 +9,16 @@
 
 #include "platform/plate_transport.h"
 #include "platform/ini.h"
+#include "plates/plate_model.h"
 
 namespace vardbox {
 
-// The transport for plate type code `model` (9, 11 and 14 native, 12 the walkway).
+// The sensors a side of a native model (40 Melka, 64 Melkax, 48 the others): what the
+// plate must report at open, and what a simulated one reports.
+uint8_t NativeSide(TPlateModel model);
+
+// The transport for a native model (Lovra, Melka, Melkax) or the walkway (Drovan).
 std::unique_ptr<PlateTransport> CreatePlateTransport(const platform::IniFile& settings,
-                                                     int32_t model);
+                                                     TPlateModel model);
 
 }  // namespace vardbox

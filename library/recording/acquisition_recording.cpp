@@ -2,6 +2,7 @@
 // the single images of the live preview and of a static acquisition.
 #include "recording/acquisition_recording.h"
 
+#include "plates/plate_family.h"
 #include "settings/library_settings.h"
 #include "settings/library_state.h"
 #include "acquisition/acquisition.h"
@@ -38,7 +39,7 @@ void TAcqui::ReadPlatForm(TPlate& plate, TAcqType type, uint16_t imageCount, uin
   try {
     switch (type) {
       case TAcqType::Static:
-        RecordSingleImage(*this, plate, ReadsBackToBack(plate.Model) ? 1 : StaticNbScan);
+        RecordSingleImage(*this, plate, IsNativeUsb(plate.Model) ? 1 : StaticNbScan);
         break;
       case TAcqType::TwoFeet:
         RecordTwoFeetDynamic(*this, plate, durationMs);

@@ -27,10 +27,6 @@ void NormalizeRecording(TAcqui& a) {
   if (a.Plate.Normalise) a.Normalize(kNormalisedMaximum);
 }
 
-bool ReadsBackToBack(int32_t model) {
-  return model == kModelLovra || model == kModelMelka || model == kModelMelkax;
-}
-
 int64_t FrameCapacity(int32_t maxRate, int32_t durationMs) {
   return int64_t{maxRate} * durationMs / 1000;
 }

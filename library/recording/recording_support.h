@@ -15,10 +15,6 @@ namespace vardbox {
 // Rescales the recorded images to a largest value of 255 when the plate asks for it.
 void NormalizeRecording(TAcqui& a);
 
-// Native USB plates stream frames at their own rate and are read back to back, one
-// scan a frame; the others are paced by the high-resolution wait.
-bool ReadsBackToBack(int32_t model);
-
 // Frames a plate delivers at most over `durationMs`.
 int64_t FrameCapacity(int32_t maxRate, int32_t durationMs);
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "recording/acquisition_messages.h"
+#include "plates/plate_family.h"
 #include "settings/library_settings.h"
 #include "settings/library_state.h"
 #include "settings/message_pump.h"
@@ -39,7 +40,7 @@ void RecordTimedSequence(TAcqui& a, TPlate& plate, int32_t durationMs) {
     return;
   }
   const int32_t capacity = frames.Capacity();
-  const bool backToBack = ReadsBackToBack(plate.Model);
+  const bool backToBack = IsNativeUsb(plate.Model);
 
   for (int32_t i = 0; i < PostNbInit; ++i) plate.Stop();
   const uint32_t t0 = platform::tickCount();

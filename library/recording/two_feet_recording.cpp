@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "recording/acquisition_messages.h"
+#include "plates/plate_family.h"
 #include "settings/busy_cursor.h"
 #include "settings/library_settings.h"
 #include "settings/library_state.h"
@@ -114,13 +115,13 @@ bool TAcqui::CaptureStep(TPlate& plate, int32_t durationMs, bool showProgress, b
     return false;
   }
   const int32_t capacity = frames.Capacity();
-  const bool backToBack = ReadsBackToBack(plate.Model);
+  const bool backToBack = IsNativeUsb(plate.Model);
 
   if (VideoSync) BroadcastStartAcquisition(Foot);
   try {
     // Contact: enough loaded sensors in one frame, which stays in slot 0.
     uint8_t* contactSlot = frames.Frame(0);
-    const uint8_t threshold = plate.Model == kModelDune ? 0 : SensorThreshold.load();
+    const uint8_t threshold = IsInterfaceLibrary(plate.Model) ? 0 : SensorThreshold.load();
     if (backToBack) plate.ReadImage(contactSlot, 1);
     bool contact = false;
     do {

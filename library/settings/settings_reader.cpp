@@ -87,12 +87,12 @@ void ReadRecordingSettings(const platform::IniFile& ini) {
   StopAcquiContinue = ini.readBool("VESKA", "StopAcquiContinue", true);
 }
 
-void ReadAgeingSettings(const platform::IniFile& ini, int32_t plateModel) {
+void ReadAgeingSettings(const platform::IniFile& ini, bool compensatedPlate) {
   const bool flag1 = ini.readBool("Old", "flag1", false);
   const QDate today = QDate::currentDate();
   const QDate date1 = ParseShortDate(ini.readString("Old", "Date1", ShortDateText(today)));
   AgeingDate = date1.isValid() ? date1 : today;
-  AgeingEnabled = flag1 && (plateModel == 7 || plateModel == 9);
+  AgeingEnabled = flag1 && compensatedPlate;
   AgeingOff = ini.readBool("Old", "NoF", false);
 }
 

@@ -25,7 +25,7 @@ uint16_t ReadWord(const platform::IniFile& ini, const char* section, const char*
 // plate's port and rates, and the sensor trace switch.
 void ReadRecordingSettings(const platform::IniFile& ini);
 // The sensor-ageing switch and date of the plate model.
-void ReadAgeingSettings(const platform::IniFile& ini, int32_t plateModel);
+void ReadAgeingSettings(const platform::IniFile& ini, bool compensatedPlate);
 // The host's centring options, from its own settings file.
 void ReadHostCentring();
 

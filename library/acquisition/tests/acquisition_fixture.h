@@ -29,19 +29,12 @@ using platform::db::Engine;
 using platform::db::Table;
 using platform::db::Value;
 
-// The settings and module state the acquisition reads, saved and put back.
+// The settings the acquisition reads, set for the test (each test starts from the
+// settings at load), and the module state it reads, saved and put back.
 class EngineState {
  public:
   EngineState()
-      : threshold_(SensorThreshold),
-        filterStd_(FilterStd),
-        filterUsb_(FilterUsb),
-        filterZpd_(FilterZpd),
-        ageingEnabled_(AgeingEnabled),
-        ageingDate_(AgeingDate),
-        ageingOff_(AgeingOff),
-        saveSensor_(SaveSensor),
-        postureMode_(PostureMode),
+      : postureMode_(PostureMode),
         posturePlate_(PosturePlatePresent),
         pairs_(PairsPerFrame),
         offset_(PostureSampleOffset),
@@ -57,14 +50,6 @@ class EngineState {
     PendingRoutines() = {};
   }
   ~EngineState() {
-    SensorThreshold = threshold_;
-    FilterStd = filterStd_;
-    FilterUsb = filterUsb_;
-    FilterZpd = filterZpd_;
-    AgeingEnabled = ageingEnabled_;
-    AgeingDate = ageingDate_;
-    AgeingOff = ageingOff_;
-    SaveSensor = saveSensor_;
     PostureMode = postureMode_;
     PosturePlatePresent = posturePlate_;
     PairsPerFrame = pairs_;
@@ -73,10 +58,7 @@ class EngineState {
   }
 
  private:
-  uint8_t threshold_, filterStd_, filterUsb_, filterZpd_;
-  bool ageingEnabled_;
-  QDate ageingDate_;
-  bool ageingOff_, saveSensor_, postureMode_, posturePlate_;
+  bool postureMode_, posturePlate_;
   uint8_t pairs_, offset_;
   TAcquiPending pending_;
 };

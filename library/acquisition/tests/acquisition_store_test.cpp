@@ -75,7 +75,7 @@ TEST_P(DataRecord, StoresUpTo200000RecordedBytesRawAndCompressesAbove) {
     EXPECT_EQ(loaded.Frequence, 50);
     EXPECT_EQ(loaded.ImagePeriodMs, 20.0f);
     EXPECT_DOUBLE_EQ(loaded.Poids, 72.5);
-    EXPECT_EQ(loaded.Plate.Model, c.model);
+    EXPECT_EQ(CodeOf(loaded.Plate.Model), c.model);
     EXPECT_TRUE(loaded.Images == written) << "byte-exact, maximum images included";
   }
 }

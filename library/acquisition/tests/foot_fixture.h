@@ -14,14 +14,11 @@ namespace vardbox::testing {
 
 class FootTest : public ::testing::Test {
  protected:
-  FootTest() : threshold_(SensorThreshold), units_(Units) {
+  FootTest() : units_(Units) {
     SensorThreshold = 0;
     Units = TUnitTable{};
   }
-  ~FootTest() override {
-    SensorThreshold = threshold_;
-    Units = units_;
-  }
+  ~FootTest() override { Units = units_; }
 
   // `a` becomes an acquisition of `images` empty images of columns x lines sensors,
   // with room for its type's maximum images.

@@ -265,7 +265,7 @@ TEST_F(CalcResultsTest, TheLastMaximumImageGetsItsAxisPointsExceptOnWalkwayPlate
   for (int32_t model : {9, 12}) {
     TAcqui a;
     Shape(a, 4, 4, 2, 1);
-    a.Plate.Model = model;
+    a.Plate.Model = PlateModelOf(model);
     Set(a, 0, 0, 0, 100);
     a.BuildMaxImages();
     a.CalcResults();

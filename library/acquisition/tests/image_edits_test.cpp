@@ -165,7 +165,7 @@ TEST_F(ImageEdits, TheSequenceFlipsServeOnlyTheTimedSequencesOfModel13) {
     SCOPED_TRACE(c.name);
     for (bool mirror : {false, true}) {
       Shape(a_, 4, 3, c.type, 2);
-      a_.Plate.Model = c.model;
+      a_.Plate.Model = PlateModelOf(c.model);
       Number(0, 2);
       const Bytes before = a_.Images;
       EXPECT_EQ(mirror ? a_.MirrorSequence() : a_.TurnSequence(), c.result);
@@ -178,7 +178,7 @@ TEST_F(ImageEdits, TheSequenceFlipsServeOnlyTheTimedSequencesOfModel13) {
 
 TEST_F(ImageEdits, AHalfTurnExchangesOppositeSensorsAndKeepsAnOddMiddleLine) {
   Shape(a_, 3, 3, 2, 2);
-  a_.Plate.Model = 13;
+  a_.Plate.Model = TPlateModel::Passox;
   const Bytes image = {1, 2, 3, 4, 5, 6, 7, 8, 9};
   for (int k = 0; k < 2; ++k) std::copy(image.begin(), image.end(), a_.Images.begin() + k * 9);
   ASSERT_EQ(a_.TurnSequence(), 1);
@@ -190,7 +190,7 @@ TEST_F(ImageEdits, AHalfTurnExchangesOppositeSensorsAndKeepsAnOddMiddleLine) {
 
 TEST_F(ImageEdits, AMirrorExchangesTheColumnsOfEachLine) {
   Shape(a_, 3, 2, 2, 1);
-  a_.Plate.Model = 13;
+  a_.Plate.Model = TPlateModel::Passox;
   const Bytes image = {1, 2, 3, 4, 5, 6};
   std::copy(image.begin(), image.end(), a_.Images.begin());
   ASSERT_EQ(a_.MirrorSequence(), 1);

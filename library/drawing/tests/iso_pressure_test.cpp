@@ -15,21 +15,13 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-// The iso percentages and the sensor threshold, set for a test and put back.
+// The iso percentages and the sensor threshold, set for a test.
 class IsoSettings : public ::testing::Test {
  protected:
-  IsoSettings()
-      : pc1_(IsoPercent1), pc2_(IsoPercent2), pc3_(IsoPercent3), threshold_(SensorThreshold) {
+  IsoSettings() {
     VDIsoSetPc(75, 50, 30);
     SensorThreshold = 0;
   }
-  ~IsoSettings() override {
-    VDIsoSetPc(pc1_, pc2_, pc3_);
-    SensorThreshold = threshold_;
-  }
-
- private:
-  uint8_t pc1_, pc2_, pc3_, threshold_;
 };
 
 struct ThresholdCase {

@@ -420,7 +420,7 @@ TEST_F(AcquisitionExports, RefusalsBeforeTheRecordingLeaveTheLibraryAsItWas) {
 
 TEST_F(AcquisitionExports, AModel7PlateThatCannotScanGivesMinusSixAndTheLibraryStaysIdle) {
   Start();
-  ConnectedPlate.Model = kModelVeska;  // its multiplexer is not open
+  ConnectedPlate.Model = TPlateModel::Veska;  // its multiplexer is not open
   EXPECT_EQ(VDCreate(kSingle, 70, nullptr, false, false), -6);
   EXPECT_TRUE(Idle);
   EXPECT_TRUE(Messages().empty()) << "no message";
@@ -451,7 +451,7 @@ TEST_F(AcquisitionExports, TheWalkwayRecordsThroughItsOwnRoutine) {
   HostValidatesAfter(kPreviewMs);
   const int32_t held = VDCreate(kSingle, 70, nullptr, true, false);
   ASSERT_GE(held, 1);
-  ConnectedPlate.Model = kModelDrovan;
+  ConnectedPlate.Model = TPlateModel::Drovan;
   EXPECT_EQ(VDCreate(kStatic, 70, nullptr, true, false), -1) << "not built: as a refused walkway";
   EXPECT_EQ(CurrentAcqui->IdAcq, held) << "the acquisition held before is back";
 
@@ -483,7 +483,7 @@ TEST_F(AcquisitionExports, TheLiveReadingGivesTheCentreAndTheTwoFeetShares) {
 
 TEST_F(AcquisitionExports, OnTheWalkwayTheLiveReadingUsesTheImagesHeld) {
   Start();
-  ConnectedPlate.Model = kModelDrovan;
+  ConnectedPlate.Model = TPlateModel::Drovan;
   float x = -1;
   EXPECT_EQ(VDReadDoraCG(&x, nullptr, nullptr, nullptr), -1) << "nothing loaded";
   EXPECT_EQ(x, -1);

@@ -3,6 +3,7 @@
 #include "settings/library_settings.h"
 #include "settings/library_state.h"
 #include "acquisition/acquisition.h"
+#include "plates/plate_family.h"
 #include "settings/display_options.h"
 #include "vardbox.h"
 
@@ -20,7 +21,7 @@ class ConfigurationExports : public ::testing::Test {
     CurrentAcqui->DrawPercent = saved_.percent;
     CurrentAcqui->DrawShiftX = saved_.x;
     CurrentAcqui->DrawShiftY = saved_.y;
-    CurrentAcqui->Plate.Model = 0;
+    CurrentAcqui->Plate.Model = TPlateModel::None;
   }
   struct {
     float percent;
@@ -77,10 +78,10 @@ TEST_F(ConfigurationExports, ANewThresholdIsStoredWhereTheReloadOfItsModelReadsI
   };
   for (const Case c : {Case{7, &FilterUsb}, Case{9, &FilterZpd}, Case{10, &FilterZpd},
                        Case{13, &FilterZpd}, Case{3, &FilterStd}}) {
-    CurrentAcqui->Plate.Model = c.model;
+    CurrentAcqui->Plate.Model = PlateModelOf(c.model);
     EXPECT_EQ(VDSetFilter(0, 23), 1);
     EXPECT_EQ(*c.stored, 23) << c.model;
-    EXPECT_EQ(ThresholdForLoadedModel(c.model), 23) << c.model;
+    EXPECT_EQ(ThresholdForLoadedModel(PlateModelOf(c.model)), 23) << c.model;
     *c.stored = 0;
   }
   EXPECT_EQ(VDSetConfiguration(40, 300), 1);  // the low byte
@@ -94,7 +95,7 @@ TEST_F(ConfigurationExports, PlateVersionNeedsAnOpenNativePlate) {
 }
 
 TEST_F(ConfigurationExports, TheMeasuredPlateIsTheCurrentAcquisitionsModel) {
-  CurrentAcqui->Plate.Model = 11;
+  CurrentAcqui->Plate.Model = TPlateModel::Melka;
   EXPECT_EQ(VDGetPlateMeasure(), 11);
 }
 

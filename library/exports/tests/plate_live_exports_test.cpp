@@ -20,13 +20,13 @@ namespace {
 class PlateLiveExportsTest : public ::testing::Test {
  protected:
   ~PlateLiveExportsTest() override {
-    ConnectedPlate.Model = 0;
+    ConnectedPlate.Model = TPlateModel::None;
     ConnectedPlate.SensorCount = 0;
     ConnectedPlate.IsOpen = false;
     AnalysisStartSec = 0;
     AnalysisEndSec = 0;
   }
-  void Model(int32_t model, uint16_t sensors = 16) {
+  void Model(TPlateModel model, uint16_t sensors = 16) {
     ConnectedPlate.Model = model;
     ConnectedPlate.SensorCount = sensors;
     ConnectedPlate.IsOpen = false;
@@ -36,23 +36,23 @@ class PlateLiveExportsTest : public ::testing::Test {
 };
 
 TEST_F(PlateLiveExportsTest, TheNativePlatesTellAHundredImagesPerSecondWithoutMeasuring) {
-  for (const int32_t model : {kModelLovra, kModelMelka, kModelMelkax}) {
-    SCOPED_TRACE(model);
+  for (const TPlateModel model : {TPlateModel::Lovra, TPlateModel::Melka, TPlateModel::Melkax}) {
+    SCOPED_TRACE(CodeOf(model));
     Model(model);
     EXPECT_EQ(VDScanSpeed(), 100) << "even unplugged";
   }
 }
 
 TEST_F(PlateLiveExportsTest, APlateThatCannotStartScansNothing) {
-  Model(kModelVeska);
+  Model(TPlateModel::Veska);
   EXPECT_EQ(VDScanSpeed(), 0) << "model 7 not open";
-  Model(kModelDune);
+  Model(TPlateModel::Dune);
   EXPECT_EQ(VDScanSpeed(), 0) << "model 8 without its interface";
   EXPECT_FALSE(ConnectedPlate.IsOpen);
 }
 
 TEST_F(PlateLiveExportsTest, ASilentPlateStillCountsItsReadsOverHalfASecond) {
-  Model(1);
+  Model(TPlateModel::Orna);
   const auto start = std::chrono::steady_clock::now();
   const int32_t speed = VDScanSpeed();
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -66,30 +66,30 @@ TEST_F(PlateLiveExportsTest, ASilentPlateStillCountsItsReadsOverHalfASecond) {
 
 TEST_F(PlateLiveExportsTest, OnlyModels7And9BuildAGhostTable) {
   home.write("Vardbox.ini", "[VESKA]\nGhostTable=17,530\n");
-  for (const int32_t model : {kModelMelka, kModelDrovan, 1}) {
-    SCOPED_TRACE(model);
+  for (const TPlateModel model : {TPlateModel::Melka, TPlateModel::Drovan, TPlateModel::Orna}) {
+    SCOPED_TRACE(CodeOf(model));
     Model(model);
     EXPECT_EQ(VDBuildGhostList(), -1);
   }
-  Model(kModelVeska);
+  Model(TPlateModel::Veska);
   EXPECT_EQ(VDBuildGhostList(), -1) << "a plate that cannot measure";
   EXPECT_EQ(platform::IniFile(SettingsFilePath()).readString("VESKA", "GhostTable"), "17,530");
 }
 
 TEST_F(PlateLiveExportsTest, ContinuousReadingStartsOnModel7AndIsNothingElsewhere) {
-  Model(kModelVeska);
+  Model(TPlateModel::Veska);
   EXPECT_EQ(VDStartAcqContinue(), -6) << "the multiplexer does not start";
   EXPECT_EQ(VDStopAcqContinue(), 1);
   SensorThreshold = 33;
   FilterUsb = 5;
-  Model(kModelLovra);
+  Model(TPlateModel::Lovra);
   EXPECT_EQ(VDStartAcqContinue(), 1);
   EXPECT_EQ(SensorThreshold, 33) << "only model 7 takes the USB threshold";
   EXPECT_EQ(VDStopAcqContinue(), 1);
 }
 
 TEST_F(PlateLiveExportsTest, TheWalkwayReportsItsParametersAsNotSent) {
-  Model(kModelDrovan);
+  Model(TPlateModel::Drovan);
   EXPECT_EQ(VDStartAcqContinue(), -1);
   EXPECT_EQ(VDStopAcqContinue(), 1) << "no walkway object: nothing is sent";
 }

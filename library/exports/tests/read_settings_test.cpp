@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "plates/connected_plate.h"
+#include "plates/plate_family.h"
 #include "settings/data_module.h"
 #include "settings/library_settings.h"
 #include "plates/plate_table.h"
@@ -271,7 +272,7 @@ TEST(SettingsReader, PlateNameMapsItsAliasesWhateverTheCase) {
     PlateSetting plate(home);
     ReadSettings();
     EXPECT_EQ(PlateModelName, c.model);
-    EXPECT_EQ(ConnectedPlate.Model, c.plateModel);
+    EXPECT_EQ(CodeOf(ConnectedPlate.Model), c.plateModel);
     EXPECT_EQ(WalkwayAliasMode, c.walkway);
     EXPECT_TRUE(MessagesShown(home.responder).empty());
   }
@@ -287,7 +288,7 @@ TEST(SettingsReader, UnknownInterfaceAndModelAreToldAndTheReaderGoesOn) {
                                       "Unknown Plateform - Plateforme inconnue"}));
   EXPECT_EQ(PlateBus, -1);
   EXPECT_EQ(PlateModelCode, -1);
-  EXPECT_EQ(ConnectedPlate.Model, 0) << "no Plates row has that name";
+  EXPECT_EQ(CodeOf(ConnectedPlate.Model), 0) << "no Plates row has that name";
   EXPECT_EQ(FilterStd, 21) << "the keys after the plate are still read";
 }
 
@@ -343,8 +344,8 @@ TEST(SettingsReader, ThresholdFollowsThePlateModelUnderBothRules) {
     plate.Use(c.model);
     ReadSettings();
     EXPECT_EQ(SensorThreshold, c.atStart);
-    EXPECT_EQ(ThresholdForModel(c.model), c.atStart);
-    EXPECT_EQ(ThresholdForLoadedModel(c.model), c.atLoad);
+    EXPECT_EQ(ThresholdForModel(PlateModelOf(c.model)), c.atStart);
+    EXPECT_EQ(ThresholdForLoadedModel(PlateModelOf(c.model)), c.atLoad);
   }
 }
 

@@ -50,12 +50,12 @@ class ParamDialogs : public ::testing::Test {
     PostScanFact = 50;
     PostVideo = false;
     FreqMin = 40;
-    ConnectedPlate.Model = kModelLovra;
+    ConnectedPlate.Model = TPlateModel::Lovra;
   }
   ~ParamDialogs() override {
     ReleaseParamDynForm();
     ReleaseParamPosForm();
-    ConnectedPlate.Model = 0;
+    ConnectedPlate.Model = TPlateModel::None;
     WalkwayGeneration = 1;
     HasParamDyn = false;
     HasParamPos = false;
@@ -360,7 +360,7 @@ TEST_F(ParamDialogs, TheSequenceDialogShowsItsSettings) {
 }
 
 TEST_F(ParamDialogs, OnTheWalkwayTheSequenceDialogTakesARateAndMoreImages) {
-  ConnectedPlate.Model = kModelDrovan;
+  ConnectedPlate.Model = TPlateModel::Drovan;
   for (const auto& [generation, maximum] : {std::pair{2, 4072}, std::pair{1, 2036}}) {
     WalkwayGeneration = static_cast<uint8_t>(generation);
     TfmParamPos& form = Pos();
@@ -413,18 +413,18 @@ TEST_F(ParamDialogs, TheSequenceBoxesAreReadAgainOnEveryChange) {
 TEST_F(ParamDialogs, SequenceOkRefusesWhatCannotBeRecordedAndStaysOpen) {
   struct Case {
     const char* name;
-    int32_t model;
+    TPlateModel model;
     const char *duration, *scan, *frequency;
     std::string message;
   };
   const Case cases[] = {
-      {"scan factor 0", kModelLovra, "10", "0", "100", "Paramètre hors limite"},
-      {"scan factor above 100", kModelLovra, "10", "101", "100", "Paramètre hors limite"},
-      {"no image", kModelLovra, "0", "10", "100", "Le nombre d'images est limité à 512"},
-      {"too many images", kModelLovra, "60", "10", "100", "Le nombre d'images est limité à 512"},
-      {"walkway rate below the minimum", kModelDrovan, "10", "1", "30",
+      {"scan factor 0", TPlateModel::Lovra, "10", "0", "100", "Paramètre hors limite"},
+      {"scan factor above 100", TPlateModel::Lovra, "10", "101", "100", "Paramètre hors limite"},
+      {"no image", TPlateModel::Lovra, "0", "10", "100", "Le nombre d'images est limité à 512"},
+      {"too many images", TPlateModel::Lovra, "60", "10", "100", "Le nombre d'images est limité à 512"},
+      {"walkway rate below the minimum", TPlateModel::Drovan, "10", "1", "30",
        "La fréquence minimale est limitée à 40 !"},
-      {"an image rate that rounds to 0", kModelLovra, "200", "50", "20",
+      {"an image rate that rounds to 0", TPlateModel::Lovra, "200", "50", "20",
        "La fréquence doit être supérieure à zéro !"},
   };
   for (const Case& c : cases) {

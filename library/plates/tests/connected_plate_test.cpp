@@ -66,7 +66,7 @@ TEST_F(ConnectedPlateStart, VDInitOpensEverySimulatedModel) {
     ReleasePlateUnit();
     EXPECT_EQ(Start(c.name), 1);
     EXPECT_TRUE(ConnectedPlate.IsOpen);
-    EXPECT_EQ(ConnectedPlate.Model, c.model);
+    EXPECT_EQ(CodeOf(ConnectedPlate.Model), c.model);
     EXPECT_EQ(ConnectedPlate.SensorCount, c.sensors);
     EXPECT_EQ(SensorThreshold, c.threshold);
     EXPECT_EQ(VDExit(), 1);
@@ -104,7 +104,7 @@ TEST_F(ConnectedPlateStart, TheUnloadStopsTheMultiplexerBeforeItsLibraryGoes) {
   EXPECT_TRUE(log.ends_with("muxMeasure\nmuxClose\n")) << log;
   EXPECT_FALSE(DriverLibraryLoaded());
   EXPECT_FALSE(ConnectedPlate.IsOpen);
-  EXPECT_EQ(ConnectedPlate.Model, 0);
+  EXPECT_EQ(CodeOf(ConnectedPlate.Model), 0);
   dlclose(handle);
 }
 

@@ -16,7 +16,7 @@ std::vector<uint8_t> Image(int side, uint8_t fill = 0) {
 
 NativeCorrection For(int32_t model, int side) {
   NativeCorrection c;
-  c.model = model;
+  c.model = PlateModelOf(model);
   c.columns = c.lines = static_cast<uint16_t>(side);
   c.threshold = 4;
   return c;

@@ -30,7 +30,7 @@ TEST(PlateDescriptor, LoadsEveryShippedModelByItsCode) {
     plate.Normalise = !c.normalise;
     plate.IsOpen = true;
     ASSERT_TRUE(plate.LoadById(c.code, *plates));
-    EXPECT_EQ(plate.Model, c.code);
+    EXPECT_EQ(CodeOf(plate.Model), c.code);
     EXPECT_EQ(plate.Name, c.name);
     EXPECT_EQ(plate.ValMax, 255);
     EXPECT_EQ(plate.NbCapX, c.columns);
@@ -49,7 +49,7 @@ TEST(PlateDescriptor, RefusesCodesOutsideTheModelTable) {
   for (const int32_t code : {0, 15, -1, 1000}) {
     TPlate plate;
     EXPECT_FALSE(plate.LoadById(code, *plates)) << code;
-    EXPECT_EQ(plate.Model, 0) << code;
+    EXPECT_EQ(CodeOf(plate.Model), 0) << code;
   }
 }
 
@@ -90,7 +90,7 @@ TEST(PlateDescriptor, ACopyTakesTheDescriptionButNotTheDevice) {
   source.Normalise = true;
 
   TPlate copy(source);
-  EXPECT_EQ(copy.Model, 9);
+  EXPECT_EQ(CodeOf(copy.Model), 9);
   EXPECT_EQ(copy.Name, "LOVRA");
   EXPECT_EQ(copy.SensorCount, 2304);
   EXPECT_TRUE(copy.IsOpen);

@@ -54,7 +54,7 @@ TEST_F(PlateOpen, NativePlatesTakeTheSizeTheyReport) {
     plate.SetTransport(std::move(device));
     EXPECT_EQ(plate.Open(c.name, *plates_), 1);
     EXPECT_TRUE(plate.IsOpen);
-    EXPECT_EQ(plate.Model, c.model);
+    EXPECT_EQ(CodeOf(plate.Model), c.model);
     EXPECT_EQ(plate.NbCapX, c.side);
     EXPECT_EQ(plate.NbCapY, c.side);
     EXPECT_EQ(plate.SensorCount, c.side * c.side);

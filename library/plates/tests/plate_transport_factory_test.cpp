@@ -37,11 +37,11 @@ TEST_F(PlateTransportSetting, SimulatedGivesTheSimulatedPlateOfTheModel) {
     int32_t size;
   } natives[] = {{9, 48}, {11, 40}, {14, 64}};
   for (const auto& c : natives) {
-    std::unique_ptr<PlateTransport> transport = CreatePlateTransport(settings, c.model);
+    std::unique_ptr<PlateTransport> transport = CreatePlateTransport(settings, PlateModelOf(c.model));
     ASSERT_NE(dynamic_cast<simulators::SimulatedPlate*>(transport.get()), nullptr);
     EXPECT_EQ(ZorpadInit(*transport, diag), c.size) << c.model;
   }
-  std::unique_ptr<PlateTransport> walkway = CreatePlateTransport(settings, 12);
+  std::unique_ptr<PlateTransport> walkway = CreatePlateTransport(settings, TPlateModel::Drovan);
   EXPECT_NE(dynamic_cast<simulators::SimulatedWalkway*>(walkway.get()), nullptr);
   EXPECT_EQ(WalkwayOpen(*walkway), 1);
 }
@@ -49,7 +49,7 @@ TEST_F(PlateTransportSetting, SimulatedGivesTheSimulatedPlateOfTheModel) {
 TEST_F(PlateTransportSetting, TheSceneChoosesWhatStandsOnASimulatedPlate) {
   // The step begins with empty frames; the standing person is there from the first.
   const auto firstImageSum = [&](const std::string& text) {
-    std::unique_ptr<PlateTransport> plate = CreatePlateTransport(Settings(text), 11);
+    std::unique_ptr<PlateTransport> plate = CreatePlateTransport(Settings(text), TPlateModel::Melka);
     plate->OpenPipe(PlatePipe::kData, 0);
     plate->RequestOut(PlatePipe::kData, EncodeRequestBlock({kRequestAcquisitionControl, 0, 0}));
     std::vector<uint8_t> image(40 * 40);
@@ -65,7 +65,7 @@ TEST_F(PlateTransportSetting, TheSceneChoosesWhatStandsOnASimulatedPlate) {
 
 TEST_F(PlateTransportSetting, AnythingElseGivesTheUsbTransport) {
   for (const char* text : {"", "[PLATE]\nTransport=usb\n", "[PLATE]\nTransport=simulator\n"}) {
-    std::unique_ptr<PlateTransport> transport = CreatePlateTransport(Settings(text), 14);
+    std::unique_ptr<PlateTransport> transport = CreatePlateTransport(Settings(text), TPlateModel::Melkax);
     EXPECT_NE(dynamic_cast<LibusbTransport*>(transport.get()), nullptr) << text;
   }
 }

@@ -52,7 +52,7 @@ TEST_F(Recording, ASingleImageIsReadOnceAndNormalisedOnAPlateThatAsksForIt) {
     EXPECT_EQ(acqui_.NbImages, 1);
     EXPECT_EQ(acqui_.DimImage, kSensors);
     EXPECT_EQ(acqui_.ImagePeriodMs, 0.0f);
-    EXPECT_EQ(acqui_.Plate.Model, kModelMelka);
+    EXPECT_EQ(acqui_.Plate.Model, TPlateModel::Melka);
     ASSERT_EQ(acqui_.Images.size(), std::size_t{kSensors});
     EXPECT_EQ(device_->Reads(), 1);
     EXPECT_EQ(*std::max_element(acqui_.Images.begin(), acqui_.Images.end()), normalise ? 255 : 100);
@@ -75,7 +75,7 @@ class InterfacePlate : public Recording {
     Recording::SetUp();
     DriverEntries.acquisition_image_ardune4040 = &CountingImage;
     InterfaceCalls = 0;
-    plate_.Model = kModelDune;
+    plate_.Model = TPlateModel::Dune;
     plate_.NbCapX = plate_.NbCapY = 4;
     plate_.SensorCount = kInterfaceSensors;
     plate_.MaxRate = 100;

@@ -87,7 +87,6 @@ class PacedPlate : public simulators::SimulatedPlate {
 class RecordingTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_ = {SensorThreshold, DynNbStart, HyperTh, PostNbInit, StaticNbScan, LigneOff};
     SensorThreshold = 10;
     DynNbStart = 5;
     HyperTh = false;
@@ -103,12 +102,6 @@ class RecordingTest : public ::testing::Test {
   }
   void TearDown() override {
     ReleaseProgressForm();
-    SensorThreshold = saved_.threshold;
-    DynNbStart = saved_.nbStart;
-    HyperTh = saved_.hyperTh;
-    PostNbInit = saved_.nbInit;
-    StaticNbScan = saved_.nbScan;
-    LigneOff = saved_.ligneOff;
     Idle = true;
   }
 
@@ -118,14 +111,6 @@ class RecordingTest : public ::testing::Test {
   }
   bool ProgressShown() const { return ProgressForm() != nullptr && ProgressForm()->isVisible(); }
 
-  struct Saved {
-    uint8_t threshold;
-    uint8_t nbStart;
-    bool hyperTh;
-    int32_t nbInit;
-    uint8_t nbScan;
-    bool ligneOff;
-  };
 
   platform::FakeClock clock_;
   LibraryHome home_;
@@ -134,7 +119,6 @@ class RecordingTest : public ::testing::Test {
   PacedPlate* device_ = nullptr;
   TPlate plate_;
   TAcqui acqui_;
-  Saved saved_{};
 };
 
 }  // namespace vardbox::testing

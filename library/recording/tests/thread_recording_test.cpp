@@ -50,7 +50,7 @@ class ThreadRecording : public testing::PosturePeerTest {
     PostureMode = postureMode_;
     PairsPerFrame = pairs_;
     VisuRealTime = visu_;
-    ConnectedPlate.Model = 0;
+    ConnectedPlate.Model = TPlateModel::None;
     ConnectedPlate.SensorCount = 0;
     DrawWindow = kNoWindow;
     Drawing = TDrawingState{};
@@ -71,7 +71,7 @@ class ThreadRecording : public testing::PosturePeerTest {
     } else {
       NoPort();
     }
-    ConnectedPlate.Model = 0;
+    ConnectedPlate.Model = TPlateModel::None;
     ConnectedPlate.SensorCount = kPressureSensors;
     if (PostureMode) {
       PostureThread = std::make_unique<TAcqPosturo>();

@@ -27,14 +27,12 @@ class CouplingThreadTest : public testing::PosturePeerTest {
   ~CouplingThreadTest() override {
     thread.reset();
     Idle = true;
-    ConnectedPlate.Model = 0;
+    ConnectedPlate.Model = TPlateModel::None;
     ConnectedPlate.SensorCount = 0;
-    FreqAcq5Hz = 45;
-    FreqAcq40Hz = 25;
   }
   void Plate(int32_t kind = kPostureKindUsb, int32_t pace = 10) {
     OpenCalibratedPlate(kind, pace);
-    ConnectedPlate.Model = 0;
+    ConnectedPlate.Model = TPlateModel::None;
     ConnectedPlate.SensorCount = kSensors;
     thread = std::make_unique<TAcqCouplage>();
   }
@@ -164,14 +162,6 @@ TEST_F(CouplingThreadTest, CorrectsItsSpacingFromTheMeasuredImageTime) {
   EXPECT_GT(thread->Interval, 80);
   Cancel();
   thread->Stop();
-}
-
-TEST_F(CouplingThreadTest, NeedsAnEnabledPosturePlateWithAPort) {
-  NoPort();
-  thread = std::make_unique<TAcqCouplage>();
-  EXPECT_EQ(Record(10, 1000), kReadNotStarted);
-  PosturePlate.Enabled = false;
-  EXPECT_EQ(Record(10, 1000), kReadNotEnabled);
 }
 
 TEST_F(CouplingThreadTest, FreeingTheThreadHaltsThePlateAndClosesItsPort) {

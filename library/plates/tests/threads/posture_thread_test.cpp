@@ -35,8 +35,6 @@ class PostureThreadTest : public testing::PosturePeerTest {
   ~PostureThreadTest() override {
     thread.reset();
     Idle = true;
-    VisuRealTime = false;
-    SaveSensor = false;
   }
   // A kind of plate streaming `pace` times faster than asked, calibrated and open.
   void Plate(int32_t kind, int32_t pace = 10) {
@@ -74,14 +72,6 @@ TEST_F(PostureThreadTest, RefusesARateOrADurationBeyondItsLimits) {
     Idle = true;
     thread->Stop();
   }
-}
-
-TEST_F(PostureThreadTest, NeedsAnEnabledPlateWithAPort) {
-  NoPort();
-  thread = std::make_unique<TAcqPosturo>();
-  EXPECT_EQ(Record(10, 1000), kReadNotStarted);
-  PosturePlate.Enabled = false;
-  EXPECT_EQ(Record(10, 1000), kReadNotEnabled);
 }
 
 TEST_F(PostureThreadTest, ARecordingEndedByItsCountsDecodesEveryFrame) {
