@@ -14,6 +14,7 @@
 #include "forms/param_dialog_shared.h"
 #include "forms/param_dyn_form.h"
 #include "plates/connected_plate.h"
+#include "plates/plate_family.h"
 #include "settings/data_module.h"
 #include "settings/display_options.h"
 #include "settings/library_lock.h"
@@ -36,16 +37,13 @@ constexpr uint8_t kFullScale = 255;
 constexpr int32_t kMsPerSecond = 1000;
 
 // What the step recording asks of the plate, in one place.
-bool IsMultiplexerPlate(const TPlate& plate) {
-  return plate.Model == kModelVeska;
-}
 // The multiplexer plate while it scans, and the small native plates (not the walkway).
 bool RecordsSteps(const TPlate& plate) {
-  if (IsMultiplexerPlate(plate)) return plate.Scanning();
-  return plate.Model == kModelLovra || plate.Model == kModelMelka || plate.Model == kModelMelkax;
+  if (CanScanContinuously(plate.Model)) return plate.Scanning();
+  return IsNativeUsb(plate.Model);
 }
 uint8_t StepThreshold(const TPlate& plate) {
-  return IsMultiplexerPlate(plate) ? FilterUsb : FilterZpd;
+  return CanScanContinuously(plate.Model) ? FilterUsb : FilterZpd;
 }
 
 // The options a step changes: the five display options and the positioner come back
@@ -106,7 +104,7 @@ int32_t CreateStepDyn(bool firstStep, float weight, uint8_t* footOut,
   if (firstStep && !noDialog) {
     form->chkVideo->setVisible(false);
     if (form->ShowModal() != kModalOk) {
-      if (IsMultiplexerPlate(plate)) plate.StopContinuous();
+      if (CanScanContinuously(plate.Model)) plate.StopContinuous();
       return kAcqFailed;
     }
   }

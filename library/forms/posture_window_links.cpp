@@ -4,6 +4,7 @@
 
 #include "acquisition/acquisition.h"
 #include "plates/connected_plate.h"
+#include "plates/plate_family.h"
 #include "settings/data_module.h"
 #include "settings/library_settings.h"
 #include "settings/library_state.h"
@@ -34,14 +35,14 @@ TPlate& LivePlate() {
 }
 
 bool StartLiveReading() {
-  if (ConnectedPlate.Model != kModelVeska) return true;
+  if (!CanScanContinuously(ConnectedPlate.Model)) return true;
   if (ConnectedPlate.StartContinuous() != 1) return false;
   platform::sleepMs(kContinuousSettleMs);
   return true;
 }
 
 void StopLiveReading() {
-  if (ConnectedPlate.Model == kModelVeska) ConnectedPlate.StopContinuous();
+  if (CanScanContinuously(ConnectedPlate.Model)) ConnectedPlate.StopContinuous();
 }
 
 uint8_t StaticScans() {

@@ -95,7 +95,7 @@ class PostureWindowExports : public ::testing::TestWithParam<Engine> {
   // `step(k)` columns and lines at image k: its key.
   int32_t StoreSequence(int count, std::function<std::pair<int, int>(int)> step) {
     TAcqui a;
-    EXPECT_TRUE(a.Plate.LoadById(kModelMelka, DataModule->TPla));
+    EXPECT_TRUE(a.Plate.LoadById(CodeOf(TPlateModel::Melka), DataModule->TPla));
     a.TypeAcq = TAcqType::Sequence;
     a.NbImages = static_cast<uint16_t>(count);
     a.DimImage = a.Plate.SensorCount;
@@ -182,7 +182,7 @@ TEST_P(PostureWindowExports, TheSecondColumnDiffersFromTheFirstByItsSequence) {
 TEST_P(PostureWindowExports, AStaticOrMissingKeyGivesMinusOneWithoutAWindow) {
   const int32_t sequence = StoreSequence(10, &Sway);
   TAcqui one;
-  ASSERT_TRUE(one.Plate.LoadById(kModelMelka, DataModule->TPla));
+  ASSERT_TRUE(one.Plate.LoadById(CodeOf(TPlateModel::Melka), DataModule->TPla));
   one.NbImages = 1;
   one.DimImage = one.Plate.SensorCount;
   one.Images.assign(one.DimImage, 0);

@@ -46,7 +46,7 @@ constexpr const char* kAlias = "VARDSTEPS";
 constexpr int32_t kDynamicDialog = 1;
 constexpr int kSide = 40;  // the MELKA
 constexpr uint16_t kSensors = kSide * kSide;
-constexpr int32_t kMelka = 11;
+constexpr TPlateModel kMelka = TPlateModel::Melka;
 constexpr int kImagesPerFoot = 10;  // VDSetParamAcq (1, 1 s, 10 Hz)
 
 // A clock that moves on by a few milliseconds at every look, so that a recording's
@@ -152,7 +152,7 @@ class StepExports : public ::testing::Test {
   // A Data record of the MELKA of type `type` holding `stream`: its key.
   int32_t Store(uint8_t type, uint16_t images, const Bytes& stream, int32_t frequency = 30) {
     TAcqui a;
-    EXPECT_TRUE(a.Plate.LoadById(kMelka, DataModule->TPla));
+    EXPECT_TRUE(a.Plate.LoadById(CodeOf(kMelka), DataModule->TPla));
     a.TypeAcq = AcqTypeOf(type);
     a.NbImages = images;
     a.DimImage = kSensors;
@@ -232,8 +232,8 @@ TEST_F(StepExports, AStepTellsItsSideAndOneRecordPerImage) {
 }
 
 TEST_F(StepExports, APlateThatCannotRecordStepsGivesMinusSix) {
-  for (const int32_t model : {kModelDrovan, kModelVeska}) {
-    SCOPED_TRACE(model);
+  for (const TPlateModel model : {TPlateModel::Drovan, TPlateModel::Veska}) {
+    SCOPED_TRACE(CodeOf(model));
     ConnectedPlate.Model = model;  // the multiplexer does not scan
     EXPECT_EQ(Step(true), -6);
     EXPECT_TRUE(Idle) << "nothing started";
@@ -277,7 +277,7 @@ TEST_F(StepExports, TheFootOperationsAndTheStepLoad) {
   const int32_t right = StoreStep(2, 8, 5, 15, 90);
   Acqui().TypeAcq = TAcqType::TwoFeet;
   Acqui().DimImage = kSensors;
-  ASSERT_TRUE(Acqui().Plate.LoadById(kMelka, DataModule->TPla));
+  ASSERT_TRUE(Acqui().Plate.LoadById(CodeOf(kMelka), DataModule->TPla));
   EXPECT_EQ(VDModifyStepDyn(1, right, nullptr), 1);
   EXPECT_EQ(StepField(right, "Pied").asInt(), 2) << "already right";
   EXPECT_EQ(VDModifyStepDyn(2, right, nullptr), 1);
@@ -298,7 +298,7 @@ TEST_F(StepExports, AMergeOfALeftAndARightStepIsATwoFeetRecord) {
   const int32_t right = StoreStep(2, 8, 25, 35, 120);
   Acqui().TypeAcq = TAcqType::TwoFeet;
   Acqui().DimImage = kSensors;
-  ASSERT_TRUE(Acqui().Plate.LoadById(kMelka, DataModule->TPla));
+  ASSERT_TRUE(Acqui().Plate.LoadById(CodeOf(kMelka), DataModule->TPla));
   const int32_t key = VDModifyStepDyn(4, left, &right);
   ASSERT_GE(key, 1);
   ASSERT_EQ(VDLoadData(key, nullptr), 8);

@@ -177,7 +177,7 @@ TEST_F(ElectroWindow, BothSoundsPresentLeaveTheSoundAlarmOffered) {
 }
 
 TEST_F(ElectroWindow, AMultiplexerPlateThatDoesNotStartLeavesTheWindowWithoutALoop) {
-  ConnectedPlate.Model = kModelVeska;  // its multiplexer is not open
+  ConnectedPlate.Model = TPlateModel::Veska;  // its multiplexer is not open
   ConnectedPlate.IsOpen = false;
   TfmElectro form;
   form.SetPointCount(5);
@@ -186,7 +186,7 @@ TEST_F(ElectroWindow, AMultiplexerPlateThatDoesNotStartLeavesTheWindowWithoutALo
   EXPECT_TRUE(form.isVisible());
   EXPECT_FALSE(form.btnStart->isEnabled());
   EXPECT_EQ(form.chAnt->Values(), std::vector<float>(5, 0.0f));
-  ConnectedPlate.Model = 0;
+  ConnectedPlate.Model = TPlateModel::None;
 }
 
 TEST_F(ElectroWindow, ResetZeroesEveryPointAndTakesANewReference) {
