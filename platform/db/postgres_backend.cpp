@@ -2,8 +2,8 @@
 // PQexecParams, never into the statement text.
 #include <libpq-fe.h>
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 
 #include "platform/db/backend.h"
@@ -51,9 +51,19 @@ std::string numberPlaceholders(std::string_view sql) {
 std::string doubleText(double d) {
   if (std::isnan(d)) return "NaN";
   if (std::isinf(d)) return d > 0 ? "Infinity" : "-Infinity";
+  // Shortest text that reads back as the same double, with a '.' whatever LC_NUMERIC says.
   char buf[40];
-  std::snprintf(buf, sizeof buf, "%.17g", d);
-  return buf;
+  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, d);
+  return std::string(buf, ec == std::errc() ? end : buf);
+}
+
+// The server writes floats in the C form ("1.5", "1e+300", "NaN", "-Infinity").
+double doubleFromText(const char* v) {
+  const char* last = v + std::strlen(v);
+  double d = 0;
+  if (*v == '+') ++v;  // not taken by from_chars
+  std::from_chars(v, last, d);
+  return d;
 }
 
 class PostgresBackend final : public Backend {
@@ -318,7 +328,7 @@ class PostgresBackend final : public Backend {
       case kFloat4Oid:
       case kFloat8Oid:
       case kNumericOid:
-        return Value(std::strtod(v, nullptr));
+        return Value(doubleFromText(v));
       case kByteaOid: {
         size_t len = 0;
         unsigned char* raw = PQunescapeBytea(reinterpret_cast<const unsigned char*>(v), &len);

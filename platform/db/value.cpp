@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <optional>
 
 #include "platform/text.h"
@@ -74,9 +73,12 @@ std::string Value::asString() const {
                         [](std::monostate) { return std::string(); },
                         [](int64_t v) { return std::to_string(v); },
                         [](double v) {
+                          // 15 significant digits as before, with a '.' whatever
+                          // LC_NUMERIC says.
                           char buf[32];
-                          std::snprintf(buf, sizeof buf, "%.15g", v);
-                          return std::string(buf);
+                          const auto [end, ec] = std::to_chars(
+                              buf, buf + sizeof buf, v, std::chars_format::general, 15);
+                          return std::string(buf, ec == std::errc() ? end : buf);
                         },
                         [](const std::string& v) { return v; },
                         [](const Bytes& v) { return std::string(v.begin(), v.end()); },
