@@ -115,7 +115,9 @@ void BuildExaminationPage(QWidget* page) {
   }
 }
 
+// The buttons and the note in the panel at the left, the drawing beside it.
 platform::PaintBox* BuildAcquisitionPage(QWidget* page) {
+  QFrame* infos = Panel(page, "P_AcqInfos", 8, 8, kAcqInfosWidth, 660);
   const std::pair<const char*, const char*> buttons[] = {
       {"B_Mes_New", "Nouvelle mesure"},      {"B_Mes_Test", "Test plate-forme"},
       {"btLive", "Direct"},                  {"btElectro", "Électro"},
@@ -123,24 +125,23 @@ platform::PaintBox* BuildAcquisitionPage(QWidget* page) {
       {"B_Mes_Del", "Supprimer"},            {"B_Pause", "Arrêt"},
       {"B_Remote", "Télécommande"},          {"B_Mes_Zoom", "Zoom +"},
       {"B_ZoomDown", "Zoom -"},              {"btSave2File", "Enregistrer"}};
-  Label(page, "cap_Mesure_New", QStringLiteral("Acquisition"), 16, 0, kButtonWidth);
-  int y = 24;
+  Label(infos, "cap_Mesure_New", QStringLiteral("Acquisition"), 8, 4, kButtonWidth);
+  int y = 28;
   for (const auto& [name, caption] : buttons) {
-    Button(page, name, QString::fromUtf8(caption), 16, y);
+    Button(infos, name, QString::fromUtf8(caption), 8, y)->resize(kAcqInfosWidth - 16, kButtonHeight);
     y += 34;
   }
-  page->findChild<QPushButton*>("B_Remote")->setCheckable(true);
-  page->findChild<QWidget*>("B_Pause")->setEnabled(false);
+  infos->findChild<QPushButton*>("B_Remote")->setCheckable(true);
+  infos->findChild<QWidget*>("B_Pause")->setEnabled(false);
   for (const char* hidden : {"B_Mes_Zoom", "B_ZoomDown", "btSave2File"})
-    page->findChild<QWidget*>(hidden)->hide();
+    infos->findChild<QWidget*>(hidden)->hide();
+  Label(infos, "lNote", QStringLiteral("Note"), 8, y + 4);
+  Make<QPlainTextEdit>(infos, "ed_Note", 8, y + 28, kAcqInfosWidth - 16, 140);
 
   auto* drawing = Make<QFrame>(page, "pDessin1", kDrawingLeft, kDrawingTop, 480, 480);
   auto* box = Make<platform::PaintBox>(drawing, "pbDessin1", 0, 0, 480, 480);
-  QFrame* infos = Panel(page, "P_AcqInfos", 780, 8, kAcqInfosWidth, 480);
-  Label(infos, "lNote", QStringLiteral("Note"), 8, 4);
-  Make<QPlainTextEdit>(infos, "ed_Note", 8, 28, kAcqInfosWidth - 16, 160);
-  Panel(page, "P_EdynExam", 16, 500, 700, 40)->hide();
-  Panel(page, "P_EdynMes", 16, 544, 700, 40)->hide();
+  Panel(page, "P_EdynExam", kDrawingLeft, 500, 700, 40)->hide();
+  Panel(page, "P_EdynMes", kDrawingLeft, 544, 700, 40)->hide();
   return box;
 }
 
@@ -261,7 +262,6 @@ void PlaceMainWindowControls(TfmVardMain& window, int w, int h) {
     drawing->setGeometry(kDrawingLeft, drawing->y(), side, side);
   }
   window.control<QWidget>("pbDessin1")->resize(drawing->size());
-  window.control<QWidget>("P_AcqInfos")->move(kDrawingLeft + drawing->width() + 12, 8);
   for (const char* name : {"P_EdynExam", "P_EdynMes"}) setWidth(name, w - infos - 48);
 }
 

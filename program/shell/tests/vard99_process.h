@@ -17,7 +17,7 @@ namespace vard99::testing {
 // simulated plate and the branding picture; `kostra` is the program settings file.
 inline void InstallHome(const ProgramHome& home, const std::string& kostra) {
   home.write("kostra.ini", kostra);
-  home.write("Vardbox.ini", "[PLATE]\nName=LOVRA\nTransport=simulated\n");
+  home.write("Vardbox.ini", "[PLATE]\nInterface=USB\nName=LOVRA\nTransport=simulated\n");
   std::filesystem::copy_file(std::filesystem::path(BRANDING_FOLDER) / "vard_podo.png",
                              home.folder() / "vard_podo.png",
                              std::filesystem::copy_options::overwrite_existing);

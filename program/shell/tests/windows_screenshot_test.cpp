@@ -14,6 +14,7 @@
 #include "maintenance/schema/test_database.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/prompt.h"
 #include "platform/tests/qt_test_app.h"
 #include "shell/tf_data.h"
 #include "vardbox.h"
@@ -81,11 +82,13 @@ TEST_F(Screenshots, MainWindowOnASimulatedPlate) {
   config_.DatabaseAlias = kMainAlias;
   config_.CreateAlias = false;
   ASSERT_TRUE(fresh->writeAlias(kMainAlias, home));
-  std::ofstream(home / "Vardbox.ini") << "[PLATE]\nName=LOVRA\nTransport=simulated\n";
+  std::ofstream(home / "Vardbox.ini") << "[PLATE]\nInterface=USB\nName=LOVRA\nTransport=simulated\n";
   std::filesystem::copy_file(std::filesystem::path(BRANDING_FOLDER) / "vard_podo.png",
                              home / "vard_podo.png",
                              std::filesystem::copy_options::overwrite_existing);
   TF_About splash(config_);  // the style of the edition, as at start
+  platform::ScriptedResponder responder;  // no message is expected; none may block
+  platform::setResponderForTests(&responder);
   TF_Data data(config_);
   {
     const platform::FakeClock settle;  // the plate's settle waits pass at once
@@ -101,8 +104,10 @@ TEST_F(Screenshots, MainWindowOnASimulatedPlate) {
     EXPECT_EQ(window.PC_PAGE()->count(), 13);
     EXPECT_TRUE(config_.MainWindowReady);
     EXPECT_TRUE(config_.AcquisitionsEnabled);
+    for (const auto& asked : responder.asked()) ADD_FAILURE() << asked.text;
   }
   VDExit();
+  platform::setResponderForTests(nullptr);
 }
 
 }  // namespace
