@@ -39,7 +39,7 @@ void SaveMainWindowScreenshotAndQuit(QWidget& mainWindow) {
   if (ScreenshotFolder().isEmpty()) return;
   QTimer::singleShot(kSettleMs, &mainWindow, [window = QPointer<QWidget>(&mainWindow)] {
     if (window) Save(*window, "main_window.png");
-    QApplication::quit();
+    QApplication::exit(0);  // the demo ends without the close question
   });
 }
 

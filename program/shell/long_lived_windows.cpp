@@ -25,7 +25,11 @@ const std::vector<WindowGroup>& LongLivedWindows() {
   static const std::vector<WindowGroup> groups = {
       // The main window first, so that it is the application's main window; its
       // creation advances the gauge itself.
-      {{Entry<TfmVardMain>("TfmVardMain")}, 0},
+      {{{"TfmVardMain",
+         [](Configuration& config) -> std::unique_ptr<QWidget> {
+           return std::make_unique<TfmVardMain>(config, VardApplication::Instance()->Data());
+         }}},
+       0},
       // The examination, analysis, graph, comparison, video and composer windows.
       {{}, 10},
       // The confirmation and input box dialogs, and the practice identity, bound to the

@@ -15,6 +15,7 @@
 
 #include "platform/prompt.h"
 #include "shell/configuration.h"
+#include "shell/library_switches.h"
 #include "shell/storage_size.h"
 #include "shell/t_mesures.h"
 #include "shell/tf_data.h"
@@ -62,9 +63,9 @@ TfmVardMain* MainWindow() {
 }  // namespace
 
 void TfmOptions::SetLibrarySwitches() {
-  VDConfig(kSwitchIsoFigures, ui_->TextIso->isChecked() ? 1 : 0);
-  VDConfig(kSwitchIsoContours, ui_->BordIso->isChecked() ? 1 : 0);
-  VDConfig(kSwitchGlobalImage, ui_->DynGlo->isChecked() ? 1 : 0);
+  LibrarySwitches::Set(kSwitchIsoFigures, ui_->TextIso->isChecked() ? 1 : 0);
+  LibrarySwitches::Set(kSwitchIsoContours, ui_->BordIso->isChecked() ? 1 : 0);
+  LibrarySwitches::Set(kSwitchGlobalImage, ui_->DynGlo->isChecked() ? 1 : 0);
 }
 
 void TfmOptions::ShowRestartMessageOnce(bool& shown) {
@@ -165,7 +166,7 @@ void TfmOptions::cbCompressChange(int index) {
 void TfmOptions::NormalClick(int tag) {
   for (const ResolutionSwitches& resolution : kResolutions) {
     if (resolution.tag != tag) continue;
-    for (const auto& [key, on] : resolution.switches) VDConfig(key, on);
+    for (const auto& [key, on] : resolution.switches) LibrarySwitches::Set(key, on);
   }
   if (!isVisible()) return;
   ReloadDynamicSlots();

@@ -1,15 +1,33 @@
 #include "shell/tfm_vard_main.h"
 
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QCoreApplication>
 #include <QFrame>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "platform/messages.h"
+#include "platform/paint_box.h"
+#include "platform/prompt.h"
 #include "shell/configuration.h"
 #include "shell/date_text.h"
 #include "shell/form_style.h"
+#include "shell/library_switches.h"
+#include "shell/main_window_controls.h"
+#include "shell/main_window_menus.h"
+#include "shell/t_mesures.h"
+#include "shell/table_texts.h"
+#include "shell/unit_labels.h"
+#include "shell/tf_data.h"
+#include "shell/tfm_options.h"
 #include "shell/vard_application.h"
+#include "vardbox.h"
 
 namespace vard99 {
 
@@ -39,10 +57,48 @@ constexpr PageSheet kSheets[kPageCount] = {
 constexpr int kDesignWidth = 1024;
 constexpr int kDesignHeight = 740;
 constexpr int kCreationGaugeStep = 10;
+constexpr int kPlateNotFound = -5;
+constexpr int kPosturePlateMissing = -6;
+constexpr uint16_t kSwitchDrawOnStart = 15;
+
+// Controls that acquire; off when the library found no plate.
+constexpr const char* kAcquisitionControls[] = {"B_Mes_Test", "btLive", "btElectro", "B_BarGraph",
+                                                "cap_Mesure_New"};
 
 }  // namespace
 
-TfmVardMain::TfmVardMain(Configuration& config, QWidget* parent) : QMainWindow(parent) {
+int32_t LibraryStartFlags(int plateFamily) {
+  switch (plateFamily) {
+    case 1:
+      return 0x403;
+    case 3:
+      return 0x2FB;
+    default:
+      return 3;
+  }
+}
+
+LibraryStartOutcome JudgeLibraryStart(int result, int plateFamily) {
+  LibraryStartOutcome outcome;
+  outcome.result = result;
+  if (result == kPlateNotFound || (result == kPosturePlateMissing && plateFamily == 1)) {
+    outcome.message =
+        result == kPlateNotFound
+            ? "Plate forme dora non détectée. Veuillez quitter le logiciel, puis débrancher et "
+              "rebrancher la plate-forme avant de relancer."
+            : "Plate-forme posturo absente ou défectueuse !";
+    outcome.acquisitionsEnabled = false;
+    outcome.result = 0;
+  }
+  if (outcome.result < 0) {
+    outcome.message = "Erreur DLL VardBox code : " + std::to_string(outcome.result);
+    outcome.fatal = true;
+  }
+  return outcome;
+}
+
+TfmVardMain::TfmVardMain(Configuration& config, TF_Data* data, QWidget* parent)
+    : QMainWindow(parent), config_(config), data_(data) {
   setObjectName(QStringLiteral("fmVardMain"));
   setWindowTitle(QStringLiteral("Kelmo"));
   resize(kDesignWidth, kDesignHeight);
@@ -60,11 +116,20 @@ TfmVardMain::TfmVardMain(Configuration& config, QWidget* parent) : QMainWindow(p
   }
   layout->addWidget(pages_);
   setCentralWidget(fond_);
+  pbDessin1_ = BuildMainWindowControls(*this);
+  BuildMainMenu(*this);
+  new MainWindowKeys(*this);
+  pages_->tabBar()->installEventFilter(this);
+  control<QWidget>("B_Pause")->installEventFilter(this);
+  connect(pages_, &QTabWidget::currentChanged, this, [this](int index) {
+    if (!silentPageChange_) PC_PAGEChange(index);
+  });
 
-  FormCreate(config);
+  FormCreate();
 }
 
 TfmVardMain::~TfmVardMain() {
+  platform::setMessageHandler(this, {});
   platform::removeTopLevelWindow(this);
 }
 
@@ -72,13 +137,186 @@ QWidget* TfmVardMain::Page(MainPage page) const {
   return pages_->widget(page);
 }
 
-void TfmVardMain::FormCreate(Configuration& config) {
+void TfmVardMain::FormCreate() {
   platform::addTopLevelWindow(this);
+  const int32_t result = VDInit(0, static_cast<QObject*>(this), config_.DatabaseAlias.c_str(),
+                                LibraryStartFlags(config_.PlateFamily));
+  config_.Units = UnitLabelsFor(VDGetUnitPressure(), VDGetMesureSystem());
+  config_.AcquisitionsEnabled = true;
   VardApplication::AdvanceGauge(kCreationGaugeStep);
-  config.MainWindowReady = true;
-  config.SavedShortDateFormat = config.ShortDateFormat;
-  ReadShortDateFormat(config);
-  ApplyFormStyle(this, config);
+  const LibraryStartOutcome outcome = JudgeLibraryStart(result, config_.PlateFamily);
+  config_.LibraryInitResult = outcome.result;
+  if (!outcome.message.empty()) platform::showMessage(outcome.message);
+  if (outcome.fatal) {
+    config_.MainWindowReady = false;
+    TerminateApplication(config_);
+    return;
+  }
+  config_.AcquisitionsEnabled = outcome.acquisitionsEnabled;
+  InactivityTicks = 0;
+  FirstShow = true;
+  Closing = false;
+  VDIsoGetPc(&config_.IsoPc1, &config_.IsoPc2, &config_.IsoPc3);
+  config_.MainWindowReady = true;
+  VDTranslate(config_.Language);
+  if (data_ != nullptr) {
+    data_->tStimu.last();
+    mesures_ = std::make_unique<TMesures>(pbDessin1_, *data_, config_);
+    FillComboWithNames(*control<QComboBox>("T_Prof"), data_->tProf, "Prof");
+  }
+  ZoomOffsetX = 0;
+  ZoomOffsetY = 0;
+  ZoomFactor = 1.0f;
+  AcqPageOptionA = 1;
+  AcqPageOptionB = 0;
+  AnaPageOptionA = 1;
+  AnaPageOptionB = 0;
+  LibrarySwitches::Set(kSwitchDrawOnStart, 1);
+  config_.SavedShortDateFormat = config_.ShortDateFormat;
+  ReadShortDateFormat(config_);
+  LinkExportBusy = false;
+  ApplyFormStyle(this, config_);
+}
+
+int64_t TfmVardMain::windowMessage(uint32_t, int64_t, int64_t) {
+  return 0;
+}
+
+void TfmVardMain::activatePage(int index) {
+  silentPageChange_ = true;
+  pages_->setCurrentIndex(index);
+  silentPageChange_ = false;
+}
+
+bool TfmVardMain::PC_PAGEChanging() {
+  return true;
+}
+
+void TfmVardMain::PC_PAGEChange(int index) {
+  if (mesures_) mesures_->CurrentView = static_cast<uint8_t>(index);
+}
+
+bool TfmVardMain::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == pages_->tabBar() && event->type() == QEvent::MouseButtonPress) {
+    const auto* press = static_cast<QMouseEvent*>(event);
+    const int index = pages_->tabBar()->tabAt(press->position().toPoint());
+    if (index >= 0 && index != pages_->currentIndex() && !PC_PAGEChanging()) return true;
+  }
+  if (event->type() == QEvent::EnabledChange && watched->objectName() == QLatin1String("B_Pause"))
+    FormCanResize();
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void TfmVardMain::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (!event->spontaneous()) FormShow();
+}
+
+void TfmVardMain::FormShow() {
+  DockPages();
+  auto* options = VardApplication::Instance() != nullptr
+                      ? VardApplication::Instance()->Window<TfmOptions>("TfmOptions")
+                      : nullptr;
+  if (options != nullptr && mesures_) options->setMeasures(mesures_.get());
+  if (config_.LibraryInitResult == 2 && config_.PlateFamily == 1) {
+    const bool possible = options != nullptr && options->control<QCheckBox>("AcqPossible")->isChecked();
+    if (!possible) {
+      platform::showMessage(
+          "Faire descendre le patient de la plate-forme et relancer l'application pour "
+          "accéder aux acquisitions !");
+      config_.AcquisitionsEnabled = false;
+    }
+  }
+  control<QLabel>("lPatKG")->setText(config_.Units.Weight);
+  control<QLabel>("lPatm")->setText(config_.Units.Height);
+  for (const char* name : kAcquisitionControls)
+    control<QWidget>(name)->setEnabled(config_.AcquisitionsEnabled);
+  const bool portSet =
+      options != nullptr && options->control<QLineEdit>("Port")->text() != QStringLiteral("0");
+  control<QWidget>("B_Remote")->setEnabled(config_.AcquisitionsEnabled && portSet);
+  if ((config_.LinkMode & 4) != 0) control<QWidget>("btSave2File")->show();
+  FirstShow = false;
+  ApplyMenuFamily(*this, config_.PlateFamily);
+  if (config_.PlateFamily == 2 || config_.PlateFamily == 4) {
+    for (const char* name : {"btLive", "btElectro", "B_BarGraph"}) control<QWidget>(name)->hide();
+    control<QWidget>("B_Mes_Test")->move(206, control<QWidget>("B_Mes_Test")->y());
+    for (const char* name : {"B_Mes_Zoom", "B_ZoomDown"})
+      control<QWidget>(name)->setVisible(config_.PlateFamily == 2);
+  }
+  if (config_.PlateFamily == 3) {
+    for (const char* name : {"B_BarGraph", "B_AnaZone", "B_Ana12Zone", "B_DoraComp"})
+      control<QWidget>(name)->hide();
+    for (int page : {kPageAccueil, kPageAgenda, kPageRapport, kPageCourrier})
+      pages_->setTabVisible(page, false);
+  }
+  setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void TfmVardMain::DockPages() {
+  if (config_.PlateFamily == 3) {
+    activatePage(kPagePatient);
+    if (mesures_) mesures_->CurrentView = kPagePatient;
+  } else {
+    // No home page exists yet to switch pages from its buttons: the home tab is hidden
+    // and the agenda page comes first, as when the home page is masked.
+    pages_->setTabVisible(kPageAccueil, false);
+    activatePage(kPageAgenda);
+    if (mesures_) mesures_->CurrentView = kPageAgenda;
+  }
+  control<QWidget>("b_export")->show();
+  switch (config_.EditionCode) {
+    case 2:
+      pages_->setTabVisible(kPageVideo, false);
+      control<QWidget>("B_Ana_Video")->show();
+      break;
+    case 20:
+      control<QWidget>("b_export")->setToolTip(QStringLiteral("Export 1:1"));
+      control<QPushButton>("b_export")->setCheckable(true);
+      break;
+    case 17:
+      control<QWidget>("B_Vevov")->show();
+      break;
+    case 12:
+      control<QWidget>("B_AnaZone")->setToolTip({});
+      break;
+    default:
+      break;
+  }
+}
+
+void TfmVardMain::SetEditMode(bool on, int page) {
+  for (const char* menu : {"mnuFile", "mnuUtil", "mnuStat", "mnuParametres", "mnuAide"})
+    if (auto* item = findChild<QObject*>(menu)) item->setProperty("enabled", !on);
+  SetPageEditMode(*this, on, page);
+}
+
+void TfmVardMain::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  FormResize();
+}
+
+void TfmVardMain::FormCanResize() {
+  const bool running = control<QWidget>("B_Pause")->isEnabled();
+  if (running) {
+    setFixedSize(size());
+  } else {
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  }
+}
+
+void TfmVardMain::FormResize() {
+  if (Closing || !mesures_) return;
+  PlaceMainWindowControls(*this, width(), height());
+}
+
+void TfmVardMain::closeEvent(QCloseEvent* event) {
+  if (!FormCloseQuery()) {
+    event->ignore();
+    return;
+  }
+  FormClose();
+  event->accept();
 }
 
 }  // namespace vard99

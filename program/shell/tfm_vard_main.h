@@ -1,15 +1,26 @@
 // The main window: the panel P_Fond holding the page control PC_PAGE with its thirteen
-// pages, into which the other long-lived windows dock.
+// pages, into which the other long-lived windows dock. It opens and closes the library,
+// owns the loaded-measurement model and makes the periodic backup at close.
 #pragma once
 
 #include <QMainWindow>
+#include <memory>
+
+#include "platform/messages.h"
 
 class QFrame;
+class QPushButton;
 class QTabWidget;
+
+namespace platform {
+class PaintBox;
+}
 
 namespace vard99 {
 
 struct Configuration;
+class TF_Data;
+class TMesures;
 
 // Pages of PC_PAGE by index (the current view of the loaded-measurement model).
 enum MainPage {
@@ -29,23 +40,83 @@ enum MainPage {
   kPageCount = 13,
 };
 
-class TfmVardMain : public QMainWindow {
+// What the start of the library leaves: the program goes on (with or without
+// acquisitions, after an optional message) or ends after the message.
+struct LibraryStartOutcome {
+  std::string message;
+  bool acquisitionsEnabled = true;
+  bool fatal = false;
+  int result = 0;  // the result kept for the first show
+};
+LibraryStartOutcome JudgeLibraryStart(int result, int plateFamily);
+// The start flags of the library for a plate family.
+int32_t LibraryStartFlags(int plateFamily);
+
+class TfmVardMain : public QMainWindow, public platform::MessageReceiver {
   Q_OBJECT
 
  public:
-  explicit TfmVardMain(Configuration& config, QWidget* parent = nullptr);
+  // `data` is the database module (none for a frame without records).
+  TfmVardMain(Configuration& config, TF_Data* data = nullptr, QWidget* parent = nullptr);
   ~TfmVardMain() override;
 
   QFrame* P_Fond() const { return fond_; }
   QTabWidget* PC_PAGE() const { return pages_; }
   // The tab sheet of a page.
   QWidget* Page(MainPage page) const;
+  TMesures* Mesures() const { return mesures_.get(); }
+  template <typename Control>
+  Control* control(const char* name) const {
+    return findChild<Control*>(QString::fromLatin1(name));
+  }
+
+  // Switches to the page as code does: no question, no page-change handling.
+  void activatePage(int index);
+  void SetEditMode(bool on, int page);
+  // Copies a whole folder, as a subfolder, into the destination; false on any failure.
+  static bool CopyFolder(const std::string& source, const std::string& destination);
+
+  int64_t windowMessage(uint32_t msg, int64_t wParam, int64_t lParam) override;
+
+  int InactivityTicks = 0;
+  int16_t ZoomOffsetX = 0, ZoomOffsetY = 0;
+  float ZoomFactor = 1.0f;
+  uint8_t AcqPageOptionA = 1, AcqPageOptionB = 0, AnaPageOptionA = 1, AnaPageOptionB = 0;
+  bool PageOption24 = true;
+  bool FirstShow = true;
+  bool Closing = false;
+  bool NewRecordPending = false;
+  bool LinkExportBusy = false;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  // A user's page change: asked before, handled after (the current view follows).
+  virtual bool PC_PAGEChanging();
+  virtual void PC_PAGEChange(int index);
 
  private:
-  void FormCreate(Configuration& config);
+  void BuildControls();
+  void FormCreate();
+  void FormShow();
+  bool FormCloseQuery();
+  void FormClose();
+  void FormResize();
+  // The size is held while an acquisition runs.
+  void FormCanResize();
+  void DockPages();
+  void PeriodicBackup();
+  void onTabBarClicked(int index);
 
+  Configuration& config_;
+  TF_Data* data_ = nullptr;
   QFrame* fond_ = nullptr;
   QTabWidget* pages_ = nullptr;
+  platform::PaintBox* pbDessin1_ = nullptr;
+  std::unique_ptr<TMesures> mesures_;
+  bool silentPageChange_ = false;
 };
 
 }  // namespace vard99

@@ -21,7 +21,7 @@ inline void InstallHome(const ProgramHome& home, const std::string& kostra) {
   std::string settings = kostra;
   if (settings.rfind("[Main]\n", 0) == 0) settings.insert(7, "Language=9\n");
   home.write("kostra.ini", settings);
-  home.write("Vardbox.ini", "[PLATE]\nName=LOVRA\nTransport=simulated\n");
+  home.write("Vardbox.ini", "[PLATE]\nInterface=USB\nName=LOVRA\nTransport=simulated\n");
   std::filesystem::copy_file(std::filesystem::path(BRANDING_FOLDER) / "vard_podo.png",
                              home.folder() / "vard_podo.png",
                              std::filesystem::copy_options::overwrite_existing);

@@ -9,7 +9,15 @@
 #include <filesystem>
 #include <fstream>
 
+#include <QTest>
+
+#include "maintenance/schema/test_database.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/prompt.h"
 #include "platform/tests/qt_test_app.h"
+#include "shell/tf_data.h"
+#include "vardbox.h"
 #include "shell/configuration.h"
 #include "shell/form_style.h"
 #include "shell/tf_about.h"
@@ -64,14 +72,42 @@ TEST_F(Screenshots, LightSplashOfABrandedEdition) {
   EXPECT_EQ(config_.EditionCode, 2);
 }
 
-TEST_F(Screenshots, MainWindowWithItsThirteenPages) {
-  install("vard_podo.png");
+TEST_F(Screenshots, MainWindowOnASimulatedPlate) {
+  std::string why;
+  auto fresh = schema::TestDatabase::create(platform::db::Engine::Sqlite, true, &why);
+  ASSERT_TRUE(fresh) << why;
+  // The library reads its settings and aliases in the test program's own home.
+  const std::filesystem::path home = platform::homeFolder();
+  config_.ProgramFolder = home;
+  config_.DatabaseAlias = kMainAlias;
+  config_.CreateAlias = false;
+  ASSERT_TRUE(fresh->writeAlias(kMainAlias, home));
+  std::ofstream(home / "Vardbox.ini") << "[PLATE]\nInterface=USB\nName=LOVRA\nTransport=simulated\n";
+  std::filesystem::copy_file(std::filesystem::path(BRANDING_FOLDER) / "vard_podo.png",
+                             home / "vard_podo.png",
+                             std::filesystem::copy_options::overwrite_existing);
   TF_About splash(config_);  // the style of the edition, as at start
-  TfmVardMain window(config_);
-  window.show();
-  Save(window, "main_window.png");
-  EXPECT_EQ(window.PC_PAGE()->count(), 13);
-  EXPECT_TRUE(config_.MainWindowReady);
+  platform::ScriptedResponder responder;  // no message is expected; none may block
+  platform::setResponderForTests(&responder);
+  TF_Data data(config_);
+  {
+    const platform::FakeClock settle;  // the plate's settle waits pass at once
+    TfmVardMain window(config_, &data);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.setWindowState(Qt::WindowNoState);
+    window.resize(1024, 740);
+    window.activatePage(kPageAcquisition);
+    Save(window, "main_window.png");
+    window.activatePage(kPagePatient);
+    Save(window, "main_window_patient.png");
+    EXPECT_EQ(window.PC_PAGE()->count(), 13);
+    EXPECT_TRUE(config_.MainWindowReady);
+    EXPECT_TRUE(config_.AcquisitionsEnabled);
+    for (const auto& asked : responder.asked()) ADD_FAILURE() << asked.text;
+  }
+  VDExit();
+  platform::setResponderForTests(nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,20 @@
+// The main window's own controls on its pages (acquisition, patient, examination and
+// analysis buttons and fields), their placement at a resize and their edit mode.
+#pragma once
+
+namespace platform {
+class PaintBox;
+}
+
+namespace vard99 {
+
+class TfmVardMain;
+
+// Creates the controls in the pages of `window`; the acquisition paint box.
+platform::PaintBox* BuildMainWindowControls(TfmVardMain& window);
+// Places the controls for a window of width `w` and height `h`.
+void PlaceMainWindowControls(TfmVardMain& window, int w, int h);
+// Browsing or editing of the patient (2), examination (3) or acquisition (4) page.
+void SetPageEditMode(TfmVardMain& window, bool on, int page);
+
+}  // namespace vard99

@@ -1,0 +1,331 @@
+// The main window on the real library: its start (the library's result), its first
+// show, its layout, its close with the question and the periodic backup.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTabWidget>
+#include <QTest>
+
+#include "maintenance/schema/schema.h"
+#include "shell/library_switches.h"
+#include "shell/periodic_backup.h"
+#include "shell/t_mesures.h"
+#include "shell/tests/started_library/options_fixture.h"
+#include "shell/tfm_vard_main.h"
+
+namespace vard99::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kAcquisitionControls[] = {"B_Mes_Test", "btLive", "btElectro", "B_BarGraph",
+                                                "cap_Mesure_New"};
+constexpr const char* kQuitQuestion =
+    "Voulez-vous quitter ?\n\nNous vous rappelons qu'il faut sauvegarder régulièrement votre "
+    "fichier patient sur un support externe";
+
+class MainWindow : public OptionsTest {
+ protected:
+  void TearDown() override {
+    main_.reset();
+    VDExit();
+    OptionsTest::TearDown();
+  }
+  TfmVardMain& main() {
+    if (!main_) main_ = std::make_unique<TfmVardMain>(config_, &data());
+    return *main_;
+  }
+  TfmVardMain& shownMain() {
+    TfmVardMain& w = main();
+    w.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
+    return w;
+  }
+  bool enabled(const char* name) { return main().control<QWidget>(name)->isEnabled(); }
+  bool shownOnPage(const char* name) {
+    QWidget* control = main().control<QWidget>(name);
+    return control->isVisibleTo(control->parentWidget());
+  }
+  // Closes the window answering the question; true when it closed.
+  bool closeAnswering(platform::Answer answer) {
+    responder_.answer(answer);
+    return main().close();
+  }
+
+  std::unique_ptr<TfmVardMain> main_;
+};
+
+TEST(LibraryStartOutcome, EachResultLeadsToItsMessageAndAcquisitions) {
+  struct Case {
+    int result, family;
+    const char* message;
+    bool acquisitions, fatal;
+    int kept;
+  };
+  const Case cases[] = {
+      {1, 0, "", true, false, 1},
+      {2, 1, "", true, false, 2},
+      {-5, 0,
+       "Plate forme dora non détectée. Veuillez quitter le logiciel, puis débrancher et "
+       "rebrancher la plate-forme avant de relancer.",
+       false, false, 0},
+      {-6, 1, "Plate-forme posturo absente ou défectueuse !", false, false, 0},
+      {-6, 0, "Erreur DLL VardBox code : -6", true, true, -6},
+      {-1, 3, "Erreur DLL VardBox code : -1", true, true, -1},
+  };
+  for (const Case& c : cases) {
+    const LibraryStartOutcome outcome = JudgeLibraryStart(c.result, c.family);
+    EXPECT_EQ(outcome.message, c.message) << c.result << "/" << c.family;
+    EXPECT_EQ(outcome.acquisitionsEnabled, c.acquisitions) << c.result;
+    EXPECT_EQ(outcome.fatal, c.fatal) << c.result;
+    EXPECT_EQ(outcome.result, c.kept) << c.result;
+  }
+  EXPECT_EQ(LibraryStartFlags(1), 0x403);
+  EXPECT_EQ(LibraryStartFlags(3), 0x2FB);
+  EXPECT_EQ(LibraryStartFlags(0), 3);
+}
+
+TEST_P(MainWindow, OnASimulatedPlateTheLibraryStartsAndAcquisitionsAreOn) {
+  TfmVardMain& w = shownMain();
+  EXPECT_TRUE(config_.MainWindowReady);
+  EXPECT_TRUE(config_.AcquisitionsEnabled);
+  EXPECT_EQ(config_.LibraryInitResult, 1);
+  ASSERT_NE(w.Mesures(), nullptr);
+  for (const char* name : kAcquisitionControls) EXPECT_TRUE(enabled(name)) << name;
+  // No settings window: the remote port is unknown, the remote button stays off.
+  EXPECT_FALSE(enabled("B_Remote"));
+  EXPECT_EQ(LibrarySwitches::Last(15), 1);
+  EXPECT_TRUE(messages().empty());
+}
+
+// The library keeps a plate it opened for the life of the process, so the start without
+// a plate runs in a process of its own.
+TEST_P(MainWindow, WithoutAPlateTheMessageShowsAndAcquisitionsAreOff) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  write("Vardbox.ini", "[PLATE]\nInterface=USB\nNAME=LOVRA\nTransport=usb\n");
+  const auto startWithoutPlate = [this] {
+    shownMain();
+    const auto shown = messages();
+    bool off = true;
+    for (const char* name : kAcquisitionControls) off = off && !enabled(name);
+    const bool right =
+        shown.size() == 1 &&
+        shown[0].rfind("Plate forme dora non détectée. Veuillez quitter le logiciel", 0) == 0 &&
+        config_.MainWindowReady && config_.LibraryInitResult == 0 && off;
+    std::exit(right ? 0 : 1);
+  };
+  EXPECT_EXIT(startWithoutPlate(), ::testing::ExitedWithCode(0), "");
+}
+
+TEST_P(MainWindow, TheFirstPageFollowsTheFamilyAndTheEdition) {
+  config_.PlateFamily = 3;
+  config_.EditionCode = 2;
+  write("Vardbox.ini", "[PLATE]\nInterface=USB\nNAME=LOVRA\nTransport=simulated\n");
+  TfmVardMain& w = shownMain();
+  EXPECT_EQ(w.PC_PAGE()->currentIndex(), kPagePatient);
+  EXPECT_EQ(w.Mesures()->CurrentView, kPagePatient);
+  EXPECT_FALSE(w.PC_PAGE()->isTabVisible(kPageVideo));
+  EXPECT_FALSE(w.PC_PAGE()->isTabVisible(kPageAccueil));
+  EXPECT_TRUE(shownOnPage("B_Ana_Video"));
+}
+
+TEST_P(MainWindow, OtherFamiliesStartOnTheAgendaWhileThereIsNoHomePage) {
+  TfmVardMain& w = shownMain();
+  EXPECT_EQ(w.PC_PAGE()->currentIndex(), kPageAgenda);
+  EXPECT_FALSE(w.PC_PAGE()->isTabVisible(kPageAccueil));
+  EXPECT_TRUE(w.PC_PAGE()->isTabVisible(kPageVideo));
+  EXPECT_FALSE(shownOnPage("B_Ana_Video"));
+}
+
+TEST_P(MainWindow, PagesSetByCodeLeaveTheCurrentViewAClickChangesIt) {
+  TfmVardMain& w = shownMain();
+  w.activatePage(kPageAnalyse);
+  EXPECT_EQ(w.Mesures()->CurrentView, kPageAgenda);
+  w.PC_PAGE()->setCurrentIndex(kPageGraphes);  // as the tab bar does after a click
+  EXPECT_EQ(w.Mesures()->CurrentView, kPageGraphes);
+}
+
+TEST_P(MainWindow, PatientPanelsShareTheWidth) {
+  TfmVardMain& w = shownMain();
+  w.setWindowState(Qt::WindowNoState);
+  w.resize(1024, 740);
+  EXPECT_EQ(w.control<QWidget>("P_Pat1")->width(), 486);
+  EXPECT_EQ(w.control<QWidget>("P_Pat3")->x(), 510);
+  QWidget* number = w.control<QWidget>("T_NO");
+  EXPECT_EQ(number->x() + number->width(), 486 - 8);
+  w.resize(40, 300);  // panels of no width, no failure
+  EXPECT_EQ(w.control<QWidget>("P_Pat1")->width(), std::max(0, (w.width() - 52) / 2));
+}
+
+TEST_P(MainWindow, EditingRefusesTheCloseAndTheQuestionDecides) {
+  TfmVardMain& w = shownMain();
+  w.SetEditMode(true, kPagePatient);
+  EXPECT_TRUE(enabled("B_Pat_OK"));
+  EXPECT_FALSE(enabled("B_Pat_New"));
+  EXPECT_FALSE(w.close());
+  EXPECT_EQ(messages(), std::vector<std::string>{"Mode édition activé ... Vous devez valider ou annuler !"});
+  w.SetEditMode(false, kPagePatient);
+  EXPECT_FALSE(closeAnswering(platform::Answer::Cancel));
+  EXPECT_EQ(messages(), std::vector<std::string>{kQuitQuestion});
+  EXPECT_FALSE(w.Closing);
+  EXPECT_TRUE(closeAnswering(platform::Answer::Ok));
+  EXPECT_TRUE(w.Closing);
+}
+
+TEST_P(MainWindow, EveryOtherCloseMakesTheBackupWithSaveFreqTwo) {
+  const fs::path backup = home_ / "backup";
+  fs::create_directories(backup);
+  fs::create_directories(home_ / "DATA");
+  write("DATA/notes.txt", "rows");
+  write("DATA/empty.txt", "");
+  write(kMainSettingsFile, "[Options]\nSaveActive=1\nSaveFreq=2\nSaveDir=" + backup.string() + "\n");
+  shownMain();
+  EXPECT_TRUE(messages().empty());
+  ReadSettings(config_);  // as at the start
+  ASSERT_FALSE(config_.BackupDue);
+  ASSERT_TRUE(closeAnswering(platform::Answer::Ok));
+  EXPECT_EQ(programIni().readInteger("Options", "SaveIndex", -1), 2);
+  EXPECT_FALSE(fs::exists(backup / "notes.txt"));
+  main_.reset();
+
+  shownMain();
+  EXPECT_EQ(messages().size(), 1u);  // the question of the first close
+  ReadSettings(config_);
+  ASSERT_TRUE(config_.BackupDue);
+  ASSERT_TRUE(closeAnswering(platform::Answer::Ok));
+  EXPECT_EQ(programIni().readInteger("Options", "SaveIndex", -1), 0);
+  EXPECT_TRUE(fs::exists(backup / "notes.txt"));
+  EXPECT_FALSE(fs::exists(backup / "empty.txt"));
+}
+
+TEST_P(MainWindow, AFailedBackupNamesTheFileAndKeepsTheIndex) {
+  const fs::path backup = home_ / "backup";
+  fs::create_directories(backup / "notes.txt");  // a folder where the copy must go
+  fs::create_directories(home_ / "DATA");
+  write("DATA/notes.txt", "rows");
+  write(kMainSettingsFile, "[Options]\nSaveFreq=2\nSaveIndex=2\nSaveDir=" + backup.string() + "\n");
+  config_.BackupDue = true;
+  shownMain();
+  ASSERT_TRUE(closeAnswering(platform::Answer::Ok));
+  EXPECT_EQ(programIni().readInteger("Options", "SaveIndex", -1), 2);
+  const auto shown = messages();
+  ASSERT_EQ(shown.size(), 2u) << ::testing::PrintToString(shown) << read("_appli.log");
+  EXPECT_NE(shown[1].find("notes.txt"), std::string::npos) << shown[1];
+}
+
+TEST_P(MainWindow, FunctionKeysPressTheButtonsOfTheirPageOnly) {
+  TfmVardMain& w = shownMain();
+  int modified = 0;
+  for (const char* name : {"B_Pat_Modif", "B_Exa_Modif"})
+    QObject::connect(w.control<QPushButton>(name), &QPushButton::clicked, [&] { ++modified; });
+  w.PC_PAGE()->setCurrentIndex(kPageAcquisition);
+  QTest::keyClick(&w, Qt::Key_F4);
+  EXPECT_EQ(modified, 0);
+  w.PC_PAGE()->setCurrentIndex(kPagePatient);
+  QTest::keyClick(&w, Qt::Key_F4);
+  EXPECT_EQ(modified, 1);
+  w.control<QWidget>("B_Pat_Modif")->setEnabled(false);
+  QTest::keyClick(&w, Qt::Key_F4);
+  EXPECT_EQ(modified, 1);
+}
+
+TEST_P(MainWindow, MinusAndSlashSwitchTheOptionsOfThePage) {
+  TfmVardMain& w = shownMain();
+  w.PC_PAGE()->setCurrentIndex(kPageAcquisition);
+  QTest::keyClick(&w, '-');
+  EXPECT_EQ(w.AcqPageOptionA, 0);
+  EXPECT_EQ(LibrarySwitches::Last(22), 0);
+  QTest::keyClick(&w, '/');
+  EXPECT_EQ(LibrarySwitches::Last(23), 1);
+  w.PC_PAGE()->setCurrentIndex(kPageAnalyse);
+  QTest::keyClick(&w, '-');
+  EXPECT_EQ(w.AnaPageOptionA, 0);
+  EXPECT_EQ(w.AcqPageOptionA, 0);
+  w.PC_PAGE()->setCurrentIndex(kPagePatient);
+  QTest::keyClick(&w, '-');  // no drawing on the patient page
+  EXPECT_EQ(w.AnaPageOptionA, 0);
+  EXPECT_EQ(w.AcqPageOptionA, 0);
+}
+
+TEST_P(MainWindow, TheMenuHasItsItemsByFamily) {
+  config_.PlateFamily = 1;
+  write("Vardbox.ini", "[PLATE]\nInterface=USB\nNAME=LOVRA\nTransport=simulated\n"
+                       "[PlatePosturo]\nPortDevice=/nonexistent\n");
+  TfmVardMain& w = shownMain();
+  const auto item = [&w](const char* name) { return w.findChild<QAction*>(name); };
+  for (const char* name : {"mnuPres", "mnuNormes", "mnuQuit", "mnuStatPath", "mnuPatProf",
+                           "mnuParam", "mnuLangue", "mnuAnrep", "mnuPropos"})
+    ASSERT_NE(item(name), nullptr) << name;
+  EXPECT_TRUE(item("mnuNormes")->isVisible());
+  EXPECT_FALSE(item("mnuTest")->isVisible());
+  EXPECT_TRUE(item("mnuQuit")->isEnabled());
+  EXPECT_FALSE(item("mnuPres")->isEnabled());  // its window comes later
+  EXPECT_EQ(item("mnuQuit")->text(), "&Quitter");
+}
+
+INSTANTIATE_PROGRAM_DB_TEST(MainWindow);
+
+TEST(PeriodicBackup, TheDatabaseCopyOpensWithTheSameRows) {
+  QTemporaryDir dir;
+  const fs::path data = fs::path(dir.path().toStdString()) / "DATA";
+  const fs::path backup = fs::path(dir.path().toStdString()) / "backup";
+  fs::create_directories(data);
+  fs::create_directories(backup);
+  {
+    auto db = QSqlDatabase::addDatabase("QSQLITE", "live");
+    db.setDatabaseName(QString::fromStdString((data / "vard.sqlite").string()));
+    ASSERT_TRUE(db.open());
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.exec("PRAGMA journal_mode=WAL"));
+    ASSERT_TRUE(q.exec("CREATE TABLE t (n INTEGER)"));
+    ASSERT_TRUE(q.exec("INSERT INTO t VALUES (1), (2), (3)"));
+    // Still open: the rows may live in the write-ahead log only.
+    EXPECT_TRUE(BackUp(data, {}, {}, backup).empty());
+    db.close();
+  }
+  QSqlDatabase::removeDatabase("live");
+  EXPECT_FALSE(fs::exists(backup / "vard.sqlite-wal"));
+  {
+    auto copy = QSqlDatabase::addDatabase("QSQLITE", "copy");
+    copy.setDatabaseName(QString::fromStdString((backup / "vard.sqlite").string()));
+    ASSERT_TRUE(copy.open());
+    QSqlQuery q(copy);
+    ASSERT_TRUE(q.exec("SELECT COUNT(*) FROM t") && q.next());
+    EXPECT_EQ(q.value(0).toInt(), 3);
+    copy.close();
+  }
+  QSqlDatabase::removeDatabase("copy");
+}
+
+TEST(PeriodicBackup, FoldersAreCopiedAsSubfolders) {
+  QTemporaryDir dir;
+  const fs::path top = dir.path().toStdString();
+  fs::create_directories(top / "Documents" / "Martin");
+  std::ofstream(top / "Documents" / "Martin" / "lettre.txt") << "x";
+  fs::create_directories(top / "backup");
+  EXPECT_TRUE(TfmVardMain::CopyFolder(" " + (top / "Documents").string() + "/ ",
+                                      (top / "backup").string() + "/"));
+  EXPECT_TRUE(fs::exists(top / "backup" / "Documents" / "Martin" / "lettre.txt"));
+  EXPECT_FALSE(TfmVardMain::CopyFolder((top / "missing").string(), (top / "backup").string()));
+}
+
+TEST(SaveIndex, FollowsTheBackupAndItsFolder) {
+  EXPECT_EQ(NextSaveIndex(1, false, true, false), 2);
+  EXPECT_EQ(NextSaveIndex(2, true, true, false), 0);
+  EXPECT_EQ(NextSaveIndex(3, false, false, false), 0);
+  EXPECT_EQ(NextSaveIndex(2, true, true, true), 2);
+}
+
+TEST(LibrarySwitchesMemory, RemembersTheLastValuePerKey) {
+  EXPECT_FALSE(LibrarySwitches::Last(999).has_value());
+  LibrarySwitches::Set(23, 1);
+  LibrarySwitches::Set(23, 0);
+  EXPECT_EQ(LibrarySwitches::Last(23), 0);
+}
+
+}  // namespace
+}  // namespace vard99::testing
