@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "shell/t_mesures.h"
 #include "shell/tests/started_library/stand_in_views.h"
@@ -238,6 +239,16 @@ class LoadCoupled : public LoadSlot {
     return AddMeasure('C', key_, patient, exam);
   }
   int64_t PostureKey() { return std::stoll(FieldOf("Data", "ID_Acq", key_, "VP")); }
+  // Whether a stored frame of the recording carries a posture sample: each frame holds
+  // the three centres of the pressure image, then the posture plate's pair.
+  bool RecordedPostureSamples() {
+    constexpr std::size_t kFrameSingles = 8, kPostureSingle = 6;
+    std::vector<float> singles;
+    if (VDLoadDataPost(key_, &singles) < 0) return false;
+    for (std::size_t i = kPostureSingle; i < singles.size(); i += kFrameSingles)
+      if (singles[i] != 0 || (i + 1 < singles.size() && singles[i + 1] != 0)) return true;
+    return false;
+  }
   int32_t key_ = 0;
 };
 
@@ -261,6 +272,10 @@ TEST_P(LoadCoupled, ACoupledMeasurementCountsItsSamplesAndLoadsItsChannel) {
   EXPECT_EQ(s.SituationCode, 1);
   EXPECT_EQ(s.StimulationLabel, "Yeux Fermés");
   EXPECT_EQ(s.TypePatient, 1);
+  // Zero statistics have two causes told apart here: a recording that kept no posture
+  // sample, or a posture record without the height the statistics need.
+  EXPECT_EQ(FieldOf("Posturo", "ID_Acq", PostureKey(), "Taille"), "172");
+  EXPECT_TRUE(RecordedPostureSamples()) << "the posture plate's samples were kept";
   EXPECT_TRUE(std::any_of(std::begin(s.PostureStats.Value), std::end(s.PostureStats.Value),
                           [](float v) { return v != 0; }));
 
