@@ -120,6 +120,7 @@ void BuildMainMenu(TfmVardMain& window) {
   Wire(window, "mnuCabinet", [&window] {
     if (auto* cab = LongLived<TfmCab>("TfmCab")) WithMenusLocked(window, [cab] { cab->exec(); });
   });
+  Wire(window, "mnuDroits", [&window] { window.mnuDroitsClick(); });
   Wire(window, "mnuPropos", [&window] {
     WithMenusLocked(window, [&window] {
       TF_About about(Config(), &window);

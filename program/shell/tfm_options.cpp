@@ -261,7 +261,7 @@ void TfmOptions::LoadProgramSettings() {
     checkFrom(box, "Graphes", false);
 
   config_.InactivityLockSeconds = ui_->Verrou->text().toInt() * 60;
-  // The main window's inactivity timer follows DelaiActif once it is built.
+  // The main window's inactivity timer follows DelaiActif from its first show.
   ui_->AcqPossible->setVisible(ui_->AcqPossible->isChecked());
   SetLibrarySwitches();
 

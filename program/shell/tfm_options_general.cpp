@@ -81,6 +81,7 @@ void TfmOptions::cbOptionClick(QCheckBox* box) {
   SetLibrarySwitches();
   TfmVardMain* main = MainWindow();
   if (box == ui_->DelaiActif && main != nullptr) {
+    main->InactivityTicks = 0;
     if (auto* timer = main->findChild<QTimer*>("TimerTemps")) {
       if (box->isChecked()) {
         timer->start();

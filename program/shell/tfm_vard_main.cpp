@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "platform/paint_box.h"
@@ -121,6 +122,7 @@ TfmVardMain::TfmVardMain(Configuration& config, TF_Data* data, QWidget* parent)
   new MainWindowKeys(*this);
   pages_->tabBar()->installEventFilter(this);
   control<QWidget>("B_Pause")->installEventFilter(this);
+  BuildInactivityLock();
   connect(pages_, &QTabWidget::currentChanged, this, [this](int index) {
     if (!silentPageChange_) PC_PAGEChange(index);
   });
@@ -204,6 +206,7 @@ bool TfmVardMain::eventFilter(QObject* watched, QEvent* event) {
   }
   if (event->type() == QEvent::EnabledChange && watched->objectName() == QLatin1String("B_Pause"))
     FormCanResize();
+  OngletMouseMove(watched, event);
   return QMainWindow::eventFilter(watched, event);
 }
 
@@ -235,6 +238,8 @@ void TfmVardMain::FormShow() {
       options != nullptr && options->control<QLineEdit>("Port")->text() != QStringLiteral("0");
   control<QWidget>("B_Remote")->setEnabled(config_.AcquisitionsEnabled && portSet);
   if ((config_.LinkMode & 4) != 0) control<QWidget>("btSave2File")->show();
+  if (options != nullptr && options->control<QCheckBox>("DelaiActif")->isChecked())
+    timerTemps_->start();
   FirstShow = false;
   ApplyMenuFamily(*this, config_.PlateFamily);
   if (config_.PlateFamily == 2 || config_.PlateFamily == 4) {

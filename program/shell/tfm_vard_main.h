@@ -11,6 +11,7 @@
 class QFrame;
 class QPushButton;
 class QTabWidget;
+class QTimer;
 
 namespace platform {
 class PaintBox;
@@ -78,6 +79,14 @@ class TfmVardMain : public QMainWindow, public platform::MessageReceiver {
 
   int64_t windowMessage(uint32_t msg, int64_t wParam, int64_t lParam) override;
 
+  // A new login window shown modally: 1 after a successful check, 2 otherwise.
+  int ShowLogin(bool adminOnly);
+  // One second of the inactivity timer TimerTemps: at the lock delay the login is shown,
+  // and again until someone logs in.
+  void TimerTempsTimer();
+  // "Droits d'accès": the user accounts, after an administrator login.
+  void mnuDroitsClick();
+
   int InactivityTicks = 0;
   int16_t ZoomOffsetX = 0, ZoomOffsetY = 0;
   float ZoomFactor = 1.0f;
@@ -108,6 +117,9 @@ class TfmVardMain : public QMainWindow, public platform::MessageReceiver {
   void FormCanResize();
   void DockPages();
   void PeriodicBackup();
+  void BuildInactivityLock();
+  // Mouse moves over the page control or its main sheets count as activity.
+  void OngletMouseMove(QObject* watched, QEvent* event);
   void onTabBarClicked(int index);
 
   Configuration& config_;
@@ -117,6 +129,8 @@ class TfmVardMain : public QMainWindow, public platform::MessageReceiver {
   platform::PaintBox* pbDessin1_ = nullptr;
   std::unique_ptr<TMesures> mesures_;
   bool silentPageChange_ = false;
+  QTimer* timerTemps_ = nullptr;
+  bool lockShowing_ = false;
 };
 
 }  // namespace vard99

@@ -11,6 +11,7 @@
 #include "platform/ini.h"
 #include "platform/prompt.h"
 #include "shell/password_hash.h"
+#include "shell/tests/login_steps.h"
 #include "shell/tests/modal_steps.h"
 #include "shell/tests/program_db_fixture.h"
 #include "shell/tfm_login.h"
@@ -22,13 +23,7 @@ namespace {
 using platform::Answer;
 constexpr const char* kWrong = "Utilisateur ou mot de passe incorrect !";
 
-// The login shown last (a nested one before its owner).
-QWidget* CurrentLogin() {
-  QWidget* found = nullptr;
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->objectName() == "TfmLogin" && w->isVisible() && (!found || w->parentWidget())) found = w;
-  return found;
-}
+using testing::CurrentLogin;
 
 class TfmLoginTest : public ProgramDbTest {
  protected:
@@ -56,24 +51,9 @@ class TfmLoginTest : public ProgramDbTest {
 
   // On the window asked last (a nested login included): the name, the password, then OK.
   void attempt(const QString& name, const QString& password) {
-    steps_.add([name, password] {
-      QWidget* w = CurrentLogin();
-      auto* login = w ? w->findChild<QLineEdit*>("eLogin") : nullptr;
-      ASSERT_NE(login, nullptr);
-      if (login->text() != name && !login->isReadOnly()) {
-        login->clear();
-        QTest::keyClicks(login, name);
-      }
-      // The field keeps what was typed before a refusal, as a person would see it.
-      auto* field = w->findChild<QLineEdit*>("ePassWd");
-      field->clear();
-      QTest::keyClicks(field, password);
-      w->findChild<QPushButton*>("B_OK")->click();
-    });
+    steps_.add([name, password] { testing::TypeLogin(name, password); });
   }
-  void cancel() {
-    steps_.add([] { CurrentLogin()->findChild<QPushButton*>("B_Cancel")->click(); });
-  }
+  void cancel() { steps_.add(testing::CancelLogin); }
   // Shows the login and plays the steps on the window shown last.
   int run(bool adminOnly) {
     TfmLogin login(config_, data());
@@ -92,8 +72,7 @@ class TfmLoginTest : public ProgramDbTest {
   platform::ScriptedResponder responder_;
   vard99::testing::ModalSteps steps_{[] { return CurrentLogin() != nullptr; },
                                      [] {
-                                       while (QWidget* w = CurrentLogin())
-                                         w->findChild<QPushButton*>("B_Cancel")->click();
+                                       while (CurrentLogin() != nullptr) testing::CancelLogin();
                                      }};
 };
 

@@ -4,16 +4,22 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include "maintenance/schema/schema.h"
 #include "shell/library_switches.h"
+#include "shell/password_hash.h"
 #include "shell/periodic_backup.h"
 #include "shell/t_mesures.h"
+#include "shell/tests/login_steps.h"
+#include "shell/tests/modal_steps.h"
 #include "shell/tests/started_library/options_fixture.h"
 #include "shell/tfm_vard_main.h"
 
@@ -56,7 +62,23 @@ class MainWindow : public OptionsTest {
     return main().close();
   }
 
+  void setAdminPassword(const std::string& password) {
+    ASSERT_OK(db().execute("UPDATE \"Users\" SET \"PASS_WD\" = ? WHERE \"NOM\" = ?",
+                           {HashPassword(password), std::string("ADMIN")}));
+  }
+  static QWidget* Shown(const char* name) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->objectName() == QLatin1String(name) && w->isVisible()) return w;
+    return nullptr;
+  }
+
   std::unique_ptr<TfmVardMain> main_;
+  // Answers the logins and the user editor; a window left open is cancelled.
+  ModalSteps steps_{[] { return CurrentLogin() != nullptr || Shown("TfmUser") != nullptr; },
+                    [] {
+                      while (CurrentLogin() != nullptr) CancelLogin();
+                      if (QWidget* users = Shown("TfmUser")) users->close();
+                    }};
 };
 
 TEST(LibraryStartOutcome, EachResultLeadsToItsMessageAndAcquisitions) {
@@ -265,6 +287,70 @@ TEST_P(MainWindow, TheMenuHasItsItemsByFamily) {
   EXPECT_TRUE(item("mnuQuit")->isEnabled());
   EXPECT_FALSE(item("mnuPres")->isEnabled());  // its window comes later
   EXPECT_EQ(item("mnuQuit")->text(), "&Quitter");
+}
+
+TEST_P(MainWindow, TheLockShowsTheLoginAtItsDelayAndAgainAfterAFailedLogin) {
+  setAdminPassword("Podo2026");
+  config_.InactivityLockSeconds = 1 * 60;  // Verrou 1
+  TfmVardMain& w = shownMain();
+  std::vector<int> ticksAtLogin;
+  steps_.add([&] {
+    ticksAtLogin.push_back(w.InactivityTicks);
+    CancelLogin();
+  });
+  steps_.add([&] {
+    ticksAtLogin.push_back(w.InactivityTicks);
+    TypeLogin("ADMIN", "Podo2026");
+  });
+  steps_.start();
+  for (int tick = 1; tick < 60; ++tick) w.TimerTempsTimer();
+  EXPECT_TRUE(ticksAtLogin.empty());
+  w.TimerTempsTimer();
+  EXPECT_EQ(ticksAtLogin, std::vector<int>{60});
+  QTRY_COMPARE(ticksAtLogin.size(), 2u);  // at once, without another second
+  steps_.stop();
+  EXPECT_EQ(ticksAtLogin[1], 61);  // the next run of the handler, not a second later
+  EXPECT_EQ(w.InactivityTicks, 0);
+  EXPECT_TRUE(w.findChild<QTimer*>("TimerTemps")->isActive());
+  EXPECT_EQ(w.findChild<QTimer*>("TimerTemps")->interval(), 1000);
+}
+
+TEST_P(MainWindow, AMouseMoveOverThePagesStartsTheCountAgain) {
+  TfmVardMain& w = shownMain();
+  for (const char* name : {"PC_PAGE", "TS_Patient", "TS_Courrier", "P_Fond"}) {
+    w.InactivityTicks = 30;
+    QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w.control<QWidget>(name), &move);
+    EXPECT_EQ(w.InactivityTicks, QLatin1String(name) == "P_Fond" ? 30 : 0) << name;
+  }
+}
+
+TEST_P(MainWindow, AccessRightsOpenTheUserEditorOnlyAfterTheAdministratorLogin) {
+  setAdminPassword("Podo2026");
+  TfmVardMain& w = shownMain();
+  QAction* droits = w.findChild<QAction*>("mnuDroits");
+  ASSERT_TRUE(droits->isEnabled());
+  bool editorShown = false;
+  bool nameFixed = false;
+  steps_.add([&] {
+    nameFixed = CurrentLogin()->findChild<QLineEdit*>("eLogin")->isReadOnly() ||
+                !CurrentLogin()->findChild<QLineEdit*>("eLogin")->isEnabled();
+    CancelLogin();
+  });
+  steps_.start();
+  droits->trigger();
+  EXPECT_TRUE(steps_.empty());
+  EXPECT_TRUE(nameFixed);
+  steps_.add([] { TypeLogin("ADMIN", "Podo2026"); });
+  steps_.add([&] {
+    editorShown = true;
+    Shown("TfmUser")->close();
+  });
+  droits->trigger();
+  steps_.stop();
+  EXPECT_TRUE(steps_.empty());
+  EXPECT_TRUE(editorShown);
 }
 
 INSTANTIATE_PROGRAM_DB_TEST(MainWindow);
