@@ -97,7 +97,11 @@ TfmOptions::TfmOptions(Configuration& config, TF_Data& data, QWidget* parent)
   ShowStimulationNames();
 }
 
-TfmOptions::~TfmOptions() = default;
+// The dialog hides itself on its way out, after its controls are gone: the focus leaving
+// an edit then must reach none of the exit handlers.
+TfmOptions::~TfmOptions() {
+  for (QLineEdit* edit : findChildren<QLineEdit*>()) disconnect(edit, nullptr, this, nullptr);
+}
 
 // --- the write rules ---
 

@@ -99,6 +99,7 @@ class OptionsTest : public ProgramDbTest {
     EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
     return w;
   }
+  void destroyWindow() { window_.reset(); }
   template <typename W>
   W* child(const char* name) {
     W* w = window().findChild<W*>(name);

@@ -2,6 +2,7 @@
 // "Posturo": what each control writes, when it writes, and what it sets in the library.
 #include <gmock/gmock.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -67,6 +68,17 @@ TEST_P(OptionsPages, NumericEditsRefuseLettersAndTheFullStop) {
   auto* edit = child<QLineEdit>("Phase1");
   typeInto(edit, "2a.5-");
   EXPECT_EQ(edit->text(), "25-");
+}
+
+// Destroyed while shown, with the focus in an edit: the focus leaving it on the way out
+// reaches no handler of the controls already gone.
+TEST_P(OptionsPages, DestroyedWhileAnEditHasTheFocus) {
+  write(kMainSettingsFile, "[Options]\n");
+  shown();
+  auto* edit = child<QLineEdit>("Phase1");
+  typeInto(edit, "40");
+  ASSERT_EQ(QApplication::focusWidget(), edit);
+  destroyWindow();
 }
 
 TEST_P(OptionsPages, GaitPhasesPassedAtClose) {
