@@ -130,8 +130,9 @@ class TMesures {
   // LoadSlot's steps.
   void FreePartnerFor(int slot);
   // The patient's height for a coupled load, asked when no row holds it, and written
-  // where it is missing; false when none is given.
-  bool CoupledHeightKnown();
+  // where it is missing. False, with the message that stops the load, when none is given
+  // or the posture record cannot keep it (the library reads it from there).
+  bool CoupledHeightKnown(std::string& problem);
   void TakeExamWeight();
   void ReadCoupledPosture(TMesureSlot& s);
   void ReadTexts(TMesureSlot& s);

@@ -26,6 +26,8 @@ namespace {
 
 constexpr const char* kHeightMissingText = QT_TRANSLATE_NOOP(
     "TMesures", "La TAILLE du patient est obligatoire. Merci de renseigner ce champ.");
+constexpr const char* kHeightNotStoredText =
+    QT_TRANSLATE_NOOP("TMesures", "La taille du patient n'a pas pu être enregistrée : ");
 constexpr const char* kTimeFormat = "HH:mm:ss";
 constexpr const char* kDefaultDateFormat = "dd/mm/yyyy";
 
@@ -48,10 +50,13 @@ std::string FirstLine(const std::string& note) {
   return note.substr(0, note.find_first_of("\r\n"));
 }
 
-// Writes one text field of the cursor's row; an edit that cannot be posted is dropped.
-void PostText(db::Table& table, const char* field, const std::string& text) {
-  if (table.edit().ok() && table.field(field).setString(text).ok() && table.post().ok()) return;
-  table.cancel();
+// Writes one text field of the cursor's row; an edit that cannot be posted is undone.
+db::Status PostText(db::Table& table, const char* field, const std::string& text) {
+  db::Status status = table.edit();
+  if (status.ok()) status = table.field(field).setString(text);
+  if (status.ok()) status = table.post();
+  if (!status.ok()) table.cancel();
+  return status;
 }
 
 // Posting a row sends its detail cursors back to their first row: the examination and
@@ -83,7 +88,8 @@ int32_t TMesures::LoadSlot(int slot, int32_t key) {
   if (kind == 'D') FreePartnerFor(slot);
 
   if (kind == 'C') {
-    if (!CoupledHeightKnown()) return Fail(slot, Tr(kHeightMissingText), kHeightMissing);
+    std::string problem;
+    if (!CoupledHeightKnown(problem)) return Fail(slot, problem, kHeightMissing);
     TakeExamWeight();
     const int32_t result = VDLoadDataPost(key, nullptr);
     if (result < 0)
@@ -140,7 +146,7 @@ void TMesures::FreePartnerFor(int slot) {
   ResetSlot(partner);
 }
 
-bool TMesures::CoupledHeightKnown() {
+bool TMesures::CoupledHeightKnown(std::string& problem) {
   if (!TextOf(data_.tPosturo, "Taille").empty()) return true;
   std::string height = TextOf(data_.tExa, "TAILLE");
   if (height.empty()) height = TextOf(data_.tPat, "TAILLE");
@@ -149,9 +155,17 @@ bool TMesures::CoupledHeightKnown() {
     platform::inputBox({}, Tr(kHeightMissingText), {}, answer);
     height = Trimmed(answer);
   }
-  if (height.empty()) return false;
+  if (height.empty()) {
+    problem = Tr(kHeightMissingText);
+    return false;
+  }
   const KeepRows keep(data_);
-  PostText(data_.tPosturo, "Taille", height);
+  // Without the height on the posture record every posture statistic would read zero.
+  if (const db::Status stored = PostText(data_.tPosturo, "Taille", height); !stored.ok()) {
+    problem = Tr(kHeightNotStoredText) + stored.message();
+    return false;
+  }
+  // The examination's and the patient's copies are a convenience for the next load.
   if (TextOf(data_.tExa, "TAILLE").empty()) PostText(data_.tExa, "TAILLE", height);
   if (TextOf(data_.tPat, "TAILLE").empty()) PostText(data_.tPat, "TAILLE", height);
   return true;

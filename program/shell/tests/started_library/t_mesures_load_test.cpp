@@ -1,6 +1,6 @@
 // Loading measurements into the model's slots on the started library: acquisitions
 // recorded from the simulated plates, their rows written by the test, on both engines.
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include <algorithm>
 #include <vector>
@@ -340,6 +340,36 @@ TEST_P(LoadCoupled, WithoutAHeightTheLoadStops) {
   EXPECT_EQ(Model().LoadedCount, 0);
   EXPECT_EQ(FieldOf("Posturo", "ID_Acq", PostureKey(), "Taille"), "");
   EXPECT_EQ(FieldOf("Examen", "PK_EXA", rows.exam, "TAILLE"), "");
+}
+
+// The library reads the height from the posture record: a height the database refuses
+// to store stops the load with the database's reason, instead of loading zero statistics.
+TEST_P(LoadCoupled, AHeightThePostureRecordCannotKeepStopsTheLoad) {
+  StartLibrary(true);
+  const MeasureRows rows = Coupled();
+  Select(rows);
+  if (GetParam() == platform::db::Engine::Sqlite) {
+    ASSERT_TRUE(db().execute("CREATE TRIGGER refuse BEFORE UPDATE ON \"Posturo\" "
+                             "BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                    .ok());
+  } else {
+    ASSERT_TRUE(db().execute("CREATE FUNCTION refuse() RETURNS trigger AS $$ BEGIN RAISE "
+                             "EXCEPTION 'refused'; END $$ LANGUAGE plpgsql")
+                    .ok());
+    ASSERT_TRUE(db().execute("CREATE TRIGGER refuse BEFORE UPDATE ON \"Posturo\" FOR EACH "
+                             "ROW EXECUTE FUNCTION refuse()")
+                    .ok());
+  }
+  home_.responder.answer(platform::Answer::Ok, "172");
+  EXPECT_EQ(Model().LoadSlot(2, key_), kHeightMissing);
+  const std::vector<std::string> shown = home_.messages();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_THAT(shown[1], ::testing::StartsWith("La taille du patient n'a pas pu être enregistrée : "));
+  EXPECT_THAT(shown[1], ::testing::HasSubstr("refused"));
+  EXPECT_EQ(Model().Slot(2).AcqKey, 0);
+  EXPECT_EQ(Model().LoadedCount, 0);
+  EXPECT_EQ(FieldOf("Posturo", "ID_Acq", PostureKey(), "Taille"), "");
+  EXPECT_EQ(FieldOf("Examen", "PK_EXA", rows.exam, "TAILLE"), "") << "nothing half-written";
 }
 
 TEST_P(LoadCoupled, TheExaminationsWeightReplacesTheRecordedOne) {
