@@ -53,6 +53,7 @@ TEST(PatientListScreenshot, ThreePagePreview) {
                   "04 78 00 00 00", "contact@podo-parc.fr", "www.podo-parc.fr"}));
   const char* surnames[] = {"MARTIN", "BERNARD", "THOMAS", "PETIT",   "ROBERT", "RICHARD",
                             "DURAND", "DUBOIS",  "MOREAU", "LAURENT", "SIMON",  "MICHEL"};
+  // Even places hold women's names.
   const char* firstNames[] = {"Anne", "Louis", "Chloé", "Hugo", "Léa",
                               "Paul", "Emma",  "Jules", "Inès"};
   const char* towns[] = {"Lyon", "Villeurbanne", "Caluire-et-Cuire", "Bron", "Vénissieux"};
@@ -61,7 +62,7 @@ TEST(PatientListScreenshot, ThreePagePreview) {
         "INSERT INTO \"Patient\" (\"NOM\", \"PRENOM\", \"BIRTHDT\", \"SEXE\", \"CP\", \"VILLE\", "
         "\"TELPRV\") VALUES (?, ?, ?, ?, ?, ?, ?)",
         {surnames[i % 12], firstNames[i % 9],
-         QDate(1940 + (i * 7) % 70, 1 + i % 12, 1 + (i * 3) % 28), i % 3 ? "F" : "M",
+         QDate(1940 + (i * 7) % 70, 1 + i % 12, 1 + (i * 3) % 28), i % 9 % 2 ? "M" : "F",
          "6900" + std::to_string(1 + i % 9), towns[i % 5],
          "06 " + std::to_string(10 + i % 89) + " 45 67 " + std::to_string(10 + i % 90)}));
   }
