@@ -1,6 +1,7 @@
 #include "shell/translation.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 #include <QTranslator>
 #include <map>
 #include <memory>
@@ -11,7 +12,11 @@ namespace vard99 {
 
 namespace {
 
+constexpr int kFrench = 12;
 QTranslator* installed = nullptr;
+std::filesystem::path testFolder;
+
+constexpr int kHighestLanguage = 31;
 
 }  // namespace
 
@@ -26,6 +31,32 @@ QString LanguageCode(int language) {
   return it == codes.end() ? QString() : QString::fromLatin1(it->second);
 }
 
+std::filesystem::path TranslationFolder() {
+  return testFolder.empty() ? platform::executableFolder() / "translations" : testFolder;
+}
+
+void SetTranslationFolderForTests(const std::filesystem::path& folder) {
+  testFolder = folder;
+}
+
+std::vector<int> AvailableLanguages(const std::filesystem::path& folder) {
+  std::vector<int> languages = {kFrench};
+  for (int language = 1; language <= kHighestLanguage; ++language) {
+    const QString code = LanguageCode(language);
+    std::error_code ec;
+    if (language != kFrench && !code.isEmpty() &&
+        std::filesystem::is_regular_file(folder / ("vard99_" + code.toStdString() + ".qm"), ec))
+      languages.push_back(language);
+  }
+  return languages;
+}
+
+QString LanguageName(int language) {
+  QString name = QLocale(LanguageCode(language)).nativeLanguageName();
+  if (!name.isEmpty()) name[0] = name[0].toUpper();
+  return name;
+}
+
 bool SelectLanguage(int language) {
   auto* app = QCoreApplication::instance();
   if (app == nullptr) return false;
@@ -38,7 +69,7 @@ bool SelectLanguage(int language) {
   if (code.isEmpty() || code == QLatin1String("fr")) return false;
   auto translator = std::make_unique<QTranslator>();
   const QString folder =
-      QString::fromStdString((platform::executableFolder() / "translations").string());
+      QString::fromStdString(TranslationFolder().string());
   if (!translator->load(QStringLiteral("vard99_") + code, folder)) return false;
   installed = translator.release();
   installed->setParent(app);
