@@ -20,7 +20,7 @@ void SetTranslationFolderForTests(const std::filesystem::path& folder);
 // French, then the languages that have a translation file in the folder, by their
 // primary language identifiers.
 std::vector<int> AvailableLanguages(const std::filesystem::path& folder = TranslationFolder());
-// The language's own name ("Deutsch"), capitalised.
+// The language's own name ("Deutsch"); empty when unknown.
 QString LanguageName(int language);
 
 // Installs "vard99_<code>.qm" from the translation folder,

@@ -23,6 +23,8 @@ TEST(Languages, FrenchComesFirstThenTheInstalledTranslationsByIdentifier) {
   EXPECT_EQ(AvailableLanguages(folder), (std::vector<int>{12, 7, 16}));
   EXPECT_EQ(LanguageName(7), "Deutsch");
   EXPECT_EQ(LanguageName(12), "Français");
+  EXPECT_EQ(LanguageName(10), "Español");
+  EXPECT_EQ(LanguageName(3), "");
 }
 
 }  // namespace
