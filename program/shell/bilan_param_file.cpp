@@ -188,6 +188,7 @@ bool SaveBilanParam(db::Database& database, const std::filesystem::path& dataFol
     *error = "BilanParam: " + s.message();
     return false;
   }
+  if (rows.empty()) return true;  // an earlier file keeps its words
   return WriteBilanParamFile(BilanParamFile(dataFolder, language), rows, error);
 }
 

@@ -49,7 +49,8 @@ struct BilanParamLoad {
 // empty file changes nothing.
 BilanParamLoad LoadBilanParam(platform::db::Database& db, const std::filesystem::path& dataFolder,
                               int language);
-// Saves the table's rows into the file of `language`; false with the reason.
+// Saves the table's rows into the file of `language`; false with the reason. An empty
+// table leaves the file as it is.
 bool SaveBilanParam(platform::db::Database& db, const std::filesystem::path& dataFolder,
                     int language, std::string* error);
 

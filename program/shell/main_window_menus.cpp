@@ -11,6 +11,8 @@
 #include <map>
 
 #include "shell/library_switches.h"
+#include "shell/measure_views.h"
+#include "shell/outside_programs.h"
 #include "shell/t_mesures.h"
 #include "shell/tfm_cab.h"
 #include "shell/tfm_options.h"
@@ -18,6 +20,7 @@
 #include "shell/configuration.h"
 #include "shell/tfm_vard_main.h"
 #include "shell/vard_application.h"
+#include "vardbox.h"
 
 namespace vard99 {
 
@@ -31,6 +34,8 @@ struct Item {
 constexpr uint16_t kOptionPageDrawing = 24;
 constexpr uint16_t kOptionA = 22;
 constexpr uint16_t kOptionB = 23;
+constexpr uint16_t kOptionStatoDora = 9;
+constexpr int kClipboardSide = 500;
 
 QMenu* Heading(QMenuBar* bar, const char* name, const QString& caption) {
   QMenu* menu = bar->addMenu(caption);
@@ -121,6 +126,9 @@ void BuildMainMenu(TfmVardMain& window) {
     if (auto* cab = LongLived<TfmCab>("TfmCab")) WithMenusLocked(window, [cab] { cab->exec(); });
   });
   Wire(window, "mnuDroits", [&window] { window.mnuDroitsClick(); });
+  Wire(window, "mnuLangue",
+       [&window] { WithMenusLocked(window, [&window] { window.mnuLangueClick(); }); });
+  Wire(window, "mnuAnrep", [] { ShowFootprintLegend(Config()); });
   Wire(window, "mnuPropos", [&window] {
     WithMenusLocked(window, [&window] {
       TF_About about(Config(), &window);
@@ -156,6 +164,10 @@ bool MainWindowKeys::eventFilter(QObject* watched, QEvent* event) {
   if (!widget->isWindow() && widget != QApplication::focusWidget()) return false;
   const auto* key = static_cast<QKeyEvent*>(event);
   if (type == QEvent::KeyRelease) return !key->isAutoRepeat() && FormKeyUp(key->key());
+  if (key->key() == Qt::Key_C && (key->modifiers() & Qt::ControlModifier) != 0) {
+    FormKeyDownCopy();
+    return false;  // a focused field copies its text as well
+  }
   return FormKeyPress(key->text());
 }
 
@@ -177,6 +189,18 @@ bool MainWindowKeys::FormKeyUp(int key) {
   if (button == nullptr || !button->isEnabled()) return false;
   button->click();
   return true;
+}
+
+void MainWindowKeys::FormKeyDownCopy() {
+  TMesures& mesures = *window_.Mesures();
+  if (mesures.CurrentView != kPageAnalyse) return;
+  const TMesureSlot& slot = mesures.Slot(mesures.CurrentSlot);
+  if (slot.Kind == 'C') {
+    measure_views::CopyPostureDrawing(mesures.CurrentSlot);
+  } else {
+    VDCopyToClipBoard(slot.AcqKey, slot.CurrentImage, slot.Foot, slot.DisplayMode, 0, 0,
+                      kClipboardSide, kClipboardSide);
+  }
 }
 
 bool MainWindowKeys::FormKeyPress(const QString& text) {
@@ -204,8 +228,18 @@ bool MainWindowKeys::FormKeyPress(const QString& text) {
   } else if (c == '.' && page == kPageAnalyse) {
     const uint8_t mode = mesures.Slot(mesures.CurrentSlot).DisplayMode;
     auto* options = LongLived<TfmOptions>("TfmOptions");
-    if (options != nullptr && (mode == 1 || mode >= 4) && mode <= 6)
-      options->control<QCheckBox>("Sample")->click();
+    if (options != nullptr && (mode == 1 || mode >= 4) && mode <= 6) {
+      auto* sample = options->control<QCheckBox>("Sample");
+      sample->click();
+      measure_views::ShowColourScales(sample->isChecked());
+    }
+  } else if (c == '+' && (acquisition || analysis)) {
+    measure_views::ToggleSingleFootprintOption17();
+  } else if ((c == 'p' || c == 'P') && analysis &&
+             mesures.Slot(mesures.CurrentSlot).Kind == 'C') {
+    bool ticked = false;
+    if (measure_views::ToggleStatoDora(&ticked))
+      LibrarySwitches::Set(kOptionStatoDora, ticked ? 1 : 0);
   }
   if (QStringLiteral("+-/\\*pP").contains(c)) mesures.RefreshView(static_cast<uint8_t>(page));
   return false;

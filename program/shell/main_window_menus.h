@@ -29,6 +29,8 @@ class MainWindowKeys : public QObject {
  private:
   bool FormKeyPress(const QString& text);
   bool FormKeyUp(int key);
+  // Ctrl+C on the Analyse page: the current slot's picture onto the clipboard.
+  void FormKeyDownCopy();
 
   TfmVardMain& window_;
 };

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QMetaMethod>
 #include <QMetaObject>
+#include <QVariant>
 #include <QWidget>
 
 #include "platform/paint_box.h"
@@ -101,6 +102,32 @@ void RepaintColourScale(ScaleOf view) {
   } else if (scale != nullptr) {
     scale->repaint();
   }
+}
+
+void ShowColourScales(bool shown) {
+  for (const char* window : {kPostureView, kTwoFeetView, kSingleFootprintView})
+    if (auto* scale = ControlOf<QWidget>(window, "pColor")) scale->setVisible(shown);
+}
+
+bool ToggleSingleFootprintOption17() {
+  QWidget* view = WindowNamed(kSingleFootprintView);
+  if (view == nullptr) return false;
+  // The flag is on until the view says otherwise.
+  const QVariant flag = view->property("Option17");
+  view->setProperty("Option17", flag.isValid() && !flag.toBool());
+  return true;
+}
+
+bool ToggleStatoDora(bool* ticked) {
+  auto* box = ControlOf<QAbstractButton>(kPostureView, "cbStatoDora");
+  if (box == nullptr) return false;
+  box->setChecked(!box->isChecked());
+  *ticked = box->isChecked();
+  return true;
+}
+
+void CopyPostureDrawing(int slot) {
+  Call(kPostureView, "Dessine", Q_ARG(int, slot), Q_ARG(bool, true), Q_ARG(int, 2));
 }
 
 void ClearComposer() {

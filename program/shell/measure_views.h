@@ -30,6 +30,16 @@ platform::PaintBox* TwoFeetBox(const char* name);  // "pbDessin3", "pbDessin4"
 enum class ScaleOf { Posture, TwoFeet, SingleFootprint };
 void RepaintColourScale(ScaleOf view);
 
+// The colour-scale panels pColor of the posture, two-feet and single footprint views.
+void ShowColourScales(bool shown);
+// Toggles the single footprint view's option-17 flag (its property "Option17", passed to
+// the library by its drawing); false without the view.
+bool ToggleSingleFootprintOption17();
+// Toggles the posture view's "Stato dora" box; its new state, false without the view.
+bool ToggleStatoDora(bool* ticked);
+// The posture view draws the slot for every slot onto the clipboard (Dessine(slot, true, 2)).
+void CopyPostureDrawing(int slot);
+
 // The report composer starts from an empty page.
 void ClearComposer();
 // The main window, the single footprint view, the video page and the walkway view are

@@ -131,6 +131,7 @@ TfmVardMain::TfmVardMain(Configuration& config, TF_Data* data, QWidget* parent)
 }
 
 TfmVardMain::~TfmVardMain() {
+  UndockPages();
   platform::setMessageHandler(this, {});
   platform::removeTopLevelWindow(this);
 }
@@ -255,38 +256,6 @@ void TfmVardMain::FormShow() {
       pages_->setTabVisible(page, false);
   }
   setWindowState(windowState() | Qt::WindowMaximized);
-}
-
-void TfmVardMain::DockPages() {
-  if (config_.PlateFamily == 3) {
-    activatePage(kPagePatient);
-    if (mesures_) mesures_->CurrentView = kPagePatient;
-  } else {
-    // No home page exists yet to switch pages from its buttons: the home tab is hidden
-    // and the agenda page comes first, as when the home page is masked.
-    pages_->setTabVisible(kPageAccueil, false);
-    activatePage(kPageAgenda);
-    if (mesures_) mesures_->CurrentView = kPageAgenda;
-  }
-  control<QWidget>("b_export")->show();
-  switch (config_.EditionCode) {
-    case 2:
-      pages_->setTabVisible(kPageVideo, false);
-      control<QWidget>("B_Ana_Video")->show();
-      break;
-    case 20:
-      control<QWidget>("b_export")->setToolTip(QStringLiteral("Export 1:1"));
-      control<QPushButton>("b_export")->setCheckable(true);
-      break;
-    case 17:
-      control<QWidget>("B_Vevov")->show();
-      break;
-    case 12:
-      control<QWidget>("B_AnaZone")->setToolTip({});
-      break;
-    default:
-      break;
-  }
 }
 
 void TfmVardMain::SetEditMode(bool on, int page) {

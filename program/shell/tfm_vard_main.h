@@ -4,7 +4,9 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <memory>
+#include <vector>
 
 #include "platform/messages.h"
 
@@ -86,6 +88,9 @@ class TfmVardMain : public QMainWindow, public platform::MessageReceiver {
   void TimerTempsTimer();
   // "Droits d'accès": the user accounts, after an administrator login.
   void mnuDroitsClick();
+  // "Langue": the language chosen is stored for the next start, the assessment
+  // vocabulary in use is kept in the folder of the language in use.
+  void mnuLangueClick();
 
   int InactivityTicks = 0;
   int16_t ZoomOffsetX = 0, ZoomOffsetY = 0;
@@ -115,7 +120,10 @@ class TfmVardMain : public QMainWindow, public platform::MessageReceiver {
   void FormResize();
   // The size is held while an acquisition runs.
   void FormCanResize();
+  // Puts the long-lived page windows that exist into their pages and chooses the first page.
   void DockPages();
+  void DockWindow(const char* name, int page, bool shown);
+  void UndockPages();
   void PeriodicBackup();
   void BuildInactivityLock();
   // Mouse moves over the page control or its main sheets count as activity.
@@ -131,6 +139,8 @@ class TfmVardMain : public QMainWindow, public platform::MessageReceiver {
   bool silentPageChange_ = false;
   QTimer* timerTemps_ = nullptr;
   bool lockShowing_ = false;
+  // The page windows belong to the application: they leave the pages before this window goes.
+  std::vector<QPointer<QWidget>> docked_;
 };
 
 }  // namespace vard99

@@ -11,19 +11,65 @@ namespace vard99 {
 
 namespace {
 
+constexpr int kFrench = 12;
 QTranslator* installed = nullptr;
+std::filesystem::path testFolder;
+
+constexpr int kHighestLanguage = 31;
+
+}  // namespace
+
+namespace {
+
+struct KnownLanguage {
+  const char* code;
+  const char* name;  // in the language itself
+};
+
+// Primary language identifiers of the languages a practice may choose.
+const std::map<int, KnownLanguage>& KnownLanguages() {
+  static const std::map<int, KnownLanguage> languages = {
+      {1, {"ar", "العربية"}},     {4, {"zh", "中文"}},          {5, {"cs", "Čeština"}},
+      {6, {"da", "Dansk"}},       {7, {"de", "Deutsch"}},      {8, {"el", "Ελληνικά"}},
+      {9, {"en", "English"}},     {10, {"es", "Español"}},     {11, {"fi", "Suomi"}},
+      {12, {"fr", "Français"}},   {14, {"hu", "Magyar"}},      {16, {"it", "Italiano"}},
+      {17, {"ja", "日本語"}},     {18, {"ko", "한국어"}},      {19, {"nl", "Nederlands"}},
+      {20, {"nb", "Norsk"}},      {21, {"pl", "Polski"}},      {22, {"pt", "Português"}},
+      {24, {"ro", "Română"}},     {25, {"ru", "Русский"}},     {29, {"sv", "Svenska"}},
+      {31, {"tr", "Türkçe"}}};
+  return languages;
+}
 
 }  // namespace
 
 QString LanguageCode(int language) {
-  // Primary language identifiers of the languages a practice may choose.
-  static const std::map<int, const char*> codes = {
-      {1, "ar"},  {5, "cs"},  {6, "da"},  {7, "de"},  {8, "el"},  {9, "en"},  {10, "es"},
-      {11, "fi"}, {12, "fr"}, {14, "hu"}, {16, "it"}, {17, "ja"}, {18, "ko"}, {19, "nl"},
-      {20, "nb"}, {21, "pl"}, {22, "pt"}, {24, "ro"}, {25, "ru"}, {29, "sv"}, {31, "tr"},
-      {4, "zh"}};
-  const auto it = codes.find(language);
-  return it == codes.end() ? QString() : QString::fromLatin1(it->second);
+  const auto it = KnownLanguages().find(language);
+  return it == KnownLanguages().end() ? QString() : QString::fromLatin1(it->second.code);
+}
+
+std::filesystem::path TranslationFolder() {
+  return testFolder.empty() ? platform::executableFolder() / "translations" : testFolder;
+}
+
+void SetTranslationFolderForTests(const std::filesystem::path& folder) {
+  testFolder = folder;
+}
+
+std::vector<int> AvailableLanguages(const std::filesystem::path& folder) {
+  std::vector<int> languages = {kFrench};
+  for (int language = 1; language <= kHighestLanguage; ++language) {
+    const QString code = LanguageCode(language);
+    std::error_code ec;
+    if (language != kFrench && !code.isEmpty() &&
+        std::filesystem::is_regular_file(folder / ("vard99_" + code.toStdString() + ".qm"), ec))
+      languages.push_back(language);
+  }
+  return languages;
+}
+
+QString LanguageName(int language) {
+  const auto it = KnownLanguages().find(language);
+  return it == KnownLanguages().end() ? QString() : QString::fromUtf8(it->second.name);
 }
 
 bool SelectLanguage(int language) {
@@ -38,7 +84,7 @@ bool SelectLanguage(int language) {
   if (code.isEmpty() || code == QLatin1String("fr")) return false;
   auto translator = std::make_unique<QTranslator>();
   const QString folder =
-      QString::fromStdString((platform::executableFolder() / "translations").string());
+      QString::fromStdString(TranslationFolder().string());
   if (!translator->load(QStringLiteral("vard99_") + code, folder)) return false;
   installed = translator.release();
   installed->setParent(app);

@@ -4,13 +4,26 @@
 #pragma once
 
 #include <QString>
+#include <filesystem>
+#include <vector>
 
 namespace vard99 {
 
 // The two-letter language code of a primary language identifier; empty when unknown.
 QString LanguageCode(int language);
 
-// Installs "vard99_<code>.qm" from the translations/ folder beside the executable,
+// The folder of the translation files: translations/ beside the executable.
+std::filesystem::path TranslationFolder();
+// Tests: another folder (empty restores the one beside the executable).
+void SetTranslationFolderForTests(const std::filesystem::path& folder);
+
+// French, then the languages that have a translation file in the folder, by their
+// primary language identifiers.
+std::vector<int> AvailableLanguages(const std::filesystem::path& folder = TranslationFolder());
+// The language's own name ("Deutsch"); empty when unknown.
+QString LanguageName(int language);
+
+// Installs "vard99_<code>.qm" from the translation folder,
 // replacing the one installed before; false when there is none (the French texts stay).
 bool SelectLanguage(int language);
 

@@ -140,6 +140,11 @@ TEST_P(BilanParamTableTest, SavingWritesTheRowsInUseIntoTheLanguagesFile) {
   ASSERT_OK(ReplaceBilanParamTable(db(), {}));
   EXPECT_TRUE(LoadBilanParam(db(), dataFolder(), 12).replaced);
   EXPECT_THAT(words(), ElementsAre("ancien", "mot"));
+  // An empty table overwrites no saved words.
+  ASSERT_OK(ReplaceBilanParamTable(db(), {}));
+  ASSERT_TRUE(SaveBilanParam(db(), dataFolder(), 12, &error)) << error;
+  ASSERT_TRUE(ReadBilanParamFile(dataFolder() / "BilanParamFR" / "BilanParam.csv", &rows, &error));
+  EXPECT_EQ(rows.size(), 2u);
 }
 
 INSTANTIATE_PROGRAM_DB_TEST(BilanParamTableTest);

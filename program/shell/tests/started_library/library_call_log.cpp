@@ -27,7 +27,13 @@ std::vector<int32_t>& LoadCalls() {
   return calls;
 }
 
+std::vector<std::vector<int32_t>>& ClipboardCalls() {
+  static std::vector<std::vector<int32_t>> calls;
+  return calls;
+}
+
 void ClearLibraryCalls() {
+  ClipboardCalls().clear();
   SwitchCalls().clear();
   PhaseCalls().clear();
   LoadCalls().clear();
@@ -62,4 +68,12 @@ VD_EXPORT int32_t VDLoadData(int32_t key, uint8_t* buffer) {
   static const Fn library = vard99::testing::Library<Fn>("VDLoadData");
   vard99::testing::LoadCalls().push_back(key);
   return library(key, buffer);
+}
+
+VD_EXPORT int32_t VDCopyToClipBoard(int32_t id, int32_t imageNo, uint8_t foot, uint8_t mode,
+                                    int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  using Fn = int32_t (*)(int32_t, int32_t, uint8_t, uint8_t, int32_t, int32_t, int32_t, int32_t);
+  static const Fn library = vard99::testing::Library<Fn>("VDCopyToClipBoard");
+  vard99::testing::ClipboardCalls().push_back({id, imageNo, foot, mode, left, top, right, bottom});
+  return library(id, imageNo, foot, mode, left, top, right, bottom);
 }

@@ -19,6 +19,8 @@ int32_t LastSwitchValue(uint16_t key);
 std::vector<std::vector<int32_t>>& PhaseCalls();
 // The acquisition keys loaded, in order.
 std::vector<int32_t>& LoadCalls();
+// The arguments of each copy of a picture onto the clipboard.
+std::vector<std::vector<int32_t>>& ClipboardCalls();
 void ClearLibraryCalls();
 
 }  // namespace vard99::testing

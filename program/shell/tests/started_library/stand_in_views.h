@@ -2,6 +2,7 @@
 // with the routines and controls the model reaches by name: they count what it asks.
 #pragma once
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QPointer>
 #include <QPushButton>
@@ -9,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/paint_box.h"
 #include "shell/vard_application.h"
@@ -30,7 +32,11 @@ class StandInWindow : public QWidget {
  public:
   Q_INVOKABLE void FormResize() { ++resizes; }
   Q_INVOKABLE void ClearLayout() { ++clears; }
+  Q_INVOKABLE void Dessine(int slot, bool allSlots, int output) {
+    drawings.push_back({slot, allSlots ? 1 : 0, output});
+  }
   int resizes = 0, clears = 0;
+  std::vector<std::vector<int>> drawings;
 };
 
 // The comparison frame: one child window per slot, each with its drawing box.
@@ -75,6 +81,9 @@ struct StandInViews {
     CountingBox(posture.get(), "pbColor", &postureScale);
     baseAna = new QComboBox(posture.get());
     baseAna->setObjectName("cbBaseAna");
+    statoDora = new QCheckBox(posture.get());
+    statoDora->setObjectName("cbStatoDora");
+    postureView = posture.get();
     baseAna->addItems({"Centre du Triangle", "Centre Stat. des Forces", "Axe Inter-Malléolaire",
                        "Centre du Polygone", "Centre Plate Forme"});
     app.AdoptWindow("TfmAnaKelmo", std::move(posture));
@@ -95,6 +104,8 @@ struct StandInViews {
 
   StandInWindow* mainWindow = nullptr;
   StandInWindow* singleView = nullptr;
+  StandInWindow* postureView = nullptr;
+  QCheckBox* statoDora = nullptr;
   StandInWindow* composerWindow = nullptr;
   StandInCompare* frame = nullptr;
   QPushButton* twice = nullptr;

@@ -5,6 +5,8 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSqlDatabase>
@@ -14,14 +16,18 @@
 #include <QTimer>
 
 #include "maintenance/schema/schema.h"
+#include "shell/bilan_param_file.h"
 #include "shell/library_switches.h"
 #include "shell/password_hash.h"
 #include "shell/periodic_backup.h"
 #include "shell/t_mesures.h"
 #include "shell/tests/login_steps.h"
 #include "shell/tests/modal_steps.h"
+#include "shell/tests/started_library/library_call_log.h"
 #include "shell/tests/started_library/options_fixture.h"
+#include "shell/tests/started_library/stand_in_views.h"
 #include "shell/tfm_vard_main.h"
+#include "shell/translation.h"
 
 namespace vard99::testing {
 namespace {
@@ -163,6 +169,46 @@ TEST_P(MainWindow, OtherFamiliesStartOnTheAgendaWhileThereIsNoHomePage) {
   EXPECT_FALSE(shownOnPage("B_Ana_Video"));
 }
 
+TEST_P(MainWindow, ThePageWindowsThatExistGoIntoTheirPages) {
+  VardApplication app(config_);
+  StandInViews views(app);
+  TfmVardMain& w = shownMain();
+  EXPECT_EQ(views.singleView->parentWidget(), w.Page(kPageAnalyse));
+  EXPECT_FALSE(views.singleView->isVisibleTo(w.Page(kPageAnalyse)));  // until a measurement
+  EXPECT_EQ(views.frame->parentWidget(), w.Page(kPageComparaison));
+  EXPECT_TRUE(views.frame->isVisibleTo(w.Page(kPageComparaison)));
+  EXPECT_EQ(views.composerWindow->parentWidget(), w.Page(kPageRapport));
+  EXPECT_FALSE(views.mainWindow->parentWidget());
+  // No home page: the agenda comes first.
+  EXPECT_EQ(w.PC_PAGE()->currentIndex(), kPageAgenda);
+  main_.reset();
+  EXPECT_EQ(views.frame->parentWidget(), nullptr);  // the application still holds them
+}
+
+TEST_P(MainWindow, WithAHomePageEveryTabIsHiddenAndTheHomePageComesFirst) {
+  VardApplication app(config_);
+  auto home = std::make_unique<QWidget>();
+  QWidget* homePage = home.get();
+  app.AdoptWindow("TfmAccueil", std::move(home));
+  TfmVardMain& w = shownMain();
+  EXPECT_EQ(homePage->parentWidget(), w.Page(kPageAccueil));
+  EXPECT_EQ(w.PC_PAGE()->currentIndex(), kPageAccueil);
+  EXPECT_EQ(w.Mesures()->CurrentView, kPageAccueil);
+  for (int page = 0; page < kPageCount; ++page) EXPECT_FALSE(w.PC_PAGE()->isTabVisible(page)) << page;
+  main_.reset();
+}
+
+TEST_P(MainWindow, TheSinglePlateFamilyDocksNoOfficePages) {
+  config_.PlateFamily = 3;
+  write("Vardbox.ini", "[PLATE]\nInterface=USB\nNAME=LOVRA\nTransport=simulated\n");
+  VardApplication app(config_);
+  StandInViews views(app);
+  TfmVardMain& w = shownMain();
+  EXPECT_EQ(views.singleView->parentWidget(), w.Page(kPageAnalyse));
+  EXPECT_EQ(views.composerWindow->parentWidget(), nullptr);
+  main_.reset();
+}
+
 TEST_P(MainWindow, PagesSetByCodeLeaveTheCurrentViewAClickChangesIt) {
   TfmVardMain& w = shownMain();
   w.activatePage(kPageAnalyse);
@@ -273,6 +319,58 @@ TEST_P(MainWindow, MinusAndSlashSwitchTheOptionsOfThePage) {
   EXPECT_EQ(w.AcqPageOptionA, 0);
 }
 
+TEST_P(MainWindow, PlusPAndCtrlCReachTheViewsOfTheirPages) {
+  VardApplication app(config_);
+  StandInViews views(app);
+  TfmVardMain& w = shownMain();
+  TMesures& m = *w.Mesures();
+  TMesureSlot& slot = m.Slot(m.CurrentSlot);
+  slot = TMesureSlot{};
+  slot.AcqKey = 41;
+  slot.CurrentImage = 3;
+  slot.Foot = 2;
+  slot.DisplayMode = 4;
+  const auto option17 = [&] { return views.singleView->property("Option17"); };
+  const auto on = [&w](int page) {
+    w.PC_PAGE()->setCurrentIndex(page);
+    w.Mesures()->CurrentView = static_cast<uint8_t>(page);
+  };
+
+  on(kPagePatient);
+  QTest::keyClick(&w, '+');
+  EXPECT_FALSE(option17().isValid());  // no drawing there
+  QTest::keyClick(&w, Qt::Key_C, Qt::ControlModifier);
+  on(kPageAcquisition);
+  QTest::keyClick(&w, '+');
+  EXPECT_EQ(option17(), false);
+  QTest::keyClick(&w, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_TRUE(ClipboardCalls().empty());  // the copy belongs to the Analyse page
+  on(kPageAnalyse);
+  QTest::keyClick(&w, '+');
+  EXPECT_EQ(option17(), true);
+
+  // "P" only for a coupled measurement.
+  QTest::keyClick(&w, 'P');
+  EXPECT_FALSE(views.statoDora->isChecked());
+  QTest::keyClick(&w, Qt::Key_C, Qt::ControlModifier);
+  ASSERT_EQ(ClipboardCalls().size(), 1u);
+  EXPECT_EQ(ClipboardCalls()[0], (std::vector<int32_t>{41, 3, 2, 4, 0, 0, 500, 500}));
+  EXPECT_TRUE(views.postureView->drawings.empty());
+
+  slot.Kind = 'C';
+  QTest::keyClick(&w, 'p');
+  EXPECT_TRUE(views.statoDora->isChecked());
+  EXPECT_EQ(LibrarySwitches::Last(9), 1);
+  QTest::keyClick(&w, 'P');
+  EXPECT_FALSE(views.statoDora->isChecked());
+  EXPECT_EQ(LibrarySwitches::Last(9), 0);
+  QTest::keyClick(&w, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(ClipboardCalls().size(), 1u);
+  EXPECT_EQ(views.postureView->drawings,
+            (std::vector<std::vector<int>>{{m.CurrentSlot, 1, 2}}));
+  main_.reset();  // before the views it may hold
+}
+
 TEST_P(MainWindow, TheMenuHasItsItemsByFamily) {
   config_.PlateFamily = 1;
   write("Vardbox.ini", "[PLATE]\nInterface=USB\nNAME=LOVRA\nTransport=simulated\n"
@@ -353,7 +451,89 @@ TEST_P(MainWindow, AccessRightsOpenTheUserEditorOnlyAfterTheAdministratorLogin) 
   EXPECT_TRUE(editorShown);
 }
 
+// The language chooser offers French and the installed translations.
+class LanguageSwitch : public MainWindow {
+ protected:
+  void SetUp() override {
+    MainWindow::SetUp();
+    std::ofstream(fs::path(translations_.path().toStdString()) / "vard99_de.qm") << "";
+    SetTranslationFolderForTests(translations_.path().toStdString());
+    write(kMainSettingsFile, "[Main]\nLanguage=12\n");
+  }
+  void TearDown() override {
+    SetTranslationFolderForTests({});
+    MainWindow::TearDown();
+  }
+  // Chooses `language` by its name in the chooser (empty: cancels); the names offered.
+  QStringList choose(const QString& language) {
+    QStringList offered;
+    ModalSteps chooser([] { return Shown("TfmLanguage") != nullptr; },
+                       [] { Shown("TfmLanguage")->close(); });
+    chooser.add([&] {
+      QWidget* dialog = Shown("TfmLanguage");
+      auto* list = dialog->findChild<QListWidget*>("lbLangues");
+      for (int i = 0; i < list->count(); ++i) offered << list->item(i)->text();
+      const auto found = list->findItems(language, Qt::MatchExactly);
+      if (found.isEmpty()) {
+        dialog->findChild<QPushButton*>("btCancel")->click();
+        return;
+      }
+      list->setCurrentItem(found.front());
+      dialog->findChild<QPushButton*>("btOK")->click();
+    });
+    chooser.start();
+    main().findChild<QAction*>("mnuLangue")->trigger();
+    chooser.stop();
+    EXPECT_TRUE(chooser.empty());
+    return offered;
+  }
+  fs::path savedWords() { return data().DataFolder / "BilanParamFR" / "BilanParam.csv"; }
+
+  QTemporaryDir translations_;
+};
+
+TEST_P(LanguageSwitch, FrenchToGermanIsStoredForTheNextStartAndKeepsTheFrenchWords) {
+  ASSERT_OK(ReplaceBilanParamTable(db(), {{1, 1, "Pied creux"}, {1, 2, "Hallux valgus"}}));
+  TfmVardMain& w = shownMain();
+  messages();
+  EXPECT_EQ(choose("Deutsch"), QStringList({"Français", "Deutsch"}));
+  EXPECT_EQ(programIni().readInteger("Main", "Language", 0), 7);
+  EXPECT_TRUE(programIni().readBool("Main", "ChangeLanguage", false));
+  std::vector<BilanParamRow> rows;
+  std::string error;
+  ASSERT_TRUE(ReadBilanParamFile(savedWords(), &rows, &error)) << error;
+  EXPECT_EQ(rows, (std::vector<BilanParamRow>{{1, 1, "Pied creux"}, {1, 2, "Hallux valgus"}}));
+  EXPECT_EQ(messages(), std::vector<std::string>{"Les modifications ne seront prises en compte "
+                                                 "qu'au prochain démarrage de l'application."});
+  // Nothing changes before the restart.
+  EXPECT_EQ(config_.Language, 12);
+  EXPECT_EQ(w.findChild<QAction*>("mnuQuit")->text(), "&Quitter");
+  EXPECT_TRUE(w.findChild<QMenu*>("mnuParametres")->menuAction()->isEnabled());
+}
+
+TEST_P(LanguageSwitch, CancelledOrWithoutTheWordsSavedTheLanguageStays) {
+  ASSERT_OK(ReplaceBilanParamTable(db(), {{1, 1, "Pied creux"}}));
+  shownMain();
+  messages();
+  choose({});
+  EXPECT_TRUE(messages().empty());
+  EXPECT_FALSE(programIni().valueExists("Main", "ChangeLanguage"));
+  EXPECT_FALSE(fs::exists(savedWords()));
+
+  // A file standing where the words' folder must go.
+  fs::create_directories(data().DataFolder);
+  std::ofstream(data().DataFolder / "BilanParamFR") << "";
+  choose("Deutsch");
+  const auto shown = messages();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].rfind("Le vocabulaire de l'examen clinique n'a pas pu être enregistré", 0), 0u)
+      << shown[0];
+  EXPECT_EQ(programIni().readInteger("Main", "Language", 0), 12);
+  EXPECT_FALSE(programIni().valueExists("Main", "ChangeLanguage"));
+}
+
 INSTANTIATE_PROGRAM_DB_TEST(MainWindow);
+INSTANTIATE_PROGRAM_DB_TEST(LanguageSwitch);
 
 TEST(PeriodicBackup, TheDatabaseCopyOpensWithTheSameRows) {
   QTemporaryDir dir;
