@@ -9,11 +9,10 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "settings/library_settings.h"
 #include "acquisition/acquisition.h"
-#include "settings/display_options.h"
 #include "platform/canvas.h"
 #include "ratio_reporter.h"
+#include "settings/display_options.h"
 
 namespace {
 
@@ -48,13 +47,12 @@ QImage& Picture() {
 }
 
 void DrawAt(benchmark::State& state, uint8_t factor) {
-  vardbox::SensorThreshold = 5;
   vardbox::DisplayOptions.OptInterpolation = factor;
   vardbox::DisplayOptions.OptOverlays = 0;  // the cells alone
   vardbox::TAcqui& a = Footprints();
   QPainter dc(&Picture());
   for (auto _ : state) {
-    a.DrawNormalView(&dc, 0, nullptr, kRect, 0);
+    a.DrawNormalView(&dc, 0, nullptr, kRect, 0, vardbox::TMeasureSettings{.Threshold = 5});
     benchmark::ClobberMemory();
   }
 }

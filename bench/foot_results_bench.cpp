@@ -6,9 +6,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "settings/library_settings.h"
-#include "ratio_reporter.h"
 #include "acquisition/acquisition.h"
+#include "ratio_reporter.h"
 #include "two_feet_step.h"
 
 namespace {
@@ -23,19 +22,19 @@ void Record(vardbox::TAcqui& a) {
   a.BuildMaxImages();
 }
 
+// The threshold the step is measured with.
+constexpr vardbox::TMeasureSettings kMeasure{.Threshold = 5};
+
 vardbox::TAcqui& Recorded() {
   static vardbox::TAcqui a;
-  if (a.NbImages == 0) {
-    vardbox::SensorThreshold = 5;
-    Record(a);
-  }
+  if (a.NbImages == 0) Record(a);
   return a;
 }
 
 void BM_CalcResults(benchmark::State& state) {
   vardbox::TAcqui& a = Recorded();
   for (auto _ : state) {
-    a.CalcResults();
+    a.CalcResults(kMeasure);
     benchmark::DoNotOptimize(a.Results.data());
   }
   if (a.Results.size() != bench::kStepImages + 2) state.SkipWithError("no results");

@@ -15,14 +15,15 @@
 #include <thread>
 #include <vector>
 
-#include "settings/library_state.h"
-#include "acquisition/measure_list.h"
 #include "acquisition/acquisition.h"
-#include "settings/drawing_state.h"
+#include "acquisition/measure_list.h"
 #include "maintenance/schema/test_database.h"
 #include "platform/db/table.h"
 #include "platform/paint_box.h"
 #include "ratio_reporter.h"
+#include "settings/current_measure.h"
+#include "settings/drawing_state.h"
+#include "settings/library_state.h"
 #include "simulators/pressure_images.h"
 #include "simulators/simulated_plate.h"
 
@@ -135,7 +136,7 @@ void BM_LivePreview(benchmark::State& state) {
   f.stream->Restart();
   for (auto _ : state) {
     acqui.ReadPlatForm(f.plate, vardbox::TAcqType::SingleImage, 1, 0, 0);
-    acqui.CalcResults();
+    acqui.CalcResults(vardbox::CurrentMeasureSettings());
     acqui.Draw(vardbox::DrawWindow, 0, kPreviewMode, kPreviewAxes, vardbox::Drawing.DrawRect,
                &vardbox::Mesures);
     QCoreApplication::processEvents();

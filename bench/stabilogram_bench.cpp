@@ -83,7 +83,7 @@ void BM_Stabilogram(benchmark::State& state) {
   for (auto _ : state) {
     picture.fill(Qt::white);
     QPainter dc(&picture);
-    a.DrawStabilogram(&dc, -1, vardbox::TRect{0, 0, kSide, kSide});
+    a.DrawStabilogram(&dc, -1, vardbox::TRect{0, 0, kSide, kSide}, vardbox::TMeasureSettings{});
     dc.end();
     benchmark::DoNotOptimize(picture.constBits());
   }

@@ -15,6 +15,7 @@
 #include "acquisition/foot_results.h"
 #include "acquisition/measure_items.h"
 #include "numeric/rect.h"
+#include "numeric/measure_settings.h"
 
 class QImage;
 class QPainter;
@@ -140,19 +141,19 @@ class TAcqui {
   // Rescales the recorded images to a largest value of `target`: the factor applied.
   float Normalize(uint8_t target);
   // A sensor of `line` is loaded: part 0 whole line, 1 left half, 2 right half.
-  bool RowHasPressure(int image, int part, int line) const;
-  bool ColumnHasPressure(int image, int column) const;
+  bool RowHasPressure(int image, int part, int line, uint8_t threshold) const;
+  bool ColumnHasPressure(int image, int column, uint8_t threshold) const;
   // Bounding rectangle of the loaded sensors of the foot's reference image.
-  void FootBounds(uint8_t foot, int32_t& top, int32_t& left, int32_t& height, int32_t& width) const;
+  void FootBounds(uint8_t foot, uint8_t threshold, int32_t& top, int32_t& left, int32_t& height, int32_t& width) const;
   // MaxImageLeft and MaxImageRight of a two-feet acquisition, interpolated for display.
-  void MakeDisplayMaxImages();
+  void MakeDisplayMaxImages(uint8_t threshold);
   // Minimum, maximum and integer mean of one load cell's readings over the frames of
   // Samples; min and max 0, mean unchanged, without readings.
   void ChannelStats(std::span<const uint16_t> cellReadings, int32_t& min, int32_t& max,
                     int32_t& mean) const;
   // Sensor-ageing compensation of the images in memory: the rounded square root of every
   // loaded value of the recorded images, rescaled to 255, results again.
-  void CompensateAgeing();
+  void CompensateAgeing(const TMeasureSettings& measure);
   // Sensor-ageing check of a coupled acquisition (its images and samples in memory):
   // sets DeltaY and AgeingComp; `store` also writes the ring and the coupled log.
   void CheckSensorAgeing(bool store);
@@ -166,14 +167,15 @@ class TAcqui {
 
   // Rebuilds Results (one per image and maximum image), MaxLoadSum, MaxLoadImage and
   // DynLoadCoef; pressures in the unit current now. Tells the user when it fails.
-  void CalcResults();
+  void CalcResults(const TMeasureSettings& measure);
   // Writes the maximum image(s) into the room that follows the recorded images.
   void BuildMaxImages();
   // Extended-zone records of the upper (lines above splitLine, from 0) and lower parts
   // of the side's maximum image: 1, or -1 unless two-feet dynamic on at most 48 columns.
   int32_t CalcResults2Zones(uint8_t side, int32_t splitLine,
                             std::vector<TZoneExtResultRec>& upperList,
-                            std::vector<TZoneExtResultRec>& lowerList);
+                            std::vector<TZoneExtResultRec>& lowerList,
+                            const TMeasureSettings& measure);
   // Image k of the stream (DimImage bytes), empty when the stream does not hold it.
   std::span<const uint8_t> Image(int k) const;
 
@@ -189,9 +191,9 @@ class TAcqui {
   bool CaptureStep(TPlate& plate, int32_t durationMs, bool showProgress, bool confirm,
                    TStream& destination, std::size_t& position);
   // Shortens a two-feet dynamic recording to its loaded images.
-  void TrimDynamic();
+  void TrimDynamic(uint8_t threshold);
   // Images of the foot (1 left, 2 right) up to its last loaded one; -1 unless dynamic.
-  int32_t LastValidImage(uint8_t foot) const;
+  int32_t LastValidImage(uint8_t foot, uint8_t threshold) const;
 
   // --- Image edits (each rebuilds the maximum images and the results) ---
 
@@ -229,7 +231,8 @@ class TAcqui {
   void Draw(void* target, uint16_t imageIndex, uint8_t mode, uint8_t axisStyle,
             const TRect& rect, const TMesures* tools);
   // The stabilogram up to sample sampleIndex (taken unsigned: -1 shows it whole).
-  void DrawStabilogram(QPainter* dc, int16_t sampleIndex, const TRect& rect);
+  void DrawStabilogram(QPainter* dc, int16_t sampleIndex, const TRect& rect,
+                       const TMeasureSettings& measure);
   // The stabilograms of the loaded posture channels, one over the other.
   void DrawMultiCG(void* target, bool ownBuffer, const TRect& rect);
   // Images first..last (0-based) laid out in a grid over `rect`, each in mode 1; the
@@ -241,25 +244,27 @@ class TAcqui {
   void ClearDrawArea(void* window, const TRect& rect);
   // Stabilogram layers in a picture of width x height for a field of fieldWidth mm:
   // the confidence ellipse and its slope, the two foot pictures, the foot schema.
-  void DrawEllipse(QPainter* dc, uint16_t height, uint16_t width, float fieldWidth);
+  void DrawEllipse(QPainter* dc, uint16_t height, uint16_t width, float fieldWidth,
+                   const TMeasureSettings& measure);
   void DrawFeetPictures(QPainter* dc, uint16_t height, uint16_t width, float fieldWidth);
   void DrawFootSchema(QPainter* dc, uint16_t height, uint16_t width, float fieldWidth);
   // The three sensor-cell views; each ends with the overlay layer when it is on.
   void DrawNormalView(QPainter* dc, uint16_t imageIndex, const TMesures* tools,
-                      const TRect& rect, uint8_t axisStyle);
+                      const TRect& rect, uint8_t axisStyle, const TMeasureSettings& measure);
   void DrawIsoView(QPainter* dc, uint16_t imageIndex, const TMesures* tools, const TRect& rect,
-                   uint8_t axisStyle);
+                   uint8_t axisStyle, const TMeasureSettings& measure);
   void DrawPercentView(QPainter* dc, uint16_t imageIndex, const TMesures* tools,
-                       const TRect& rect, uint8_t axisStyle);
+                       const TRect& rect, uint8_t axisStyle, const TMeasureSettings& measure);
   // ContactMap in style 1 (counts) or 2 (counts weighted by the maximum image): its
   // largest value; 0 for a static acquisition, whose map is not touched.
-  int32_t BuildContactMap(uint8_t style);
-  void DrawContactMap(QPainter* dc, const TRect& rect, int32_t largest, uint8_t style);
+  int32_t BuildContactMap(uint8_t style, uint8_t threshold);
+  void DrawContactMap(QPainter* dc, const TRect& rect, int32_t largest, uint8_t style,
+                      const TMeasureSettings& measure);
   void DrawMedialView(QPainter* dc, uint16_t imageIndex, const TMesures* tools,
-                      uint8_t axisStyle, const TRect& rect);
+                      uint8_t axisStyle, const TRect& rect, const TMeasureSettings& measure);
   // Everything drawn over the cells: axes, traces, captions, tool items, icons.
   void DrawOverlay(QPainter* dc, uint16_t imageIndex, const TMesures* tools, uint8_t axisStyle,
-                   const TRect& rect);
+                   const TRect& rect, const TMeasureSettings& measure);
   // The step timing bracket of a two-feet dynamic image over the step that starts at
   // firstImage, its points placed with cells of cw x ch pixels.
   void DrawStepTiming(QPainter* dc, uint16_t firstImage, uint16_t lastImage, float cw, float ch);

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <string>
 
-#include "settings/library_settings.h"
 #include "settings/library_state.h"
 #include "acquisition/acquisition.h"
 #include "settings/display_options.h"
@@ -83,13 +82,12 @@ float TAcqui::Normalize(uint8_t target) {
   return factor;
 }
 
-bool TAcqui::RowHasPressure(int image, int part, int line) const {
+bool TAcqui::RowHasPressure(int image, int part, int line, uint8_t threshold) const {
   const std::span<const uint8_t> img = Image(image);
   const int columns = Plate.NbCapX;
   int first = 0;
   int last = 0;
   PartColumns(part, columns, first, last);
-  const uint8_t threshold = SensorThreshold;
   for (int c = first; c <= last; ++c) {
     const std::size_t i = static_cast<std::size_t>(line) * columns + c;
     if (line >= 0 && i < img.size() && img[i] > threshold) return true;
@@ -97,17 +95,16 @@ bool TAcqui::RowHasPressure(int image, int part, int line) const {
   return false;
 }
 
-bool TAcqui::ColumnHasPressure(int image, int column) const {
+bool TAcqui::ColumnHasPressure(int image, int column, uint8_t threshold) const {
   const std::span<const uint8_t> img = Image(image);
   const int columns = Plate.NbCapX;
   if (column < 0 || column >= columns) return false;
-  const uint8_t threshold = SensorThreshold;
   for (std::size_t i = column; i < img.size(); i += columns)
     if (img[i] > threshold) return true;
   return false;
 }
 
-void TAcqui::FootBounds(uint8_t foot, int32_t& top, int32_t& left, int32_t& height,
+void TAcqui::FootBounds(uint8_t foot, uint8_t threshold, int32_t& top, int32_t& left, int32_t& height,
                         int32_t& width) const {
   top = left = height = width = 0;
   int image = 0;  // static and live images: the image itself
@@ -126,22 +123,21 @@ void TAcqui::FootBounds(uint8_t foot, int32_t& top, int32_t& left, int32_t& heig
     first = columns / 2 - 1;  // the middle column belongs to both feet
   }
   int l = first;
-  while (l < last && !ColumnHasPressure(image, l)) ++l;
+  while (l < last && !ColumnHasPressure(image, l, threshold)) ++l;
   int r = last;
-  while (r > l && !ColumnHasPressure(image, r)) --r;
+  while (r > l && !ColumnHasPressure(image, r, threshold)) --r;
   left = l;
   width = r - l + 1;
   int t = 0;
-  while (t < lines && !RowHasPressure(image, 0, t)) ++t;
+  while (t < lines && !RowHasPressure(image, 0, t, threshold)) ++t;
   int b = lines - 1;
-  while (b > t && !RowHasPressure(image, 0, b)) --b;
+  while (b > t && !RowHasPressure(image, 0, b, threshold)) --b;
   top = t;
   height = std::max(b - t + 1, 0);
 }
 
-void TAcqui::MakeDisplayMaxImages() {
+void TAcqui::MakeDisplayMaxImages(uint8_t threshold) {
   const uint8_t factor = DisplayOptions.OptInterpolation;
-  const uint8_t threshold = SensorThreshold;
   for (int i = 0; i < 2; ++i) {
     const std::span<const uint8_t> max = Image(NbImages + i);
     std::vector<uint8_t> shown(max.begin(), max.end());
@@ -176,12 +172,12 @@ void TAcqui::ChannelStats(std::span<const uint16_t> cellReadings, int32_t& min, 
   mean = static_cast<int32_t>(sum / static_cast<int64_t>(count));
 }
 
-void TAcqui::CompensateAgeing() {
-  const uint8_t threshold = SensorThreshold;
+void TAcqui::CompensateAgeing(const TMeasureSettings& measure) {
+  const uint8_t threshold = measure.Threshold;
   for (uint8_t& v : RecordedImages())
     if (v > threshold) v = static_cast<uint8_t>(std::nearbyint(std::sqrt(static_cast<double>(v))));
   Normalize(255);
-  CalcResults();
+  CalcResults(measure);
 }
 
 }  // namespace vardbox

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "settings/library_settings.h"
+#include "settings/current_measure.h"
 #include "settings/library_state.h"
 #include "acquisition/acquisition.h"
 #include "results/posture_input.h"
@@ -208,7 +209,7 @@ int32_t TAcqui::TakeCoupledData(const TCoupledTake& thread) {
   Images.resize(std::max(Images.size() + dim, (std::size_t{NbImages} + 1) * dim));
   Normalize(255);
   RebuildMaxImages();
-  CalcResults();
+  CalcResults(CurrentMeasureSettings());
 
   // Frame i: the three centres of pressure image i, then posture sample i.
   constexpr std::size_t kFrameBytes = 4 * kPairBytes;

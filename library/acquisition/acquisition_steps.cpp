@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "settings/library_state.h"
+#include "settings/current_measure.h"
 #include "acquisition/acquisition.h"
 #include "platform/db/table.h"
 #include "platform/prompt.h"
@@ -74,7 +75,7 @@ int32_t TAcqui::TmpStepOp(int32_t operation, int32_t key, int32_t key2, Table& t
       second.resize(half);
       if (Images.size() < 2 * half) Images.resize(2 * half);
       std::copy(second.begin(), second.end(), Images.begin() + half);
-      TrimDynamic();
+      TrimDynamic(CurrentMeasureSettings().Threshold);
       Normalize(255);
       Loaded = true;
       RebuildMaxImages();

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "settings/library_settings.h"
+#include "settings/current_measure.h"
 #include "acquisition/acquisition.h"
 #include "acquisition/acquisition_pending.h"
 #include "numeric/zlib_stream.h"
@@ -103,9 +104,9 @@ int32_t TAcqui::LoadGuarded(Table& data, Table& posturo, TThreadTiming& thread) 
   if (TypeAcq == TAcqType::Walkway) {
     if (PendingRoutines().LoadWalkway) PendingRoutines().LoadWalkway(*this);
   } else {
-    CalcResults();
+    CalcResults(CurrentMeasureSettings());
   }
-  if (TypeAcq == TAcqType::TwoFeet) MakeDisplayMaxImages();
+  if (TypeAcq == TAcqType::TwoFeet) MakeDisplayMaxImages(CurrentMeasureSettings().Threshold);
 
   int32_t* const marks[] = {&I1, &I2, &I3, &I4, &I5, &I6, &I7, &I8};
   for (int i = 0; i < 8; ++i) *marks[i] = data.field(kMarkFields[i]).asInt();
@@ -132,7 +133,7 @@ int32_t TAcqui::LoadGuarded(Table& data, Table& posturo, TThreadTiming& thread) 
     Require(data.edit());
     Require(data.setValue("I1", Value(1)));
     Require(data.post());
-    CompensateAgeing();
+    CompensateAgeing(CurrentMeasureSettings());
   }
   return result;
 }
@@ -165,7 +166,7 @@ int32_t TAcqui::AppendToDB(Table& data) {
     return -1;
   }
   // The record keeps the raw images; only the copy in memory is compensated.
-  if (AgeingComp) CompensateAgeing();
+  if (AgeingComp) CompensateAgeing(CurrentMeasureSettings());
   IdAcq = static_cast<int32_t>(data.lastInsertId());
   return IdAcq;
 }
@@ -178,7 +179,7 @@ int32_t TAcqui::SaveModified(Table& data) {
     data.cancel();
     return -1;
   }
-  if (AgeingComp) CompensateAgeing();
+  if (AgeingComp) CompensateAgeing(CurrentMeasureSettings());
   return 1;
 }
 

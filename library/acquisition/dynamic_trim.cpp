@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "settings/library_settings.h"
 #include "acquisition/acquisition.h"
 #include "numeric/image_buffers.h"
 #include "acquisition/acquisition_type.h"
@@ -21,8 +20,7 @@ struct TStepEnds {
   int b = 0;
 };
 
-TStepEnds StepEnds(const TAcqui& acqui) {
-  const uint8_t threshold = SensorThreshold;
+TStepEnds StepEnds(const TAcqui& acqui, uint8_t threshold) {
   auto loaded = [&](int k) { return HasLoadedSensors(acqui.Image(k), threshold, 1); };
   TStepEnds e;
   e.n = acqui.NbImages / 2;
@@ -37,9 +35,9 @@ TStepEnds StepEnds(const TAcqui& acqui) {
 
 }  // namespace
 
-void TAcqui::TrimDynamic() {
+void TAcqui::TrimDynamic(uint8_t threshold) {
   if (TypeAcq != TAcqType::TwoFeet || NbImages < 2 || DimImage == 0) return;
-  const TStepEnds e = StepEnds(*this);
+  const TStepEnds e = StepEnds(*this, threshold);
   const int m = std::max(e.b - e.n + 1, e.a + 1);
   const std::size_t dim = DimImage;
   if (Images.size() < 2 * e.n * dim) Images.resize(2 * e.n * dim);
@@ -49,9 +47,9 @@ void TAcqui::TrimDynamic() {
   Images.resize((2 * m + 2) * dim);
 }
 
-int32_t TAcqui::LastValidImage(uint8_t foot) const {
+int32_t TAcqui::LastValidImage(uint8_t foot, uint8_t threshold) const {
   if (TypeAcq != TAcqType::TwoFeet) return -1;
-  const TStepEnds e = StepEnds(*this);
+  const TStepEnds e = StepEnds(*this, threshold);
   if (foot == 1) return e.a + 1;
   if (foot == 2) return e.b - e.n + 1;
   return -1;

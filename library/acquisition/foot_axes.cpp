@@ -2,7 +2,6 @@
 // points) and the axis profile of the toes.
 #include <vector>
 
-#include "settings/library_settings.h"
 #include "acquisition/foot_region.h"
 #include "acquisition/foot_results.h"
 #include "acquisition/acquisition_type.h"
@@ -34,7 +33,7 @@ void TResults::ComputeAxisPoints(int image) {
   const int columns = Acqui->Plate.NbCapX;
   // The column count's half also splits the upper and lower halves, as on square plates.
   const int h = columns / 2;
-  TResults scratch(*Acqui);
+  TResults scratch(*Acqui, Measure);
   auto centre = [&](int firstLine, int firstColumn, int lineCount, int columnCount) {
     scratch.Centre = {};
     scratch.ComputePart(image, 0, firstLine, firstColumn, lineCount, columnCount);
@@ -78,7 +77,7 @@ void TResults::ComputeEdgePoints(int image, int side, int mode, int firstLine, i
   const auto pixels = ImageBytes(image);
   const auto grid = foot::GridOf(*Acqui, pixels);
   const auto region = foot::Clip(grid, 1, firstColumn, grid.lines, columnCount);
-  const uint8_t threshold = SensorThreshold;
+  const uint8_t threshold = Measure.Threshold;
   const bool left = side == kLeftFoot;
   const int g = firstLine;
   const int h = std::max(lineCount, 0);
@@ -152,7 +151,7 @@ void TResults::ComputeEdgePoints(int image, int side, int mode, int firstLine, i
 int32_t TResults::ComputeAxisProfile(int image) {
   const auto pixels = ImageBytes(image);
   const auto grid = foot::GridOf(*Acqui, pixels);
-  const uint8_t threshold = SensorThreshold;
+  const uint8_t threshold = Measure.Threshold;
   int counts[kProfileLines + 1] = {};
   int firstLoaded = Acqui->Plate.NbCapY;
   for (int line = kProfileLines; line >= 1; --line) {

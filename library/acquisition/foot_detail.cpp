@@ -1,6 +1,5 @@
 // The two-part repartition of an image: the load and surface above and below a
 // split line, over the whole width or one half.
-#include "settings/unit_table.h"
 #include "acquisition/foot_results.h"
 
 namespace vardbox {
@@ -20,7 +19,7 @@ int32_t TResults::ComputeDetail(int image, int part, TRepartResult& upper, TRepa
   }
   auto measure = [&](TRepartResult& record, int firstLine, int lines) {
     ComputeRect(image, firstLine, firstColumn, lines, columns);
-    record.Surface = static_cast<float>(Surface * Units.SurfaceFactor);
+    record.Surface = static_cast<float>(Surface * Measure.SurfaceFactor);
     record.LoadShare = total > 0 ? static_cast<float>(LoadSum * 100.0 / total) : 0;
   };
   measure(upper, 1, splitLine);

@@ -2,7 +2,6 @@
 // lateral part, by the side of the step's nearest centre of pressure it lies on.
 #include <cmath>
 
-#include "settings/library_settings.h"
 #include "acquisition/acquisition.h"
 #include "acquisition/foot_region.h"
 #include "acquisition/foot_results.h"
@@ -26,7 +25,7 @@ void TResults::ComputeMedial(int image, int side, int firstLine, int lineCount) 
   const auto pixels = ImageBytes(image);
   const auto grid = foot::GridOf(*Acqui, pixels);
   const auto region = foot::Clip(grid, firstLine, 1, lineCount, grid.columns);
-  const uint8_t threshold = SensorThreshold;
+  const uint8_t threshold = Measure.Threshold;
   TPartSums parts[2];
   for (int l = region.lineBegin; l < region.lineEnd; ++l) {
     for (int c = 0; c < grid.columns; ++c) {

@@ -4,7 +4,6 @@
 
 #include <cmath>
 
-#include "settings/library_settings.h"
 #include "acquisition/foot_region.h"
 
 namespace vardbox {
@@ -101,7 +100,7 @@ void TResults::ComputeRect(int image, int firstLine, int firstColumn, int lineCo
   const auto pixels = ImageBytes(image);
   const auto grid = GridOf(*Acqui, pixels);
   const auto region = Clip(grid, firstLine, firstColumn, lineCount, columnCount);
-  const uint8_t threshold = SensorThreshold;
+  const uint8_t threshold = Measure.Threshold;
   TMoments m;
   TPeakSearch peak;
   for (int l = region.lineBegin; l < region.lineEnd; ++l) {
@@ -120,7 +119,7 @@ void TResults::ComputeImage(int image) {
   const auto pixels = ImageBytes(image);
   const auto grid = GridOf(*Acqui, pixels);
   const int half = grid.columns / 2;
-  const uint8_t threshold = SensorThreshold;
+  const uint8_t threshold = Measure.Threshold;
   TMoments left, right, whole;
   TPeakSearch peak;
   for (int l = 0; l < grid.lines; ++l) {
@@ -159,7 +158,7 @@ void TResults::ComputePart(int image, int which, int firstLine, int firstColumn,
   const auto pixels = ImageBytes(image);
   const auto grid = GridOf(*Acqui, pixels);
   const auto region = Clip(grid, firstLine, firstColumn, lineCount, columnCount);
-  const uint8_t threshold = SensorThreshold;
+  const uint8_t threshold = Measure.Threshold;
   TMoments m;
   for (int l = region.lineBegin; l < region.lineEnd; ++l) {
     const uint8_t* line = pixels.data() + std::size_t(l) * grid.columns;
@@ -181,7 +180,7 @@ void TResults::ComputePeak(int image, int firstLine, int firstColumn, int lineCo
     peak.Take(*std::max_element(line + region.columnBegin, line + region.columnEnd), l);
   }
   PlacePeak(pixels, grid.columns, region.columnBegin, region.columnEnd, peak.value, peak.line);
-  if (PeakValue < SensorThreshold) {
+  if (PeakValue < Measure.Threshold) {
     PeakValue = 0;
     PeakPoint = {true, 0, 0};
   }

@@ -10,6 +10,7 @@
 #include <span>
 #include <vector>
 
+#include "numeric/measure_settings.h"
 #include "results/foot_result_records.h"
 
 namespace vardbox {
@@ -60,7 +61,8 @@ struct TFootWidths {
 
 class TResults {
  public:
-  explicit TResults(TAcqui& acqui) : Acqui(&acqui) {}
+  // `measure`: the threshold and units every measure of this object uses.
+  TResults(TAcqui& acqui, const TMeasureSettings& measure) : Measure(measure), Acqui(&acqui) {}
 
   // --- Region measures (image: index in the acquisition's image stream) ---
 
@@ -151,6 +153,7 @@ class TResults {
   TResultPoint RightLateralRear;
   int32_t FirstLoadedLine = 0;
   std::array<uint8_t, 4> QuadrantPeaks{};  // upper left, upper right, lower left, lower right
+  TMeasureSettings Measure;
   std::vector<TZoneSensorList> ZoneLists;  // empty until PrepareZonesExt
   TAcqui* Acqui;                           // the owning acquisition
 

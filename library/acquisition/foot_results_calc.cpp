@@ -5,8 +5,6 @@
 #include <array>
 #include <cmath>
 
-#include "settings/library_settings.h"
-#include "settings/unit_table.h"
 #include "acquisition/acquisition.h"
 #include "numeric/image_buffers.h"
 #include "platform/prompt.h"
@@ -40,7 +38,7 @@ float DynamicLoadCoefficient(std::array<int64_t, kLoadSeriesLength>& e, double p
 }
 
 // Results of the images 0 .. n - 1 of `a`, then the normalisation.
-void ComputeFootResults(TAcqui& a) {
+void ComputeFootResults(TAcqui& a, const TMeasureSettings& measure) {
   a.MaxLoadImage = 0;
   a.MaxLoadSum = 0;
   a.Results.clear();
@@ -62,7 +60,7 @@ void ComputeFootResults(TAcqui& a) {
   std::array<int64_t, kLoadSeriesLength> series{};
   a.Results.reserve(n);
   for (int i = 0; i < n; ++i) {
-    TResults& r = a.Results.emplace_back(a);
+    TResults& r = a.Results.emplace_back(a, measure);
     r.ComputeImage(i);
     if (i < a.NbImages && r.LoadSum > a.MaxLoadSum) {
       a.MaxLoadImage = static_cast<int16_t>(i + 1);
@@ -80,7 +78,7 @@ void ComputeFootResults(TAcqui& a) {
   if (axisType && !HasWalkwayFootResults(a.Plate.Model) && n > 0) a.Results[n - 1].ComputeAxisPoints(n - 1);
   if (a.MaxLoadSum == 0) a.MaxLoadSum = 1;
 
-  const double pressureFactor = Units.PressureFactor;
+  const double pressureFactor = measure.PressureFactor;
   for (TResults& r : a.Results) {
     if (!r.Computed) continue;
     if (dynamic)
@@ -95,9 +93,9 @@ void ComputeFootResults(TAcqui& a) {
 
 }  // namespace
 
-void TAcqui::CalcResults() {
+void TAcqui::CalcResults(const TMeasureSettings& measure) {
   try {
-    ComputeFootResults(*this);
+    ComputeFootResults(*this, measure);
   } catch (...) {
     platform::showMessage(kCalcResultsError, {}, platform::PromptIcon::Error);
   }
@@ -124,12 +122,13 @@ void TAcqui::BuildMaxImages() {
 
 int32_t TAcqui::CalcResults2Zones(uint8_t side, int32_t splitLine,
                                   std::vector<TZoneExtResultRec>& upperList,
-                                  std::vector<TZoneExtResultRec>& lowerList) {
+                                  std::vector<TZoneExtResultRec>& lowerList,
+                                  const TMeasureSettings& measure) {
   if (TypeAcq != TAcqType::TwoFeet || Plate.NbCapX > kTwoZonesMaxColumns) return -1;
   Foot = side;
   const auto pixels = Image(side == 1 ? NbImages : NbImages + 1);
-  const uint8_t threshold = SensorThreshold;
-  TResults scratch(*this);
+  const uint8_t threshold = measure.Threshold;
+  TResults scratch(*this, measure);
   scratch.ZoneLists.assign(2, TZoneSensorList{});
   const int columns = Plate.NbCapX;
   for (std::size_t i = 0; columns > 0 && i < pixels.size(); ++i) {

@@ -2,8 +2,6 @@
 // of lines, and the surface, pressures and contact time of one zone over the images.
 #include <cmath>
 
-#include "settings/library_settings.h"
-#include "settings/unit_table.h"
 #include "acquisition/acquisition.h"
 #include "acquisition/foot_region.h"
 #include "acquisition/foot_results.h"
@@ -38,7 +36,7 @@ void TResults::PrepareZonesExt(int image, int side, const std::array<float, 8>& 
   const double sB = lines[6] != 0 ? lines[6] : kFlatSlope, bB = lines[7];
   const auto pixels = ImageBytes(image);
   const auto grid = foot::GridOf(*Acqui, pixels);
-  const uint8_t threshold = SensorThreshold;
+  const uint8_t threshold = Measure.Threshold;
   for (int l = 1; l <= grid.lines; ++l) {
     const int band = BandOf(l, bounds);
     if (band == 0) continue;
@@ -77,9 +75,9 @@ int32_t TResults::ComputeZonesExt(int side, int zone, std::vector<TZoneExtResult
   }
   const bool hasMaxImage = acqui.MaxImageCount() > 0;
 
-  const uint8_t threshold = SensorThreshold;
+  const uint8_t threshold = Measure.Threshold;
   const float weightPressure = foot::WeightPressureOf(acqui);
-  const double pressureFactor = Units.PressureFactor;
+  const double pressureFactor = Measure.PressureFactor;
   int contacts = 0;
   auto visit = [&](int image) {
     const auto pixels = acqui.Image(image);

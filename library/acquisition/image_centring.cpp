@@ -2,6 +2,7 @@
 // reference image are brought to the middle of the grid, one shift at a time.
 #include "acquisition/acquisition.h"
 #include "acquisition/image_edit_grid.h"
+#include "settings/current_measure.h"
 
 namespace vardbox {
 
@@ -49,8 +50,9 @@ void ShiftBy(TAcqui& a, uint8_t foot, int steps, uint8_t forward, uint8_t backwa
 void TAcqui::CenterVertically(uint8_t foot) {
   const int image = ReferenceImage(*this, foot);
   if (image < 0) return;
+  const uint8_t threshold = CurrentMeasureSettings().Threshold;
   const int d = CentringMove(edit::GridOf(*this).lines,
-                             [&](int line) { return RowHasPressure(image, 0, line); });
+                             [&](int line) { return RowHasPressure(image, 0, line, threshold); });
   if (d == 0) return;
   ShiftY = d;
   ShiftBy(*this, foot, d, kTowardsLastLine, kTowardsFirstLine);
@@ -59,8 +61,9 @@ void TAcqui::CenterVertically(uint8_t foot) {
 void TAcqui::CenterHorizontally(uint8_t foot) {
   const int image = ReferenceImage(*this, foot);
   if (image < 0) return;
+  const uint8_t threshold = CurrentMeasureSettings().Threshold;
   const int d = CentringMove(edit::GridOf(*this).columns,
-                             [&](int column) { return ColumnHasPressure(image, column); });
+                             [&](int column) { return ColumnHasPressure(image, column, threshold); });
   if (d == 0) return;
   ShiftX = d;
   ShiftBy(*this, foot, d, kTowardsLastColumn, kTowardsFirstColumn);

@@ -11,6 +11,7 @@
 #include "numeric/image_rotation.h"
 #include "acquisition/acquisition_type.h"
 #include "plates/plate_family.h"
+#include "settings/current_measure.h"
 
 namespace vardbox {
 
@@ -25,16 +26,16 @@ using namespace edit::directions;
 constexpr int kLargestTurnedSide = 255;
 
 // The edge that a shift in `direction` would push out of the grid holds pressure.
-bool EdgeLoaded(const TAcqui& a, const TGrid& g, int image, uint8_t direction) {
+bool EdgeLoaded(const TAcqui& a, const TGrid& g, int image, uint8_t direction, uint8_t threshold) {
   switch (direction) {
     case kTowardsFirstColumn:
-      return a.ColumnHasPressure(image, 0);
+      return a.ColumnHasPressure(image, 0, threshold);
     case kTowardsFirstLine:
-      return a.RowHasPressure(image, 0, 0);
+      return a.RowHasPressure(image, 0, 0, threshold);
     case kTowardsLastColumn:
-      return a.ColumnHasPressure(image, g.columns - 1);
+      return a.ColumnHasPressure(image, g.columns - 1, threshold);
     default:
-      return a.RowHasPressure(image, 0, g.lines - 1);
+      return a.RowHasPressure(image, 0, g.lines - 1, threshold);
   }
 }
 
@@ -91,16 +92,17 @@ void ExchangeSensors(TAcqui& a, int lineEnd, int columnEnd, Partner partner) {
 }  // namespace
 
 int32_t TAcqui::ShiftImages(uint8_t foot, uint8_t direction) {
+  const TMeasureSettings measure = CurrentMeasureSettings();
   if (direction <= kTowardsLastLine) {
     const TGrid g = GridOf(*this);
     if (g.Empty()) return -1;
     const auto [first, end] = edit::FootImages(*this, foot);
     for (int k = first; k < end; ++k)
-      if (EdgeLoaded(*this, g, k, direction)) return -1;
+      if (EdgeLoaded(*this, g, k, direction, measure.Threshold)) return -1;
     for (int k = first; k < end; ++k) ShiftImage(ImageAt(*this, k), g, direction);
   }
   BuildMaxImages();
-  CalcResults();
+  CalcResults(measure);
   return 1;
 }
 
@@ -120,7 +122,7 @@ int32_t TAcqui::RotateImages(uint8_t foot, bool clockwise) {
     std::copy(turned.begin(), turned.end(), image.begin());
   }
   BuildMaxImages();
-  CalcResults();
+  CalcResults(CurrentMeasureSettings());
   return 1;
 }
 
@@ -132,7 +134,7 @@ int32_t TAcqui::TurnSequence() {
     return std::pair{g.columns - 1 - c, g.lines - 1 - j};
   });
   BuildMaxImages();
-  CalcResults();
+  CalcResults(CurrentMeasureSettings());
   return 1;
 }
 
@@ -143,7 +145,7 @@ int32_t TAcqui::MirrorSequence() {
     return std::pair{g.columns - 1 - c, j};
   });
   BuildMaxImages();
-  CalcResults();
+  CalcResults(CurrentMeasureSettings());
   return 1;
 }
 
@@ -165,7 +167,7 @@ void TAcqui::ClearHalf(uint8_t foot) {
     for (int l = 0; l < g.lines; ++l) std::memset(p + l * g.columns + firstColumn, 0, half);
   }
   BuildMaxImages();
-  CalcResults();
+  CalcResults(CurrentMeasureSettings());
 }
 
 }  // namespace vardbox

@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "settings/box_log.h"
-#include "settings/library_settings.h"
 #include "acquisition/acquisition.h"
 #include "drawing/cell_drawing.h"
 #include "drawing/display_grid.h"
@@ -51,7 +50,7 @@ TCellPlacement Placement(const TAcqui& a, const TRect& rect, int columns, int li
 }  // namespace
 
 void TAcqui::DrawNormalView(QPainter* dc, uint16_t imageIndex, const TMesures* tools,
-                            const TRect& rect, uint8_t axisStyle) {
+                            const TRect& rect, uint8_t axisStyle, const TMeasureSettings& measure) {
   if (dc == nullptr) return;
   if (TypeAcq == TAcqType::Walkway) {
     if (imageIndex > NbImages) {
@@ -62,7 +61,7 @@ void TAcqui::DrawNormalView(QPainter* dc, uint16_t imageIndex, const TMesures* t
     DrawShiftX = DrawShiftY = DrawShiftFor(DrawPercent);
   }
   const TDisplayOptions& opt = DisplayOptions;
-  const uint8_t threshold = SensorThreshold;
+  const uint8_t threshold = measure.Threshold;
 
   const std::vector<uint8_t>* global = nullptr;
   if (opt.OptGlobalImage && TypeAcq == TAcqType::TwoFeet) {
@@ -115,24 +114,24 @@ void TAcqui::DrawNormalView(QPainter* dc, uint16_t imageIndex, const TMesures* t
     }
   }
   TOverlayHandOver handOver(*dc, nullptr);
-  if (opt.OptOverlays) DrawOverlay(dc, imageIndex, tools, axisStyle, rect);
-  if (TypeAcq == TAcqType::Coupled && !MultiCGPending) DrawStabilogram(dc, PostureImage, rect);
+  if (opt.OptOverlays) DrawOverlay(dc, imageIndex, tools, axisStyle, rect, measure);
+  if (TypeAcq == TAcqType::Coupled && !MultiCGPending) DrawStabilogram(dc, PostureImage, rect, measure);
 }
 
 void TAcqui::DrawIsoView(QPainter* dc, uint16_t imageIndex, const TMesures* tools,
-                         const TRect& rect, uint8_t axisStyle) {
+                         const TRect& rect, uint8_t axisStyle, const TMeasureSettings& measure) {
   if (dc == nullptr) return;
   const TDisplayOptions& opt = DisplayOptions;
   const int c = Plate.NbCapX, l = Plate.NbCapY;
   const std::vector<uint8_t> image = PlateImage(*this, imageIndex);
   std::vector<uint8_t> iso(image.size(), kIsoOutside);
-  BuildIsoImage(image, iso, static_cast<uint16_t>(iso.size()));
+  BuildIsoImage(image, iso, static_cast<uint16_t>(iso.size()), measure.Threshold);
   if (opt.OptIsoContours) {
     // The two halves are outlined apart; the middle column belongs to both.
     const auto columns = static_cast<int16_t>(c), lines = static_cast<int16_t>(l);
     const auto middle = static_cast<int16_t>(c / 2);
-    MarkIsoContour(image, iso, 1, columns, middle, lines, 1);
-    MarkIsoContour(image, iso, 1, columns, columns, lines, middle);
+    MarkIsoContour(image, iso, 1, columns, middle, lines, 1, measure.Threshold);
+    MarkIsoContour(image, iso, 1, columns, columns, lines, middle, measure.Threshold);
   }
 
   const bool printColours = Drawing.DrawToFile || Drawing.DrawToClipboard;
@@ -165,15 +164,15 @@ void TAcqui::DrawIsoView(QPainter* dc, uint16_t imageIndex, const TMesures* tool
     }
   }
   TOverlayHandOver handOver(*dc, &textColour);
-  if (opt.OptOverlays) DrawOverlay(dc, imageIndex, tools, axisStyle, rect);
-  if (TypeAcq == TAcqType::Coupled && !MultiCGPending) DrawStabilogram(dc, PostureImage, rect);
+  if (opt.OptOverlays) DrawOverlay(dc, imageIndex, tools, axisStyle, rect, measure);
+  if (TypeAcq == TAcqType::Coupled && !MultiCGPending) DrawStabilogram(dc, PostureImage, rect, measure);
 }
 
 void TAcqui::DrawPercentView(QPainter* dc, uint16_t imageIndex, const TMesures* tools,
-                             const TRect& rect, uint8_t axisStyle) {
+                             const TRect& rect, uint8_t axisStyle, const TMeasureSettings& measure) {
   if (dc == nullptr) return;
   const TDisplayOptions& opt = DisplayOptions;
-  const uint8_t threshold = SensorThreshold;
+  const uint8_t threshold = measure.Threshold;
   const int c = Plate.NbCapX, l = Plate.NbCapY;
   const std::vector<uint8_t> image = PlateImage(*this, imageIndex);
   const uint8_t maximum = FindMaxByte(image).value;
@@ -204,7 +203,7 @@ void TAcqui::DrawPercentView(QPainter* dc, uint16_t imageIndex, const TMesures* 
     }
   }
   TOverlayHandOver handOver(*dc, &textColour);
-  if (opt.OptOverlays) DrawOverlay(dc, imageIndex, tools, axisStyle, rect);
+  if (opt.OptOverlays) DrawOverlay(dc, imageIndex, tools, axisStyle, rect, measure);
 }
 
 }  // namespace vardbox

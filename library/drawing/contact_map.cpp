@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <vector>
 
-#include "settings/library_settings.h"
 #include "acquisition/acquisition.h"
 #include "drawing/cell_drawing.h"
 #include "acquisition/acquisition_type.h"
@@ -36,9 +35,8 @@ int32_t ScaleInto(TStream& map, const std::vector<int64_t>& values, std::size_t 
 
 }  // namespace
 
-int32_t TAcqui::BuildContactMap(uint8_t style) {
+int32_t TAcqui::BuildContactMap(uint8_t style, uint8_t threshold) {
   if (TypeAcq == TAcqType::Static) return 0;
-  const uint8_t threshold = SensorThreshold;
   const bool twoFeet = TypeAcq == TAcqType::TwoFeet;
   const std::size_t size = DimImage;
   ContactMap.assign(twoFeet ? 2 * size : size, 0);

@@ -4,7 +4,6 @@
 #include <span>
 #include <vector>
 
-#include "settings/library_settings.h"
 #include "acquisition/acquisition.h"
 #include "drawing/cell_drawing.h"
 #include "drawing/contact_ramps.h"
@@ -31,14 +30,15 @@ std::span<const uint8_t> Slice(const TStream& stream, std::size_t start, std::si
 
 }  // namespace
 
-void TAcqui::DrawContactMap(QPainter* dc, const TRect& rect, int32_t largest, uint8_t style) {
+void TAcqui::DrawContactMap(QPainter* dc, const TRect& rect, int32_t largest, uint8_t style,
+                            const TMeasureSettings& measure) {
   if (dc == nullptr) return;
   const TDisplayOptions& opt = DisplayOptions;
   const uint16_t w = rect.Width(), h = rect.Height();
   const std::size_t start = Foot == kRightFoot ? DimImage : 0;
   const TDisplayGrid grid =
       DisplayGrid(Slice(ContactMap, start, DimImage), Plate.NbCapX, Plate.NbCapY,
-                  DoublingsFor(opt.OptInterpolation), SensorThreshold);
+                  DoublingsFor(opt.OptInterpolation), measure.Threshold);
   const int c = grid.columns, l = grid.lines;
 
   {
@@ -68,15 +68,15 @@ void TAcqui::DrawContactMap(QPainter* dc, const TRect& rect, int32_t largest, ui
   TOverlayHandOver handOver(*dc, nullptr);
   if (opt.OptOverlays) {
     DrawOverlay(dc, static_cast<uint16_t>(Foot == kRightFoot ? NbImages + 1 : NbImages), nullptr, 0,
-                rect);
+                rect, measure);
   }
 }
 
 void TAcqui::DrawMedialView(QPainter* dc, uint16_t imageIndex, const TMesures* tools,
-                            uint8_t axisStyle, const TRect& rect) {
+                            uint8_t axisStyle, const TRect& rect, const TMeasureSettings& measure) {
   if (dc == nullptr) return;
   const TDisplayOptions& opt = DisplayOptions;
-  const uint8_t threshold = SensorThreshold;
+  const uint8_t threshold = measure.Threshold;
   const uint16_t w = rect.Width(), h = rect.Height();
   const uint8_t f = opt.OptInterpolation;
   const int doublings = DoublingsFor(f);
@@ -141,7 +141,7 @@ void TAcqui::DrawMedialView(QPainter* dc, uint16_t imageIndex, const TMesures* t
     }
   }
   TOverlayHandOver handOver(*dc, nullptr);
-  if (opt.OptOverlays) DrawOverlay(dc, imageIndex, tools, axisStyle, rect);
+  if (opt.OptOverlays) DrawOverlay(dc, imageIndex, tools, axisStyle, rect, measure);
 }
 
 }  // namespace vardbox

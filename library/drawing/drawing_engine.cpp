@@ -2,6 +2,7 @@
 // the surface its target and the output flags choose.
 #include "drawing/palette.h"
 #include "settings/library_state.h"
+#include "settings/current_measure.h"
 #include "acquisition/acquisition.h"
 #include "settings/display_options.h"
 #include "drawing/draw_surface.h"
@@ -87,6 +88,7 @@ void TAcqui::Draw(void* target, uint16_t imageIndex, uint8_t mode, uint8_t axisS
                   const TRect& rect, const TMesures* tools) {
   try {
     const TRect r = rect;
+    const TMeasureSettings measure = CurrentMeasureSettings();
     CurImage = imageIndex;
     // Nothing to draw leaves the target as it was rather than blank.
     if (mode > kModeMedial) return;
@@ -100,34 +102,34 @@ void TAcqui::Draw(void* target, uint16_t imageIndex, uint8_t mode, uint8_t axisS
       case kModePreset: {
         TPresetView preset(TypeAcq);
         TGlobalImageRule rule(*this, imageIndex);
-        DrawNormalView(dc, imageIndex, tools, r, axisStyle);
+        DrawNormalView(dc, imageIndex, tools, r, axisStyle, measure);
         break;
       }
       case kModeNormal: {
         TGlobalImageRule rule(*this, imageIndex);
-        DrawNormalView(dc, imageIndex, tools, r, axisStyle);
+        DrawNormalView(dc, imageIndex, tools, r, axisStyle, measure);
         break;
       }
       case kModeIso:
-        DrawIsoView(dc, imageIndex, tools, r, axisStyle);
+        DrawIsoView(dc, imageIndex, tools, r, axisStyle, measure);
         break;
       case kModeIsoPlain: {
         TPlainIso plain;
-        DrawIsoView(dc, imageIndex, tools, r, axisStyle);
+        DrawIsoView(dc, imageIndex, tools, r, axisStyle, measure);
         break;
       }
       case kModePercent:
-        DrawPercentView(dc, imageIndex, tools, r, axisStyle);
+        DrawPercentView(dc, imageIndex, tools, r, axisStyle, measure);
         break;
       case kModeContactWeighted:
       case kModeContactCount: {
         const uint8_t style = mode == kModeContactWeighted ? kContactWeighted : kContactCount;
-        DrawContactMap(dc, r, BuildContactMap(style), style);
+        DrawContactMap(dc, r, BuildContactMap(style, measure.Threshold), style, measure);
         break;
       }
       case kModeMedial: {
         TGlobalImageRule rule(*this, imageIndex);
-        DrawMedialView(dc, imageIndex, tools, axisStyle, r);
+        DrawMedialView(dc, imageIndex, tools, axisStyle, r, measure);
         break;
       }
       default:

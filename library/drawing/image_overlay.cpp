@@ -3,7 +3,6 @@
 #include <QPainter>
 
 #include "settings/box_log.h"
-#include "settings/library_settings.h"
 #include "drawing/palette.h"
 #include "settings/library_state.h"
 #include "drawing/cell_geometry.h"
@@ -21,19 +20,19 @@ namespace {
 // What the diagnostic trace gets when a walkway picture finds no walkway object.
 constexpr const char* kNoWalkwayObject = "curDRAcq = nil";
 
-TLastLines LastLoadedLines(const TAcqui& a, uint16_t imageIndex) {
+TLastLines LastLoadedLines(const TAcqui& a, uint16_t imageIndex, uint8_t threshold) {
   const TAcqType type = a.TypeAcq;
   const bool singlePicture =
       type == TAcqType::Static || type == TAcqType::Sequence || type == TAcqType::SingleImage;
   if (IsWalkway(a.Plate.Model) && singlePicture && !a.Results.empty() &&
       a.Results.front().Centre.Valid) {
-    return LastLinesAtCentre(a.Image(imageIndex), a.Plate.NbCapX, a.Plate.NbCapY, SensorThreshold,
+    return LastLinesAtCentre(a.Image(imageIndex), a.Plate.NbCapX, a.Plate.NbCapY, threshold,
                              a.Results.front().Centre.X);
   }
   TLastLines lines;
   for (int line = 0; line < a.Plate.NbCapY; ++line) {
-    if (a.RowHasPressure(imageIndex, 1, line)) lines.E1 = line + 1;
-    if (a.RowHasPressure(imageIndex, 2, line)) lines.E2 = line + 1;
+    if (a.RowHasPressure(imageIndex, 1, line, threshold)) lines.E1 = line + 1;
+    if (a.RowHasPressure(imageIndex, 2, line, threshold)) lines.E2 = line + 1;
   }
   return lines;
 }
@@ -55,7 +54,7 @@ void TOverlayLayer::DrawIcon(const char* name, TPixel corner) {
 }
 
 void TAcqui::DrawOverlay(QPainter* dc, uint16_t imageIndex, const TMesures* tools,
-                         uint8_t axisStyle, const TRect& rect) {
+                         uint8_t axisStyle, const TRect& rect, const TMeasureSettings& measure) {
   if (dc == nullptr) return;
   if (TypeAcq == TAcqType::Walkway) {
     // The walkway object draws its own overlay; there is none yet to hand it to.
@@ -67,6 +66,7 @@ void TAcqui::DrawOverlay(QPainter* dc, uint16_t imageIndex, const TMesures* tool
 
   TOverlayPainter painter(*dc);
   TOverlayLayer layer(*this, painter);
+  layer.Measure = measure;
   layer.Rect = rect;
   layer.W = rect.Width();
   layer.H = rect.Height();
@@ -78,7 +78,7 @@ void TAcqui::DrawOverlay(QPainter* dc, uint16_t imageIndex, const TMesures* tool
   layer.Scale.ViewOffsetY = ViewOffsetY;
   layer.Scale.ViewZoom = ViewZoom;
   layer.Range = TraceRange(TypeAcq == TAcqType::TwoFeet, NbImages, imageIndex);
-  layer.Lines = LastLoadedLines(*this, imageIndex);
+  layer.Lines = LastLoadedLines(*this, imageIndex, measure.Threshold);
   layer.Print = Drawing.DrawToFile || Drawing.DrawToClipboard;
 
   painter.SelectPen(OverlayEntry(kEntryAxes));

@@ -52,18 +52,20 @@ TIsoThresholds IsoThresholds(uint8_t maximum, uint8_t pc1, uint8_t pc2, uint8_t 
   return t;
 }
 
-void BuildIsoImage(std::span<const uint8_t> src, std::span<uint8_t> dst, uint16_t count) {
+void BuildIsoImage(std::span<const uint8_t> src, std::span<uint8_t> dst, uint16_t count,
+                   uint8_t threshold) {
   const std::size_t n = std::min({std::size_t{count}, src.size(), dst.size()});
   const auto sensors = src.first(n);
   const uint8_t maximum = n == 0 ? 0 : *std::max_element(sensors.begin(), sensors.end());
   const TIsoThresholds t =
-      IsoThresholds(maximum, IsoPercent1, IsoPercent2, IsoPercent3, SensorThreshold);
+      IsoThresholds(maximum, IsoPercent1, IsoPercent2, IsoPercent3, threshold);
   for (std::size_t i = 0; i < n; ++i) dst[i] = IsoZone(sensors[i], t);
 }
 
 void MarkIsoContour(std::span<const uint8_t> src, std::span<uint8_t> dst, int16_t firstLine,
-                    int16_t columns, int16_t lastColumn, int16_t lastLine, int16_t firstColumn) {
-  const Band band{src, dst, columns, SensorThreshold};
+                    int16_t columns, int16_t lastColumn, int16_t lastLine, int16_t firstColumn,
+                    uint8_t threshold) {
+  const Band band{src, dst, columns, threshold};
   const int width = lastColumn - firstColumn + 1;
   const int height = lastLine - firstLine + 1;
   for (int l = firstLine; l <= lastLine; ++l) band.MarkFirst(l, firstColumn, 0, 1, width);

@@ -39,15 +39,17 @@ constexpr uint8_t IsoZone(uint8_t value, const TIsoThresholds& t) {
 }
 
 // Fills the first `count` bytes of dst from as many sensors of src, with the library's
-// iso percentages and sensor threshold (no more than either span holds).
-void BuildIsoImage(std::span<const uint8_t> src, std::span<uint8_t> dst, uint16_t count);
+// iso percentages and `threshold` (no more than either span holds).
+void BuildIsoImage(std::span<const uint8_t> src, std::span<uint8_t> dst, uint16_t count,
+                   uint8_t threshold);
 
-// Writes kIsoContour into dst at the outermost sensors of src above the sensor
-// threshold, in the band of lines firstLine..lastLine and columns
+// Writes kIsoContour into dst at the outermost sensors of src above
+// `threshold`, in the band of lines firstLine..lastLine and columns
 // firstColumn..lastColumn (counted from 1; `columns` sensors a line): the first loaded
 // sensor met on each line from the left and from the right, and on each column from
 // the top and from the bottom. Sensors outside either span are never touched.
 void MarkIsoContour(std::span<const uint8_t> src, std::span<uint8_t> dst, int16_t firstLine,
-                    int16_t columns, int16_t lastColumn, int16_t lastLine, int16_t firstColumn);
+                    int16_t columns, int16_t lastColumn, int16_t lastLine, int16_t firstColumn,
+                    uint8_t threshold);
 
 }  // namespace vardbox

@@ -5,6 +5,7 @@
 
 #include "drawing/palette.h"
 #include "settings/library_state.h"
+#include "settings/current_measure.h"
 #include "acquisition/posture_channels.h"
 #include "acquisition/acquisition.h"
 #include "settings/display_options.h"
@@ -45,6 +46,7 @@ class TMultiChannelScope {
 
 void TAcqui::DrawMultiCG(void* target, bool ownBuffer, const TRect& rect) {
   try {
+    const TMeasureSettings measure = CurrentMeasureSettings();
     std::optional<TDrawSurface> surface;
     QPainter* dc = nullptr;
     if (ownBuffer) {
@@ -87,7 +89,7 @@ void TAcqui::DrawMultiCG(void* target, bool ownBuffer, const TRect& rect) {
       o.OptImageNumber = current ? 1 : 0;
       ShowFeet = scope.Feet() && current;
       const int32_t imageNo = MultiImages ? MultiImages[i] : 0;
-      DrawStabilogram(dc, static_cast<int16_t>(imageNo - 1), rect);
+      DrawStabilogram(dc, static_cast<int16_t>(imageNo - 1), rect, measure);
 
       ShowGrid = false;
       ShowRefAxes = false;

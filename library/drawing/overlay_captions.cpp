@@ -59,7 +59,7 @@ void DrawDistribution(TOverlayLayer& layer) {
   dc.SetTextColor(OverlayEntry(kEntryText));
   const int lines = a.Plate.NbCapY, columns = a.Plate.NbCapX;
   const int split = RoundPixel(static_cast<double>(lines) * a.LineHeight);
-  TResults scratch(a);
+  TResults scratch(a, layer.Measure);
   for (int part = 1; part <= 2; ++part) {
     TRepartResult upper, lower;
     scratch.ComputeDetail(layer.ImageIndex, part, upper, lower, split, lines, columns);

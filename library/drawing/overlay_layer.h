@@ -32,6 +32,7 @@ struct TOverlayLayer {
   uint16_t ImageIndex = 0;
   TImageRange Range;   // images the traces cover
   TLastLines Lines;    // last loaded lines of image ImageIndex
+  TMeasureSettings Measure;  // the threshold the overlay measures with
   bool Print = false;  // drawing to a file or the clipboard: print icons
 
   // The results of image i; null when the acquisition holds none for it.

@@ -2,7 +2,6 @@
 // marks, ellipse and norm box, its layers drawn in a fixed order.
 #include "drawing/palette.h"
 #include "settings/library_state.h"
-#include "settings/unit_table.h"
 #include "acquisition/acquisition.h"
 #include "drawing/cell_drawing.h"
 #include "settings/display_options.h"
@@ -20,14 +19,15 @@ constexpr std::size_t kRightCentreSingle = 4;
 
 }  // namespace
 
-void TAcqui::DrawStabilogram(QPainter* dc, int16_t sampleIndex, const TRect& rect) {
+void TAcqui::DrawStabilogram(QPainter* dc, int16_t sampleIndex, const TRect& rect,
+                             const TMeasureSettings& measure) {
   if (!dc || !dc->isActive() || NbImages == 0) return;
   const uint16_t w = rect.Width(), h = rect.Height();
   const double field = StabilogramField(PostureMode, Plate.Grid());
   if (w == 0 || h == 0 || !(field > 0)) return;
 
   const TDisplayOptions& o = DisplayOptions;
-  const double lengthFactor = Units.LengthFactor;
+  const double lengthFactor = measure.LengthFactor;
   const TStabilogramGeometry plain = StabilogramGeometryOf(*this, w, h, field, false);
   const TStabilogramGeometry traced = StabilogramGeometryOf(*this, w, h, field, true);
   const uint16_t sampleCount = StabilogramSamples(PostureMode, NbImages, Frequence);
@@ -76,7 +76,7 @@ void TAcqui::DrawStabilogram(QPainter* dc, int16_t sampleIndex, const TRect& rec
   if (ShowRefAxes) DrawReferenceAxes(canvas, plain, RefOffsetY, lengthFactor);
   if (ShowRefPoints) DrawReferencePoints(canvas, plain, PostureMode, ViewZoom);
 
-  if (ShowEllipse || ShowSlope) DrawEllipse(dc, h, w, static_cast<float>(field));
+  if (ShowEllipse || ShowSlope) DrawEllipse(dc, h, w, static_cast<float>(field), measure);
 
   if (o.OptStatoCG) {
     const QColor cgColor = platform::colorFromRef(Palette.Color(kEntryPostureTrace));

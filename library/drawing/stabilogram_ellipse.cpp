@@ -3,7 +3,6 @@
 
 #include "drawing/palette.h"
 #include "settings/library_state.h"
-#include "settings/unit_table.h"
 #include "acquisition/acquisition.h"
 #include "results/posture_blocks.h"
 #include "acquisition/posture_input_from_acquisition.h"
@@ -18,7 +17,8 @@ constexpr int kEllipsePen = 2;  // pixels
 
 }  // namespace
 
-void TAcqui::DrawEllipse(QPainter* dc, uint16_t height, uint16_t width, float fieldWidth) {
+void TAcqui::DrawEllipse(QPainter* dc, uint16_t height, uint16_t width, float fieldWidth,
+                         const TMeasureSettings& measure) {
   if (!dc || NbImages == 0 || !(fieldWidth > 0)) return;
   const uint16_t sampleCount = StabilogramSamples(PostureMode, NbImages, Frequence);
   const TPostureInput input = PostureInputFrom(*this);
@@ -30,7 +30,7 @@ void TAcqui::DrawEllipse(QPainter* dc, uint16_t height, uint16_t width, float fi
   const double cx = block.Value[kStatMeanX], cy = block.Value[kStatMeanY];
   const double a = block.Value[kStatAxisA], b = block.Value[kStatAxisB];
   const double t = block.Value[kStatAxisAngle];
-  const double lengthFactor = Units.LengthFactor;
+  const double lengthFactor = measure.LengthFactor;
 
   const TStabilogramGeometry g = StabilogramGeometryOf(*this, width, height, fieldWidth, true);
   platform::Canvas canvas(*dc);

@@ -31,6 +31,7 @@
 #include "platform/prompt.h"
 #include "vardbox.h"
 #include "acquisition/acquisition_type.h"
+#include "settings/current_measure.h"
 
 namespace vardbox {
 
@@ -118,7 +119,7 @@ void LivePreview(TAcqui& acqui, TAcqType type, float weight) {
     } else {
       acqui.ReadPlatForm(ConnectedPlate, TAcqType::SingleImage, 1, 0, 0);
     }
-    acqui.CalcResults();
+    acqui.CalcResults(CurrentMeasureSettings());
     acqui.Draw(DrawWindow, 0, kPreviewMode, kPreviewAxes, Drawing.DrawRect, &Mesures);
     PumpWhilePaused();
     PumpMessages();
@@ -210,7 +211,7 @@ int32_t StoreRecording(TAcqui& acqui, TAcqType type, uint16_t idOnEntry, uint16_
   if (type == TAcqType::Sequence && idOnEntry == kSequenceAsStatic) KeepMaximumImage(acqui);
   if (idOut != nullptr) *idOut = static_cast<uint16_t>(acqui.VP);
   const int32_t key = acqui.AppendToDB(DataModule->TAcq);
-  acqui.CalcResults();
+  acqui.CalcResults(CurrentMeasureSettings());
   if (type == TAcqType::TwoFeet) {
     for (int32_t* mark :
          {&acqui.I1, &acqui.I2, &acqui.I3, &acqui.I4, &acqui.I5, &acqui.I6, &acqui.I7, &acqui.I8}) {

@@ -17,6 +17,7 @@
 #include "acquisition/foot_results.h"
 #include "vardbox.h"
 #include "acquisition/acquisition_type.h"
+#include "settings/current_measure.h"
 
 namespace vardbox {
 
@@ -41,7 +42,7 @@ int32_t ReadDoraCG(float* x, float* y, float* left, float* right) {
 
   const int lines = acqui.Plate.NbCapY;
   const int columns = acqui.Plate.NbCapX;
-  TResults results(acqui);
+  TResults results(acqui, CurrentMeasureSettings());
   results.ComputeRect(0, 1, 1, lines, columns);
   if (x != nullptr) *x = results.Centre.X;
   if (y != nullptr) *y = results.Centre.Y;

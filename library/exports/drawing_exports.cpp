@@ -24,6 +24,7 @@
 #include "platform/prompt.h"
 #include "vardbox.h"
 #include "acquisition/acquisition_type.h"
+#include "settings/current_measure.h"
 
 namespace vardbox {
 namespace {
@@ -228,7 +229,7 @@ VD_EXPORT int32_t VDDrawStepDyn(uint8_t output, int32_t stepNo) {
         mode = kModePreset;
       } else {
         DisplayOptions.OptOverlays = 1;
-        acqui.CalcResults();
+        acqui.CalcResults(CurrentMeasureSettings());
       }
       // The step's maximum image follows its recorded images.
       acqui.Draw(DrawWindow, acqui.NbImages, mode, kAxesNone, Drawing.DrawRect, nullptr);

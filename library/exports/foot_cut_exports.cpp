@@ -12,6 +12,7 @@
 #include "settings/library_lock.h"
 #include "settings/library_state.h"
 #include "vardbox.h"
+#include "settings/current_measure.h"
 
 namespace vardbox {
 
@@ -38,7 +39,7 @@ int32_t RecupOneFoot(uint8_t foot) {
     const int lines = a.Plate.NbCapY;
     TRepartResult upper{};
     TRepartResult lower{};
-    TResults detail(a);
+    TResults detail(a, CurrentMeasureSettings());
     detail.ComputeDetail(a.NbImages - 1, foot, upper, lower, lines / 2, lines, a.Plate.NbCapX);
     a.ClearHalf(foot == kLeftFoot ? kRightFoot : kLeftFoot);
     a.CenterHorizontally(0);

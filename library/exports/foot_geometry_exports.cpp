@@ -15,6 +15,7 @@
 #include "numeric/plate_coordinates.h"
 #include "vardbox.h"
 #include "acquisition/acquisition_type.h"
+#include "settings/current_measure.h"
 
 namespace vardbox {
 
@@ -90,7 +91,7 @@ int32_t CgCoord(int32_t id, uint16_t image, uint8_t foot, float* x, float* y) {
   } else if (a.TypeAcq == TAcqType::Coupled) {
     if (const int32_t read = CoupledCentre(a, n, foot, centre); read < 0) return read;
   } else if (foot == kLeftFoot || foot == kRightFoot) {
-    TResults half(a);
+    TResults half(a, CurrentMeasureSettings());
     if (foot == kLeftFoot)
       half.ComputeLeftHalf(n - 1);
     else
@@ -131,6 +132,7 @@ uint8_t AxisPoints(uint8_t kind, TPoint* first, TPoint* second) {
   if (a.TypeAcq == TAcqType::Static) image = 0;
   if (image >= static_cast<int>(a.Results.size())) return 0;
   TResults& r = a.Results[image];
+  r.Measure = CurrentMeasureSettings();  // the export measures with the settings of now
   if (a.TypeAcq == TAcqType::Static) r.ComputeAxisPoints(image);
   if (!r.Computed) return 0;
 
@@ -160,7 +162,7 @@ uint8_t AxisPoints(uint8_t kind, TPoint* first, TPoint* second) {
     case kLastLoadedLine: {
       int32_t line = kDefaultLastLine;
       for (int l = a.Plate.NbCapY - 1; l >= 0; --l) {
-        if (a.RowHasPressure(image, 0, l)) {
+        if (a.RowHasPressure(image, 0, l, r.Measure.Threshold)) {
           line = l + 1;
           break;
         }

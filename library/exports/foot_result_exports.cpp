@@ -16,6 +16,7 @@
 #include "acquisition/foot_results.h"
 #include "vardbox.h"
 #include "acquisition/acquisition_type.h"
+#include "settings/current_measure.h"
 
 namespace vardbox {
 
@@ -63,7 +64,7 @@ int32_t Result(int32_t id, uint16_t image, uint8_t kind, TDoraResult* out) {
   if (a.TypeAcq == TAcqType::Walkway) return kNoResults;
   int32_t code = kNoResults;
   if (a.TypeAcq != TAcqType::TwoFeet && (kind == kLeftHalf || kind == kRightHalf)) {
-    TResults half(*CurrentAcqui);
+    TResults half(*CurrentAcqui, CurrentMeasureSettings());
     if (kind == kLeftHalf)
       half.ComputeLeftHalf(n - 1);
     else
@@ -97,7 +98,7 @@ int32_t Repart(const char* caller, int32_t id, uint16_t image, uint8_t foot,
   n = FootImageNumber(a, n, foot);
   const int lines = a.Plate.NbCapY;
   const int split = ratio ? RoundedLine(lines * double{*ratio}) : lines / 2;
-  TResults fresh(a);
+  TResults fresh(a, CurrentMeasureSettings());
   fresh.ComputeDetail(n - 1, foot, u, l, split, lines, a.Plate.NbCapX);
   if (upper) *upper = u;
   if (lower) *lower = l;
@@ -113,7 +114,7 @@ int32_t ResultZone(uint8_t foot, uint16_t firstLine, uint16_t firstColumn, uint1
   const int first = left ? 0 : half;
   const int end = left ? half : a.NbImages;
   const int maxImage = left ? a.NbImages : a.NbImages + 1;
-  TResults scratch(a);
+  TResults scratch(a, CurrentMeasureSettings());
   auto measure = [&](int image) {
     scratch.ComputeRect(image, firstLine, firstColumn, lineCount, columnCount);
     TZoneResultRec record;
@@ -135,7 +136,7 @@ int32_t ResultMedial(int32_t id, uint16_t image, uint8_t foot, uint16_t firstLin
   if (const int32_t loaded = LoadAndCheck(id, n, "VDResultMedial"); loaded < 0) return loaded;
   TAcqui& a = *CurrentAcqui;
   n = FootImageNumber(a, n, foot);
-  TResults fresh(a);
+  TResults fresh(a, CurrentMeasureSettings());
   fresh.ComputeMedial(n - 1, foot, firstLine, lineCount);
   auto part = [&](int32_t surface, double peak, int32_t sum) {
     TMedialResult r;
@@ -173,6 +174,7 @@ int32_t ResultZoneExt(const std::array<float, 8>& lines, const std::array<int32_
   }
   if (image >= static_cast<int>(a.Results.size())) return kZoneFailed;
   TResults& r = a.Results[image];
+  r.Measure = CurrentMeasureSettings();  // the export measures with the settings of now
   r.PrepareZonesExt(image, side, lines, bounds);
   return r.ComputeZonesExt(side, zone, *list) < 0 ? kZoneFailed : 1;
 }
@@ -180,7 +182,7 @@ int32_t ResultZoneExt(const std::array<float, 8>& lines, const std::array<int32_
 int32_t CalcResults2Zones(uint8_t foot, int32_t splitLine, std::vector<TZoneExtResultRec>* upper,
                           std::vector<TZoneExtResultRec>* lower) {
   if (!CurrentAcqui || !upper || !lower) return kFailed;
-  return CurrentAcqui->CalcResults2Zones(foot, splitLine, *upper, *lower);
+  return CurrentAcqui->CalcResults2Zones(foot, splitLine, *upper, *lower, CurrentMeasureSettings());
 }
 
 }  // namespace

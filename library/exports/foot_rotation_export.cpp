@@ -21,6 +21,7 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "vardbox.h"
+#include "settings/current_measure.h"
 
 namespace vardbox {
 
@@ -123,7 +124,7 @@ int32_t RotateFoot(int32_t id, int32_t leftAngle, int32_t rightAngle, bool save)
     a.BuildMaxImages();
     result = a.AppendToDB(DataModule->TAcq);
   }
-  a.CalcResults();
+  a.CalcResults(CurrentMeasureSettings());
   return result;
 }
 

@@ -17,6 +17,7 @@
 #include "settings/drawing_state.h"
 #include "vardbox.h"
 #include "acquisition/acquisition_type.h"
+#include "settings/current_measure.h"
 
 namespace vardbox {
 
@@ -99,7 +100,7 @@ int32_t MesureRect(uint8_t foot, int32_t* top, int32_t* left, int32_t* height, i
   if (!CurrentAcqui) return kFailed;
   int32_t bounds[4] = {};
   try {
-    CurrentAcqui->FootBounds(foot, bounds[0], bounds[1], bounds[2], bounds[3]);
+    CurrentAcqui->FootBounds(foot, CurrentMeasureSettings().Threshold, bounds[0], bounds[1], bounds[2], bounds[3]);
   } catch (...) {
     // Whatever the bounds reached stands.
   }
@@ -174,7 +175,8 @@ VD_EXPORT int32_t VDGetMesureRect(uint8_t foot, int32_t* top, int32_t* left, int
 
 VD_EXPORT int32_t VDGetLastValidImgDyn(uint8_t foot) {
   return vardbox::RunExport(vardbox::kFailed, [&]() -> int32_t {
-    return vardbox::CurrentAcqui ? vardbox::CurrentAcqui->LastValidImage(foot) : vardbox::kFailed;
+    if (!vardbox::CurrentAcqui) return vardbox::kFailed;
+    return vardbox::CurrentAcqui->LastValidImage(foot, vardbox::CurrentMeasureSettings().Threshold);
   });
 }
 

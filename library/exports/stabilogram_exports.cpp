@@ -8,6 +8,7 @@
 #include "exports/run_export.h"
 #include "settings/library_lock.h"
 #include "settings/library_state.h"
+#include "settings/current_measure.h"
 #include "acquisition/acquisition.h"
 #include "settings/drawing_state.h"
 #include "acquisition/posture_input_from_acquisition.h"
@@ -59,7 +60,8 @@ VD_EXPORT int32_t VDDrawCG(int32_t id, int32_t imageNo, uint16_t offsetX, uint16
         // The stabilogram is drawn from its picture's corner: the rectangle's.
         dc->save();
         dc->translate(Drawing.DrawRect.Left, Drawing.DrawRect.Top);
-        acqui.DrawStabilogram(dc, static_cast<int16_t>(n - 1), Drawing.DrawRect);
+        acqui.DrawStabilogram(dc, static_cast<int16_t>(n - 1), Drawing.DrawRect,
+                              CurrentMeasureSettings());
         dc->restore();
       }
     }

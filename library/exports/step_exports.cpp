@@ -22,6 +22,7 @@
 #include "settings/library_state.h"
 #include "settings/unit_table.h"
 #include "vardbox.h"
+#include "settings/current_measure.h"
 
 namespace vardbox {
 
@@ -141,7 +142,7 @@ int32_t CreateStepDyn(bool firstStep, float weight, uint8_t* footOut,
     Beep();  // the step is kept as far as it was scaled
   }
   a.BuildMaxImages();
-  a.CalcResults();
+  a.CalcResults(CurrentMeasureSettings());
   const uint8_t side = a.OrderFeet();
   a.Foot = side;
   if (footOut != nullptr) *footOut = side;
@@ -157,7 +158,7 @@ int32_t ModifyStepDyn(uint8_t operation, int32_t key, const int32_t* secondKey) 
   // Without a second key there is no second step to find.
   const int32_t result = a.TmpStepOp(operation, key, secondKey != nullptr ? *secondKey : 0,
                                      DataModule->tTmpStep, DataModule->TAcq);
-  a.CalcResults();
+  a.CalcResults(CurrentMeasureSettings());
   return result;
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <deque>
+#include <mutex>
 #include <numbers>
 #include <utility>
 #include <vector>
@@ -83,7 +85,7 @@ std::size_t ChirpLength(std::size_t n) {
 // Bluestein: kn = (k^2 + n^2 - (k - n)^2) / 2 turns the transform of length N into a
 // convolution with the chirp, which a power-of-two transform of length M computes.
 struct TSpectrumPlan::Tables {
-  explicit Tables(std::size_t n) {
+  explicit Tables(std::size_t n) : length(n) {
     if (IsPowerOfTwo(n)) {
       single = std::make_unique<RadixTwo<float>>(n);
       return;
@@ -138,14 +140,35 @@ struct TSpectrumPlan::Tables {
     }
   }
 
+  std::size_t length;
   std::unique_ptr<RadixTwo<float>> single;
   std::unique_ptr<RadixTwo<double>> wide;
   std::vector<std::complex<double>> chirp;
   std::vector<double> kernelRe, kernelIm;  // transform of the conjugate chirp
 };
 
-TSpectrumPlan::TSpectrumPlan(std::size_t n)
-    : n_(n), tables_(n >= 2 ? std::make_unique<Tables>(n) : nullptr) {}
+std::shared_ptr<const TSpectrumPlan::Tables> TSpectrumPlan::TablesFor(std::size_t n) {
+  // A clinician pages through recordings of a few lengths, and building the tables
+  // (a cosine and a sine a bin) costs more than the transform itself.
+  constexpr std::size_t kKeptLengths = 8;
+  static std::mutex keptMutex;
+  static std::deque<std::shared_ptr<const Tables>> kept;  // the latest first
+  const std::lock_guard lock(keptMutex);
+  const auto same = std::find_if(kept.begin(), kept.end(),
+                                 [n](const auto& t) { return t->length == n; });
+  std::shared_ptr<const Tables> tables;
+  if (same != kept.end()) {
+    tables = *same;
+    kept.erase(same);
+  } else {
+    tables = std::make_shared<const Tables>(n);
+  }
+  kept.push_front(tables);
+  if (kept.size() > kKeptLengths) kept.pop_back();
+  return tables;
+}
+
+TSpectrumPlan::TSpectrumPlan(std::size_t n) : n_(n), tables_(n >= 2 ? TablesFor(n) : nullptr) {}
 
 TSpectrumPlan::~TSpectrumPlan() = default;
 

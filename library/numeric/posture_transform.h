@@ -35,8 +35,10 @@ class TSpectrumPlan {
 
  private:
   struct Tables;
+  // The tables of length n, shared with the plans of that length made lately.
+  static std::shared_ptr<const Tables> TablesFor(std::size_t n);
   std::size_t n_;
-  std::unique_ptr<Tables> tables_;
+  std::shared_ptr<const Tables> tables_;
 };
 
 // One spectrum of x over its own length, as TSpectrumPlan::HalfSpectrum.

@@ -12,6 +12,7 @@
 #include "settings/library_settings.h"
 #include "drawing/palette.h"
 #include "settings/library_state.h"
+#include "settings/current_measure.h"
 #include "settings/message_pump.h"
 #include "plates/posture_thread.h"
 #include "forms/progress_window.h"
@@ -58,7 +59,8 @@ void DrawLiveStabilogram(TAcqui& a) {
   platform::PaintBox* box = PaintBoxOf(DrawWindow);
   if (box == nullptr || box->image().isNull()) return;
   QPainter painter(&box->image());
-  a.DrawStabilogram(&painter, static_cast<int16_t>(a.NbImages - 1), Drawing.DrawRect);
+  a.DrawStabilogram(&painter, static_cast<int16_t>(a.NbImages - 1), Drawing.DrawRect,
+                    CurrentMeasureSettings());
   painter.end();
   box->update();
 }

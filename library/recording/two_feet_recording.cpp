@@ -19,6 +19,7 @@
 #include "numeric/image_buffers.h"
 #include "recording/recording_support.h"
 #include "platform/clock.h"
+#include "settings/current_measure.h"
 
 namespace vardbox {
 
@@ -88,7 +89,7 @@ void RecordTwoFeetDynamic(TAcqui& a, TPlate& plate, int32_t durationMs) {
   Idle = true;
   if (!right) return;
   NormalizeRecording(a);
-  a.TrimDynamic();
+  a.TrimDynamic(CurrentMeasureSettings().Threshold);
   a.Loaded = true;
   a.BuildMaxImages();
   if (a.VideoSync) a.VP = 1;
@@ -173,7 +174,7 @@ bool TAcqui::CaptureStep(TPlate& plate, int32_t durationMs, bool showProgress, b
 
   if (Idle) return false;
   if (!confirm) return true;
-  CalcResults();
+  CalcResults(CurrentMeasureSettings());
   ReplayStep(*this, n);
   return ShowMsgBox(kAttentionCaption, kStepCorrect, true) == kMsgBoxOk;
 }

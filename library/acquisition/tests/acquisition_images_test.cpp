@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "acquisition/tests/acquisition_fixture.h"
+#include "settings/current_measure.h"
 #include "settings/display_options.h"
 
 namespace vardbox {
@@ -111,11 +112,14 @@ TEST_F(AcquisitionImages, RowsAndColumnsWithPressure) {
   } rows[] = {{0, 0, false}, {0, 1, true},  {1, 1, true},  {2, 1, false}, {1, 2, false},
               {2, 2, true},  {0, 3, false}, {0, 4, false}, {0, -1, false}};
   for (const auto& r : rows)
-    EXPECT_EQ(a.RowHasPressure(0, r.part, r.line), r.loaded) << r.part << " " << r.line;
+    EXPECT_EQ(a.RowHasPressure(0, r.part, r.line, CurrentMeasureSettings().Threshold), r.loaded)
+        << r.part << " " << r.line;
   const std::vector<bool> columns{false, true, false, true, false, false};
-  for (int c = 0; c < 6; ++c) EXPECT_EQ(a.ColumnHasPressure(0, c), columns[c]) << c;
-  EXPECT_FALSE(a.ColumnHasPressure(0, 6));
-  EXPECT_FALSE(a.ColumnHasPressure(5, 1)) << "an image the stream does not hold";
+  for (int c = 0; c < 6; ++c)
+    EXPECT_EQ(a.ColumnHasPressure(0, c, CurrentMeasureSettings().Threshold), columns[c]) << c;
+  EXPECT_FALSE(a.ColumnHasPressure(0, 6, CurrentMeasureSettings().Threshold));
+  EXPECT_FALSE(a.ColumnHasPressure(5, 1, CurrentMeasureSettings().Threshold))
+      << "an image the stream does not hold";
 }
 
 TEST_F(AcquisitionImages, FootBoundsOfEachType) {
@@ -149,7 +153,7 @@ TEST_F(AcquisitionImages, FootBoundsOfEachType) {
     Make(c.type, 8, 8, 2);
     for (const auto& [image, column, line] : c.loaded) At(image, column, line) = 9;
     int32_t top = -1, left = -1, height = -1, width = -1;
-    a.FootBounds(c.foot, top, left, height, width);
+    a.FootBounds(c.foot, CurrentMeasureSettings().Threshold, top, left, height, width);
     EXPECT_EQ(top, c.top);
     EXPECT_EQ(left, c.left);
     EXPECT_EQ(height, c.height);
@@ -169,7 +173,7 @@ TEST_F(AcquisitionImages, DisplayMaximumImagesAreDoubledAsOftenAsTheFactorSays) 
     Make(1, 2, 2, 2);
     At(2, 1, 0) = 100;  // left maximum image
     At(3, 0, 1) = 60;   // right maximum image
-    a.MakeDisplayMaxImages();
+    a.MakeDisplayMaxImages(CurrentMeasureSettings().Threshold);
     ASSERT_EQ(a.MaxImageLeft.size(), c.size);
     ASSERT_EQ(a.MaxImageRight.size(), c.size);
     if (c.factor <= 1) {

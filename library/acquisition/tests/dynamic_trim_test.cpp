@@ -5,9 +5,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "settings/library_settings.h"
 #include "acquisition/acquisition.h"
 #include "acquisition/tests/foot_fixture.h"
+#include "settings/current_measure.h"
+#include "settings/library_settings.h"
 
 namespace vardbox {
 namespace {
@@ -46,19 +47,19 @@ TEST_F(DynamicTrim, EachFootEndsAtItsLastLoadedImage) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Record(c.images, c.loaded);
-    EXPECT_EQ(a_.LastValidImage(1), c.left);
-    EXPECT_EQ(a_.LastValidImage(2), c.right);
-    EXPECT_EQ(a_.LastValidImage(0), -1);
-    EXPECT_EQ(a_.LastValidImage(3), -1);
+    EXPECT_EQ(a_.LastValidImage(1, CurrentMeasureSettings().Threshold), c.left);
+    EXPECT_EQ(a_.LastValidImage(2, CurrentMeasureSettings().Threshold), c.right);
+    EXPECT_EQ(a_.LastValidImage(0, CurrentMeasureSettings().Threshold), -1);
+    EXPECT_EQ(a_.LastValidImage(3, CurrentMeasureSettings().Threshold), -1);
   }
 }
 
 TEST_F(DynamicTrim, OnlyATwoFeetRecordingHasStepEnds) {
   Shape(a_, 4, 4, 2, 6);
   Set(a_, 2, 3, 3, 50);
-  EXPECT_EQ(a_.LastValidImage(1), -1);
+  EXPECT_EQ(a_.LastValidImage(1, CurrentMeasureSettings().Threshold), -1);
   const TStream before = a_.Images;
-  a_.TrimDynamic();
+  a_.TrimDynamic(CurrentMeasureSettings().Threshold);
   EXPECT_EQ(a_.NbImages, 6);
   EXPECT_EQ(a_.Images, before);
 }
@@ -78,7 +79,7 @@ TEST_F(DynamicTrim, TheRecordingIsCutToTheLongerStep) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Record(c.images, c.loaded);
-    a_.TrimDynamic();
+    a_.TrimDynamic(CurrentMeasureSettings().Threshold);
     EXPECT_EQ(a_.NbImages, c.marks.size());
     EXPECT_EQ(Marks(), c.marks);
     EXPECT_EQ(a_.Images.size(), (c.marks.size() + 2) * 16) << "room for the maximum images";
@@ -90,8 +91,8 @@ TEST_F(DynamicTrim, ASensorAtTheThresholdDoesNotCount) {
   SensorThreshold = 20;
   Set(a_, 1, 3, 3, 20);
   Set(a_, 4, 3, 3, 21);
-  EXPECT_EQ(a_.LastValidImage(1), 1) << "image 1 is not loaded";
-  EXPECT_EQ(a_.LastValidImage(2), 2);
+  EXPECT_EQ(a_.LastValidImage(1, CurrentMeasureSettings().Threshold), 1) << "image 1 is not loaded";
+  EXPECT_EQ(a_.LastValidImage(2, CurrentMeasureSettings().Threshold), 2);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "acquisition/acquisition.h"
 #include "acquisition/foot_results.h"
 #include "acquisition/tests/foot_fixture.h"
+#include "settings/current_measure.h"
 
 namespace vardbox::testing {
 namespace {
@@ -38,7 +39,7 @@ class TwoFeet : public FootTest {
 };
 
 TEST_F(TwoFeet, EdgePointsStayInTheirFootsHalf) {
-  TResults r(a);
+  TResults r(a, CurrentMeasureSettings());
   r.ComputeAxisPoints(0);
   // The left medial scan starts at the middle column, never at the right foot's.
   ExpectPoint(r.LeftMedialFore, 3, 0, "left medial fore");
@@ -57,7 +58,7 @@ TEST_F(TwoFeet, TheLastColumnInTheScanDirectionIsNotExamined) {
   // Only the right half's first column is loaded: the lateral scan from the right stops
   // before it, so the points stay at the empty entry.
   for (int line = 0; line < 8; ++line) Set(a, 0, 5, line, 0);
-  TResults r(a);
+  TResults r(a, CurrentMeasureSettings());
   r.ComputeEdgePoints(0, 2, 2, 1, 5, 8, 4);
   ExpectPoint(r.RightLateralFore, 0, 0, "right lateral fore");
   ExpectPoint(r.RightLateralRear, 0, 0, "right lateral rear");
@@ -67,7 +68,7 @@ TEST_F(AxisPoints, AnEmptyImageGivesPointsAtTheEmptyEntry) {
   SensorThreshold = 5;
   TAcqui a;
   Shape(a, 8, 8, 0, 1);
-  TResults r(a);
+  TResults r(a, CurrentMeasureSettings());
   r.ComputeAxisPoints(0);
   ExpectPoint(r.LeftMedialFore, 0, 0, "left medial");
   ExpectPoint(r.RightMedialFore, -1, 0, "right medial");
@@ -81,7 +82,7 @@ TEST_F(AxisPoints, ADynamicFootFillsTheWidthAndIsTreatedAsALeftFoot) {
   Shape(a, 8, 8, 1, 1);
   for (int line = 0; line < 8; ++line)
     for (int c = 2; c <= 5; ++c) Set(a, 0, c, line, 100);
-  TResults r(a);
+  TResults r(a, CurrentMeasureSettings());
   r.ComputeAxisPoints(0);
   ExpectPoint(r.LeftUpperCentre, 3.5f, 1.5f, "left upper centre over the width");
   ExpectPoint(r.LeftLowerCentre, 3.5f, 5.5f, "left lower centre over the width");
@@ -100,7 +101,7 @@ TEST_F(AxisPoints, QuadrantCentresAndPeaks) {
   Set(a, 0, 1, 1, 50);
   Set(a, 0, 3, 0, 70);
   Set(a, 0, 2, 3, 4);  // below the threshold
-  TResults r(a);
+  TResults r(a, CurrentMeasureSettings());
   r.ComputeAxisPoints(0);
   ExpectPoint(r.LeftUpperCentre, 0.625f, 0.625f, "upper left centre");  // 130 / 80 - 1
   ExpectPoint(r.RightUpperCentre, 3, 0, "upper right centre");
@@ -123,20 +124,20 @@ TEST_F(AxisProfile, FindsTheNarrowestLineBelowTheToes) {
   for (int line = 0; line < 18; ++line)
     for (int c = 0; c < counts[line]; ++c) Set(a, 0, c, line, 10);
   Set(a, 0, 0, 2, 5);  // a value equal to the threshold counts
-  TResults r(a);
+  TResults r(a, CurrentMeasureSettings());
   EXPECT_EQ(r.ComputeAxisProfile(0), 10) << "stops at line 8, two sensors wider than line 10";
   EXPECT_EQ(r.FirstLoadedLine, 2);
 
   TAcqui empty;
   Shape(empty, 8, 20, 0, 1);
-  TResults e(empty);
+  TResults e(empty, CurrentMeasureSettings());
   EXPECT_EQ(e.ComputeAxisProfile(0), 18);
   EXPECT_EQ(e.FirstLoadedLine, 19) << "the line count less one";
 }
 
 // A result with the points of a line of kind 0 set to a and b.
 TResults WithLine(TAcqui& a, TResultPoint first, TResultPoint second) {
-  TResults r(a);
+  TResults r(a, CurrentMeasureSettings());
   r.LeftUpperCentre = first;
   r.LeftLowerCentre = second;
   return r;
@@ -163,7 +164,7 @@ TEST_F(AxisGeometry, AxisLinesThroughTwoPoints) {
     EXPECT_DOUBLE_EQ(slope, c.slope);
     EXPECT_DOUBLE_EQ(intercept, c.intercept);
   }
-  TResults r(a);
+  TResults r(a, CurrentMeasureSettings());
   r.LeftLateralFore = {true, 1, 2};
   r.LeftMedialFore = {true, 5, 4};
   double slope = 0, intercept = 0;
@@ -257,7 +258,7 @@ TEST_F(AxisGeometry, AngleBetweenTheFeetInItsArctangentForm) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    TResults r(a);
+    TResults r(a, CurrentMeasureSettings());
     r.LeftUpperCentre = c.leftUpper;
     r.LeftLowerCentre = c.leftLower;
     r.RightUpperCentre = c.rightUpper;
@@ -266,7 +267,7 @@ TEST_F(AxisGeometry, AngleBetweenTheFeetInItsArctangentForm) {
     EXPECT_EQ(r.GetAxisAngle(0, angle), c.result);
     EXPECT_NEAR(angle, c.angle, 1e-5);
   }
-  TResults r(a);
+  TResults r(a, CurrentMeasureSettings());
   double angle = 0;
   EXPECT_EQ(r.GetAxisAngle(3, angle), -1);
 }

@@ -8,6 +8,7 @@
 #include "acquisition/acquisition.h"
 #include "acquisition/tests/foot_fixture.h"
 #include "platform/prompt.h"
+#include "settings/current_measure.h"
 
 namespace vardbox::testing {
 namespace {
@@ -20,7 +21,7 @@ TEST_F(RegionMeasure, OneSensorOfValueOneIsCountedButNotComputed) {
   TAcqui a;
   Shape(a, 4, 4, 0, 1);
   Set(a, 0, 2, 1, 1);
-  TResults r(a);
+  TResults r(a, CurrentMeasureSettings());
   r.ComputeRect(0, 1, 1, 4, 4);
   EXPECT_FALSE(r.Computed);
   EXPECT_EQ(r.Surface, 1);
@@ -36,7 +37,7 @@ TEST_F(RegionMeasure, ThreeSensorsGiveACentreAndKeepTheCountWithoutPressures) {
   Set(a, 0, 1, 1, 100);
   Set(a, 0, 2, 1, 100);
   Set(a, 0, 3, 2, 100);
-  TResults r(a);
+  TResults r(a, CurrentMeasureSettings());
   r.ComputeRect(0, 1, 1, 4, 4);
   EXPECT_TRUE(r.Computed);
   EXPECT_EQ(r.LoadSum, 300);
@@ -56,7 +57,7 @@ TEST_F(RegionMeasure, FourSensorsGiveSurfaceAndPressuresFromTheWeight) {
   Set(a, 0, 1, 0, 200);
   Set(a, 0, 0, 1, 150);
   Set(a, 0, 3, 3, 100);
-  TResults r(a);
+  TResults r(a, CurrentMeasureSettings());
   r.ComputeRect(0, 1, 1, 4, 4);
   ASSERT_TRUE(r.Computed);
   // s = 4 x 58.0644 mm² x 0.01 = 2.3226 cm²
@@ -78,7 +79,7 @@ TEST_F(RegionMeasure, CountsOnlyTheRegionAndSensorsAboveTheThreshold) {
   Set(a, 0, 2, 1, 30);
   Set(a, 0, 2, 2, 90);
   Set(a, 0, 0, 3, 90);  // outside the region
-  TResults r(a);
+  TResults r(a, CurrentMeasureSettings());
   r.ComputeRect(0, 2, 2, 2, 3);  // lines 2-3, columns 2-4 (from 1)
   EXPECT_EQ(r.Surface, 2);
   EXPECT_EQ(r.LoadSum, 120);
@@ -96,7 +97,7 @@ TEST_F(RegionMeasure, TheFirstLargestValueInLineOrderIsThePeak) {
   Set(a, 0, 3, 1, 80);
   Set(a, 0, 0, 2, 80);
   Set(a, 0, 1, 1, 80);
-  TResults r(a);
+  TResults r(a, CurrentMeasureSettings());
   r.ComputeRect(0, 1, 1, 4, 4);
   EXPECT_EQ(r.PeakPoint.X, 1);
   EXPECT_EQ(r.PeakPoint.Y, 1);
@@ -109,7 +110,7 @@ TEST_F(RegionMeasure, ComputeImageGivesTheHalfCentresAndTheWholeMeasure) {
   Set(a, 0, 1, 1, 30);
   Set(a, 0, 3, 0, 40);
   Set(a, 0, 4, 1, 200);
-  TResults r(a);
+  TResults r(a, CurrentMeasureSettings());
   r.ComputeImage(0);
   ASSERT_TRUE(r.LeftCentre.Valid);
   EXPECT_FLOAT_EQ(r.LeftCentre.X, (10 * 1 + 30 * 2) / 40.0f - 1);
@@ -122,7 +123,8 @@ TEST_F(RegionMeasure, ComputeImageGivesTheHalfCentresAndTheWholeMeasure) {
   EXPECT_EQ(r.PeakValue, 200);
   EXPECT_EQ(r.PeakPoint.X, 4);
 
-  TResults whole(a), left(a), right(a);
+  const TMeasureSettings measure = CurrentMeasureSettings();
+  TResults whole(a, measure), left(a, measure), right(a, measure);
   whole.ComputeRect(0, 1, 1, 2, 5);
   left.ComputeLeftHalf(0);
   right.ComputeRightHalf(0);
@@ -136,7 +138,7 @@ TEST_F(RegionMeasure, ComputePartWritesTheChosenCentreOrMarksItInvalid) {
   TAcqui a;
   Shape(a, 4, 4, 0, 1);
   Set(a, 0, 2, 3, 50);
-  TResults r(a);
+  TResults r(a, CurrentMeasureSettings());
   r.ComputePart(0, 2, 1, 1, 4, 4);
   EXPECT_TRUE(r.RightCentre.Valid);
   EXPECT_EQ(r.RightCentre.X, 2);
@@ -151,7 +153,7 @@ TEST_F(RegionMeasure, APeakBelowTheThresholdBecomesZeroAtTheOrigin) {
   TAcqui a;
   Shape(a, 4, 4, 0, 1);
   Set(a, 0, 3, 3, 9);
-  TResults r(a);
+  TResults r(a, CurrentMeasureSettings());
   r.ComputePeak(0, 1, 1, 4, 4);
   EXPECT_EQ(r.PeakValue, 0);
   EXPECT_TRUE(r.PeakPoint.Valid);
@@ -173,7 +175,7 @@ TEST_F(CalcResultsTest, MakesOneResultPerImageAndMaximumImageOfTheType) {
     SCOPED_TRACE(int{c.type});
     TAcqui a;
     Shape(a, 4, 4, c.type, 3);
-    a.CalcResults();
+    a.CalcResults(CurrentMeasureSettings());
     EXPECT_EQ(a.Results.size(), c.results);
     EXPECT_EQ(a.MaxLoadSum, 1) << "all images empty";
     EXPECT_EQ(a.MaxLoadImage, 0);
@@ -184,7 +186,7 @@ TEST_F(CalcResultsTest, AWalkwayGetsNoResults) {
   TAcqui a;
   Shape(a, 4, 4, 5, 3);
   Set(a, 1, 1, 1, 100);
-  a.CalcResults();
+  a.CalcResults(CurrentMeasureSettings());
   EXPECT_TRUE(a.Results.empty());
   EXPECT_EQ(a.MaxLoadSum, 0);
 }
@@ -197,7 +199,7 @@ TEST_F(CalcResultsTest, TheLargestRecordedLoadCarriesTheWeight) {
     for (int i = 0; i < 4; ++i) Set(a, k, i, k, values[k][i]);
   a.BuildMaxImages();
   Units.PressureFactor = 0.5f;
-  a.CalcResults();
+  a.CalcResults(CurrentMeasureSettings());
   EXPECT_EQ(a.MaxLoadImage, 2);
   EXPECT_EQ(a.MaxLoadSum, 500) << "the maximum image is not a recorded image";
   EXPECT_EQ(a.Results[3].LoadSum, 620);
@@ -244,7 +246,7 @@ TEST_F(DynamicLoad, TheCoefficientComesFromTheSeriesAsItIsReplaced) {
       const std::size_t i = static_cast<std::size_t>(k - 51);
       Load(k, i < c.series.size() ? c.series[i] : 0);
     }
-    a.CalcResults();
+    a.CalcResults(CurrentMeasureSettings());
     EXPECT_FLOAT_EQ(a.DynLoadCoef, c.coefficient);
   }
 }
@@ -252,7 +254,7 @@ TEST_F(DynamicLoad, TheCoefficientComesFromTheSeriesAsItIsReplaced) {
 TEST_F(DynamicLoad, MeanPressuresFollowTheCoefficient) {
   Units.PressureFactor = 2;
   a.BuildMaxImages();
-  a.CalcResults();
+  a.CalcResults(CurrentMeasureSettings());
   ASSERT_FLOAT_EQ(a.DynLoadCoef, 70.0f / 400);
   // 400 x 0.175 / 2 cm² x 1000 x 2
   EXPECT_NEAR(a.Results[10].MeanAcc, 70000, 0.01);
@@ -268,7 +270,7 @@ TEST_F(CalcResultsTest, TheLastMaximumImageGetsItsAxisPointsExceptOnWalkwayPlate
     a.Plate.Model = PlateModelOf(model);
     Set(a, 0, 0, 0, 100);
     a.BuildMaxImages();
-    a.CalcResults();
+    a.CalcResults(CurrentMeasureSettings());
     EXPECT_EQ(a.Results[1].LeftUpperCentre.Valid, model == 9) << model;
     EXPECT_FALSE(a.Results[0].LeftUpperCentre.Valid) << "recorded images have none";
   }
@@ -278,9 +280,9 @@ TEST_F(CalcResultsTest, ResultsAreRebuiltFromScratch) {
   TAcqui a;
   Shape(a, 4, 4, 0, 1);
   Set(a, 0, 1, 1, 100);
-  a.CalcResults();
+  a.CalcResults(CurrentMeasureSettings());
   Set(a, 0, 1, 1, 0);
-  a.CalcResults();
+  a.CalcResults(CurrentMeasureSettings());
   ASSERT_EQ(a.Results.size(), 1u);
   EXPECT_FALSE(a.Results[0].Computed);
   EXPECT_EQ(a.MaxLoadSum, 1);

@@ -6,6 +6,7 @@
 #include "acquisition/acquisition.h"
 #include "acquisition/foot_results.h"
 #include "acquisition/tests/foot_fixture.h"
+#include "settings/current_measure.h"
 
 namespace vardbox::testing {
 namespace {
@@ -38,7 +39,7 @@ TEST_F(ComputeDetailTest, SplitsTheLoadAboveAndBelowTheLine) {
     TAcqui a;
     Shape(a, 4, 4, 0, 1);
     for (const Sensor& s : c.sensors) Set(a, 0, s.column, s.line, s.value);
-    TResults r(a);
+    TResults r(a, CurrentMeasureSettings());
     TRepartResult upper{9, 9, 9}, lower{9, 9, 9};
     EXPECT_EQ(r.ComputeDetail(0, c.part, upper, lower, 2, 4, 4), -1);
     EXPECT_FLOAT_EQ(upper.Surface, c.upper.Surface);
@@ -63,7 +64,7 @@ class MedialSplit : public FootTest {
     Set(a, 1, 4, 0, 100);
     Set(a, 1, 5, 0, 50);
     a.BuildMaxImages();
-    a.CalcResults();
+    a.CalcResults(CurrentMeasureSettings());
   }
   TAcqui a;
 };
@@ -85,7 +86,7 @@ TEST_F(MedialSplit, SensorsGoToTheSideOfTheStepsCentre) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.side);
-    TResults r(a);
+    TResults r(a, CurrentMeasureSettings());
     r.ComputeMedial(c.image, c.side, 1, 4);
     EXPECT_TRUE(r.Computed);
     EXPECT_NEAR(r.WeightPressure, 120555.8, 0.1);
@@ -103,7 +104,7 @@ TEST_F(MedialSplit, SensorsGoToTheSideOfTheStepsCentre) {
 }
 
 TEST_F(MedialSplit, LinesOutsideTheRangeAreLeftOut) {
-  TResults r(a);
+  TResults r(a, CurrentMeasureSettings());
   r.MeanAcc = r.PeakAcc2 = 5;
   r.ComputeMedial(2, 1, 2, 3);
   EXPECT_TRUE(r.Computed);
@@ -116,7 +117,7 @@ TEST_F(MedialSplit, LinesOutsideTheRangeAreLeftOut) {
 TEST_F(MedialSideTest, TheNearestCentreOfTheSideDecides) {
   TAcqui a;
   Shape(a, 10, 10, 1, 4, 1.0f);  // the search bound: 10 columns x 1 mm
-  a.Results.assign(4, TResults(a));
+  a.Results.assign(4, TResults(a, CurrentMeasureSettings()));
   a.Results[0].Centre = {true, 0, 0};  // X 0: not a centre
   a.Results[1].Centre = {true, 3, 5};
   a.Results[2].Centre = {true, 6, 2};
@@ -137,7 +138,7 @@ TEST_F(MedialSideTest, TheNearestCentreOfTheSideDecides) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     a.Plate.DimCapX = c.pitch;
-    EXPECT_EQ(TResults(a).MedialSide(c.side, c.column, c.line), c.part);
+    EXPECT_EQ(TResults(a, CurrentMeasureSettings()).MedialSide(c.side, c.column, c.line), c.part);
   }
 }
 

@@ -7,6 +7,7 @@
 #include "acquisition/acquisition.h"
 #include "acquisition/foot_results.h"
 #include "acquisition/tests/foot_fixture.h"
+#include "settings/current_measure.h"
 
 namespace vardbox::testing {
 namespace {
@@ -56,12 +57,12 @@ TEST_F(PrepareZones, ObliqueLinesAndLineBandsCutTwelveZones) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    TResults r(a);
+    TResults r(a, CurrentMeasureSettings());
     r.PrepareZonesExt(0, c.side, c.lines, bounds);
     ASSERT_EQ(r.ZoneLists.size(), 12u);
     for (int z = 0; z < 12; ++z) EXPECT_EQ(r.ZoneLists[z].Count, c.counts[z]) << "zone " << z + 1;
   }
-  TResults r(a);
+  TResults r(a, CurrentMeasureSettings());
   r.PrepareZonesExt(0, 1, cases[0].lines, bounds);
   EXPECT_EQ(r.ZoneLists[0].Index[0], 60) << "line 7, column 1";
   EXPECT_EQ(r.ZoneLists[0].Index[1], 62);
@@ -73,7 +74,7 @@ TEST_F(PrepareZones, AZoneKeepsItsFirst200SensorsInLineOrder) {
   Shape(a, 20, 20, 0, 1);
   for (int line = 0; line < 20; ++line)
     for (int c = 0; c < 20; ++c) Set(a, 0, c, line, 10);
-  TResults r(a);
+  TResults r(a, CurrentMeasureSettings());
   // A flat line B (slope 0 taken as 0.01) far above: every sensor lies before it.
   r.PrepareZonesExt(0, 1, {0, 0, 0, 0, 1, 0, 0, -1000}, {1, 1, 1, 1, 20});
   ASSERT_EQ(r.ZoneLists[0].Count, 200);
@@ -91,7 +92,7 @@ TEST_F(ComputeZones, AStaticImageThenAnEmptyRecordForItsAbsentMaximumImage) {
   a.MaxLoadSum = 100;
   const uint8_t values[4] = {10, 20, 30, 40};
   for (int c = 0; c < 4; ++c) Set(a, 0, c, 0, values[c]);
-  TResults r(a);
+  TResults r(a, CurrentMeasureSettings());
   r.ZoneLists.assign(12, TZoneSensorList{});
   for (int index : {0, 1, 2, 3, 5}) r.ZoneLists[0].Add(index);
   Records list(1);  // the host's list: records are appended
@@ -115,7 +116,7 @@ TEST_F(ComputeZones, ADynamicSideCountsItsContactTimeOverItsImages) {
   Set(a, 1, 0, 0, 3);  // loaded, but a sum of 4 or less has no surface
   Set(a, 3, 0, 0, 100);
   a.BuildMaxImages();
-  TResults r(a);
+  TResults r(a, CurrentMeasureSettings());
   r.ZoneLists.assign(12, TZoneSensorList{});
   r.ZoneLists[4].Add(0);
   r.ZoneLists[4].Add(1);
@@ -139,7 +140,7 @@ TEST_F(ComputeZones, ADynamicSideCountsItsContactTimeOverItsImages) {
 TEST_F(ComputeZones, RefusesAZoneItHasNoListFor) {
   TAcqui a;
   Shape(a, 4, 4, 0, 1);
-  TResults r(a);
+  TResults r(a, CurrentMeasureSettings());
   Records list;
   EXPECT_EQ(r.ComputeZonesExt(1, 1, list), -1) << "no zone lists yet";
   r.ZoneLists.assign(12, TZoneSensorList{});
@@ -159,7 +160,7 @@ TEST_F(TwoZones, OnlyADynamicAcquisitionOnANarrowPlateIsSplit) {
     TAcqui a;
     Shape(a, c.columns, 8, c.type, 2);
     Records upper(1), lower(1);
-    EXPECT_EQ(a.CalcResults2Zones(1, 4, upper, lower), -1);
+    EXPECT_EQ(a.CalcResults2Zones(1, 4, upper, lower, CurrentMeasureSettings()), -1);
     EXPECT_EQ(upper.size(), 1u);
     EXPECT_EQ(lower.size(), 1u);
     EXPECT_EQ(a.Foot, 0);
@@ -177,7 +178,7 @@ TEST_F(TwoZones, TheSidesMaximumImageIsSplitAtTheLine) {
   a.BuildMaxImages();
 
   Records upper, lower;
-  EXPECT_EQ(a.CalcResults2Zones(1, 4, upper, lower), 1);
+  EXPECT_EQ(a.CalcResults2Zones(1, 4, upper, lower, CurrentMeasureSettings()), 1);
   EXPECT_EQ(a.Foot, 1);
   ASSERT_EQ(upper.size(), 2u) << "the side's image, then its maximum image";
   ASSERT_EQ(lower.size(), 2u);
@@ -185,7 +186,7 @@ TEST_F(TwoZones, TheSidesMaximumImageIsSplitAtTheLine) {
   ExpectRecord(lower[1], 1, 40000, 40000, 0, "lower");
 
   Records rightUpper, rightLower;
-  EXPECT_EQ(a.CalcResults2Zones(2, 4, rightUpper, rightLower), 1);
+  EXPECT_EQ(a.CalcResults2Zones(2, 4, rightUpper, rightLower, CurrentMeasureSettings()), 1);
   EXPECT_EQ(a.Foot, 2);
   ASSERT_EQ(rightUpper.size(), 2u);
   ExpectRecord(rightUpper[1], 0, 0, 0, 0, "the right foot's empty maximum image");

@@ -8,6 +8,7 @@
 
 #include "acquisition/acquisition.h"
 #include "acquisition/tests/foot_fixture.h"
+#include "settings/current_measure.h"
 
 namespace vardbox {
 namespace {
@@ -108,7 +109,7 @@ TEST_F(ImageEdits, TheFootArgumentSelectsTheImagesMoved) {
 TEST_F(ImageEdits, AShiftRebuildsTheResults) {
   Shape(a_, 8, 8, 0, 1);
   Footprint(0, 2, 4, 2, 4);
-  a_.CalcResults();
+  a_.CalcResults(CurrentMeasureSettings());
   const float x = a_.Results[0].Centre.X;
   ASSERT_EQ(a_.ShiftImages(0, 2), 1);
   EXPECT_FLOAT_EQ(a_.Results[0].Centre.X, x + 1);
@@ -243,9 +244,11 @@ TEST_F(ImageEdits, ACentringBringsTheFootprintToTheMiddleOfTheGrid) {
     a_.CenterVertically(0);
     EXPECT_EQ(a_.ShiftY, c.move == 0 ? 99 : c.move);
     for (int k = 0; k < 3; ++k) {
-      EXPECT_TRUE(a_.RowHasPressure(k, 0, c.top + c.move)) << k;
-      EXPECT_FALSE(a_.RowHasPressure(k, 0, c.top + c.move - 1)) << k;
-      EXPECT_TRUE(a_.RowHasPressure(k, 0, c.bottom + c.move)) << k;
+      EXPECT_TRUE(a_.RowHasPressure(k, 0, c.top + c.move, CurrentMeasureSettings().Threshold)) << k;
+      EXPECT_FALSE(a_.RowHasPressure(k, 0, c.top + c.move - 1, CurrentMeasureSettings().Threshold))
+          << k;
+      EXPECT_TRUE(a_.RowHasPressure(k, 0, c.bottom + c.move, CurrentMeasureSettings().Threshold))
+          << k;
     }
   }
 }
@@ -255,10 +258,10 @@ TEST_F(ImageEdits, AHorizontalCentringMovesTheColumnsAndSetsShiftX) {
   Footprint(0, 5, 10, 30, 45);  // e = (47 + 30 - 45) div 2 = 16: 14 columns left
   a_.CenterHorizontally(0);
   EXPECT_EQ(a_.ShiftX, -14);
-  EXPECT_TRUE(a_.ColumnHasPressure(0, 16));
-  EXPECT_FALSE(a_.ColumnHasPressure(0, 15));
-  EXPECT_TRUE(a_.ColumnHasPressure(0, 31));
-  EXPECT_FALSE(a_.ColumnHasPressure(0, 32));
+  EXPECT_TRUE(a_.ColumnHasPressure(0, 16, CurrentMeasureSettings().Threshold));
+  EXPECT_FALSE(a_.ColumnHasPressure(0, 15, CurrentMeasureSettings().Threshold));
+  EXPECT_TRUE(a_.ColumnHasPressure(0, 31, CurrentMeasureSettings().Threshold));
+  EXPECT_FALSE(a_.ColumnHasPressure(0, 32, CurrentMeasureSettings().Threshold));
 }
 
 TEST_F(ImageEdits, ACentringLeavesTheImagesWhenItFindsNoSpan) {
@@ -297,10 +300,11 @@ TEST_F(ImageEdits, ACentringOfOneFootUsesItsMaximumImageAndGoesOnPastRefusals) {
   // Maximum image of the left foot: lines 0 to 5; e = (15 + 0 - 5) div 2 = 5.
   a_.CenterVertically(1);
   EXPECT_EQ(a_.ShiftY, 5);
-  EXPECT_TRUE(a_.RowHasPressure(0, 0, 10));
-  EXPECT_FALSE(a_.RowHasPressure(0, 0, 11));
-  EXPECT_TRUE(a_.RowHasPressure(1, 0, 5));
-  EXPECT_TRUE(a_.RowHasPressure(2, 0, 0)) << "the right step stays";
+  EXPECT_TRUE(a_.RowHasPressure(0, 0, 10, CurrentMeasureSettings().Threshold));
+  EXPECT_FALSE(a_.RowHasPressure(0, 0, 11, CurrentMeasureSettings().Threshold));
+  EXPECT_TRUE(a_.RowHasPressure(1, 0, 5, CurrentMeasureSettings().Threshold));
+  EXPECT_TRUE(a_.RowHasPressure(2, 0, 0, CurrentMeasureSettings().Threshold))
+      << "the right step stays";
 
   // Static images centred on image 0 alone: image 1, two lines above the bottom, lets
   // two of the six shifts down go ahead and refuses the others.
@@ -309,9 +313,9 @@ TEST_F(ImageEdits, ACentringOfOneFootUsesItsMaximumImageAndGoesOnPastRefusals) {
   Footprint(1, 13, 13, 3, 4);
   a_.CenterVertically(0);
   EXPECT_EQ(a_.ShiftY, 6) << "e = (15 + 0 - 3) div 2";
-  EXPECT_TRUE(a_.RowHasPressure(0, 0, 2));
-  EXPECT_FALSE(a_.RowHasPressure(0, 0, 1));
-  EXPECT_TRUE(a_.RowHasPressure(1, 0, 15));
+  EXPECT_TRUE(a_.RowHasPressure(0, 0, 2, CurrentMeasureSettings().Threshold));
+  EXPECT_FALSE(a_.RowHasPressure(0, 0, 1, CurrentMeasureSettings().Threshold));
+  EXPECT_TRUE(a_.RowHasPressure(1, 0, 15, CurrentMeasureSettings().Threshold));
 }
 
 }  // namespace

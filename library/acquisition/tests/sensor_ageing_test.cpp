@@ -9,13 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "acquisition/kelmo_log.h"
 #include "acquisition/tests/acquisition_fixture.h"
 #include "plates/posture/posture_plate.h"
+#include "platform/ini.h"
+#include "settings/current_measure.h"
 #include "settings/settings_text.h"
 #include "settings/tests/scoped_locale.h"
 #include "settings/unit_table.h"
-#include "acquisition/kelmo_log.h"
-#include "platform/ini.h"
 
 namespace vardbox {
 namespace {
@@ -161,7 +162,7 @@ class AgeingCheck : public SensorAgeing {
     a_.NbImages = 1;
     a_.Plate.NbCapX = a_.Plate.NbCapY = 2;
     a_.Plate.DimCapX = a_.Plate.DimCapY = 10;
-    a_.Results.emplace_back(a_);
+    a_.Results.emplace_back(a_, CurrentMeasureSettings());
     a_.Results[0].Centre = {true, 0.5f, 0.5f};
     std::vector<float> frames;
     for (int i = 0; i < 3; ++i) frames.insert(frames.end(), {9, 9, 8, 8, 7, 7, 3, -70});

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "acquisition/tests/foot_fixture.h"
+#include "settings/current_measure.h"
 
 namespace vardbox {
 namespace {
@@ -26,7 +27,7 @@ class StepOrientation : public FootTest {
       Set(a, later, bx + 1, by, 30);
     }
     a.BuildMaxImages();
-    a.CalcResults();
+    a.CalcResults(CurrentMeasureSettings());
   }
   // What the step's images become after the turn and the centring.
   static TStream Upright(int ax, int ay, int later, int bx, int by, bool clockwise) {

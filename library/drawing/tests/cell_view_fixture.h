@@ -10,13 +10,14 @@
 #include <cstdint>
 #include <functional>
 
-#include "drawing/palette.h"
-#include "settings/library_state.h"
-#include "settings/display_options.h"
-#include "settings/drawing_state.h"
 #include "acquisition/tests/foot_fixture.h"
+#include "drawing/palette.h"
 #include "platform/canvas.h"
 #include "platform/tests/qt_test_app.h"
+#include "settings/current_measure.h"
+#include "settings/display_options.h"
+#include "settings/drawing_state.h"
+#include "settings/library_state.h"
 
 namespace vardbox::testing {
 
@@ -58,16 +59,25 @@ class CellViewTest : public FootTest {
     return image;
   }
   QImage Normal(uint16_t index, int w, int h, int width = 0, int height = 0) {
-    return Draw([&](QPainter* dc, const TRect& r) { a_.DrawNormalView(dc, index, nullptr, r, 0); },
-                w, h, width, height);
+    return Draw(
+        [&](QPainter* dc, const TRect& r) {
+          a_.DrawNormalView(dc, index, nullptr, r, 0, CurrentMeasureSettings());
+        },
+        w, h, width, height);
   }
   QImage Iso(uint16_t index, int w, int h) {
-    return Draw([&](QPainter* dc, const TRect& r) { a_.DrawIsoView(dc, index, nullptr, r, 0); }, w,
-                h);
+    return Draw(
+        [&](QPainter* dc, const TRect& r) {
+          a_.DrawIsoView(dc, index, nullptr, r, 0, CurrentMeasureSettings());
+        },
+        w, h);
   }
   QImage Percent(uint16_t index, int w, int h) {
-    return Draw([&](QPainter* dc, const TRect& r) { a_.DrawPercentView(dc, index, nullptr, r, 0); },
-                w, h);
+    return Draw(
+        [&](QPainter* dc, const TRect& r) {
+          a_.DrawPercentView(dc, index, nullptr, r, 0, CurrentMeasureSettings());
+        },
+        w, h);
   }
 
   static uint32_t At(const QImage& image, int x, int y) {

@@ -5,9 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "drawing/tests/cell_view_fixture.h"
 #include "drawing/cell_drawing.h"
 #include "drawing/pressure_level.h"
+#include "drawing/tests/cell_view_fixture.h"
+#include "settings/current_measure.h"
 
 namespace vardbox {
 namespace {
@@ -293,18 +294,29 @@ TEST_F(CellViewTest, EveryViewEndsWithTheOverlayWhenItIsOn) {
   Shape(a_, 10, 10, 0, 1);
   SensorThreshold = 1;
   Set(a_, 0, 4, 4, 255);
-  a_.Results.assign(1, TResults(a_));
-  a_.BuildContactMap(1);
+  a_.Results.assign(1, TResults(a_, CurrentMeasureSettings()));
+  a_.BuildContactMap(1, CurrentMeasureSettings().Threshold);
   const uint8_t axes = 1;  // the middle cross
   const struct {
     const char* view;
     View draw;
   } cases[] = {
-      {"normal", [&](QPainter* dc, const TRect& r) { a_.DrawNormalView(dc, 0, nullptr, r, axes); }},
-      {"iso", [&](QPainter* dc, const TRect& r) { a_.DrawIsoView(dc, 0, nullptr, r, axes); }},
+      {"normal",
+       [&](QPainter* dc, const TRect& r) {
+         a_.DrawNormalView(dc, 0, nullptr, r, axes, CurrentMeasureSettings());
+       }},
+      {"iso",
+       [&](QPainter* dc, const TRect& r) {
+         a_.DrawIsoView(dc, 0, nullptr, r, axes, CurrentMeasureSettings());
+       }},
       {"percentage",
-       [&](QPainter* dc, const TRect& r) { a_.DrawPercentView(dc, 0, nullptr, r, axes); }},
-      {"medial", [&](QPainter* dc, const TRect& r) { a_.DrawMedialView(dc, 0, nullptr, axes, r); }},
+       [&](QPainter* dc, const TRect& r) {
+         a_.DrawPercentView(dc, 0, nullptr, r, axes, CurrentMeasureSettings());
+       }},
+      {"medial",
+       [&](QPainter* dc, const TRect& r) {
+         a_.DrawMedialView(dc, 0, nullptr, axes, r, CurrentMeasureSettings());
+       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.view);
@@ -329,11 +341,21 @@ TEST_F(CellViewTest, TheNormalAndIsoViewsOfACoupledAcquisitionShowItsStabilogram
     View draw;
     bool stabilogram;
   } cases[] = {
-      {"normal", [&](QPainter* dc, const TRect& r) { a_.DrawNormalView(dc, 0, nullptr, r, 0); },
+      {"normal",
+       [&](QPainter* dc, const TRect& r) {
+         a_.DrawNormalView(dc, 0, nullptr, r, 0, CurrentMeasureSettings());
+       },
        true},
-      {"iso", [&](QPainter* dc, const TRect& r) { a_.DrawIsoView(dc, 0, nullptr, r, 0); }, true},
+      {"iso",
+       [&](QPainter* dc, const TRect& r) {
+         a_.DrawIsoView(dc, 0, nullptr, r, 0, CurrentMeasureSettings());
+       },
+       true},
       {"percentage",
-       [&](QPainter* dc, const TRect& r) { a_.DrawPercentView(dc, 0, nullptr, r, 0); }, false},
+       [&](QPainter* dc, const TRect& r) {
+         a_.DrawPercentView(dc, 0, nullptr, r, 0, CurrentMeasureSettings());
+       },
+       false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.view);

@@ -4,8 +4,9 @@
 #include <QImage>
 #include <vector>
 
-#include "drawing/tests/cell_view_fixture.h"
 #include "drawing/contact_ramps.h"
+#include "drawing/tests/cell_view_fixture.h"
+#include "settings/current_measure.h"
 
 namespace vardbox {
 namespace {
@@ -23,8 +24,11 @@ class ContactMapTest : public CellViewTest {
     return a_.ContactMap[std::size_t(foot) * a_.DimImage + line * a_.Plate.NbCapX + column];
   }
   QImage DrawMap(int32_t largest, uint8_t style) {
-    return Draw([&](QPainter* dc, const TRect& r) { a_.DrawContactMap(dc, r, largest, style); },
-                100, 100);
+    return Draw(
+        [&](QPainter* dc, const TRect& r) {
+          a_.DrawContactMap(dc, r, largest, style, CurrentMeasureSettings());
+        },
+        100, 100);
   }
   // The colour at the middle of cell (column, line) of a 10-pixel pitch.
   static uint32_t CellColour(const QImage& picture, int column, int line) {
@@ -35,7 +39,7 @@ class ContactMapTest : public CellViewTest {
 TEST_F(ContactMapTest, AStaticAcquisitionHasNoMapAndKeepsTheOldOne) {
   Shape(a_, 10, 10, 0, 1);
   a_.ContactMap = {7, 7};
-  EXPECT_EQ(a_.BuildContactMap(1), 0);
+  EXPECT_EQ(a_.BuildContactMap(1, CurrentMeasureSettings().Threshold), 0);
   EXPECT_EQ(a_.ContactMap, (TStream{7, 7}));
 }
 
@@ -49,7 +53,7 @@ TEST_F(ContactMapTest, CountsTheImagesThatLoadEachSensor) {
   Load(4, 0, 0, 14);        // 15 %
   Load(5, 0, 0, 99, 9);     // below the threshold
   Set(a_, 100, 5, 0, 255);  // the maximum image plays no part in style 1
-  EXPECT_EQ(a_.BuildContactMap(1), 100);
+  EXPECT_EQ(a_.BuildContactMap(1, CurrentMeasureSettings().Threshold), 100);
   EXPECT_EQ(MapAt(0, 0), 100);
   EXPECT_EQ(MapAt(1, 0), 95);
   EXPECT_EQ(MapAt(2, 0), 4);
@@ -80,7 +84,7 @@ TEST_F(ContactMapTest, CountsAbove255AreScaledInSinglePrecision) {
   SensorThreshold = 10;
   Load(0, 0, 0, 255);
   Load(1, 0, 0, 127);
-  EXPECT_EQ(a_.BuildContactMap(1), 254);
+  EXPECT_EQ(a_.BuildContactMap(1, CurrentMeasureSettings().Threshold), 254);
   EXPECT_EQ(MapAt(0, 0), 254);
   EXPECT_EQ(MapAt(1, 0), 127);
 }
@@ -94,7 +98,7 @@ TEST_F(ContactMapTest, Style2WeightsTheCountsByTheMaximumImage) {
   Set(a_, 100, 0, 0, 200);  // 100 x 200 = 20000, the largest
   Set(a_, 100, 1, 0, 200);  // 50 x 200
   Set(a_, 100, 2, 0, 9);    // loaded often, but below the threshold in the maximum image
-  const int32_t largest = a_.BuildContactMap(2);
+  const int32_t largest = a_.BuildContactMap(2, CurrentMeasureSettings().Threshold);
   EXPECT_EQ(largest, MapAt(0, 0));
   EXPECT_GE(largest, 254);
   EXPECT_EQ(MapAt(1, 0), 127);
@@ -107,7 +111,7 @@ TEST_F(ContactMapTest, TwoFeetMapsCountTheirOwnStepAndTheFootChoosesTheMapDrawn)
   Load(2, 2, 0, 19);   // left step
   Load(7, 7, 20, 39);  // right step
   Load(7, 2, 0, 39);   // both
-  EXPECT_EQ(a_.BuildContactMap(1), 20);
+  EXPECT_EQ(a_.BuildContactMap(1, CurrentMeasureSettings().Threshold), 20);
   ASSERT_EQ(a_.ContactMap.size(), 200u);
   EXPECT_EQ(MapAt(2, 2, 0), 20);
   EXPECT_EQ(MapAt(7, 7, 0), 0);
@@ -131,14 +135,14 @@ TEST_F(ContactMapTest, ARightStepOfMoreThan255ImagesStaysAt255) {
   Shape(a_, 2, 2, 1, 600);
   SensorThreshold = 10;
   Load(1, 1, 300, 599);
-  EXPECT_EQ(a_.BuildContactMap(1), 255);
+  EXPECT_EQ(a_.BuildContactMap(1, CurrentMeasureSettings().Threshold), 255);
   EXPECT_EQ(MapAt(1, 1, 1), 255);
 }
 
 TEST_F(ContactMapTest, ALargestValueOf0DrawsTheBackgroundAlone) {
   Shape(a_, 10, 10, 2, 3);
   SensorThreshold = 0;
-  EXPECT_EQ(a_.BuildContactMap(1), 3);
+  EXPECT_EQ(a_.BuildContactMap(1, CurrentMeasureSettings().Threshold), 3);
   const QImage picture = DrawMap(0, 1);
   EXPECT_EQ(Count(picture, Entry(kEntryBackground)), 100 * 100);
 }
@@ -147,7 +151,7 @@ TEST_F(ContactMapTest, CellsSpanTheirPitchAndFollowTheZoomShift) {
   Shape(a_, 10, 10, 2, 2);
   SensorThreshold = 10;
   Load(4, 4, 0, 1);
-  a_.BuildContactMap(1);
+  a_.BuildContactMap(1, CurrentMeasureSettings().Threshold);
   DisplayOptions.OptSquareCells = 1;
   const uint32_t colour = kContactRampBlue[6];
   // From rnd(40) to rnd(50 + 1), the right and bottom edges left out.
@@ -166,15 +170,18 @@ class MedialViewTest : public CellViewTest {
   // centre of pressure at column 1 (from 0).
   void Prepare(int columns, int lines) {
     Shape(a_, columns, lines, 1, 2);
-    a_.Results.assign(4, TResults(a_));
+    a_.Results.assign(4, TResults(a_, CurrentMeasureSettings()));
     a_.Results[0].Centre = {true, 1.0f, 0};
     a_.Foot = 1;
     SensorThreshold = 10;
     DisplayOptions.OptSquareCells = 1;
   }
   QImage Medial(uint16_t index, int w, int h) {
-    return Draw([&](QPainter* dc, const TRect& r) { a_.DrawMedialView(dc, index, nullptr, 0, r); },
-                w, h);
+    return Draw(
+        [&](QPainter* dc, const TRect& r) {
+          a_.DrawMedialView(dc, index, nullptr, 0, r, CurrentMeasureSettings());
+        },
+        w, h);
   }
 };
 

@@ -9,18 +9,19 @@
 #include <cstring>
 #include <string>
 
-#include "settings/dictionary.h"
-#include "drawing/palette.h"
-#include "settings/library_state.h"
 #include "acquisition/acquisition.h"
+#include "acquisition/tests/foot_fixture.h"
 #include "drawing/cell_drawing.h"
-#include "settings/display_options.h"
-#include "settings/drawing_state.h"
 #include "drawing/overlay_icons.h"
 #include "drawing/overlay_painter.h"
-#include "acquisition/tests/foot_fixture.h"
+#include "drawing/palette.h"
 #include "platform/canvas.h"
 #include "platform/tests/qt_test_app.h"
+#include "settings/current_measure.h"
+#include "settings/dictionary.h"
+#include "settings/display_options.h"
+#include "settings/drawing_state.h"
+#include "settings/library_state.h"
 
 namespace vardbox::testing {
 namespace {
@@ -129,7 +130,7 @@ class Overlay : public FootTest {
     image.fill(kBackground);
     QPainter dc(&image);
     dc.setPen(kDcText);
-    a_.DrawOverlay(&dc, index, tools, axisStyle, {0, 0, kSize, kSize});
+    a_.DrawOverlay(&dc, index, tools, axisStyle, {0, 0, kSize, kSize}, CurrentMeasureSettings());
     return image;
   }
 
@@ -291,7 +292,7 @@ class OverlayTrace : public Overlay {
     Set(a_, 0, 10, 10, 100);
     Set(a_, 1, 20, 10, 100);
     Set(a_, 2, 20, 30, 100);
-    a_.CalcResults();
+    a_.CalcResults(CurrentMeasureSettings());
   }
 };
 
@@ -476,7 +477,7 @@ TEST_F(Overlay, TheDepthMeasureNeedsLastLinesLessThanTwoApart) {
     Make(kStatic, 1);
     Block(0, 5, 12, 5, 29);  // E1 = 30
     Block(0, 25, 32, 5, c.rightLast);
-    a_.CalcResults();
+    a_.CalcResults(CurrentMeasureSettings());
     const TResultPoint centre = a_.Results[0].Centre;
     ASSERT_TRUE(centre.Valid);
     const QImage image = Draw(0);
@@ -499,7 +500,7 @@ class OverlayFeet : public Overlay {
     Make(kStatic, 1);
     Block(0, 4, 13, 4, 35);
     Block(0, 26, 35, 4, 35);
-    a_.CalcResults();
+    a_.CalcResults(CurrentMeasureSettings());
     a_.Results[0].ComputeAxisPoints(0);
   }
   ~OverlayFeet() override { SelectDictionaryLanguage(kEnglish); }
@@ -548,7 +549,7 @@ TEST_F(Overlay, IconsComeInTheirPrintVersionsForAFile) {
   DisplayOptions.OptCentreIcon = 1;
   Make(kStatic, 1);
   Set(a_, 0, 20, 20, 100);  // centre at sensor (20, 20): the icon's corner at (200, 200)
-  a_.CalcResults();
+  a_.CalcResults(CurrentMeasureSettings());
   for (bool print : {false, true}) {
     Drawing.DrawToFile = print;
     const QImage image = Draw(0);
@@ -605,7 +606,7 @@ class OverlaySteps : public Overlay {
     Set(a_, first, 10, 35, 100);
     Set(a_, first + 4, 11, 20, 100);
     Set(a_, first + 9, endColumn, 5, 100);
-    a_.CalcResults();
+    a_.CalcResults(CurrentMeasureSettings());
     DisplayOptions.OptPhases = 1;
     DisplayOptions.OptCopTrace = 1;
   }

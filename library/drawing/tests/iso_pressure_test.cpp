@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "settings/current_measure.h"
 #include "settings/library_settings.h"
 #include "vardbox.h"
 
@@ -65,7 +66,7 @@ TEST_F(IsoSettings, PercentagesGoInAndComeBackUnchecked) {
 TEST_F(IsoSettings, ZonesOfAnImageWhoseMaximumIs200) {
   const Bytes src{200, 150, 149, 100, 99, 60, 59, 0};
   Bytes dst(src.size(), 7);
-  BuildIsoImage(src, dst, static_cast<uint16_t>(src.size()));
+  BuildIsoImage(src, dst, static_cast<uint16_t>(src.size()), CurrentMeasureSettings().Threshold);
   EXPECT_EQ(dst, (Bytes{104, 104, 105, 105, 106, 106, 0, 0}));
 }
 
@@ -73,7 +74,7 @@ TEST_F(IsoSettings, WithAThresholdOf30EveryLoadedValueOfAMaximumOf40IsZone1) {
   SensorThreshold = 30;
   const Bytes src{40, 30, 29, 20, 12, 0};
   Bytes dst(src.size());
-  BuildIsoImage(src, dst, static_cast<uint16_t>(src.size()));
+  BuildIsoImage(src, dst, static_cast<uint16_t>(src.size()), CurrentMeasureSettings().Threshold);
   EXPECT_EQ(dst, (Bytes{104, 104, 0, 0, 0, 0}));
 }
 
@@ -81,7 +82,7 @@ TEST_F(IsoSettings, OnlyTheCountedSensorsAreMeasuredAndWritten) {
   // The 250 past the count does not make the maximum: 100 is zone 1 on its own.
   const Bytes src{100, 50, 250};
   Bytes dst{9, 9, 9};
-  BuildIsoImage(src, dst, 2);
+  BuildIsoImage(src, dst, 2, CurrentMeasureSettings().Threshold);
   EXPECT_EQ(dst, (Bytes{104, 105, 9}));
 }
 
@@ -89,7 +90,7 @@ TEST_F(IsoSettings, TheSetPercentagesAreThoseOfTheZones) {
   VDIsoSetPc(90, 80, 70);
   const Bytes src{100, 89, 79, 69};
   Bytes dst(src.size());
-  BuildIsoImage(src, dst, static_cast<uint16_t>(src.size()));
+  BuildIsoImage(src, dst, static_cast<uint16_t>(src.size()), CurrentMeasureSettings().Threshold);
   EXPECT_EQ(dst, (Bytes{104, 105, 106, 0}));
 }
 
@@ -118,7 +119,7 @@ TEST_F(IsoSettings, ContourOfASingleSensorMarksItAlone) {
                           "..#..",  //
                           "....."});
   Bytes dst(src.size(), 0);
-  MarkIsoContour(src, dst, 1, 5, 5, 3, 1);
+  MarkIsoContour(src, dst, 1, 5, 5, 3, 1, CurrentMeasureSettings().Threshold);
   EXPECT_EQ(Marks(dst, 5), (std::vector<std::string>{".....", "..C..", "....."}));
   EXPECT_EQ(std::count(dst.begin(), dst.end(), kIsoContour), 1);
 }
@@ -131,7 +132,7 @@ TEST_F(IsoSettings, ContourOutlinesABlockAndLeavesItsInside) {
                           ".####.",  //
                           "......"});
   Bytes dst(src.size(), 0);
-  MarkIsoContour(src, dst, 1, 6, 6, 5, 1);
+  MarkIsoContour(src, dst, 1, 6, 6, 5, 1, CurrentMeasureSettings().Threshold);
   EXPECT_EQ(Marks(dst, 6),
             (std::vector<std::string>{"......", ".CCCC.", ".C..C.", ".CCCC.", "......"}));
 }
@@ -143,7 +144,7 @@ TEST_F(IsoSettings, ContourStaysInItsBandAndSkipsValuesEqualToTheThreshold) {
                           "##.=##",  //
                           "######"});
   Bytes dst(src.size(), 0);
-  MarkIsoContour(src, dst, 1, 6, 4, 2, 2);
+  MarkIsoContour(src, dst, 1, 6, 4, 2, 2, CurrentMeasureSettings().Threshold);
   EXPECT_EQ(Marks(dst, 6), (std::vector<std::string>{"..CC..", ".C....", "......"}));
 }
 
@@ -153,7 +154,7 @@ TEST_F(IsoSettings, ContourLeavesTheRestOfTheIsoImage) {
   Bytes dst{104, 104, 104,  //
             105, 106, 105,  //
             104, 104, 104};
-  MarkIsoContour(src, dst, 1, 3, 3, 3, 1);
+  MarkIsoContour(src, dst, 1, 3, 3, 3, 1, CurrentMeasureSettings().Threshold);
   const uint8_t c = kIsoContour;
   EXPECT_EQ(dst, (Bytes{c, c, c,    //
                         c, 106, c,  //

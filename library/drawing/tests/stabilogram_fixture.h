@@ -10,16 +10,17 @@
 #include <QRect>
 #include <vector>
 
-#include "settings/library_state.h"
-#include "settings/unit_table.h"
 #include "acquisition/acquisition.h"
-#include "settings/display_options.h"
-#include "settings/drawing_state.h"
-#include "drawing/palette.h"
 #include "acquisition/tests/acquisition_fixture.h"
-#include "results/tests/posture_test_frames.h"
+#include "drawing/palette.h"
 #include "platform/canvas.h"
 #include "platform/tests/qt_test_app.h"
+#include "results/tests/posture_test_frames.h"
+#include "settings/current_measure.h"
+#include "settings/display_options.h"
+#include "settings/drawing_state.h"
+#include "settings/library_state.h"
+#include "settings/unit_table.h"
 
 namespace vardbox::testing {
 
@@ -57,7 +58,7 @@ class DrawingTest : public ::testing::Test {
     a.DimImage = 120;
     a.Frequence = 10;
     a.Images.assign(std::size_t{120} * (images + a.MaxImageCount()), 0);
-    a.Results.assign(images + a.MaxImageCount(), TResults(a));
+    a.Results.assign(images + a.MaxImageCount(), TResults(a, CurrentMeasureSettings()));
   }
 
   // Posture mode: one (x, y) pair a frame in millimetres, a 440 mm field.
@@ -85,7 +86,7 @@ class DrawingTest : public ::testing::Test {
     QImage picture(width, height, QImage::Format_RGB32);
     picture.fill(kBackground);
     QPainter dc(&picture);
-    a.DrawStabilogram(&dc, sampleIndex, TRect{0, 0, width, height});
+    a.DrawStabilogram(&dc, sampleIndex, TRect{0, 0, width, height}, CurrentMeasureSettings());
     return picture;
   }
 

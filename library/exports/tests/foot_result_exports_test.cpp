@@ -8,8 +8,9 @@
 #include <cstring>
 #include <vector>
 
-#include "acquisition/tests/stored_acquisition_fixture.h"
 #include "acquisition/foot_results.h"
+#include "acquisition/tests/stored_acquisition_fixture.h"
+#include "settings/current_measure.h"
 #include "vardbox.h"
 
 namespace vardbox {
@@ -136,7 +137,7 @@ TEST_F(TwoFeetResults, AMedialSplitSharesTheFootsSensors) {
   const int32_t key = StoreTwoFeet();
   TMedialResult part1, part2;
   EXPECT_EQ(VDResultMedial(key, 1, 2, 1, 48, &part1, &part2), 1);
-  TResults fresh(Acqui());
+  TResults fresh(Acqui(), CurrentMeasureSettings());
   fresh.ComputeMedial(2, 2, 1, 48);
   EXPECT_FLOAT_EQ(part1.Surface, fresh.Surface * 0.155f);
   EXPECT_FLOAT_EQ(part2.Surface, fresh.Surface2 * 0.155f);

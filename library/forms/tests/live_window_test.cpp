@@ -1,5 +1,7 @@
 // The "Centres de gravité" window: the trace of the centres of pressure, the warning
 // rectangle drawn with the mouse, its warnings, and the loop on a simulated plate.
+#include "forms/live_window.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -12,9 +14,9 @@
 #include "acquisition/acquisition.h"
 #include "drawing/palette.h"
 #include "forms/live_trace_box.h"
-#include "forms/live_window.h"
 #include "forms/tests/live_plate_fixture.h"
 #include "platform/canvas.h"
+#include "settings/current_measure.h"
 
 namespace vardbox::testing {
 namespace {
@@ -38,7 +40,7 @@ class LiveWindow : public LiveWindowTest {
   // A result whose centre of pressure lands on pixel (px, py) of the paint box for a
   // plate of 40 x 40 sensors; `valid` as its flag.
   TResults ResultAt(int px, int py, bool valid = true) {
-    TResults r(acqui_);
+    TResults r(acqui_, CurrentMeasureSettings());
     r.Computed = valid;
     const float cx = float(Box()->width()) / kPlateSide;
     const float cy = float(Box()->height()) / kPlateSide;

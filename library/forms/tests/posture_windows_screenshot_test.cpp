@@ -15,9 +15,10 @@
 #include "forms/live_window.h"
 #include "forms/post_comp_window.h"
 #include "plates/tests/plate_test_devices.h"
+#include "platform/tests/qt_test_app.h"
+#include "settings/current_measure.h"
 #include "settings/tests/library_home.h"
 #include "settings/unit_table.h"
-#include "platform/tests/qt_test_app.h"
 
 namespace vardbox::testing {
 namespace {
@@ -55,7 +56,7 @@ void Sequence(PlatesTable& plates, double sway, TAcqui& into) {
     }
   }
   into.BuildMaxImages();
-  into.CalcResults();
+  into.CalcResults(CurrentMeasureSettings());
   into.Loaded = true;
   into.IdAcq = static_cast<int32_t>(10 * sway);  // results are computed for stored ones only
 }
@@ -92,7 +93,7 @@ TEST(PostureWindowsScreenshot, TheThreeWindows) {
   QTest::mouseRelease(box, Qt::LeftButton, {}, to);
   TAcqui owner;
   for (int i = 0; i < 400; ++i) {
-    TResults r(owner);
+    TResults r(owner, CurrentMeasureSettings());
     r.Computed = true;
     const double t = i * 0.08;
     r.Centre = {true, static_cast<float>(19.5 + 7 * std::sin(t) * std::cos(t * 0.31)),

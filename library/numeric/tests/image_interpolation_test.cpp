@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <random>
 #include <span>
 #include <vector>
 
@@ -95,6 +98,46 @@ TEST(Interpolate2x, EmptyImageWritesNothing) {
   EXPECT_TRUE(Interpolate2x({}, dst, 0, 5, 0));
   EXPECT_TRUE(Interpolate2x({}, dst, 5, 0, 0));
   EXPECT_EQ(dst, Bytes(4, U));
+}
+
+// Every output byte worked out on its own from the bilinear formula, as the doubling
+// always did: the doubling must give the same bytes, whatever it shares between pixels.
+Bytes DoubledPixelByPixel(const Bytes& src, std::size_t c, std::size_t l, uint8_t threshold) {
+  Bytes dst(4 * c * l, U);
+  const float fx = static_cast<float>((c - 0.5) / (2.0 * c));
+  const float fy = static_cast<float>((l - 0.5) / (2.0 * l));
+  for (std::size_t r = 0; r + 1 < 2 * l; ++r) {
+    for (std::size_t col = 0; col + 1 < 2 * c; ++col) {
+      const double sy = r * static_cast<double>(fy), sx = col * static_cast<double>(fx);
+      const std::size_t y0 = static_cast<std::size_t>(sy), x0 = static_cast<std::size_t>(sx);
+      const std::size_t y1 = std::min(y0 + 1, l - 1), x1 = std::min(x0 + 1, c - 1);
+      const double v = sy - y0, u = sx - x0;
+      const double value = (1 - u) * (1 - v) * src[y0 * c + x0] + u * (1 - v) * src[y0 * c + x1] +
+                           (1 - u) * v * src[y1 * c + x0] + u * v * src[y1 * c + x1];
+      const double rounded = std::nearbyint(value);
+      dst[r * 2 * c + col] = rounded <= threshold ? 0 : static_cast<uint8_t>(rounded);
+    }
+  }
+  return dst;
+}
+
+TEST(Interpolate2x, GivesTheBytesOfThePixelByPixelFormula) {
+  struct Case {
+    uint16_t columns, lines;
+    uint8_t threshold;
+  };
+  // Plate sizes, odd and one-sided grids, and images already doubled.
+  const Case cases[] = {{64, 64, 5}, {48, 44, 0},   {32, 32, 30}, {1, 7, 0},  {7, 1, 3},
+                        {3, 5, 255}, {128, 128, 5}, {96, 88, 12}, {13, 17, 1}};
+  std::mt19937 random(24);
+  for (const Case& c : cases) {
+    Bytes src(std::size_t{c.columns} * c.lines);
+    for (uint8_t& v : src) v = static_cast<uint8_t>(random() % 4 == 0 ? 0 : random() % 256);
+    Bytes dst(4 * src.size(), U);
+    ASSERT_TRUE(Interpolate2x(src, dst, c.columns, c.lines, c.threshold));
+    EXPECT_EQ(dst, DoubledPixelByPixel(src, c.columns, c.lines, c.threshold))
+        << c.columns << " x " << c.lines << " threshold " << int(c.threshold);
+  }
 }
 
 }  // namespace
