@@ -126,6 +126,8 @@ void ReadSettings(Configuration& config) {
     config.VorlaneImageFolder = ini.readString("Vorlane", "RepImage", "");
     config.ShoeSizeProgramFound = FindShoeSizeProgram(config);
     config.ShoeSizeCoupling = (config.LinkMode & 4) != 0 && config.ShoeSizeProgramFound;
+    config.Partner1 = ini.readString("Link", "Partner1", "");
+    config.Partner2 = ini.readString("Link", "Partner2", "");
     config.PostSeqFolder = SettingFolder(
         config.ProgramFolder, ini.readString("PostSeq", "DefaultFolder", kDefaultPostSeqFolder));
   } else {

@@ -52,6 +52,8 @@ struct Configuration {
   bool BackupDue = false;
   bool ShoeSizeProgramFound = false;
   bool ShoeSizeCoupling = false;
+  // Bus names of the partner programs told about exports ([Link] Partner1, Partner2).
+  std::string Partner1, Partner2;
 
   // Other values of the unit.
   bool ExcelAvailable = true;

@@ -12,6 +12,11 @@
 
 namespace vard99::measure_views {
 
+QWidget* WindowNamed(const char* name) {
+  const VardApplication* app = VardApplication::Instance();
+  return app != nullptr ? app->Window(name) : nullptr;
+}
+
 namespace {
 
 constexpr const char* kMainWindow = "TfmVardMain";
@@ -22,11 +27,6 @@ constexpr const char* kSingleFootprintView = "TfmAnalyse";
 constexpr const char* kWalkwayView = "TfmAnaDrov";
 constexpr const char* kVideoPage = "TfmVideo";
 constexpr const char* kComposer = "TfmPizza";
-
-QWidget* WindowNamed(const char* name) {
-  const VardApplication* app = VardApplication::Instance();
-  return app != nullptr ? app->Window(name) : nullptr;
-}
 
 template <typename Control>
 Control* ControlOf(const char* window, const char* control) {
@@ -58,6 +58,18 @@ QWidget* ComparisonChild(int slot) {
 }
 
 }  // namespace
+
+bool CallWindow(const char* window, const char* routine) {
+  return Call(window, routine);
+}
+
+bool CallWindow(const char* window, const char* routine, int a) {
+  return Call(window, routine, Q_ARG(int, a));
+}
+
+bool CallWindow(const char* window, const char* routine, int a, qint64 b) {
+  return Call(window, routine, Q_ARG(int, a), Q_ARG(qint64, b));
+}
 
 void OpenComparisonChild(int slot) {
   Call(kComparisonFrame, "OuvreFenetre", Q_ARG(int, slot));

@@ -6,6 +6,10 @@
 // so those forms declare them invokable.
 #pragma once
 
+#include <QtGlobal>
+
+class QWidget;
+
 namespace platform {
 class PaintBox;
 }
@@ -45,6 +49,13 @@ void ClearComposer();
 // The main window, the single footprint view, the video page and the walkway view are
 // laid out again.
 void RelayoutMainViews();
+
+// A long-lived window by its class name, or nullptr while it does not exist.
+QWidget* WindowNamed(const char* name);
+// That window runs an invokable routine; false while the window or the routine is missing.
+bool CallWindow(const char* window, const char* routine);
+bool CallWindow(const char* window, const char* routine, int a);
+bool CallWindow(const char* window, const char* routine, int a, qint64 b);
 
 // A box's draw routine runs and the box is shown at once; nothing for nullptr.
 void PaintNow(platform::PaintBox* box);

@@ -22,6 +22,7 @@
 #include "shell/library_switches.h"
 #include "shell/main_window_controls.h"
 #include "shell/main_window_menus.h"
+#include "shell/main_window_tool_bars.h"
 #include "shell/t_mesures.h"
 #include "shell/table_texts.h"
 #include "shell/unit_labels.h"
@@ -118,6 +119,7 @@ TfmVardMain::TfmVardMain(Configuration& config, TF_Data* data, QWidget* parent)
   layout->addWidget(pages_);
   setCentralWidget(fond_);
   pbDessin1_ = BuildMainWindowControls(*this);
+  timerAnime_ = BuildMainWindowToolBars(*this);
   BuildMainMenu(*this);
   new MainWindowKeys(*this);
   pages_->tabBar()->installEventFilter(this);
@@ -181,22 +183,10 @@ void TfmVardMain::FormCreate() {
   ApplyFormStyle(this, config_);
 }
 
-int64_t TfmVardMain::windowMessage(uint32_t, int64_t, int64_t) {
-  return 0;
-}
-
 void TfmVardMain::activatePage(int index) {
   silentPageChange_ = true;
   pages_->setCurrentIndex(index);
   silentPageChange_ = false;
-}
-
-bool TfmVardMain::PC_PAGEChanging() {
-  return true;
-}
-
-void TfmVardMain::PC_PAGEChange(int index) {
-  if (mesures_) mesures_->CurrentView = static_cast<uint8_t>(index);
 }
 
 bool TfmVardMain::eventFilter(QObject* watched, QEvent* event) {

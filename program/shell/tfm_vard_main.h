@@ -24,6 +24,7 @@ namespace vard99 {
 struct Configuration;
 class TF_Data;
 class TMesures;
+struct TMesureSlot;
 
 // Pages of PC_PAGE by index (the current view of the loaded-measurement model).
 enum MainPage {
@@ -81,6 +82,23 @@ class TfmVardMain : public QMainWindow, public platform::MessageReceiver {
 
   int64_t windowMessage(uint32_t msg, int64_t wParam, int64_t lParam) override;
 
+  // The command messages of the library and of the outside programs.
+  void ExecuteRemoteCommand(uint32_t command, int64_t parameter);
+  void NewExamForRemote();
+  void FocusActivePage();
+  void ClosePreviews();
+  // A patient or an examination is being edited, or an acquisition runs.
+  bool EditingOrRecording() const;
+
+  // The current measurement: loaded into a slot, shown on the active page.
+  void LoadCurrentMeasure(uint8_t count);
+  void ShowCurrentMeasure();
+  void UpdateButtons();
+  void SetAnimation(bool on);
+  QString MeasureCaption(int slot) const;
+  void ZoomAcquisitionMiddle();
+  QTimer* timerAnime() const { return timerAnime_; }
+
   // A new login window shown modally: 1 after a successful check, 2 otherwise.
   int ShowLogin(bool adminOnly);
   // One second of the inactivity timer TimerTemps: at the lock delay the login is shown,
@@ -110,6 +128,7 @@ class TfmVardMain : public QMainWindow, public platform::MessageReceiver {
   // A user's page change: asked before, handled after (the current view follows).
   virtual bool PC_PAGEChanging();
   virtual void PC_PAGEChange(int index);
+  friend class MainWindowPageChange;
 
  private:
   void BuildControls();
@@ -129,6 +148,17 @@ class TfmVardMain : public QMainWindow, public platform::MessageReceiver {
   // Mouse moves over the page control or its main sheets count as activity.
   void OngletMouseMove(QObject* watched, QEvent* event);
   void onTabBarClicked(int index);
+  // 32531: a patient shown, or the coupling files processed.
+  void CouplingMessage(int64_t patientKey);
+  // 32535: a patient, examination and measurement made current.
+  void GoToMessage(int64_t patientKey, int64_t lParam);
+  void RemoteMessage(uint32_t msg, int64_t parameter);
+  // The page shown, as the message handlers do it: the current view follows.
+  void ShowPage(int index);
+  // The switches the drawing reads from the gait and maximum line boxes.
+  void LineSwitches(bool off);
+  // The animation interval of the slot, from its frequency and the speed bar.
+  void AnimationInterval(const TMesureSlot& slot);
 
   Configuration& config_;
   TF_Data* data_ = nullptr;
@@ -138,6 +168,7 @@ class TfmVardMain : public QMainWindow, public platform::MessageReceiver {
   std::unique_ptr<TMesures> mesures_;
   bool silentPageChange_ = false;
   QTimer* timerTemps_ = nullptr;
+  QTimer* timerAnime_ = nullptr;
   bool lockShowing_ = false;
   // The page windows belong to the application: they leave the pages before this window goes.
   std::vector<QPointer<QWidget>> docked_;

@@ -1,0 +1,167 @@
+#include "shell/main_window_tool_bars.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+
+#include "shell/tfm_vard_main.h"
+
+namespace vard99 {
+
+namespace {
+
+constexpr int kBarHeight = 34;
+constexpr int kAnimationIntervalMs = 100;
+
+struct Item {
+  const char* name;
+  const char* caption;
+  bool checkable = false;
+};
+
+// A bar of buttons at the top of a page (or below another bar), focusable so that the
+// keyboard can come back to the page.
+QFrame* Bar(QWidget* page, const char* name, int y, std::initializer_list<Item> items) {
+  auto* bar = new QFrame(page);
+  bar->setObjectName(QString::fromLatin1(name));
+  bar->setFocusPolicy(Qt::StrongFocus);
+  bar->setGeometry(0, y, page->width() > 0 ? 1020 : 1020, kBarHeight);
+  auto* layout = new QHBoxLayout(bar);
+  layout->setContentsMargins(4, 2, 4, 2);
+  layout->setSpacing(2);
+  for (const Item& item : items) {
+    auto* button = new QToolButton(bar);
+    button->setObjectName(QString::fromLatin1(item.name));
+    button->setText(QString::fromUtf8(item.caption));
+    button->setCheckable(item.checkable);
+    layout->addWidget(button);
+  }
+  layout->addStretch();
+  return bar;
+}
+
+QCheckBox* Box(QWidget* parent, const char* name, const char* caption, int x, int y) {
+  auto* box = new QCheckBox(QString::fromUtf8(caption), parent);
+  box->setObjectName(QString::fromLatin1(name));
+  box->setGeometry(x, y, 150, 22);
+  return box;
+}
+
+QLabel* Mark(QWidget* parent, const char* name, int x, int y) {
+  auto* label = new QLabel(parent);
+  label->setObjectName(QString::fromLatin1(name));
+  label->setGeometry(x, y, 20, 22);
+  return label;
+}
+
+void BuildLineBoxes(QWidget* page) {
+  // The boxes the drawing reads; the visible pair of the kind copies into them.
+  auto* hidden = new QWidget(page);
+  hidden->setObjectName(QStringLiteral("P_LineState"));
+  hidden->hide();
+  Box(hidden, "cbGaitLine", "Ligne de marche", 0, 0)->setToolTip(QStringLiteral("Ligne talon"));
+  Box(hidden, "cbMaxLine", "Ligne max", 0, 24)->setToolTip(QStringLiteral("Positionneur virtuel"));
+
+  auto* boxes = new QFrame(page);
+  boxes->setObjectName(QStringLiteral("P_CB"));
+  boxes->setGeometry(8, 270, 170, 150);
+  Box(boxes, "cbGaitLineS", "Ligne talon", 4, 4);
+  Box(boxes, "cbMaxLineS", "Positionneur virtuel", 4, 28);
+  Box(boxes, "cbGaitLineD", "Ligne de marche", 4, 52);
+  Box(boxes, "cbMaxLineD", "Ligne max", 4, 76);
+  Box(boxes, "cbPhase", "Phases", 4, 100);
+  Box(boxes, "cbPhase2", "Phases 2", 4, 124);
+
+  auto* marks = new QFrame(page);
+  marks->setObjectName(QStringLiteral("P_CB2"));
+  marks->setGeometry(180, 270, 40, 150);
+  Mark(marks, "lM", 4, 4);
+  Mark(marks, "lM2", 4, 28);
+  Mark(marks, "lC", 4, 52);
+  Mark(marks, "lC2", 4, 76);
+}
+
+// Panels of the analysis page whose contents come with their views.
+void BuildAnalysisPanels(QWidget* page) {
+  const char* panels[] = {"P_Ana_Dyn",   "P_Mos",       "P_VisuPosturo", "P_PostComp",
+                          "P_Bt_Graph",  "P_Ana_Kelmo", "P_Ana_Track",   "P_SpacioComp",
+                          "P_DoraComp",  "P_Comp_Dyn",  "P_Comp_Anime"};
+  int y = 440;
+  for (const char* name : panels) {
+    auto* panel = new QFrame(page);
+    panel->setObjectName(QString::fromLatin1(name));
+    panel->setGeometry(8, y, 10, 10);
+    y += 2;
+  }
+  auto* postComp = new QPushButton(QStringLiteral("Comparer"), page->findChild<QWidget*>("P_PostComp"));
+  postComp->setObjectName(QStringLiteral("B_PostComp"));
+}
+
+void BuildPopups(TfmVardMain& window) {
+  auto* menu = new QMenu(&window);
+  menu->setObjectName(QStringLiteral("PopMesure"));
+  for (const char* name :
+       {"PopExportClip", "popExportVideo", "popConverD", "cap_mes_delete", "cap_exam_delete"}) {
+    auto* action = menu->addAction(QString::fromLatin1(name));
+    action->setObjectName(QString::fromLatin1(name));
+  }
+}
+
+}  // namespace
+
+QTimer* BuildMainWindowToolBars(TfmVardMain& window) {
+  Bar(window.Page(kPageAcquisition), "TB_Acqui", 676,
+      {{"B_PostSeq", "Séquence posturale"}, {"B_Time_Det", "Temps"}, {"B_Impulse_Det", "Impulsion"}});
+
+  QWidget* analysis = window.Page(kPageAnalyse);
+  Bar(analysis, "TB_Analyse", 40,
+      {{"B_Ana_Print", "Imprimer"}, {"B_Ana_PrintDown", "▼"},
+       {"B_Calcul", "Calcul"}, {"B_Ana_Prem_Img", "|◀"},
+       {"B_Ana_Img_Prec", "◀"}, {"B_Ana_Anime", "▶"},
+       {"B_Ana_Img_Suiv", "▶|"}, {"B_Ana_Last_Img", "▶▶|"},
+       {"B_Ana_Filtre1", "Passe-bas", true}, {"B_Ana_Filtre2", "Passe-haut", true},
+       {"B_Ana_Del", "Décharger"}, {"B_Twice", "2 pieds", true},
+       {"B_LeftFoot", "G", true}, {"B_RightFoot", "D", true},
+       {"sbtMesure", "Mesurer", true}, {"B_Ana_Zoom", "Zoom"},
+       {"B_Mode0", "Mode 0", true}, {"B_Mode1", "Mode 1", true},
+       {"B_Mode2", "Mode 2", true}, {"B_Mode3", "Mode 3", true},
+       {"cbSensor", "Capteur"}});
+  BuildLineBoxes(analysis);
+  BuildAnalysisPanels(analysis);
+
+  Bar(window.Page(kPageSequence), "TB_Seq", 0,
+      {{"B_Time_Seq", "Temps"}, {"B_Impulse_Seq", "Impulsion"},
+       {"B_SeqLeft", "G", true}, {"B_SeqRight", "D", true}});
+  Bar(window.Page(kPageGraphes), "TB_Graph", 0, {{"B_Graph_Print", "Imprimer"}});
+  Bar(window.Page(kPageGraphes), "P_Graph_Dyn", kBarHeight, {});
+  Bar(window.Page(kPageGraphes), "P_Graph_Kelmo", 2 * kBarHeight, {});
+  Bar(window.Page(kPageComparaison), "TB_CompVert", 0,
+      {{"B_Comp_Print", "Imprimer"}, {"B_Comp_Prem_Img", "|◀"},
+       {"B_Comp_Img_Prec", "◀"}, {"B_Comp_Anime", "▶"},
+       {"B_Comp_Img_Suiv", "▶|"}, {"B_Comp_Last_Img", "▶▶|"}});
+  Bar(window.Page(kPageRapport), "TB_Rapport", 0,
+      {{"B_Rapport_Print", "Imprimer"}, {"B_Rapport_PrintDown", "▼"}});
+  Bar(window.Page(kPageVideo), "TB_Video", 0,
+      {{"B_Video_Print", "Imprimer"}, {"B_Video_PrintDown", "▼"},
+       {"B_VideoLeft", "G", true}, {"B_VideoRight", "D", true}});
+  Bar(window.Page(kPageVideo), "P_Video_Dyn", kBarHeight, {});
+  // Pictures of the play button: pause while the animation runs, play otherwise.
+  Bar(window.Page(kPageAnalyse), "P_AnimeGlyphs", 0,
+      {{"B_Pause_2", "❚❚"}, {"B_Anime", "▶"}})->hide();
+  window.control<QWidget>("B_Pause_2")->setToolTip(QStringLiteral("Pause"));
+  window.control<QWidget>("B_Anime")->setToolTip(QStringLiteral("Animation"));
+  BuildPopups(window);
+
+  auto* timer = new QTimer(&window);
+  timer->setObjectName(QStringLiteral("timerAnime"));
+  timer->setInterval(kAnimationIntervalMs);
+  return timer;
+}
+
+}  // namespace vard99
