@@ -144,7 +144,8 @@ class TAcqui {
   bool RowHasPressure(int image, int part, int line, uint8_t threshold) const;
   bool ColumnHasPressure(int image, int column, uint8_t threshold) const;
   // Bounding rectangle of the loaded sensors of the foot's reference image.
-  void FootBounds(uint8_t foot, uint8_t threshold, int32_t& top, int32_t& left, int32_t& height, int32_t& width) const;
+  void FootBounds(uint8_t foot, uint8_t threshold, int32_t& top, int32_t& left, int32_t& height,
+                  int32_t& width) const;
   // MaxImageLeft and MaxImageRight of a two-feet acquisition, interpolated for display.
   void MakeDisplayMaxImages(uint8_t threshold);
   // Minimum, maximum and integer mean of one load cell's readings over the frames of
@@ -166,7 +167,7 @@ class TAcqui {
   // --- Foot results ---
 
   // Rebuilds Results (one per image and maximum image), MaxLoadSum, MaxLoadImage and
-  // DynLoadCoef; pressures in the unit current now. Tells the user when it fails.
+  // DynLoadCoef; pressures in the unit of `measure`. Tells the user when it fails.
   void CalcResults(const TMeasureSettings& measure);
   // Writes the maximum image(s) into the room that follows the recorded images.
   void BuildMaxImages();
