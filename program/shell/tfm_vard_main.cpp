@@ -58,6 +58,8 @@ constexpr PageSheet kSheets[kPageCount] = {
 constexpr int kDesignWidth = 1024;
 constexpr int kDesignHeight = 740;
 constexpr int kCreationGaugeStep = 10;
+// The analysis views stand under the Analyse page's buttons.
+constexpr int kAnalysisViewsTop = 40;
 constexpr int kPlateNotFound = -5;
 constexpr int kPosturePlateMissing = -6;
 constexpr uint16_t kSwitchDrawOnStart = 15;
@@ -258,6 +260,7 @@ void TfmVardMain::FormShow() {
 }
 
 void TfmVardMain::DockPages() {
+  DockAnalysisViews();
   if (config_.PlateFamily == 3) {
     activatePage(kPagePatient);
     if (mesures_) mesures_->CurrentView = kPagePatient;
@@ -286,6 +289,23 @@ void TfmVardMain::DockPages() {
       break;
     default:
       break;
+  }
+}
+
+void TfmVardMain::DockAnalysisViews() {
+  const VardApplication* app = VardApplication::Instance();
+  QWidget* page = Page(kPageAnalyse);
+  if (app == nullptr || page->layout() != nullptr) return;
+  // Under the page's buttons; the current measurement shows one view at a time.
+  auto* layout = new QVBoxLayout(page);
+  layout->setContentsMargins(0, kAnalysisViewsTop, 0, 0);
+  for (const char* name : {"TfmAnalyse", "TfmAnaDyn"}) {
+    QWidget* view = app->Window(name);
+    if (view == nullptr) continue;
+    view->hide();
+    view->setParent(page);
+    layout->addWidget(view);
+    ApplyFormStyle(view, config_);
   }
 }
 

@@ -116,6 +116,8 @@ class TfmVardMain : public QMainWindow, public platform::MessageReceiver {
   // The size is held while an acquisition runs.
   void FormCanResize();
   void DockPages();
+  // The single footprint view and the two-feet page into the Analyse page, hidden.
+  void DockAnalysisViews();
   void PeriodicBackup();
   void BuildInactivityLock();
   // Mouse moves over the page control or its main sheets count as activity.

@@ -22,6 +22,11 @@ std::vector<std::vector<int32_t>>& PhaseCalls() {
   return calls;
 }
 
+std::vector<SwitchCall>& ConfigurationCalls() {
+  static std::vector<SwitchCall> calls;
+  return calls;
+}
+
 std::vector<int32_t>& LoadCalls() {
   static std::vector<int32_t> calls;
   return calls;
@@ -30,6 +35,7 @@ std::vector<int32_t>& LoadCalls() {
 void ClearLibraryCalls() {
   SwitchCalls().clear();
   PhaseCalls().clear();
+  ConfigurationCalls().clear();
   LoadCalls().clear();
 }
 
@@ -62,4 +68,11 @@ VD_EXPORT int32_t VDLoadData(int32_t key, uint8_t* buffer) {
   static const Fn library = vard99::testing::Library<Fn>("VDLoadData");
   vard99::testing::LoadCalls().push_back(key);
   return library(key, buffer);
+}
+
+VD_EXPORT int32_t VDSetConfiguration(uint16_t key, int32_t value) {
+  using Fn = int32_t (*)(uint16_t, int32_t);
+  static const Fn library = vard99::testing::Library<Fn>("VDSetConfiguration");
+  vard99::testing::ConfigurationCalls().push_back({key, value});
+  return library(key, value);
 }
