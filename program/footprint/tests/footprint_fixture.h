@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <memory>
+#include <set>
 
 #include "footprint/tfm_ana_dyn.h"
 #include "footprint/tfm_analyse.h"
@@ -48,6 +49,14 @@ class AnalysisControls : public QWidget {
     return control;
   }
 };
+
+// The colours of a box's picture; a drawn footprint has more than the background's.
+inline int ColourCount(const QImage& image) {
+  std::set<QRgb> colours;
+  for (int y = 0; y < image.height(); y += 2)
+    for (int x = 0; x < image.width(); x += 2) colours.insert(image.pixel(x, y));
+  return static_cast<int>(colours.size());
+}
 
 class FootprintTest : public StartedLibraryTest {
  protected:

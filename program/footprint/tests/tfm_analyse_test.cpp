@@ -6,7 +6,6 @@
 #include <QSlider>
 #include <QTest>
 #include <cmath>
-#include <set>
 
 #include "footprint/main_window_link.h"
 #include "footprint/tests/footprint_fixture.h"
@@ -16,12 +15,11 @@
 namespace vard99::testing {
 namespace {
 
-// The colours of a box's picture; a drawn footprint has more than the background's.
-int ColourCount(const QImage& image) {
-  std::set<QRgb> colours;
-  for (int y = 0; y < image.height(); y += 2)
-    for (int x = 0; x < image.width(); x += 2) colours.insert(image.pixel(x, y));
-  return static_cast<int>(colours.size());
+// A mouse event of the left button at `point` of the widget, sent as the user's.
+void Mouse(QWidget* widget, QEvent::Type type, QPoint point) {
+  QMouseEvent event(type, QPointF(point), widget->mapToGlobal(QPointF(point)), Qt::LeftButton,
+                    type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, {});
+  QCoreApplication::sendEvent(widget, &event);
 }
 
 int32_t LastConfiguration(uint16_t key) {
@@ -56,11 +54,9 @@ TEST_P(SingleView, TheSplitLineDroppedAtAQuarterSplitsBothFeetThere) {
   auto* line = view<QWidget>("pLigne");
   ASSERT_EQ(view<QWidget>("pDessin2")->height(), 400);
   // Press on the line, drag it up, release at 100 of the area's 400 pixels.
-  QTest::mousePress(line, Qt::LeftButton, {}, QPoint(10, 1));
-  QMouseEvent move(QEvent::MouseMove, QPointF(10, 100 - line->y()), line->mapToGlobal(QPointF(10, 100 - line->y())),
-                   Qt::NoButton, Qt::LeftButton, {});
-  QCoreApplication::sendEvent(line, &move);
-  QTest::mouseRelease(line, Qt::LeftButton, {}, QPoint(10, 100 - line->y()));
+  Mouse(line, QEvent::MouseButtonPress, QPoint(10, 1));
+  Mouse(line, QEvent::MouseMove, QPoint(10, 50 - line->y()));
+  Mouse(line, QEvent::MouseButtonRelease, QPoint(10, 100 - line->y()));
   EXPECT_EQ(text("pHauteur"), "25");
   EXPECT_EQ(line->y(), 100);
   EXPECT_FLOAT_EQ(model_->SplitRatio, 0.25f);
@@ -79,7 +75,7 @@ TEST_P(SingleView, TheSplitLineDroppedAtAQuarterSplitsBothFeetThere) {
   }
   (void)rows;
   // A double-click on the percentage puts the line back in the middle.
-  QTest::mouseDClick(view<QWidget>("pHauteur"), Qt::LeftButton);
+  Mouse(view<QWidget>("pHauteur"), QEvent::MouseButtonDblClick, QPoint(5, 5));
   EXPECT_EQ(text("pHauteur"), "50");
   EXPECT_FLOAT_EQ(model_->SplitRatio, 0.5f);
 }

@@ -47,8 +47,7 @@ TEST_P(TwoFeetPage, BothFeetOfAPairAreDrawnWithTheirResults) {
     SCOPED_TRACE(name);
     auto* box = dyn_->control<platform::PaintBox>(name);
     box->drawNow();
-    EXPECT_NE(box->image().pixel(box->width() / 2, box->height() / 2),
-              box->image().pixel(1, 1)) << "a foot in the middle of its square";
+    EXPECT_GT(ColourCount(box->image()), 4) << "a foot's pressure colours";
   }
   EXPECT_EQ(model_->CurrentSlot, 3) << "the current slot comes back after each box";
   dyn_->AfficheResultats();
@@ -80,9 +79,9 @@ using IsoThresholds = FootprintTest;
 TEST_P(IsoThresholds, EachThresholdIsKeptBetweenItsNeighbours) {
   Start();
   Load(1, kStatic, 'S');
-  model_->Slot(1).IsoPc1 = 75;
-  model_->Slot(1).IsoPc2 = 50;
-  model_->Slot(1).IsoPc3 = 25;
+  config_.IsoPc1 = 75;
+  config_.IsoPc2 = 50;
+  config_.IsoPc3 = 25;
   TF_Iso iso(config_, model_.get());
   iso.show();
   auto* pc1 = iso.control<QSpinBox>("eIso1");
@@ -128,6 +127,9 @@ TEST_P(IsoThresholds, TheResetGivesTheDefaultsAndAlwaysCountsAsAChange) {
 
 TEST_P(IsoThresholds, OnlyAChangeIsWrittenToTheLibrarySettings) {
   Start();
+  config_.IsoPc1 = 75;
+  config_.IsoPc2 = 50;
+  config_.IsoPc3 = 25;
   const std::filesystem::path file = config_.ProgramFolder / "Vardbox.ini";
   if (!std::filesystem::exists(file)) std::ofstream(file) << "[IsoPression]\nPC1=75\n";
   const std::string before = FileBytes(file);
