@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QPainter>
 #include <QTest>
+#include <fstream>
 
 #include "footprint/tests/footprint_fixture.h"
 #include "footprint/tf_iso.h"
@@ -16,6 +17,10 @@ class FootprintPictures : public FootprintTest {
   void SetUp() override {
     FootprintTest::SetUp();
     config_.Units = UnitLabelsFor(1, 0);
+    // The practice's colours: white ground, black texts and axes, the three iso zones.
+    std::ofstream(config_.ProgramSettings())
+        << "[Couleurs]\nShape0=16777215\nShape21=0\nShape22=0\nShape23=0\n"
+           "Shape24=255\nShape25=65280\nShape26=16711680\nShape36=0\n";
   }
   static void Save(const QImage& picture, const char* name) {
     QDir().mkpath(SCREENSHOT_FOLDER);
@@ -57,7 +62,9 @@ TEST_P(FootprintPictures, BothFeetOfAStep) {
 TEST_P(FootprintPictures, IsoPressureWithItsThresholds) {
   Start();
   Load(1, kStatic, 'S');
-  model_->SetSlotView(1, 75, 50, 25);
+  config_.IsoPc1 = 75;
+  config_.IsoPc2 = 50;
+  config_.IsoPc3 = 25;
   model_->Slot(1).DisplayMode = 2;
   TF_Iso iso(config_, model_.get());
   ShowSingle();
