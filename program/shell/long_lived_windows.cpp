@@ -1,5 +1,9 @@
 #include "shell/long_lived_windows.h"
 
+#include "footprint/tf_iso.h"
+#include "footprint/tfm_ana_dyn.h"
+#include "footprint/tfm_analyse.h"
+#include "footprint/tfm_select_zoom.h"
 #include "reports/tfm_input_phrase.h"
 #include "reports/tfm_select_print.h"
 #include "shell/tf_data.h"
@@ -31,7 +35,12 @@ const std::vector<WindowGroup>& LongLivedWindows() {
          }}},
        0},
       // The examination, analysis, graph, comparison, video and composer windows.
-      {{}, 10},
+      {{{"TfmAnalyse",
+         [](Configuration& config) -> std::unique_ptr<QWidget> {
+           return std::make_unique<TfmAnalyse>(config, VardApplication::Instance()->Data());
+         }},
+        Entry<TfmAnaDyn>("TfmAnaDyn")},
+       10},
       // The confirmation and input box dialogs, and the practice identity, bound to the
       // data module's table.
       {{Entry<TF_Confirm>("TF_Confirm"),
@@ -43,8 +52,10 @@ const std::vector<WindowGroup>& LongLivedWindows() {
        10},
       // The measurement chooser.
       {{}, 10},
-      // The iso-pressure and settings windows.
-      {{{"TfmOptions",
+      // The iso-pressure and settings windows, and the zoom-zone chooser.
+      {{Entry<TF_Iso>("TF_Iso"),
+        Entry<TfmSelectZoom>("TfmSelectZoom"),
+        {"TfmOptions",
          [](Configuration& config) -> std::unique_ptr<QWidget> {
            return std::make_unique<TfmOptions>(config, *VardApplication::Instance()->Data());
          }}},

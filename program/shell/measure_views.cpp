@@ -86,6 +86,11 @@ void RepaintComparisonChild(int slot) {
   child->repaint();
 }
 
+void RefreshComparisonCaption(int slot) {
+  if (QWidget* child = ComparisonChild(slot))
+    Call(kComparisonFrame, "MajTitreComparaison", Q_ARG(QWidget*, child), Q_ARG(int, slot));
+}
+
 bool TwoFeetButtonDown() {
   const auto* button = ControlOf<QAbstractButton>(kMainWindow, "B_Twice");
   return button != nullptr && button->isChecked();

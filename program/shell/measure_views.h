@@ -20,6 +20,8 @@ namespace vard99::measure_views {
 void OpenComparisonChild(int slot);
 void FreeComparisonChild(int slot);
 void RepaintComparisonChild(int slot);
+// The caption of the slot's comparison child, when it has one, follows the slot's texts.
+void RefreshComparisonCaption(int slot);
 
 // The main window's two-feet button is down.
 bool TwoFeetButtonDown();

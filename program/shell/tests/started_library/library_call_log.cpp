@@ -22,6 +22,11 @@ std::vector<std::vector<int32_t>>& PhaseCalls() {
   return calls;
 }
 
+std::vector<SwitchCall>& ConfigurationCalls() {
+  static std::vector<SwitchCall> calls;
+  return calls;
+}
+
 std::vector<int32_t>& LoadCalls() {
   static std::vector<int32_t> calls;
   return calls;
@@ -36,6 +41,7 @@ void ClearLibraryCalls() {
   ClipboardCalls().clear();
   SwitchCalls().clear();
   PhaseCalls().clear();
+  ConfigurationCalls().clear();
   LoadCalls().clear();
 }
 
@@ -76,4 +82,11 @@ VD_EXPORT int32_t VDCopyToClipBoard(int32_t id, int32_t imageNo, uint8_t foot, u
   static const Fn library = vard99::testing::Library<Fn>("VDCopyToClipBoard");
   vard99::testing::ClipboardCalls().push_back({id, imageNo, foot, mode, left, top, right, bottom});
   return library(id, imageNo, foot, mode, left, top, right, bottom);
+}
+
+VD_EXPORT int32_t VDSetConfiguration(uint16_t key, int32_t value) {
+  using Fn = int32_t (*)(uint16_t, int32_t);
+  static const Fn library = vard99::testing::Library<Fn>("VDSetConfiguration");
+  vard99::testing::ConfigurationCalls().push_back({key, value});
+  return library(key, value);
 }

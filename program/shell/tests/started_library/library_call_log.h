@@ -17,6 +17,8 @@ std::vector<SwitchCall>& SwitchCalls();
 // The last value given to a display switch, or -1 when it was not set since the last clear.
 int32_t LastSwitchValue(uint16_t key);
 std::vector<std::vector<int32_t>>& PhaseCalls();
+// The keyed options given to the library (VDSetConfiguration), in order.
+std::vector<SwitchCall>& ConfigurationCalls();
 // The acquisition keys loaded, in order.
 std::vector<int32_t>& LoadCalls();
 // The arguments of each copy of a picture onto the clipboard.

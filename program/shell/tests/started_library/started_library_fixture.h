@@ -50,8 +50,10 @@ class StartedLibraryTest : public ProgramDbTest {
 
   // The library on the simulated plate, drawing into the test's box; with the posture
   // plate beside it for coupled recordings.
-  void StartLibrary(bool posturePlate = false) {
-    std::string settings = "[PLATE]\nInterface=USB\nNAME=MELKA\nTransport=simulated\n";
+  // `plateLines` go into the plate's section ("SimulatedScene=step\n").
+  void StartLibrary(bool posturePlate = false, const std::string& plateLines = {}) {
+    std::string settings =
+        "[PLATE]\nInterface=USB\nNAME=MELKA\nTransport=simulated\n" + plateLines;
     int32_t flags = kBothParameterDialogs;
     if (posturePlate) {
       peer_ = std::make_unique<simulators::PosturePlatePeer>();

@@ -1,0 +1,122 @@
+// The footprint views on the started library: measurements recorded on the simulated
+// plate, loaded into the model, shown by the real single footprint view and two-feet
+// page; the main window's analysis controls stand in a window of their own, since the
+// views reach them by name.
+#pragma once
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <memory>
+#include <set>
+
+#include "footprint/tfm_ana_dyn.h"
+#include "footprint/tfm_analyse.h"
+#include "shell/t_mesures.h"
+#include "shell/tests/started_library/started_library_fixture.h"
+#include "shell/tfm_options.h"
+#include "shell/vard_application.h"
+
+namespace vard99::testing {
+
+// The main window's controls that the footprint views read and set.
+class AnalysisControls : public QWidget {
+  Q_OBJECT
+
+ public:
+  AnalysisControls() {
+    for (const char* name : {"cbMaxLine", "cbMaxLineS", "cbMaxLineD", "cbGaitLine", "cbGaitLineS",
+                             "cbGaitLineD", "cbPhase", "cbPhase2", "cbLine", "cbSensor"})
+      make<QCheckBox>(name);
+    for (const char* name : {"B_LeftFoot", "B_RightFoot", "B_Twice"})
+      make<QPushButton>(name)->setCheckable(true);
+    make<QFrame>("P_Fond")->resize(800, 600);
+    make<QWidget>("TB_Analyse");
+    auto* timer = new QTimer(this);
+    timer->setObjectName("timerAnime");
+  }
+  Q_INVOKABLE void ShowCurrentMeasure() { ++shows; }
+  int shows = 0;
+
+ private:
+  template <typename Control>
+  Control* make(const char* name) {
+    auto* control = new Control(this);
+    control->setObjectName(name);
+    return control;
+  }
+};
+
+// The colours of a box's picture; a drawn footprint has more than the background's.
+inline int ColourCount(const QImage& image) {
+  std::set<QRgb> colours;
+  for (int y = 0; y < image.height(); y += 2)
+    for (int x = 0; x < image.width(); x += 2) colours.insert(image.pixel(x, y));
+  return static_cast<int>(colours.size());
+}
+
+class FootprintTest : public StartedLibraryTest {
+ protected:
+  void TearDown() override {
+    app_.reset();
+    model_.reset();
+    StartedLibraryTest::TearDown();
+  }
+
+  // The library on the simulated plate ("standing" or "step"), the application with
+  // the settings window, the stand-in controls and the two views on the model.
+  void Start(const char* scene = "standing") {
+    StartLibrary(false, std::string("SimulatedScene=") + scene + "\n");
+    app_ = std::make_unique<VardApplication>(config_);
+    auto controls = std::make_unique<AnalysisControls>();
+    controls_ = controls.get();
+    app_->AdoptWindow("TfmVardMain", std::move(controls));
+    app_->AdoptWindow("TfmOptions", std::make_unique<TfmOptions>(config_, data()));
+    model_ = std::make_unique<TMesures>(&box_, data(), config_);
+    auto analyse = std::make_unique<TfmAnalyse>(config_, &data());
+    analyse_ = analyse.get();
+    analyse_->setMeasures(model_.get());
+    app_->AdoptWindow("TfmAnalyse", std::move(analyse));
+    auto twoFeet = std::make_unique<TfmAnaDyn>(config_);
+    dyn_ = twoFeet.get();
+    app_->AdoptWindow("TfmAnaDyn", std::move(twoFeet));
+    model_->AnalysisBox = analyse_->control<platform::PaintBox>("pbDessin2");
+    model_->CurrentView = kViewAnalysis;
+  }
+  // A recording of the type with its rows, loaded into the slot and made current.
+  MeasureRows Load(int slot, uint8_t type, char kind, const Fields& exam = {}) {
+    const int32_t key = Record(type);
+    EXPECT_GE(key, 1);
+    const MeasureRows rows = AddMeasure(kind, key, {}, exam);
+    Select(rows);
+    EXPECT_EQ(model_->LoadSlot(slot, key), kSlotLoaded);
+    model_->CurrentSlot = static_cast<uint8_t>(slot);
+    return rows;
+  }
+  // The single view laid out with a drawing area of `side` pixels.
+  void LayOut(int side) {
+    analyse_->resize(side + 610, side + 45);
+    analyse_->FormResize();
+  }
+  template <typename Control>
+  Control* view(const char* name) {
+    return analyse_->control<Control>(name);
+  }
+  // The text of a result field or label.
+  QString text(const char* name) {
+    if (auto* field = view<QLineEdit>(name)) return field->text();
+    if (auto* label = view<QLabel>(name)) return label->text();
+    return QStringLiteral("<no control>");
+  }
+
+  std::unique_ptr<VardApplication> app_;
+  std::unique_ptr<TMesures> model_;
+  AnalysisControls* controls_ = nullptr;
+  TfmAnalyse* analyse_ = nullptr;
+  TfmAnaDyn* dyn_ = nullptr;
+};
+
+}  // namespace vard99::testing

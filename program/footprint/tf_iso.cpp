@@ -1,0 +1,146 @@
+#include "footprint/tf_iso.h"
+
+#include <QCloseEvent>
+#include <QSpinBox>
+
+#include "footprint/main_window_link.h"
+#include "footprint/ui_tf_iso.h"
+#include "platform/files.h"
+#include "platform/ini.h"
+#include "shell/configuration.h"
+#include "shell/form_style.h"
+#include "shell/t_mesures.h"
+#include "shell/tfm_vard_main.h"
+
+namespace vard99 {
+
+namespace {
+
+constexpr const char* kSection = "IsoPression";
+constexpr int kDefaults[] = {75, 50, 0};
+
+}  // namespace
+
+TF_Iso::TF_Iso(Configuration& config, TMesures* measures, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint),
+      config_(config),
+      measures_(measures),
+      ui_(std::make_unique<Ui::TF_Iso>()) {
+  ui_->setupUi(this);
+  ui_->eIso1->setValue(config_.IsoPc1);
+  ui_->eIso2->setValue(config_.IsoPc2);
+  ui_->eIso3->setValue(config_.IsoPc3);
+  QSpinBox* edits[] = {ui_->eIso1, ui_->eIso2, ui_->eIso3};
+  for (int i = 0; i < 3; ++i)
+    connect(edits[i], &QSpinBox::valueChanged, this, [this, i] { eIsoChange(i + 1); });
+  connect(ui_->btnDefault, &QPushButton::clicked, this, [this] { btnDefaultClick(); });
+  Loaded = true;
+  if (TMesures* m = Mesures())
+    m->SetSlotView(m->CurrentSlot, config_.IsoPc1, config_.IsoPc2, config_.IsoPc3);
+  move(0, y());
+  ApplyFormStyle(this, config_);
+}
+
+TF_Iso::~TF_Iso() = default;
+
+TMesures* TF_Iso::Mesures() const {
+  if (measures_ != nullptr) return measures_;
+  const TfmVardMain* main = footprint::RealMainWindow();
+  return main != nullptr ? main->Mesures() : nullptr;
+}
+
+void TF_Iso::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  FormShow();
+}
+
+void TF_Iso::FormShow() {
+  Loaded = false;
+  if (const TMesures* m = Mesures()) {
+    const TMesureSlot& s = m->Slot(m->CurrentSlot);
+    ui_->eIso1->setValue(s.IsoPc1);
+    ui_->eIso2->setValue(s.IsoPc2);
+    ui_->eIso3->setValue(s.IsoPc3);
+  }
+  Modified = false;
+  Loaded = true;
+}
+
+void TF_Iso::eIsoChange(int index) {
+  if (!Loaded) return;
+  config_.IsoPc1 = static_cast<uint8_t>(ui_->eIso1->value());
+  config_.IsoPc2 = static_cast<uint8_t>(ui_->eIso2->value());
+  config_.IsoPc3 = static_cast<uint8_t>(ui_->eIso3->value());
+  // A correction runs the corrected box's own handler, which applies the values.
+  if (index == 1 && config_.IsoPc1 < config_.IsoPc2) {
+    ui_->eIso1->setValue(config_.IsoPc2);
+    return;
+  }
+  if (index == 2 && config_.IsoPc2 > config_.IsoPc1) {
+    ui_->eIso2->setValue(config_.IsoPc1);
+    return;
+  }
+  if (index == 2 && config_.IsoPc2 < config_.IsoPc3) {
+    ui_->eIso2->setValue(config_.IsoPc3);
+    return;
+  }
+  if (index == 3 && config_.IsoPc3 > config_.IsoPc2) {
+    ui_->eIso3->setValue(config_.IsoPc2);
+    return;
+  }
+  Apply();
+}
+
+void TF_Iso::Apply() {
+  if (TMesures* m = Mesures())
+    for (int slot = 1; slot <= kSlotCount; ++slot)
+      m->SetSlotView(slot, config_.IsoPc1, config_.IsoPc2, config_.IsoPc3);
+  Refresh();
+  Modified = true;
+}
+
+void TF_Iso::btnDefaultClick() {
+  // All three at once: one by one, a default would be corrected against an old value.
+  Loaded = false;
+  ui_->eIso1->setValue(kDefaults[0]);
+  ui_->eIso2->setValue(kDefaults[1]);
+  ui_->eIso3->setValue(kDefaults[2]);
+  Loaded = true;
+  config_.IsoPc1 = kDefaults[0];
+  config_.IsoPc2 = kDefaults[1];
+  config_.IsoPc3 = kDefaults[2];
+  Apply();
+}
+
+void TF_Iso::Refresh() {
+  if (QWidget* lateral = footprint::AppWindow("TfmAnaLateral")) {
+    const std::pair<const char*, std::pair<const char*, const char*>> drawings[] = {
+        {"P_MesLeft_1", {"PBLeft1", "PBRight1"}}, {"P_MesLeft_2", {"PBLeft2", "PBRight2"}}};
+    for (const auto& [panel, boxes] : drawings) {
+      const auto* p = footprint::ControlOf<QWidget>(lateral, panel);
+      if (p == nullptr || !p->isVisible()) continue;
+      for (const char* box : {boxes.first, boxes.second})
+        if (auto* b = footprint::ControlOf<QWidget>(lateral, box)) b->repaint();
+    }
+    return;
+  }
+  if (TMesures* m = Mesures()) m->RefreshView(m->CurrentView);
+}
+
+void TF_Iso::closeEvent(QCloseEvent* event) {
+  FormClose();
+  QWidget::closeEvent(event);
+}
+
+void TF_Iso::FormClose() {
+  footprint::CallWindow("TfmVardMain", "FocusActivePage");
+  if (!Modified) return;
+  const auto file = platform::findFileNoCase(config_.ProgramFolder, "Vardbox.INI");
+  if (!file) return;
+  platform::IniFile ini(*file);
+  ini.writeString(kSection, "PC1", ui_->eIso1->text().toStdString());
+  ini.writeString(kSection, "PC2", ui_->eIso2->text().toStdString());
+  ini.writeString(kSection, "PC3", ui_->eIso3->text().toStdString());
+}
+
+}  // namespace vard99

@@ -1,0 +1,333 @@
+#include "footprint/tfm_analyse.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <QSlider>
+#include <cmath>
+
+#include "footprint/main_window_link.h"
+#include "footprint/ui_tfm_analyse.h"
+#include "platform/paint_box.h"
+#include "shell/configuration.h"
+#include "shell/form_style.h"
+#include "shell/library_switches.h"
+#include "shell/t_mesures.h"
+#include "shell/tfm_vard_main.h"
+#include "vardbox.h"
+
+namespace vard99 {
+
+namespace {
+
+using footprint::AppWindow;
+using footprint::MainTicked;
+
+// The library's display switches this view sets.
+enum Switch : uint16_t {
+  kLeftFootCentre = 5,
+  kLeftFootLines = 6,
+  kRightFootLines = 7,
+  kGaitLine = 9,
+  kLeftFoot = 10,
+  kRightFoot = 11,
+  kMaxLine = 12,
+  kIsoContours = 14,
+  kFootLines = 17,
+  kTrace = 21,
+  kFootAxes = 26,
+};
+
+// Swatch number of the settings window -> library palette entry, in drawing order.
+constexpr std::pair<int, uint8_t> kSwatches[] = {{0, 0},     {36, 116},  {21, 101}, {22, 102},
+                                                 {23, 103},  {24, 104},  {25, 105}, {26, 106},
+                                                 {31, 111},  {32, 112},  {33, 113}};
+
+constexpr int kFormMarginWidth = 30;
+constexpr int kFormMarginHeight = 37;
+constexpr int kPostureImageBytes = 8192;
+
+uint32_t LibraryColour(const QColor& c) {
+  return static_cast<uint32_t>(c.red()) | static_cast<uint32_t>(c.green()) << 8 |
+         static_cast<uint32_t>(c.blue()) << 16;
+}
+
+// A swatch of the settings window by name, whatever the case of its name.
+const QFrame* Swatch(const QWidget& options, const QString& name) {
+  for (const QFrame* frame : options.findChildren<QFrame*>())
+    if (frame->objectName().compare(name, Qt::CaseInsensitive) == 0) return frame;
+  return nullptr;
+}
+
+}  // namespace
+
+TfmAnalyse::TfmAnalyse(Configuration& config, TF_Data* data, QWidget* parent)
+    : QWidget(parent), config_(config), data_(data), ui_(std::make_unique<Ui::TfmAnalyse>()) {
+  ui_->setupUi(this);
+  FormCreate();
+}
+
+TfmAnalyse::~TfmAnalyse() {
+  // The memo's focus-out on the way out must not reach freed controls.
+  ui_->ed_Note->removeEventFilter(this);
+  disconnect(ui_->ed_Note, nullptr, this, nullptr);
+}
+
+TMesures* TfmAnalyse::Mesures() const {
+  if (measures_ != nullptr) return measures_;
+  const TfmVardMain* main = footprint::RealMainWindow();
+  return main != nullptr ? main->Mesures() : nullptr;
+}
+
+void TfmAnalyse::FormCreate() {
+  LinesOn = true;
+  const std::pair<QObject*, int> tags[] = {{ui_->B_MoveLeft, 0}, {ui_->B_MoveUp, 1},
+                                           {ui_->B_MoveRight, 2}, {ui_->B_MoveDown, 3},
+                                           {ui_->B_RotLeft, 4},   {ui_->B_RotRight, 5},
+                                           {ui_->tbSpeed, 1}};
+  for (const auto& [control, tag] : tags) footprint::SetTag(control, tag);
+  for (QAbstractButton* b : {ui_->B_MoveLeft, ui_->B_MoveUp, ui_->B_MoveRight, ui_->B_MoveDown,
+                             ui_->B_RotLeft, ui_->B_RotRight})
+    connect(b, &QAbstractButton::clicked, this, [this, b] { B_MoveUpClick(b); });
+  connect(ui_->B_Center, &QAbstractButton::clicked, this, [this] { B_CenterClick(ui_->B_Center); });
+  connect(ui_->tbZoom, &QSlider::valueChanged, this, [this] { tbZoomChange(); });
+  connect(ui_->tbSpeed, &QSlider::valueChanged, this, [this] { tbSpeedChange(ui_->tbSpeed); });
+  ui_->pbDessin2->setDrawRoutine([this](platform::PaintBox& box) { pbDessin2Paint(&box); });
+  ui_->pbColor->setDrawRoutine([this](platform::PaintBox& box) { pbColorPaint(box); });
+  for (QObject* o : {static_cast<QObject*>(ui_->pLigne), static_cast<QObject*>(ui_->pHauteur),
+                     static_cast<QObject*>(ui_->pbDessin2)})
+    o->installEventFilter(this);
+  AttachNote(ui_->ed_Note);
+
+  ui_->P_ParamDetail->setVisible(config_.ResultLight);
+  if (!config_.ResultLight)
+    ui_->P_DataPosturo->resize(ui_->P_DataPosturo->width(),
+                               ui_->P_DataPosturo->height() - (ui_->P_ParamDetail->height() - 5));
+  ApplyFormStyle(this, config_);
+}
+
+void TfmAnalyse::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  FormShow();
+}
+
+void TfmAnalyse::FormShow() {
+  footprint::ResetMainZoom();
+  if (TMesures* m = Mesures()) m->AnalysisBox = ui_->pbDessin2;
+  ui_->pbDessin2->drawNow();
+  ui_->pbColor->drawNow();
+}
+
+void TfmAnalyse::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  FormResize();
+}
+
+void TfmAnalyse::FormResize() {
+  int w = width() - ui_->P_Info->width() - ui_->P_Dora_G->width() - ui_->P_Dora_D->width() -
+          ui_->pColor->width() - kFormMarginWidth;
+  int h = height() - ui_->pDessin2->y() - kFormMarginHeight;
+  const QWidget* main = footprint::MainWindow();
+  const QWidget* fond = footprint::MainControl<QWidget>("P_Fond");
+  if (w < 0 || h < 0 || (main != nullptr && (fond == nullptr || fond->width() <= 0))) return;
+  TMesures* m = Mesures();
+  const TMesureSlot* s = m != nullptr ? &m->Slot(m->CurrentSlot) : nullptr;
+  if (s != nullptr && s->Kind == 'P' && s->AcqKey > 0 && VDSize(s->AcqKey) == kPostureImageBytes) {
+    // Posture images are twice as wide as they are high.
+    h = std::min(h, w / 2);
+    if (h < w / 2) w = 2 * h;
+  } else {
+    w = h = std::min(w, h);
+  }
+  if (m != nullptr) {
+    m->SplitRatio = 0.5f;
+    if (s->AcqKey > 0 && (s->Kind == 'D' || s->Kind == 'P' || s->Kind == 'S')) AfficheResultats();
+  }
+  ui_->pDessin2->resize(w, h);
+  ui_->pbDessin2->resize(w, h);
+  ui_->pColor->setGeometry(ui_->pDessin2->x() + w + 4, ui_->pDessin2->y(), ui_->pColor->width(), h);
+  ui_->pbColor->resize(ui_->pColor->width(), h);
+  ui_->P_Dora_D->setGeometry(ui_->pColor->x() + ui_->pColor->width() + 4, ui_->P_Dora_G->y(),
+                             ui_->P_Dora_G->width(), ui_->P_Dora_G->height());
+  PlaceSplitLine(h / 2, 50);
+  if (m != nullptr) m->SplitRatio = 0.5f;
+  ui_->pbDessin2->drawNow();
+  ui_->pbColor->drawNow();
+}
+
+void TfmAnalyse::PlaceSplitLine(int y, int percent) {
+  ui_->pLigne->setGeometry(0, y, ui_->pDessin2->width(), ui_->pLigne->height());
+  ui_->pHauteur->move(ui_->pDessin2->width() - ui_->pHauteur->width() - 4,
+                      y + ui_->pLigne->height() / 2 - ui_->pHauteur->height() / 2);
+  ui_->pHauteur->setText(QString::number(percent));
+  ui_->pLigne->raise();
+  ui_->pHauteur->raise();
+}
+
+void TfmAnalyse::SetColours(bool forPrint) {
+  const QWidget* options = AppWindow("TfmOptions");
+  const QString prefix = forPrint ? QStringLiteral("si") : QStringLiteral("shape");
+  for (const auto& [number, entry] : kSwatches)
+    if (const QFrame* swatch = Swatch(*options, prefix + QString::number(number)))
+      VDSetColor(entry, LibraryColour(swatch->palette().color(QPalette::Window)));
+}
+
+void TfmAnalyse::Dessine(int8_t slot, bool forPrint) {
+  const QWidget* options = AppWindow("TfmOptions");
+  TMesures* m = Mesures();
+  if (options == nullptr || m == nullptr || slot < 1 || slot > kSlotCount) return;
+  const TMesureSlot& s = m->Slot(slot);
+  const footprint::Zoom zoom = footprint::MainZoom();
+  const bool lineShown = s.Kind != 'D' && zoom.factor == 1.0f;
+  ui_->pLigne->setVisible(lineShown);
+  ui_->pHauteur->setVisible(lineShown);
+  VDSetOutilsDraw(0, ui_->pHauteur->text().toFloat() / 100.0f, "", "");
+  SetColours(forPrint);
+  if (s.DisplayMode == 2) {
+    VDIsoSetPc(s.IsoPc1, s.IsoPc2, s.IsoPc3);
+    const auto* bordIso = options->findChild<QCheckBox*>(QStringLiteral("BordIso"));
+    LibrarySwitches::Set(kIsoContours, bordIso != nullptr && bordIso->isChecked() ? 1 : 0);
+  } else if (s.DisplayMode == 3) {
+    LibrarySwitches::Set(kIsoContours, s.Kind == 'P' ? (MainTicked("cbSensor") ? 1 : 0) : 1);
+  }
+  const int left = MainTicked("B_LeftFoot") ? 1 : 0;
+  const int right = MainTicked("B_RightFoot") ? 1 : 0;
+  if (footprint::AppWindowVisible("TfmAnaSeq")) {
+    LibrarySwitches::Set(kFootAxes, 0);
+    LibrarySwitches::Set(kLeftFoot, left);
+    LibrarySwitches::Set(kRightFoot, right);
+    LibrarySwitches::Set(kLeftFootCentre, 0);
+    LibrarySwitches::Set(kLeftFootLines, left);
+    LibrarySwitches::Set(kRightFootLines, right);
+    LibrarySwitches::Set(kFootLines, 0);
+  } else {
+    for (uint16_t key : {kLeftFoot, kRightFoot, kLeftFootCentre, kLeftFootLines, kRightFootLines})
+      LibrarySwitches::Set(key, 1);
+    if (s.Kind != 'S' && s.Kind != 'T')
+      VDDrawCG(s.AcqKey, s.CurrentImage, static_cast<uint16_t>(zoom.offsetX),
+               static_cast<uint16_t>(zoom.offsetY), zoom.factor, 0, forPrint ? 1 : 0);
+    if (s.Kind == 'P') {
+      float x = 0, y = 0;
+      if (VDGetCgCoord(s.AcqKey, static_cast<uint16_t>(s.CurrentImage), 0, &x, &y) > 0) {
+        ui_->edCurX->setText(QString::asprintf("%3.1f", x));
+        ui_->edCurY->setText(QString::asprintf("%3.1f", y));
+      }
+      const int lines = MainTicked("cbLine") ? 1 : 0;
+      LibrarySwitches::Set(kFootLines, lines);
+      LibrarySwitches::Set(kTrace, lines);
+    } else {
+      LibrarySwitches::Set(kFootLines, LinesOn ? 1 : 0);
+      LibrarySwitches::Set(kTrace, 1);
+    }
+  }
+  VDDraw(s.AcqKey, static_cast<uint16_t>(s.CurrentImage), s.Foot, s.DisplayMode);
+}
+
+void TfmAnalyse::pbDessin2Paint(platform::PaintBox* sender) {
+  TMesures* m = Mesures();
+  if (sender == nullptr || m == nullptr || footprint::MainClosing()) return;
+  // The library draws into the box itself, over its whole rectangle.
+  sender->ensureSize();
+  VDInitDraw(sender, 0, 0, static_cast<uint16_t>(sender->height()),
+             static_cast<uint16_t>(sender->width()));
+  Dessine(static_cast<int8_t>(m->CurrentSlot), false);
+}
+
+void TfmAnalyse::pbColorPaint(platform::PaintBox& box) {
+  const TMesures* m = Mesures();
+  if (m == nullptr) return;
+  box.ensureSize();
+  VDColorSample(&box, 0, 0, box.width(), box.height(), 2, 1, m->Slot(m->CurrentSlot).DisplayMode);
+}
+
+void TfmAnalyse::pbDessin2Click() {
+  footprint::FocusAnalysisToolBar();
+}
+
+void TfmAnalyse::tbZoomChange() {
+  const footprint::AnimationPause pause;
+  const int position = ui_->tbZoom->value();
+  VDSetConfiguration(41, position);
+  const int d = (position - 100) * ui_->pDessin2->width() / 200;
+  const TMesures* m = Mesures();
+  const TMesureSlot* s = m != nullptr ? &m->Slot(m->CurrentSlot) : nullptr;
+  const bool wide = s != nullptr && s->Kind == 'P' && VDSize(s->AcqKey) == kPostureImageBytes;
+  const int low = wide ? d / 2 : d;
+  VDSetConfiguration(42, static_cast<int32_t>((static_cast<uint32_t>(d) & 0xFFFF) << 16 |
+                                              (static_cast<uint32_t>(low) & 0xFFFF)));
+  QCoreApplication::processEvents();
+  if (TMesures* model = Mesures()) model->RefreshView(model->CurrentView);
+}
+
+void TfmAnalyse::tbSpeedChange(QObject* sender) {
+  const footprint::AnimationPause pause;
+  const TMesures* m = Mesures();
+  auto* timer = footprint::ControlOf<QTimer>(footprint::MainWindow(), "timerAnime");
+  const auto* bar = qobject_cast<const QSlider*>(sender);
+  const int position = bar != nullptr ? bar->value() : ui_->tbSpeed->value();
+  const int f = m != nullptr ? m->Slot(m->CurrentSlot).Frequency : 0;
+  if (f != 0 && timer != nullptr) timer->setInterval(std::max(1, 1000 / f - 65 * position));
+  const auto copyTo = [position](QWidget* window) {
+    if (auto* other = footprint::ControlOf<QSlider>(window, "tbSpeed")) other->setValue(position);
+  };
+  if (footprint::TagOf(sender) == 0) copyTo(AppWindow("TfmAnaDrov"));
+  else ui_->tbSpeed->setValue(position);
+  const int own = ui_->tbSpeed->value();
+  for (const char* window : {"TfmAnaKelmo", "TfmVideo"})
+    if (auto* other = footprint::ControlOf<QSlider>(AppWindow(window), "tbSpeed")) other->setValue(own);
+  QCoreApplication::processEvents();
+}
+
+void TfmAnalyse::DropSplitLine(int y) {
+  const int h = ui_->pDessin2->height();
+  y = std::clamp(y, 0, std::max(0, h - 1));
+  const int percent = h != 0 ? static_cast<int>(std::nearbyint(y * 100.0 / h))
+                             : ui_->pHauteur->text().toInt();
+  PlaceSplitLine(y, percent);
+  AfficheResultats();
+}
+
+void TfmAnalyse::pHauteurDblClick() {
+  PlaceSplitLine(ui_->pDessin2->height() / 2, 50);
+  if (TMesures* m = Mesures()) m->SplitRatio = 0.5f;
+  AfficheResultats();
+}
+
+bool TfmAnalyse::SplitLineEvent(QEvent* event) {
+  const auto* mouse = static_cast<QMouseEvent*>(event);
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+      draggingLine_ = mouse->button() == Qt::LeftButton;
+      return true;
+    case QEvent::MouseMove:
+      return draggingLine_;
+    case QEvent::MouseButtonRelease:
+      if (!draggingLine_) return false;
+      draggingLine_ = false;
+      DropSplitLine(ui_->pLigne->mapToParent(mouse->position().toPoint()).y());
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool TfmAnalyse::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == ui_->pLigne) return SplitLineEvent(event) || QWidget::eventFilter(watched, event);
+  if (watched == ui_->pHauteur && event->type() == QEvent::MouseButtonDblClick) {
+    pHauteurDblClick();
+    return true;
+  }
+  if (watched == ui_->pbDessin2 && event->type() == QEvent::MouseButtonPress) pbDessin2Click();
+  if (auto* memo = qobject_cast<QPlainTextEdit*>(watched)) {
+    if (event->type() == QEvent::FocusOut) ed_NoteExit(memo);
+    if (event->type() == QEvent::KeyPress)
+      return ed_NoteKeyPress(memo, static_cast<QKeyEvent*>(event)->key());
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace vard99

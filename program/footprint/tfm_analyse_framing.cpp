@@ -1,0 +1,153 @@
+// Framing of the shown measurement, the foot choice and the line switches kept in step
+// with the main window's boxes.
+#include <QAbstractButton>
+
+#include "footprint/main_window_link.h"
+#include "footprint/tfm_analyse.h"
+#include "shell/configuration.h"
+#include "shell/library_switches.h"
+#include "shell/t_mesures.h"
+#include "vardbox.h"
+
+namespace vard99 {
+
+namespace {
+
+using footprint::MainControl;
+using footprint::MainTicked;
+
+enum Switch : uint16_t {
+  kGaitLine = 9,
+  kMaxLine = 12,
+  kGaitLineFamily3 = 22,
+  kMaxLineFamily3 = 23,
+  kPhases = 27,
+};
+enum Framing { kMoveLast = 3, kRotateLeft = 4, kRotateRight = 5 };
+
+// Sets a box's state as code does: the shared click handler sees the Tag and returns.
+void Copy(QAbstractButton* to, bool on) {
+  if (to != nullptr) to->setChecked(on);
+}
+
+}  // namespace
+
+void TfmAnalyse::B_MoveUpClick(QObject* sender) {
+  TMesures* m = Mesures();
+  if (m == nullptr) return;
+  const TMesureSlot& s = m->Slot(m->CurrentSlot);
+  const uint8_t foot = s.Kind != 'D'               ? 0
+                       : MainTicked("B_LeftFoot")  ? 1
+                       : MainTicked("B_RightFoot") ? 2
+                                                   : 0;
+  const int tag = footprint::TagOf(sender);
+  if (tag >= 0 && tag <= kMoveLast) VDMove(foot, static_cast<uint8_t>(tag));
+  else if (tag == kRotateLeft) VDRotateLeft(foot);
+  else if (tag == kRotateRight) VDRotateRight(foot);
+  AfterFraming();
+}
+
+void TfmAnalyse::B_CenterClick(QObject*) {
+  TMesures* m = Mesures();
+  if (m == nullptr) return;
+  const TMesureSlot& s = m->Slot(m->CurrentSlot);
+  const uint8_t foot = s.Kind != 'D' ? 0 : MainTicked("B_RightFoot") ? 2 : 1;
+  VDCenter(s.AcqKey, foot);
+  AfterFraming();
+}
+
+void TfmAnalyse::AfterFraming() {
+  TMesures* m = Mesures();
+  VDSaveModif();
+  m->RefreshView(m->CurrentView);
+  TMesureSlot& s = m->Slot(m->CurrentSlot);
+  if (s.Kind == 'P') {
+    TPostResult result{};
+    VDResultPost(s.AcqKey, &result);
+    std::copy(std::begin(result.Value), std::end(result.Value), s.PostureStats.Value);
+  }
+  if (m->CurrentView == kViewAnalysis) AfficheResultats();
+}
+
+void TfmAnalyse::ChoisitPied() {
+  TMesures* m = Mesures();
+  if (m == nullptr) return;
+  if (m->Slot(m->CurrentSlot).Kind == 'D') {
+    const int first = m->CurrentSlot <= 2 ? 1 : 3;
+    if (MainTicked("B_LeftFoot")) m->CurrentSlot = static_cast<uint8_t>(first);
+    else if (MainTicked("B_RightFoot")) m->CurrentSlot = static_cast<uint8_t>(first + 1);
+  }
+  if (m->CurrentView == kViewVideo) footprint::CallWindow("TfmVideo", "LoadMeasureVideo");
+  if (m->CurrentView == kViewSequence || footprint::AppWindowVisible("TfmAnaSeq"))
+    footprint::CallWindow("TfmAnaSeq", "Recompute");
+  m->RefreshView(m->CurrentView);
+  footprint::CallWindow("TfmVardMain", "ShowCurrentMeasure");
+}
+
+void TfmAnalyse::SynchroMaxLine(QAbstractButton* box) {
+  SynchroLine(box, true);
+}
+
+void TfmAnalyse::SynchroGaitLine(QAbstractButton* box) {
+  SynchroLine(box, false);
+}
+
+// The max-line and gait-line boxes share one routine: `maxLine` says which set clicked.
+void TfmAnalyse::SynchroLine(QAbstractButton* box, bool maxLine) {
+  if (box == nullptr || footprint::TagOf(box) != 0) return;
+  TMesures* m = Mesures();
+  if (m == nullptr) return;
+  const char* main = maxLine ? "cbMaxLine" : "cbGaitLine";
+  const char* still = maxLine ? "cbMaxLineS" : "cbGaitLineS";
+  const char* moving = maxLine ? "cbMaxLineD" : "cbGaitLineD";
+  QAbstractButton* boxes[] = {MainControl<QAbstractButton>(still),
+                              MainControl<QAbstractButton>(moving),
+                              MainControl<QAbstractButton>(main)};
+  for (QAbstractButton* b : boxes) footprint::SetTag(b, 1);
+  const TMesureSlot& s = m->Slot(m->CurrentSlot);
+  const bool still_kind = s.Kind == 'P' || s.Kind == 'S';
+  if (box->objectName() == QLatin1String(main)) Copy(still_kind ? boxes[0] : boxes[1], box->isChecked());
+  else Copy(boxes[2], box->isChecked());
+
+  if (config_.PlateFamily == 3 && still_kind) {
+    uint8_t& byte = maxLine ? MaxLineByte : GaitLineByte;
+    byte = MainTicked(main) ? 1 : 0;
+    LibrarySwitches::Set(maxLine ? kMaxLineFamily3 : kGaitLineFamily3, byte);
+  } else {
+    if (s.Kind != 'T') VDCenter(s.AcqKey, 0);
+    const char* other = maxLine ? "cbGaitLine" : "cbMaxLine";
+    if (s.Kind == 'S' && MainTicked("cbMaxLine") && MainTicked("cbGaitLine")) {
+      // A static footprint shows one of the two lines.
+      Copy(MainControl<QAbstractButton>(other), false);
+      Copy(MainControl<QAbstractButton>(maxLine ? "cbGaitLineS" : "cbMaxLineS"), false);
+      LibrarySwitches::Set(maxLine ? kGaitLine : kMaxLine, MainTicked(other) ? 1 : 0);
+    }
+    if (!maxLine) {
+      const bool phases = MainTicked("cbGaitLineD");
+      for (const char* name : {"cbPhase", "cbPhase2"}) {
+        auto* phase = MainControl<QAbstractButton>(name);
+        if (phase == nullptr) continue;
+        if (!phases) phase->setChecked(false);
+        phase->setEnabled(phases);
+      }
+    }
+    LibrarySwitches::Set(maxLine ? kMaxLine : kGaitLine, MainTicked(main) ? 1 : 0);
+  }
+  m->RefreshView(m->CurrentView);
+  for (QAbstractButton* b : boxes) footprint::SetTag(b, 0);
+}
+
+void TfmAnalyse::SynchroPhase(QAbstractButton* box) {
+  if (box == nullptr || footprint::TagOf(box) != 0) return;
+  auto* phase = MainControl<QAbstractButton>("cbPhase");
+  auto* phase2 = MainControl<QAbstractButton>("cbPhase2");
+  footprint::SetTag(phase, 1);
+  footprint::SetTag(phase2, 1);
+  Copy(box == phase ? phase2 : phase, box->isChecked());
+  LibrarySwitches::Set(kPhases, MainTicked("cbPhase") ? 1 : 0);
+  if (TMesures* m = Mesures()) m->RefreshView(m->CurrentView);
+  footprint::SetTag(phase, 0);
+  footprint::SetTag(phase2, 0);
+}
+
+}  // namespace vard99

@@ -1,0 +1,158 @@
+// The result fields of the single footprint view.
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include "footprint/tfm_analyse.h"
+#include "footprint/ui_tfm_analyse.h"
+#include "footprint/value_format.h"
+#include "platform/db/table.h"
+#include "shell/configuration.h"
+#include "shell/number_text.h"
+#include "shell/t_mesures.h"
+#include "shell/tf_data.h"
+#include "vardbox.h"
+
+namespace vard99 {
+
+namespace {
+
+constexpr int kPanelGap = 5;
+
+QString Text(const std::string& format, double value) {
+  return QString::fromStdString(FormatValue(format, value));
+}
+
+// The weight of the examination `examKey` in kg, read from its own row; 0 when empty,
+// unreadable or missing.
+float ExamWeight(TF_Data* data, int32_t examKey) {
+  namespace db = platform::db;
+  if (data == nullptr || examKey <= 0) return 0;
+  db::Table exam(data->DB);
+  if (!exam.open("Examen") ||
+      !exam.setFilter({{"PK_EXA", db::Condition::Op::Equal, db::Value(int64_t{examKey})}}) ||
+      exam.isEmpty())
+    return 0;
+  try {
+    return SafeStrToFloat(exam.field("POIDS").asString());
+  } catch (const ConvertError&) {
+    return 0;
+  }
+}
+
+}  // namespace
+
+void TfmAnalyse::ClearResults() {
+  for (QLineEdit* field : findChildren<QLineEdit*>()) field->clear();
+  ui_->Poids_G->clear();
+  ui_->Poids_D->clear();
+}
+
+void TfmAnalyse::AfficheResultats() {
+  TMesures* m = Mesures();
+  if (m == nullptr) return;
+  const int slot = m->CurrentSlot;
+  const TMesureSlot& s = m->Slot(slot);
+  // Another measurement's values never stay beside this one's.
+  if (slot != shownSlot_ || s.AcqKey != shownKey_) ClearResults();
+  shownSlot_ = slot;
+  shownKey_ = s.AcqKey;
+
+  const QWidget* above = s.Kind == 'S' ? ui_->P_Centre : ui_->P_Anime;
+  ui_->P_Graph->move(ui_->P_Graph->x(), above->y() + above->height() + kPanelGap);
+  ui_->P_Anime->setVisible(s.Kind != 'S');
+  ui_->P_Dora_G->setVisible(s.Kind != 'D');
+  ui_->P_Dora_D->setVisible(s.Kind != 'D');
+  ui_->P_DataPosturo->setVisible(s.Kind == 'P');
+  if (ui_->ed_Note->toPlainText() != QString::fromStdString(s.MeasureNoteLine)) {
+    const bool modified = m->NoteModified;
+    ui_->ed_Note->setPlainText(QString::fromStdString(s.MeasureNoteLine));
+    m->NoteModified = modified;  // shown, not typed
+  }
+
+  const std::string surface = SurfaceFormat(), pressure = PressureFormat();
+  TDoraResult image;
+  if (VDResult(s.AcqKey, static_cast<uint16_t>(s.CurrentImage), s.Foot, &image) > 0) {
+    ui_->T_SurfaceT->setText(Text(surface, image.Surface));
+    ui_->T_PMax->setText(Text(pressure, image.PMax));
+    ui_->T_PMoy->setText(Text(pressure, image.PMoy));
+  }
+  if (s.Kind != 'D') ShowFootResults(s);
+  if (s.Kind == 'P') ShowPostureResults(s);
+}
+
+void TfmAnalyse::ShowFootResults(const TMesureSlot& s) {
+  TMesures* m = Mesures();
+  const int h = ui_->pDessin2->height();
+  if (h != 0) m->SplitRatio = static_cast<float>(ui_->pLigne->y()) / static_cast<float>(h);
+  const std::string surface = SurfaceFormat();
+  const float weight = ExamWeight(data_, s.ExamKey);
+  struct FootFields {
+    QLineEdit *upperSurface, *upperThrust, *upperShare, *lowerSurface, *lowerThrust, *lowerShare,
+        *totalSurface, *totalThrust;
+    QLabel* load;
+  };
+  const FootFields feet[] = {
+      {ui_->T_GHS, ui_->T_GHP, ui_->T_GHR, ui_->T_GBS, ui_->T_GBP, ui_->T_GBR, ui_->T_GTS,
+       ui_->T_GTP, ui_->Poids_G},
+      {ui_->T_DHS, ui_->T_DHP, ui_->T_DHR, ui_->T_DBS, ui_->T_DBP, ui_->T_DBR, ui_->T_DTS,
+       ui_->T_DTP, ui_->Poids_D}};
+  for (uint8_t foot = 1; foot <= 2; ++foot) {
+    const FootFields& f = feet[foot - 1];
+    TRepartResult a, b;
+    VDResultRepart(s.AcqKey, static_cast<uint16_t>(s.CurrentImage), foot, m->SplitRatio, &a, &b);
+    f.upperSurface->setText(Text(surface, a.Surface));
+    f.upperThrust->setText(Text("%5.0f", a.LoadShare));
+    f.upperShare->setText(Text("%5.0f", a.PartShare));
+    f.lowerSurface->setText(Text(surface, b.Surface));
+    f.lowerThrust->setText(Text("%5.0f", b.LoadShare));
+    f.lowerShare->setText(Text("%5.0f", b.PartShare));
+    f.totalSurface->setText(Text(surface, a.Surface + b.Surface));
+    f.totalThrust->setText(Text("%5.0f", a.LoadShare + b.LoadShare));
+    f.load->setText(Text("%5.0f", weight * (a.LoadShare + b.LoadShare) * 0.01));
+  }
+}
+
+void TfmAnalyse::ShowPostureResults(const TMesureSlot& s) {
+  const std::string format = PathFormat();
+  const UnitLabels& u = config_.Units;
+  const float* v = s.PostureStats.Value;
+  const auto show = [&format](QLineEdit* field, double value, const QString& unit) {
+    field->setText(Text(format, value) + QStringLiteral(" ") + unit);
+  };
+  // A quotient by zero shows "#".
+  const auto ratio = [&format](QLineEdit* field, double num, double den, const QString& unit) {
+    field->setText(den == 0 ? QStringLiteral("#") : Text(format, num / den) + unit);
+  };
+  show(ui_->edLong, v[0], u.Length);
+  show(ui_->edSurf, v[1], u.Area);
+  show(ui_->edVitMoy, v[2], u.Speed);
+  ratio(ui_->edLS, v[0], v[1], QStringLiteral(" 1/") + u.Length);
+  show(ui_->edLatVitMoy, v[3], u.Speed);
+  show(ui_->edLatType, v[5], u.Length);
+  show(ui_->edAntVitMoy, v[7], u.Speed);
+  show(ui_->edAntType, v[9], u.Length);
+  ui_->edMoyX->setText(Text(format, v[11]));
+  ui_->edMoyY->setText(Text(format, v[12]));
+  if (!config_.ResultLight) return;
+  show(ui_->edEnvArea, v[17], u.Area);
+  show(ui_->edRectArea, v[15], u.Area);
+  show(ui_->edRMSArea, v[16], u.Area);
+  ratio(ui_->edLengthTime, v[0], s.DurationMs / 1000.0, QStringLiteral(" ") + u.Speed);
+  ratio(ui_->edLES, v[0], v[17], QStringLiteral(" 1/") + u.Length);
+}
+
+void TfmAnalyse::MajUnites() {
+  const UnitLabels& u = config_.Units;
+  for (QLabel* label : {ui_->lbl_edVal, ui_->lbl_T_PMax, ui_->lbl_T_PMoy}) label->setText(u.Pressure);
+  ui_->lblSurfTotal->setText(u.Surface);
+  const QString surface = tr("Surface (%1)").arg(u.Surface);
+  for (QLabel* label : {ui_->lblSurfTopLeft, ui_->lblSurfBotLeft, ui_->lblSurfTotLeft,
+                        ui_->lblSurfTopRight, ui_->lblSurfBotRight, ui_->lblSurfTotRight})
+    label->setText(surface);
+  const QString weight = tr("Poids (%1)").arg(u.Weight);
+  ui_->L_poidsG->setText(weight);
+  ui_->L_poidsD->setText(weight);
+}
+
+}  // namespace vard99
