@@ -31,7 +31,7 @@ QFrame* Bar(QWidget* page, const char* name, int y, std::initializer_list<Item> 
   auto* bar = new QFrame(page);
   bar->setObjectName(QString::fromLatin1(name));
   bar->setFocusPolicy(Qt::StrongFocus);
-  bar->setGeometry(0, y, page->width() > 0 ? 1020 : 1020, kBarHeight);
+  bar->setGeometry(0, y, 1020, kBarHeight);
   auto* layout = new QHBoxLayout(bar);
   layout->setContentsMargins(4, 2, 4, 2);
   layout->setSpacing(2);
@@ -116,8 +116,10 @@ void BuildPopups(TfmVardMain& window) {
 }  // namespace
 
 QTimer* BuildMainWindowToolBars(TfmVardMain& window) {
-  Bar(window.Page(kPageAcquisition), "TB_Acqui", 676,
-      {{"B_PostSeq", "Séquence posturale"}, {"B_Time_Det", "Temps"}, {"B_Impulse_Det", "Impulsion"}});
+  // Below the acquisition buttons, above the note.
+  Bar(window.Page(kPageAcquisition), "TB_Acqui", 0,
+      {{"B_PostSeq", "Séquence posturale"}, {"B_Time_Det", "Temps"}, {"B_Impulse_Det", "Impulsion"}})
+      ->setGeometry(16, 396, 250, kBarHeight);
 
   QWidget* analysis = window.Page(kPageAnalyse);
   Bar(analysis, "TB_Analyse", 40,

@@ -10,6 +10,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <unistd.h>
 
 #include "platform/local_bus.h"
 #include "platform/paint_box.h"
@@ -26,7 +27,9 @@ namespace vard99::testing {
 namespace {
 
 constexpr const char* kEditMode = "Mode édition activé ... Vous devez valider ou annuler !";
-constexpr const char* kHostName = "vard_tests_main";
+// Names of this test process on the bus, apart from those of tests running beside it.
+const std::string kHostName = "vard_tests_main_" + std::to_string(::getpid());
+const std::string kPeerName = "bus_peer_" + std::to_string(::getpid());
 constexpr int kValidateEveryMs = 100;
 
 class MainWindowMessages : public OptionsTest {
@@ -75,7 +78,8 @@ class MainWindowMessages : public OptionsTest {
     });
     std::string error;
     ASSERT_TRUE(bus_->listen(kHostName, &error)) << error;
-    peer_.start(QStringLiteral(BUS_PEER_PATH), {"bus_peer", kHostName});
+    peer_.start(QStringLiteral(BUS_PEER_PATH),
+                {QString::fromStdString(kPeerName), QString::fromStdString(kHostName)});
     ASSERT_TRUE(peer_.waitForStarted(5000));
     ASSERT_TRUE(platform::testing::waitUntil([&] { return peer_.canReadLine(); }));
     ASSERT_EQ(peer_.readLine().trimmed(), "ready");
@@ -83,7 +87,7 @@ class MainWindowMessages : public OptionsTest {
   // The message from the second program; true once the main window has handled it.
   bool FromPeer(uint32_t msg, int64_t wParam, int64_t lParam = 0) {
     const int before = delivered_;
-    if (!platform::sendToProgram("bus_peer", msg, wParam - 1, lParam)) return false;
+    if (!platform::sendToProgram(kPeerName, msg, wParam - 1, lParam)) return false;
     return platform::testing::waitUntil([&] { return delivered_ > before; });
   }
 
@@ -189,7 +193,7 @@ TEST_P(MainWindowMessages, MessagesFromAnotherProgramAreHandledOrRefused) {
   }
   {
     SCOPED_TRACE("32565 cancels a running static recording");
-    QTimer::singleShot(0, [] { platform::sendToProgram("bus_peer", 32565, -1, 0); });
+    QTimer::singleShot(0, [] { platform::sendToProgram(kPeerName, 32565, -1, 0); });
     EXPECT_EQ(VDCreate(0, 70, nullptr, true, false), -3);
   }
 }
@@ -212,9 +216,9 @@ TEST_P(MainWindowMessages, TheExaminationsOfADayAreFoundWithBoundValues) {
 
 TEST_P(MainWindowMessages, PartnersAndTheShoeSizeProgramAreToldOverTheBus) {
   StartPeer();
-  config_.Partner1 = "bus_peer";
+  config_.Partner1 = kPeerName;
   config_.Partner2.clear();
-  EXPECT_EQ(NotifyPartnerWindows(config_), std::vector<std::string>{"bus_peer"});
+  EXPECT_EQ(NotifyPartnerWindows(config_), std::vector<std::string>{kPeerName});
   ASSERT_TRUE(platform::testing::waitUntil([&] { return delivered_ == 1; }))
       << "the peer got the line and sent it back";
   config_.Partner1.clear();
@@ -261,6 +265,21 @@ TEST_P(MainWindowMessages, LoadsFollowThePageAndTheKind) {
         << w.windowTitle().toStdString();
     EXPECT_TRUE(w.windowTitle().endsWith(QStringLiteral(" - 09:30:05"))) << w.windowTitle().toStdString();
   }
+}
+
+TEST_P(MainWindowMessages, ATwoFeetSlotOnTheComparisonPageShowsTheFirstSlotOfItsPair) {
+  TfmVardMain& w = main();
+  TMesures& model = *w.Mesures();
+  w.PC_PAGE()->setCurrentIndex(kPageComparaison);
+  for (const auto& [kind, from, shown] : {std::tuple{'D', 2, 1}, {'D', 4, 3}, {'D', 3, 3}, {'S', 2, 2}}) {
+    SCOPED_TRACE(std::string(1, kind) + std::to_string(from));
+    model.Slot(from).Kind = kind;
+    model.Slot(from).AcqKey = 100;
+    model.CurrentSlot = static_cast<uint8_t>(from);
+    w.ShowCurrentMeasure();
+    EXPECT_EQ(model.CurrentSlot, shown);
+  }
+  EXPECT_EQ(w.windowTitle(), config_.ApplicationTitle) << "the comparison page shows no caption";
 }
 
 TEST_P(MainWindowMessages, ATabClickWhileEditingIsRefusedAndCodeRunsNoHandler) {
