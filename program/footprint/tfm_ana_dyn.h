@@ -34,7 +34,7 @@ class TfmAnaDyn : public QWidget {
   void setSingleView(TfmAnalyse* view);
   TfmAnalyse* SingleView() const;
 
-  void AfficheResultats();
+  Q_INVOKABLE void AfficheResultats();
   void MajUnites();
   // Both paint boxes: the sender's Tag is added to the current slot while it draws.
   void pbDessin3Paint(platform::PaintBox* sender);

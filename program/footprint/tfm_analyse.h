@@ -43,7 +43,7 @@ class TfmAnalyse : public QWidget {
   void Dessine(int8_t slot, bool forPrint);
   // The current slot into the given paint box.
   void pbDessin2Paint(platform::PaintBox* sender);
-  void AfficheResultats();
+  Q_INVOKABLE void AfficheResultats();
   void MajUnites();
   void ChoisitPied();
   // Framing by the sender's Tag (0 left, 1 up, 2 right, 3 down, 4 and 5 rotations).

@@ -65,6 +65,13 @@ void TfmSelectZoom::ShowUnder(const QWidget& control) {
   show();
 }
 
+void TfmSelectZoom::SelectZone(int zone) {
+  if (zone < 0 || zone >= kZones) return;
+  Zone = static_cast<uint16_t>(zone);
+  QRadioButton* buttons[] = {ui_->rb0, ui_->rb1, ui_->rb2};
+  buttons[zone]->setChecked(true);
+}
+
 void TfmSelectZoom::rb0Click(int tag) {
   if (!isVisible()) return;
   Zone = static_cast<uint16_t>(tag);

@@ -25,6 +25,8 @@ class TfmSelectZoom : public QWidget {
   void ShowUnder(const QWidget& control);
   // A zone chosen with the radio button of that Tag.
   void rb0Click(int tag);
+  // Sets the zone without the chooser, as the main window does before a recording.
+  Q_INVOKABLE void SelectZone(int zone);
 
   uint16_t Zone = 0;
 

@@ -186,7 +186,7 @@ void TfmVardMain::ShowCurrentMeasure() {
       for (const char* view : {kPostureView, kWalkwayView, kTwoFeetView, kSingleFootprintView}) {
         if (QWidget* window = measure_views::WindowNamed(view)) window->setVisible(view == shown);
       }
-      measure_views::CallWindow(shown, "ShowResults");
+      measure_views::CallWindow(shown, "AfficheResultats");
       break;
     }
     case kPageGraphes:
@@ -253,7 +253,7 @@ void TfmVardMain::SetAnimation(bool on) {
 }
 
 void TfmVardMain::ZoomAcquisitionMiddle() {
-  measure_views::CallWindow("TfmIsoZone", "SelectZone", 1);
+  measure_views::CallWindow("TfmSelectZoom", "SelectZone", 1);
   if (auto* zoom = control<QAbstractButton>("B_Mes_Zoom")) zoom->click();
 }
 

@@ -168,6 +168,18 @@ TEST_P(ZoomZone, TheChosenZoneIsRememberedAndChosenAgainNextTime) {
   EXPECT_TRUE(chooser->control<QRadioButton>("rb2")->isChecked());
 }
 
+// Before a recording the main window sets the middle zone without opening the chooser.
+TEST_P(ZoomZone, TheMiddleZoneIsSetWithoutTheChooser) {
+  Start();
+  auto chooser = std::make_unique<TfmSelectZoom>(config_);
+  chooser->SelectZone(1);
+  EXPECT_EQ(chooser->Zone, 1);
+  EXPECT_TRUE(chooser->control<QRadioButton>("rb1")->isChecked());
+  EXPECT_FALSE(chooser->isVisible());
+  chooser->SelectZone(3);  // no such zone
+  EXPECT_EQ(chooser->Zone, 1);
+}
+
 INSTANTIATE_PROGRAM_DB_TEST(TwoFeetPage);
 INSTANTIATE_PROGRAM_DB_TEST(IsoThresholds);
 INSTANTIATE_PROGRAM_DB_TEST(ZoomZone);
