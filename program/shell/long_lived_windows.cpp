@@ -1,5 +1,6 @@
 #include "shell/long_lived_windows.h"
 
+#include "records/tfm_load.h"
 #include "reports/tfm_input_phrase.h"
 #include "reports/tfm_select_print.h"
 #include "shell/tf_data.h"
@@ -42,7 +43,11 @@ const std::vector<WindowGroup>& LongLivedWindows() {
          }}},
        10},
       // The measurement chooser.
-      {{}, 10},
+      {{{"TfmLoad",
+         [](Configuration& config) -> std::unique_ptr<QWidget> {
+           return std::make_unique<TfmLoad>(config, *VardApplication::Instance()->Data());
+         }}},
+       10},
       // The iso-pressure and settings windows.
       {{{"TfmOptions",
          [](Configuration& config) -> std::unique_ptr<QWidget> {

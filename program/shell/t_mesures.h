@@ -129,10 +129,6 @@ class TMesures {
  private:
   // LoadSlot's steps.
   void FreePartnerFor(int slot);
-  // The patient's height for a coupled load, asked when no row holds it, and written
-  // where it is missing; false when none is given.
-  bool CoupledHeightKnown();
-  void TakeExamWeight();
   void ReadCoupledPosture(TMesureSlot& s);
   void ReadTexts(TMesureSlot& s);
   int32_t PlateRowsOfLoadedAcquisition();

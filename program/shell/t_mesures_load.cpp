@@ -10,6 +10,7 @@
 #include "platform/db/table.h"
 #include "platform/prompt.h"
 #include "shell/configuration.h"
+#include "shell/coupled_corrections.h"
 #include "shell/date_text.h"
 #include "shell/measure_views.h"
 #include "shell/number_text.h"
@@ -24,8 +25,6 @@ namespace views = measure_views;
 
 namespace {
 
-constexpr const char* kHeightMissingText = QT_TRANSLATE_NOOP(
-    "TMesures", "La TAILLE du patient est obligatoire. Merci de renseigner ce champ.");
 constexpr const char* kTimeFormat = "HH:mm:ss";
 constexpr const char* kDefaultDateFormat = "dd/mm/yyyy";
 
@@ -48,28 +47,6 @@ std::string FirstLine(const std::string& note) {
   return note.substr(0, note.find_first_of("\r\n"));
 }
 
-// Writes one text field of the cursor's row; an edit that cannot be posted is dropped.
-void PostText(db::Table& table, const char* field, const std::string& text) {
-  if (table.edit().ok() && table.field(field).setString(text).ok() && table.post().ok()) return;
-  table.cancel();
-}
-
-// Posting a row sends its detail cursors back to their first row: the examination and
-// the measurement being loaded are found again.
-class KeepRows {
- public:
-  explicit KeepRows(TF_Data& data)
-      : data_(data), exam_(data.tExa.value("PK_EXA")), measure_(data.tMes.value("PK_MES")) {}
-  ~KeepRows() {
-    if (!(data_.tExa.value("PK_EXA") == exam_)) data_.tExa.locate("PK_EXA", exam_);
-    if (!(data_.tMes.value("PK_MES") == measure_)) data_.tMes.locate("PK_MES", measure_);
-  }
-
- private:
-  TF_Data& data_;
-  db::Value exam_, measure_;
-};
-
 }  // namespace
 
 int32_t TMesures::LoadSlot(int slot, int32_t key) {
@@ -83,8 +60,8 @@ int32_t TMesures::LoadSlot(int slot, int32_t key) {
   if (kind == 'D') FreePartnerFor(slot);
 
   if (kind == 'C') {
-    if (!CoupledHeightKnown()) return Fail(slot, Tr(kHeightMissingText), kHeightMissing);
-    TakeExamWeight();
+    if (!TakeCoupledHeight(data_)) return Fail(slot, CoupledHeightQuestion(), kHeightMissing);
+    TakeExamWeight(data_);
     const int32_t result = VDLoadDataPost(key, nullptr);
     if (result < 0)
       return Fail(slot, Tr("Erreur LoadDataPost : ") + std::to_string(result), kLoadDataPostFailed);
@@ -138,38 +115,6 @@ void TMesures::FreePartnerFor(int slot) {
     }
   }
   ResetSlot(partner);
-}
-
-bool TMesures::CoupledHeightKnown() {
-  if (!TextOf(data_.tPosturo, "Taille").empty()) return true;
-  std::string height = TextOf(data_.tExa, "TAILLE");
-  if (height.empty()) height = TextOf(data_.tPat, "TAILLE");
-  if (height.empty()) {
-    std::string answer;
-    platform::inputBox({}, Tr(kHeightMissingText), {}, answer);
-    height = Trimmed(answer);
-  }
-  if (height.empty()) return false;
-  const KeepRows keep(data_);
-  PostText(data_.tPosturo, "Taille", height);
-  if (TextOf(data_.tExa, "TAILLE").empty()) PostText(data_.tExa, "TAILLE", height);
-  if (TextOf(data_.tPat, "TAILLE").empty()) PostText(data_.tPat, "TAILLE", height);
-  return true;
-}
-
-void TMesures::TakeExamWeight() {
-  float examWeight = 0;
-  try {
-    examWeight = SafeStrToFloat(data_.tExa.field("POIDS").asString());
-  } catch (const ConvertError&) {
-    return;  // a weight that is not a number leaves the recorded one
-  }
-  db::Table& acquisition = data_.tData;
-  if (static_cast<float>(acquisition.field("Poids").asDouble()) == examWeight) return;
-  if (acquisition.edit().ok() && acquisition.field("Poids").setDouble(examWeight).ok() &&
-      acquisition.post().ok())
-    return;
-  acquisition.cancel();
 }
 
 void TMesures::ReadCoupledPosture(TMesureSlot& s) {

@@ -86,6 +86,9 @@ class TfmVardMain : public QMainWindow, public platform::MessageReceiver {
   void TimerTempsTimer();
   // "Droits d'accès": the user accounts, after an administrator login.
   void mnuDroitsClick();
+  // The Load buttons: the measurement chooser, then the page of what was chosen; the
+  // chooser's result.
+  int B_LoadClick();
 
   int InactivityTicks = 0;
   int16_t ZoomOffsetX = 0, ZoomOffsetY = 0;
@@ -118,6 +121,7 @@ class TfmVardMain : public QMainWindow, public platform::MessageReceiver {
   void DockPages();
   void PeriodicBackup();
   void BuildInactivityLock();
+  void WireLoadButtons();
   // Mouse moves over the page control or its main sheets count as activity.
   void OngletMouseMove(QObject* watched, QEvent* event);
   void onTabBarClicked(int index);
