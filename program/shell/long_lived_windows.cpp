@@ -4,6 +4,7 @@
 #include "footprint/tfm_ana_dyn.h"
 #include "footprint/tfm_analyse.h"
 #include "footprint/tfm_select_zoom.h"
+#include "records/tfm_load.h"
 #include "reports/tfm_input_phrase.h"
 #include "reports/tfm_select_print.h"
 #include "shell/tf_data.h"
@@ -51,7 +52,11 @@ const std::vector<WindowGroup>& LongLivedWindows() {
          }}},
        10},
       // The measurement chooser.
-      {{}, 10},
+      {{{"TfmLoad",
+         [](Configuration& config) -> std::unique_ptr<QWidget> {
+           return std::make_unique<TfmLoad>(config, *VardApplication::Instance()->Data());
+         }}},
+       10},
       // The iso-pressure and settings windows, and the zoom-zone chooser.
       {{Entry<TF_Iso>("TF_Iso"),
         Entry<TfmSelectZoom>("TfmSelectZoom"),

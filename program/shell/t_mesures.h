@@ -129,11 +129,6 @@ class TMesures {
  private:
   // LoadSlot's steps.
   void FreePartnerFor(int slot);
-  // The patient's height for a coupled load, asked when no row holds it, and written
-  // where it is missing. False, with the message that stops the load, when none is given
-  // or the posture record cannot keep it (the library reads it from there).
-  bool CoupledHeightKnown(std::string& problem);
-  void TakeExamWeight();
   void ReadCoupledPosture(TMesureSlot& s);
   void ReadTexts(TMesureSlot& s);
   int32_t PlateRowsOfLoadedAcquisition();

@@ -10,6 +10,7 @@
 #include "platform/db/table.h"
 #include "platform/prompt.h"
 #include "shell/configuration.h"
+#include "shell/coupled_corrections.h"
 #include "shell/date_text.h"
 #include "shell/measure_views.h"
 #include "shell/number_text.h"
@@ -24,10 +25,6 @@ namespace views = measure_views;
 
 namespace {
 
-constexpr const char* kHeightMissingText = QT_TRANSLATE_NOOP(
-    "TMesures", "La TAILLE du patient est obligatoire. Merci de renseigner ce champ.");
-constexpr const char* kHeightNotStoredText =
-    QT_TRANSLATE_NOOP("TMesures", "La taille du patient n'a pas pu être enregistrée : ");
 constexpr const char* kTimeFormat = "HH:mm:ss";
 constexpr const char* kDefaultDateFormat = "dd/mm/yyyy";
 
@@ -50,31 +47,6 @@ std::string FirstLine(const std::string& note) {
   return note.substr(0, note.find_first_of("\r\n"));
 }
 
-// Writes one text field of the cursor's row; an edit that cannot be posted is undone.
-db::Status PostText(db::Table& table, const char* field, const std::string& text) {
-  db::Status status = table.edit();
-  if (status.ok()) status = table.field(field).setString(text);
-  if (status.ok()) status = table.post();
-  if (!status.ok()) table.cancel();
-  return status;
-}
-
-// Posting a row sends its detail cursors back to their first row: the examination and
-// the measurement being loaded are found again.
-class KeepRows {
- public:
-  explicit KeepRows(TF_Data& data)
-      : data_(data), exam_(data.tExa.value("PK_EXA")), measure_(data.tMes.value("PK_MES")) {}
-  ~KeepRows() {
-    if (!(data_.tExa.value("PK_EXA") == exam_)) data_.tExa.locate("PK_EXA", exam_);
-    if (!(data_.tMes.value("PK_MES") == measure_)) data_.tMes.locate("PK_MES", measure_);
-  }
-
- private:
-  TF_Data& data_;
-  db::Value exam_, measure_;
-};
-
 }  // namespace
 
 int32_t TMesures::LoadSlot(int slot, int32_t key) {
@@ -88,9 +60,9 @@ int32_t TMesures::LoadSlot(int slot, int32_t key) {
   if (kind == 'D') FreePartnerFor(slot);
 
   if (kind == 'C') {
-    std::string problem;
-    if (!CoupledHeightKnown(problem)) return Fail(slot, problem, kHeightMissing);
-    TakeExamWeight();
+    if (std::string problem; !TakeCoupledHeight(data_, problem))
+      return Fail(slot, problem, kHeightMissing);
+    TakeExamWeight(data_);
     const int32_t result = VDLoadDataPost(key, nullptr);
     if (result < 0)
       return Fail(slot, Tr("Erreur LoadDataPost : ") + std::to_string(result), kLoadDataPostFailed);
@@ -144,46 +116,6 @@ void TMesures::FreePartnerFor(int slot) {
     }
   }
   ResetSlot(partner);
-}
-
-bool TMesures::CoupledHeightKnown(std::string& problem) {
-  if (!TextOf(data_.tPosturo, "Taille").empty()) return true;
-  std::string height = TextOf(data_.tExa, "TAILLE");
-  if (height.empty()) height = TextOf(data_.tPat, "TAILLE");
-  if (height.empty()) {
-    std::string answer;
-    platform::inputBox({}, Tr(kHeightMissingText), {}, answer);
-    height = Trimmed(answer);
-  }
-  if (height.empty()) {
-    problem = Tr(kHeightMissingText);
-    return false;
-  }
-  const KeepRows keep(data_);
-  // Without the height on the posture record every posture statistic would read zero.
-  if (const db::Status stored = PostText(data_.tPosturo, "Taille", height); !stored.ok()) {
-    problem = Tr(kHeightNotStoredText) + stored.message();
-    return false;
-  }
-  // The examination's and the patient's copies are a convenience for the next load.
-  if (TextOf(data_.tExa, "TAILLE").empty()) PostText(data_.tExa, "TAILLE", height);
-  if (TextOf(data_.tPat, "TAILLE").empty()) PostText(data_.tPat, "TAILLE", height);
-  return true;
-}
-
-void TMesures::TakeExamWeight() {
-  float examWeight = 0;
-  try {
-    examWeight = SafeStrToFloat(data_.tExa.field("POIDS").asString());
-  } catch (const ConvertError&) {
-    return;  // a weight that is not a number leaves the recorded one
-  }
-  db::Table& acquisition = data_.tData;
-  if (static_cast<float>(acquisition.field("Poids").asDouble()) == examWeight) return;
-  if (acquisition.edit().ok() && acquisition.field("Poids").setDouble(examWeight).ok() &&
-      acquisition.post().ok())
-    return;
-  acquisition.cancel();
 }
 
 void TMesures::ReadCoupledPosture(TMesureSlot& s) {

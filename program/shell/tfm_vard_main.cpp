@@ -125,6 +125,7 @@ TfmVardMain::TfmVardMain(Configuration& config, TF_Data* data, QWidget* parent)
   pages_->tabBar()->installEventFilter(this);
   control<QWidget>("B_Pause")->installEventFilter(this);
   BuildInactivityLock();
+  WireLoadButtons();
   connect(pages_, &QTabWidget::currentChanged, this, [this](int index) {
     if (!silentPageChange_) PC_PAGEChange(index);
   });

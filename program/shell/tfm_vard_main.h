@@ -109,6 +109,9 @@ class TfmVardMain : public QMainWindow, public platform::MessageReceiver {
   // "Langue": the language chosen is stored for the next start, the assessment
   // vocabulary in use is kept in the folder of the language in use.
   void mnuLangueClick();
+  // The Load buttons: the measurement chooser, then the page of what was chosen; the
+  // chooser's result.
+  int B_LoadClick();
 
   int InactivityTicks = 0;
   int16_t ZoomOffsetX = 0, ZoomOffsetY = 0;
@@ -145,6 +148,7 @@ class TfmVardMain : public QMainWindow, public platform::MessageReceiver {
   void UndockPages();
   void PeriodicBackup();
   void BuildInactivityLock();
+  void WireLoadButtons();
   // Mouse moves over the page control or its main sheets count as activity.
   void OngletMouseMove(QObject* watched, QEvent* event);
   void onTabBarClicked(int index);
