@@ -6,6 +6,7 @@
 #include <QSlider>
 
 #include "records/tfm_load.h"
+#include "shell/configuration.h"
 #include "shell/t_mesures.h"
 #include "shell/tfm_vard_main.h"
 #include "shell/vard_application.h"
