@@ -4,6 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <cstdlib>
+
 #include <atomic>
 #include <cerrno>
 
@@ -47,12 +50,17 @@ bool writeAll(int fd, const std::string& data) {
   return true;
 }
 
+// The prefix of the temporary names of saves of `file`: ".NAME."; then pid, counter, ".tmp".
+std::string temporaryPrefix(const fs::path& file) {
+  return "." + file.filename().string() + ".";
+}
+
 // A name in the file's folder that no one else uses; opened exclusively.
 int openTemporary(const fs::path& target, fs::path& temp) {
   static std::atomic<unsigned> counter{0};
   const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
   for (int attempt = 0; attempt < kTempNameAttempts; ++attempt) {
-    temp = folder / ("." + target.filename().string() + "." + std::to_string(::getpid()) + "." +
+    temp = folder / (temporaryPrefix(target) + std::to_string(::getpid()) + "." +
                      std::to_string(counter++) + ".tmp");
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
     if (fd >= 0 || errno != EEXIST) return fd;
@@ -61,6 +69,22 @@ int openTemporary(const fs::path& target, fs::path& temp) {
 }
 
 }  // namespace
+
+void removeStaleTemporaries(const fs::path& file) {
+  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  const std::string prefix = temporaryPrefix(file);
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(folder, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (!name.starts_with(prefix) || !name.ends_with(".tmp")) continue;
+    const std::string rest = name.substr(prefix.size());
+    const pid_t pid = static_cast<pid_t>(std::atol(rest.c_str()));
+    // A save still running, here or in another process, keeps its file.
+    if (pid > 0 && (pid == ::getpid() || ::kill(pid, 0) == 0 || errno != ESRCH)) continue;
+    std::error_code ignored;
+    fs::remove(entry.path(), ignored);
+  }
+}
 
 std::string trimBlanks(const std::string& s) {
   size_t begin = 0;
@@ -154,8 +178,18 @@ bool save(const fs::path& file, const Document& doc) {
   ok = ok && ::fdatasync(fd) == 0;
   ok = (::close(fd) == 0) && ok;
   ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
-  if (!ok) ::unlink(temp.c_str());
-  return ok;
+  if (!ok) {
+    ::unlink(temp.c_str());
+    return false;
+  }
+  // The rename itself survives a power cut only once the folder is on disk.
+  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+  return true;
 }
 
 std::vector<SectionSpan> findSections(const Document& doc, const std::string& name) {
