@@ -113,7 +113,10 @@ int32_t TAcqui::ReadPosturoFields(Table& posturo, bool header, TThreadTiming& th
       !ParseInteger(posturo.field("Taille").asString(), taille)) {
     return kLoadFailed;
   }
-  const int32_t frequency = posturo.field("Frequence").asInt();
+  const int64_t storedFrequency = posturo.field("Frequence").asInt64();
+  // A rate the plates cannot stream is damage, and would size the smoother's blocks.
+  if (storedFrequency < 1 || storedFrequency > kHighestPostureRate) return kLoadDamaged;
+  const auto frequency = static_cast<int32_t>(storedFrequency);
   const int32_t duration = posturo.field("Duree").asInt();
   thread.Frequency = frequency;
   thread.DurationMs = duration;
