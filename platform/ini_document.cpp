@@ -8,6 +8,8 @@
 #include <cstdlib>
 
 #include <atomic>
+#include <mutex>
+#include <set>
 #include <cerrno>
 
 #include "platform/text.h"
@@ -22,8 +24,21 @@ constexpr mode_t kNewFileMode = 0666;  // before the umask, as any new file
 // Attempts at a free temporary name before the save gives up.
 constexpr int kTempNameAttempts = 100;
 
+// A carriage return kept in a line of a file with bare line feeds counts as a blank.
 bool isBlank(char c) {
-  return c == ' ' || c == '\t';
+  return c == ' ' || c == '\t' || c == '\r';
+}
+
+// Files this process has read as Windows-1252 stay so, even once a write has taken away
+// the bytes that told it: their other lines must keep reading the same.
+bool rememberedWindows1252(const fs::path& file, bool readAsWindows1252) {
+  static std::mutex mutex;
+  static std::set<std::string> files;
+  std::error_code ec;
+  const std::string key = fs::weakly_canonical(file, ec).string();
+  std::lock_guard lock(mutex);
+  if (readAsWindows1252) files.insert(key);
+  return files.contains(key);
 }
 
 bool readAll(int fd, std::string& out) {
@@ -133,6 +148,7 @@ LoadResult load(const fs::path& file, const IniFormat& format, Document& doc) {
     bytes.erase(0, 3);
   }
   if (!doc.windows1252 && !isValidUtf8(bytes)) doc.windows1252 = true;
+  if (!doc.bom) doc.windows1252 = rememberedWindows1252(file, doc.windows1252);
   const std::string text = doc.windows1252 ? cp1252ToUtf8(bytes) : bytes;
 
   if (const size_t firstEnd = text.find('\n'); firstEnd != std::string::npos) {
@@ -143,7 +159,9 @@ LoadResult load(const fs::path& file, const IniFormat& format, Document& doc) {
     size_t end = text.find('\n', start);
     if (end == std::string::npos) end = text.size();
     std::string line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    // Only the file's own line end is taken off: any other carriage return stays, so
+    // that every line end is written back as it was read.
+    if (doc.crlf && !line.empty() && line.back() == '\r') line.pop_back();
     doc.lines.push_back(std::move(line));
     start = end + 1;
   }
