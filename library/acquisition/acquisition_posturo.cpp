@@ -172,7 +172,9 @@ int32_t TAcqui::LoadPosturo(int32_t id, Table& posturo, uint8_t channel, TThread
 
   // The centre-of-gravity stream, computed on singles and stored as the raw frames are.
   std::vector<float> rawSingles(raw.size() / sizeof(float));
-  std::memcpy(rawSingles.data(), raw.data(), rawSingles.size() * sizeof(float));
+  // A blob shorter than one single gives no values (and no pointer to copy from).
+  if (!rawSingles.empty())
+    std::memcpy(rawSingles.data(), raw.data(), rawSingles.size() * sizeof(float));
   std::vector<float> cogSingles(rawSingles.size());
   TPostureInput input;
   input.PairsPerFrame = PairsPerFrame;
@@ -180,7 +182,8 @@ int32_t TAcqui::LoadPosturo(int32_t id, Table& posturo, uint8_t channel, TThread
   TResultPosturo results(input);
   results.BuildCogStream(rawSingles, cogSingles, static_cast<float>(Taille) / 100.0f,
                          ChannelFreq[channel]);
-  std::memcpy(filtered.data(), cogSingles.data(), cogSingles.size() * sizeof(float));
+  if (!cogSingles.empty())
+    std::memcpy(filtered.data(), cogSingles.data(), cogSingles.size() * sizeof(float));
   return static_cast<int32_t>(raw.size());
 }
 

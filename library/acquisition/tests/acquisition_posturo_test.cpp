@@ -136,6 +136,16 @@ TEST_P(PosturoRecord, AFrequencyThePlatesCannotStreamIsADamagedRecord) {
   EXPECT_GT(a.LoadPosturo(key, *db().posturo, kChannelToSamples, thread), 0);
 }
 
+TEST_P(PosturoRecord, ABlobShorterThanOneValueLoadsIntoAChannelWithoutValues) {
+  const int32_t key = Store();
+  db().Update("Posturo", key, {{"Data", Value(TStream{1, 2})}});
+  TAcqui a;
+  a.CreateChannelStreams(4);
+  TThreadTiming thread;
+  EXPECT_EQ(a.LoadPosturo(key, *db().posturo, 2, thread), 2);
+  EXPECT_EQ(a.ChannelFiltered[2]->size(), 2u);
+}
+
 TEST_P(PosturoRecord, MissingAndEmptyRecords) {
   TAcqui a;
   TThreadTiming thread;
