@@ -7,6 +7,7 @@
 
 #include "platform/files.h"
 #include "platform/ini_document.h"
+#include "platform/ini_save.h"
 #include "platform/text.h"
 
 namespace fs = std::filesystem;
@@ -233,6 +234,24 @@ bool IniFile::writeString(const std::string& section, const std::string& key,
     setValue(doc, s, k, v);
     return true;
   });
+}
+
+bool writeIniEntries(const fs::path& path, const IniFormat& format,
+                     const std::vector<IniEntry>& entries) {
+  std::vector<IniEntry> checked;
+  for (const IniEntry& e : entries) {
+    IniEntry c{trimBlanks(e.section), trimBlanks(e.key), onOneLine(e.value)};
+    if (!isWritableSection(c.section) || !isWritableKey(c.key)) return false;
+    checked.push_back(std::move(c));
+  }
+  return update(path, format, [&](Document& doc) {
+    for (const IniEntry& e : checked) setValue(doc, e.section, e.key, e.value);
+    return true;
+  });
+}
+
+void removeStaleIniTemporaries(const fs::path& file) {
+  ini::removeStaleTemporaries(existingSpelling(file));
 }
 
 bool IniFile::writeInteger(const std::string& section, const std::string& key, int value) {

@@ -4,7 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <cstdlib>
+
 #include <atomic>
+#include <mutex>
+#include <set>
 #include <cerrno>
 
 #include "platform/text.h"
@@ -19,8 +24,21 @@ constexpr mode_t kNewFileMode = 0666;  // before the umask, as any new file
 // Attempts at a free temporary name before the save gives up.
 constexpr int kTempNameAttempts = 100;
 
+// A carriage return kept in a line of a file with bare line feeds counts as a blank.
 bool isBlank(char c) {
-  return c == ' ' || c == '\t';
+  return c == ' ' || c == '\t' || c == '\r';
+}
+
+// Files this process has read as Windows-1252 stay so, even once a write has taken away
+// the bytes that told it: their other lines must keep reading the same.
+bool rememberedWindows1252(const fs::path& file, bool readAsWindows1252) {
+  static std::mutex mutex;
+  static std::set<std::string> files;
+  std::error_code ec;
+  const std::string key = fs::weakly_canonical(file, ec).string();
+  std::lock_guard lock(mutex);
+  if (readAsWindows1252) files.insert(key);
+  return files.contains(key);
 }
 
 bool readAll(int fd, std::string& out) {
@@ -47,12 +65,17 @@ bool writeAll(int fd, const std::string& data) {
   return true;
 }
 
+// The prefix of the temporary names of saves of `file`: ".NAME."; then pid, counter, ".tmp".
+std::string temporaryPrefix(const fs::path& file) {
+  return "." + file.filename().string() + ".";
+}
+
 // A name in the file's folder that no one else uses; opened exclusively.
 int openTemporary(const fs::path& target, fs::path& temp) {
   static std::atomic<unsigned> counter{0};
   const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
   for (int attempt = 0; attempt < kTempNameAttempts; ++attempt) {
-    temp = folder / ("." + target.filename().string() + "." + std::to_string(::getpid()) + "." +
+    temp = folder / (temporaryPrefix(target) + std::to_string(::getpid()) + "." +
                      std::to_string(counter++) + ".tmp");
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
     if (fd >= 0 || errno != EEXIST) return fd;
@@ -61,6 +84,22 @@ int openTemporary(const fs::path& target, fs::path& temp) {
 }
 
 }  // namespace
+
+void removeStaleTemporaries(const fs::path& file) {
+  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  const std::string prefix = temporaryPrefix(file);
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(folder, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (!name.starts_with(prefix) || !name.ends_with(".tmp")) continue;
+    const std::string rest = name.substr(prefix.size());
+    const pid_t pid = static_cast<pid_t>(std::atol(rest.c_str()));
+    // A save still running, here or in another process, keeps its file.
+    if (pid > 0 && (pid == ::getpid() || ::kill(pid, 0) == 0 || errno != ESRCH)) continue;
+    std::error_code ignored;
+    fs::remove(entry.path(), ignored);
+  }
+}
 
 std::string trimBlanks(const std::string& s) {
   size_t begin = 0;
@@ -109,6 +148,7 @@ LoadResult load(const fs::path& file, const IniFormat& format, Document& doc) {
     bytes.erase(0, 3);
   }
   if (!doc.windows1252 && !isValidUtf8(bytes)) doc.windows1252 = true;
+  if (!doc.bom) doc.windows1252 = rememberedWindows1252(file, doc.windows1252);
   const std::string text = doc.windows1252 ? cp1252ToUtf8(bytes) : bytes;
 
   if (const size_t firstEnd = text.find('\n'); firstEnd != std::string::npos) {
@@ -119,7 +159,9 @@ LoadResult load(const fs::path& file, const IniFormat& format, Document& doc) {
     size_t end = text.find('\n', start);
     if (end == std::string::npos) end = text.size();
     std::string line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    // Only the file's own line end is taken off: any other carriage return stays, so
+    // that every line end is written back as it was read.
+    if (doc.crlf && !line.empty() && line.back() == '\r') line.pop_back();
     doc.lines.push_back(std::move(line));
     start = end + 1;
   }
@@ -154,8 +196,18 @@ bool save(const fs::path& file, const Document& doc) {
   ok = ok && ::fdatasync(fd) == 0;
   ok = (::close(fd) == 0) && ok;
   ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
-  if (!ok) ::unlink(temp.c_str());
-  return ok;
+  if (!ok) {
+    ::unlink(temp.c_str());
+    return false;
+  }
+  // The rename itself survives a power cut only once the folder is on disk.
+  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+  return true;
 }
 
 std::vector<SectionSpan> findSections(const Document& doc, const std::string& name) {

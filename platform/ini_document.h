@@ -40,6 +40,9 @@ LoadResult load(const std::filesystem::path& file, const IniFormat& format, Docu
 // either the old file or the new one.
 bool save(const std::filesystem::path& file, const Document& doc);
 
+// Removes the temporary files of saves of `file` whose process no longer runs.
+void removeStaleTemporaries(const std::filesystem::path& file);
+
 // A section in the file: its header line and the end of its lines (the next header).
 struct SectionSpan {
   size_t header;

@@ -42,6 +42,16 @@ constexpr int32_t kLoadNoPlate = -2;
 constexpr int32_t kLoadFailed = -3;
 constexpr int32_t kLoadEmpty = -4;
 constexpr int32_t kLoadNoPosturo = -5;
+// A stored header that cannot describe images of its plate is a damaged record.
+constexpr int32_t kLoadDamaged = kLoadFailed;
+
+// The most posture frames a second any of the plates streams: a stored posture rate
+// outside 1 .. this one was not recorded by them.
+constexpr int32_t kHighestPostureRate = 40;
+
+// The image count and image size a Data row states, before anything is sized from them:
+// false when either is non-positive or beyond what a record can hold.
+bool StoredCountsPlausible(int64_t nbImages, int64_t dimImage);
 
 // Frequency and duration of a reading thread: what a posture record is stored with
 // and what loading one gives back to the thread of the mode.
@@ -99,8 +109,11 @@ class TAcqui {
   // The zlib stream of the whole image stream into `destination`; its size.
   int64_t Compress(TStream& destination) const;
   // Replaces Images by its inflated content: its size, or -1 when Images is no zlib
-  // stream (Images unchanged).
+  // stream or inflates past what the record can hold (Images unchanged).
   int64_t Decompress();
+  // Inflates a stored blob, stopping at what NbImages images of DimImage bytes and their
+  // maximum images can hold.
+  bool InflateRecord(std::span<const uint8_t> blob, TStream& out) const;
 
   // --- The Posturo record ---
 
@@ -359,6 +372,8 @@ class TAcqui {
   std::vector<uint8_t> MaxImageRight;
 
  private:
+  // The checked counts describe images of the loaded plate's grid.
+  bool HeaderFitsPlate() const;
   int32_t LoadGuarded(platform::db::Table& data, platform::db::Table& posturo,
                       TThreadTiming& thread);
   // Stores the header fields and the image stream into the record being edited or appended.

@@ -114,7 +114,10 @@ int32_t TAcqui::ReadPosturoFields(Table& posturo, bool header, TThreadTiming& th
       !ParseInteger(posturo.field("Taille").asString(), taille)) {
     return kLoadFailed;
   }
-  const int32_t frequency = posturo.field("Frequence").asInt();
+  const int64_t storedFrequency = posturo.field("Frequence").asInt64();
+  // A rate the plates cannot stream is damage, and would size the smoother's blocks.
+  if (storedFrequency < 1 || storedFrequency > kHighestPostureRate) return kLoadDamaged;
+  const auto frequency = static_cast<int32_t>(storedFrequency);
   const int32_t duration = posturo.field("Duree").asInt();
   thread.Frequency = frequency;
   thread.DurationMs = duration;
@@ -170,7 +173,9 @@ int32_t TAcqui::LoadPosturo(int32_t id, Table& posturo, uint8_t channel, TThread
 
   // The centre-of-gravity stream, computed on singles and stored as the raw frames are.
   std::vector<float> rawSingles(raw.size() / sizeof(float));
-  std::memcpy(rawSingles.data(), raw.data(), rawSingles.size() * sizeof(float));
+  // A blob shorter than one single gives no values (and no pointer to copy from).
+  if (!rawSingles.empty())
+    std::memcpy(rawSingles.data(), raw.data(), rawSingles.size() * sizeof(float));
   std::vector<float> cogSingles(rawSingles.size());
   TPostureInput input;
   input.PairsPerFrame = PairsPerFrame;
@@ -178,7 +183,8 @@ int32_t TAcqui::LoadPosturo(int32_t id, Table& posturo, uint8_t channel, TThread
   TResultPosturo results(input);
   results.BuildCogStream(rawSingles, cogSingles, static_cast<float>(Taille) / 100.0f,
                          ChannelFreq[channel]);
-  std::memcpy(filtered.data(), cogSingles.data(), cogSingles.size() * sizeof(float));
+  if (!cogSingles.empty())
+    std::memcpy(filtered.data(), cogSingles.data(), cogSingles.size() * sizeof(float));
   return static_cast<int32_t>(raw.size());
 }
 

@@ -1,6 +1,7 @@
 // The Data record of an acquisition: load, append, rewrite and phase marks, with the
 // image blob stored raw or as a zlib stream.
 #include <QDate>
+#include <limits>
 #include <stdexcept>
 
 #include "settings/library_settings.h"
@@ -51,13 +52,22 @@ int32_t TAcqui::LoadFromDB(int32_t id, Table& data, Table& plates, Table& postur
   DrawShiftY = 0;
   Loaded = false;
   TypeAcq = AcqTypeOf(data.field("TypeAcq").asInt());
-  DimImage = static_cast<uint16_t>(data.field("DimImage").asInt());
-  NbImages = static_cast<uint16_t>(data.field("NbImages").asInt());
+  const int64_t storedDim = data.field("DimImage").asInt64();
+  const int64_t storedImages = data.field("NbImages").asInt64();
+  const bool countsPlausible = StoredCountsPlausible(storedImages, storedDim);
+  DimImage = countsPlausible ? static_cast<uint16_t>(storedDim) : 0;
+  NbImages = countsPlausible ? static_cast<uint16_t>(storedImages) : 0;
   Poids = data.field("Poids").asDouble();
   Frequence = data.field("Frequence").asInt();
   ImagePeriodMs = Frequence >= 1 ? 1000.0f / static_cast<float>(Frequence) : 0.0f;
   Plate.SensorCount = DimImage;  // a walkway of several modules keeps its width
   if (!Plate.LoadById(data.field("ID_Pla").asInt(), plates)) return kLoadNoPlate;
+  // Nothing is sized from a header that cannot describe images of this plate.
+  if (!countsPlausible || !HeaderFitsPlate()) {
+    Loaded = false;
+    IdAcq = -1;
+    return kLoadDamaged;
+  }
 
   int32_t result = kLoadFailed;
   try {
@@ -195,10 +205,26 @@ int64_t TAcqui::Compress(TStream& destination) const {
   return static_cast<int64_t>(destination.size());
 }
 
+bool StoredCountsPlausible(int64_t nbImages, int64_t dimImage) {
+  constexpr int64_t kMostStored = std::numeric_limits<uint16_t>::max();
+  return nbImages >= 1 && nbImages <= kMostStored && dimImage >= 1 && dimImage <= kMostStored;
+}
+
+bool TAcqui::HeaderFitsPlate() const {
+  // The image is the plate's grid (a walkway's modules side by side).
+  return Plate.NbCapX > 0 && Plate.NbCapY > 0 && DimImage == Plate.SensorCount &&
+         std::size_t{Plate.NbCapX} * Plate.NbCapY <= DimImage;
+}
+
+bool TAcqui::InflateRecord(std::span<const uint8_t> blob, TStream& out) const {
+  const std::size_t capacity = (std::size_t{NbImages} + MaxImageCount()) * DimImage;
+  const InflateResult result = ZlibInflate(blob, capacity, out, capacity);
+  return result == InflateResult::Done || result == InflateResult::Truncated;
+}
+
 int64_t TAcqui::Decompress() {
   TStream inflated;
-  const std::size_t expected = (std::size_t{NbImages} + MaxImageCount()) * DimImage;
-  if (ZlibInflate(Images, expected, inflated) == InflateResult::Corrupt) return -1;
+  if (!InflateRecord(Images, inflated)) return -1;
   if (inflated.empty()) return 0;
   Images = std::move(inflated);
   return static_cast<int64_t>(Images.size());

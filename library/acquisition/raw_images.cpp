@@ -1,7 +1,6 @@
 // The raw images of a record whose copy in memory is compensated for sensor ageing:
 // an edit works on them, and the record is rewritten with them.
 #include "acquisition/acquisition.h"
-#include "numeric/zlib_stream.h"
 #include "platform/db/table.h"
 
 namespace vardbox {
@@ -20,8 +19,7 @@ int32_t TAcqui::RestoreRawImages(platform::db::Table& data) {
   if (raw.empty()) return kRawEmpty;
   if (data.field("zipped").asInt() == 1) {
     TStream inflated;
-    ZlibInflate(raw, (std::size_t{NbImages} + MaxImageCount()) * DimImage, inflated);
-    if (inflated.empty()) return kRawInflatedEmpty;
+    if (!InflateRecord(raw, inflated) || inflated.empty()) return kRawInflatedEmpty;
     raw = std::move(inflated);
   }
   Images = std::move(raw);

@@ -187,11 +187,19 @@ int32_t RecordCoupled(TAcqui& acqui) {
   acqui.TakeCoupledData(
       {timing.Frequency, timing.DurationMs, thread.Images, thread.ImageCount, thread.Pairs});
   acqui.Normalize(kNormalizeTarget);
+  // Both rows or neither: a Posturo row that no Data row names is never shown, and a
+  // Data row without its posture part could never be loaded again.
+  platform::db::Transaction transaction(DataModule->Database);
+  if (!transaction.status().ok()) return kAcqFailed;
   acqui.VP = acqui.AppendPosturoRecord(DataModule->TPosturo, timing);
-  // A Data record without its posture part could never be loaded again.
   if (acqui.VP < 1) return kAcqFailed;
   const int32_t key = acqui.AppendToDB(DataModule->TAcq);
-  if (key >= 1) acqui.CheckSensorAgeing(true);
+  if (key < 1 || !transaction.commit().ok()) {
+    acqui.IdAcq = -1;
+    acqui.VP = 0;
+    return kAcqFailed;
+  }
+  acqui.CheckSensorAgeing(true);
   return key;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/db/database.h"
 #include "platform/db/table.h"
 #include "vardbox.h"
+#include "acquisition/acquisition.h"
 #include "acquisition/acquisition_type.h"
 
 namespace vardbox {
@@ -28,10 +29,15 @@ Table* FindRecord(int32_t key, bool postureTable, bool refresh = false) {
   return table.findKey({Value(key)}) ? &table : nullptr;
 }
 
+// The counts of the Data row, checked as a load checks them: false when damaged.
+bool PlausibleCounts(Table& data) {
+  return StoredCountsPlausible(data.field("NbImages").asInt64(), data.field("DimImage").asInt64());
+}
+
 int32_t Size(int32_t key) {
   if (key == 0) return 0;
   Table* data = FindRecord(key, false);
-  return data ? data->field("DimImage").asInt() : kMissing;
+  return data && PlausibleCounts(*data) ? data->field("DimImage").asInt() : kMissing;
 }
 
 int32_t Type(int32_t key) {
@@ -47,9 +53,12 @@ int32_t Frequency(int32_t key) {
 int32_t ImageCount(int32_t key) {
   Table* record = FindRecord(key, PostureMode, true);
   if (!record) return kMissing;
-  if (PostureMode)
-    return static_cast<int32_t>(int64_t{record->field("Duree").asInt()} *
-                                record->field("Frequence").asInt() / 1000);
+  if (PostureMode) {
+    const int64_t frequency = record->field("Frequence").asInt64();
+    if (frequency < 1 || frequency > kHighestPostureRate) return kMissing;
+    return static_cast<int32_t>(int64_t{record->field("Duree").asInt()} * frequency / 1000);
+  }
+  if (!PlausibleCounts(*record)) return kMissing;
   const int32_t images = record->field("NbImages").asInt();
   return AcqTypeOf(record->field("TypeAcq").asInt()) == TAcqType::TwoFeet ? images / 2 : images;
 }

@@ -15,6 +15,7 @@
 #include "recording/reading_threads.h"
 #include "exports/read_settings.h"
 #include "acquisition/acquisition.h"
+#include "platform/ini_save.h"
 #include "platform/files.h"
 #include "vardbox.h"
 
@@ -62,6 +63,8 @@ int32_t Start(VDWindow hostWnd, const std::string& alias, int32_t flags) {
   DataModule->OpenDatabase(alias);
   DataModule->OpenMainTables();
 
+  // A save of the settings that a crash interrupted leaves its temporary file behind.
+  platform::removeStaleIniTemporaries(SettingsFilePath());
   int32_t result = ReadSettings();
   Seams().RebuildUnitTable();
   StoreFlags(flags);

@@ -1,5 +1,7 @@
 // VDSaveIni and VDConfigConstPost: the settings the host may have changed during the
 // run go back to Vardbox.ini; the posture constants are read again.
+#include <string>
+
 #include "exports/run_export.h"
 #include "settings/library_settings.h"
 #include "settings/library_state.h"
@@ -7,6 +9,7 @@
 #include "settings/settings_text.h"
 #include "platform/files.h"
 #include "platform/ini.h"
+#include "platform/ini_save.h"
 #include "platform/text.h"
 #include "vardbox.h"
 
@@ -14,21 +17,27 @@ using namespace vardbox;
 
 VD_EXPORT void VDSaveIni() {
   RunExport([&] {
-    platform::IniFile ini(SettingsFilePath());
-    ini.writeInteger("DYNAMIC", "Freq", DynFreq);
-    ini.writeInteger("DYNAMIC", "Duration", static_cast<int>(platform::roundHalfEven(DynDuration)));
-    ini.writeBool("DYNAMIC", "Video", DynVideo);
-    ini.writeInteger("POSTURO", "Freq", PostFreq);
-    // Always with a point: the reader takes nothing else.
-    ini.writeString("POSTURO", "Duration", ShortestDecimal(PostDuration));
-    ini.writeInteger("POSTURO", "ScanFact", PostScanFact);
-    ini.writeBool("POSTURO", "Video", PostVideo);
-    ini.writeInteger("Config", "UnitPressure", PressureUnit);
-    ini.writeInteger("Config", "MesureSystem", MeasureSystem);
-    ini.writeInteger("Main", "LastUser", LastUser);
-    ini.writeInteger("PLATE", "Filter", FilterStd);
-    ini.writeInteger("PLATE", "UsbFilter", FilterUsb);
-    ini.writeInteger("PLATE", "zpdFilter", FilterZpd);
+    const auto whole = [](int v) { return std::to_string(v); };
+    const auto flag = [](bool v) { return std::string(v ? "1" : "0"); };
+    // One rewrite of the file: a crash leaves all the old values or all the new ones.
+    platform::writeIniEntries(
+        SettingsFilePath(), {},
+        {
+            {"DYNAMIC", "Freq", whole(DynFreq)},
+            {"DYNAMIC", "Duration", whole(static_cast<int>(platform::roundHalfEven(DynDuration)))},
+            {"DYNAMIC", "Video", flag(DynVideo)},
+            {"POSTURO", "Freq", whole(PostFreq)},
+            // Always with a point: the reader takes nothing else.
+            {"POSTURO", "Duration", ShortestDecimal(PostDuration)},
+            {"POSTURO", "ScanFact", whole(PostScanFact)},
+            {"POSTURO", "Video", flag(PostVideo)},
+            {"Config", "UnitPressure", whole(PressureUnit)},
+            {"Config", "MesureSystem", whole(MeasureSystem)},
+            {"Main", "LastUser", whole(LastUser)},
+            {"PLATE", "Filter", whole(FilterStd)},
+            {"PLATE", "UsbFilter", whole(FilterUsb)},
+            {"PLATE", "zpdFilter", whole(FilterZpd)},
+        });
   });
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 
 namespace vardbox {
 
@@ -12,6 +13,8 @@ namespace {
 constexpr std::size_t kMaxChunk = UINT_MAX;
 // Output room for a stream of unknown size, and the least a growth adds.
 constexpr std::size_t kMinOutput = 64 * 1024;
+// Stored images rarely compress beyond this; a larger stream grows its room as it goes.
+constexpr std::size_t kPlausibleRatio = 64;
 }  // namespace
 
 std::vector<uint8_t> ZlibCompress(std::span<const uint8_t> data) {
@@ -26,36 +29,56 @@ std::vector<uint8_t> ZlibCompress(std::span<const uint8_t> data) {
 }
 
 InflateResult ZlibInflate(std::span<const uint8_t> compressed, std::size_t expectedSize,
-                          std::vector<uint8_t>& out) {
+                          std::vector<uint8_t>& out, std::size_t limit, std::size_t* produced) {
   out.clear();
+  if (produced != nullptr) *produced = 0;
   z_stream z{};
   if (inflateInit(&z) != Z_OK) return InflateResult::Corrupt;
-  // One byte beyond the expected size lets the stream's end be read in the same pass.
-  out.resize(std::max<std::size_t>(expectedSize ? expectedSize + 1 : 0, kMinOutput));
+  // One byte beyond the limit tells a stream that overflows it from one that fills it.
+  const std::size_t room = limit == SIZE_MAX ? limit : limit + 1;
+  // A header may lie: the first size is bounded by what the compressed bytes can give.
+  const std::size_t plausible =
+      std::max(kMinOutput, compressed.size() > SIZE_MAX / kPlausibleRatio
+                               ? SIZE_MAX
+                               : compressed.size() * kPlausibleRatio);
+  const std::size_t first = expectedSize ? std::min(expectedSize + 1, plausible) : kMinOutput;
+  out.resize(std::min(std::max(first, kMinOutput), room));
   std::size_t in = 0;
-  std::size_t produced = 0;
+  std::size_t made = 0;
   int rc = Z_OK;
+  bool tooLarge = false;
   while (rc == Z_OK) {
-    if (produced == out.size()) out.resize(out.size() + std::max(out.size() / 2, kMinOutput));
+    if (made == out.size()) {
+      if (made >= room) {
+        tooLarge = true;
+        break;
+      }
+      out.resize(std::min(room, out.size() + std::max(out.size() / 2, kMinOutput)));
+    }
     const std::size_t inChunk = std::min(compressed.size() - in, kMaxChunk);
-    const std::size_t outChunk = std::min(out.size() - produced, kMaxChunk);
+    const std::size_t outChunk = std::min(out.size() - made, kMaxChunk);
     z.next_in = const_cast<Bytef*>(compressed.data() + in);
     z.avail_in = static_cast<uInt>(inChunk);
-    z.next_out = out.data() + produced;
+    z.next_out = out.data() + made;
     z.avail_out = static_cast<uInt>(outChunk);
     rc = inflate(&z, Z_NO_FLUSH);
     in += inChunk - z.avail_in;
-    produced += outChunk - z.avail_out;
+    made += outChunk - z.avail_out;
     // No progress with all the input used: the stream was cut short.
     if (rc == Z_BUF_ERROR && in == compressed.size()) break;
     if (rc == Z_BUF_ERROR) rc = Z_OK;
   }
   inflateEnd(&z);
+  if (produced != nullptr) *produced = made;
+  if (tooLarge || made > limit) {
+    out.clear();
+    return InflateResult::TooLarge;
+  }
   if (rc != Z_STREAM_END && rc != Z_BUF_ERROR) {
     out.clear();
     return InflateResult::Corrupt;
   }
-  out.resize(produced);
+  out.resize(made);
   return rc == Z_STREAM_END ? InflateResult::Done : InflateResult::Truncated;
 }
 

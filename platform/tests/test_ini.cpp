@@ -84,6 +84,42 @@ TEST_F(IniFileTest, AWindows1252FileIsReadAsUtf8AndStaysWindows1252) {
   EXPECT_EQ(readBytes(file()), "[Patient]\r\nNom=H\xE9l\xE8ne\r\nPrenom=Zo\xE9\r\n");
 }
 
+TEST_F(IniFileTest, AWindows1252FileKeepsItsEncodingOnceItsOnlyOddByteIsRewritten) {
+  // "\xC3\xA9" reads as two Windows-1252 letters; "\xE9" alone tells the encoding.
+  writeBytes(file(), "[Patient]\nVille=\xC3\xA9vry\nNom=Ren\xE9\n");
+  IniFile patient = ini();
+  ASSERT_TRUE(patient.writeString("Patient", "Age", "40"));
+  EXPECT_EQ(readBytes(file()), "[Patient]\nVille=\xC3\xA9vry\nNom=Ren\xE9\nAge=40\n")
+      << "a write to another key keeps every byte";
+  ASSERT_TRUE(patient.writeString("Patient", "Nom", "Rene"));
+  EXPECT_EQ(patient.readString("Patient", "Ville"), "\xC3\x83\xC2\xA9vry")
+      << "still read as Windows-1252";
+  ASSERT_TRUE(patient.writeString("Patient", "Age", "41"));
+  EXPECT_EQ(readBytes(file()), "[Patient]\nVille=\xC3\xA9vry\nNom=Rene\nAge=41\n");
+}
+
+TEST_F(IniFileTest, LineEndsComeBackByteForByte) {
+  const struct {
+    const char* name;
+    const char* before;
+    const char* after;
+  } cases[] = {
+      {"a CR CR LF line in a file of bare line feeds", "[A]\nX=1\nY=2\r\r\n",
+       "[A]\nX=5\nY=2\r\r\n"},
+      {"a CR LF line in a file of bare line feeds", "[A]\nX=1\nY=2\r\n", "[A]\nX=5\nY=2\r\n"},
+      {"a CR CR LF line in a CR LF file", "[A]\r\nX=1\r\nY=2\r\r\n",
+       "[A]\r\nX=5\r\nY=2\r\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeBytes(file(), c.before);
+    IniFile settings = ini();
+    EXPECT_EQ(settings.readString("A", "Y"), "2");
+    ASSERT_TRUE(settings.writeString("A", "X", "5"));
+    EXPECT_EQ(readBytes(file()), c.after);
+  }
+}
+
 TEST_F(IniFileTest, AFileOfAnotherProgramIsWrittenInWindows1252WithCrlf) {
   IniFile patient(file(), IniFormat{IniEncoding::Windows1252, true});
   ASSERT_TRUE(patient.writeString("Patient", "Nom", "\xC3\x89lise"));  // Élise

@@ -116,6 +116,36 @@ TEST_P(PosturoRecord, HeaderTextsAndCodes) {
   }
 }
 
+TEST_P(PosturoRecord, AFrequencyThePlatesCannotStreamIsADamagedRecord) {
+  for (const int frequency : {32767, 41, 0, -5}) {
+    SCOPED_TRACE(frequency);
+    const int32_t key = Store();
+    db().Update("Posturo", key, {{"Frequence", Value(frequency)}});
+    TAcqui a;
+    a.CreateChannelStreams(4);
+    TThreadTiming thread;
+    EXPECT_EQ(a.LoadPosturo(key, *db().posturo, kChannelToSamples, thread), kLoadDamaged);
+    EXPECT_FALSE(a.Loaded);
+    EXPECT_EQ(a.LoadPosturo(key, *db().posturo, 2, thread), kLoadDamaged)
+        << "no smoothing block is sized from it";
+  }
+  const int32_t key = Store();
+  db().Update("Posturo", key, {{"Frequence", Value(kHighestPostureRate)}});
+  TAcqui a;
+  TThreadTiming thread;
+  EXPECT_GT(a.LoadPosturo(key, *db().posturo, kChannelToSamples, thread), 0);
+}
+
+TEST_P(PosturoRecord, ABlobShorterThanOneValueLoadsIntoAChannelWithoutValues) {
+  const int32_t key = Store();
+  db().Update("Posturo", key, {{"Data", Value(TStream{1, 2})}});
+  TAcqui a;
+  a.CreateChannelStreams(4);
+  TThreadTiming thread;
+  EXPECT_EQ(a.LoadPosturo(key, *db().posturo, 2, thread), 2);
+  EXPECT_EQ(a.ChannelFiltered[2]->size(), 2u);
+}
+
 TEST_P(PosturoRecord, MissingAndEmptyRecords) {
   TAcqui a;
   TThreadTiming thread;

@@ -9,6 +9,7 @@
 #include "acquisition/tests/acquisition_fixture.h"
 #include "numeric/image_buffers.h"
 #include "numeric/zlib_stream.h"
+#include "numeric/tests/zlib_bomb.h"
 #include "platform/ini.h"
 
 namespace vardbox {
@@ -110,11 +111,27 @@ TEST_P(DataRecord, LoadCodesLeaveTheObjectUnloaded) {
       {"a compressed stream cut short", blob(TStream(whole.begin(), whole.begin() + 40), 1),
        kLoadEmpty},
       {"half a maximum image after the images", blob(ImageStream(4 + 1, 2304), 0), kLoadEmpty},
+      {"NbImages -1 and DimImage -1",
+       [](AcquisitionDb& d, int32_t key) {
+         d.Update("Data", key, {{"NbImages", Value(-1)}, {"DimImage", Value(-1)}});
+       },
+       kLoadDamaged},
+      {"no images",
+       [](AcquisitionDb& d, int32_t key) { d.Update("Data", key, {{"NbImages", Value(0)}}); },
+       kLoadDamaged},
+      {"an image size that is not the plate's",
+       [](AcquisitionDb& d, int32_t key) { d.Update("Data", key, {{"DimImage", Value(2000)}}); },
+       kLoadDamaged},
+      {"a 1 MB blob that would inflate to 1 GiB", blob(ZeroBomb(1024), 1), kLoadDamaged},
       {"a coupled record whose Posturo part is missing",
        [](AcquisitionDb& d, int32_t key) {
          d.Update("Data", key, {{"TypeAcq", Value(4)}, {"VP", Value(999)}});
        },
        kLoadNoPosturo},
+      // Last: the plate row stays spoilt for the cases after it.
+      {"a plate row without a grid",
+       [](AcquisitionDb& d, int32_t) { d.Update("Plates", 9, {{"NbCapX", Value(0)}}); },
+       kLoadDamaged},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

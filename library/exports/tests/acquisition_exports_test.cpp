@@ -587,6 +587,33 @@ TEST_F(AcquisitionExports, ACoupledRecordingStoresBothRecordsAndItsLogLine) {
   EXPECT_EQ(CurrentAcqui->VP, posture);
 }
 
+// The engine refuses every new Data row, as a full disk or a lost server would.
+void RefuseDataRows(platform::db::Database& db) {
+  ASSERT_TRUE(db.execute("CREATE TRIGGER refuse_data BEFORE INSERT ON \"Data\" "
+                         "BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                  .ok());
+}
+
+TEST_F(AcquisitionExports, ACoupledRecordingWhoseDataRowIsRefusedStoresNeitherRow) {
+  Start(kWithPosturePlate, true);
+  RefuseDataRows(database_->db());
+  HostValidatesAfter(kPreviewMs);
+  EXPECT_EQ(VDCreateCouplage(1000, 10, "CODE", "S3", 1, 40, 170, 70, false), -1);
+  EXPECT_TRUE(Idle);
+  EXPECT_EQ(Rows("Data"), 0);
+  EXPECT_EQ(Rows("Posturo"), 0) << "no posture row left that no Data row names";
+  EXPECT_EQ(CurrentAcqui->IdAcq, -1);
+}
+
+TEST_F(AcquisitionExports, ARefusedImageRowStoresNothingAndGivesTheFailureCode) {
+  Start();
+  RefuseDataRows(database_->db());
+  HostValidatesAfter(kPreviewMs);
+  EXPECT_EQ(VDCreate(kStatic, 70, nullptr, true, false), -1);
+  EXPECT_TRUE(Idle);
+  EXPECT_EQ(Rows("Data"), 0);
+}
+
 TEST_F(AcquisitionExports, OtherRecordingsBesideThePosturePlateOnlyCountInTheLog) {
   Start(kWithPosturePlate, true);
   HostValidatesAfter(kPreviewMs);

@@ -69,6 +69,33 @@ TEST_F(ReadBack, TheCountingExportsReadTheRecordWithoutLoadingIt) {
   EXPECT_EQ(Acqui().IdAcq, -1) << "nothing was loaded";
 }
 
+TEST_F(ReadBack, TheCountingExportsRefuseTheHeadersALoadRefuses) {
+  // Written past the database layer, as a damaged file or another program leaves them.
+  const struct {
+    const char* name;
+    const char* assignment;
+  } cases[] = {
+      {"a stored size of 1e20", "\"DimImage\" = 1e20"},
+      {"a size of -1", "\"DimImage\" = -1"},
+      {"a size beyond any record", "\"DimImage\" = 70000"},
+      {"an image count of 1e20", "\"NbImages\" = 1e20"},
+      {"an image count of -1", "\"NbImages\" = -1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int32_t key = Store(2, 4, Repeat(Numbered(0), 5));
+    ASSERT_TRUE(DataModule->Database
+                    .execute(std::string("UPDATE \"Data\" SET ") + c.assignment +
+                                 " WHERE \"ID_Acq\" = ?",
+                             {platform::db::Value(key)})
+                    .ok());
+    ASSERT_TRUE(DataModule->TAcq.refresh().ok());
+    EXPECT_EQ(VDSize(key), -1);
+    EXPECT_EQ(VDNbImg(key), -1);
+    EXPECT_LT(VDLoadData(key, nullptr), 0) << "the load agrees";
+  }
+}
+
 TEST_F(ReadBack, InPostureModeTheCountsComeFromThePostureRecord) {
   PairsPerFrame = 1;
   const int32_t posture = StorePosturo(std::vector<float>(2 * 125, 1.0f), 25);  // 5000 ms

@@ -2,6 +2,11 @@
 // VDConfigConstPost reads the posture constants again.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -11,6 +16,7 @@
 #include "settings/settings_reader.h"
 #include "settings/tests/library_home.h"
 #include "platform/ini.h"
+#include "platform/ini_save.h"
 #include "settings/tests/scoped_locale.h"
 #include "vardbox.h"
 
@@ -77,6 +83,60 @@ TEST(SaveIni, KeepsCommentsUnrelatedKeysAndTheirOrder) {
   EXPECT_EQ(ini.readString("PLATE", "UsbFilter"), "5");
   EXPECT_EQ(ini.readString("PLATE", "zpdFilter"), "7");
   EXPECT_EQ(ini.readString("cpu", "overlap", "absent"), "absent") << "not part of the save";
+}
+
+// Every value VDSaveIni writes set to k.
+void SetAllSaved(int k) {
+  DynFreq = k;
+  DynDuration = k;
+  PostFreq = k;
+  PostScanFact = k;
+  PressureUnit = k;
+  MeasureSystem = k;
+  LastUser = k;
+  FilterStd = k;
+  FilterUsb = k;
+  FilterZpd = k;
+}
+
+TEST(SaveIni, AKillDuringSavesLeavesAllOldOrAllNewValues) {
+  LibraryHome home;
+  home.write("Vardbox.ini", "[Other]\nKey=Value\n");
+  SetAllSaved(0);
+  VDSaveIni();
+  const platform::IniFile ini(SettingsFilePath());
+  const std::vector<std::pair<const char*, const char*>> keys = {
+      {"DYNAMIC", "Freq"},      {"DYNAMIC", "Duration"}, {"POSTURO", "Freq"},
+      {"POSTURO", "ScanFact"},  {"Config", "UnitPressure"}, {"Config", "MesureSystem"},
+      {"Main", "LastUser"},     {"PLATE", "Filter"},     {"PLATE", "UsbFilter"},
+      {"PLATE", "zpdFilter"}};
+  for (int round = 1; round <= 50; ++round) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (int k = round * 100000;; ++k) {  // saves until killed
+        SetAllSaved(k);
+        VDSaveIni();
+      }
+    }
+    // The kill lands wherever the child is: the check holds at any point.
+    ::usleep(static_cast<useconds_t>(500 + 150 * round));
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    SCOPED_TRACE(round);
+    EXPECT_EQ(ini.readString("Other", "Key"), "Value");
+    const int first = ini.readInteger("DYNAMIC", "Freq", -1);
+    for (const auto& [section, key] : keys)
+      EXPECT_EQ(ini.readInteger(section, key, -2), first) << section << " " << key;
+  }
+  // A temporary file of a save whose process is gone does not survive the next start.
+  const pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ::waitpid(gone, nullptr, 0);
+  home.write(".Vardbox.ini." + std::to_string(gone) + ".0.tmp", "[DYNAMIC]\nFreq=1\n");
+  platform::removeStaleIniTemporaries(SettingsFilePath());
+  for (const auto& entry : std::filesystem::directory_iterator(home.folder()))
+    EXPECT_FALSE(entry.path().filename().string().ends_with(".tmp")) << entry.path();
 }
 
 TEST(SaveIni, DynamicDurationIsWrittenAsWholeSeconds) {

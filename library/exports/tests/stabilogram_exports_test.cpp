@@ -43,7 +43,7 @@ class StabilogramExports : public DrawingExports {
   }
   // A coupled acquisition of `images` images with its posture record: its key.
   int32_t StoreCoupled(uint16_t images) {
-    const int32_t posturo = StorePosturo(images, 50);
+    const int32_t posturo = StorePosturo(images, 40);  // a rate the posture plate streams
     TAcqui record;
     testing::Prepare(record, DataModule->TPla, 9, 4, images);
     record.VP = posturo;

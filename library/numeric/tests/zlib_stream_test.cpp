@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "numeric/tests/zlib_bomb.h"
+
 namespace vardbox {
 namespace {
 
@@ -54,6 +56,42 @@ TEST(ZlibStream, TellsCutAndDamagedStreamsApart) {
   EXPECT_TRUE(out.empty());
   EXPECT_EQ(ZlibInflate(ZlibCompress({}), 0, out), InflateResult::Done);
   EXPECT_TRUE(out.empty());
+}
+
+TEST(ZlibStream, TheBombFixtureIsAValidStream) {
+  Bytes out;
+  EXPECT_EQ(ZlibInflate(testing::ZeroBomb(3), 0, out), InflateResult::Done);
+  EXPECT_EQ(out, Bytes(3 << 20, 0));
+}
+
+TEST(ZlibStream, StopsAtItsLimitInsteadOfInflatingABomb) {
+  const Bytes bomb = testing::ZeroBomb(1024);  // 1 GiB of zeros in about 1 MB
+  ASSERT_LT(bomb.size(), 1200000u);
+  const std::size_t limit = 4 << 20;
+  Bytes out;
+  std::size_t produced = 0;
+  EXPECT_EQ(ZlibInflate(bomb, limit, out, limit, &produced), InflateResult::TooLarge);
+  EXPECT_TRUE(out.empty());
+  EXPECT_GT(produced, limit);
+  EXPECT_LE(produced, limit + 1) << "the inflate loop ran no further than the limit";
+}
+
+TEST(ZlibStream, ASizeHintFromALyingHeaderReservesNothingOfIt) {
+  const Bytes data = Sample(1000);
+  Bytes out;
+  const std::size_t claimed = std::size_t{1} << 40;  // a header asking for a terabyte
+  EXPECT_EQ(ZlibInflate(ZlibCompress(data), claimed, out, claimed), InflateResult::Done);
+  EXPECT_EQ(out, data);
+  EXPECT_LE(out.capacity(), std::size_t{1} << 20) << "sized from the stream, not the claim";
+}
+
+TEST(ZlibStream, AStreamExactlyAtItsLimitIsWhole) {
+  const Bytes data = Sample(200000);
+  Bytes out;
+  EXPECT_EQ(ZlibInflate(ZlibCompress(data), data.size(), out, data.size()), InflateResult::Done);
+  EXPECT_EQ(out, data);
+  EXPECT_EQ(ZlibInflate(ZlibCompress(data), data.size(), out, data.size() - 1),
+            InflateResult::TooLarge);
 }
 
 }  // namespace
