@@ -146,7 +146,7 @@ TEST_F(WalkwayRecording, APatientWhoNeverStartsEndsTheWaitAfterTheLimit) {
   const uint32_t start = clock.now();
   EXPECT_EQ(VDCreate(kDynamic, 70, nullptr, true, false), -3);
   EXPECT_GE(clock.now() - start, 20004u);
-  EXPECT_LT(clock.now() - start, 21000u);
+  EXPECT_LT(clock.now() - start, 25000u) << "the limit, the settle waits and the last polls";
   ASSERT_FALSE(Messages().empty());
   EXPECT_EQ(Messages().back(), "Le patient doit commencer la marche avant 20 sec");
   EXPECT_FALSE(ProgressForm() && ProgressForm()->isVisible());

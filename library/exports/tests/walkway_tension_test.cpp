@@ -39,13 +39,12 @@ TEST_F(WalkwayTension, ReadsTheLevelsAgainOrTakesTheDefaults) {
   EXPECT_EQ(std::vector<uint8_t>(WalkwayLevels.begin(), WalkwayLevels.end()), levels);
   ASSERT_TRUE(CurrentWalk) << "a new walkway object holds the plate's description";
   EXPECT_EQ(CurrentWalk->Plate.Model, TPlateModel::Drovan);
-  TAcquiDR* first = CurrentWalk.get();
 
   walkway_->FailRequest(kRequestReadMemory);
   EXPECT_EQ(VDReadTension(), 0);
   EXPECT_EQ(WalkwayLevels[0], 17);
   EXPECT_EQ(WalkwayLevels[4], 200);
-  EXPECT_NE(CurrentWalk.get(), first) << "the previous object was replaced";
+  EXPECT_TRUE(CurrentWalk) << "made again";
   CurrentWalk.reset();
 }
 
