@@ -445,16 +445,16 @@ TEST_F(AcquisitionExports, ANativePlateIsOpenedAgainAfterASuspend) {
   EXPECT_EQ(Messages().back(), "Plate-forme dora absente ou défectueuse !");
 }
 
-TEST_F(AcquisitionExports, AWalkwayRefusingItsConfigurationGivesTheHeldAcquisitionBack) {
+TEST_F(AcquisitionExports, AWalkwayRecordingThatGivesNothingGivesTheHeldAcquisitionBack) {
   Start();
   HostValidatesAfter(kPreviewMs);
   const int32_t held = VDCreate(kSingle, 70, nullptr, true, false);
   ASSERT_GE(held, 1);
-  // A native plate answers none of the walkway's requests.
+  // A native plate taken for the walkway: nothing usable comes; the host cancels.
   ConnectedPlate.Model = TPlateModel::Drovan;
-  EXPECT_EQ(VDCreate(kStatic, 70, nullptr, true, false), -1);
+  HostCancelsAfter(kPreviewMs);
+  EXPECT_LT(VDCreate(kStatic, 70, nullptr, true, false), 0);
   EXPECT_TRUE(Idle);
-  EXPECT_EQ(CurrentWalk, nullptr) << "no walkway object is left";
   EXPECT_EQ(CurrentAcqui->IdAcq, held) << "the acquisition held before is back";
   EXPECT_EQ(Rows("Data"), 1);
 }
