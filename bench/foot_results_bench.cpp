@@ -8,6 +8,7 @@
 
 #include "acquisition/acquisition.h"
 #include "ratio_reporter.h"
+#include "sensor_sum.h"
 #include "two_feet_step.h"
 
 namespace {
@@ -41,23 +42,9 @@ void BM_CalcResults(benchmark::State& state) {
 }
 BENCHMARK(BM_CalcResults)->Unit(benchmark::kMicrosecond);
 
-// Blocks of a fixed length, so that the compiler adds 16 sensors at a time.
-uint64_t SumOfEverySensor(const std::vector<uint8_t>& bytes) {
-  constexpr std::size_t kBlock = 64;
-  uint64_t sum = 0;
-  std::size_t i = 0;
-  for (; i + kBlock <= bytes.size(); i += kBlock) {
-    uint32_t block = 0;
-    for (std::size_t j = 0; j < kBlock; ++j) block += bytes[i + j];
-    sum += block;
-  }
-  for (; i < bytes.size(); ++i) sum += bytes[i];
-  return sum;
-}
-
 void BM_SumEverySensor(benchmark::State& state) {
   const vardbox::TAcqui& a = Recorded();
-  for (auto _ : state) benchmark::DoNotOptimize(SumOfEverySensor(a.Images));
+  for (auto _ : state) benchmark::DoNotOptimize(bench::SumOfEverySensor(a.Images));
 }
 BENCHMARK(BM_SumEverySensor)->Unit(benchmark::kMicrosecond);
 

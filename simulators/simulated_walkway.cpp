@@ -59,6 +59,8 @@ void SimulatedWalkway::FinishRecording(uint32_t count) {
   std::vector<std::vector<uint8_t>> images;
   for (uint32_t k = 0; k < count; ++k) {
     images.push_back(WalkImage(columns_, kLines, static_cast<double>(k) / rate_));
+    // Walking the other way is the same walk turned half round.
+    if (farEnd_) std::reverse(images.back().begin(), images.back().end());
   }
   SetBlocks(images);
   state_ = kStateIdle;
@@ -105,6 +107,27 @@ void SimulatedWalkway::SetBlocks(const std::vector<std::vector<uint8_t>>& images
   infoSent_ = dataSent_ = 0;
 }
 
+void SimulatedWalkway::ServeBlocks(std::vector<uint8_t> info, std::vector<uint8_t> data) {
+  std::lock_guard lock(mutex_);
+  state_ = kStateIdle;
+  images_ = info.size() / kInfoRecordSize;
+  infoSize_ = static_cast<int32_t>(info.size());
+  dataSize_ = static_cast<int32_t>(data.size());
+  info_ = std::move(info);
+  data_ = std::move(data);
+  info_.resize(Padded(info_.size()));
+  data_.resize(Padded(data_.size()));
+  infoSent_ = dataSent_ = 0;
+}
+
+void SimulatedWalkway::PrepareRealTimeImage() {
+  std::vector<uint8_t> image(static_cast<std::size_t>(columns_) * kLines);
+  DrawStandingFeet(image, columns_, kLines, columns_ / 2.0, kLines / 2.0, 1, 0,
+                   kStandingFootLength, realTimeFrame_++);
+  SetBlocks({image});
+  state_ = kStateRealTime;
+}
+
 void SimulatedWalkway::Reset() {
   state_ = kStateIdle;
   SetBlocks({});
@@ -115,6 +138,10 @@ bool SimulatedWalkway::AnswerIn(PlatePipe pipe, const UsbRequest& request,
   switch (request.code) {
     case vardbox::kRequestWalkwayStatus: {
       if (reply.size() != 4) return false;
+      // In real time a new picture waits once the last one was read.
+      if (state_ == kStateRealTime && infoSent_ >= info_.size() && dataSent_ >= data_.size()) {
+        PrepareRealTimeImage();
+      }
       const uint32_t count = Recorded();
       PutLittleEndian(reply.data(), state_, 2);
       PutLittleEndian(reply.data() + 2, count, 2);
@@ -157,11 +184,7 @@ bool SimulatedWalkway::AnswerOut(PlatePipe /*pipe*/, const UsbRequest& request) 
         const uint32_t recorded = Recorded();
         if (state_ == kStateRecording) FinishRecording(recorded);
       } else {  // prepared: show what stands on it now
-        std::vector<uint8_t> image(static_cast<std::size_t>(columns_) * kLines);
-        DrawStandingFeet(image, columns_, kLines, columns_ / 2.0, kLines / 2.0, 1, 0,
-                         kStandingFootLength, realTimeFrame_++);
-        SetBlocks({image});
-        state_ = kStateRealTime;
+        PrepareRealTimeImage();
       }
       return true;
     }

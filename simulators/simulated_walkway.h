@@ -5,6 +5,7 @@
 // being started, it holds one real-time image of a person standing on it.
 #pragma once
 
+#include <mutex>
 #include <vector>
 
 #include "simulators/simulated_device.h"
@@ -26,6 +27,13 @@ class SimulatedWalkway : public SimulatedDevice {
   explicit SimulatedWalkway(uint8_t modules = 3);
 
   int Columns() const { return columns_; }
+  // The blocks a recording left, as given (a test's own records and bytes).
+  void ServeBlocks(std::vector<uint8_t> info, std::vector<uint8_t> data);
+  // The person starts at the last column and walks towards column 0.
+  void SetWalkFromFarEnd(bool farEnd) {
+    std::lock_guard lock(mutex_);
+    farEnd_ = farEnd;
+  }
 
  protected:
   bool AnswerIn(PlatePipe pipe, const UsbRequest& request, std::span<uint8_t> reply) override;
@@ -38,6 +46,7 @@ class SimulatedWalkway : public SimulatedDevice {
   void FinishRecording(uint32_t count);
   void SetBlocks(const std::vector<std::vector<uint8_t>>& images);
   void Reset();
+  void PrepareRealTimeImage();
 
   int columns_;
   uint8_t modules_;
@@ -46,6 +55,7 @@ class SimulatedWalkway : public SimulatedDevice {
   uint32_t startTick_ = 0;  // when the recording started
   uint32_t rate_ = 100;     // images per second
   int realTimeFrame_ = 0;
+  bool farEnd_ = false;
   std::vector<uint8_t> info_, data_;  // the blocks, padded as the walkway sends them
   std::size_t images_ = 0;            // images in the blocks
   int32_t infoSize_ = 0, dataSize_ = 0;

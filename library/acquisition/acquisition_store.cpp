@@ -7,7 +7,7 @@
 #include "settings/library_settings.h"
 #include "settings/current_measure.h"
 #include "acquisition/acquisition.h"
-#include "acquisition/acquisition_pending.h"
+#include "acquisition/walkway_acquisition.h"
 #include "numeric/zlib_stream.h"
 #include "platform/db/table.h"
 #include "acquisition/acquisition_type.h"
@@ -112,7 +112,10 @@ int32_t TAcqui::LoadGuarded(Table& data, Table& posturo, TThreadTiming& thread) 
   if (withoutMaxImages) RebuildMaxImages();
 
   if (TypeAcq == TAcqType::Walkway) {
-    if (PendingRoutines().LoadWalkway) PendingRoutines().LoadWalkway(*this);
+    if (!CurrentWalk) CurrentWalk = std::make_unique<TAcquiDR>();
+    CurrentWalk->CopyFrom(*this);
+    CurrentWalk->DrResults.ComputedFor = -1;
+    CurrentWalk->EnsureResults();
   } else {
     CalcResults(CurrentMeasureSettings());
   }

@@ -7,6 +7,7 @@
 
 #include "exports/acquisition_export_support.h"
 #include "exports/run_export.h"
+#include "exports/walkway_acquire.h"
 #include "plates/plate_family.h"
 #include "recording/acquisition_messages.h"
 #include "plates/connected_plate.h"
@@ -22,7 +23,6 @@
 #include "forms/param_dyn_form.h"
 #include "forms/param_pos_form.h"
 #include "acquisition/acquisition.h"
-#include "acquisition/acquisition_pending.h"
 #include "acquisition/current_acquisition.h"
 #include "settings/display_options.h"
 #include "settings/drawing_state.h"
@@ -232,12 +232,10 @@ int32_t StoreRecording(TAcqui& acqui, TAcqType type, uint16_t idOnEntry, uint16_
 
 // The walkway records through its own routine; CurrentAcqui then holds the new
 // record, or again the one it held before.
-int32_t RecordOnWalkway(TAcqui& acqui, TAcqType type, float weight, uint16_t* idOut, bool noDialog,
-                        bool videoAllowed) {
+int32_t RecordOnWalkway(TAcqui& acqui, TAcqType type, float weight, uint16_t* idOut,
+                        bool noDialog) {
   const int32_t previous = acqui.IdAcq;
-  const auto& walkway = PendingRoutines().AcquireWithWalkway;
-  const int32_t result =
-      walkway ? walkway(type, idOut, noDialog, videoAllowed, weight) : kAcqFailed;
+  const int32_t result = AcquireWithWalkway(type, idOut, noDialog, weight);
   if (result >= 1) {
     LoadCurrentAcqui(result);
   } else {
@@ -283,7 +281,7 @@ int32_t Create(TAcqType type, float weight, uint16_t* idOut, bool noDialog, bool
   DisplayOptions.OptCopTrace = 0;
   DisplayOptions.OptMaxTrace = 0;
   if (IsWalkway(ConnectedPlate.Model)) {
-    return RecordOnWalkway(acqui, type, weight, idOut, noDialog, videoAllowed);
+    return RecordOnWalkway(acqui, type, weight, idOut, noDialog);
   }
 
   LivePreview(acqui, type, weight);

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "acquisition/acquisition.h"
+#include "acquisition/walkway_acquisition.h"
 #include "drawing/palette.h"
 #include "exports/step_gain.h"
 #include "settings/library_state.h"
@@ -15,6 +16,7 @@ void InitializeLoadState() {
   ResetModuleState();
   StepGain = 0;
   CurrentAcqui = std::make_unique<TAcqui>();
+  CurrentWalk.reset();
 }
 
 }  // namespace vardbox

@@ -15,6 +15,7 @@
 #include "recording/reading_threads.h"
 #include "exports/read_settings.h"
 #include "acquisition/acquisition.h"
+#include "acquisition/walkway_acquisition.h"
 #include "platform/ini_save.h"
 #include "platform/files.h"
 #include "vardbox.h"
@@ -96,6 +97,7 @@ void ShutDown() {
   Seams().ReleaseLibraryForms();
   FreeReadingThread();
   if (PostureMode) CurrentAcqui->FreeFootPictures();
+  CurrentWalk.reset();
   if (!DataModule) return;
   DataModule->CloseTables();
   DataModule.reset();

@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "acquisition/walkway_acquisition.h"
 #include "exports/run_export.h"
 #include "plates/connected_plate.h"
 #include "plates/driver_library.h"
 #include "plates/plate_family.h"
+#include "settings/box_log.h"
 #include "settings/library_settings.h"
 #include "settings/message_pump.h"
 #include "results/posture_analysis_window.h"
@@ -24,6 +26,8 @@ constexpr uint32_t kCountSpanMs = 499;  // reads are counted over half a second
 constexpr uint32_t kMaxCount = 65535;   // the count is kept in 16 bits
 constexpr int32_t kContinuousFailed = -6;
 constexpr int32_t kFailed = -1;
+// The weight the walkway's live picture spreads over the sensors, kg.
+constexpr double kLiveWeight = 80;
 
 // Whole seconds, truncated towards zero (a value beyond the integers is held at their end).
 int32_t WholeSeconds(float seconds) {
@@ -72,9 +76,19 @@ VD_EXPORT int32_t VDBuildGhostList() {
 
 VD_EXPORT int32_t VDStartAcqContinue() {
   return RunExport(kFailed, [&]() -> int32_t {
-    // The walkway takes its static parameters through the walkway acquisition object,
-    // which the library does not have yet: report the parameters as not sent.
-    if (IsWalkway(ConnectedPlate.Model)) return kFailed;
+    if (IsWalkway(ConnectedPlate.Model)) {
+      // The walkway shows what stands on it with the static one-image parameters.
+      CurrentWalk.reset();
+      CurrentWalk = std::make_unique<TAcquiDR>();
+      CurrentWalk->Poids = kLiveWeight;
+      CurrentWalk->TypeAcq = TAcqType::Static;
+      CurrentWalk->NbImages = 1;
+      if (CurrentWalk->SendParams() < 0) {
+        DebugTrace("erreur send param acqui");
+        CurrentWalk.reset();
+        return kFailed;
+      }
+    }
     if (CanScanContinuously(ConnectedPlate.Model)) {
       if (ConnectedPlate.StartContinuous() != 1) return kContinuousFailed;
       SensorThreshold = FilterUsb;
@@ -85,6 +99,7 @@ VD_EXPORT int32_t VDStartAcqContinue() {
 
 VD_EXPORT int32_t VDStopAcqContinue() {
   try {
+    if (IsWalkway(ConnectedPlate.Model) && CurrentWalk) ConnectedPlate.StopScan();
     if (CanScanContinuously(ConnectedPlate.Model)) ConnectedPlate.StopContinuous();
   } catch (...) {
   }

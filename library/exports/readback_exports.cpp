@@ -14,6 +14,7 @@
 #include "settings/unit_table.h"
 #include "acquisition/acquisition.h"
 #include "acquisition/current_acquisition.h"
+#include "acquisition/walkway_acquisition.h"
 #include "settings/drawing_state.h"
 #include "vardbox.h"
 #include "acquisition/acquisition_type.h"
@@ -90,8 +91,14 @@ double Value(int32_t key, int32_t image, uint8_t foot, int32_t x, int32_t y) {
   if (index >= pixels.size()) return kFailed;
   const uint8_t v = pixels[index];
   if (v <= SensorThreshold) return 0;
-  // A walkway's pressures come from the walkway object's results, not kept here: 0.
-  if (a.TypeAcq == TAcqType::Walkway || a.MaxLoadSum < 1) return 0;
+  // A walkway's pressures come from the walkway object's results.
+  if (a.TypeAcq == TAcqType::Walkway) {
+    if (!CurrentWalk) return 0;
+    const TDrResults& walk = CurrentWalk->DrResults;
+    if (walk.WalkLoadSum < 1) return 0;
+    return double{walk.WeightPressure} * v / walk.WalkLoadSum * Units.PressureFactor;
+  }
+  if (a.MaxLoadSum < 1) return 0;
   if (n - 1 >= static_cast<int32_t>(a.Results.size())) return 0;
   return double{a.Results[n - 1].WeightPressure} * v / a.MaxLoadSum * Units.PressureFactor;
 }

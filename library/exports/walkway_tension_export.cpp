@@ -1,4 +1,7 @@
 // VDReadTension: the walkway plate's offset and electrode levels read again.
+#include <memory>
+
+#include "acquisition/walkway_acquisition.h"
 #include "exports/run_export.h"
 #include "plates/connected_plate.h"
 #include "platform/clock.h"
@@ -13,7 +16,10 @@ constexpr uint32_t kSettleMs = 200;
 
 VD_EXPORT int32_t VDReadTension() {
   return vardbox::RunExport(0, [&]() -> int32_t {
-    platform::sleepMs(vardbox::kSettleMs);
-    return vardbox::ConnectedPlate.ReadThresholds();
+    using namespace vardbox;
+    CurrentWalk.reset();
+    CurrentWalk = std::make_unique<TAcquiDR>();
+    platform::sleepMs(kSettleMs);
+    return ConnectedPlate.ReadThresholds();
   });
 }

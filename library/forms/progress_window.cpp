@@ -165,6 +165,10 @@ void SetProgressLabel(const std::string& text) {
   if (Form) Form->NbImg->setText(QString::fromStdString(text));
 }
 
+void SetProgressImageCaption(const std::string& text) {
+  if (Form) Form->labNbImg->setText(QString::fromStdString(text));
+}
+
 void SetProgressCount(int64_t done, int64_t target) {
   SetProgressLabel(CountText(done, target));
 }

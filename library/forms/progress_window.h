@@ -60,6 +60,8 @@ void HideProgress();
 void ResetProgress(int32_t maximum);
 void SetProgressPosition(int32_t position);
 void SetProgressLabel(const std::string& text);
+// The caption beside the counter ("Numéro d'image :" when the window is made).
+void SetProgressImageCaption(const std::string& text);
 // The counter as "done / target".
 void SetProgressCount(int64_t done, int64_t target);
 // The window at the top of the screen, centred across it.

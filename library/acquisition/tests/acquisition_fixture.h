@@ -17,7 +17,7 @@
 #include "settings/library_state.h"
 #include "settings/tests/library_home.h"
 #include "acquisition/acquisition.h"
-#include "acquisition/acquisition_pending.h"
+#include "acquisition/walkway_acquisition.h"
 #include "maintenance/schema/scratch_tables.h"
 #include "maintenance/schema/test_database.h"
 #include "platform/db/database.h"
@@ -37,8 +37,7 @@ class EngineState {
       : postureMode_(PostureMode),
         posturePlate_(PosturePlatePresent),
         pairs_(PairsPerFrame),
-        offset_(PostureSampleOffset),
-        pending_(PendingRoutines()) {
+        offset_(PostureSampleOffset) {
     SensorThreshold = 0;
     AgeingEnabled = false;
     AgeingOff = false;
@@ -47,20 +46,18 @@ class EngineState {
     PosturePlatePresent = false;
     PairsPerFrame = 4;
     PostureSampleOffset = 6;
-    PendingRoutines() = {};
   }
   ~EngineState() {
     PostureMode = postureMode_;
     PosturePlatePresent = posturePlate_;
     PairsPerFrame = pairs_;
     PostureSampleOffset = offset_;
-    PendingRoutines() = pending_;
+    CurrentWalk.reset();  // a walkway record's load makes one
   }
 
  private:
   bool postureMode_, posturePlate_;
   uint8_t pairs_, offset_;
-  TAcquiPending pending_;
 };
 
 // A database of the given engine with the main tables open. `database` is null

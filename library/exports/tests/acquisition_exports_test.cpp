@@ -28,7 +28,7 @@
 #include "forms/param_pos_form.h"
 #include "plates/posture/posture_plate.h"
 #include "acquisition/acquisition.h"
-#include "acquisition/acquisition_pending.h"
+#include "acquisition/walkway_acquisition.h"
 #include "settings/display_options.h"
 #include "acquisition/kelmo_log.h"
 #include "settings/tests/library_home.h"
@@ -123,7 +123,6 @@ class AcquisitionExports : public ::testing::Test {
     DisplayOptions = saved_;
     Drawing = TDrawingState{};
     DrawWindow = kNoWindow;
-    PendingRoutines().AcquireWithWalkway = nullptr;
   }
 
   // The library started on the simulated plate (and the posture plate when asked),
@@ -446,25 +445,18 @@ TEST_F(AcquisitionExports, ANativePlateIsOpenedAgainAfterASuspend) {
   EXPECT_EQ(Messages().back(), "Plate-forme dora absente ou défectueuse !");
 }
 
-TEST_F(AcquisitionExports, TheWalkwayRecordsThroughItsOwnRoutine) {
+TEST_F(AcquisitionExports, AWalkwayRecordingThatGivesNothingGivesTheHeldAcquisitionBack) {
   Start();
   HostValidatesAfter(kPreviewMs);
   const int32_t held = VDCreate(kSingle, 70, nullptr, true, false);
   ASSERT_GE(held, 1);
+  // A native plate taken for the walkway: nothing usable comes; the host cancels.
   ConnectedPlate.Model = TPlateModel::Drovan;
-  EXPECT_EQ(VDCreate(kStatic, 70, nullptr, true, false), -1) << "not built: as a refused walkway";
-  EXPECT_EQ(CurrentAcqui->IdAcq, held) << "the acquisition held before is back";
-
-  uint8_t typeSeen = 99;
-  PendingRoutines().AcquireWithWalkway = [&](TAcqType type, uint16_t*, bool, bool, float) {
-    typeSeen = CodeOf(type);
-    EXPECT_FALSE(Idle);
-    return held;
-  };
-  EXPECT_EQ(VDCreate(kSequence, 70, nullptr, true, false), held);
-  EXPECT_EQ(typeSeen, kSequence);
+  HostCancelsAfter(kPreviewMs);
+  EXPECT_LT(VDCreate(kStatic, 70, nullptr, true, false), 0);
   EXPECT_TRUE(Idle);
-  EXPECT_EQ(CurrentAcqui->IdAcq, held);
+  EXPECT_EQ(CurrentAcqui->IdAcq, held) << "the acquisition held before is back";
+  EXPECT_EQ(Rows("Data"), 1);
 }
 
 TEST_F(AcquisitionExports, TheLiveReadingGivesTheCentreAndTheTwoFeetShares) {

@@ -17,7 +17,6 @@
 #include "settings/library_state.h"
 #include "forms/progress_window.h"
 #include "acquisition/acquisition.h"
-#include "acquisition/acquisition_pending.h"
 #include "numeric/foot_rotation.h"
 #include "acquisition/tests/acquisition_fixture.h"
 #include "platform/tests/qt_test_app.h"
@@ -259,19 +258,6 @@ TEST_F(RotateFootExport, AnUnknownKeyTurnsAndStoresNothing) {
 
   EXPECT_EQ(DataRows(), rows);
   EXPECT_EQ(Current(0), SourceImage(0));
-  EXPECT_FALSE(ProgressForm()->isVisible());
-}
-
-TEST_F(RotateFootExport, AnExceptionComesBackAsMinusOneWithTheWindowHidden) {
-  // A walkway record: its load hands the acquisition to a routine that throws.
-  const int32_t source = Store(Stream({SourceImage(0), SourceImage(1), SourceImage(1)}), 2, 5);
-  PendingRoutines().LoadWalkway = [](TAcqui&) { throw 42; };
-  const int rows = DataRows();
-  ShowProgress();
-
-  EXPECT_EQ(VDRotateFoot(source, 90, 90, 1), -1);
-
-  EXPECT_EQ(DataRows(), rows);
   EXPECT_FALSE(ProgressForm()->isVisible());
 }
 

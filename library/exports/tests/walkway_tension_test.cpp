@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "acquisition/walkway_acquisition.h"
 #include "plates/connected_plate.h"
 #include "plates/plate_unit_state.h"
 #include "settings/tests/library_home.h"
@@ -36,11 +37,15 @@ TEST_F(WalkwayTension, ReadsTheLevelsAgainOrTakesTheDefaults) {
   EXPECT_EQ(VDReadTension(), 0);
   EXPECT_GE(clock_.now() - before, 200u) << "the walkway is given a moment first";
   EXPECT_EQ(std::vector<uint8_t>(WalkwayLevels.begin(), WalkwayLevels.end()), levels);
+  ASSERT_TRUE(CurrentWalk) << "a new walkway object holds the plate's description";
+  EXPECT_EQ(CurrentWalk->Plate.Model, TPlateModel::Drovan);
 
   walkway_->FailRequest(kRequestReadMemory);
   EXPECT_EQ(VDReadTension(), 0);
   EXPECT_EQ(WalkwayLevels[0], 17);
   EXPECT_EQ(WalkwayLevels[4], 200);
+  EXPECT_TRUE(CurrentWalk) << "made again";
+  CurrentWalk.reset();
 }
 
 }  // namespace
