@@ -114,8 +114,9 @@ TEST(SaveIni, AKillDuringSavesLeavesAllOldOrAllNewValues) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      for (int k = round * 100000;; ++k) {  // saves until killed
-        SetAllSaved(k);
+      // Saves until killed; values that every key's type holds (the filters are bytes).
+      for (int n = 0;; ++n) {
+        SetAllSaved(1 + (round * 37 + n) % 250);
         VDSaveIni();
       }
     }

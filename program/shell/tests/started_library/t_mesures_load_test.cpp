@@ -79,11 +79,19 @@ TEST_P(LoadSlot, APlateWithoutRowsCountsOneRow) {
   ASSERT_GE(key, 1);
   Select(AddMeasure('S', key));
   {
-    SCOPED_TRACE("no sensor rows recorded");
+    SCOPED_TRACE("a plate row of no sensor rows");
+    // The library refuses images that its plate row contradicts: the load stops.
+    ASSERT_TRUE(
+        db().execute("CREATE TABLE \"KeptRows\" AS SELECT \"ID_Pla\", \"NbCapY\" FROM \"Plates\"")
+            .ok());
     ASSERT_TRUE(db().execute("UPDATE \"Plates\" SET \"NbCapY\" = 0").ok());
     ASSERT_TRUE(data().tPlate.refresh().ok());
-    ASSERT_EQ(Model().LoadSlot(1, key), kSlotLoaded);
-    EXPECT_EQ(Model().Slot(1).PlateRows, 1);
+    EXPECT_EQ(Model().LoadSlot(1, key), kLoadDataFailed);
+    EXPECT_EQ(Model().Slot(1).AcqKey, 0);
+    ASSERT_TRUE(db().execute("UPDATE \"Plates\" SET \"NbCapY\" = (SELECT k.\"NbCapY\" FROM "
+                             "\"KeptRows\" k WHERE k.\"ID_Pla\" = \"Plates\".\"ID_Pla\")")
+                    .ok());
+    ASSERT_TRUE(data().tPlate.refresh().ok());
   }
   {
     // The library cannot load an acquisition of a plate it has no row for: here the
