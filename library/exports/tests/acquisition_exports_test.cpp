@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "exports/tests/alias_database.h"
 #include "exports/acquisition_export_support.h"
 #include "plates/connected_plate.h"
 #include "plates/coupling_thread.h"
@@ -110,11 +111,8 @@ TBox BoxOf(const TAcqui& a, int k) {
 class AcquisitionExports : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::testing::qtApp();
-    std::string whyNot;
-    database_ = schema::TestDatabase::create(platform::db::Engine::Sqlite, true, &whyNot);
-    ASSERT_TRUE(database_) << whyNot;
-    ASSERT_TRUE(database_->writeAlias(kAlias, home_.folder()));
+    database_ = testing::AliasDatabase(home_, kAlias);
+    ASSERT_TRUE(database_);
     saved_ = DisplayOptions;
   }
   void TearDown() override {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "exports/tests/alias_database.h"
 #include "settings/data_module.h"
 #include "settings/library_settings.h"
 #include "settings/library_state.h"
@@ -75,11 +76,8 @@ Bytes RightTurned(int n) {
 class RotateFootExport : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::testing::qtApp();
-    std::string whyNot;
-    database_ = schema::TestDatabase::create(platform::db::Engine::Sqlite, true, &whyNot);
-    ASSERT_TRUE(database_) << whyNot;
-    ASSERT_TRUE(database_->writeAlias(kAlias, home_.folder()));
+    database_ = testing::AliasDatabase(home_, kAlias);
+    ASSERT_TRUE(database_);
     DataModule = std::make_unique<TfmMain>();
     DataModule->OpenDatabase(kAlias);
     DataModule->OpenMainTables();

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "exports/tests/alias_database.h"
 #include "acquisition/acquisition.h"
 #include "exports/step_gain.h"
 #include "exports/tests/scripted_host.h"
@@ -87,11 +88,8 @@ std::set<int> ValuesOf(const Bytes& stream) {
 class StepExports : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::testing::qtApp();
-    std::string whyNot;
-    database_ = schema::TestDatabase::create(platform::db::Engine::Sqlite, true, &whyNot);
-    ASSERT_TRUE(database_) << whyNot;
-    ASSERT_TRUE(database_->writeAlias(kAlias, home_.folder()));
+    database_ = testing::AliasDatabase(home_, kAlias);
+    ASSERT_TRUE(database_);
     saved_ = DisplayOptions;
     positioner_ = Positioner;
     home_.write("Vardbox.ini",

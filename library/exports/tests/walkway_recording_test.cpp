@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "exports/tests/alias_database.h"
 #include "acquisition/acquisition.h"
 #include "acquisition/walkway_acquisition.h"
 #include "forms/progress_window.h"
@@ -49,11 +50,8 @@ class StillWalkway : public simulators::SimulatedWalkway {
 class WalkwayRecording : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::testing::qtApp();
-    std::string whyNot;
-    database_ = schema::TestDatabase::create(platform::db::Engine::Sqlite, true, &whyNot);
-    ASSERT_TRUE(database_) << whyNot;
-    ASSERT_TRUE(database_->writeAlias(kAlias, home_.folder()));
+    database_ = testing::AliasDatabase(home_, kAlias);
+    ASSERT_TRUE(database_);
     home_.write("Vardbox.ini", "[PLATE]\nInterface=USB\nNAME=DROVAN\nTransport=simulated\n");
     const platform::FakeClock settle;
     ASSERT_EQ(VDInit(0, &host_, kAlias, kBothDialogs), 1);
