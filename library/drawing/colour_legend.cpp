@@ -28,15 +28,15 @@ void DrawColorSample(QPainter& dc, const TPalette& palette, int32_t left, int32_
   {
     platform::Canvas canvas(dc);
     for (int k = 0; k < count; ++k) {
+      // A rectangle outlined and filled in one colour is its fill: filled alone, the
+      // same pixels cost a third (the scale is redrawn at every animation step).
       const QColor colour = platform::colorFromRef(steps[k]);
-      canvas.setPen(colour);
-      canvas.setBrush(colour);
       const int from = static_cast<int>(std::nearbyint(k * step));
       const int to = static_cast<int>(std::nearbyint((k + 1) * step));
       if (horizontal) {
-        canvas.rectangle(left + from, top, left + to, top + h);
+        canvas.fillRect(left + from, top, left + to, top + h, colour);
       } else {
-        canvas.rectangle(left, top + from, left + w, top + to);
+        canvas.fillRect(left, top + from, left + w, top + to, colour);
       }
     }
   }

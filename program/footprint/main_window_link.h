@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+#include "shell/named_controls.h"
+
 namespace vard99 {
 
 class TfmVardMain;
@@ -22,7 +24,7 @@ TfmVardMain* RealMainWindow();
 // A control of a window, or nullptr.
 template <typename Control>
 Control* ControlOf(QWidget* window, const char* name) {
-  return window != nullptr ? window->findChild<Control*>(QString::fromLatin1(name)) : nullptr;
+  return NamedControlOf<Control>(window, name);
 }
 template <typename Control>
 Control* MainControl(const char* name) {

@@ -3,9 +3,11 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFrame>
+#include <QHash>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTimer>
 #include <QSlider>
 #include <cmath>
@@ -57,10 +59,20 @@ uint32_t LibraryColour(const QColor& c) {
 }
 
 // A swatch of the settings window by name, whatever the case of its name.
+// A colour swatch of the settings window, its name in any case. The swatches are gathered
+// in one pass and kept while that window lives: every drawing reads eleven of them.
 const QFrame* Swatch(const QWidget& options, const QString& name) {
-  for (const QFrame* frame : options.findChildren<QFrame*>())
-    if (frame->objectName().compare(name, Qt::CaseInsensitive) == 0) return frame;
-  return nullptr;
+  static QPointer<const QWidget> owner;
+  static QHash<QString, QPointer<const QFrame>> frames;
+  if (owner.data() != &options) {
+    frames.clear();
+    for (const QFrame* frame : options.findChildren<QFrame*>())
+      if (const QString key = frame->objectName().toLower(); !frames.contains(key))
+        frames.insert(key, frame);  // the first of a name holds, as a search would find
+    owner = &options;
+  }
+  const auto found = frames.constFind(name.toLower());
+  return found != frames.cend() ? found->data() : nullptr;
 }
 
 }  // namespace

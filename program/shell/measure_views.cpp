@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "platform/paint_box.h"
+#include "shell/named_controls.h"
 #include "shell/vard_application.h"
 
 namespace vard99::measure_views {
@@ -31,7 +32,7 @@ constexpr const char* kComposer = "TfmPizza";
 template <typename Control>
 Control* ControlOf(const char* window, const char* control) {
   QWidget* w = WindowNamed(window);
-  return w != nullptr ? w->findChild<Control*>(control) : nullptr;
+  return NamedControlOf<Control>(w, control);
 }
 
 bool HasRoutine(const QObject& object, const char* routine) {

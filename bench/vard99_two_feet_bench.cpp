@@ -1,0 +1,91 @@
+// One animation step of the two-feet page on a 100-image measurement recorded on the
+// simulated plate: both squares repainted through the main window's refresh and the
+// page's results filled in, against the floor of the two library drawings alone into the
+// same paint boxes. Printed as "animation step / two VDDraw = <ratio>" (goal 1.5).
+//
+// The page needs the started library, the database rows and the application's windows
+// that the program's tests build, so the measurement runs inside one test of that
+// fixture, on SQLite.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QPushButton>
+#include <cstdio>
+
+#include "footprint/tests/footprint_fixture.h"
+#include "ratio_reporter.h"
+
+namespace vard99::testing {
+namespace {
+
+constexpr int kSeconds = 1;
+constexpr int kRate = 100;  // 100 images
+constexpr int kLeftSlot = 3;
+
+class TwoFeetStep : public FootprintTest {
+ protected:
+  // The pair loaded in slots 3 and 4 and shown on the two-feet page.
+  void ShowPair() {
+    Start("step");
+    VDSetParamAcq(kDynamic, kSeconds, kRate);
+    const int32_t key = VDCreate(kDynamic, 70, nullptr, true, false);
+    ASSERT_GE(key, 1);
+    const MeasureRows rows = AddMeasure('D', key);
+    Select(rows);
+    ASSERT_EQ(model_->LoadSlot(kLeftSlot, key), kSlotLoaded);
+    model_->CurrentSlot = kLeftSlot;
+    ASSERT_GE(model_->Slot(kLeftSlot).ImageCount, kRate - 1);
+    controls_->findChild<QPushButton*>(QStringLiteral("B_Twice"))->setChecked(true);
+    dyn_->resize(1000, 600);
+    dyn_->show();
+    dyn_->FormResize();
+    QCoreApplication::processEvents();
+  }
+};
+
+// What the page's timer tick does for a dynamic pair: the next image, both squares drawn
+// again, the results of both feet.
+void AnimationStep(benchmark::State& state, TMesures* model, TfmAnaDyn* page) {
+  for (auto _ : state) {
+    model->NextImage(kLeftSlot);
+    model->RefreshView(kViewAnalysis);
+    page->AfficheResultats();
+  }
+}
+
+// The floor: the library's drawing of each foot's image into its own box.
+void TwoDraws(benchmark::State& state, TMesures* model, TfmAnaDyn* page) {
+  auto* left = page->control<platform::PaintBox>("pbDessin3");
+  auto* right = page->control<platform::PaintBox>("pbDessin4");
+  for (auto _ : state) {
+    model->NextImage(kLeftSlot);
+    for (auto [box, slot] : {std::pair{left, kLeftSlot}, std::pair{right, kLeftSlot + 1}}) {
+      const TMesureSlot& s = model->Slot(slot);
+      VDInitDraw(box, 0, 0, static_cast<uint16_t>(box->height()),
+                 static_cast<uint16_t>(box->width()));
+      VDDraw(s.AcqKey, static_cast<uint16_t>(s.CurrentImage), s.Foot, s.DisplayMode);
+    }
+  }
+}
+
+TEST_P(TwoFeetStep, AgainstTwoLibraryDrawings) {
+  ShowPair();
+  if (HasFatalFailure()) return;
+  benchmark::RegisterBenchmark("animation_step", AnimationStep, model_.get(), dyn_)
+      ->Unit(benchmark::kMillisecond)
+      ->MinTime(2.0);
+  benchmark::RegisterBenchmark("two_draws", TwoDraws, model_.get(), dyn_)
+      ->Unit(benchmark::kMillisecond)
+      ->MinTime(2.0);
+  int argc = 1;
+  char name[] = "vard99_two_feet_bench";
+  char* argv[] = {name, nullptr};
+  bench::Times times;
+  ASSERT_TRUE(bench::RunAll(&argc, argv, &times));
+  bench::PrintRatio(times, "animation_step", "two_draws", "animation step / two VDDraw (goal 1.5)");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sqlite, TwoFeetStep, ::testing::Values(platform::db::Engine::Sqlite));
+
+}  // namespace
+}  // namespace vard99::testing
