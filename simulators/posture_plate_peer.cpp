@@ -162,6 +162,7 @@ void PosturePlatePeer::SendFrame() {
   const auto raw = RawFor(sway[0], sway[1], kPersonKg);
   std::string frame = Frame(raw[0], raw[1], raw[2]);
   if (streamed_ + 1 == badFrameAt_) frame[5] = 'G';
+  if (streamed_ + 1 == shortFrameAt_) frame.erase(0, 1);
   Send(frame);
   ++streamed_;
   ++framesSent_;

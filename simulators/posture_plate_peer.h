@@ -52,6 +52,8 @@ class PosturePlatePeer {
   // The frame of this number (counted from 1 after each start) has a field that is
   // not hexadecimal (0: none).
   void SetBadFrameAt(int32_t frame) { badFrameAt_ = frame; }
+  // The frame of this number loses its first byte on the line (0: none).
+  void SetShortFrameAt(int32_t frame) { shortFrameAt_ = frame; }
 
   // --- What it saw ---
   std::vector<std::string> Commands() const;  // names of the commands received, in order
@@ -88,6 +90,7 @@ class PosturePlatePeer {
   std::atomic<int32_t> frameLimit_{0};
   std::atomic<int32_t> pace_{1};
   std::atomic<int32_t> badFrameAt_{0};
+  std::atomic<int32_t> shortFrameAt_{0};
   std::atomic<int32_t> framesSent_{0};
   std::atomic<bool> streaming_{false};
 

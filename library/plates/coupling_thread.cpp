@@ -90,6 +90,7 @@ int32_t TAcqCouplage::Start() {
     plate.ChunkSize = PosturePeriod * kPostureFrameLength;
   }
   plate.StartStream(kCoupledMaxDurationMs);
+  silence_.Start(Frequency, platform::tickCount());
 
   ImageCount = 0;
   SincePostureRead = 0;
@@ -126,6 +127,12 @@ void TAcqCouplage::ReadPosture() {
     if (read < 0) Fail(kReadFailed);
     WriteBoxLog(std::to_string(Starts) + " - ReceiveThAcqPosturo error code " +
                 std::to_string(read));
+  }
+  if (!Idle && plate.FramesReceived < Expected &&
+      silence_.Over(plate.FramesReceived, platform::tickCount())) {
+    Fail(kReadFailed);
+    WriteBoxLog(std::to_string(Starts) + " - ReceiveThAcqPosturo error code " +
+                std::to_string(kReadFailed));
   }
 
   // A coupled recording needs the patient on the pressure plate throughout.
@@ -207,7 +214,8 @@ int32_t TAcqCouplage::Stop() {
   if (ImageCount == 0) return 1;
   Pairs.assign(static_cast<std::size_t>(Expected.load()) * kPairBytes, 0);
   float load = 0;
-  if (plate.DecodeSamples(Pairs, SaveSensor, load) < 0) {
+  // Frames passed over would put the later ones out of time: not stored.
+  if (plate.DecodeSamples(Pairs, SaveSensor, load) < 0 || plate.FramesSkipped > 0) {
     Result = kReadUndecodable;
     return kReadUndecodable;
   }

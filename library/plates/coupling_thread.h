@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "plates/posture_thread.h"
+#include "plates/posture/stream_silence.h"
 #include "plates/reading_thread.h"
 
 namespace vardbox {
@@ -61,6 +62,7 @@ class TAcqCouplage : public TReadingThread {
   mutable std::mutex liveMutex_;
   std::vector<uint8_t> livePairs_;  // LivePairs, guarded by liveMutex_
   std::vector<uint8_t> liveScratch_;
+  TStreamSilence silence_;
 };
 
 // The library's coupled thread (not posture mode): created by VDInit, freed by VDExit.

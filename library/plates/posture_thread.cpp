@@ -92,6 +92,7 @@ int32_t TAcqPosturo::Start() {
     Interval = kFastInterval;
   }
   plate.StartStream(kPostureMaxDurationMs);
+  silence_.Start(Frequency, platform::tickCount());
   FramesDone = 0;
   Resume();
   return 1;
@@ -110,6 +111,14 @@ void TAcqPosturo::Execute() {
   if (n > 1) --n;
   FramesDone = std::min<int32_t>(Expected, n);
   AcqProgress.SamplesDone = FramesDone.load();
+  if (!Idle && FramesDone < Expected &&
+      silence_.Over(plate.FramesReceived, platform::tickCount())) {
+    Result = kReadFailed;
+    AcqProgress.Cancelled = true;
+    Idle = true;
+    WriteBoxLog("ReceiveThAcqPosturo error code " + std::to_string(kReadFailed));
+    return;
+  }
 
   if (VisuRealTime) {
     float load = 0;
@@ -169,7 +178,9 @@ int32_t TAcqPosturo::Stop() {
   float load = 0;
   const int32_t decoded = plate.DecodeSamples(Pairs, trace, load);
   LastLoad = load;
-  if (decoded < 0) {
+  // Frames passed over would leave their places as centres at (0, 0) and put the later
+  // ones out of time: such a recording is not stored.
+  if (decoded < 0 || plate.FramesSkipped > 0) {
     Result = kReadUndecodable;
     return kReadUndecodable;
   }

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <vector>
 
+#include "plates/posture/stream_silence.h"
 #include "plates/reading_thread.h"
 
 namespace vardbox {
@@ -65,6 +66,7 @@ class TAcqPosturo : public TReadingThread {
   mutable std::mutex liveMutex_;
   std::vector<uint8_t> livePairs_;    // LivePairs, guarded by liveMutex_
   std::vector<uint8_t> liveScratch_;  // the thread's own decoding, copied into livePairs_
+  TStreamSilence silence_;            // the thread's own
 };
 
 // The library's posture thread (posture mode): created by VDInit, freed by VDExit.

@@ -68,6 +68,7 @@ class TPlatePosturo {
   std::array<int32_t, 3> Offsets{};     // raw value of each load cell with nothing on it
   std::array<float, 3> Coefficients{};  // raw units per kilogram of each load cell
   std::array<std::vector<uint16_t>, 3> RawChannels;  // raw value of each cell per decoded frame
+  int32_t FramesSkipped = 0;  // damaged frames the last decoding passed over to find the next
   int32_t Frequency = 0;                             // frames per second asked: 5, 10, 20 or 40
   int32_t DurationMs = 0;                            // recording duration
   std::vector<uint8_t> Stream;  // the frames received while streaming, in arrival order

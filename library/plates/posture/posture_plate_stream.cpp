@@ -134,9 +134,20 @@ int32_t TPlatePosturo::DecodeSamples(std::vector<uint8_t>& pairs, bool trace, fl
   const auto limit =
       static_cast<int64_t>(std::nearbyint(static_cast<double>(Frequency) * DurationMs / 1000.0));
   for (auto& channel : RawChannels) channel.clear();
+  FramesSkipped = 0;
   int32_t decoded = 0;
-  for (const uint8_t* frame = frameAt(at); frame && frame[length - 1] == '\r' && decoded < limit;
-       frame = frameAt(at)) {
+  for (const uint8_t* frame = frameAt(at); frame && decoded < limit; frame = frameAt(at)) {
+    if (frame[length - 1] != '\r') {
+      // A byte lost or added on the line: the frames behind it are found again after the
+      // next frame end, and the damaged one is passed over rather than read out of step.
+      // No frame end further on: the end of what arrived.
+      const auto end = std::find(Stream.begin() + static_cast<std::ptrdiff_t>(at), Stream.end(),
+                                 uint8_t{'\r'});
+      if (end == Stream.end()) break;
+      at = static_cast<std::size_t>(end - Stream.begin()) + 1;
+      ++FramesSkipped;
+      continue;
+    }
     const auto raw = FrameValues(frame);
     if (!raw) return -1;
     for (int k = 0; k < 3; ++k) RawChannels[k].push_back(static_cast<uint16_t>((*raw)[k]));

@@ -242,10 +242,11 @@ TEST_F(PostureStreamTest, DecodingStopsAtTheRecordedCountOrAtAFrameThatIsNotComp
   EXPECT_EQ(PosturePlate.RawChannels[0].front(), 101);
 
   PosturePlate.DurationMs = 10000;
-  SetStream(frames.substr(0, 13 * 4) + frames.substr(13 * 4 + 4));
+  SetStream(frames.substr(0, 13 * 4 + 6));
   pairs.clear();
   EXPECT_EQ(PosturePlate.DecodeSamples(pairs, false, load), 3 + 1)
-      << "a frame whose 13th byte is no carriage return ends the decoding";
+      << "a frame that has not fully arrived ends the decoding";
+  EXPECT_EQ(PosturePlate.FramesSkipped, 0);
 
   PosturePlate.TypePlate = kPostureKindSerial;
   PosturePlate.DurationMs = 1000;
@@ -254,6 +255,34 @@ TEST_F(PostureStreamTest, DecodingStopsAtTheRecordedCountOrAtAFrameThatIsNotComp
   EXPECT_EQ(PosturePlate.DecodeSamples(pairs, false, load), 5 + 1);
   EXPECT_EQ(PosturePlate.RawChannels[0], (std::vector<uint16_t>{101, 103, 105, 107, 109}))
       << "the older plate at 5 per second streams at 10: every second frame is skipped";
+}
+
+TEST_F(PostureStreamTest, AFrameOutOfStepIsPassedOverAndTheFramesBehindItAreFoundAgain) {
+  Calibrate();
+  std::string frames;
+  for (int i = 0; i < 8; ++i) frames += Frame(100 + i, 200, 300);
+  PosturePlate.Frequency = 10;
+  PosturePlate.DurationMs = 10000;
+  struct Case {
+    const char* what;
+    std::string stream;
+  };
+  const Case cases[] = {
+      {"four bytes lost", frames.substr(0, 13 * 4) + frames.substr(13 * 4 + 4)},
+      {"a byte added", frames.substr(0, 13 * 4) + "7" + frames.substr(13 * 4)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetStream(c.stream);
+    std::vector<uint8_t> pairs;
+    float load;
+    const int32_t decoded = PosturePlate.DecodeSamples(pairs, false, load);
+    EXPECT_EQ(PosturePlate.FramesSkipped, 1);
+    const std::vector<uint16_t> expected = {101, 102, 103, 105, 106, 107};
+    EXPECT_EQ(PosturePlate.RawChannels[0], expected) << "the damaged frame alone is left out";
+    EXPECT_EQ(decoded, static_cast<int32_t>(expected.size()) + 1);
+    for (uint16_t v : PosturePlate.RawChannels[2]) EXPECT_EQ(v, 300) << "no field read out of step";
+  }
 }
 
 TEST_F(PostureStreamTest, AFieldThatIsNotHexadecimalIsAnError) {

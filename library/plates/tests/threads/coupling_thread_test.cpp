@@ -124,7 +124,7 @@ TEST_F(CouplingThreadTest, AnEmptyPressurePlateEndsTheRecordingWithMinusThree) {
   EXPECT_EQ(home.read("_vardbox.log"), "fsrusb acq : buffer dora vide\n");
 }
 
-TEST_F(CouplingThreadTest, ASilentPosturePlateIsLoggedWithTheStartCount) {
+TEST_F(CouplingThreadTest, ASilentPosturePlateIsLoggedWithTheStartCountAndEndsTheRecording) {
   Plate();
   home.write("_vardbox.log", "");
   peer->SetSilent(true);
@@ -132,10 +132,13 @@ TEST_F(CouplingThreadTest, ASilentPosturePlateIsLoggedWithTheStartCount) {
   ASSERT_TRUE(WaitUntil([&] { return !home.read("_vardbox.log").empty(); }));
   const std::string log = home.read("_vardbox.log");
   EXPECT_EQ(log.substr(0, log.find('\n') + 1), "1 - ReceiveThAcqPosturo error code 0\n");
-  EXPECT_FALSE(AcqProgress.Cancelled) << "a read that brought nothing is only logged";
+  // A plate that stays silent ends the recording rather than waiting for a cancel.
+  ASSERT_TRUE(WaitUntil([] { return Idle.load(); }));
+  EXPECT_TRUE(AcqProgress.Cancelled);
+  EXPECT_NE(home.read("_vardbox.log").find("1 - ReceiveThAcqPosturo error code -4\n"),
+            std::string::npos);
   peer->SetSilent(false);
-  Cancel();
-  EXPECT_EQ(thread->Stop(), kReadCancelled);
+  EXPECT_EQ(thread->Stop(), kReadFailed);
 }
 
 TEST_F(CouplingThreadTest, ATestRecordingDecodesEveryReadForTheLiveDisplay) {

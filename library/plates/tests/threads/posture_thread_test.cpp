@@ -184,6 +184,28 @@ TEST_F(PostureThreadTest, AFrameThatCannotBeDecodedEndsTheRecordingWithMinusSix)
   EXPECT_EQ(home.read("_vardbox.log"), "DeBufferizage error code -1\n");
 }
 
+TEST_F(PostureThreadTest, AByteLostOnTheLineKeepsTheRecordingFromBeingStored) {
+  Plate(kPostureKindUsb);
+  peer->SetShortFrameAt(5);
+  ASSERT_EQ(Record(20, 1000), 1);
+  ASSERT_TRUE(WaitUntil([&] { return thread->FramesDone == 20; }));
+  Idle = true;
+  EXPECT_EQ(thread->Stop(), kReadUndecodable) << "no centres out of time stored as data";
+  EXPECT_EQ(PosturePlate.FramesSkipped, 1);
+}
+
+TEST_F(PostureThreadTest, APlateThatStopsSendingEndsTheRecordingWithMinusFour) {
+  Plate(kPostureKindUsb);
+  home.write("_vardbox.log", "");
+  peer->SetFrameLimit(30);
+  ASSERT_EQ(Record(20, 10000), 1);
+  ASSERT_TRUE(WaitUntil([] { return Idle.load(); })) << "the thread ends the wait";
+  EXPECT_TRUE(AcqProgress.Cancelled);
+  EXPECT_EQ(thread->Result, kReadFailed);
+  EXPECT_EQ(thread->Stop(), kReadFailed);
+  EXPECT_EQ(home.read("_vardbox.log"), "ReceiveThAcqPosturo error code -4\n");
+}
+
 TEST_F(PostureThreadTest, TheSensorTraceHasItsHeaderAndOneLinePerFrame) {
   Plate(kPostureKindUsb);
   SaveSensor = true;
