@@ -85,6 +85,14 @@ int32_t TAcquiDR::SendParams() {
   return result == 1 ? 1 : -1;
 }
 
+bool TAcquiDR::ReadPlateStatus(uint16_t& state, uint16_t& count) const {
+  TWalkStatus status;
+  if (!ReadWalkStatus(status)) return false;
+  state = status.State;
+  count = status.Count;
+  return true;
+}
+
 int32_t TAcquiDR::StartScan() {
   Images.clear();
   return ConnectedPlate.StartScanN(NbImages) == 1 ? 1 : -1;
