@@ -206,6 +206,7 @@ TEST_F(WalkwayDrawing, TheStepPathsNeedTwoImagesOfTheStep) {
   auto a = WalkOf(walk);
   DisplayOptions.OptCopTrace = 1;
   DisplayOptions.OptJoinPoints = 1;
+  DisplayOptions.OptMaxIcon = 0;  // the icon has red in it
   const QColor red(255, 0, 0);
   const auto detail = [&](uint16_t index) {
     return Picture(768, 256, [&](QPainter* dc, const TRect& r) {

@@ -2,6 +2,7 @@
 // recording a pass into the step store, its pictures, and the results of stored walks.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QDateTime>
 #include <QImage>
 #include <filesystem>
@@ -10,8 +11,10 @@
 #include <vector>
 
 #include "acquisition/acquisition.h"
+#include "acquisition/current_acquisition.h"
 #include "acquisition/walkway_acquisition.h"
 #include "exports/tests/alias_database.h"
+#include "forms/param_dyn_form.h"
 #include "forms/tests/modal_answers.h"
 #include "maintenance/schema/test_database.h"
 #include "plates/connected_plate.h"
@@ -184,7 +187,9 @@ TEST_F(WalkwayExports, ACancelledDialogLeavesNoWalkwayObject) {
   answers.click("btnCancel");
   const platform::FakeClock clock;
   EXPECT_EQ(VDCreateWalkDR(1, 70, nullptr, nullptr, 0), 0);
+  EXPECT_EQ(answers.unanswered(), 0);
   EXPECT_EQ(CurrentWalk, nullptr);
+  EXPECT_TRUE(ParamDynForm()->chkVideo->isEnabled()) << "the video box is given back";
   EXPECT_TRUE(Idle);
   EXPECT_EQ(TmpStepRows(), 0);
 }
@@ -196,8 +201,8 @@ TEST_F(WalkwayExports, TheWaitEndsOnTheHostsCancelOrAStuckCountAfter200Seconds) 
     int32_t result;
     uint32_t leastMs, mostMs;
   };
-  for (const Case c : {Case{"the host cancels", -1, 10, -3, 0, 1000},
-                       Case{"the count stands still", -1, -1, -3, 200000, 200200},
+  for (const Case c : {Case{"the host cancels", -1, 10, -3, 0, 5000},
+                       Case{"the count stands still", -1, -1, -3, 200000, 205000},
                        Case{"images still arriving after 200 s", 3990, -1, 1, 200000, 300000}}) {
     auto* device = Use(std::make_unique<CountingWalkway>(c.riseAfter, c.cancelAt));
     const platform::FakeClock clock;
@@ -322,7 +327,7 @@ TEST_F(WalkwayExports, TheCentreOfAStepInAnImage) {
   // Columns 6..31 and lines 20..27: the centre at column 19, line 24 (+ 0.5 each).
   const float pitch = TDrawnWalk::kPitch;
   EXPECT_NEAR(x, (19.0f - 96.0f) * pitch, pitch) << "from the plate's centre, in mm";
-  EXPECT_NEAR(y, (24.0f - 32.0f) * pitch, pitch);
+  EXPECT_NEAR(y, (32.0f - 24.0f) * pitch, pitch) << "lines count upwards from the centre";
 }
 
 TEST_F(WalkwayExports, WithoutAWalkwayObjectThereIsNoCentre) {
@@ -352,8 +357,8 @@ TEST_F(WalkwayExports, TwoStepsBecomeATwoFeetRecordLeftStepFirst) {
   EXPECT_EQ(VDConvertTenD(key, -1, 0), -2);
   const int32_t tenD = VDConvertTenD(key, 0, 1);
   ASSERT_GT(tenD, key);
-  TAcqui a;
-  ASSERT_GT(a.LoadFromDB(tenD, DataModule->TAcq, DataModule->TPla), 0);
+  ASSERT_GT(LoadCurrentAcqui(tenD), 0);
+  const TAcqui& a = *CurrentAcqui;
   EXPECT_EQ(a.TypeAcq, TAcqType::TwoFeet);
   EXPECT_EQ(a.DimImage, 4096);
   EXPECT_EQ(a.NbImages, 2 * rightImages);

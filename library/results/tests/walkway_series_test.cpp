@@ -90,7 +90,7 @@ TEST(WalkwaySeries, TheSummaryReadsLeftThenRightAngleIncluded) {
     const TDrawnWalk walk = FourStepWalk(rightFirst);
     TDrResults r = FourSteps(walk);
     ASSERT_EQ(r.FirstFoot, rightFirst ? 2 : 1);
-    r.SetSingle(kWalkAngle, 12.345f);     // step 0
+    r.SetSingle(kWalkAngle, 12.34f);     // step 0
     r.SetSingle(kWalkAngle + 1, -3.21f);  // step 1
     const std::vector<int32_t> summary = WalkSummary(r);
     ASSERT_EQ(summary.size(), 18u);
