@@ -37,6 +37,10 @@ TEST(WalkwayScreenshots, APassItsPhasesAndTheFirstStep) {
     const platform::FakeClock settle;
     ASSERT_EQ(VDInit(0, &host, kAlias, 3), 1);
   }
+  platform::PaintBox walkway;
+  walkway.resize(960, 320);
+  walkway.ensureSize();
+  VDInitDraw(&walkway, 0, 0, 320, 960);
   int32_t key = 0, pass = 0;
   {
     const platform::FakeClock clock;
@@ -54,10 +58,6 @@ TEST(WalkwayScreenshots, APassItsPhasesAndTheFirstStep) {
   DisplayOptions.OptImageNumber = 1;
   DisplayOptions.OptImageCount = 1;
   DisplayOptions.OptMaxIcon = 1;
-  platform::PaintBox walkway;
-  walkway.resize(960, 320);
-  walkway.ensureSize();
-  VDInitDraw(&walkway, 0, 0, 320, 960);
   ASSERT_EQ(VDDrawWalkDR(pass, 0, 1, 0), 1);
   Save(walkway.image(), "walkway_pass.png");
 
