@@ -34,9 +34,10 @@ class TAcquiDR : public TAcqui {
   int32_t WaitForImages(int32_t timeoutMs);
   // Reads and decodes the plate's blocks: 1, or -1.
   int32_t ReadImages();
-  // The plate's recording state (1 recording) and count of images recorded; a failed
-  // read leaves both as they were and gives false.
-  bool ReadPlateStatus(uint16_t& state, uint16_t& count) const;
+  // Waits for a walking pass, polling the plate's count without showing the progress:
+  // true once it has every image (or the host validated); false on the host's cancel, or
+  // at the first poll after `limitMs` that finds the count where it was.
+  bool WaitForPass(uint32_t limitMs);
 
   // --- The images ---
 

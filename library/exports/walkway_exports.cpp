@@ -18,10 +18,8 @@
 #include "exports/run_export.h"
 #include "forms/param_dialog_shared.h"
 #include "forms/param_dyn_form.h"
-#include "forms/progress_window.h"
 #include "plates/connected_plate.h"
 #include "plates/plate_model.h"
-#include "platform/clock.h"
 #include "platform/ini.h"
 #include "platform/prompt.h"
 #include "results/walkway_series.h"
@@ -33,7 +31,6 @@
 #include "settings/library_lock.h"
 #include "settings/library_settings.h"
 #include "settings/library_state.h"
-#include "settings/message_pump.h"
 #include "vardbox.h"
 
 namespace vardbox {
@@ -47,14 +44,8 @@ constexpr int32_t kStopped = -3;
 constexpr int32_t kNothingRead = -5;
 // The wait ends once the count has stood still at a poll after this long.
 constexpr uint32_t kWalkLimitMs = 200000;
-constexpr uint32_t kWalkPollMs = 50;
-constexpr uint16_t kStateRecording = 1;
-constexpr double kPercent = 100;
 constexpr int32_t kAliasWidth = 128;  // the walkway's alias records this many columns
 constexpr int32_t kAliasLines = 64;
-inline constexpr const char* kCaptionRecording = "Acqui";
-inline constexpr const char* kCaptionStopped = "Arret";
-inline constexpr const char* kCaptionImage = "Numéro d'image :";
 
 // VDDrawWalkDR and VDDrawDRFoot.
 constexpr int32_t kStepLoad = 3;  // step-store operation that loads a step
@@ -87,28 +78,6 @@ TAcquiDR& Walk() {
   return *CurrentWalk;
 }
 
-// Waits for the pass, polling the plate: true when it has every image (or the host
-// validated), false on the host's cancel or once the count stands still past the limit.
-bool WaitForPass(TAcquiDR& walk) {
-  const uint32_t start = platform::tickCount();
-  uint16_t state = 0, count = 0;
-  bool late = false;
-  while (!Validated && !Idle && !late) {
-    const uint16_t previous = count;
-    walk.ReadPlateStatus(state, count);
-    SetProgressImageCaption(state == kStateRecording ? kCaptionRecording : kCaptionStopped);
-    SetProgressCount(count, walk.NbImages);
-    if (walk.NbImages > 0)
-      SetProgressPosition(static_cast<int32_t>(std::nearbyint(count * kPercent / walk.NbImages)));
-    Validated = count >= walk.NbImages;
-    late = platform::tickCount() - start > kWalkLimitMs && count == previous;
-    PumpMessages();
-    platform::sleepMs(kWalkPollMs);
-  }
-  SetProgressImageCaption(kCaptionImage);
-  return Validated;
-}
-
 int32_t RecordPass(uint8_t askParams, float weight, TDrResultList* left, TDrResultList* right,
                    uint8_t noDialog) {
   CurrentWalk.reset();
@@ -138,7 +107,7 @@ int32_t RecordPass(uint8_t askParams, float weight, TDrResultList* left, TDrResu
     CurrentWalk.reset();
     return kRefused;
   }
-  if (!WaitForPass(walk)) {
+  if (!walk.WaitForPass(kWalkLimitMs)) {
     ConnectedPlate.StopScan();
     return kStopped;
   }

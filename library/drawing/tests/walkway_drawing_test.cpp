@@ -102,7 +102,9 @@ TEST(StepWindow, ALongStepStartsAtItsFirstColumnAShortOneIsCentred) {
     const std::vector<uint8_t> window = StepWindowImage(image, 192, 64, e, 0);
     ASSERT_EQ(window.size(), 64u * 64u);
     EXPECT_EQ(window[15 * 64 + c.windowColumn], 9) << c.name;
-    if (c.windowColumn > 0) EXPECT_EQ(window[15 * 64 + c.windowColumn - 1], 0) << c.name;
+    if (c.windowColumn > 0) {
+      EXPECT_EQ(window[15 * 64 + c.windowColumn - 1], 0) << c.name;
+    }
     EXPECT_EQ(window[9 * 64 + c.windowColumn], 0) << c.name << ": a line above the step";
     EXPECT_EQ(window[21 * 64 + c.windowColumn], 0) << c.name << ": a line below the step";
   }
