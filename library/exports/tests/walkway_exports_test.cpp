@@ -337,11 +337,12 @@ TEST_F(WalkwayExports, WithoutAWalkwayObjectThereIsNoCentre) {
 }
 
 TEST_F(WalkwayExports, TwoStepsBecomeATwoFeetRecordLeftStepFirst) {
-  // The right step first, 42 images; the left one 30 images.
+  // The right foot first: step 0 of 42 images (loaded in 41, its end image one past),
+  // then the left foot, step 1, of 30.
   TFootprint right = WalkStep(0, 0, true);
-  right.endImage = 42;
+  right.endImage = 41;
   TFootprint leftStep = WalkStep(1, 50, true);
-  leftStep.endImage = 80;
+  leftStep.endImage = 79;
   const int32_t key = Store(TDrawnWalk(150, {right, leftStep}));
   uint8_t first = 0;
   int32_t steps = 0;
@@ -349,9 +350,8 @@ TEST_F(WalkwayExports, TwoStepsBecomeATwoFeetRecordLeftStepFirst) {
   ASSERT_EQ(steps, 2);
   ASSERT_EQ(first, 2);
   const TWalkTable e = CurrentWalk->DrResults.E;
-  const int rightImages = e[kWalkEndImage] - e[kWalkFirstImage] + 1;
-  const int leftImages = e[kWalkEndImage + 1] - e[kWalkFirstImage + 1] + 1;
-  ASSERT_GT(rightImages, leftImages);
+  ASSERT_EQ(e[kWalkEndImage] - e[kWalkFirstImage] + 1, 42);
+  ASSERT_EQ(e[kWalkEndImage + 1] - e[kWalkFirstImage + 1] + 1, 30);
 
   EXPECT_EQ(VDConvertTenD(key, 0, 5), -2) << "no step 5";
   EXPECT_EQ(VDConvertTenD(key, -1, 0), -2);
@@ -361,17 +361,19 @@ TEST_F(WalkwayExports, TwoStepsBecomeATwoFeetRecordLeftStepFirst) {
   const TAcqui& a = *CurrentAcqui;
   EXPECT_EQ(a.TypeAcq, TAcqType::TwoFeet);
   EXPECT_EQ(a.DimImage, 4096);
-  EXPECT_EQ(a.NbImages, 2 * rightImages);
+  EXPECT_EQ(a.NbImages, 84);
   const auto loaded = [&](int image) {
     for (uint8_t v : a.Image(image))
       if (v != 0) return true;
     return false;
   };
-  // First half: the left step (step 1), then empty images up to the right step's count.
-  EXPECT_TRUE(loaded(e[kWalkFirstImage + 1] - e[kWalkFirstImage + 1] + 5));
-  EXPECT_FALSE(loaded(leftImages + 1)) << "past the left step's images";
-  EXPECT_FALSE(loaded(rightImages - 1));
-  EXPECT_TRUE(loaded(rightImages + 5)) << "second half: the right step";
+  // First half: the left step's 29 loaded images, then empty ones up to 42.
+  EXPECT_TRUE(loaded(0));
+  EXPECT_TRUE(loaded(28));
+  for (int k = 29; k < 42; ++k) EXPECT_FALSE(loaded(k)) << "image " << k;
+  EXPECT_TRUE(loaded(42)) << "second half: the right step";
+  EXPECT_TRUE(loaded(82));
+  EXPECT_FALSE(loaded(83)) << "its end image, one past its last loaded one";
 }
 
 // --- Pictures ---
