@@ -442,6 +442,21 @@ TEST_F(WalkwayExports, ThePhaseChartGoesToTheHomeFolderOrTheWindow) {
   EXPECT_EQ(VDDisplayDRPhases(box_.get(), 0, 0, 384, 128, key, 0), -1) << "no walkway object";
 }
 
+TEST_F(WalkwayExports, AStoredWalkDrawnByVDDrawShowsItsStepPaths) {
+  const int32_t key = StoredWalk();
+  ASSERT_GE(key, 1);
+  DisplayOptions.OptCopTrace = 1;
+  DisplayOptions.OptJoinPoints = 1;
+  DisplayOptions.OptMaxIcon = 0;
+  box_->image().fill(Qt::black);
+  ASSERT_EQ(VDDraw(key, CurrentAcqui->NbImages + 1, 0, 1), 1);
+  int red = 0;
+  const QImage& picture = box_->image();
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) red += picture.pixelColor(x, y) == QColor(255, 0, 0);
+  EXPECT_GT(red, 0) << "the walkway object drew the overlay of the record";
+}
+
 TEST_F(WalkwayExports, ThePassIsDrawnOverItsStepMarks) {
   const int32_t pass = Pass();
   ASSERT_GE(pass, 1);
