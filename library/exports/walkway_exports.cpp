@@ -86,7 +86,8 @@ int32_t RecordPass(uint8_t askParams, float weight, TDrResultList* left, TDrResu
   walk.Poids = weight;
   walk.TypeAcq = TAcqType::Walkway;
   TfmParamDyn* form = ParamDynForm();
-  if (form == nullptr) {
+  // A library that is not started has neither its dialog nor its tables.
+  if (form == nullptr || !DataModule) {
     CurrentWalk.reset();
     return kRefused;
   }
