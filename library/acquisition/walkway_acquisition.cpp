@@ -58,7 +58,10 @@ void CopyWalkFields(TAcqui& to, const TAcqui& from) {
 
 TAcquiDR::TAcquiDR() { Plate = ConnectedPlate; }
 
-void TAcquiDR::CopyFrom(const TAcqui& source) { CopyWalkFields(*this, source); }
+void TAcquiDR::CopyFrom(const TAcqui& source) {
+  CopyWalkFields(*this, source);
+  StepStoreKey = false;  // what the current acquisition holds comes from Data
+}
 
 void CopyFromWalk(TAcqui& target, const TAcquiDR& walk) { CopyWalkFields(target, walk); }
 
@@ -165,6 +168,7 @@ TWalkInput TAcquiDR::WalkInput() const {
   in.Plate = Plate.Grid();
   in.Static = TypeAcq == TAcqType::Static;
   in.Key = IdAcq;
+  in.StepStore = StepStoreKey;
   in.ImagePeriodMs = ImagePeriodMs;
   in.Frequence = Frequence;
   in.Poids = Poids;
@@ -176,7 +180,6 @@ TWalkInput TAcquiDR::WalkInput() const {
 }
 
 int32_t TAcquiDR::EnsureResults() {
-  if (DrResults.ComputedFor == IdAcq) return 1;
   return DrResults.Calculate(WalkInput());
 }
 

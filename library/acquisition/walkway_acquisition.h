@@ -7,6 +7,7 @@
 #include <span>
 
 #include "acquisition/acquisition.h"
+#include "numeric/rect.h"
 #include "results/walkway_results.h"
 
 namespace vardbox {
@@ -33,6 +34,10 @@ class TAcquiDR : public TAcqui {
   int32_t WaitForImages(int32_t timeoutMs);
   // Reads and decodes the plate's blocks: 1, or -1.
   int32_t ReadImages();
+  // Waits for a walking pass, polling the plate's count without showing the progress:
+  // true once it has every image (or the host validated); false on the host's cancel, or
+  // at the first poll after `limitMs` that finds the count where it was.
+  bool WaitForPass(uint32_t limitMs);
 
   // --- The images ---
 
@@ -54,7 +59,29 @@ class TAcquiDR : public TAcqui {
   // The images and settings the results are computed from.
   TWalkInput WalkInput() const;
 
+  // --- Drawing (defined with the drawing engine; dc's origin is the picture's top left) ---
+
+  // The overlay of the whole walkway over image `imageIndex` (NbImages the maximum
+  // image): centre paths, maximum path, caption, icon, tool items, step marks.
+  void DrawDetail(QPainter* dc, uint16_t imageIndex, const TMesures* tools, const TRect& rect);
+  // One step on its 64 x 64 window, walking upwards: the cells of image `image`
+  // (counted from the step's first image, NbImages the maximum image) in mode 1, or
+  // the two sides of its centre path in mode 7.
+  void DrawNormal(QPainter* dc, uint16_t image, int32_t step, const TRect& rect, uint8_t mode);
+  // The iso-pressure zones of the step.
+  void DrawIso(QPainter* dc, uint16_t image, int32_t step, const TRect& rect);
+  // The step's contact-duration map of `side` (1 blues, 2 reds); `scale` stands for 100 %.
+  void DrawContactMap(QPainter* dc, int32_t step, const TRect& rect, uint8_t side,
+                      int32_t scale);
+  // Axis, caption and the step's centre path over a step view of window offset `offset`.
+  void DrawStepOverlay(QPainter* dc, int32_t imageIndex, int32_t step, const TRect& rect,
+                       int32_t offset);
+  // The walking-phase chart into `target` (a window, or a device context when the
+  // drawing state says so) or the file or clipboard the output flags choose.
+  void DrawPhases(void* target, const TRect& rect);
+
   TDrResults DrResults;
+  bool StepStoreKey = false;  // IdAcq is a key of the step store, not of Data
 };
 
 // The reverse of TAcquiDR::CopyFrom: the same fields of `walk` into `target`.

@@ -11,6 +11,7 @@
 #include "drawing/overlay_icons.h"
 #include "drawing/overlay_layer.h"
 #include "acquisition/acquisition_type.h"
+#include "acquisition/walkway_acquisition.h"
 #include "plates/plate_family.h"
 
 namespace vardbox {
@@ -57,8 +58,13 @@ void TAcqui::DrawOverlay(QPainter* dc, uint16_t imageIndex, const TMesures* tool
                          uint8_t axisStyle, const TRect& rect, const TMeasureSettings& measure) {
   if (dc == nullptr) return;
   if (TypeAcq == TAcqType::Walkway) {
-    // The walkway object draws its own overlay; there is none yet to hand it to.
-    DebugTrace(kNoWalkwayObject);
+    // The walkway object draws its own overlay, on a copy of this acquisition.
+    if (!CurrentWalk) {
+      DebugTrace(kNoWalkwayObject);
+      return;
+    }
+    if (CurrentWalk.get() != this) CurrentWalk->CopyFrom(*this);
+    CurrentWalk->DrawDetail(dc, imageIndex, tools, rect);
     return;
   }
   const TDisplayOptions& opt = DisplayOptions;

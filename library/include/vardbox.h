@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <variant>
 #include <vector>
 
 #if defined(VARDBOX_BUILDING)
@@ -624,3 +625,64 @@ VD_EXPORT void VDSetFilterPost(const int32_t* ids, int32_t filter);
 // The instability series of the timed sequence id, in the length unit, assigned to
 // stream: 1; -1 when it does not load; -5 when it is not a timed sequence.
 VD_EXPORT int32_t VDInstabilitePost(int32_t id, std::vector<float>* stream);
+
+// Walkway passes.
+
+// One record of a walkway result list: surface, peak pressure, mean pressure, value
+// sum, contact time, force (which of them a request gives is told with VDResultDR).
+struct TDrResultRec {
+  float F0 = 0, F1 = 0, F2 = 0, F3 = 0, F4 = 0, F5 = 0;
+};
+static_assert(sizeof(TDrResultRec) == 24);
+// A walkway result list holds records, or the 4-byte values of the summary requests.
+using TDrResultList = std::vector<std::variant<TDrResultRec, int32_t>>;
+
+// Records one walkway pass into the step store (askParams: show the dynamic parameter
+// dialog unless noDialog). The step-store key; 0 dialog cancelled; -1 the plate refused
+// its configuration; -3 the pass ended without all its images; -5 reading failed.
+// left and right get the whole-walk series of steps 0 and 1.
+VD_EXPORT int32_t VDCreateWalkDR(uint8_t askParams, float weight, TDrResultList* left,
+                                 TDrResultList* right, uint8_t noDialog);
+
+// Draws the maximum image of step-store pass id (toFile 1: into "_system.bmp" in print
+// colours). 1; -1 the pass did not load; -2 no drawing window; -3 the drawing failed.
+VD_EXPORT int32_t VDDrawWalkDR(int32_t id, int32_t reserved, uint8_t mode, uint8_t toFile);
+
+// Draws the foot print of step `step` of walkway record id, image imgNo (1-based,
+// NbImages + 1 the maximum image); mode 1 cells, 2 iso, 3 plain iso, 5 and 6 contact
+// maps, 7 the two sides of the step; output 1 "_system.bmp", 2 the clipboard, 3 a dated
+// picture "yymmdd_hhmm_PatId_MesId_L.bmp" (or _R) at print scale, else the window.
+// 1 (also for modes that draw nothing); -1 the drawing failed; -2 no drawing window;
+// -3 the record did not load; -4 not a walkway record; -5 invalid image number.
+VD_EXPORT int32_t VDDrawDRFoot(int32_t id, uint16_t imgNo, int32_t step, uint8_t mode,
+                               uint8_t output);
+
+// Draws the walking-phase chart of walkway record id into the window's rectangle, or
+// (toFile 1) into "_bGraph.bmp" in the home folder. 1; -1 no walkway object, a toFile
+// other than 0 and 1, a failed load or a failed drawing; -2 no window; -3 not a walkway.
+VD_EXPORT int32_t VDDisplayDRPhases(VDWindow window, int32_t left, int32_t top, int32_t right,
+                                    int32_t bottom, int32_t id, uint8_t toFile);
+
+// The side that touched first (1 left, 2 right) and the number of steps: 1, or -1.
+VD_EXPORT int32_t VDGetSummaryDRCalculation(int32_t id, uint8_t* firstFoot, int32_t* steps);
+
+// Appends walkway results of record id to list: index 1..NbImages one record of that
+// image (NbImages the maximum image); -1 one record per image of the step; -2 and -9
+// the differences of the step's two sides (-9 with the sensors on its centre line
+// shared); -5 their ratios and a last record of the sums / (records - 1); -3 the 18
+// summary values (eight pairs left, right, then the foot angles x 100 of the first
+// left and right steps); -4 speed and cadence x 100; any other index one record per
+// image of the step with its partner step. 1; -1 fewer than 2 steps, a failed load or
+// a step that cannot be split; -2 a step past the last one.
+VD_EXPORT int32_t VDResultDR(int32_t id, int32_t index, int32_t step, TDrResultList* list);
+
+// Centre of pressure of step `step` in image imgNo (from 0) of the current walkway, in
+// millimetres times the length factor from the plate's centre. 1; -1 no walkway or an
+// image out of range; -2 a step out of range; -3 no pressure of that step there.
+VD_EXPORT int32_t VDGetCgCoordDR(int32_t reserved, uint16_t imgNo, int32_t step, float* x,
+                                 float* y);
+
+// Stores steps step1 and step2 of walkway record id as a two-feet dynamic record of
+// 64 x 64 sensors, the left step first: its key; -1 the record did not load; -2 a step
+// that is not one of the record's.
+VD_EXPORT int32_t VDConvertTenD(int32_t id, int32_t step1, int32_t step2);

@@ -85,6 +85,28 @@ int32_t TAcquiDR::SendParams() {
   return result == 1 ? 1 : -1;
 }
 
+bool TAcquiDR::WaitForPass(uint32_t limitMs) {
+  const uint32_t start = platform::tickCount();
+  TWalkStatus status;  // a failed read keeps the last one
+  bool late = false;
+  while (!Validated && !Idle && !late) {
+    const uint16_t previous = status.Count;
+    ReadWalkStatus(status);
+    SetProgressImageCaption(status.State == kStateRecording ? kCaptionRecording : kCaptionStopped);
+    SetProgressCount(status.Count, NbImages);
+    if (NbImages > 0) {
+      SetProgressPosition(static_cast<int32_t>(
+          std::nearbyint(static_cast<double>(status.Count) * kPercent / NbImages)));
+    }
+    Validated = status.Count >= NbImages;
+    late = platform::tickCount() - start > limitMs && status.Count == previous;
+    PumpMessages();
+    platform::sleepMs(kPollMs);
+  }
+  SetProgressImageCaption(kCaptionImage);
+  return Validated;
+}
+
 int32_t TAcquiDR::StartScan() {
   Images.clear();
   return ConnectedPlate.StartScanN(NbImages) == 1 ? 1 : -1;

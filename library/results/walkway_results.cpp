@@ -96,7 +96,7 @@ void TImgRes::Compute(std::span<const uint8_t> image, const TPlateGrid& plate, c
 }
 
 int32_t TDrResults::Calculate(const TWalkInput& in) {
-  if (ComputedFor == in.Key) return 1;
+  if (ComputedForInput(in)) return 1;
   if (in.Static) return -1;
   ComputedFor = -1;
   WalkLoadSum = 0;
@@ -163,6 +163,7 @@ int32_t TDrResults::Calculate(const TWalkInput& in) {
               FootAngle(in, k, slope, intercept, angle) == 1 ? static_cast<float>(angle) : 0.0f);
   }
   ComputedFor = in.Key;
+  ComputedInStepStore = in.StepStore;
   return 1;
 }
 

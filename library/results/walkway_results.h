@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "numeric/plate_grid.h"
+#include "vardbox.h"
 
 namespace vardbox {
 
@@ -20,6 +21,7 @@ struct TWalkInput {
   TPlateGrid Plate;
   bool Static = false;       // a static recording has no walk
   int32_t Key = -1;          // the recording the results belong to
+  bool StepStore = false;    // Key is a step-store key, not a Data key
   double ImagePeriodMs = 0;  // milliseconds between two images
   int32_t Frequence = 0;     // images per second
   double Poids = 0;          // kg
@@ -42,15 +44,16 @@ struct TWalkPoint {
 };
 
 // One record appended to a host list: its meaning depends on the request.
-struct TDrResultRec {
-  float F0 = 0, F1 = 0, F2 = 0, F3 = 0, F4 = 0, F5 = 0;
-};
-static_assert(sizeof(TDrResultRec) == 24);
+using TDrResultRec = ::TDrResultRec;
 
 // Entries of the step table.
 constexpr int kWalkSteps = 4;
 constexpr int kWalkTableSize = 54;
 using TWalkTable = std::array<int32_t, kWalkTableSize>;
+// Where each part of the table starts; entry start + k belongs to step k.
+constexpr int kWalkFirstColumn = 0, kWalkLastColumn = 4, kWalkFirstLine = 8, kWalkLastLine = 12,
+              kWalkFirstImage = 16, kWalkEndImage = 20, kWalkSpeed = 24, kWalkCadence = 25,
+              kWalkAngle = 50;
 
 // Results of one image (or of the maximum image) inside the step rectangles.
 class TImgRes {
@@ -120,6 +123,11 @@ class TDrResults {
   void SetSingle(int index, float value);
 
   int32_t ComputedFor = -1;
+  bool ComputedInStepStore = false;  // ComputedFor is a step-store key
+  // The results belong to the recording `in` describes.
+  bool ComputedForInput(const TWalkInput& in) const {
+    return ComputedFor == in.Key && ComputedInStepStore == in.StepStore;
+  }
   float MaxForce = 1.0f;
   int32_t WalkLoadSum = 0;
   float WeightPressure = 0;

@@ -35,6 +35,10 @@ class TDrawnWalk {
     BuildMax();
   }
 
+  // The recorded images, then the maximum image.
+  const std::vector<uint8_t>& Bytes() const { return bytes_; }
+  int Images() const { return images_; }
+
   TWalkInput Input(int32_t key = 1) const {
     TWalkInput in;
     in.Images = bytes_;
