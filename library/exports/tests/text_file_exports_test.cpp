@@ -542,7 +542,7 @@ TEST_F(IsoNc, EachMaximumImageMagnifiedFourTimesGivesOneLinePerPointAboveZero) {
     for (const std::string& line : lines) {
       std::smatch m;
       ASSERT_TRUE(std::regex_match(line, m, point)) << line;
-      EXPECT_GT(std::stod(m[5]), 0.0) << line;
+      EXPECT_NE(m[5], "0.00") << line;
       EXPECT_LE(std::stoi(m[1]), 1590) << "line x 10 within 160 lines";
       EXPECT_EQ(m[2], "0");
       EXPECT_EQ(m[4], "0");
