@@ -554,6 +554,15 @@ TEST_F(IsoNc, EachMaximumImageMagnifiedFourTimesGivesOneLinePerPointAboveZero) {
   EXPECT_NE(Lines(home_.read("link/rightfoot.nc")).front(), "X0.00Y0.00Z50.00");
 }
 
+TEST_F(IsoNc, FootResultsNotYetComputedAreComputedForThePeakValues) {
+  MakeLink();
+  HoldForty();
+  CurrentAcqui->Results.clear();
+  ASSERT_EQ(VDExportAsIsoNC(), 1);
+  // The left maximum image's peak is its 100: the first point is 100 x 100 x 0.01.
+  EXPECT_EQ(Lines(home_.read("link/leftfoot.nc")).front(), "X0.00Y0.00Z100.00");
+}
+
 TEST_F(IsoNc, RefusalsAndAMissingLinkFolderCreateNothing) {
   EXPECT_EQ(VDExportAsIsoNC(), -1);
   HoldForty();
