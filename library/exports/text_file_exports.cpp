@@ -43,7 +43,7 @@ constexpr int32_t kWidePictureWidth = 800;  // a timed sequence on the long plat
 
 bool Loaded() { return CurrentAcqui && CurrentAcqui->IdAcq > 0; }
 
-// The types of one foot picture or one set of pictures a matrix can hold.
+// The types a matrix is written for: all but a single image and the posture recordings.
 bool MatrixType(TAcqType type) {
   return type != TAcqType::SingleImage && CodeOf(type) <= CodeOf(TAcqType::Walkway);
 }
