@@ -686,3 +686,26 @@ VD_EXPORT int32_t VDGetCgCoordDR(int32_t reserved, uint16_t imgNo, int32_t step,
 // 64 x 64 sensors, the left step first: its key; -1 the record did not load; -2 a step
 // that is not one of the record's.
 VD_EXPORT int32_t VDConvertTenD(int32_t id, int32_t step1, int32_t step2);
+
+// Text file exports of the current acquisition (loaded first with VDLoadData). Files
+// are Windows-1252 with CR LF line ends, written whole to a scratch name and then put in
+// the target's place: a file that cannot be written gives -3 and leaves an earlier one
+// whole. -1 when nothing is loaded. "link" is the home folder's link folder, never created.
+
+// The APD file of foot (low byte: 1 left, 2 right, other both), with the patient fields
+// of its companion (the name less its last seven characters, then ".ini"): 1; -2 unless
+// static or two-feet dynamic.
+VD_EXPORT int32_t VDExportAsAPD(const char* fileName, int32_t foot);
+
+// link/leftfoot.nc and link/rightfoot.nc, the points of the two maximum images magnified
+// four times: 1; -2 unless two-feet dynamic.
+VD_EXPORT int32_t VDExportAsIsoNC();
+
+// The images of foot as a matrix, raw bytes for format 2 and text otherwise (low bytes
+// used); a walkway's 64 x 64 cut-out also goes to link/patient.ini [Position]: 1; -2 for
+// a single image, a posture recording or an unknown type.
+VD_EXPORT int32_t VDExportMatrix(const char* fileName, int32_t foot, int32_t format);
+
+// The standard matrix files (".txt", or ".dat" for format 2) and pictures of the type in
+// the link folder: 1 whatever they gave; -2 as VDExportMatrix.
+VD_EXPORT int32_t VDExportMatrixDyn(int32_t format);

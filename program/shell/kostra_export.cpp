@@ -68,6 +68,9 @@ void NotAvailable(const ExportItem& item) {
                                   << "not available here, skipped";
 }
 
+// Matrices in text for the "txt" extension, raw bytes for any other.
+int32_t MatrixLayout(const std::string& ext) { return ext == "txt" ? 1 : 2; }
+
 }  // namespace
 
 TKostraExport::TKostraExport(TF_Data& data, TMesures& mesures, const Configuration& config)
@@ -76,6 +79,17 @@ TKostraExport::TKostraExport(TF_Data& data, TMesures& mesures, const Configurati
   destination_ = !config.LinkFolder.empty() && fs::is_directory(config.LinkFolder, ec)
                      ? config.LinkFolder
                      : config.ProgramFolder / kFolderName;
+}
+
+int32_t TKostraExport::ExportApdPair(const std::string& left, const std::string& right) const {
+  VDExportAsAPD(FileName(left).c_str(), 1);
+  return VDExportAsAPD(FileName(right).c_str(), 2);
+}
+
+int32_t TKostraExport::ExportMatrixPair(const std::string& left, const std::string& right,
+                                        const std::string& ext) const {
+  VDExportMatrix(FileName(left + "." + ext).c_str(), 1, MatrixLayout(ext));
+  return VDExportMatrix(FileName(right + "." + ext).c_str(), 2, MatrixLayout(ext));
 }
 
 fs::path TKostraExport::FileName(const std::string& suffix) const {
@@ -154,8 +168,12 @@ void TKostraExport::ExportStatic() {
       const fs::path file = FileName("_STA_" + letters + "." + ext);
       return VDSaveToFile(key, 1, 0, mode, 0, 0, width, height, file.c_str(), 0);
     }
-    if (item.Name == "static 3d" || item.Name == "static apd" || item.Name == "static matrix")
-      NotAvailable(item);
+    if (item.Name == "static apd") return ExportApdPair("_SL.apd", "_SR.apd");
+    if (item.Name == "static matrix") {
+      const fs::path file = FileName("_STA_MAT." + ext);
+      return VDExportMatrix(file.c_str(), 0, MatrixLayout(ext));
+    }
+    if (item.Name == "static 3d") NotAvailable(item);
     return int32_t{0};
   });
   End(Kind::Static, config);
@@ -193,8 +211,11 @@ void TKostraExport::ExportDynamic() {
     std::string letters;
     if (PictureItem(item.Name, "dynamic", true, mode, letters)) {
       ExportDynamicImages(item, ext, Resolution(item.XRes), Resolution(item.YRes), mode, result);
-    } else if (item.Name == "dynamic 3d" || item.Name == "dynamic apd" ||
-               item.Name == "dynamic matrix") {
+    } else if (item.Name == "dynamic apd") {
+      result = ExportApdPair("_DL.apd", "_DR.apd");
+    } else if (item.Name == "dynamic matrix") {
+      result = ExportMatrixPair("_DL_MAT", "_DR_MAT", ext);
+    } else if (item.Name == "dynamic 3d") {
       NotAvailable(item);
     }
     return result;
@@ -214,7 +235,8 @@ void TKostraExport::ExportWalkway() {
       return VDSaveToFile(slot.AcqKey, slot.CurrentImage, slot.Foot, mode, 0, 0, kWalkwayWidth,
                           kWalkwayHeight, file.c_str(), 0);
     }
-    if (item.Name == "track 3d" || item.Name == "track matrix") NotAvailable(item);
+    if (item.Name == "track matrix") return ExportMatrixPair("_TRKL_MAT", "_TRKR_MAT", ext);
+    if (item.Name == "track 3d") NotAvailable(item);
     return int32_t{0};
   });
 }

@@ -47,6 +47,11 @@ class TKostraExport {
   void ForEachItem(Kind kind, const ExportConfig& config, ExportOne exportItem);
   void ExportDynamicImages(const ExportItem& item, const std::string& ext, int width, int height,
                            uint8_t mode, int32_t& result);
+  // The left (side 1) then the right (side 2) file of a library export of the held
+  // acquisition: the result of the second call.
+  int32_t ExportApdPair(const std::string& left, const std::string& right) const;
+  int32_t ExportMatrixPair(const std::string& left, const std::string& right,
+                           const std::string& ext) const;
   // destination/sub-folder/stamp + `suffix`.
   std::filesystem::path FileName(const std::string& suffix) const;
 

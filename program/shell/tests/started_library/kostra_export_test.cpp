@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 
 #include "platform/ini.h"
 #include "platform/local_bus.h"
@@ -161,6 +162,34 @@ TEST_P(KostraExport, AWalkwayPictureIsAlwaysTwelveHundredByFourHundred) {
   EXPECT_THAT(Files(destination_), ElementsAre(name));
   const QImage picture(QString::fromStdString((destination_ / name).string()));
   EXPECT_EQ(picture.size(), QSize(1200, 400));
+}
+
+TEST_P(KostraExport, StaticApdAndMatrixItemsWriteTheLibrarysFilesOfTheHeldRecording) {
+  const std::string stamp = kStamp;
+  Recorded(kStatic, 'S', {{"VILLE", "Genève"}});
+  WriteConfig(Item("patient") + Item("static apd", "1", "<file_ext>apd</file_ext>") +
+              Item("static matrix", "1", "<file_ext>txt</file_ext>"));
+  Exporter().ExportStatic();
+  EXPECT_THAT(Files(destination_), ElementsAre(stamp + ".ini", stamp + "_SL.apd",
+                                               stamp + "_SR.apd", stamp + "_STA_MAT.txt"));
+  std::ifstream in(destination_ / (stamp + "_SL.apd"), std::ios::binary);
+  const std::string apd{std::istreambuf_iterator<char>(in), {}};
+  EXPECT_NE(apd.find("\r\nFirstName=MARTIN\r\n"), std::string::npos) << "from the patient file";
+  EXPECT_NE(apd.find("\r\nCity=Gen\xE8ve\r\n"), std::string::npos);
+  EXPECT_NE(apd.find("\r\nFootSide=L\r\n"), std::string::npos);
+}
+
+TEST_P(KostraExport, DynamicApdAndMatrixItemsWriteBothFeet) {
+  const std::string stamp = kStamp;
+  Recorded(kDynamic, 'D');
+  WriteConfig(Item("dynamic apd") + Item("dynamic matrix", "1", "<file_ext>dat</file_ext>"),
+              "<delete>root</delete>");
+  Exporter().ExportDynamic();
+  EXPECT_THAT(Files(destination_), ElementsAre(stamp + "_DL.apd", stamp + "_DL_MAT.dat",
+                                               stamp + "_DR.apd", stamp + "_DR_MAT.dat"));
+  const auto size = [&](const std::string& name) { return fs::file_size(destination_ / name); };
+  EXPECT_GT(size(stamp + "_DL_MAT.dat"), 0u);
+  EXPECT_EQ(size(stamp + "_DL_MAT.dat"), size(stamp + "_DR_MAT.dat")) << "five images each";
 }
 
 TEST_P(KostraExport, PatientNamesMakeFoldersThatStayInsideTheDestination) {
