@@ -52,6 +52,10 @@ constexpr int kWalkSteps = 4;
 constexpr int kWalkTableSize = 54;
 using TWalkTable = std::array<int32_t, kWalkTableSize>;
 
+// A step table of one rectangle of sensors (from 0, the last ones included) and no
+// other step: the image results of that rectangle alone.
+TWalkTable RegionTable(int firstColumn, int firstLine, int lastColumn, int lastLine);
+
 // Results of one image (or of the maximum image) inside the step rectangles.
 class TImgRes {
  public:
