@@ -277,9 +277,9 @@ void TfmToolMes::CalcResult(TAcqui& acqui, std::string& text) {
       text = ZoneText(ZoneValues(acqui, ZoneCells(g, Points[2], Points[1])), labels);
       break;
     }
-    default:  // pressure and mark: what the memo shows, as it ends it
+    default:  // pressure and mark: what the memo shows; a pressure as the memo ends it
       text = mRes->toPlainText().toStdString();
-      if (!text.empty()) text += "\r\n";
+      if (ToolKind == kToolPressure && !text.empty()) text += "\r\n";
       break;
   }
 }

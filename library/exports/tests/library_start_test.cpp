@@ -163,8 +163,9 @@ TEST(LibraryStart, CodesOfStartAndStop) {
       {"VDInit from a process other than the loader gives -1",
        [](StartEnv& e) {
          OwnerProcessId = getpid() + 1;
+         const auto forms = StartEnv::FormObjects();
          const int32_t code = e.Init();
-         EXPECT_TRUE(StartEnv::Forms().empty());
+         EXPECT_EQ(StartEnv::FormObjects(), forms);
          return code;
        },
        -1, stopped},

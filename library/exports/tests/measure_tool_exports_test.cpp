@@ -23,6 +23,7 @@ namespace {
 
 constexpr uint32_t kRedraw = 32530;
 constexpr uint32_t kFocusBack = 32541;
+constexpr uint8_t kNormalView = 1;  // the display mode that draws the tool items
 
 class MeasureTools : public ToolMesFixture {
  protected:
@@ -89,7 +90,7 @@ TEST_F(MeasureTools, ResultsAndMemoryLines) {
        {{50, 100}, {150, 100}}, "   5.0 cm", "Longueur/   5.0 cm"},
       {"a right angle", &TfmToolMes::BtnAngleClick, {{100, 200}, {200, 200}, {200, 100}},
        "90.0°", "Angle/90.0°"},
-      {"120 degrees, not 60", &TfmToolMes::BtnAngleClick, {{300, 200}, {200, 200}, {150, 113}},
+      {"120 degrees, not 60", &TfmToolMes::BtnAngleClick, {{300, 200}, {200, 200}, {174, 155}},
        "120.0°", "Angle/120.0°"},
       {"a straight angle reads 180, not -0", &TfmToolMes::BtnAngleClick,
        {{100, 200}, {200, 200}, {300, 200}}, "180.0°", "Angle/180.0°"},
@@ -323,7 +324,7 @@ TEST_F(MeasureTools, ClosingTheWindowMidMeasureCancelsAndGivesTheFocusBack) {
 
 TEST_F(MeasureTools, TheBandIsPaintedOverThePictureWhichStaysUntouched) {
   Bind();
-  ASSERT_EQ(VDDraw(kToolKey, 1, 0, 0), 1);
+  ASSERT_EQ(VDDraw(kToolKey, 1, 0, kNormalView), 1);
   const QImage picture = box_.image().copy();
   const QColor band = OverlayEntry(kEntryAxes);
   form_->btnLengthClick();
@@ -348,7 +349,7 @@ TEST_F(MeasureTools, TheBandIsPaintedOverThePictureWhichStaysUntouched) {
 TEST_F(MeasureTools, AnItemStaysOnEveryDrawingUntilCleared) {
   Bind();
   const auto probe = [&](uint16_t image) {
-    EXPECT_EQ(VDDraw(kToolKey, image, 0, 0), 1);
+    EXPECT_EQ(VDDraw(kToolKey, image, 0, kNormalView), 1);
     return box_.image().pixelColor(180, 355);
   };
   const QColor empty = probe(1);

@@ -76,7 +76,7 @@ TEST_F(ToolMesScreenshot, TheWindowWithItsMarksBesideAMeasuredFootprint) {
   form_->lvMarkClick();
   VDMesureSet(120, 100);
   ASSERT_EQ(Mesures.size(), 4u);
-  ASSERT_EQ(VDDraw(kToolKey, 1, 0, 0), 1);
+  ASSERT_EQ(VDDraw(kToolKey, 1, 0, 1), 1);  // the normal view, with the tool items
   box_.show();
 
   ASSERT_TRUE(QTest::qWaitForWindowExposed(form_));
