@@ -31,6 +31,13 @@ void PaintBox::drawNow() {
 void PaintBox::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   painter.drawImage(event->rect(), image_, event->rect());
+  if (transient_) transient_(painter);
+}
+
+void PaintBox::setTransient(std::function<void(QPainter&)> routine) {
+  if (!routine && !transient_) return;
+  transient_ = std::move(routine);
+  update();
 }
 
 void PaintBox::resizeEvent(QResizeEvent* event) {

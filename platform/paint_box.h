@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <functional>
 
+class QPainter;
+
 namespace platform {
 
 class PaintBox : public QWidget {
@@ -29,6 +31,11 @@ class PaintBox : public QWidget {
   // this returns; without a routine only the image is shown again.
   void drawNow();
 
+  // Shapes painted over the image at each paint (a rubber band) and repainted away when
+  // cleared: the image itself is never touched. An empty routine clears them.
+  void setTransient(std::function<void(QPainter&)> routine);
+  bool hasTransient() const { return static_cast<bool>(transient_); }
+
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -36,6 +43,7 @@ class PaintBox : public QWidget {
  private:
   QImage image_;
   std::function<void(PaintBox&)> draw_;
+  std::function<void(QPainter&)> transient_;
 };
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 
 #include "drawing/palette.h"
 #include "exports/run_export.h"
+#include "forms/tool_mes_window.h"
 #include "settings/library_state.h"
 #include "drawing/colour_legend.h"
 #include "platform/paint_box.h"
@@ -23,6 +24,9 @@ platform::PaintBox* PaintBoxOf(VDWindow window) {
 }  // namespace vardbox
 
 using vardbox::Palette;
+using vardbox::TfmToolMes;
+using vardbox::ToolMesForm;
+using vardbox::kEntryEditFields;
 
 VD_EXPORT int32_t VDInitColors() {
   return vardbox::RunExport(-1, [&]() -> int32_t {
@@ -33,9 +37,11 @@ VD_EXPORT int32_t VDInitColors() {
 
 VD_EXPORT int32_t VDSetColor(uint8_t index, uint32_t color) {
   return vardbox::RunExport(-1, [&]() -> int32_t {
-    // Entry 115 would also colour the edit fields of the library's measuring-tool window
-    // and posture parameter dialog; neither window is built yet.
+    // Entry 115 also colours the text fields of the measuring tools window.
     Palette.SetColor(index, color);
+    if (index == kEntryEditFields) {
+      if (TfmToolMes* form = ToolMesForm()) form->SetFieldColour(color);
+    }
     return index;
   });
 }

@@ -6,7 +6,7 @@
 #include "plates/connected_plate.h"
 #include "plates/plate_family.h"
 #include "settings/dictionary.h"
-#include "exports/library_seams.h"
+#include "forms/param_dyn_form.h"
 #include "settings/library_settings.h"
 #include "settings/library_state.h"
 #include "settings/unit_table.h"
@@ -71,7 +71,7 @@ VD_EXPORT int32_t VDSetConfiguration(uint16_t key, int32_t value) {
       case 38:
         SelectDictionaryLanguage(value);
         RebuildUnitTable();
-        Seams().RetranslateParamDyn();
+        RetranslateParamDynForm();
         return kDone;
       case 40:
         return SetThreshold(value);

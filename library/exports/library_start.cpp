@@ -7,13 +7,18 @@
 
 #include "exports/run_export.h"
 #include "settings/data_module.h"
-#include "exports/library_seams.h"
 #include "settings/library_settings.h"
 #include "settings/library_state.h"
 #include "plates/posture/posture_plate_start.h"
 #include "settings/processor_probe.h"
 #include "recording/reading_threads.h"
 #include "exports/read_settings.h"
+#include "forms/message_box_window.h"
+#include "forms/param_dyn_form.h"
+#include "forms/param_pos_form.h"
+#include "forms/progress_window.h"
+#include "forms/tool_mes_window.h"
+#include "settings/unit_table.h"
 #include "acquisition/acquisition.h"
 #include "acquisition/walkway_acquisition.h"
 #include "platform/ini_save.h"
@@ -58,6 +63,13 @@ int32_t WithPosturePlate(int32_t result) {
   return open == kPostureStepOff ? kPostureStepOff : kPosturePlateFailed;
 }
 
+// The library's own windows; a host without a widget application gets none.
+void CreateLibraryForms() {
+  CreateMsgBoxForm();
+  if (!PostureMode) CreateToolMesForm();
+  CreateProgressForm();
+}
+
 int32_t Start(VDWindow hostWnd, const std::string& alias, int32_t flags) {
   RunProcessorProbe();
   DataModule = std::make_unique<TfmMain>();
@@ -67,10 +79,11 @@ int32_t Start(VDWindow hostWnd, const std::string& alias, int32_t flags) {
   // A save of the settings that a crash interrupted leaves its temporary file behind.
   platform::removeStaleIniTemporaries(SettingsFilePath());
   int32_t result = ReadSettings();
-  Seams().RebuildUnitTable();
+  RebuildUnitTable();
   StoreFlags(flags);
   CurrentAcqui->LineHeight = kStartLineHeight;
-  if (HasParamDyn || HasParamPos) Seams().CreateParamDialogs();
+  if (HasParamDyn) CreateParamDynForm();
+  if (HasParamPos) CreateParamPosForm();
   CreateReadingThread();
   if (PostureMode) CurrentAcqui->CreateFootPictures();
 
@@ -83,7 +96,7 @@ int32_t Start(VDWindow hostWnd, const std::string& alias, int32_t flags) {
   if (!PostureMode) {
     DataModule->OpenStepStore(platform::resolveNoCase(HostFolder, kStepStoreFolder));
   }
-  Seams().CreateLibraryForms();
+  CreateLibraryForms();
 
   NotStarted = false;
   HostWnd = hostWnd;
@@ -92,9 +105,17 @@ int32_t Start(VDWindow hostWnd, const std::string& alias, int32_t flags) {
 
 }  // namespace
 
+void ReleaseLibraryForms() {
+  ReleaseToolMesForm();
+  ReleaseProgressForm();
+  ReleaseMsgBoxForm();
+  ReleaseParamPosForm();
+  ReleaseParamDynForm();
+}
+
 void ShutDown() {
   NotStarted = true;
-  Seams().ReleaseLibraryForms();
+  ReleaseLibraryForms();
   FreeReadingThread();
   if (PostureMode) CurrentAcqui->FreeFootPictures();
   CurrentWalk.reset();

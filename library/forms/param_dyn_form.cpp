@@ -197,4 +197,8 @@ TfmParamDyn* ParamDynForm() {
   return Form.data();
 }
 
+void RetranslateParamDynForm() {
+  if (Form) Form->Retranslate();
+}
+
 }  // namespace vardbox

@@ -65,5 +65,7 @@ void CreateParamDynForm();
 void ReleaseParamDynForm();
 // The dialog, or null.
 TfmParamDyn* ParamDynForm();
+// Translates the dialog's texts again when it exists.
+void RetranslateParamDynForm();
 
 }  // namespace vardbox

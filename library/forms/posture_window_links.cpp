@@ -18,6 +18,7 @@ namespace {
 
 // Host messages: a library window closed; print the prepared report (wParam 8).
 constexpr uint32_t kMsgWindowClosed = 32541;
+constexpr uint32_t kMsgRedraw = 32530;
 constexpr uint32_t kMsgPrint = 32529;
 constexpr int64_t kPrintReport = 8;
 // The multiplexer settles this long after it starts measuring.
@@ -72,6 +73,10 @@ std::filesystem::path HomeSoundFile(const std::string& name) {
 
 void PostWindowClosedToHost() {
   platform::postMessage(HostWindow(), kMsgWindowClosed, 0, 0);
+}
+
+void PostRedrawToHost() {
+  platform::postMessage(HostWindow(), kMsgRedraw, 0, 0);
 }
 
 void AskHostToPrint() {

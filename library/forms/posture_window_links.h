@@ -48,6 +48,8 @@ std::filesystem::path HomeSoundFile(const std::string& name);
 
 // Tells the host that a live window closed (it gives the focus back to its page).
 void PostWindowClosedToHost();
+// Asks the host to draw its current view again (a measurement placed or removed).
+void PostRedrawToHost();
 // Asks the host to print the report it prepared, and waits until it has.
 void AskHostToPrint();
 

@@ -489,6 +489,28 @@ VD_EXPORT int32_t VDSetFilter(int32_t ignored, uint8_t threshold);
 VD_EXPORT int32_t VDGetPlateAcq();
 VD_EXPORT int32_t VDGetPlateMeasure();
 
+// The measuring tools window (none for a host without a widget application, where
+// these calls do nothing). Points are in the coordinates of VDInitDraw's rectangle, of
+// which the low 16 bits count (unsigned). The window posts 32530 to VDInit's host
+// window when a measurement is placed, cancelled or removed, 32541 when it closes.
+
+// Binds the tools to the host's paint box and takes VDInitDraw's rectangle; the value
+// has no effect.
+VD_EXPORT void VDMesureInit(VDWindow window, uint32_t value);
+// Shows the window at (20, 255) of the screen once bound; reset not 0 first cancels the
+// tool in progress, removes every measurement and posts 32530.
+VD_EXPORT void VDMesureShow(uint8_t reset);
+// Hides the window; a measurement in progress is abandoned.
+VD_EXPORT void VDMesureHide();
+// Cancels the tool in progress and removes every measurement.
+VD_EXPORT void VDMesureClear();
+// A click: the points the active tool still needs; 0 when this one completed the
+// measurement, and 0 with nothing placed without a bound window, an active tool, a
+// rectangle or a loaded plate grid.
+VD_EXPORT int32_t VDMesureSet(int32_t x, int32_t y);
+// A mouse move: the cursor's position, the live result and the rubber band.
+VD_EXPORT void VDMesureMove(int32_t x, int32_t y);
+
 // Drawing exports and display options. Image numbers count from 1. For a two-feet
 // dynamic acquisition of n images, numbers 1..n/2 are the given foot's images (foot 2
 // the second half) and a number above n/2 its maximum image. Results: 1 drawn (or

@@ -40,6 +40,16 @@ void TDrResults::SetSingle(int index, float value) { E[index] = std::bit_cast<in
 
 void TImgRes::Clear() { *this = TImgRes{}; }
 
+TWalkTable RegionTable(int firstColumn, int firstLine, int lastColumn, int lastLine) {
+  TWalkTable e{};
+  for (int k = 0; k < kWalkSteps; ++k) e[kFirstLine + k] = -1;
+  e[kFirstColumn] = firstColumn;
+  e[kFirstLine] = firstLine;
+  e[kLastColumn] = lastColumn;
+  e[kLastLine] = lastLine;
+  return e;
+}
+
 void TImgRes::Compute(std::span<const uint8_t> image, const TPlateGrid& plate, const TWalkTable& e,
                       double poids) {
   Clear();

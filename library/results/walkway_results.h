@@ -55,6 +55,10 @@ constexpr int kWalkFirstColumn = 0, kWalkLastColumn = 4, kWalkFirstLine = 8, kWa
               kWalkFirstImage = 16, kWalkEndImage = 20, kWalkSpeed = 24, kWalkCadence = 25,
               kWalkAngle = 50;
 
+// A step table of one rectangle of sensors (from 0, the last ones included) and no
+// other step: the image results of that rectangle alone.
+TWalkTable RegionTable(int firstColumn, int firstLine, int lastColumn, int lastLine);
+
 // Results of one image (or of the maximum image) inside the step rectangles.
 class TImgRes {
  public:

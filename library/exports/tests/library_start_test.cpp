@@ -20,6 +20,13 @@
 #include "settings/processor_probe.h"
 #include "acquisition/acquisition.h"
 #include "settings/tests/library_home.h"
+#include "forms/message_box_window.h"
+#include "forms/param_dyn_form.h"
+#include "forms/param_pos_form.h"
+#include "forms/progress_window.h"
+#include "forms/tool_mes_window.h"
+#include "platform/tests/qt_test_app.h"
+#include <filesystem>
 #include "maintenance/schema/scratch_tables.h"
 #include "maintenance/schema/test_database.h"
 #include "platform/clock.h"
@@ -54,11 +61,7 @@ class StartEnv {
                "[cpu]\noverlap=1\n[PLATE]\nInterface=USB\nNAME=LOVRA\nTransport=simulated\n"
                "[PlatePosturo]\nPortComm=3\nVisuRealTime=1\nTypePlate=1\n");
     ResetPosturePlate(HostFolder);  // the posture plate as the library's load leaves it
-    LibrarySeams& s = Seams();
-    s.RebuildUnitTable = Record("RebuildUnitTable");
-    s.CreateParamDialogs = Record("CreateParamDialogs");
-    s.CreateLibraryForms = Record("CreateLibraryForms");
-    s.ReleaseLibraryForms = Record("ReleaseLibraryForms");
+    platform::testing::qtApp();  // a widget host: the library makes its windows
   }
 
   // A model that this library does not open.
@@ -83,8 +86,18 @@ class StartEnv {
                      (answers ? posturePeer.devicePath() : home.folder() / "ttyNone").string());
   }
 
-  std::function<void()> Record(const char* name) {
-    return [this, name] { calls.push_back(name); };
+  // The library's windows that exist now.
+  static std::vector<std::string> Forms() {
+    std::vector<std::string> forms;
+    if (ParamDynForm()) forms.push_back("TfmParamDyn");
+    if (ParamPosForm()) forms.push_back("TfmParamPos");
+    if (MsgBoxForm()) forms.push_back("TfmMsgBox");
+    if (ToolMesForm()) forms.push_back("TfmToolMes");
+    if (ProgressForm()) forms.push_back("TfmProgress");
+    return forms;
+  }
+  static std::vector<const void*> FormObjects() {
+    return {ParamDynForm(), ParamPosForm(), MsgBoxForm(), ToolMesForm(), ProgressForm()};
   }
   Database& db() { return database->db(); }
   int32_t Init(int32_t flags = kHostFlags, const char* alias = kAlias) {
@@ -96,7 +109,6 @@ class StartEnv {
   testing::LibraryHome home;
   std::string whyNot;  // when the database could not be made
   std::unique_ptr<schema::TestDatabase> database;
-  std::vector<std::string> calls;
   simulators::PosturePlatePeer posturePeer{kPostureKindSerial};
   int32_t postureOpen = 0;  // 1 the posture plate opens, 2 it is loaded, other: no port
 };
@@ -137,10 +149,10 @@ TEST(LibraryStart, CodesOfStartAndStop) {
       {"a second VDInit gives -2 and changes nothing",
        [](StartEnv& e) {
          e.Init();
-         e.calls.clear();
+         const auto forms = StartEnv::FormObjects();
          TfmMain* module = DataModule.get();
          const int32_t code = VDInit(0, nullptr, kAlias, 4);
-         EXPECT_TRUE(e.calls.empty());
+         EXPECT_EQ(StartEnv::FormObjects(), forms);
          EXPECT_EQ(DataModule.get(), module);
          EXPECT_FALSE(PostureMode);
          return code;
@@ -151,19 +163,20 @@ TEST(LibraryStart, CodesOfStartAndStop) {
       {"VDInit from a process other than the loader gives -1",
        [](StartEnv& e) {
          OwnerProcessId = getpid() + 1;
+         const auto forms = StartEnv::FormObjects();
          const int32_t code = e.Init();
-         EXPECT_TRUE(e.calls.empty());
+         EXPECT_EQ(StartEnv::FormObjects(), forms);
          return code;
        },
        -1, stopped},
       {"VDExit while not idle gives -1 and keeps everything",
        [](StartEnv& e) {
          e.Init();
-         e.calls.clear();
+         const auto forms = StartEnv::FormObjects();
          Idle = false;
          const int32_t code = VDExit();
          Idle = true;
-         EXPECT_TRUE(e.calls.empty());
+         EXPECT_EQ(StartEnv::FormObjects(), forms);
          EXPECT_TRUE(DataModule->TAcq.isOpen());
          return code;
        },
@@ -230,17 +243,13 @@ TEST(LibraryStart, CodesOfStartAndStop) {
        -3, stopped},
       {"a failure after the settings were read gives -3 and stops the library",
        [](StartEnv& e) {
-         Seams().CreateLibraryForms = [] { throw std::runtime_error("no window system"); };
+         // A folder where the step store's file goes: the store cannot be made.
+         std::filesystem::create_directories(e.home.folder() / kStepStoreFolder /
+                                             kStepStoreFileName);
          const int32_t code = e.Init();
-         EXPECT_EQ(e.calls.back(), "ReleaseLibraryForms");
+         EXPECT_TRUE(StartEnv::Forms().empty()) << "the dialogs made before are freed";
          EXPECT_FALSE(CouplingThread) << "the reading thread is freed";
          return code;
-       },
-       -3, stopped},
-      {"any exception gives -3",
-       [](StartEnv& e) {
-         Seams().CreateParamDialogs = [] { throw 42; };
-         return e.Init();
        },
        -3, stopped},
       {"a failed start can be followed by a good one",
@@ -261,8 +270,8 @@ TEST(LibraryStart, CodesOfStartAndStop) {
 TEST(LibraryStart, CreatesAndReleasesInOrder) {
   StartEnv env;
   ASSERT_EQ(env.Init(kHostFlags), 1);
-  EXPECT_EQ(env.calls, (std::vector<std::string>{"RebuildUnitTable", "CreateParamDialogs",
-                                                 "CreateLibraryForms"}));
+  EXPECT_EQ(StartEnv::Forms(), (std::vector<std::string>{"TfmParamDyn", "TfmParamPos", "TfmMsgBox",
+                                                         "TfmToolMes", "TfmProgress"}));
   EXPECT_TRUE(CouplingThread);
   EXPECT_FALSE(PostureThread);
   EXPECT_EQ(CurrentAcqui->LineHeight, 0.5f);
@@ -271,9 +280,8 @@ TEST(LibraryStart, CreatesAndReleasesInOrder) {
     EXPECT_EQ(CurrentAcqui->ChannelRaw[slot] != nullptr, slot <= 4) << slot;
     EXPECT_EQ(CurrentAcqui->ChannelFiltered[slot] != nullptr, slot <= 4) << slot;
   }
-  env.calls.clear();
   ASSERT_EQ(VDExit(), 1);
-  EXPECT_EQ(env.calls, (std::vector<std::string>{"ReleaseLibraryForms"}));
+  EXPECT_TRUE(StartEnv::Forms().empty());
   EXPECT_FALSE(CouplingThread);
 }
 
@@ -281,7 +289,8 @@ TEST(LibraryStart, PostureModeOpensThePosturePlateAndReleasesTheFootPictures) {
   StartEnv env;
   env.postureOpen = 1;
   ASSERT_EQ(env.Init(kFlagPostureMode), 1);
-  EXPECT_EQ(env.calls, (std::vector<std::string>{"RebuildUnitTable", "CreateLibraryForms"}));
+  EXPECT_EQ(StartEnv::Forms(), (std::vector<std::string>{"TfmMsgBox", "TfmProgress"}))
+      << "no tools window in posture mode";
   EXPECT_TRUE(PostureThread);
   EXPECT_FALSE(CouplingThread);
   EXPECT_TRUE(PosturePlate.Enabled);
@@ -292,9 +301,8 @@ TEST(LibraryStart, PostureModeOpensThePosturePlateAndReleasesTheFootPictures) {
   EXPECT_TRUE(CurrentAcqui->LeftFootPicture);
   EXPECT_TRUE(CurrentAcqui->RightFootPicture);
   EXPECT_TRUE(CurrentAcqui->ChannelRaw[kMaxChannelSlots]);
-  env.calls.clear();
   ASSERT_EQ(VDExit(), 1);
-  EXPECT_EQ(env.calls, (std::vector<std::string>{"ReleaseLibraryForms"}));
+  EXPECT_TRUE(StartEnv::Forms().empty());
   EXPECT_FALSE(PostureThread);
   EXPECT_FALSE(PosturePlate.IsOpen) << "freeing the thread closes the posture plate's port";
   EXPECT_FALSE(CurrentAcqui->LeftFootPicture);
@@ -410,7 +418,7 @@ TEST(LibraryStart, TheAliasWithoutPostureRecordsNeitherOpensNorNeedsThem) {
 
   ASSERT_EQ(env.Init(kHostFlags, "REZERUZO"), 1);
   EXPECT_FALSE(DataModule->TPosturo.isOpen());
-  EXPECT_EQ(env.calls.back(), "CreateLibraryForms");
+  EXPECT_NE(ToolMesForm(), nullptr);
   EXPECT_FALSE(CurrentAcqui->ChannelRaw[1]) << "no posture records, no channel streams";
 }
 

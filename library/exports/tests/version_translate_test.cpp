@@ -1,10 +1,15 @@
 // The version text under the system's number format, and the dictionary language.
 #include <gtest/gtest.h>
 
+#include <QLabel>
+
 #include <string>
 
 #include "settings/dictionary.h"
-#include "exports/library_seams.h"
+#include "forms/param_dyn_form.h"
+#include "settings/library_settings.h"
+#include "settings/unit_table.h"
+#include "platform/tests/qt_test_app.h"
 #include "settings/tests/library_home.h"
 #include "settings/tests/scoped_locale.h"
 #include "vardbox.h"
@@ -57,13 +62,16 @@ TEST(Translate, WindowsLanguagesSelectTheirDictionaryIndex) {
                {-12, 1},
                {1036, 1}};
   testing::LibraryHome home;
-  int rebuilt = 0;
-  Seams().RebuildUnitTable = [&rebuilt] { ++rebuilt; };
+  int32_t unit = 0;
   for (const auto& c : cases) {
+    // The setter alone leaves the table; every call rebuilds it from the unit set.
+    unit = (unit + 1) % 3;
+    PressureUnit = unit;
     EXPECT_TRUE(VDTranslate(c.language));
     EXPECT_EQ(DictionaryIndex(), c.index) << "language " << c.language;
+    EXPECT_EQ(Units.PressureUnitLabel, unit == 1 ? "KPa" : unit == 2 ? "N/cm²" : "g/cm²")
+        << "language " << c.language;
   }
-  EXPECT_EQ(rebuilt, static_cast<int>(std::size(cases))) << "every call rebuilds the unit table";
 }
 
 TEST(Translate, TextsComeFromTheSelectedLanguage) {
@@ -76,11 +84,15 @@ TEST(Translate, TextsComeFromTheSelectedLanguage) {
 }
 
 TEST(Translate, TheParameterDialogIsTranslatedAgain) {
+  platform::testing::qtApp();
   testing::LibraryHome home;
-  bool retranslated = false;
-  Seams().RetranslateParamDyn = [&retranslated] { retranslated = true; };
+  CreateParamDynForm();
+  ASSERT_NE(ParamDynForm(), nullptr);
+  AddTranslation(1, "Durée", "Duration");
   VDTranslate(9);
-  EXPECT_TRUE(retranslated);
+  EXPECT_EQ(ParamDynForm()->labDuree->text(), "Duration");
+  VDTranslate(12);
+  ReleaseParamDynForm();
 }
 
 }  // namespace

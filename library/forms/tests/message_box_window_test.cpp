@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "exports/library_seams.h"
+#include "exports/library_start.h"
 #include "settings/tests/library_home.h"
 #include "forms/tests/modal_answers.h"
 #include "platform/tests/qt_test_app.h"
@@ -21,11 +21,11 @@ class MessageBox : public ::testing::Test {
   testing::LibraryHome home_;
 };
 
-TEST_F(MessageBox, TheLibraryFormsHookCreatesOneBoxAndReleasesIt) {
-  Seams().CreateLibraryForms();
+TEST_F(MessageBox, TheLibraryCreatesOneBoxAndReleasesIt) {
+  CreateMsgBoxForm();
   TfmMsgBox* box = MsgBoxForm();
   ASSERT_NE(box, nullptr);
-  Seams().CreateLibraryForms();
+  CreateMsgBoxForm();
   EXPECT_EQ(MsgBoxForm(), box) << "one box";
   EXPECT_EQ(box->B_OK->text(), QString("&Ok"));
   EXPECT_EQ(box->B_Cancel->text(), QString("&Annuler"));
@@ -34,7 +34,7 @@ TEST_F(MessageBox, TheLibraryFormsHookCreatesOneBoxAndReleasesIt) {
   EXPECT_EQ(box->Image1->size(), QSize(32, 32));
   EXPECT_TRUE(box->windowFlags() & Qt::WindowStaysOnTopHint);
   EXPECT_FALSE(box->isVisible());
-  Seams().ReleaseLibraryForms();
+  ReleaseLibraryForms();
   EXPECT_EQ(MsgBoxForm(), nullptr);
 }
 

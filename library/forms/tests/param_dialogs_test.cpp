@@ -17,7 +17,7 @@
 
 #include "plates/connected_plate.h"
 #include "settings/dictionary.h"
-#include "exports/library_seams.h"
+#include "exports/library_start.h"
 #include "settings/library_settings.h"
 #include "settings/library_state.h"
 #include "forms/param_dialog_shared.h"
@@ -328,16 +328,16 @@ TEST_F(ParamDialogs, TheDynamicDialogIsTranslatedAgainByVDTranslate) {
   EXPECT_EQ(Dyn().labDuree->text(), QString::fromUtf8("Durée"));
 }
 
-TEST_F(ParamDialogs, TheHooksCreateTheDialogsAskedForAndReleaseThem) {
-  HasParamDyn = false;
-  HasParamPos = true;
-  Seams().CreateParamDialogs();
+TEST_F(ParamDialogs, EachDialogIsCreatedOnceAndTheReleaseFreesBoth) {
+  CreateParamPosForm();
   EXPECT_EQ(ParamDynForm(), nullptr);
-  ASSERT_NE(ParamPosForm(), nullptr);
-  HasParamDyn = true;
-  Seams().CreateParamDialogs();
+  TfmParamPos* pos = ParamPosForm();
+  ASSERT_NE(pos, nullptr);
+  CreateParamPosForm();
+  EXPECT_EQ(ParamPosForm(), pos) << "one dialog";
+  CreateParamDynForm();
   EXPECT_NE(ParamDynForm(), nullptr);
-  Seams().ReleaseLibraryForms();
+  ReleaseLibraryForms();
   EXPECT_EQ(ParamDynForm(), nullptr);
   EXPECT_EQ(ParamPosForm(), nullptr);
 }

@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "settings/acquisition_progress.h"
-#include "exports/library_seams.h"
+#include "exports/library_start.h"
 #include "settings/library_state.h"
 #include "plates/posture/posture_plate.h"
 #include "platform/tests/qt_test_app.h"
@@ -33,17 +33,17 @@ TEST_F(ProgressWindow, WithoutTheWindowTheOperationsDoNothing) {
   EXPECT_EQ(ProgressForm(), nullptr);
 }
 
-TEST_F(ProgressWindow, TheLibraryFormsHookCreatesOneWindowAndReleasesIt) {
-  Seams().CreateLibraryForms();
+TEST_F(ProgressWindow, TheLibraryCreatesOneWindowAndReleasesIt) {
+  CreateProgressForm();
   TfmProgress* form = ProgressForm();
   ASSERT_NE(form, nullptr);
-  Seams().CreateLibraryForms();
+  CreateProgressForm();
   EXPECT_EQ(ProgressForm(), form) << "one window";
   EXPECT_EQ(form->windowTitle(), QString::fromUtf8("Progression"));
   EXPECT_EQ(form->labNbImg->text(), QString::fromUtf8("Numéro d'image :"));
   EXPECT_TRUE(form->NbImg->font().bold());
   EXPECT_FALSE(form->isVisible());
-  Seams().ReleaseLibraryForms();
+  ReleaseLibraryForms();
   EXPECT_EQ(ProgressForm(), nullptr);
 }
 

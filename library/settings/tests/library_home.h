@@ -1,7 +1,6 @@
 // A fresh host folder for one test: VARD_HOME points to a temporary folder, the
 // library's load state is set again (the connected plate closed, no driver library
-// bound), questions are answered by a script and the library's hooks are restored
-// afterwards.
+// bound) and questions are answered by a script.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,7 +14,6 @@
 #include <string>
 
 #include "plates/connected_plate.h"
-#include "exports/library_seams.h"
 #include "exports/library_load.h"
 #include "settings/library_state.h"
 #include "platform/prompt.h"
@@ -29,12 +27,10 @@ class LibraryHome {
     setenv("VARD_HOME", dir_.path().toStdString().c_str(), 1);
     InitializeLoadState();
     ReleasePlateUnit();
-    savedSeams_ = Seams();
     platform::setResponderForTests(&responder);
   }
   ~LibraryHome() {
     platform::setResponderForTests(nullptr);
-    Seams() = savedSeams_;
     ReleasePlateUnit();
     InitializeLoadState();
     if (oldHome_) {
@@ -62,7 +58,6 @@ class LibraryHome {
  private:
   QTemporaryDir dir_;
   std::optional<std::string> oldHome_;
-  LibrarySeams savedSeams_;
 };
 
 }  // namespace vardbox::testing
