@@ -103,7 +103,9 @@ TEST(ExamRecordScreenshot, TheExamenPageInEditMode) {
     auto* page = app.Window<TfmExamen>("TfmExamen");
     {
       const platform::FakeClock settle;  // the plate's settle waits pass at once
-      TfmVardMain window(config, &data);
+      auto owned = std::make_unique<TfmVardMain>(config, &data);
+      TfmVardMain& window = *owned;
+      app.AdoptWindow("TfmVardMain", std::move(owned));
       window.show();
       ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
       window.setWindowState(Qt::WindowNoState);
@@ -120,8 +122,8 @@ TEST(ExamRecordScreenshot, TheExamenPageInEditMode) {
       window.SetEditMode(false, kPageExamen);
       for (const auto& asked : responder.asked()) ADD_FAILURE() << asked.text;
     }
-    VDExit();
   }
+  VDExit();
   platform::setResponderForTests(nullptr);
 }
 

@@ -47,9 +47,8 @@ class ExamRecord : public OptionsTest {
     config_.AcquisitionsEnabled = false;
   }
   void TearDown() override {
-    main_.reset();
+    app_.reset();  // the windows go before the data module they are bound to
     VDExit();
-    app_.reset();  // the record page goes before the data module it is bound to
     OptionsTest::TearDown();
   }
   // The record page, the windows it asks through, then the main window it docks into.
@@ -64,9 +63,11 @@ class ExamRecord : public OptionsTest {
       exam_ = exam.get();
       app_->AdoptWindow("TfmExamen", std::move(exam));
       write("Vardbox.ini", "[PLATE]\nInterface=USB\nNAME=MELKA\nTransport=simulated\n");
-      main_ = std::make_unique<TfmVardMain>(config_, &data());
+      auto main = std::make_unique<TfmVardMain>(config_, &data());
+      main_ = main.get();
+      app_->AdoptWindow("TfmVardMain", std::move(main));
       main_->show();
-      EXPECT_TRUE(QTest::qWaitForWindowExposed(main_.get()));
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(main_));
       main_->activatePage(kPageExamen);
       main_->Mesures()->CurrentView = kPageExamen;
       config_.AcquisitionsEnabled = false;  // a test that wants them says so
@@ -118,7 +119,7 @@ class ExamRecord : public OptionsTest {
   }
 
   std::unique_ptr<VardApplication> app_ = std::make_unique<VardApplication>(config_);
-  std::unique_ptr<TfmVardMain> main_;
+  TfmVardMain* main_ = nullptr;
   TfmExamen* exam_ = nullptr;
   int64_t user_ = 0;
 };
@@ -199,13 +200,14 @@ TEST_P(ExamRecord, WeightShoeSizeAndHeightChecksFollowThePlateFamily) {
     Type("T_Pointure2", c.shoeSize);
     Type("T_Taille2", c.height);
     messages();
+    const std::string stored = Value("Examen", "PK_EXA", e, "POIDS");
     const bool accepted = Exam().ValideExamen(false);
     const auto said = messages();
     EXPECT_EQ(accepted, c.message == nullptr);
     if (c.message) {
       EXPECT_NE(std::find(said.begin(), said.end(), c.message), said.end());
       EXPECT_EQ(data().tExa.state(), db::Table::State::Edit) << "left in edit to be corrected";
-      EXPECT_EQ(Value("Examen", "PK_EXA", e, "POIDS"), "70") << "nothing posted";
+      EXPECT_EQ(Value("Examen", "PK_EXA", e, "POIDS"), stored) << "nothing posted";
       EXPECT_TRUE(Field<QWidget>("T_Poids2")->isEnabled());
       Exam().AnnuleExamen(false);
       Main().SetEditMode(false, kPageExamen);
@@ -219,8 +221,6 @@ TEST_P(ExamRecord, WeightShoeSizeAndHeightChecksFollowThePlateFamily) {
 }
 
 TEST_P(ExamRecord, AWeightTypedWithAPointIsReadUnderADecimalComma) {
-  platform::testing::FrenchNumbers french;
-  if (!french.ok()) GTEST_SKIP() << "no French locale";
   const int64_t p = Patient();
   const int64_t e = Examination(p);
   const int64_t acquisition = add("Data", {{"Poids", 70.0}});
@@ -230,7 +230,12 @@ TEST_P(ExamRecord, AWeightTypedWithAPointIsReadUnderADecimalComma) {
   Main().Mesures()->Slot(1).ExamKey = static_cast<int32_t>(e);
   Exam().ModifieExamen();
   Type("T_Poids2", "70.5");
-  EXPECT_TRUE(Exam().ValideExamen(false));
+  {
+    platform::testing::FrenchNumbers french;
+    if (!french.ok()) GTEST_SKIP() << "no French locale";
+    EXPECT_TRUE(Exam().ValideExamen(false));
+  }
+  // Read back under the test's own numbers.
   EXPECT_DOUBLE_EQ(std::stod(Value("Data", "ID_Acq", acquisition, "Poids")), 70.5);
   EXPECT_EQ(Value("Examen", "PK_EXA", e, "POIDS"), "70.5") << "the text as typed";
 }
