@@ -3,6 +3,8 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <utility>
+#include <vector>
 
 #include "platform/db/table.h"
 #include "platform/prompt.h"
@@ -38,6 +40,22 @@ QString AddQuestion(const char* what, const QString& name) {
   return Tr(what) + QStringLiteral(" : \"") + name + QLatin1Char('"');
 }
 
+// A row of the names given appended to the reference table, the list filled again and
+// showing the first name; false (and said) when the table refuses it.
+bool AppendNamed(db::Table& table, const char* tableName, QComboBox& list,
+                 const std::vector<std::pair<const char*, QString>>& names) {
+  if (!table.append()) return false;
+  for (const auto& [field, name] : names) table.setValue(field, db::Value(name.toStdString()));
+  if (const db::Status s = table.post(); !s) {
+    table.cancel();
+    platform::showMessage(s.message());
+    return false;
+  }
+  FillComboWithNames(list, table, tableName);
+  list.setEditText(names.front().second);
+  return true;
+}
+
 }  // namespace
 
 void TfmExamen::T_PresExit() {
@@ -57,19 +75,10 @@ void TfmExamen::T_PresExit() {
       pres.setIndexName("Prescripteur existant");
       if (pres.findKey({db::Value(name.toStdString()), db::Value(firstName.toStdString())})) {
         platform::showMessage(Tr("Référence existante !").toStdString());
-      } else if (pres.append()) {
-        pres.setValue("NOM", db::Value(name.toStdString()));
-        pres.setValue("PRENOM", db::Value(firstName.toStdString()));
-        if (const db::Status s = pres.post(); s) {
-          added = true;
-          // The correspondents window, where the address is completed, comes here once
-          // the program has it.
-          FillComboWithNames(*ui_->T_Pres, pres, "Pres");
-          ui_->T_Pres->setEditText(name);
-        } else {
-          pres.cancel();
-          platform::showMessage(s.message());
-        }
+      } else {
+        // The correspondents window, where the address is completed, comes after the
+        // addition once the program has it.
+        added = AppendNamed(pres, "Pres", *ui_->T_Pres, {{"NOM", name}, {"PRENOM", firstName}});
       }
     }
   }
@@ -84,17 +93,8 @@ void TfmExamen::T_PathExit() {
   if (typed.isEmpty() || !path.isOpen() || path.findKey({db::Value(typed.toStdString())})) return;
   exiting_ = true;
   bool added = false;
-  if (Confirmed(AddQuestion("Ajout de la pathologie", typed)) && path.append()) {
-    path.setValue("NOM", db::Value(typed.toStdString()));
-    if (const db::Status s = path.post(); s) {
-      added = true;
-      FillComboWithNames(*ui_->T_Path, path, "Path");
-      ui_->T_Path->setEditText(typed);
-    } else {
-      path.cancel();
-      platform::showMessage(s.message());
-    }
-  }
+  if (Confirmed(AddQuestion("Ajout de la pathologie", typed)))
+    added = AppendNamed(path, "Path", *ui_->T_Path, {{"NOM", typed}});
   if (!added) ShowStoredName("T_Path", path, "PK_PTH", "FK_PTH");
   FocusExamToolBar();
   exiting_ = false;

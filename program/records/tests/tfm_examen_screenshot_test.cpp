@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -18,6 +17,7 @@
 #include "platform/files.h"
 #include "platform/prompt.h"
 #include "platform/tests/qt_test_app.h"
+#include "records/tests/record_screenshot_home.h"
 #include "records/tfm_examen.h"
 #include "shell/configuration.h"
 #include "shell/t_mesures.h"
@@ -31,54 +31,34 @@ namespace vard99 {
 namespace {
 
 namespace db = platform::db;
-
-int64_t Add(db::Database& base, const char* table,
-            const std::vector<std::pair<const char*, db::Value>>& values) {
-  db::Table t(base);
-  EXPECT_TRUE(t.open(table).ok());
-  EXPECT_TRUE(t.append().ok());
-  for (const auto& [field, value] : values) EXPECT_TRUE(t.setValue(field, value).ok()) << field;
-  EXPECT_TRUE(t.post().ok());
-  return t.lastInsertId();
-}
-
-void Save(QWidget& window, const char* name) {
-  QDir().mkpath(SCREENSHOT_FOLDER);
-  for (int i = 0; i < 10; ++i) QApplication::processEvents();
-  const QString file = QDir(SCREENSHOT_FOLDER).filePath(QString::fromLatin1(name));
-  ASSERT_TRUE(window.grab().save(file)) << file.toStdString();
-}
+using testing::AddRow;
+using testing::SavePicture;
 
 TEST(ExamRecordScreenshot, TheExamenPageInEditMode) {
   platform::testing::qtApp();
-  std::string why;
-  auto fresh = schema::TestDatabase::create(db::Engine::Sqlite, true, &why);
-  ASSERT_TRUE(fresh) << why;
+  std::unique_ptr<schema::TestDatabase> fresh;
   Configuration config;
-  const std::filesystem::path home = platform::homeFolder();
-  config.ProgramFolder = home;
-  config.DatabaseAlias = kMainAlias;
-  config.CreateAlias = false;
-  ASSERT_TRUE(fresh->writeAlias(kMainAlias, home));
-  std::ofstream(home / "Vardbox.ini") << "[PLATE]\nInterface=USB\nName=LOVRA\nTransport=simulated\n";
+  testing::MakeRecordScreenshotHome(fresh, config, "LOVRA");
+  if (HasFatalFailure()) return;
+  const std::filesystem::path home = config.ProgramFolder;
   std::filesystem::copy_file(std::filesystem::path(BRANDING_FOLDER) / "vard_podo.png",
                              home / "vard_podo.png",
                              std::filesystem::copy_options::overwrite_existing);
 
   db::Database& base = fresh->db();
-  const int64_t path = Add(base, "Path", {{"NOM", db::Value("Hallux valgus")}});
-  const int64_t pres = Add(base, "Pres", {{"NOM", db::Value("MARTIN")}, {"PRENOM", db::Value("Paul")}});
-  Add(base, "Path", {{"NOM", db::Value("Talalgie")}});
+  const int64_t path = AddRow(base, "Path", {{"NOM", db::Value("Hallux valgus")}});
+  const int64_t pres = AddRow(base, "Pres", {{"NOM", db::Value("MARTIN")}, {"PRENOM", db::Value("Paul")}});
+  AddRow(base, "Path", {{"NOM", db::Value("Talalgie")}});
   const std::pair<int, const char*> words[] = {{1, "Creux"}, {1, "Plat"}, {3, "Hallux valgus"},
                                                {8, "Basse"}, {8, "Haute"}, {10, "Semelles"}};
   for (const auto& [item, word] : words)
     for (int side : {1, 2})
-      Add(base, "BilanParam",
+      AddRow(base, "BilanParam",
           {{"TYPE", db::Value(int64_t{item})}, {"COTE", db::Value(int64_t{side})}, {"NOM", db::Value(word)}});
-  const int64_t patient = Add(base, "Patient",
+  const int64_t patient = AddRow(base, "Patient",
                               {{"NOM", db::Value("DURAND")}, {"PRENOM", db::Value("Léa")},
                                {"BIRTHDT", db::Value(QDate(1979, 5, 2))}, {"POIDS", db::Value("64")}});
-  const int64_t exam = Add(base, "Examen",
+  const int64_t exam = AddRow(base, "Examen",
                            {{"FK_PAT", db::Value(patient)}, {"DATE_EXA", db::Value(QDate(2026, 3, 14))},
                             {"INTITULE", db::Value("Bilan podologique annuel")},
                             {"POIDS", db::Value("64")}, {"TAILLE", db::Value("168")},
@@ -87,7 +67,7 @@ TEST(ExamRecordScreenshot, TheExamenPageInEditMode) {
                             {"PRESCDT", db::Value(QDate(2026, 2, 27))},
                             {"PRESC", db::Value("Douleurs plantaires à la marche")},
                             {"NOTE", db::Value("Semelles renouvelées en 2025.")}});
-  Add(base, "Bilan", {{"FK_EXA", db::Value(exam)}, {"EPAULES_G", db::Value("Basse")},
+  AddRow(base, "Bilan", {{"FK_EXA", db::Value(exam)}, {"EPAULES_G", db::Value("Basse")},
                       {"PIED_G", db::Value("Creux")}, {"PIED_D", db::Value("Plat")},
                       {"INTERRO", db::Value("Gêne à l'avant-pied gauche depuis six mois.")},
                       {"CHAUSS_VILLE", db::Value(true)}, {"USURE_PE_D", db::Value(true)},
@@ -117,7 +97,7 @@ TEST(ExamRecordScreenshot, TheExamenPageInEditMode) {
       page->ModifieExamen();
       EXPECT_TRUE(page->control<QWidget>("T_Intitule2")->isEnabled());
       EXPECT_EQ(page->control<QComboBox>("T_Path")->currentText(), "Hallux valgus");
-      Save(window, "examen_edit_mode.png");
+      SavePicture(window, "examen_edit_mode.png");
       page->AnnuleExamen(false);
       window.SetEditMode(false, kPageExamen);
       for (const auto& asked : responder.asked()) ADD_FAILURE() << asked.text;

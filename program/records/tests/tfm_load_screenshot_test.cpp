@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -17,6 +16,7 @@
 #include "platform/paint_box.h"
 #include "platform/prompt.h"
 #include "platform/tests/qt_test_app.h"
+#include "records/tests/record_screenshot_home.h"
 #include "records/tfm_load.h"
 #include "shell/configuration.h"
 #include "shell/tf_data.h"
@@ -26,30 +26,15 @@ namespace vard99 {
 namespace {
 
 namespace db = platform::db;
-
-int64_t Add(db::Database& base, const char* table,
-            const std::vector<std::pair<const char*, db::Value>>& values) {
-  db::Table t(base);
-  EXPECT_TRUE(t.open(table).ok());
-  EXPECT_TRUE(t.append().ok());
-  for (const auto& [field, value] : values) EXPECT_TRUE(t.setValue(field, value).ok()) << field;
-  EXPECT_TRUE(t.post().ok());
-  return t.lastInsertId();
-}
+using testing::AddRow;
+using testing::SavePicture;
 
 TEST(ChooserScreenshot, PreviewOfAStatic) {
   platform::testing::qtApp();
-  std::string why;
-  auto fresh = schema::TestDatabase::create(db::Engine::Sqlite, true, &why);
-  ASSERT_TRUE(fresh) << why;
+  std::unique_ptr<schema::TestDatabase> fresh;
   Configuration config;
-  const std::filesystem::path home = platform::homeFolder();
-  config.ProgramFolder = home;
-  config.DatabaseAlias = kMainAlias;
-  config.CreateAlias = false;
-  ASSERT_TRUE(fresh->writeAlias(kMainAlias, home));
-  std::ofstream(home / "Vardbox.ini", std::ios::binary)
-      << "[PLATE]\nInterface=USB\nNAME=MELKA\nTransport=simulated\n";
+  testing::MakeRecordScreenshotHome(fresh, config, "MELKA");
+  if (HasFatalFailure()) return;
   platform::ScriptedResponder responder;  // no message is expected; none may block
   platform::setResponderForTests(&responder);
   QObject host;
@@ -71,14 +56,14 @@ TEST(ChooserScreenshot, PreviewOfAStatic) {
   ASSERT_GT(key, 0);
 
   db::Database& base = fresh->db();
-  const int64_t patient = Add(base, "Patient", {{"NOM", db::Value("DURAND")}, {"PRENOM", db::Value("Léa")},
+  const int64_t patient = AddRow(base, "Patient", {{"NOM", db::Value("DURAND")}, {"PRENOM", db::Value("Léa")},
                                                 {"BIRTHDT", db::Value(QDate(1979, 5, 2))}});
-  Add(base, "Patient", {{"NOM", db::Value("MARTIN")}, {"PRENOM", db::Value("Paul")}});
-  const int64_t exam = Add(base, "Examen", {{"FK_PAT", db::Value(patient)},
+  AddRow(base, "Patient", {{"NOM", db::Value("MARTIN")}, {"PRENOM", db::Value("Paul")}});
+  const int64_t exam = AddRow(base, "Examen", {{"FK_PAT", db::Value(patient)},
                                             {"DATE_EXA", db::Value(QDate(2026, 3, 14))},
                                             {"INTITULE", db::Value("Bilan podologique annuel")},
                                             {"POIDS", db::Value("64")}});
-  const int64_t measure = Add(base, "Mesure", {{"FK_EXA", db::Value(exam)},
+  const int64_t measure = AddRow(base, "Mesure", {{"FK_EXA", db::Value(exam)},
                                                {"TYPE", db::Value("S")},
                                                {"HEURE", db::Value(QTime(9, 30))},
                                                {"NBIMAGE", db::Value(int64_t{1})},
@@ -95,10 +80,7 @@ TEST(ChooserScreenshot, PreviewOfAStatic) {
     ASSERT_TRUE(data.tMes.locate("PK_MES", db::Value(measure)));
     chooser.dbgMesureCellClick();
     EXPECT_EQ(chooser.PreviewKey, key);
-    QDir().mkpath(SCREENSHOT_FOLDER);
-    for (int i = 0; i < 10; ++i) QApplication::processEvents();
-    const QString file = QDir(SCREENSHOT_FOLDER).filePath("chooser_static_preview.png");
-    EXPECT_TRUE(chooser.grab().save(file)) << file.toStdString();
+    SavePicture(chooser, "chooser_static_preview.png");
     chooser.done(2);
     for (const auto& asked : responder.asked()) ADD_FAILURE() << asked.text;
   }

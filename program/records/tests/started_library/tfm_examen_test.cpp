@@ -2,7 +2,9 @@
 // both engines: rows written by the test, questions answered by the scripted responder.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -416,6 +418,19 @@ TEST_P(ExamRecord, APathologyTypedThereIsAddedOnConfirmation) {
   Exam().T_PathExit();
   EXPECT_EQ(texts("SELECT \"NOM\" FROM \"Path\""), std::vector<std::string>{"Talalgie"});
   EXPECT_EQ(list->currentText(), "Talalgie");
+  {
+    SCOPED_TRACE("the handler runs when the list loses the focus, not for its drop-down");
+    list->setEditText("Entorse");
+    messages();
+    QFocusEvent popup(QEvent::FocusOut, Qt::PopupFocusReason);
+    QApplication::sendEvent(list, &popup);
+    EXPECT_TRUE(messages().empty());
+    responder_.answer(Answer::Cancel);
+    QFocusEvent tab(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(list, &tab);
+    EXPECT_EQ(messages(), std::vector<std::string>{"Ajout de la pathologie : \"Entorse\""});
+    EXPECT_EQ(list->currentText(), "") << "the examination has no pathology yet";
+  }
 }
 
 TEST_P(ExamRecord, TheAssessmentWordsComeFromTheVocabulary) {
