@@ -17,6 +17,7 @@
 #include "shell/table_texts.h"
 #include "shell/tf_data.h"
 #include "shell/tfm_vard_main.h"
+#include "shell/unit_labels.h"
 #include "shell/vard_application.h"
 #include "ui_tfm_examen.h"
 
@@ -112,6 +113,10 @@ TfmExamen::TfmExamen(Configuration& config, TF_Data& data, QWidget* parent)
   setObjectName(QStringLiteral("TfmExamen"));
   for (QComboBox* list : findChildren<QComboBox*>()) list->setInsertPolicy(QComboBox::NoInsert);
   ui_->lWeight->setText({});
+  // The units of the measurement system the library was started with; the design's
+  // "cm" and "kg" until it is.
+  if (!config_.Units.Height.isEmpty()) ui_->lblExamTailleUnit->setText(config_.Units.Height);
+  if (!config_.Units.Weight.isEmpty()) ui_->lblExamPoidsUnit->setText(config_.Units.Weight);
   FormCreate();
   BindFields();
   SetFieldsEditable(false);
