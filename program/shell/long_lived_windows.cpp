@@ -4,6 +4,7 @@
 #include "footprint/tfm_ana_dyn.h"
 #include "footprint/tfm_analyse.h"
 #include "footprint/tfm_select_zoom.h"
+#include "records/tfm_examen.h"
 #include "records/tfm_load.h"
 #include "reports/tfm_input_phrase.h"
 #include "reports/tfm_select_print.h"
@@ -36,7 +37,11 @@ const std::vector<WindowGroup>& LongLivedWindows() {
          }}},
        0},
       // The examination, analysis, graph, comparison, video and composer windows.
-      {{{"TfmAnalyse",
+      {{{"TfmExamen",
+         [](Configuration& config) -> std::unique_ptr<QWidget> {
+           return std::make_unique<TfmExamen>(config, *VardApplication::Instance()->Data());
+         }},
+        {"TfmAnalyse",
          [](Configuration& config) -> std::unique_ptr<QWidget> {
            return std::make_unique<TfmAnalyse>(config, VardApplication::Instance()->Data());
          }},

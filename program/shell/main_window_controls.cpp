@@ -108,9 +108,13 @@ void BuildExaminationPage(QWidget* page) {
       {"B_Exa_Load", "Charger"},  {"B_Exa_New", "Nouveau"},  {"B_Exa_Modif", "Modifier"},
       {"B_Exa_Del", "Supprimer"}, {"B_Exa_OK", "Valider"},   {"B_Exa_Cancel", "Annuler"},
       {"B_Notes", "Notes"},       {"B_Exa_Print", "Imprimer"}, {"B_Exa_Docs", "Documents"}};
-  int x = 16;
+  // The tool bar stands above the examination record docked under it; it takes the
+  // focus before Validate and Cancel, so that the record's lists are left first.
+  QFrame* bar = Panel(page, "TB_Examen", 8, 4, 1000, kExamToolBarHeight - 8);
+  bar->setFocusPolicy(Qt::StrongFocus);
+  int x = 8;
   for (const auto& [name, caption] : buttons) {
-    Button(page, name, QString::fromUtf8(caption), x, 484)->resize(104, kButtonHeight);
+    Button(bar, name, QString::fromUtf8(caption), x, 4)->resize(104, kButtonHeight);
     x += 110;
   }
 }

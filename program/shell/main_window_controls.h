@@ -10,6 +10,9 @@ namespace vard99 {
 
 class TfmVardMain;
 
+// The Examen page's tool bar height: the examination record docks under it.
+inline constexpr int kExamToolBarHeight = 44;
+
 // Creates the controls in the pages of `window`; the acquisition paint box.
 platform::PaintBox* BuildMainWindowControls(TfmVardMain& window);
 // Places the controls for a window of width `w` and height `h`.

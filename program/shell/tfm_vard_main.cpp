@@ -16,6 +16,7 @@
 
 #include "platform/paint_box.h"
 #include "platform/prompt.h"
+#include "records/tfm_examen.h"
 #include "shell/configuration.h"
 #include "shell/date_text.h"
 #include "shell/form_style.h"
@@ -253,6 +254,11 @@ void TfmVardMain::SetEditMode(bool on, int page) {
   for (const char* menu : {"mnuFile", "mnuUtil", "mnuStat", "mnuParametres", "mnuAide"})
     if (auto* item = findChild<QObject*>(menu)) item->setProperty("enabled", !on);
   SetPageEditMode(*this, on, page);
+  if (page == kPageExamen)
+    if (auto* exam = VardApplication::Instance() != nullptr
+                         ? VardApplication::Instance()->Window<TfmExamen>("TfmExamen")
+                         : nullptr)
+      exam->SetFieldsEditable(on);
 }
 
 void TfmVardMain::resizeEvent(QResizeEvent* event) {

@@ -7,6 +7,7 @@
 
 #include "shell/configuration.h"
 #include "shell/form_style.h"
+#include "shell/main_window_controls.h"
 #include "shell/t_mesures.h"
 #include "shell/tf_data.h"
 #include "shell/tfm_options.h"
@@ -59,7 +60,10 @@ void TfmVardMain::DockWindow(const char* name, int page, bool shown) {
   auto* layout = qobject_cast<QVBoxLayout*>(sheet->layout());
   if (layout == nullptr && sheet->layout() == nullptr) {
     layout = new QVBoxLayout(sheet);
-    layout->setContentsMargins(0, page == kPageAnalyse ? kAnalysisViewsTop : 0, 0, 0);
+    const int top = page == kPageAnalyse  ? kAnalysisViewsTop
+                    : page == kPageExamen ? kExamToolBarHeight
+                                          : 0;
+    layout->setContentsMargins(0, top, 0, 0);
   }
   window->setParent(sheet, Qt::Widget);
   if (layout != nullptr) layout->addWidget(window);

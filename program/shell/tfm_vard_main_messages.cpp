@@ -10,6 +10,7 @@
 #include <QThread>
 
 #include "platform/prompt.h"
+#include "records/tfm_examen.h"
 #include "shell/configuration.h"
 #include "shell/coupling_files.h"
 #include "shell/exam_day_query.h"
@@ -217,10 +218,13 @@ void TfmVardMain::ExecuteRemoteCommand(uint32_t command, int64_t parameter) {
 }
 
 void TfmVardMain::NewExamForRemote() {
-  if (!measure_views::CallWindow("TfmExamen", "B_NewClick")) return;
+  const VardApplication* app = VardApplication::Instance();
+  auto* exam = app != nullptr ? app->Window<TfmExamen>("TfmExamen") : nullptr;
+  if (exam == nullptr) return;
+  exam->NouvelExamen();
   QThread::msleep(kNewExamPauseMs);
   QCoreApplication::processEvents();
-  measure_views::CallWindow("TfmExamen", "ValidateNew");
+  exam->ValideExamen(true);
 }
 
 void TfmVardMain::FocusActivePage() {

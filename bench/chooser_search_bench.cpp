@@ -1,0 +1,131 @@
+// The measurement chooser on 100,000 patients of two examinations each: its showing and
+// "TES" typed into the name search until the first TESTA is current, as a ratio to the
+// same engine's indexed query of one page of patients at that name. SQLite always;
+// PostgreSQL when the test server is configured (VARD_PG_*).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QString>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "maintenance/schema/test_database.h"
+#include "platform/db/db.h"
+#include "platform/prompt.h"
+#include "ratio_reporter.h"
+#include "records/tfm_load.h"
+#include "shell/configuration.h"
+#include "shell/tf_data.h"
+
+namespace {
+
+namespace db = platform::db;
+
+constexpr int kPatients = 100000;
+constexpr int kPageRows = 100;
+
+void Fail(const std::string& what) {
+  std::fprintf(stderr, "%s\n", what.c_str());
+  std::exit(1);
+}
+
+void Run(db::Database& base, const std::string& sql) {
+  if (const db::Status s = base.execute(sql); !s) Fail(sql + ": " + s.message());
+}
+
+// A practice of 100,000 patients: PAT0..., with three TEST* among them.
+struct Practice {
+  explicit Practice(db::Engine engine) {
+    std::string why;
+    fresh = schema::TestDatabase::create(engine, true, &why);
+    if (!fresh) return;
+    db::Database& base = fresh->db();
+    Run(base,
+        "INSERT INTO \"Patient\" (\"NOM\", \"PRENOM\") "
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+            std::to_string(kPatients - 3) +
+            ") SELECT 'PAT' || CAST(i AS VARCHAR(10)), 'Prenom' FROM n");
+    Run(base,
+        "INSERT INTO \"Patient\" (\"NOM\", \"PRENOM\") VALUES ('TESTC', 'Lea'), ('TESTA', 'Paul'), "
+        "('TESTB', 'Marc')");
+    for (int exam = 0; exam < 2; ++exam)
+      Run(base, "INSERT INTO \"Examen\" (\"FK_PAT\", \"INTITULE\") SELECT \"PK_PAT\", 'Bilan' FROM \"Patient\"");
+    config.ProgramFolder = fresh->folder();
+    config.DatabaseAlias = vard99::kMainAlias;
+    config.CreateAlias = false;
+    if (!fresh->writeAlias(vard99::kMainAlias, config.ProgramFolder)) Fail("no alias");
+    data = std::make_unique<vard99::TF_Data>(config);
+    chooser = std::make_unique<vard99::TfmLoad>(config, *data);
+  }
+  ~Practice() {
+    chooser.reset();
+    data.reset();
+  }
+  std::unique_ptr<schema::TestDatabase> fresh;
+  vard99::Configuration config;
+  std::unique_ptr<vard99::TF_Data> data;
+  std::unique_ptr<vard99::TfmLoad> chooser;
+};
+
+Practice* PracticeOf(db::Engine engine) {
+  static std::unique_ptr<Practice> practices[2];
+  auto& p = practices[engine == db::Engine::Sqlite ? 0 : 1];
+  if (!p) p = std::make_unique<Practice>(engine);
+  return p->fresh ? p.get() : nullptr;
+}
+
+void ChooserSearch(benchmark::State& state, db::Engine engine) {
+  Practice* p = PracticeOf(engine);
+  if (p == nullptr) {
+    state.SkipWithError("engine not configured");
+    return;
+  }
+  for (auto _ : state) {
+    p->chooser->show();  // FormShow: the three cursors read again, the search cleared
+    for (const char* typed : {"T", "TE", "TES"}) p->chooser->edSearchPatChange(typed);
+    p->chooser->hide();
+    if (p->data->tPat.value("NOM").asString() != "TESTA") Fail("TESTA is not current");
+  }
+}
+
+void PageQuery(benchmark::State& state, db::Engine engine) {
+  Practice* p = PracticeOf(engine);
+  if (p == nullptr) {
+    state.SkipWithError("engine not configured");
+    return;
+  }
+  db::Database& base = p->fresh->db();
+  for (auto _ : state) {
+    db::ResultSet rows;
+    const db::Status s = base.query(
+        "SELECT * FROM \"Patient\" WHERE \"NOM\" >= ? ORDER BY \"NOM\", \"PRENOM\", \"BIRTHDT\" "
+        "LIMIT " + std::to_string(kPageRows),
+        {db::Value("TES")}, &rows);
+    if (!s || rows.rows.empty()) Fail("no page");
+    benchmark::DoNotOptimize(rows);
+  }
+}
+
+BENCHMARK_CAPTURE(ChooserSearch, SQLite, db::Engine::Sqlite)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PageQuery, SQLite, db::Engine::Sqlite)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ChooserSearch, PostgreSQL, db::Engine::Postgres)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PageQuery, PostgreSQL, db::Engine::Postgres)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  platform::ScriptedResponder prompts;  // nothing may wait for a person
+  platform::setResponderForTests(&prompts);
+  bench::Times times;
+  if (!bench::RunAll(&argc, argv, &times)) return 1;
+  // Goal: at most 5 on each engine.
+  bench::PrintRatio(times, "ChooserSearch/SQLite", "PageQuery/SQLite", "chooser search / page query (SQLite)");
+  bench::PrintRatio(times, "ChooserSearch/PostgreSQL", "PageQuery/PostgreSQL",
+                    "chooser search / page query (PostgreSQL)");
+  platform::setResponderForTests(nullptr);
+  return 0;
+}

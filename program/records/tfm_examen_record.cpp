@@ -1,0 +1,284 @@
+// TfmExamen's four entry points: a new examination, a change, its validation with the
+// checks of the patient's weight, shoe size and height, and its cancelling.
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDate>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMetaObject>
+#include <QTabWidget>
+
+#include "platform/db/table.h"
+#include "platform/prompt.h"
+#include "records/masked_text.h"
+#include "records/record_fields.h"
+#include "records/tfm_examen.h"
+#include "shell/configuration.h"
+#include "shell/number_text.h"
+#include "shell/plate_family.h"
+#include "shell/small_dialog_texts.h"
+#include "shell/t_mesures.h"
+#include "shell/tf_data.h"
+#include "shell/tfm_options.h"
+#include "shell/tfm_vard_main.h"
+#include "shell/vard_application.h"
+#include "ui_tfm_examen.h"
+
+namespace vard99 {
+
+namespace db = platform::db;
+
+namespace {
+
+const char* const kBadWeight = "Format incorrect pour le poids du patient ... Corrigez S.V.P. !";
+const char* const kBadShoeSize = "Format incorrect pour la pointure du patient ... Corrigez S.V.P. !";
+const char* const kBadHeight = "Format incorrect pour la taille du patient ... Corrigez S.V.P. !";
+
+QString Tr(const char* text) {
+  return QCoreApplication::translate("TfmExamen", text);
+}
+
+// A typed number, or nothing when it is not one.
+std::optional<double> Number(const QString& text) {
+  try {
+    return SafeStrToFloat(text.trimmed().toStdString());
+  } catch (const ConvertError&) {
+    return std::nullopt;
+  }
+}
+
+// The current user's key: the settings window keeps it.
+int64_t CurrentUserKey() {
+  const VardApplication* app = VardApplication::Instance();
+  const auto* options = app != nullptr ? app->Window<TfmOptions>("TfmOptions") : nullptr;
+  const auto* user = options != nullptr ? options->control<QLineEdit>("edUser") : nullptr;
+  return user != nullptr ? user->text().toLongLong() : 0;
+}
+
+}  // namespace
+
+int TfmExamen::CurrentView() const {
+  const TfmVardMain* main = MainWindow();
+  return main != nullptr && main->Mesures() != nullptr ? int{main->Mesures()->CurrentView}
+                                                          : int{kPageExamen};
+}
+
+void TfmExamen::FocusExamToolBar() {
+  if (TfmVardMain* main = MainWindow())
+    if (auto* bar = main->control<QWidget>("TB_Examen")) bar->setFocus();
+}
+
+void TfmExamen::Fail(const QString& message) {
+  platform::showMessage(message.toStdString());
+}
+
+void TfmExamen::NouvelExamen() {
+  db::Table& patient = data_.tPat;
+  db::Table& exam = data_.tExa;
+  if (!patient.isOpen() || patient.eof()) return;
+  // The patient row is held until the examination is validated or cancelled.
+  if (!patient.edit()) return;
+  db::Status s = exam.append();
+  if (s) {
+    exam.setValue("DATE_EXA", db::Value(QDate::currentDate()));
+    for (const char* field : {"POIDS", "TAILLE", "POINTURE", "CLASSE"})
+      exam.setValue(field, patient.value(field));
+    exam.setValue("FK_USE", db::Value(CurrentUserKey()));
+    // Posted at once: the examination has its key from now on.
+    s = exam.post();
+  }
+  if (s) s = exam.edit();
+  if (s) {
+    s = data_.tBilan.append();
+    if (s) data_.tBilan.setValue("FK_EXA", exam.value("PK_EXA"));
+  }
+  if (!s) {
+    data_.tBilan.cancel();
+    exam.cancel();
+    patient.cancel();
+    Fail(QString::fromStdString(s.message()));
+    return;
+  }
+  if (TfmVardMain* main = MainWindow()) {
+    main->SetEditMode(true, CurrentView());
+    if (main->PC_PAGE()->currentIndex() == kPageExamen) ui_->T_Intitule2->setFocus();
+  }
+}
+
+void TfmExamen::ModifieExamen() {
+  db::Table& exam = data_.tExa;
+  if (!exam.isOpen() || exam.isEmpty()) return;
+  db::Status s = exam.edit();
+  if (s && data_.tBilan.isEmpty()) {
+    s = data_.tBilan.append();
+    if (s) data_.tBilan.setValue("FK_EXA", exam.value("PK_EXA"));
+  } else if (s) {
+    s = data_.tBilan.edit();
+  }
+  if (!s) {
+    data_.tBilan.cancel();
+    exam.cancel();
+    Fail(QString::fromStdString(s.message()));
+    return;
+  }
+  if (TfmVardMain* main = MainWindow()) main->SetEditMode(true, CurrentView());
+  ui_->T_Pointure2->setFocus();
+}
+
+bool TfmExamen::CheckedValues(double& weight) {
+  const bool singlePlate = config_.PlateFamily == kSinglePlate;
+  const std::optional<double> kg = Number(ui_->T_Poids2->text());
+  if (!kg) {
+    Fail(Tr(kBadWeight));
+    return false;
+  }
+  ui_->lWeight->setText(*kg == 0 && singlePlate ? MissingWeightWarning() : QString());
+  if ((*kg == 0 && !singlePlate) || *kg < 0) {
+    Fail(Tr(kBadWeight));
+    return false;
+  }
+  weight = *kg;
+  if (IsEmptyMaskText(*ui_->T_Pointure2)) {
+    if (!singlePlate) {
+      Fail(Tr(kBadShoeSize));
+      return false;
+    }
+  } else {
+    const std::optional<double> size = Number(MaskedText(*ui_->T_Pointure2));
+    if (!size || (*size == 0 && !singlePlate) || *size < 0) {
+      Fail(Tr(kBadShoeSize));
+      return false;
+    }
+  }
+  const std::optional<double> height = Number(MaskedText(*ui_->T_Taille2));
+  if (!height || (*height == 0 && !singlePlate) || *height < 0) {
+    Fail(Tr(kBadHeight));
+    return false;
+  }
+  return true;
+}
+
+// The key of the row named by the list's text, whatever its letter case; a name that
+// is not in the table keeps the stored key.
+void TfmExamen::TakeReference(const char* list, db::Table& table, const char* keyField,
+                              const char* examField) {
+  const QString name = control<QComboBox>(list)->currentText();
+  if (name.isEmpty() || !table.isOpen()) return;
+  if (table.locate("NOM", db::Value(name.toStdString()), true))
+    data_.tExa.setValue(examField, table.value(keyField));
+}
+
+bool TfmExamen::ValideExamen(bool isNew) {
+  db::Table& exam = data_.tExa;
+  if (!Editing(exam)) return false;
+  // What is typed in the field that had the focus counts, as for the others.
+  CommitEditors(examMapper_);
+  CommitEditors(bilanMapper_);
+  double weight = 0;
+  if (!CheckedValues(weight)) return false;
+  TakeReference("T_Path", data_.tPath, "PK_PTH", "FK_PTH");
+  TakeReference("T_Pres", data_.tPres, "PK_PRE", "FK_PRE");
+  db::Status s = Editing(data_.tBilan) ? data_.tBilan.post() : db::Status();
+  if (s) s = exam.post();
+  if (!s) {
+    Fail(QString::fromStdString(s.message()));
+    return false;
+  }
+  TfmVardMain* main = MainWindow();
+  if (main != nullptr) main->SetEditMode(false, CurrentView());
+  data_.tPat.cancel();
+  if (isNew) {
+    if (config_.AcquisitionsEnabled) NewExamOnAcquisitionPage();
+  } else {
+    PropagateToAcquisitions(weight);
+  }
+  return true;
+}
+
+void TfmExamen::NewExamOnAcquisitionPage() {
+  TfmVardMain* main = MainWindow();
+  if (main != nullptr) {
+    // The examination has no measurement yet: the loaded ones go.
+    main->LoadCurrentMeasure(1);
+    if (CurrentView() == kPageExamen) {
+      main->activatePage(kPageAcquisition);
+      if (main->Mesures() != nullptr) main->Mesures()->CurrentView = kPageAcquisition;
+      // A new measurement starts at once and runs to its end.
+      auto* button = main->control<QAbstractButton>("B_Mes_New");
+      if (button != nullptr && main->metaObject()->indexOfMethod("B_NewClick(QObject*)") >= 0)
+        QMetaObject::invokeMethod(main, "B_NewClick", Qt::DirectConnection,
+                                  Q_ARG(QObject*, button));
+    }
+  }
+  // The patient takes the examination's values.
+  db::Table& patient = data_.tPat;
+  if (!patient.edit()) return;
+  for (const char* field : {"POIDS", "TAILLE", "POINTURE", "CLASSE"})
+    patient.setValue(field, data_.tExa.value(field));
+  if (const db::Status s = patient.post(); !s) {
+    patient.cancel();
+    Fail(QString::fromStdString(s.message()));
+  }
+}
+
+void TfmExamen::PropagateToAcquisitions(double weight) {
+  TfmVardMain* main = MainWindow();
+  TMesures* model = main != nullptr ? main->Mesures() : nullptr;
+  if (model == nullptr) return;
+  db::Table& measures = data_.tMes;
+  const std::vector<db::Condition> filter = measures.filter();
+  const db::Value current = measures.isEmpty() ? db::Value() : measures.value("PK_MES");
+  // Every kind, but only when the current slot holds a measurement of this examination
+  // (the measurement cursor already keeps to the current examination).
+  const int64_t slotExam = model->Slot(model->CurrentSlot).ExamKey;
+  measures.setFilter({{"FK_EXA", db::Condition::Op::Equal, db::Value(slotExam)}});
+  const db::Value typePatient = data_.tExa.value("CLASSE");
+  const db::Value shoeSize = data_.tExa.value("POINTURE");
+  const db::Value height = data_.tExa.value("TAILLE");
+  const auto postureValues = [&](db::Table& posture) {
+    if (!posture.edit()) return;
+    posture.setValue("TypePatient", typePatient);
+    posture.setValue("Pointure", shoeSize);
+    posture.setValue("Taille", height);
+    if (!posture.post()) posture.cancel();
+  };
+  for (measures.first(); !measures.eof(); measures.next()) {
+    if (measures.value("TYPE").asString() == "W") {
+      // An outside program's measurement points straight at a posture row, not at an
+      // acquisition: only that posture row takes the values.
+      db::Table posture(data_.DB);
+      if (posture.openOnFields("Posturo", {"ID_Acq"}) &&
+          posture.setRange({measures.value("FK_DAT")}, {measures.value("FK_DAT")}) &&
+          !posture.isEmpty())
+        postureValues(posture);
+      continue;
+    }
+    db::Table& acquisition = data_.tData;
+    if (acquisition.isEmpty() || !acquisition.edit()) continue;
+    acquisition.setValue("Poids", db::Value(weight));
+    if (!acquisition.post()) {
+      acquisition.cancel();
+      continue;
+    }
+    if (!data_.tPosturo.isEmpty()) postureValues(data_.tPosturo);
+  }
+  measures.setFilter(filter);
+  if (!current.isNull()) measures.locate("PK_MES", current);
+  main->LoadCurrentMeasure(model->LoadedCount);
+}
+
+void TfmExamen::AnnuleExamen(bool isNew) {
+  data_.tBilan.cancel();
+  db::Table& exam = data_.tExa;
+  exam.cancel();
+  // The new examination was posted at once: it goes with what hangs on it.
+  if (isNew && !exam.isEmpty()) {
+    if (const db::Status s = exam.remove(); !s) Fail(QString::fromStdString(s.message()));
+  }
+  data_.tPat.cancel();
+  ShowStoredName("T_Pres", data_.tPres, "PK_PRE", "FK_PRE");
+  ShowStoredName("T_Path", data_.tPath, "PK_PTH", "FK_PTH");
+}
+
+}  // namespace vard99

@@ -1,0 +1,103 @@
+// TfmExamen's correspondent and pathology lists: a name typed there that is not in its
+// table may be added on the spot. The examination's keys change only on validation.
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <utility>
+#include <vector>
+
+#include "platform/db/table.h"
+#include "platform/prompt.h"
+#include "records/tfm_examen.h"
+#include "shell/table_texts.h"
+#include "shell/tf_confirm.h"
+#include "shell/tf_data.h"
+#include "shell/tfm_input_box.h"
+#include "shell/vard_application.h"
+#include "ui_tfm_examen.h"
+
+namespace vard99 {
+
+namespace db = platform::db;
+
+namespace {
+
+constexpr int kOk = 1;
+
+QString Tr(const char* text) {
+  return QCoreApplication::translate("TfmExamen", text);
+}
+
+// The program's confirmation window: true on OK.
+bool Confirmed(const QString& question) {
+  const VardApplication* app = VardApplication::Instance();
+  auto* confirm = app != nullptr ? app->Window<TF_Confirm>("TF_Confirm") : nullptr;
+  if (confirm != nullptr) return confirm->ShowModal(question) == kOk;
+  return platform::askOkCancel(question.toStdString());
+}
+
+QString AddQuestion(const char* what, const QString& name) {
+  return Tr(what) + QStringLiteral(" : \"") + name + QLatin1Char('"');
+}
+
+// A row of the names given appended to the reference table, the list filled again and
+// showing the first name; false (and said) when the table refuses it.
+bool AppendNamed(db::Table& table, const char* tableName, QComboBox& list,
+                 const std::vector<std::pair<const char*, QString>>& names) {
+  if (!table.append()) return false;
+  for (const auto& [field, name] : names) table.setValue(field, db::Value(name.toStdString()));
+  if (const db::Status s = table.post(); !s) {
+    table.cancel();
+    platform::showMessage(s.message());
+    return false;
+  }
+  FillComboWithNames(list, table, tableName);
+  list.setEditText(names.front().second);
+  return true;
+}
+
+}  // namespace
+
+void TfmExamen::T_PresExit() {
+  const QString typed = ui_->T_Pres->currentText();
+  db::Table& pres = data_.tPres;
+  if (typed.isEmpty() || !pres.isOpen() || pres.findKey({db::Value(typed.toStdString())})) return;
+  exiting_ = true;
+  bool added = false;
+  if (Confirmed(AddQuestion("Ajout du correspondant", typed))) {
+    const VardApplication* app = VardApplication::Instance();
+    auto* box = app != nullptr ? app->Window<TfmInputBox>("TfmInputBox") : nullptr;
+    QString name;
+    if (box != nullptr &&
+        box->ShowModal(Tr("Correspondants"), Tr("Prénom"), name, true, {}, typed) == kOk &&
+        !name.isEmpty()) {
+      const QString firstName = box->ed2emeChamp()->text();
+      pres.setIndexName("Prescripteur existant");
+      if (pres.findKey({db::Value(name.toStdString()), db::Value(firstName.toStdString())})) {
+        platform::showMessage(Tr("Référence existante !").toStdString());
+      } else {
+        // The correspondents window, where the address is completed, comes after the
+        // addition once the program has it.
+        added = AppendNamed(pres, "Pres", *ui_->T_Pres, {{"NOM", name}, {"PRENOM", firstName}});
+      }
+    }
+  }
+  if (!added) ShowStoredName("T_Pres", pres, "PK_PRE", "FK_PRE");
+  FocusExamToolBar();
+  exiting_ = false;
+}
+
+void TfmExamen::T_PathExit() {
+  const QString typed = ui_->T_Path->currentText();
+  db::Table& path = data_.tPath;
+  if (typed.isEmpty() || !path.isOpen() || path.findKey({db::Value(typed.toStdString())})) return;
+  exiting_ = true;
+  bool added = false;
+  if (Confirmed(AddQuestion("Ajout de la pathologie", typed)))
+    added = AppendNamed(path, "Path", *ui_->T_Path, {{"NOM", typed}});
+  if (!added) ShowStoredName("T_Path", path, "PK_PTH", "FK_PTH");
+  FocusExamToolBar();
+  exiting_ = false;
+}
+
+}  // namespace vard99
