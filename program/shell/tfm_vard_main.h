@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/messages.h"
@@ -25,6 +26,7 @@ struct Configuration;
 class TF_Data;
 class TMesures;
 struct TMesureSlot;
+class PatientPageBinding;
 
 // Pages of PC_PAGE by index (the current view of the loaded-measurement model).
 enum MainPage {
@@ -113,6 +115,32 @@ class TfmVardMain : public QMainWindow, public platform::MessageReceiver {
   // chooser's result.
   int B_LoadClick();
 
+  // --- Patient and examination editing on the Patient, Examen and Acquisition pages ---
+  // The patient branch of New: the position kept, a patient row added with today's date
+  // and the current user, the page editing.
+  void NewPatient();
+  void B_ModifClick();
+  void B_ValidClick();
+  void B_CancelClick();
+  // By the pressed button's Tag: 2 the patient, 3 the examination, 4 the measurement.
+  void B_DeleteClick(int tag);
+  void T_ProfExit();
+  void T_CPExit();
+  void T_VilleExit();
+  void T_BirthDTExit();
+  // False for a key the sex field drops.
+  static bool T_SexKeyPress(QChar key);
+  void B_NotesClick();
+  void B_Exa_DocsClick();
+  void B_Pat_PrintClick();
+  void B_Pat_PrintMouseDown(Qt::MouseButton button);
+  void B_ListPat_PrintClick();
+  void B_Exa_PrintClick();
+  void PopCopyClipClick();
+  // The key of the patient shown before New, for Cancel to return to.
+  std::optional<int64_t> SavedPatientPosition;
+  // --- end of patient and examination editing ---
+
   int InactivityTicks = 0;
   int16_t ZoomOffsetX = 0, ZoomOffsetY = 0;
   float ZoomFactor = 1.0f;
@@ -149,6 +177,11 @@ class TfmVardMain : public QMainWindow, public platform::MessageReceiver {
   void PeriodicBackup();
   void BuildInactivityLock();
   void WireLoadButtons();
+  void WirePatientPage();
+  // The patient page's age read-out, and the examination window's.
+  void ShowPatientAge();
+  void ShowProfessionOfPatient();
+  bool PatientFromOutside() const;
   // Mouse moves over the page control or its main sheets count as activity.
   void OngletMouseMove(QObject* watched, QEvent* event);
   void onTabBarClicked(int index);
@@ -176,6 +209,7 @@ class TfmVardMain : public QMainWindow, public platform::MessageReceiver {
   bool lockShowing_ = false;
   // The page windows belong to the application: they leave the pages before this window goes.
   std::vector<QPointer<QWidget>> docked_;
+  std::unique_ptr<PatientPageBinding> patientPage_;
 };
 
 }  // namespace vard99
