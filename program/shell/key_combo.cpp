@@ -4,7 +4,9 @@
 
 namespace vard99 {
 
-KeyCombo::KeyCombo(QWidget* parent) : QComboBox(parent) {}
+KeyCombo::KeyCombo(QWidget* parent) : QComboBox(parent) {
+  connect(this, &QComboBox::activated, this, [this] { key_ = currentData(); });
+}
 
 void KeyCombo::Fill(platform::db::Table& table, const char* keyField, const char* nameField) {
   const QVariant chosen = key();
@@ -17,10 +19,11 @@ void KeyCombo::Fill(platform::db::Table& table, const char* keyField, const char
 }
 
 QVariant KeyCombo::key() const {
-  return currentIndex() < 0 ? QVariant() : currentData();
+  return currentIndex() < 0 ? key_ : currentData();
 }
 
 void KeyCombo::setKey(const QVariant& key) {
+  key_ = key;
   setCurrentIndex(key.isNull() ? -1 : findData(QVariant::fromValue<qlonglong>(key.toLongLong())));
 }
 

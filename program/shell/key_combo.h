@@ -20,10 +20,13 @@ class KeyCombo : public QComboBox {
 
   // Every row of the open `table`: `nameField` shown, `keyField` kept.
   void Fill(platform::db::Table& table, const char* keyField, const char* nameField);
-  // Nothing while no entry is chosen.
+  // The key of the entry chosen; a key that no entry holds is kept as it was given.
   QVariant key() const;
   // A key that no entry holds shows no entry.
   void setKey(const QVariant& key);
+
+ private:
+  QVariant key_;
 };
 
 }  // namespace vard99
