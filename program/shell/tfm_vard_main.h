@@ -139,6 +139,18 @@ class TfmVardMain : public QMainWindow, public platform::MessageReceiver {
   void PopCopyClipClick();
   // The key of the patient shown before New, for Cancel to return to.
   std::optional<int64_t> SavedPatientPosition;
+
+ private:
+  void WirePatientPage();
+  // The patient page's age read-out, and the examination window's.
+  void ShowPatientAge();
+  void ShowProfessionOfPatient();
+  // The coupling option is on and the patient came from an outside program.
+  bool PatientFromOutside() const;
+  // Gone before the page's controls that it binds and watches.
+  std::unique_ptr<PatientPageBinding> patientPage_;
+
+ public:
   // --- end of patient and examination editing ---
 
   int InactivityTicks = 0;
@@ -177,11 +189,6 @@ class TfmVardMain : public QMainWindow, public platform::MessageReceiver {
   void PeriodicBackup();
   void BuildInactivityLock();
   void WireLoadButtons();
-  void WirePatientPage();
-  // The patient page's age read-out, and the examination window's.
-  void ShowPatientAge();
-  void ShowProfessionOfPatient();
-  bool PatientFromOutside() const;
   // Mouse moves over the page control or its main sheets count as activity.
   void OngletMouseMove(QObject* watched, QEvent* event);
   void onTabBarClicked(int index);
@@ -209,7 +216,6 @@ class TfmVardMain : public QMainWindow, public platform::MessageReceiver {
   bool lockShowing_ = false;
   // The page windows belong to the application: they leave the pages before this window goes.
   std::vector<QPointer<QWidget>> docked_;
-  std::unique_ptr<PatientPageBinding> patientPage_;
 };
 
 }  // namespace vard99

@@ -147,7 +147,7 @@ void TfmVardMain::B_ValidClick() {
     CallExamWindow("ValideExamen", NewRecordPending);
     return;
   }
-  if (mesures_->CurrentView != kPagePatient) return;
+  if (mesures_->CurrentView != kPagePatient || !patientPage_) return;
   db::Table& patients = data_->tPat;
   const auto state = patients.state();
   if (state != db::Table::State::Edit && state != db::Table::State::Insert) return;
@@ -232,7 +232,7 @@ void TfmVardMain::B_ValidClick() {
 void TfmVardMain::B_CancelClick() {
   if (data_ == nullptr || !mesures_) return;
   const int page = mesures_->CurrentView;
-  if (page == kPagePatient) {
+  if (page == kPagePatient && patientPage_) {
     Page(kPagePatient)->setFocus();
     data_->tPat.cancel();
     if (NewRecordPending && SavedPatientPosition) {
