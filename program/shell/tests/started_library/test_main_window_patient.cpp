@@ -486,6 +486,35 @@ TEST_P(PatientPage, ATownLeftTwiceIsRememberedOnce) {
   EXPECT_EQ(patients().value("VILLE").asString(), "L'Isle");
 }
 
+TEST_P(PatientPage, TheButtonsAndTheFocusLeavingAFieldReachTheirHandlers) {
+  const int64_t key = add("Patient", {{"NOM", "MARTIN"}, {"PRENOM", "Lea"}, {"CP", "01000"},
+                                      {"BIRTHDT", QDate(1980, 5, 4)}, {"POIDS", "60"},
+                                      {"TAILLE", "160"}, {"POINTURE", "38, "}});
+  data().tPat.refresh();
+  ASSERT_TRUE(patients().locate("PK_PAT", db::Value(key)));
+  TfmVardMain& w = main();
+  w.show();
+  w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  // The first show chooses its own page.
+  w.activatePage(kPagePatient);
+  w.Mesures()->CurrentView = kPagePatient;
+  ASSERT_TRUE(ctl<QPushButton>("B_Pat_Modif")->isEnabled());
+  ctl<QPushButton>("B_Pat_Modif")->click();
+  ASSERT_TRUE(editing());
+  auto* town = ctl<QComboBox>("T_Ville");
+  town->setFocus();
+  type("T_Ville", "L'Isle");
+  ctl<QLineEdit>("T_Nom")->setFocus();  // leaving the town
+  QApplication::processEvents();
+  EXPECT_EQ(texts("SELECT \"NOM_Ville\" FROM \"Ville\" WHERE \"CP\" = ?", {db::Value("01000")}),
+            std::vector<std::string>{"L'Isle"});
+  ctl<QPushButton>("B_Pat_OK")->click();
+  EXPECT_FALSE(editing());
+  EXPECT_EQ(stored(key, "VILLE"), "L'Isle");
+  EXPECT_TRUE(messages().empty());
+}
+
 TEST_P(PatientPage, ANewProfessionJoinsTheListOnlyWhenAccepted) {
   add("Prof", {{"Nom", "Boulanger"}});
   data().tProf.refresh();
