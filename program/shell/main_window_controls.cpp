@@ -11,6 +11,8 @@
 
 #include "platform/paint_box.h"
 #include "shell/configuration.h"
+#include "shell/key_combo.h"
+#include "shell/masked_edit.h"
 #include "shell/t_mesures.h"
 #include "shell/tfm_vard_main.h"
 
@@ -59,38 +61,70 @@ Field* Row(QWidget* panel, const char* label, const char* name, const QString& c
   return Make<Field>(panel, name, 104, 8 + row * kRowHeight, width, 24);
 }
 
+// A masked edit on a row of a panel, as Row does for the other fields.
+MaskedEdit* MaskedRow(QWidget* panel, const char* label, const char* name, const QString& caption,
+                      int row, MaskedEdit::Kind kind, int width, int x = 104) {
+  if (label != nullptr) Label(panel, label, caption, 8, 8 + row * kRowHeight);
+  auto* edit = new MaskedEdit(kind, panel, Config().ShortDateFormat);
+  edit->setObjectName(QString::fromLatin1(name));
+  edit->setGeometry(x, 8 + row * kRowHeight, width, 24);
+  return edit;
+}
+
 void BuildPatientPage(QWidget* page) {
   QFrame* identity = Panel(page, "P_Pat1", 16, 8, 486, 250);
   Row<QLineEdit>(identity, "lPatNom", "T_Nom", QStringLiteral("Nom"), 0, 280);
   Row<QLineEdit>(identity, "lPatPrenom", "T_Prenom", QStringLiteral("Prénom"), 1, 280);
-  Row<QLineEdit>(identity, "lPatNe", "T_BirthDT", QStringLiteral("Né(e) le"), 2, 110);
-  Row<QLineEdit>(identity, "lPatLieu", "T_LieuNais", QStringLiteral("à"), 3, 280);
-  auto* sex = Row<QComboBox>(identity, "lPatSexe", "T_Sex", QStringLiteral("Sexe"), 4, 110);
-  sex->addItems({QStringLiteral("Féminin"), QStringLiteral("Masculin")});
-  Row<QComboBox>(identity, "lPatProf", "T_Prof", QStringLiteral("Profession"), 5, 280);
-  Row<QComboBox>(identity, "lPatUse", "T_Pat_Use", QStringLiteral("Praticien"), 6, 280);
+  MaskedRow(identity, "lPatDateNais", "T_BirthDT", QStringLiteral("Né(e) le"), 2,
+            MaskedEdit::Kind::Date, 110);
+  Label(identity, "lPatAge", {}, 222, 8 + 2 * kRowHeight, 90);
+  Row<QLineEdit>(identity, "lPatLieuNais", "T_LieuNais", QStringLiteral("à"), 3, 280);
+  auto* sex = Row<QComboBox>(identity, "lPatSexe", "T_Sex", QStringLiteral("Sexe"), 4, 60);
+  sex->setEditable(true);
+  sex->setCompleter(nullptr);
+  sex->lineEdit()->setMaxLength(1);  // the one letter the field holds
+  sex->addItems({QStringLiteral("M"), QStringLiteral("F")});
+  Row<QComboBox>(identity, "lPatProf", "T_Prof", QStringLiteral("Profession"), 5, 280)
+      ->setEditable(true);
+  Label(identity, "lPatUse", QStringLiteral("Praticien"), 8, 8 + 6 * kRowHeight);
+  Make<KeyCombo>(identity, "T_Pat_Use", 104, 8 + 6 * kRowHeight, 280, 24);
+  MaskedRow(identity, "lPatDateCreat", "T_DateCreat", QStringLiteral("Créé le"), 7,
+            MaskedEdit::Kind::Date, 110)
+      ->setReadOnly(true);
   Make<QLineEdit>(identity, "T_NO", 390, 8 + 2 * kRowHeight, 88, 24)->setReadOnly(true);
   Label(identity, "lPatDossier", QStringLiteral("Dossier"), 330, 8 + 2 * kRowHeight, 54);
 
   QFrame* note = Panel(page, "P_Pat2", 16, 268, 486, 200);
   Label(note, "lPatNote", QStringLiteral("Note"), 8, 4);
   Make<QPlainTextEdit>(note, "TM_Note", 8, 28, 470, 164);
+  // The lines copied to the clipboard pass through this memo.
+  Make<QPlainTextEdit>(page, "ClipMemo", 0, 0, 10, 10)->hide();
 
   QFrame* address = Panel(page, "P_Pat3", 526, 8, 486, 250);
   Row<QLineEdit>(address, "lPatAdresse", "T_Adresse", QStringLiteral("Adresse"), 0, 280);
   Row<QLineEdit>(address, "lPatCP", "T_CP", QStringLiteral("Code postal"), 1, 80);
-  Row<QLineEdit>(address, "lPatVille", "T_Ville", QStringLiteral("Ville"), 2, 280);
-  Row<QLineEdit>(address, "lPatTelPrv", "T_TelPrv", QStringLiteral("Tél. privé"), 3, 160);
-  Row<QLineEdit>(address, "lPatTelOff", "T_TelOff", QStringLiteral("Tél. bureau"), 4, 160);
+  Row<QComboBox>(address, "lPatVille", "T_Ville", QStringLiteral("Ville"), 2, 280)
+      ->setEditable(true);
+  Row<QLineEdit>(address, "lPatTel", "T_TelPrv", QStringLiteral("Tél."), 3, 160);
+  Label(address, "lPatPrive", QStringLiteral("privé"), 44, 8 + 3 * kRowHeight, 56);
+  Row<QLineEdit>(address, "lPatTel2", "T_TelOff", QStringLiteral("Tél."), 4, 160);
+  Label(address, "lPatBureau", QStringLiteral("bureau"), 44, 8 + 4 * kRowHeight, 56);
   Row<QLineEdit>(address, "lPatMobile", "T_Mobile", QStringLiteral("Mobile"), 5, 160);
   Row<QLineEdit>(address, "lPatMail", "T_Mail", QStringLiteral("E-mail"), 6, 280);
 
   QFrame* body = Panel(page, "P_Pat4", 526, 268, 486, 110);
   Row<QLineEdit>(body, "lPatPoids", "T_Poids", QStringLiteral("Poids"), 0, 70);
   Label(body, "lPatKG", {}, 180, 8, 40);
-  Row<QLineEdit>(body, "lPatTaille", "T_Taille", QStringLiteral("Taille"), 1, 70);
+  MaskedRow(body, "lPatTaille", "T_Taille", QStringLiteral("Taille"), 1, MaskedEdit::Kind::Height,
+            70);
   Label(body, "lPatm", {}, 180, 8 + kRowHeight, 40);
-  Row<QLineEdit>(body, "lPatPointure", "T_Pointure", QStringLiteral("Pointure"), 2, 70);
+  MaskedRow(body, "lPatPointure", "T_Pointure", QStringLiteral("Pointure"), 2,
+            MaskedEdit::Kind::ShoeSize, 70);
+  auto* weight = Label(body, "lWeight", {}, 230, 8, 248);
+  weight->resize(248, 88);
+  weight->setWordWrap(true);
+  weight->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  weight->setStyleSheet(QStringLiteral("color: #c00000;"));
 
   const std::pair<const char*, const char*> buttons[] = {
       {"B_Pat_Load", "Charger"},      {"B_Pat_New", "Nouveau"},    {"B_Pat_Modif", "Modifier"},

@@ -38,6 +38,10 @@ std::vector<std::string> NotifyShoeSizeProgram(TF_Data& data, const Configuratio
                                                char letter) {
   if (!config.ShoeSizeCoupling) return {};
   WriteCouplingRecord(data, config, letter, config.LinkFolder / kExchangeOutFile);
+  return NotifyShoeSizeWindows();
+}
+
+std::vector<std::string> NotifyShoeSizeWindows() {
   return NotifyPrograms([](const std::string& name) {
     return name.rfind(kShoeSizeProgramPrefix, 0) == 0;
   });

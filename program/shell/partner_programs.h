@@ -25,6 +25,10 @@ std::vector<std::string> NotifyPartnerWindows(const Configuration& config);
 std::vector<std::string> NotifyShoeSizeProgram(TF_Data& data, const Configuration& config,
                                                char letter);
 
+// Every running program whose name begins with the shoe-size prefix notified (after a
+// record was written for it). Returns the names reached.
+std::vector<std::string> NotifyShoeSizeWindows();
+
 // The [Measurement] section of the export folder's "patient.ini" after an image or a
 // video export, then the partners notified. `twoFeetVideo`: the current slot is a
 // two-feet dynamic measurement, whose video is a left and a right file.

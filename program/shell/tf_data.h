@@ -15,6 +15,8 @@
 #include "platform/db/table.h"
 #include "platform/prompt.h"
 
+class QComboBox;
+
 namespace vard99 {
 
 struct Configuration;
@@ -34,6 +36,7 @@ class TF_Data {
 
   // The towns of the current patient's post code, into the main window's city list.
   void recupListeVilles();
+  void recupListeVilles(QComboBox& towns);
 
   // The shared file dialogs: a caller sets the file name, folder, extension and filter
   // before each use and reads the path chosen.

@@ -110,15 +110,18 @@ void TF_Data::sExaDataChange() {
 // The towns of the current patient's post code, into the main window's city list.
 void TF_Data::recupListeVilles() {
   QWidget* main = Window(kMainWindow);
-  auto* towns = main != nullptr ? main->findChild<QComboBox*>("T_Ville") : nullptr;
-  if (towns == nullptr) return;
+  if (auto* towns = main != nullptr ? main->findChild<QComboBox*>("T_Ville") : nullptr)
+    recupListeVilles(*towns);
+}
+
+void TF_Data::recupListeVilles(QComboBox& towns) {
   Query.close();
   Query.setSql("SELECT \"NOM_Ville\" FROM \"Ville\" WHERE \"CP\" = ?");
   Query.setParams({tPat.value("CP")});
   if (Query.open()) {
-    towns->clear();
+    towns.clear();
     for (Query.first(); !Query.eof(); Query.next())
-      towns->addItem(QString::fromStdString(Query.value(0).asString()));
+      towns.addItem(QString::fromStdString(Query.value(0).asString()));
   }
   Query.close();
 }

@@ -24,6 +24,7 @@
 #include "shell/main_window_controls.h"
 #include "shell/main_window_menus.h"
 #include "shell/main_window_tool_bars.h"
+#include "shell/patient_page_binding.h"
 #include "shell/t_mesures.h"
 #include "shell/table_texts.h"
 #include "shell/unit_labels.h"
@@ -127,6 +128,7 @@ TfmVardMain::TfmVardMain(Configuration& config, TF_Data* data, QWidget* parent)
   control<QWidget>("B_Pause")->installEventFilter(this);
   BuildInactivityLock();
   WireLoadButtons();
+  WirePatientPage();
   connect(pages_, &QTabWidget::currentChanged, this, [this](int index) {
     if (!silentPageChange_) PC_PAGEChange(index);
   });

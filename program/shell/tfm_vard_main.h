@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/messages.h"
@@ -25,6 +26,7 @@ struct Configuration;
 class TF_Data;
 class TMesures;
 struct TMesureSlot;
+class PatientPageBinding;
 
 // Pages of PC_PAGE by index (the current view of the loaded-measurement model).
 enum MainPage {
@@ -112,6 +114,44 @@ class TfmVardMain : public QMainWindow, public platform::MessageReceiver {
   // The Load buttons: the measurement chooser, then the page of what was chosen; the
   // chooser's result.
   int B_LoadClick();
+
+  // --- Patient and examination editing on the Patient, Examen and Acquisition pages ---
+  // The patient branch of New: the position kept, a patient row added with today's date
+  // and the current user, the page editing.
+  void NewPatient();
+  void B_ModifClick();
+  void B_ValidClick();
+  void B_CancelClick();
+  // By the pressed button's Tag: 2 the patient, 3 the examination, 4 the measurement.
+  void B_DeleteClick(int tag);
+  void T_ProfExit();
+  void T_CPExit();
+  void T_VilleExit();
+  void T_BirthDTExit();
+  // False for a key the sex field drops.
+  static bool T_SexKeyPress(QChar key);
+  void B_NotesClick();
+  void B_Exa_DocsClick();
+  void B_Pat_PrintClick();
+  void B_Pat_PrintMouseDown(Qt::MouseButton button);
+  void B_ListPat_PrintClick();
+  void B_Exa_PrintClick();
+  void PopCopyClipClick();
+  // The key of the patient shown before New, for Cancel to return to.
+  std::optional<int64_t> SavedPatientPosition;
+
+ private:
+  void WirePatientPage();
+  // The patient page's age read-out, and the examination window's.
+  void ShowPatientAge();
+  void ShowProfessionOfPatient();
+  // The coupling option is on and the patient came from an outside program.
+  bool PatientFromOutside() const;
+  // Gone before the page's controls that it binds and watches.
+  std::unique_ptr<PatientPageBinding> patientPage_;
+
+ public:
+  // --- end of patient and examination editing ---
 
   int InactivityTicks = 0;
   int16_t ZoomOffsetX = 0, ZoomOffsetY = 0;

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <filesystem>
@@ -21,6 +22,7 @@
 #include "shell/configuration.h"
 #include "shell/form_style.h"
 #include "shell/tf_about.h"
+#include "shell/t_mesures.h"
 #include "shell/tfm_vard_main.h"
 
 namespace vard99 {
@@ -86,6 +88,21 @@ TEST_F(Screenshots, MainWindowOnASimulatedPlate) {
   std::filesystem::copy_file(std::filesystem::path(BRANDING_FOLDER) / "vard_podo.png",
                              home / "vard_podo.png",
                              std::filesystem::copy_options::overwrite_existing);
+  {
+    // A patient for the Patient page to show.
+    platform::db::Table patient(fresh->db());
+    ASSERT_TRUE(patient.open("Patient").ok());
+    ASSERT_TRUE(patient.append().ok());
+    const std::pair<const char*, platform::db::Value> fields[] = {
+        {"NOM", "MARTIN"},          {"PRENOM", "Léa"},           {"BIRTHDT", QDate(1984, 5, 4)},
+        {"BIRTHPLACE", "Lyon"},     {"SEXE", "F"},               {"ADRESSE", "2 rue Haute"},
+        {"CP", "75001"},            {"VILLE", "Paris"},          {"TELPRV", "01 02 03 04 05"},
+        {"MOBILE", "06 07 08 09 10"}, {"MAIL", "lea.martin@example.org"},
+        {"POIDS", "0"},             {"TAILLE", "165"},           {"POINTURE", "38,5"},
+        {"DATE_PAT", QDate(2026, 3, 14)}, {"NOTE", "Hallux valgus\nopérée en 2019"}};
+    for (const auto& [field, value] : fields) ASSERT_TRUE(patient.setValue(field, value).ok());
+    ASSERT_TRUE(patient.post().ok());
+  }
   TF_About splash(config_);  // the style of the edition, as at start
   platform::ScriptedResponder responder;  // no message is expected; none may block
   platform::setResponderForTests(&responder);
@@ -100,7 +117,14 @@ TEST_F(Screenshots, MainWindowOnASimulatedPlate) {
     window.activatePage(kPageAcquisition);
     Save(window, "main_window.png");
     window.activatePage(kPagePatient);
+    window.Mesures()->CurrentView = kPagePatient;
     Save(window, "main_window_patient.png");
+    // A new patient being typed: the fields open, Valider and Annuler on.
+    window.NewPatient();
+    window.control<QLineEdit>("T_Nom")->setText(QStringLiteral("DURAND"));
+    window.control<QLineEdit>("T_Prenom")->setText(QStringLiteral("Paul"));
+    Save(window, "main_window_patient_new.png");
+    window.B_CancelClick();
     EXPECT_EQ(window.PC_PAGE()->count(), 13);
     EXPECT_TRUE(config_.MainWindowReady);
     EXPECT_TRUE(config_.AcquisitionsEnabled);
