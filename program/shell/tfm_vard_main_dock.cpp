@@ -34,8 +34,10 @@ constexpr PageWindow kOfficePageWindows[] = {{"TfmAccueil", kPageAccueil, true},
                                              {"TfmPizza", kPageRapport, true},
                                              {"TfmCourrier", kPageCourrier, true}};
 constexpr int kSmallFontPoints = 8;
-// The analysis views sit under the Analyse page's buttons.
-constexpr int kAnalysisViewsTop = 40;
+// The analysis views sit under the Analyse page's buttons and tool bar, left of its
+// vertical tool bar.
+constexpr int kAnalysisViewsTop = 74;
+constexpr int kAnalysisViewsRight = 44;
 
 QWidget* AppWindow(const char* name) {
   const VardApplication* app = VardApplication::Instance();
@@ -59,7 +61,11 @@ void TfmVardMain::DockWindow(const char* name, int page, bool shown) {
   auto* layout = qobject_cast<QVBoxLayout*>(sheet->layout());
   if (layout == nullptr && sheet->layout() == nullptr) {
     layout = new QVBoxLayout(sheet);
-    layout->setContentsMargins(0, page == kPageAnalyse ? kAnalysisViewsTop : 0, 0, 0);
+    if (page == kPageAnalyse) {
+      layout->setContentsMargins(0, kAnalysisViewsTop, kAnalysisViewsRight, 0);
+    } else {
+      layout->setContentsMargins(0, 0, 0, 0);
+    }
   }
   window->setParent(sheet, Qt::Widget);
   if (layout != nullptr) layout->addWidget(window);
