@@ -58,8 +58,11 @@ class SlotMarkerPress : public QObject {
  public:
   using QObject::QObject;
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::MouseButtonPress) {
+    // A press the button ignores goes on to its panel: it is passed on once.
+    if (event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(event)->timestamp() != lastPress_) {
       const auto* press = static_cast<QMouseEvent*>(event);
+      lastPress_ = press->timestamp();
       const QPoint at = press->position().toPoint();
       QWidget* view = measure_views::WindowNamed("TfmAnaKelmo");
       if (view != nullptr)
@@ -70,6 +73,9 @@ class SlotMarkerPress : public QObject {
     }
     return QObject::eventFilter(watched, event);
   }
+
+ private:
+  quint64 lastPress_ = 0;
 };
 
 }  // namespace

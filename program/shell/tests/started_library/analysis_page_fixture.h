@@ -6,6 +6,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTime>
+#include <QTimer>
 #include <memory>
 
 #include "footprint/tf_iso.h"
@@ -20,6 +21,8 @@
 namespace vard99::testing {
 
 inline constexpr uint8_t kDynamicType = 1;
+inline constexpr int kClockTickMs = 10;
+inline constexpr uint32_t kClockStepMs = 100;
 
 class AnalysisPageTest : public OptionsTest {
  protected:
@@ -69,7 +72,12 @@ class AnalysisPageTest : public OptionsTest {
     TfmVardMain& w = main();
     VDInitDraw(w.control<platform::PaintBox>("pbDessin1"), 0, 0, 120, 160);
     VDSetParamAcq(kDynamicType, 1, 10);
+    // The test's clock stands still: the recording's second passes while it runs.
+    QTimer time;
+    QObject::connect(&time, &QTimer::timeout, [this] { clock_.advance(kClockStepMs); });
+    time.start(kClockTickMs);
     const int32_t key = VDCreate(kDynamicType, 70, nullptr, true, false);
+    time.stop();
     ASSERT_GE(key, 1);
     const int64_t patient = add("Patient", {{"NOM", "MARTIN"}, {"PRENOM", "Lea"}});
     const int64_t exam = add("Examen", {{"FK_PAT", patient}, {"DATE_EXA", QDate(2026, 3, 14)}, {"POIDS", "70"}});
