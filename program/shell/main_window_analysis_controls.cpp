@@ -17,7 +17,7 @@ namespace vard99 {
 
 namespace {
 
-constexpr int kVerticalBarWidth = 40;
+constexpr int kVerticalBarWidth = 76;
 constexpr int kVerticalBarTop = 74;
 
 struct Added {
@@ -101,22 +101,28 @@ QWidget* Panel(QWidget* parent, const char* name) {
   return panel;
 }
 
-// The vertical tool bar keeps to the right edge of its page.
+// The vertical tool bar keeps to the right edge of its page, the horizontal one spans
+// the rest of the width.
 class RightEdge : public QObject {
  public:
-  RightEdge(QWidget* page, QWidget* bar) : QObject(bar), bar_(bar) { page->installEventFilter(this); }
+  RightEdge(QWidget* page, QWidget* bar, QWidget* across)
+      : QObject(bar), bar_(bar), across_(across) {
+    page->installEventFilter(this);
+  }
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::Resize) {
       const auto* page = static_cast<QWidget*>(watched);
       bar_->setGeometry(page->width() - kVerticalBarWidth, kVerticalBarTop, kVerticalBarWidth,
                         page->height() - kVerticalBarTop);
       bar_->raise();
+      across_->resize(page->width() - kVerticalBarWidth, across_->height());
     }
     return QObject::eventFilter(watched, event);
   }
 
  private:
   QWidget* bar_;
+  QWidget* across_;
 };
 
 void BuildAnalysisBars(TfmVardMain& w) {
@@ -140,7 +146,7 @@ void BuildAnalysisBars(TfmVardMain& w) {
 
   auto* vertical = new QFrame(w.Page(kPageAnalyse));
   vertical->setObjectName(QStringLiteral("TB_AnaVert"));
-  new RightEdge(w.Page(kPageAnalyse), vertical);
+  new RightEdge(w.Page(kPageAnalyse), vertical, bar);
   LayoutOf(vertical, QBoxLayout::TopToBottom);
   AddButtons(vertical, {{"B_3D_Det", "3D"}, {"btMos", "Mosaïque"}, {"B_SpacioTemp", "Spatio", 1}});
   for (const char* name : {"B_Vevov", "B_Ana_Video"}) Move(w, name, vertical);

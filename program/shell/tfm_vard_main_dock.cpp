@@ -37,7 +37,7 @@ constexpr int kSmallFontPoints = 8;
 // The analysis views sit under the Analyse page's buttons and tool bar, left of its
 // vertical tool bar.
 constexpr int kAnalysisViewsTop = 74;
-constexpr int kAnalysisViewsRight = 44;
+constexpr int kAnalysisViewsRight = 80;
 
 QWidget* AppWindow(const char* name) {
   const VardApplication* app = VardApplication::Instance();
