@@ -72,6 +72,10 @@ bool CallWindow(const char* window, const char* routine, int a, qint64 b) {
   return Call(window, routine, Q_ARG(int, a), Q_ARG(qint64, b));
 }
 
+bool CallWindow(const char* window, const char* routine, QObject* sender) {
+  return Call(window, routine, Q_ARG(QObject*, sender));
+}
+
 void OpenComparisonChild(int slot) {
   Call(kComparisonFrame, "OuvreFenetre", Q_ARG(int, slot));
 }

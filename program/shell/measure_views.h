@@ -8,6 +8,7 @@
 
 #include <QtGlobal>
 
+class QObject;
 class QWidget;
 
 namespace platform {
@@ -58,6 +59,8 @@ QWidget* WindowNamed(const char* name);
 bool CallWindow(const char* window, const char* routine);
 bool CallWindow(const char* window, const char* routine, int a);
 bool CallWindow(const char* window, const char* routine, int a, qint64 b);
+// The routine is given the control that was clicked.
+bool CallWindow(const char* window, const char* routine, QObject* sender);
 
 // A box's draw routine runs and the box is shown at once; nothing for nullptr.
 void PaintNow(platform::PaintBox* box);

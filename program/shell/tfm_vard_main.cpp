@@ -21,6 +21,7 @@
 #include "shell/date_text.h"
 #include "shell/form_style.h"
 #include "shell/library_switches.h"
+#include "shell/main_window_analysis_controls.h"
 #include "shell/main_window_controls.h"
 #include "shell/main_window_menus.h"
 #include "shell/main_window_tool_bars.h"
@@ -122,6 +123,7 @@ TfmVardMain::TfmVardMain(Configuration& config, TF_Data* data, QWidget* parent)
   setCentralWidget(fond_);
   pbDessin1_ = BuildMainWindowControls(*this);
   timerAnime_ = BuildMainWindowToolBars(*this);
+  BuildAnalysisControls(*this);
   BuildMainMenu(*this);
   new MainWindowKeys(*this);
   pages_->tabBar()->installEventFilter(this);
@@ -129,6 +131,7 @@ TfmVardMain::TfmVardMain(Configuration& config, TF_Data* data, QWidget* parent)
   BuildInactivityLock();
   WireLoadButtons();
   WirePatientPage();
+  WireAnalysisControls(*this);
   connect(pages_, &QTabWidget::currentChanged, this, [this](int index) {
     if (!silentPageChange_) PC_PAGEChange(index);
   });

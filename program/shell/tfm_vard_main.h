@@ -87,14 +87,14 @@ class TfmVardMain : public QMainWindow, public platform::MessageReceiver {
   // The command messages of the library and of the outside programs.
   void ExecuteRemoteCommand(uint32_t command, int64_t parameter);
   void NewExamForRemote();
-  void FocusActivePage();
+  Q_INVOKABLE void FocusActivePage();
   void ClosePreviews();
   // A patient or an examination is being edited, or an acquisition runs.
   bool EditingOrRecording() const;
 
   // The current measurement: loaded into a slot, shown on the active page.
   void LoadCurrentMeasure(uint8_t count);
-  void ShowCurrentMeasure();
+  Q_INVOKABLE void ShowCurrentMeasure();
   void UpdateButtons();
   void SetAnimation(bool on);
   QString MeasureCaption(int slot) const;
@@ -152,6 +152,42 @@ class TfmVardMain : public QMainWindow, public platform::MessageReceiver {
 
  public:
   // --- end of patient and examination editing ---
+  // The analysis-page controls and the page tool bars that pass their clicks on; each
+  // takes the clicked control, whose Tag says which button it is.
+  void sbtNormalClick(QObject* sender);
+  void B_LeftFootClick(QObject* sender);
+  void B_TwiceClick();
+  void B_AnimeClick(QObject* sender);
+  void B_NavigeClick(QObject* sender);
+  void timerAnimeTimer();
+  void B_Ana_ZoomClick();
+  void sbtMesureClick();
+  void B_CalculClick();
+  void B_FiltreClick(QObject* sender);
+  void B_Ana_DelClick();
+  void B_Ana_DelMouseUp(Qt::KeyboardModifiers modifiers);
+  void cbMaxLineClick(QObject* sender);
+  void cbGaitLineClick(QObject* sender);
+  void cbPhaseClick(QObject* sender);
+  void cbLineClick();
+  void cbSensorClick();
+  void B_Ana_PrintClick();
+  void B_Ana_PrintDownClick(QObject* sender);
+  void popPrintRealClick();
+  void popPrintSpecificClick();
+  void B_3D_DetClick();
+  void btMosClick();
+  void B_SpacioTempClick(QObject* sender);
+  void B_VevovClick();
+  void B_Ana_VideoClick();
+  void B_Comp_PrintClick();
+  void B_PostCompClick();
+  void B_DoraCompClick();
+  void btExcel_SeqClick();
+  // The images report of the loaded measurements, with a typed note first when asked.
+  void PrintImages(bool askNote);
+  // Ctrl was held at the last key event or at the last release over B_Ana_Del.
+  bool CtrlHeld = false;
 
   int InactivityTicks = 0;
   int16_t ZoomOffsetX = 0, ZoomOffsetY = 0;

@@ -293,8 +293,14 @@ void TfmVardMain::PC_PAGEChange(int index) {
   TMesures& model = *mesures_;
   const TMesureSlot& slot = model.Slot(model.CurrentSlot);
   const char kind = slot.Kind;
-  if (QWidget* iso = measure_views::WindowNamed("TfmIso"))
-    iso->setVisible((index == kPageAnalyse || index == kPageComparaison) && slot.DisplayMode == 2);
+  if (QWidget* iso = measure_views::WindowNamed("TF_Iso")) {
+    // Closing, not hiding: the thresholds are written when they changed.
+    if ((index == kPageAnalyse || index == kPageComparaison) && slot.DisplayMode == 2) {
+      iso->show();
+    } else {
+      iso->close();
+    }
+  }
   SetAnimation(false);
   PageOption24 = index != kPageAnalyse && index != kPageSequence;
   LibrarySwitches::Set(kPageSwitch24, PageOption24);

@@ -35,8 +35,10 @@ constexpr PageWindow kOfficePageWindows[] = {{"TfmAccueil", kPageAccueil, true},
                                              {"TfmPizza", kPageRapport, true},
                                              {"TfmCourrier", kPageCourrier, true}};
 constexpr int kSmallFontPoints = 8;
-// The analysis views sit under the Analyse page's buttons.
-constexpr int kAnalysisViewsTop = 40;
+// The analysis views sit under the Analyse page's buttons and tool bar, left of its
+// vertical tool bar.
+constexpr int kAnalysisViewsTop = 74;
+constexpr int kAnalysisViewsRight = 80;
 
 QWidget* AppWindow(const char* name) {
   const VardApplication* app = VardApplication::Instance();
@@ -63,7 +65,7 @@ void TfmVardMain::DockWindow(const char* name, int page, bool shown) {
     const int top = page == kPageAnalyse  ? kAnalysisViewsTop
                     : page == kPageExamen ? kExamToolBarHeight
                                           : 0;
-    layout->setContentsMargins(0, top, 0, 0);
+    layout->setContentsMargins(0, top, page == kPageAnalyse ? kAnalysisViewsRight : 0, 0);
   }
   window->setParent(sheet, Qt::Widget);
   if (layout != nullptr) layout->addWidget(window);

@@ -357,6 +357,8 @@ TEST_P(MainWindowMessages, ButtonsFollowKindModeFamilyAndLoads) {
       {'P', 1, 3, 2, true, false, true, true, false},
       {'T', 1, 2, 1, false, false, true, true, false},
   };
+  // One foot shown: "2 pieds" is down at start, and two feet have no measuring tools.
+  ctl<QAbstractButton>("B_LeftFoot")->setChecked(true);
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(1, c.kind) + " mode " + std::to_string(c.mode) + " family " +
                  std::to_string(c.family) + " loaded " + std::to_string(c.loaded));

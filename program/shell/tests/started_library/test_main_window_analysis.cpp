@@ -1,0 +1,418 @@
+// The analysis-page controls of the main window and the page tool-bar buttons, on the
+// started library with the real footprint views docked, on both engines. Windows that are
+// not built yet are stand-ins that record what they are asked.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QMenu>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include "shell/library_switches.h"
+#include "shell/tests/started_library/analysis_page_fixture.h"
+#include "shell/tests/started_library/call_recorder_window.h"
+
+namespace vard99::testing {
+namespace {
+
+class AnalysisPageControls : public AnalysisPageTest {
+ protected:
+  // A stand-in window under a class name.
+  CallRecorderWindow& standIn(const char* name) {
+    auto window = std::make_unique<CallRecorderWindow>();
+    CallRecorderWindow& w = *window;
+    app_->AdoptWindow(name, std::move(window));
+    return w;
+  }
+};
+
+TEST_P(AnalysisPageControls, DisplayModesFollowThePairAndTheZoom) {
+  LoadTwoFeet();
+  TfmVardMain& w = main();
+  TMesures& m = model();
+  ASSERT_TRUE(ctl("B_Twice")->isChecked()) << "two feet at start";
+  ASSERT_TRUE(dyn_->isVisible());
+  ASSERT_EQ(m.CurrentSlot, 1);
+
+  w.ZoomFactor = 2.5f;
+  w.ZoomOffsetX = 40;
+  ctl("sbtIso")->click();
+  EXPECT_EQ(m.Slot(1).DisplayMode, 2);
+  EXPECT_EQ(m.Slot(2).DisplayMode, 2) << "the right foot of the pair follows";
+  EXPECT_TRUE(iso_->isVisible());
+  EXPECT_EQ(w.ZoomFactor, 1.0f);
+
+  w.ZoomFactor = 2.5f;
+  w.ZoomOffsetX = 40;
+  ctl("sbtTrace")->click();
+  EXPECT_EQ(m.Slot(1).DisplayMode, 3);
+  EXPECT_EQ(m.Slot(2).DisplayMode, 3);
+  EXPECT_FALSE(iso_->isVisible()) << "another mode hides the thresholds";
+  EXPECT_EQ(w.ZoomFactor, 2.5f) << "centres of pressure keep the zoom";
+  EXPECT_EQ(w.ZoomOffsetX, 40);
+
+  ctl("sbtNormal")->click();
+  EXPECT_EQ(m.Slot(1).DisplayMode, 1);
+  EXPECT_EQ(m.Slot(2).DisplayMode, 1);
+  EXPECT_EQ(w.ZoomFactor, 1.0f);
+  EXPECT_EQ(w.ZoomOffsetX, 0);
+
+  // The other pages' buttons set the same modes by their Tags.
+  for (const auto& [name, mode] : {std::pair{"SpeedButton9", 4}, {"SpeedButton7", 5}, {"B_Time_Seq", 6},
+                                   {"SpeedButton4", 2}, {"SpeedButton3", 1}}) {
+    SCOPED_TRACE(name);
+    w.control<QAbstractButton>(name)->click();
+    EXPECT_EQ(m.Slot(1).DisplayMode, mode);
+    EXPECT_EQ(m.Slot(2).DisplayMode, mode);
+  }
+}
+
+TEST_P(AnalysisPageControls, TheThresholdsWindowShowsOnlyOnTheAnalysisPages) {
+  LoadTwoFeet();
+  TfmVardMain& w = main();
+  ctl("sbtIso")->click();
+  ASSERT_TRUE(iso_->isVisible());
+  w.PC_PAGE()->setCurrentIndex(kPagePatient);
+  EXPECT_FALSE(iso_->isVisible());
+  w.PC_PAGE()->setCurrentIndex(kPageComparaison);
+  EXPECT_TRUE(iso_->isVisible());
+}
+
+TEST_P(AnalysisPageControls, ModesOnAPostureOrStaticSlotTouchOnlyThatSlot) {
+  TMesures& m = model();
+  FakeSlot(1, 'P');
+  FakeSlot(2, 'S');
+  m.CurrentSlot = 1;
+  ctl("cbSensor")->setChecked(false);
+  LibrarySwitches::Set(14, 1);
+  ctl("sbtTrace")->click();
+  EXPECT_EQ(LibrarySwitches::Last(14), 0) << "the Contours box on a posture slot";
+  EXPECT_EQ(m.Slot(1).DisplayMode, 3);
+  EXPECT_EQ(m.Slot(2).DisplayMode, 1);
+  ctl("cbSensor")->click();
+  EXPECT_EQ(LibrarySwitches::Last(14), 1);
+  ctl("cbLine")->click();
+  EXPECT_EQ(LibrarySwitches::Last(17), 0);
+  EXPECT_EQ(LibrarySwitches::Last(21), 0);
+}
+
+TEST_P(AnalysisPageControls, FeetAndTwoFeetChooseTheViewAndTheSlot) {
+  LoadTwoFeet();
+  TMesures& m = model();
+  ctl("B_RightFoot")->click();
+  EXPECT_FALSE(ctl("B_Twice")->isChecked()) << "a foot leaves the two-feet view";
+  EXPECT_EQ(m.CurrentSlot, 2);
+  EXPECT_TRUE(single_->isVisible());
+  EXPECT_FALSE(dyn_->isVisible());
+
+  ctl("B_Twice")->click();
+  EXPECT_EQ(m.CurrentSlot, 1) << "the left foot of the pair";
+  EXPECT_TRUE(dyn_->isVisible());
+  EXPECT_FALSE(single_->isVisible());
+}
+
+TEST_P(AnalysisPageControls, NavigationStepsTheImagesOfThePair) {
+  LoadTwoFeet();
+  TMesures& m = model();
+  const int32_t images = m.Slot(1).ImageCount;
+  ctl("B_Ana_Last_Img")->click();
+  EXPECT_EQ(m.Slot(1).CurrentImage, images + 1) << "the global image";
+  EXPECT_EQ(m.Slot(2).CurrentImage, images + 1);
+  ctl("B_Ana_Img_Suiv")->click();
+  EXPECT_EQ(m.Slot(1).CurrentImage, 1) << "after the global image comes the first";
+  ctl("B_Ana_Img_Prec")->click();
+  EXPECT_EQ(m.Slot(1).CurrentImage, images + 1);
+  ctl("B_Ana_Prem_Img")->click();
+  EXPECT_EQ(m.Slot(1).CurrentImage, 1);
+  EXPECT_EQ(m.Slot(2).CurrentImage, 1);
+
+  // The tick steps the current slot of the page shown.
+  main().timerAnimeTimer();
+  EXPECT_EQ(m.Slot(1).CurrentImage, 2);
+  EXPECT_EQ(m.Slot(2).CurrentImage, 2);
+}
+
+TEST_P(AnalysisPageControls, TheAnimationOfACoupledSlotMovesTheSlotsOfItsFrequency) {
+  TfmVardMain& w = main();
+  TMesures& m = model();
+  w.PC_PAGE()->setCurrentIndex(kPageAnalyse);
+  auto& posture = standIn("TfmAnaKelmo");
+  FakeSlot(1, 'C', 100);
+  FakeSlot(2, 'C', 100);
+  FakeSlot(3, 'C', 50);
+  m.CurrentSlot = 2;
+  w.timerAnimeTimer();
+  EXPECT_EQ(m.Slot(1).CouplingIndex, 2);
+  EXPECT_EQ(m.Slot(2).CouplingIndex, 2);
+  EXPECT_EQ(m.Slot(3).CouplingIndex, 1) << "another frequency stays";
+  EXPECT_EQ(posture.calls.back(), "AfficheResultats");
+
+  // Navigation on a coupled slot moves all four.
+  ctl("B_Ana_Last_Img")->click();
+  for (int slot : {1, 2, 3}) EXPECT_EQ(m.Slot(slot).CouplingIndex, 11) << slot;
+
+  // Other pages step the current slot only; pages without animation do nothing.
+  FakeSlot(1, 'S', 10);
+  FakeSlot(2, 'S', 10);
+  m.CurrentSlot = 1;
+  m.CurrentView = kPageComparaison;
+  w.timerAnimeTimer();
+  EXPECT_EQ(m.Slot(1).CurrentImage, 2);
+  EXPECT_EQ(m.Slot(2).CurrentImage, 1);
+  m.CurrentView = kPageGraphes;
+  w.timerAnimeTimer();
+  EXPECT_EQ(m.Slot(1).CurrentImage, 2);
+}
+
+TEST_P(AnalysisPageControls, ThePlayButtonStartsAndStopsTheAnimation) {
+  TfmVardMain& w = main();
+  w.PC_PAGE()->setCurrentIndex(kPageAnalyse);
+  FakeSlot(1, 'D', 10);
+  ctl("B_Ana_Anime")->click();
+  EXPECT_TRUE(w.timerAnime()->isActive());
+  EXPECT_EQ(ctl("B_Ana_Anime")->toolTip(), "Pause");
+  ctl("B_Ana_Anime")->click();
+  EXPECT_FALSE(w.timerAnime()->isActive());
+}
+
+TEST_P(AnalysisPageControls, ThePrintDropDownShowsItsItemsByButtonEditionAndKind) {
+  TfmVardMain& w = main();
+  TMesures& m = model();
+  auto* menu = w.control<QMenu>("PopPrint");
+  auto* specific = w.control<QAction>("popPrintSpecific");
+  auto* real = w.control<QAction>("popPrintReal");
+  struct Case {
+    const char* button;
+    uint8_t edition;
+    char kind;
+    bool twoFeet;
+    bool specificShown, realShown, realEnabled;
+  };
+  const Case cases[] = {
+      {"B_Ana_PrintDown", 2, 'S', false, true, true, true},
+      {"B_Ana_PrintDown", 0, 'S', false, false, true, true},
+      {"B_Ana_PrintDown", 2, 'T', false, false, true, true},
+      {"B_Ana_PrintDown", 2, 'D', true, true, true, false},
+      {"B_Ana_PrintDown", 2, 'D', false, true, true, true},
+      {"B_Rapport_PrintDown", 2, 'S', false, false, false, true},
+      {"B_Video_PrintDown", 2, 'S', false, false, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.button) + " edition " + std::to_string(c.edition) + " " + c.kind +
+                 (c.twoFeet ? " two feet" : ""));
+    config_.EditionCode = c.edition;
+    FakeSlot(1, c.kind);
+    m.CurrentSlot = 1;
+    ctl(c.twoFeet ? "B_Twice" : "B_LeftFoot")->setChecked(true);
+    auto* button = ctl(c.button);
+    button->setEnabled(true);
+    button->setVisible(true);
+    w.B_Ana_PrintDownClick(button);
+    EXPECT_EQ(specific->isVisible(), c.specificShown);
+    EXPECT_EQ(real->isVisible(), c.realShown);
+    if (c.realShown) EXPECT_EQ(real->isEnabled(), c.realEnabled) << "a hidden item is never enabled";
+    EXPECT_EQ(menu->property("PopupComponent").value<QObject*>(), button);
+    menu->hide();
+  }
+}
+
+TEST_P(AnalysisPageControls, CtrlAsksOnceForThePrintAtRealSize) {
+  TfmVardMain& w = main();
+  TMesures& m = model();
+  auto& realSize = standIn("TfmRealSize");
+  w.PC_PAGE()->setCurrentIndex(kPageAnalyse);
+  {
+    SCOPED_TRACE("an empty slot prints nothing");
+    w.CtrlHeld = true;
+    w.B_Ana_PrintClick();
+    EXPECT_TRUE(realSize.calls.empty());
+    EXPECT_TRUE(w.CtrlHeld);
+  }
+  FakeSlot(1, 'S');
+  m.CurrentSlot = 1;
+  QTest::mouseRelease(ctl<QWidget>("B_Ana_Del"), Qt::LeftButton, Qt::ControlModifier);
+  EXPECT_TRUE(w.CtrlHeld) << "Ctrl held over the unload button";
+  ctl("B_Ana_Print")->click();
+  EXPECT_EQ(realSize.calls, std::vector<std::string>{"Execute"});
+  EXPECT_FALSE(w.CtrlHeld) << "once";
+  ctl("B_Ana_Print")->click();
+  EXPECT_EQ(realSize.calls.size(), 1u) << "then the report again";
+  EXPECT_TRUE(ctl("B_Ana_Print")->isEnabled());
+  EXPECT_TRUE(ctl("B_Ana_PrintDown")->isEnabled());
+
+  SCOPED_TRACE("both feet together have no print at real size");
+  FakeSlot(1, 'D');
+  FakeSlot(2, 'D');
+  ctl("B_Twice")->setChecked(true);
+  w.CtrlHeld = true;
+  ctl("B_Ana_Print")->click();
+  EXPECT_EQ(realSize.calls.size(), 1u);
+  EXPECT_TRUE(w.CtrlHeld);
+  QTest::mouseRelease(ctl<QWidget>("B_Ana_Del"), Qt::LeftButton);
+  EXPECT_FALSE(w.CtrlHeld);
+}
+
+TEST_P(AnalysisPageControls, ThePostureComparisonGoesToTheLibraryOnlyForAPostureFirstSlot) {
+  TMesures& m = model();
+  auto& window = standIn("TfmPostComp");
+  struct Case {
+    bool resultLight;
+    char kind;
+    size_t windowShows;
+  };
+  size_t shows = 0;
+  for (const Case& c : {Case{true, 'C', 1}, Case{true, 'P', 0}, Case{false, 'P', 1}}) {
+    SCOPED_TRACE(std::string(c.resultLight ? "ResultLight " : "") + c.kind);
+    config_.ResultLight = c.resultLight;
+    FakeSlot(1, c.kind);
+    FakeSlot(2, c.kind);
+    ctl("B_PostComp")->click();
+    shows += c.windowShows;
+    EXPECT_EQ(window.calls.size(), shows);
+  }
+}
+
+TEST_P(AnalysisPageControls, PageButtonsPassTheirClickOnWithTheirSender) {
+  TfmVardMain& w = main();
+  struct Case {
+    const char* button;
+    const char* window;
+    const char* call;
+  };
+  const Case cases[] = {
+      {"B_FFT", "TfmGraph", "ShowInfosFFT"},
+      {"B_Pics", "TfmGraph", "ShowPicsFFT"},
+      {"cbTab", "TfmGraph", "SyncFFTTables"},
+      {"B_Graph_Zoom", "TfmGraph", "UndoZoom"},
+      {"B_Graph_Print", "TfmGraph", "PrintGraphs"},
+      {"B_AnaZone", "TfmGraph", "OpenZoneAnalysis"},
+      {"B_AnaLat", "TfmGraph", "OpenLateralAnalysis"},
+      {"B_Ana12Zone", "TfmGraph", "OpenAnalysis12Zones"},
+      {"B_Synthese", "TfmGraph", "OpenSynthesis"},
+      {"B_Graph_3", "TfmAnaKelmo", "B_MesClick(B_Graph_3)"},
+      {"B_Ana_Filtre2", "TfmAnaKelmo", "AppliqueFiltre(B_Ana_Filtre2)"},
+      {"B_Graph_Filtre1", "TfmAnaKelmo", "AppliqueFiltre(B_Graph_Filtre1)"},
+      {"B_Ana_Del", "TfmAnaKelmo", "DechargeMesure"},
+      {"B_Vertical", "TfmCompare", "DisposeVertical"},
+      {"B_Horizontal", "TfmCompare", "DisposeHorizontal"},
+      {"B_Seq_Print", "TfmAnaSeq", "Imprime"},
+      {"B_Rapport_Load", "TfmPizza", "LoadTemplate"},
+      {"B_Rapport_Save", "TfmPizza", "SaveTemplate"},
+      {"B_Rapport_Print", "TfmPizza", "PrintReport"},
+      {"B_Rapport_RAZ", "TfmPizza", "ClearLayout"},
+      {"B_Mode2", "TfmPizza", "SetPrintMode(B_Mode2)"},
+      {"B_LoadImg", "TfmVideo", "B_LoadVideoClick(B_LoadImg)"},
+      {"B_LoadVideo", "TfmVideo", "B_LoadVideoClick(B_LoadVideo)"},
+      {"B_Video_Rec", "TfmVideo", "B_Video_RecClick(B_Video_Rec)"},
+      {"B_Video_StopRec", "TfmVideo", "B_Video_StopRecClick(B_Video_StopRec)"},
+      {"B_Video_Print", "TfmVideo", "B_Video_PrintClick(B_Video_Print)"},
+      {"B_Video_Mesure", "TfmVideo", "B_Video_MesureClick(B_Video_Mesure)"},
+  };
+  std::map<std::string, CallRecorderWindow*> windows;
+  for (const char* name : {"TfmGraph", "TfmAnaKelmo", "TfmCompare", "TfmAnaSeq", "TfmPizza", "TfmVideo"})
+    windows[name] = &standIn(name);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    auto* button = ctl(c.button);
+    button->setEnabled(true);
+    button->click();
+    ASSERT_FALSE(windows[c.window]->calls.empty());
+    EXPECT_EQ(windows[c.window]->calls.back(), c.call);
+    windows[c.window]->calls.clear();
+  }
+  // The graph page's slot markers pass a press on, button or panel.
+  QTest::mousePress(ctl<QWidget>("P_Graph_2"), Qt::LeftButton);
+  QTest::mousePress(ctl<QWidget>("B_Graph_4"), Qt::RightButton);
+  EXPECT_EQ(windows["TfmAnaKelmo"]->calls,
+            (std::vector<std::string>{"B_MesMouseDown(P_Graph_2)", "B_MesMouseDown(B_Graph_4)"}));
+
+  SCOPED_TRACE("the buttons that do nothing");
+  for (auto& [name, window] : windows) window->calls.clear();
+  messages();
+  for (const char* name : {"B_Critere", "B_LigneCopy", "B_LigneDel", "B_ResSeq_Print", "B_AnaTrace", "B_PostSeq"}) {
+    auto* button = ctl(name);
+    button->setEnabled(true);
+    button->click();
+  }
+  for (auto& [name, window] : windows) EXPECT_TRUE(window->calls.empty()) << name;
+  EXPECT_TRUE(messages().empty());
+  Q_UNUSED(w);
+}
+
+TEST_P(AnalysisPageControls, DetailWindowsOpenForTheirKindsOnly) {
+  TfmVardMain& w = main();
+  TMesures& m = model();
+  auto& spacio = standIn("TfmSpacioTemp");
+  auto& threeD = standIn("Tfm3D");
+  auto& landmarks = standIn("TfmVevov");
+  w.PC_PAGE()->setCurrentIndex(kPageAnalyse);
+
+  ctl("B_3D_Det")->click();
+  EXPECT_TRUE(threeD.calls.empty()) << "an empty slot";
+  FakeSlot(1, 'S');
+  m.CurrentSlot = 1;
+  ctl("B_3D_Det")->click();
+  ASSERT_EQ(threeD.shownTitles.size(), 1u);
+  EXPECT_TRUE(threeD.shownTitles[0].startsWith(config_.ApplicationTitle + " - ")) << threeD.shownTitles[0].toStdString();
+
+  ctl("B_SpacioTemp")->click();
+  EXPECT_TRUE(spacio.calls.empty()) << "walkway measurements only";
+  ctl("B_Vevov")->click();
+  EXPECT_EQ(messages(), std::vector<std::string>{"Measure shoud be Dynamique to proceed"});
+  EXPECT_TRUE(landmarks.calls.empty());
+
+  FakeSlot(1, 'T');
+  w.timerAnime()->start();
+  ctl("B_SpacioComp")->click();
+  ctl("B_SpacioTemp")->click();
+  EXPECT_EQ(spacio.modes, (std::vector<int>{2, 1}));
+  EXPECT_TRUE(w.timerAnime()->isActive()) << "the animation goes on";
+  w.timerAnime()->stop();
+
+  FakeSlot(1, 'D');
+  ctl("B_Vevov")->click();
+  EXPECT_EQ(landmarks.calls, std::vector<std::string>{"ShowModal"});
+}
+
+TEST_P(AnalysisPageControls, TheMosaicLeavesTheDrawingOptionsOfThePage) {
+  TfmVardMain& w = main();
+  auto& mosaic = standIn("TfmMosaiq");
+  FakeSlot(1, 'D');
+  model().CurrentSlot = 1;
+  w.AnaPageOptionA = 1;
+  w.AnaPageOptionB = 1;
+  ctl("cbPhase")->setChecked(true);
+  ctl("btMos")->click();
+  EXPECT_EQ(mosaic.calls, std::vector<std::string>{"ShowModal"});
+  EXPECT_EQ(LibrarySwitches::Last(22), 1);
+  EXPECT_EQ(LibrarySwitches::Last(23), 1);
+  EXPECT_EQ(LibrarySwitches::Last(27), 1);
+  FakeSlot(1, 'C');
+  LibrarySwitches::Set(22, 5);
+  ctl("btMos")->click();
+  EXPECT_EQ(LibrarySwitches::Last(22), 0) << "a coupled slot keeps option 22 off";
+}
+
+TEST_P(AnalysisPageControls, TheSeriesExportNeedsExcel) {
+  auto& exporter = standIn("TfmXLExpSeq");
+  auto& checker = standIn("TfmXLExp");
+  config_.ExcelCheckPending = true;
+  config_.ExcelAvailable = false;
+  ctl("btExcel_Seq")->click();
+  EXPECT_EQ(checker.calls, std::vector<std::string>{"VerifieExcel"});
+  EXPECT_EQ(messages(), std::vector<std::string>{"L'exportation nécessite qu'Excel soit installé."});
+  EXPECT_TRUE(exporter.calls.empty());
+  config_.ExcelCheckPending = false;
+  config_.ExcelAvailable = true;
+  ctl("btExcel_Seq")->click();
+  EXPECT_EQ(checker.calls.size(), 1u);
+  EXPECT_EQ(exporter.calls, std::vector<std::string>{"ShowModal"});
+}
+
+INSTANTIATE_PROGRAM_DB_TEST(AnalysisPageControls);
+
+}  // namespace
+}  // namespace vard99::testing
