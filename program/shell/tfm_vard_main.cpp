@@ -126,6 +126,7 @@ TfmVardMain::TfmVardMain(Configuration& config, TF_Data* data, QWidget* parent)
   control<QWidget>("B_Pause")->installEventFilter(this);
   BuildInactivityLock();
   WireLoadButtons();
+  BuildAcquisitionControls();
   connect(pages_, &QTabWidget::currentChanged, this, [this](int index) {
     if (!silentPageChange_) PC_PAGEChange(index);
   });
