@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTimer>
 #include <deque>
+#include <filesystem>
 #include <map>
 #include <functional>
 #include <fcntl.h>
@@ -395,6 +396,77 @@ TEST_P(NewMeasurement, RemoteLinesStartAndStoreAStaticAndOnlyTheLastLineOfTheSec
     EXPECT_FALSE(main().Chooser()->RemotePreset);
   }
   remote->click();
+}
+
+TEST_P(NewMeasurement, ACoupledSeriesStartedRemotelyKeepsTheStoredSituationAndNoEmptyRow) {
+  config_.PlateFamily = 1;
+  libraryIni().writeString("PlatePosturo", "PortDevice", peer().devicePath().string());
+  option<QLineEdit>("DureeMsg")->setText("0");
+  const int64_t stimulation = add("Stimulation", {{"Nom1", "Aucune"}});
+  add("Type", {{"CODE", "ROMBERG"},
+               {"DUREE", "1"},
+               {"FREQ", int64_t{10}},
+               {"NB_MESURES", int64_t{3}},
+               {"MES_1", "0000000"},
+               {"MES_2", "1000000"},
+               {"MES_3", "0000000"},
+               {"FK_NORM_1", int64_t{11}},
+               {"FK_NORM_2", int64_t{12}},
+               {"FK_NORM_3", int64_t{13}},
+               {"PRESSIONS", false}});
+  const int64_t exam = ExamOf(QDate::currentDate(), {{"POINTURE", "40"}, {"TAILLE", "170"}});
+  ASSERT_OK(data().tType.refresh());
+  ASSERT_OK(data().tType.first());
+  ASSERT_OK(data().tStimu.refresh());
+  ASSERT_OK(data().tStimu.last());
+  ASSERT_TRUE(config_.AcquisitionsEnabled) << "the posture plate answered";
+
+  // The remote device validates the first situation and cancels the second.
+  const auto series = [&] {
+    Steps();
+    auto press = std::make_shared<std::function<void()>>();
+    *press = [this, press] {
+      const bool firstStored = main().Mesures()->Slot(1).QueuedMeasureKey != 0;
+      main().ExecuteRemoteCommand(firstStored ? 32565 : 32564, 0);
+      StepWhen([] { return true; }, *press);
+    };
+    StepWhen([] { return true; }, *press);
+    Run([this] { main().ExecuteRemoteCommand(32563, 0); });
+  };
+  const std::filesystem::path kelmo = home_ / "_kelmo.log";
+  {
+    SCOPED_TRACE("without the log");
+    series();
+    EXPECT_FALSE(std::filesystem::exists(kelmo)) << "absent stays absent";
+    ASSERT_EQ(count("Mesure"), 1) << "one row, and no empty one";
+    EXPECT_EQ(texts("SELECT \"TYPE\" FROM \"Mesure\"")[0], "C");
+    EXPECT_EQ(texts("SELECT \"FK_EXA\" FROM \"Mesure\"")[0], std::to_string(exam));
+    const std::string key = texts("SELECT \"FK_DAT\" FROM \"Mesure\"")[0];
+    const std::string posture =
+        texts("SELECT \"VP\" FROM \"Data\" WHERE \"ID_Acq\" = ?", {int64_t{std::stoi(key)}})[0];
+    const auto norm = texts("SELECT \"FK_Norm\" FROM \"Posturo\" WHERE \"ID_Acq\" = ?",
+                            {int64_t{std::stoi(posture)}});
+    ASSERT_EQ(norm.size(), 1u);
+    EXPECT_EQ(norm[0], "11");
+    EXPECT_EQ(texts("SELECT \"FK_STIMU\" FROM \"Posturo\" WHERE \"ID_Acq\" = ?",
+                    {int64_t{std::stoi(posture)}})[0],
+              std::to_string(stimulation));
+    for (int slot = 1; slot <= kSlotCount; ++slot)
+      EXPECT_EQ(main().Mesures()->Slot(slot).AcqKey, 0) << "nothing loaded, slot " << slot;
+    EXPECT_NE(data().tMes.state(), platform::db::Table::State::Insert);
+  }
+  {
+    SCOPED_TRACE("with the log");
+    main().Mesures()->Slot(1).QueuedMeasureKey = 0;
+    write("_kelmo.log", "0\r\n0\r\n0\r\n0\r\n0\r\nDate1\r\nDate2\r\nEntete\r\n");
+    series();
+    ASSERT_EQ(count("Mesure"), 2);
+    const std::string measure = texts("SELECT MAX(\"PK_MES\") FROM \"Mesure\"")[0];
+    const std::string log = read("_kelmo.log");
+    const std::string last = log.substr(log.rfind("\r\n", log.size() - 3) + 2);
+    EXPECT_NE(last.find(";" + measure + ";MARTIN;"), std::string::npos) << last;
+    EXPECT_EQ(last.substr(last.size() - 2), "\r\n");
+  }
 }
 
 TEST(Straightening, AFootWhoseCentreMovesToSmallerXIsTurnedRight) {
