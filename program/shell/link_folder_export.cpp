@@ -18,10 +18,13 @@ bool PlainFile(const fs::directory_entry& entry) {
   return entry.is_regular_file(ec) && !entry.is_symlink(ec) && entry.file_size(ec) > 0 && !ec;
 }
 
+// The folder's real path, without "..", links or a trailing separator, to compare.
 fs::path Canonical(const fs::path& p) {
   std::error_code ec;
-  const fs::path c = fs::weakly_canonical(p, ec);
-  return ec ? p.lexically_normal() : c;
+  fs::path c = fs::weakly_canonical(p, ec);
+  c = (ec ? p : c).lexically_normal();
+  if (c.has_relative_path() && !c.has_filename()) c = c.parent_path();
+  return c;
 }
 
 }  // namespace
