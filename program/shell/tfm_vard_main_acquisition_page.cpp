@@ -79,6 +79,12 @@ void TfmVardMain::BuildAcquisitionControls() {
   wire("btElectro", &TfmVardMain::btElectroClick);
   wire("btLive", &TfmVardMain::btLiveClick);
   wire("B_Remote", &TfmVardMain::B_RemoteClick);
+  // The black panel of the acquisition picture, black before anything is drawn.
+  for (QWidget* black : {control<QWidget>("pDessin1"), static_cast<QWidget*>(pbDessin1_)}) {
+    black->setAutoFillBackground(true);
+    black->setPalette(QPalette(Qt::black));
+  }
+  if (!pbDessin1_->image().isNull()) pbDessin1_->image().fill(Qt::black);
   pbDessin1_->setDrawRoutine([this](platform::PaintBox& box) { pbDessin1Paint(box); });
 }
 
