@@ -40,7 +40,7 @@ class TfmAnalyse : public QWidget {
 
   // Draws the slot into the window and rectangle last given to VDInitDraw; forPrint
   // takes the print colours and asks the library for its hand-over picture.
-  void Dessine(int8_t slot, bool forPrint);
+  Q_INVOKABLE void Dessine(int8_t slot, bool forPrint);
   // The current slot into the given paint box.
   void pbDessin2Paint(platform::PaintBox* sender);
   Q_INVOKABLE void AfficheResultats();

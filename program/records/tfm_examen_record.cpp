@@ -205,10 +205,7 @@ void TfmExamen::NewExamOnAcquisitionPage() {
       main->activatePage(kPageAcquisition);
       if (main->Mesures() != nullptr) main->Mesures()->CurrentView = kPageAcquisition;
       // A new measurement starts at once and runs to its end.
-      auto* button = main->control<QAbstractButton>("B_Mes_New");
-      if (button != nullptr && main->metaObject()->indexOfMethod("B_NewClick(QObject*)") >= 0)
-        QMetaObject::invokeMethod(main, "B_NewClick", Qt::DirectConnection,
-                                  Q_ARG(QObject*, button));
+      main->B_NewClick();
     }
   }
   // The patient takes the examination's values.

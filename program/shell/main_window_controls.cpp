@@ -155,24 +155,41 @@ void BuildExaminationPage(QWidget* page) {
 
 // The buttons and the note in the panel at the left, the drawing beside it.
 platform::PaintBox* BuildAcquisitionPage(QWidget* page) {
-  QFrame* infos = Panel(page, "P_AcqInfos", 8, 8, kAcqInfosWidth, 660);
+  QFrame* infos = Panel(page, "P_AcqInfos", 8, 8, kAcqInfosWidth, 720);
   const std::pair<const char*, const char*> buttons[] = {
-      {"B_Mes_New", "Nouvelle mesure"},      {"B_Mes_Test", "Test plate-forme"},
-      {"btLive", "Direct"},                  {"btElectro", "Électro"},
-      {"B_BarGraph", "Barographe"},          {"B_Mes_Load", "Charger"},
-      {"B_Mes_Del", "Supprimer"},            {"B_Pause", "Arrêt"},
+      {"B_Mes_New", "Nouvelle mesure"},      {"B_Mes_Ok", "Acquisition"},
+      {"B_Mes_Cancel", "Annuler"},           {"B_Pause", "Pause"},
+      {"B_Mes_Test", "Test plate-forme"},    {"btLive", "Direct"},
+      {"btElectro", "Électro"},              {"B_BarGraph", "Barographe"},
+      {"B_Mes_Load", "Charger"},             {"B_Mes_Del", "Supprimer"},
       {"B_Remote", "Télécommande"},          {"B_Mes_Zoom", "Zoom +"},
       {"B_ZoomDown", "Zoom -"},              {"btSave2File", "Enregistrer"}};
   Label(infos, "cap_Mesure_New", QStringLiteral("Acquisition"), 8, 4, kButtonWidth);
   int y = 28;
   for (const auto& [name, caption] : buttons) {
     Button(infos, name, QString::fromUtf8(caption), 8, y)->resize(kAcqInfosWidth - 16, kButtonHeight);
-    y += 34;
+    y += 32;
   }
   infos->findChild<QPushButton*>("B_Remote")->setCheckable(true);
-  infos->findChild<QWidget*>("B_Pause")->setEnabled(false);
+  for (const char* idle : {"B_Pause", "B_Mes_Ok", "B_Mes_Cancel"})
+    infos->findChild<QWidget*>(idle)->setEnabled(false);
   for (const char* hidden : {"B_Mes_Zoom", "B_ZoomDown", "btSave2File"})
     infos->findChild<QWidget*>(hidden)->hide();
+  // The remote port's state beside its button: grey while closed.
+  auto* portState = Make<QFrame>(infos, "shPortOpen", kAcqInfosWidth - 30, 10 * 32 + 34, 14, 14);
+  portState->setAutoFillBackground(true);
+  portState->setPalette(QPalette(QColor(128, 128, 128)));
+  infos->findChild<QWidget*>("B_Remote")->resize(kAcqInfosWidth - 44, kButtonHeight);
+  // The posture reading during posture acquisitions.
+  const std::pair<const char*, const char*> readOuts[] = {
+      {"ePoids", "Poids"}, {"eInclinaison", "Inclinaison"}, {"eDeport", "Déport"}};
+  int x = 8;
+  for (const auto& [name, caption] : readOuts) {
+    Label(infos, (std::string("l") + name).c_str(), QString::fromUtf8(caption), x, y, 78);
+    Make<QLineEdit>(infos, name, x, y + 18, 76, 24)->setReadOnly(true);
+    x += 82;
+  }
+  y += 48;
   Label(infos, "lNote", QStringLiteral("Note"), 8, y + 4);
   Make<QPlainTextEdit>(infos, "ed_Note", 8, y + 28, kAcqInfosWidth - 16, 140);
 

@@ -132,6 +132,7 @@ TfmVardMain::TfmVardMain(Configuration& config, TF_Data* data, QWidget* parent)
   WireLoadButtons();
   WirePatientPage();
   WireAnalysisControls(*this);
+  BuildAcquisitionControls();
   connect(pages_, &QTabWidget::currentChanged, this, [this](int index) {
     if (!silentPageChange_) PC_PAGEChange(index);
   });

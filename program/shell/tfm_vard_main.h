@@ -27,6 +27,9 @@ class TF_Data;
 class TMesures;
 struct TMesureSlot;
 class PatientPageBinding;
+class TfmType;
+class TfmMsgBox;
+class RemotePort;
 
 // Pages of PC_PAGE by index (the current view of the loaded-measurement model).
 enum MainPage {
@@ -199,6 +202,33 @@ class TfmVardMain : public QMainWindow, public platform::MessageReceiver {
   bool NewRecordPending = false;
   bool LinkExportBusy = false;
 
+  // New measurement, the acquisition page and the serial remote control.
+  // The New command of the current page; on the Acquisition page a whole measurement.
+  void B_NewClick();
+  // Recording (true) or idle: what may be pressed meanwhile.
+  void SetAcquisitionMode(bool busy);
+  void B_Mes_OkClick();
+  void B_Mes_CancelClick();
+  void B_PauseClick();
+  void B_Mes_TestClick();
+  void btElectroClick();
+  void btLiveClick();
+  void TimerInfosTimer();
+  // The acquisition page's picture: the live preview while recording, else the current slot.
+  void pbDessin1Paint(platform::PaintBox& box);
+  void B_RemoteClick();
+  void ComPort1ReceiveCallBack(const std::string& text);
+  void TimerCOMTimer();
+  // The export after each acquisition of edition 7.
+  void ExportToLinkFolder();
+  TfmType* Chooser() const { return chooser_; }
+  TfmMsgBox* AcquisitionPrompt() const { return prompt_; }
+  RemotePort* ComPort1() const { return comPort_; }
+  QTimer* TimerCOM() const { return timerCOM_; }
+  QTimer* TimerInfos() const { return timerInfos_; }
+  bool PlateTestRunning = false;
+  std::string RemoteText;
+
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -239,6 +269,18 @@ class TfmVardMain : public QMainWindow, public platform::MessageReceiver {
   void LineSwitches(bool off);
   // The animation interval of the slot, from its frequency and the speed bar.
   void AnimationInterval(const TMesureSlot& slot);
+  // New measurement and acquisition page (see the public block).
+  void BuildAcquisitionControls();
+  void NewAcquisition();
+  // One recording of the chosen kind: the acquisition key or the library's code.
+  int32_t RecordChosenKind(std::string& note, uint16_t& videoFlag);
+  void StoreMeasurement(int32_t key, const std::string& note, uint16_t videoFlag);
+  void StraightenFeet(int32_t key);
+  // The coupled series of the posture-plate family: -100, or 0 when it cannot start.
+  int32_t CoupledSeries();
+  void RunAutomaticExport();
+  bool PromptOnScreen() const;
+  void RestoreAcquisitionZoom();
 
   Configuration& config_;
   TF_Data* data_ = nullptr;
@@ -252,6 +294,11 @@ class TfmVardMain : public QMainWindow, public platform::MessageReceiver {
   bool lockShowing_ = false;
   // The page windows belong to the application: they leave the pages before this window goes.
   std::vector<QPointer<QWidget>> docked_;
+  TfmType* chooser_ = nullptr;
+  TfmMsgBox* prompt_ = nullptr;
+  RemotePort* comPort_ = nullptr;
+  QTimer* timerCOM_ = nullptr;
+  QTimer* timerInfos_ = nullptr;
 };
 
 }  // namespace vard99

@@ -10,6 +10,7 @@
 #include "shell/configuration.h"
 #include "shell/periodic_backup.h"
 #include "shell/tfm_options.h"
+#include "shell/remote_port.h"
 #include "shell/tfm_vard_main.h"
 #include "shell/vard_application.h"
 #include "vardbox.h"
@@ -49,6 +50,7 @@ bool TfmVardMain::FormCloseQuery() {
 }
 
 void TfmVardMain::FormClose() {
+  if (comPort_ != nullptr) comPort_->Close();
   if (TfmOptions* options = OptionsWindow())
     VDSetLastUser(options->control<QLineEdit>("edUser")->text().toInt());
   VDSaveIni();

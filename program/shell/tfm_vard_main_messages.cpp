@@ -18,6 +18,7 @@
 #include "shell/t_mesures.h"
 #include "shell/tf_data.h"
 #include "shell/tfm_options.h"
+#include "shell/tfm_type.h"
 #include "shell/tfm_vard_main.h"
 #include "shell/vard_application.h"
 #include "vardbox.h"
@@ -186,8 +187,9 @@ void TfmVardMain::ExecuteRemoteCommand(uint32_t command, int64_t parameter) {
                        : command == kRemoteDynamic ? 1
                        : command == kRemotePosture ? (config_.PlateFamily == 1 ? 4 : 2)
                                                    : 10;
-      measure_views::CallWindow("TfmChoixMesure", "SetRemoteChoice", kind);
-      control<QPushButton>("B_Mes_New")->click();
+      chooser_->ChosenKind = static_cast<int16_t>(kind);
+      chooser_->RemotePreset = true;
+      B_NewClick();
       break;
     }
     case kRemoteValidate:

@@ -1,0 +1,29 @@
+// What the new-measurement flow and the acquisition page share: the settings window's
+// values they read, the measurement's type letter and the straightening rule.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+namespace vard99 {
+
+class TfmOptions;
+
+// The settings window, or nullptr while it does not exist.
+TfmOptions* SettingsWindow();
+// A box of the settings window is ticked; false without the window.
+bool SettingTicked(const char* box);
+// The text of an edit of the settings window; empty without the window.
+QString SettingText(const char* edit);
+// The logged-in user's key (the settings window's edUser), stamped into new rows.
+int64_t CurrentUser();
+
+// Mesure.TYPE for a kind of the chooser; 0 for a kind without a letter.
+char MeasureTypeLetter(int kind, int plateFamily);
+
+enum : uint8_t { kTurnLeft = 0, kTurnRight = 1 };
+// The way a foot of a dynamic recording is turned upright, from the x of its centre of
+// pressure in its first and last image: a centre moving to smaller x turns it right.
+uint8_t StraighteningTurn(float firstX, float lastX);
+
+}  // namespace vard99
