@@ -1,0 +1,71 @@
+// The measurement reports on the started library: measurements recorded on the
+// simulated plate and loaded into the model, the footprint views beside them, the
+// report module filling its pages; pictures pass through a working folder of the test's
+// own, and printed pages go to PDF files.
+#pragma once
+
+#include <QTemporaryDir>
+#include <filesystem>
+
+#include "footprint/tests/footprint_fixture.h"
+#include "platform/report/report.h"
+#include "reports/measure_reports.h"
+#include "reports/tests/report_test_support.h"
+#include "reports/tf_print.h"
+
+namespace vard99::testing {
+
+class ReportTest : public FootprintTest {
+ protected:
+  void SetUp() override {
+    FootprintTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    previous_ = std::filesystem::current_path();
+    std::filesystem::current_path(folder_.path().toStdString());
+    config_.ShortDateFormat = "dd/mm/yyyy";
+    config_.Units.Weight = "Kg";
+    config_.Units.Surface = "cm²";
+    config_.Units.Pressure = "kPa";
+    config_.Units.Length = "mm";
+    config_.Units.Area = "mm²";
+    config_.Units.Speed = "mm/s";
+    config_.Units.InverseLength = "1/mm";
+    WritePrintOptions(config_, false, false);
+  }
+  void TearDown() override {
+    print_.reset();
+    if (!previous_.empty()) std::filesystem::current_path(previous_);
+    FootprintTest::TearDown();
+  }
+  // The library, the views and the report module on the model.
+  void StartReports(const char* scene = "standing") {
+    Start(scene);
+    print_ = std::make_unique<TF_Print>(config_, true);
+    reports().setMeasures(model_.get());
+    reports().setData(&data());
+  }
+  MeasureReports& reports() { return print_->Reports(); }
+
+  template <typename Component>
+  static Component& Find(const platform::report::Report& r, const char* name) {
+    auto* c = r.find<Component>(QLatin1String(name));
+    if (!c) throw std::runtime_error(std::string("no component ") + name);
+    return *c;
+  }
+  static QString Text(const platform::report::Report& r, const char* name) {
+    return Find<platform::report::Label>(r, name).text;
+  }
+  // The hand-over file is gone from the working folder.
+  bool HandOverLeft() const {
+    for (const auto& entry : std::filesystem::directory_iterator(folder_.path().toStdString()))
+      if (QString::fromStdString(entry.path().filename().string()).toLower() == "_system.bmp")
+        return true;
+    return false;
+  }
+
+  QTemporaryDir folder_;
+  std::filesystem::path previous_;
+  std::unique_ptr<TF_Print> print_;
+};
+
+}  // namespace vard99::testing
