@@ -1,14 +1,12 @@
 // The footprint pages of one measurement: ppStatic, ppDyn1, ppDyn2 and ppStaNote.
 #include <QCoreApplication>
-#include <QLabel>
-#include <QLineEdit>
 #include <filesystem>
 
-#include "footprint/main_window_link.h"
 #include "platform/report/report.h"
 #include "reports/hand_over.h"
 #include "reports/measure_reports.h"
 #include "reports/print_or_preview.h"
+#include "reports/report_blocks.h"
 #include "reports/report_pictures.h"
 #include "reports/result_blocks.h"
 #include "reports/tf_print.h"
@@ -22,42 +20,6 @@ namespace vard99 {
 namespace report = platform::report;
 
 namespace {
-
-// The text of a label or field of a long-lived window; empty when it is absent.
-QString ViewText(const char* window, const char* name) {
-  QWidget* w = footprint::AppWindow(window);
-  if (auto* label = footprint::ControlOf<QLabel>(w, name)) return label->text();
-  if (auto* field = footprint::ControlOf<QLineEdit>(w, name)) return field->text();
-  return {};
-}
-
-// Label names of the foot results and of the front and rear blocks, by foot.
-struct FootNames {
-  const char* surface;
-  const char* maxPressure;
-  const char* meanPressure;
-};
-struct FrontRearNames {
-  const char *frontSurface, *frontThrust, *frontShare;
-  const char *rearSurface, *rearThrust, *rearShare;
-  const char* footThrust;
-};
-
-void PutFootResults(const report::Report& r, const FootNames& names, const FootResultTexts& t) {
-  SetText(r, names.surface, t.surface);
-  SetText(r, names.maxPressure, t.maxPressure);
-  SetText(r, names.meanPressure, t.meanPressure);
-}
-
-void PutFrontRear(const report::Report& r, const FrontRearNames& n, const FrontRearTexts& t) {
-  SetText(r, n.frontSurface, t.frontSurface);
-  SetText(r, n.frontThrust, t.frontThrust);
-  SetText(r, n.frontShare, t.frontShare);
-  SetText(r, n.rearSurface, t.rearSurface);
-  SetText(r, n.rearThrust, t.rearThrust);
-  SetText(r, n.rearShare, t.rearShare);
-  SetText(r, n.footThrust, t.footThrust);
-}
 
 bool ScaleMode(uint8_t mode) {
   return mode == 1 || mode == 5 || mode == 6;
@@ -78,26 +40,11 @@ report::Report* MeasureReports::PrepareStaticReport() {
   const LegendNames legend = StandardLegend(QStringLiteral("ppStatic"));
   ClearLegends(*r, legend);
   const UnitLabels& units = config_.Units;
-  PutFootResults(*r, {"ppStaticSurfPG", "ppStaticPresMaxPG", "ppStaticPresMoyPG"},
-                 FootResults(s.AcqKey, s.CurrentImage, 1, units));
-  PutFootResults(*r, {"ppStaticSurfPD", "ppStaticPresMaxPD", "ppStaticPresMoyPD"},
-                 FootResults(s.AcqKey, s.CurrentImage, 2, units));
-  SetText(*r, "ppStaticPoidsPG", ViewText("TfmAnalyse", "Poids_G") + ' ' + units.Weight);
-  SetText(*r, "ppStaticPoidsPD", ViewText("TfmAnalyse", "Poids_D") + ' ' + units.Weight);
-  PutFrontRear(*r,
-               {"ppStaticSurf_Top_Left", "ppStaticThrust_Top_Left", "ppStaticDistri_Top_Left",
-                "ppStaticSurf_Bot_Left", "ppStaticThrust_Bot_Left", "ppStaticDistri_Bot_Left",
-                "ppStaticThrustPG"},
-               FrontRearResults(s.AcqKey, s.CurrentImage, 1, m.SplitRatio, units));
-  PutFrontRear(*r,
-               {"ppStaticSurf_Top_Right", "ppStaticThrust_Top_Right", "ppStaticDistri_Top_Right",
-                "ppStaticSurf_Bot_Right", "ppStaticThrust_Bot_Right", "ppStaticDistri_Bot_Right",
-                "ppStaticThrustPD"},
-               FrontRearResults(s.AcqKey, s.CurrentImage, 2, m.SplitRatio, units));
-  if (s.DisplayMode == 2) {
-    ShowIsoLegend(*r, legend, s);
-    PassIsoLevels(s);
-  }
+  PutFeetAndLoads(*r, QStringLiteral("ppStatic"), "PresMax", s, "TfmAnalyse", units);
+  for (const bool left : {true, false})
+    PutFrontRear(*r, CornerBlockNames(QStringLiteral("ppStatic"), left),
+                 FrontRearResults(s.AcqKey, s.CurrentImage, left ? 1 : 2, m.SplitRatio, units));
+  if (s.DisplayMode == 2) ShowIsoLegend(*r, legend, s);
   DrawFootprint(*r->find<report::Picture>(QStringLiteral("ppStaticFootImage")), s.AcqKey,
                 s.CurrentImage, s.Foot, s.DisplayMode, 1, true);
   if (s.DisplayMode == 1) ShowColourScale(*r, legend, s.DisplayMode);
@@ -123,10 +70,7 @@ report::Report* MeasureReports::PrepareDyn1Report() {
   SetText(*r, "ppDyn1Foot",
           left ? QCoreApplication::translate("TF_Print", "Pied gauche")
                : QCoreApplication::translate("TF_Print", "Pied droit"));
-  if (s.DisplayMode == 2) {
-    ShowIsoLegend(*r, legend, s);
-    PassIsoLevels(s);
-  }
+  if (s.DisplayMode == 2) ShowIsoLegend(*r, legend, s);
   if (ScaleMode(s.DisplayMode)) ShowColourScale(*r, legend, s.DisplayMode);
   DrawFootprint(*r->find<report::Picture>(QStringLiteral("ppDyn1FootImage")), s.AcqKey,
                 s.CurrentImage, s.Foot, s.DisplayMode, 1, true);

@@ -13,6 +13,7 @@
 #include "reports/hand_over.h"
 #include "reports/measure_reports.h"
 #include "reports/posture_services.h"
+#include "reports/report_blocks.h"
 #include "reports/report_pictures.h"
 #include "reports/result_blocks.h"
 #include "reports/tf_print.h"
@@ -27,33 +28,6 @@ namespace report = platform::report;
 namespace {
 
 constexpr int kWidePlate = 13;  // a plate whose pictures are twice as wide as high
-
-QString LabelText(const char* window, const char* name) {
-  auto* label = footprint::ControlOf<QLabel>(footprint::AppWindow(window), name);
-  return label ? label->text() : QString();
-}
-
-void PutFoot(const report::Report& r, const QString& prefix, const char* side, int32_t key,
-             int32_t image, uint8_t foot, const UnitLabels& units) {
-  const FootResultTexts t = FootResults(key, image, foot, units);
-  const QString s = QLatin1String(side);
-  if (auto* l = r.find<report::Label>(prefix + "Surf" + s)) l->text = t.surface;
-  if (auto* l = r.find<report::Label>(prefix + "PresMAx" + s)) l->text = t.maxPressure;
-  if (auto* l = r.find<report::Label>(prefix + "PresMoy" + s)) l->text = t.meanPressure;
-}
-
-// The front and rear block of one foot, named "<prefix>Surf_Top_Left" ... "<prefix>ThrustPG".
-void PutFrontRear(const report::Report& r, const QString& prefix, bool left,
-                  const FrontRearTexts& t) {
-  const QString side = left ? QStringLiteral("Left") : QStringLiteral("Right");
-  const std::pair<QString, QString> texts[] = {
-      {"Surf_Top_", t.frontSurface}, {"Thrust_Top_", t.frontThrust}, {"Distri_Top_", t.frontShare},
-      {"Surf_Bot_", t.rearSurface},  {"Thrust_Bot_", t.rearThrust},  {"Distri_Bot_", t.rearShare}};
-  for (const auto& [part, text] : texts)
-    if (auto* l = r.find<report::Label>(prefix + part + side)) l->text = text;
-  if (auto* l = r.find<report::Label>(prefix + (left ? "ThrustPG" : "ThrustPD")))
-    l->text = t.footThrust;
-}
 
 // A posture value in the library's path-length format.
 QString PostureValueText(double value, const QString& unit) {
@@ -71,18 +45,11 @@ report::Report* MeasureReports::PreparePosturoReport() {
   const UnitLabels& units = config_.Units;
   const LegendNames legend = StandardLegend(QStringLiteral("ppPosturo"));
   ClearLegends(*r, legend);
-  PutFoot(*r, QStringLiteral("ppPosturo"), "PG", s.AcqKey, s.CurrentImage, 1, units);
-  PutFoot(*r, QStringLiteral("ppPosturo"), "PD", s.AcqKey, s.CurrentImage, 2, units);
-  SetText(*r, "ppPosturoPoidsPG", LabelText("TfmAnalyse", "Poids_G") + ' ' + units.Weight);
-  SetText(*r, "ppPosturoPoidsPD", LabelText("TfmAnalyse", "Poids_D") + ' ' + units.Weight);
-  PutFrontRear(*r, QStringLiteral("ppPosturo"), true,
-               FrontRearResults(s.AcqKey, s.CurrentImage, 1, m.SplitRatio, units));
-  PutFrontRear(*r, QStringLiteral("ppPosturo"), false,
-               FrontRearResults(s.AcqKey, s.CurrentImage, 2, m.SplitRatio, units));
-  if (s.DisplayMode == 2) {
-    ShowIsoLegend(*r, legend, s);
-    PassIsoLevels(s);
-  }
+  PutFeetAndLoads(*r, QStringLiteral("ppPosturo"), "PresMAx", s, "TfmAnalyse", units);
+  for (const bool left : {true, false})
+    PutFrontRear(*r, CornerBlockNames(QStringLiteral("ppPosturo"), left),
+                 FrontRearResults(s.AcqKey, s.CurrentImage, left ? 1 : 2, m.SplitRatio, units));
+  if (s.DisplayMode == 2) ShowIsoLegend(*r, legend, s);
 
   auto* picture = r->find<report::Picture>(QStringLiteral("ppPosturoFootImage"));
   picture->image = QImage();
@@ -149,16 +116,13 @@ report::Report* MeasureReports::PrepareCouplageReport() {
   SetText(*r, "ppCouFreq", QStringLiteral("%1 Hz").arg(s.Frequency));
   SetText(*r, "ppCouStimu", QString::fromStdString(s.StimulationLabel));
 
-  PutFoot(*r, QStringLiteral("ppCou"), "PG", s.AcqKey, s.CurrentImage, 1, units);
-  PutFoot(*r, QStringLiteral("ppCou"), "PD", s.AcqKey, s.CurrentImage, 2, units);
-  SetText(*r, "ppCouPoidsPG", LabelText("TfmAnaKelmo", "Poids_G") + ' ' + units.Weight);
-  SetText(*r, "ppCouPoidsPD", LabelText("TfmAnaKelmo", "Poids_D") + ' ' + units.Weight);
+  PutFeetAndLoads(*r, QStringLiteral("ppCou"), "PresMAx", s, "TfmAnaKelmo", units);
   // The front and rear results as the posture view shows them.
   const QString percent = QStringLiteral("%");
   for (const bool left : {true, false}) {
     const char* f = left ? "G" : "D";
     auto shown = [f](const char* part) {
-      return LabelText("TfmAnaKelmo", (QByteArray("T_") + f + part).constData());
+      return WindowText("TfmAnaKelmo", (QByteArray("T_") + f + part).constData());
     };
     FrontRearTexts t;
     t.frontSurface = shown("HS") + ' ' + units.Surface;
@@ -168,12 +132,9 @@ report::Report* MeasureReports::PrepareCouplageReport() {
     t.rearThrust = shown("BP") + ' ' + percent;
     t.rearShare = shown("BR") + ' ' + percent;
     t.footThrust = shown("TP") + ' ' + percent;
-    PutFrontRear(*r, QStringLiteral("ppCou"), left, t);
+    PutFrontRear(*r, CornerBlockNames(QStringLiteral("ppCou"), left), t);
   }
-  if (s.DisplayMode == 2) {
-    ShowIsoLegend(*r, legend, s);
-    PassIsoLevels(s);
-  }
+  if (s.DisplayMode == 2) ShowIsoLegend(*r, legend, s);
   DrawPosturePicture(*r->find<report::Picture>(QStringLiteral("ppCouFootImage")), slot, s);
   if (s.DisplayMode == 1 || s.DisplayMode == 5 || s.DisplayMode == 6)
     ShowColourScale(*r, legend, s.DisplayMode);

@@ -70,6 +70,7 @@ void ShowIsoLegend(const report::Report& r, const LegendNames& names, const TMes
     if (auto* shape = r.find<report::Shape>(names.shapes[size_t(i)]))
       shape->brush = IsoPanelColour(i);
   }
+  PassIsoLevels(s);
 }
 
 void ShowColourScale(const report::Report& r, const LegendNames& names, uint8_t mode) {

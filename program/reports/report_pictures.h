@@ -33,7 +33,8 @@ LegendNames StandardLegend(const QString& prefix);
 
 // Iso labels and "-" / "+" empty, the iso shapes transparent, the scale 0 wide.
 void ClearLegends(const platform::report::Report& report, const LegendNames& names);
-// The slot's three iso percentages in the colours of the iso window's panels.
+// The slot's three iso percentages in the colours of the iso window's panels; the
+// library draws with the same levels.
 void ShowIsoLegend(const platform::report::Report& report, const LegendNames& names,
                    const TMesureSlot& slot);
 // The colour scale of display mode `mode` at its designed width, with "-" and "+".
