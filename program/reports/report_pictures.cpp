@@ -58,8 +58,10 @@ void ClearLegends(const report::Report& r, const LegendNames& names) {
   }
   for (const QString& name : {names.minus, names.plus})
     if (auto* label = r.find<report::Label>(name)) label->text.clear();
-  if (auto* scale = r.find<report::Picture>(names.scale))
+  if (auto* scale = r.find<report::Picture>(names.scale)) {
     scale->bounds.setWidth(0);
+    scale->image = QImage();
+  }
 }
 
 void ShowIsoLegend(const report::Report& r, const LegendNames& names, const TMesureSlot& s) {

@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QPushButton>
 
+#include "footprint/value_format.h"
 #include "reports/posture_services.h"
 #include "reports/tests/started_library/report_fixture.h"
 
@@ -182,6 +183,30 @@ TEST_P(PostureReports, TheReferenceLineNamesTheBaseAndTheFilterDown) {
   ASSERT_TRUE(r->printToPdf(pdf));
   EXPECT_THAT(pdfText(pdf).toStdString(),
               HasSubstr("Référentiel : Centre du Polygone - Filtrage : PB"));
+}
+
+TEST_P(PostureReports, ACoupledRecordingPrintsItsHeaderAndStatistics) {
+  StartReports("standing", true);
+  const int32_t key = RecordCoupled();
+  ASSERT_GE(key, 1);
+  Select(AddMeasure('C', key));
+  home_.responder.answer(platform::Answer::Ok, "172");  // the height the statistics need
+  ASSERT_EQ(model_->LoadSlot(1, key), kSlotLoaded);
+  model_->CurrentSlot = 1;
+  const TMesureSlot& s = model_->Slot(1);
+  ASSERT_TRUE(reports().PrintToPdf("ppCouplage", folder_.filePath("coupled.pdf")));
+  const std::string text = pdfText(folder_.filePath("coupled.pdf")).toStdString();
+  for (const std::string expected :
+       {std::string("Analyse couplée"), std::string("ROMBERG"), s.StimulationLabel,
+        QString("%1 Hz").arg(s.Frequency).toStdString(), std::string("Ecart Type X :")})
+    EXPECT_THAT(text, HasSubstr(expected)) << expected;
+  report::Report* r = reports().Layout("ppCouplage");
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(Text(*r, "ppCouLength").toStdString(),
+            FormatValue(PathFormat(), s.PostureStats.Value[0]) + " mm");
+  EXPECT_EQ(Text(*r, "ppCouVitMoy").toStdString(),
+            FormatValue(PathFormat(), s.PostureStats.Value[2]) + " mm/s");
+  EXPECT_FALSE(HandOverLeft());
 }
 
 INSTANTIATE_PROGRAM_DB_TEST(PostureReports);

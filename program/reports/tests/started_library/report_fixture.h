@@ -38,8 +38,8 @@ class ReportTest : public FootprintTest {
     FootprintTest::TearDown();
   }
   // The library, the views and the report module on the model.
-  void StartReports(const char* scene = "standing") {
-    Start(scene);
+  void StartReports(const char* scene = "standing", bool posturePlate = false) {
+    Start(scene, posturePlate);
     print_ = std::make_unique<TF_Print>(config_, true);
     reports().setMeasures(model_.get());
     reports().setData(&data());
