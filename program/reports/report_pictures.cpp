@@ -54,7 +54,10 @@ LegendNames StandardLegend(const QString& p) {
 void ClearLegends(const report::Report& r, const LegendNames& names) {
   for (int i = 0; i < 3; ++i) {
     if (auto* label = r.find<report::Label>(names.levels[size_t(i)])) label->text.clear();
-    if (auto* shape = r.find<report::Shape>(names.shapes[size_t(i)])) shape->brush = QColor();
+    if (auto* shape = r.find<report::Shape>(names.shapes[size_t(i)])) {
+      shape->brush = QColor();
+      shape->pen = QColor();  // transparent: nothing of it prints
+    }
   }
   for (const QString& name : {names.minus, names.plus})
     if (auto* label = r.find<report::Label>(name)) label->text.clear();
@@ -69,8 +72,10 @@ void ShowIsoLegend(const report::Report& r, const LegendNames& names, const TMes
   for (int i = 0; i < 3; ++i) {
     if (auto* label = r.find<report::Label>(names.levels[size_t(i)]))
       label->text = QStringLiteral("%1 : %2 %").arg(i + 1).arg(levels[i]);
-    if (auto* shape = r.find<report::Shape>(names.shapes[size_t(i)]))
+    if (auto* shape = r.find<report::Shape>(names.shapes[size_t(i)])) {
       shape->brush = IsoPanelColour(i);
+      shape->pen = Qt::black;
+    }
   }
   PassIsoLevels(s);
 }
@@ -106,6 +111,7 @@ void ShowLineLegend(const report::Report& r, const char* prefix) {
       // A white line would not show on paper: its swatch prints black.
       swatch->brush = !drawn ? QColor() : colour == 0xFFFFFF ? QColor(Qt::black)
                                                              : LibraryColour(colour);
+      swatch->pen = drawn ? QColor(Qt::black) : QColor();
     }
     if (auto* caption = r.findComponent(p + QLatin1String(line.caption)))
       caption->visible = drawn;
