@@ -109,6 +109,8 @@ TEST_P(FootprintReports, TheStaticPageHoldsTheResultsThePictureAndThePatient) {
        {"Analyse statique", "Cabinet Lenoir", "3 place du Marché", "MARTIN", "Age :", "70 Kg",
         "Résultats pied gauche", "Répartition :"})
     EXPECT_THAT(text, HasSubstr(expected)) << expected;
+  // The footprint prints in its pressure colours where the page places it.
+  EXPECT_GT(ColouredPixels(pdf, Find<report::Picture>(*r, "ppStaticFootImage").bounds), 50);
 }
 
 TEST_P(FootprintReports, AFailedDrawingLeavesNoEarlierPicture) {
@@ -125,6 +127,7 @@ TEST_P(FootprintReports, AFailedDrawingLeavesNoEarlierPicture) {
   const QString pdf = folder_.filePath("other.pdf");
   ASSERT_TRUE(r->printToPdf(pdf));
   EXPECT_THAT(pdfText(pdf).toStdString(), HasSubstr("DURAND"));
+  EXPECT_EQ(ColouredPixels(pdf, Find<report::Picture>(*r, "ppStaticFootImage").bounds), 0);
 }
 
 TEST_P(FootprintReports, TheSlotsOwnPatientPrintsWhateverTheCursorsStandOn) {

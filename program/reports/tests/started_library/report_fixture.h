@@ -63,6 +63,22 @@ class ReportTest : public FootprintTest {
     return false;
   }
 
+  // The coloured pixels of a printed page inside a detail-band rectangle (report units)
+  // of a page with the practice header, drawn by pdftoppm.
+  static int ColouredPixels(const QString& pdf, const QRectF& detailRect) {
+    constexpr int kDpi = 48;
+    constexpr double kMargin = 10 / 25.4 * 96, kHeader = 104;
+    const QImage page = platform::report::testing::pdfPageImage(pdf, 1, kDpi);
+    const QRectF units = detailRect.translated(kMargin, kMargin + kHeader);
+    const QRect pixels(int(units.left() * kDpi / 96), int(units.top() * kDpi / 96),
+                       int(units.width() * kDpi / 96), int(units.height() * kDpi / 96));
+    int coloured = 0;
+    for (int y = pixels.top(); y <= pixels.bottom() && y < page.height(); ++y)
+      for (int x = pixels.left(); x <= pixels.right() && x < page.width(); ++x)
+        coloured += QColor(page.pixel(x, y)).hsvSaturation() > 80;
+    return coloured;
+  }
+
   QTemporaryDir folder_;
   std::filesystem::path previous_;
   std::unique_ptr<TF_Print> print_;
