@@ -47,4 +47,13 @@ QString PageText(int pageNumber) {
   return tr("Page") + ' ' + QString::number(pageNumber);
 }
 
+QString ReferenceLine(QChar kind, const QString& base, const QString& lowPassDown,
+                      const QString& highPassDown) {
+  if (kind != QLatin1Char('C')) return {};
+  QString line = QStringLiteral("Référentiel : ") + base;
+  const QString& filter = !lowPassDown.isEmpty() ? lowPassDown : highPassDown;
+  if (!filter.isEmpty()) line += QStringLiteral(" - Filtrage : ") + filter;
+  return line;
+}
+
 }  // namespace vard99

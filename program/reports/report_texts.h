@@ -28,6 +28,12 @@ QString WithUnit(const QString& text, const QString& unit);
 // A referenced row's name prints only when the row is pointed to (key above 0).
 QString ReferenceName(int64_t key, const QString& name);
 
+// The reference line of the posture reports: empty unless the current measurement is
+// coupled ("C"); then "Référentiel : " and the reference choice, and the filter
+// button's caption that is down ("PB" before "PH"; empty captions for a button up).
+QString ReferenceLine(QChar kind, const QString& base, const QString& lowPassDown,
+                      const QString& highPassDown);
+
 // "Page n".
 QString PageText(int pageNumber);
 

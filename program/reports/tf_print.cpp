@@ -5,6 +5,7 @@
 #include "platform/prompt.h"
 #include "platform/report/report.h"
 #include "reports/database_check.h"
+#include "reports/measure_reports.h"
 #include "reports/print_or_preview.h"
 #include "reports/tfm_input_phrase.h"
 #include "shell/configuration.h"
@@ -18,6 +19,8 @@ TF_Print::TF_Print(Configuration& config, bool mainWindowExists, QObject* parent
     : QObject(parent), config_(config) {
   setObjectName(QStringLiteral("F_Print"));
   DataModuleCreate(config, mainWindowExists);
+  measureReports_ = std::make_unique<MeasureReports>(*this, config);
+  measureReports_->Register();
 }
 
 TF_Print::~TF_Print() = default;
@@ -79,16 +82,18 @@ bool TF_Print::PrintMeasureImages(const PrintSlots& loaded, bool askNote, TF_Dat
                                   TfmInputPhrase& inputPhrase, QString* note, QWidget* owner) {
   if (askNote) {
     const int64_t mesureKey = loaded.currentSlot().mesureKey;
-    platform::db::Table mesure(data.DB);
-    const QString current = OpenMeasureRow(mesure, mesureKey)
-                                ? QString::fromStdString(mesure.field("NOTE").asString())
-                                : QString();
     inputPhrase.EditNote(QCoreApplication::translate("TF_Print", "Saisissez votre texte"), 1,
-                         current);
+                         MeasureNote(data, mesureKey));
     const QString stored = StoreMeasureNote(data, mesureKey, inputPhrase.memo1Text(), config_);
     if (note) *note = stored;
   }
   return printPrepared(MeasureImagesReport(loaded, askNote), loaded, askNote, owner);
+}
+
+QString MeasureNote(TF_Data& data, int64_t mesureKey) {
+  platform::db::Table mesure(data.DB);
+  return OpenMeasureRow(mesure, mesureKey) ? QString::fromStdString(mesure.field("NOTE").asString())
+                                           : QString();
 }
 
 QString StoreMeasureNote(TF_Data& data, int64_t mesureKey, const QString& note,

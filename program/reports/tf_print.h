@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 
 #include "reports/print_dispatch.h"
 
@@ -22,6 +23,7 @@ class Report;
 namespace vard99 {
 
 struct Configuration;
+class MeasureReports;
 class MeasureRows;
 class TF_Data;
 class TfmInputPhrase;
@@ -54,6 +56,8 @@ class TF_Print : public QObject {
   QString ppSexGetText(const QString& text) const;
   QString ppTailleGetText(const QString& text) const;
   QString ppPoidsGetText(const QString& text) const;
+  // The reference line of the posture reports, for the current measurement's kind.
+  QString ppRefGetText(QChar currentKind) const;
 
   // The practice header and footer of `report`: the practice row of `data` in its
   // fields, the address on one line, `logo`, the print date as the settings say, the
@@ -82,6 +86,9 @@ class TF_Print : public QObject {
                           TfmInputPhrase& inputPhrase, QString* note = nullptr,
                           QWidget* owner = nullptr);
 
+  // The reports of the loaded measurements, whose fills the dispatch runs.
+  MeasureReports& Reports() { return *measureReports_; }
+
  private:
   void DataModuleCreate(Configuration& config, bool mainWindowExists);
   bool printPrepared(const QString& reportName, const PrintSlots& loaded, bool askNote,
@@ -91,7 +98,11 @@ class TF_Print : public QObject {
   std::array<ComposerSlot, kComposerSlotCount> composerSlots_;
   int16_t composerPrintMode_ = 0;
   std::map<QString, Fill> fills_;
+  std::unique_ptr<MeasureReports> measureReports_;
 };
+
+// The note of measurement `mesureKey` as stored; empty when that row is gone.
+QString MeasureNote(TF_Data& data, int64_t mesureKey);
 
 // The typed note into measurement `mesureKey`'s own row; on failure the engine's
 // message is shown. The note as stored afterwards.

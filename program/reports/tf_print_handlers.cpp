@@ -1,7 +1,10 @@
 // The text handlers of the report module, and the shared header, patient block and
 // footer that they serve.
+#include <QAbstractButton>
+#include <QComboBox>
 #include <QCoreApplication>
 
+#include "footprint/main_window_link.h"
 #include "platform/report/report.h"
 #include "reports/age_text.h"
 #include "reports/print_options.h"
@@ -58,6 +61,16 @@ QString TF_Print::ppTailleGetText(const QString& text) const {
 
 QString TF_Print::ppPoidsGetText(const QString& text) const {
   return WithUnit(text, config_.Units.Weight);
+}
+
+QString TF_Print::ppRefGetText(QChar currentKind) const {
+  auto* base = footprint::ControlOf<QComboBox>(footprint::AppWindow("TfmAnaKelmo"), "cbBaseAna");
+  auto downCaption = [](const char* name) {
+    auto* button = footprint::MainControl<QAbstractButton>(name);
+    return button && button->isChecked() ? button->text() : QString();
+  };
+  return ReferenceLine(currentKind, base ? base->currentText() : QString(),
+                       downCaption("B_Ana_Filtre1"), downCaption("B_Ana_Filtre2"));
 }
 
 void TF_Print::PreparePageFrame(report::Report& r, report::RecordSource& practice,

@@ -66,10 +66,11 @@ class FootprintTest : public StartedLibraryTest {
     StartedLibraryTest::TearDown();
   }
 
-  // The library on the simulated plate ("standing" or "step"), the application with
-  // the settings window, the stand-in controls and the two views on the model.
-  void Start(const char* scene = "standing") {
-    StartLibrary(false, std::string("SimulatedScene=") + scene + "\n");
+  // The library on the simulated plate ("standing" or "step"), with the posture plate
+  // beside it when asked, the application with the settings window, the stand-in
+  // controls and the two views on the model.
+  void Start(const char* scene = "standing", bool posturePlate = false) {
+    StartLibrary(posturePlate, std::string("SimulatedScene=") + scene + "\n");
     app_ = std::make_unique<VardApplication>(config_);
     auto controls = std::make_unique<AnalysisControls>();
     controls_ = controls.get();

@@ -47,5 +47,22 @@ TEST(ReportTexts, SexUnitsReferencesAndPages) {
   EXPECT_EQ(PageText(3), "Page 3");
 }
 
+TEST(ReportTexts, TheReferenceLineOfACoupledMeasurement) {
+  const struct {
+    char kind;
+    const char *low, *high, *line;
+  } cases[] = {
+      {'C', "PB", "", "Référentiel : Centre du Polygone - Filtrage : PB"},
+      {'C', "", "PH", "Référentiel : Centre du Polygone - Filtrage : PH"},
+      {'C', "PB", "PH", "Référentiel : Centre du Polygone - Filtrage : PB"},
+      {'C', "", "", "Référentiel : Centre du Polygone"},
+      {'P', "PB", "", ""},
+      {'S', "", "", ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ReferenceLine(QChar(c.kind), "Centre du Polygone", c.low, c.high), c.line)
+        << c.kind << c.low << c.high;
+}
+
 }  // namespace
 }  // namespace vard99

@@ -1,0 +1,109 @@
+// The image pages pp2imgs and pp4imgs: the pictures of the loaded measurements side by
+// side, each under its kind, patient, examination date and note.
+#include <QCoreApplication>
+#include <filesystem>
+
+#include "footprint/main_window_link.h"
+#include "footprint/tfm_compare.h"
+#include "platform/report/report.h"
+#include "reports/hand_over.h"
+#include "reports/measure_reports.h"
+#include "reports/print_or_preview.h"
+#include "reports/report_pictures.h"
+#include "shell/configuration.h"
+#include "shell/plate_family.h"
+#include "shell/t_mesures.h"
+#include "vardbox.h"
+
+namespace vard99 {
+
+namespace report = platform::report;
+
+namespace {
+
+constexpr double kTwoImagesWidth = 320;  // a slot's picture on the two-image page
+
+// The gait-line and maximum-line switches of the slot's drawing.
+void SetLineSwitches(const TMesureSlot& s, const Configuration& config) {
+  bool gait, max;
+  if (s.Kind == 'S' && config.PlateFamily == kSinglePlate) {
+    gait = max = false;
+  } else if (s.Kind == 'S') {
+    gait = footprint::MainTicked("cbGaitLineS");
+    max = footprint::MainTicked("cbMaxLineS");
+  } else {
+    gait = footprint::MainTicked("cbGaitLineD");
+    max = footprint::MainTicked("cbMaxLineD");
+  }
+  VDConfig(9, gait ? 1 : 0);
+  VDConfig(12, max ? 1 : 0);
+}
+
+// The picture's height on the four-image page, from its width.
+double FourImagesHeight(const TMesureSlot& s, double width) {
+  const bool wide = VDSize(s.AcqKey) == 8192;
+  if (s.Kind == 'T') return wide ? width / 2 : width / 3;
+  if (s.Kind == 'P') return wide ? width / 2 : width;
+  return width;
+}
+
+}  // namespace
+
+report::Report* MeasureReports::FillImages(const char* name, int slotCount) {
+  report::Report* r = Begin(QLatin1String(name), false);
+  if (!r) return nullptr;
+  const TMesures& m = *Measures();
+  const bool four = slotCount == 4;
+  for (int n = 1; n <= slotCount; ++n) {
+    const TMesureSlot& s = m.Slot(n);
+    const QString suffix = QString::number(four ? 10 * n : n);
+    const QString fields[] = {QStringLiteral("TypeMes"), QStringLiteral("PatNom"),
+                              QStringLiteral("ExaDate"), QStringLiteral("NoteMes")};
+    const QString texts[] = {TfmCompare::NomType(QChar(s.Kind)),
+                             QString::fromStdString(s.PatientName),
+                             QString::fromStdString(s.ExamDate),
+                             QString::fromStdString(s.MeasureNoteLine)};
+    const bool loaded = s.AcqKey >= 1;
+    for (int i = 0; i < 4; ++i)
+      if (auto* label = r->find<report::Label>(fields[i] + suffix))
+        label->text = loaded ? texts[i] : QString();
+    auto* picture = r->find<report::Picture>(
+        (four ? QStringLiteral("pp4imgsImage%1") : QStringLiteral("pp2imgsImg%1")).arg(n));
+    if (!picture) continue;
+    picture->image = QImage();
+    if (!loaded) {
+      if (!four) picture->bounds.setWidth(0);
+      continue;
+    }
+    if (four) picture->bounds.setHeight(FourImagesHeight(s, picture->bounds.width()));
+    else picture->bounds.setWidth(kTwoImagesWidth);
+    SetLineSwitches(s, config_);
+    PassIsoLevels(s);
+    if (s.Kind == 'C')
+      DrawPosturePicture(*picture, n, s);
+    else
+      // The four-image page draws at twice the size; the page scales it down.
+      DrawFootprint(*picture, s.AcqKey, s.CurrentImage, s.Foot, s.DisplayMode, four ? 2 : 1,
+                    false);
+  }
+  RemoveHandOverFile(std::filesystem::current_path());
+  return r;
+}
+
+report::Report* MeasureReports::FillTwoImages() {
+  return FillImages("pp2imgs", 2);
+}
+
+report::Report* MeasureReports::FillFourImages() {
+  return FillImages("pp4imgs", 4);
+}
+
+void MeasureReports::PrintTwoImages(QWidget* owner) {
+  if (report::Report* r = FillTwoImages()) PrintOrPreview(config_, *r, owner);
+}
+
+void MeasureReports::PrintFourImages(QWidget* owner) {
+  if (report::Report* r = FillFourImages()) PrintOrPreview(config_, *r, owner);
+}
+
+}  // namespace vard99

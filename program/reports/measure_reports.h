@@ -1,0 +1,93 @@
+// The reports of the loaded measurements: the static, dynamic, posture and coupled
+// pages, the two- and four-measurement image pages and the static page with a typed
+// text. Each fill reads the loaded-measurement model and the windows on screen, puts
+// the library's results and pictures in, and leaves the report ready to print.
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <map>
+#include <memory>
+
+#include "reports/print_dispatch.h"
+#include "reports/report_sources.h"
+
+class QWidget;
+
+namespace platform::report {
+class Report;
+}
+
+namespace vard99 {
+
+struct Configuration;
+class TF_Data;
+class TF_Print;
+class TfmInputPhrase;
+class TMesures;
+struct TMesureSlot;
+
+// What the dispatch needs of the model.
+PrintSlots PrintSlotsOf(const TMesures& measures);
+
+// The slot's note text becomes `note`; the single view's note memo shows it (hidden when
+// empty) and the comparison caption of slot 1 follows.
+void ShowMeasureNote(TMesures& measures, int slot, const QString& note);
+
+class MeasureReports {
+ public:
+  MeasureReports(TF_Print& print, Configuration& config);
+  ~MeasureReports();
+  MeasureReports(const MeasureReports&) = delete;
+  MeasureReports& operator=(const MeasureReports&) = delete;
+
+  // The model and data module; the main window's and the program's when none is given.
+  void setMeasures(TMesures* measures) { measures_ = measures; }
+  void setData(TF_Data* data) { data_ = data; }
+
+  // Gives the dispatch of `print` the fill of each report built here.
+  void Register();
+
+  platform::report::Report* PrepareStaticReport();
+  platform::report::Report* PrepareDyn1Report();
+  platform::report::Report* PrepareDyn2Report();
+  platform::report::Report* PreparePosturoReport();
+  platform::report::Report* PrepareCouplageReport();
+  // The image pages: filled, then printed or previewed.
+  void PrintTwoImages(QWidget* owner = nullptr);
+  void PrintFourImages(QWidget* owner = nullptr);
+  platform::report::Report* FillTwoImages();
+  platform::report::Report* FillFourImages();
+  // The static page with a typed free text and note, printed or previewed.
+  void PrintStaNote(TfmInputPhrase& inputPhrase, QWidget* owner = nullptr);
+
+  // The print commands of the analysis and comparison pages: the dispatch on the model.
+  bool PrintCurrentMeasure(QWidget* owner = nullptr);
+  bool PrintMeasureImages(bool askNote, TfmInputPhrase& inputPhrase, QWidget* owner = nullptr);
+  // Fills report `name` ("ppStatic", "ppDyn2", ...) and prints it into the PDF file
+  // `path` (print-and-attach, link-folder export); false when nothing was prepared or
+  // the file could not be written.
+  bool PrintToPdf(const QString& name, const QString& path, QString* error = nullptr);
+
+  // The layout of report `name` as the last fill left it; null when not read.
+  platform::report::Report* Layout(const QString& name) const;
+
+ private:
+  TMesures* Measures() const;
+  TF_Data* Data() const;
+  // Report `name` with its header and footer set, and the patient block of the current
+  // slot's measurement when it has one.
+  platform::report::Report* Begin(const QString& name, bool patientBlock);
+  platform::report::Report* FillImages(const char* name, int slotCount);
+  platform::report::Report* Fill(const QString& name);
+
+  TF_Print& print_;
+  Configuration& config_;
+  TMesures* measures_ = nullptr;
+  TF_Data* data_ = nullptr;
+  std::map<QString, std::unique_ptr<platform::report::Report>> layouts_;
+  std::unique_ptr<MeasureRows> rows_;
+  std::unique_ptr<CursorSource> practice_;
+};
+
+}  // namespace vard99

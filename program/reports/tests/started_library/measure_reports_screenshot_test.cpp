@@ -1,0 +1,91 @@
+// The previews of the static page and of the coupled page as a clinician sees them
+// (run under xvfb-run).
+#include <QApplication>
+#include <QDir>
+#include <QPrintPreviewWidget>
+#include <QTimer>
+#include <fstream>
+
+#include "reports/posture_services.h"
+#include "reports/tests/started_library/report_fixture.h"
+#include "reports/tfm_preview.h"
+#include "shell/unit_labels.h"
+
+namespace vard99::testing {
+namespace {
+
+class ReportPreviews : public ReportTest {
+ protected:
+  void SetUp() override {
+    ReportTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    config_.Units = UnitLabelsFor(1, 0);
+    std::ofstream(config_.ProgramSettings())
+        << "[Options]\nPreview=1\nPrintDate=1\n"
+           "[Couleurs]\nShape0=16777215\nShape21=0\nShape22=0\nShape23=0\n"
+           "Shape24=255\nShape25=65280\nShape26=16711680\nShape36=0\n";
+    add("Clefs", {{"Nom", "Cabinet de podologie du Parc"},
+                  {"Adresse", "12 rue des Tilleuls\r\n69003 Lyon"},
+                  {"Tel", "04 78 00 00 00"},
+                  {"Mail", "contact@podo-parc.fr"}});
+  }
+  void TearDown() override {
+    SetPostureServices({});
+    ReportTest::TearDown();
+  }
+  // The preview that the print shows, saved once its page is drawn.
+  void SavePreviewOf(const char* file) {
+    QTimer::singleShot(0, [file] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* preview = qobject_cast<TfmPreview*>(w);
+        if (!preview || !preview->isVisible()) continue;
+        preview->resize(1000, 1100);
+        for (int i = 0; i < 20; ++i) QApplication::processEvents();
+        QDir().mkpath(SCREENSHOT_FOLDER);
+        EXPECT_TRUE(preview->grab().save(QStringLiteral(SCREENSHOT_FOLDER "/") + file));
+        preview->close();
+      }
+    });
+  }
+};
+
+TEST_P(ReportPreviews, TheStaticPage) {
+  if (GetParam() != platform::db::Engine::Sqlite) GTEST_SKIP() << "one picture is enough";
+  StartReports();
+  ASSERT_OK(data().tClefs.refresh());
+  Load(1, kStatic, 'S', {{"POIDS", "68"}, {"TAILLE", "171"}});
+  LayOut(400);
+  analyse_->AfficheResultats();
+  SavePreviewOf("report_static_preview.png");
+  EXPECT_TRUE(reports().PrintCurrentMeasure());
+}
+
+TEST_P(ReportPreviews, TheCoupledPage) {
+  if (GetParam() != platform::db::Engine::Sqlite) GTEST_SKIP() << "one picture is enough";
+  StartReports();
+  ASSERT_OK(data().tClefs.refresh());
+  Load(1, kStatic, 'S', {{"POIDS", "68"}});
+  TMesureSlot& s = model_->Slot(1);
+  s.Kind = 'C';
+  s.DurationMs = 51200;
+  s.Frequency = 40;
+  s.ProtocolCode = "ROMBERG";
+  s.StimulationLabel = "Yeux fermés";
+  const float values[] = {412.5f, 96.3f, 8.1f};
+  for (int i = 0; i < 3; ++i) s.PostureStats.Value[i] = values[i];
+  s.PostureStats.Value[11] = -2.4f;
+  s.PostureStats.Value[12] = 11.8f;
+  s.PostureStats.Value[26] = 3.2f;
+  // The norm look-up comes with the posture views; here the surface is outside its norm.
+  SetPostureServices({nullptr, [](int, int parameter, double) { return parameter != 0; },
+                      [](int, int parameter) {
+                        return parameter == 0 ? QStringLiteral("60 (20..90)") : QString();
+                      }});
+  SavePreviewOf("report_coupled_preview.png");
+  EXPECT_TRUE(reports().PrintCurrentMeasure());
+}
+
+INSTANTIATE_PROGRAM_DB_TEST(ReportPreviews);
+
+}  // namespace
+}  // namespace vard99::testing
