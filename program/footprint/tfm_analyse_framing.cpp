@@ -33,6 +33,7 @@ void Copy(QAbstractButton* to, bool on) {
 }  // namespace
 
 void TfmAnalyse::B_MoveUpClick(QObject* sender) {
+  VDMesureClear();
   TMesures* m = Mesures();
   if (m == nullptr) return;
   const TMesureSlot& s = m->Slot(m->CurrentSlot);
@@ -48,6 +49,7 @@ void TfmAnalyse::B_MoveUpClick(QObject* sender) {
 }
 
 void TfmAnalyse::B_CenterClick(QObject*) {
+  VDMesureClear();
   TMesures* m = Mesures();
   if (m == nullptr) return;
   const TMesureSlot& s = m->Slot(m->CurrentSlot);

@@ -18,6 +18,7 @@
 #include "shell/tfm_options.h"
 #include "shell/tfm_vard_main.h"
 #include "shell/vard_application.h"
+#include "vardbox.h"
 
 namespace vard99 {
 
@@ -98,6 +99,7 @@ void TfmVardMain::B_LeftFootClick(QObject* sender) {
   const int page = mesures_->CurrentView;
   auto* single = AppWindow<TfmAnalyse>("TfmAnalyse");
   if (page == kPageAnalyse) {
+    VDMesureClear();
     if (auto* dyn = AppWindow<TfmAnaDyn>("TfmAnaDyn")) dyn->hide();
     if (single != nullptr) single->show();
   } else if (page == kPageSequence) {
@@ -233,8 +235,11 @@ void TfmVardMain::B_Ana_ZoomClick() {
 }
 
 void TfmVardMain::sbtMesureClick() {
-  // The library's measuring tools open over the drawing once the library offers them.
   SetAnimation(false);
+  // The tools draw over the analysis paint box and post their messages to this window.
+  constexpr uint32_t kWhite = 16777215;
+  if (mesures_ && mesures_->AnalysisBox != nullptr) VDMesureInit(mesures_->AnalysisBox, kWhite);
+  VDMesureShow(1);
 }
 
 void TfmVardMain::B_CalculClick() {

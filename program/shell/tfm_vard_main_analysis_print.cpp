@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "platform/prompt.h"
+#include "reports/measure_reports.h"
 #include "reports/tf_print.h"
 #include "reports/tfm_input_phrase.h"
 #include "shell/configuration.h"
@@ -132,11 +133,11 @@ void TfmVardMain::popPrintSpecificClick() {
     PrintImages(true);
     return;
   }
-  // The static report with a typed note comes with the report module's routine.
+  // The static report with a typed note.
   VardApplication* app = VardApplication::Instance();
   TF_Print* module = app != nullptr ? app->Print() : nullptr;
-  if (module != nullptr && module->metaObject()->indexOfMethod("PrintStaNote()") >= 0)
-    QMetaObject::invokeMethod(module, "PrintStaNote", Qt::DirectConnection);
+  auto* phrase = app != nullptr ? app->Window<TfmInputPhrase>("TfmInputPhrase") : nullptr;
+  if (module != nullptr && phrase != nullptr) module->Reports().PrintStaNote(*phrase, this);
 }
 
 void TfmVardMain::B_3D_DetClick() {

@@ -13,6 +13,7 @@
 #include "shell/tfm_options.h"
 #include "shell/tfm_vard_main.h"
 #include "shell/vard_application.h"
+#include "vardbox.h"
 
 namespace vard99 {
 
@@ -159,6 +160,7 @@ void TfmVardMain::UpdateButtons() {
   if (k == 'C' || k == 'P') measuring = measuring && m != 3;
   if (k == 'D') measuring = measuring && !twice;
   Enabled(w, {"sbtMesure"}, measuring);
+  if (!measuring) VDMesureHide();
 
   const bool exportable = !(k == 'D' && twice);
   for (const char* name : {"b_export", "btSave2File"}) {

@@ -238,6 +238,7 @@ void TfmVardMain::SetAnimation(bool on) {
     timerAnime_->start();
   } else {
     timerAnime_->stop();
+    VDMesureHide();
   }
   auto* play = control<QAbstractButton>("B_Ana_Anime");
   const auto* picture = control<QAbstractButton>(on ? "B_Pause_2" : "B_Anime");
@@ -259,7 +260,11 @@ void TfmVardMain::ZoomAcquisitionMiddle() {
 
 bool TfmVardMain::PC_PAGEChanging() {
   bool allow = !EditingOrRecording();
-  if (!allow) platform::showMessage(kEditModeMessage);
+  if (allow) {
+    VDMesureClear();
+  } else {
+    platform::showMessage(kEditModeMessage);
+  }
   if (mesures_ && mesures_->NoteModified) {
     const int page = pages_->currentIndex();
     if (page == kPageAcquisition) control<QWidget>("TB_Acqui")->setFocus();

@@ -10,6 +10,7 @@
 #include "shell/t_mesures.h"
 #include "shell/tfm_vard_main.h"
 #include "shell/vard_application.h"
+#include "vardbox.h"
 
 namespace vard99 {
 
@@ -33,6 +34,7 @@ int TfmVardMain::B_LoadClick() {
   }
   int result = chooser->exec();
   if (result == kLoadCancelled) return result;
+  VDMesureClear();
   // The iso window belongs to the measurement shown until now (closing writes its thresholds).
   if (QWidget* iso = app->Window("TF_Iso")) iso->close();
   for (const char* view : {"TfmAnalyse", "TfmAnaKelmo", "TfmAnaDrov"})
