@@ -121,6 +121,7 @@ void TfmVardMain::B_LeftFootClick(QObject* sender) {
 void TfmVardMain::B_TwiceClick() {
   if (!mesures_) return;
   TMesures& model = *mesures_;
+  VDMesureClear();
   // The left foot of the pair is the current slot of the two-feet view.
   if (model.CurrentSlot == 2 || model.CurrentSlot == 4) --model.CurrentSlot;
   if (auto* single = AppWindow<TfmAnalyse>("TfmAnalyse")) single->hide();

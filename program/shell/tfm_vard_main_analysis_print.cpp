@@ -130,6 +130,7 @@ void TfmVardMain::popPrintSpecificClick() {
   if (kind == 'T') return;
   SetAnimation(false);
   if (kind == 'D') {
+    VDMesureClear();
     PrintImages(true);
     return;
   }

@@ -4,11 +4,14 @@
 #include <system_error>
 
 #include "platform/prompt.h"
+#include "reports/measure_reports.h"
+#include "reports/tf_print.h"
 #include "shell/configuration.h"
 #include "shell/link_folder_export.h"
 #include "shell/partner_programs.h"
 #include "shell/t_mesures.h"
 #include "shell/tfm_vard_main.h"
+#include "shell/vard_application.h"
 #include "vardbox.h"
 
 namespace vard99 {
@@ -86,7 +89,18 @@ void TfmVardMain::ExportToLinkFolder() {
     }
   }
   VDConfig(kSwitchPictureBackground, 1);
+  // The library's standard matrices and pictures go into the link folder, copied below.
+  VDExportMatrixDyn(2);
   if (!CopyExportedFiles(link, folder)) failed = true;
+  // The report of the kind, printed into the folder (the walkway's detail report has no
+  // layout yet).
+  const char* report = slot.Kind == 'P' ? "ppPosturo" : slot.Kind == 'D' ? "ppDyn2" : nullptr;
+  const char* reportFile = slot.Kind == 'P' ? "POS_Report.pdf" : "DYN_Report.pdf";
+  VardApplication* app = VardApplication::Instance();
+  if (report != nullptr && app != nullptr && app->Print() != nullptr &&
+      !app->Print()->Reports().PrintToPdf(QString::fromLatin1(report),
+                                         QString::fromStdString((folder / reportFile).string())))
+    failed = true;
   NotifyPartnerWindows(config_);
   done();
   if (failed) platform::showMessage(kExportFailed, {}, platform::PromptIcon::Error);

@@ -13,7 +13,7 @@
 #include "acquisition/acquisition.h"
 #include "acquisition/current_acquisition.h"
 #include "acquisition/walkway_acquisition.h"
-#include "exports/tests/alias_database.h"
+#include "exports/tests/walkway_library_fixture.h"
 #include "forms/param_dyn_form.h"
 #include "forms/tests/modal_answers.h"
 #include "maintenance/schema/test_database.h"
@@ -39,9 +39,7 @@ using testing::TFootprint;
 using testing::WalkStep;
 
 constexpr const char* kAlias = "VARDWALKDR";
-constexpr int32_t kBothDialogs = 3;
 constexpr uint8_t kWalkwayType = 5;
-constexpr int kColumns = 192;
 
 // A walkway whose status the test writes: the count it reports at each poll.
 class CountingWalkway : public simulators::SimulatedWalkway {
@@ -72,38 +70,19 @@ class CountingWalkway : public simulators::SimulatedWalkway {
   int cancelAt_;
 };
 
-class WalkwayExports : public ::testing::Test {
+class WalkwayExports : public testing::WalkwayLibraryTest {
  protected:
+  WalkwayExports() : WalkwayLibraryTest(kAlias) {}
+
+  // The pictures written to the working folder land in the home folder.
   void SetUp() override {
-    database_ = testing::AliasDatabase(home_, kAlias);
-    ASSERT_TRUE(database_);
-    home_.write("Vardbox.ini", "[PLATE]\nInterface=USB\nNAME=DROVAN\nTransport=simulated\n");
-    const platform::FakeClock settle;
-    ASSERT_EQ(VDInit(0, &host_, kAlias, kBothDialogs), 1);
-    box_ = std::make_unique<platform::PaintBox>();
-    box_->resize(2 * kColumns, 2 * 64);
-    box_->ensureSize();
-    VDInitDraw(box_.get(), 0, 0, 2 * 64, 2 * kColumns);
+    WalkwayLibraryTest::SetUp();
     oldFolder_ = std::filesystem::current_path();
     std::filesystem::current_path(home_.folder());
   }
   void TearDown() override {
     std::filesystem::current_path(oldFolder_);
-    Idle = true;
-    VDExit();
-    Drawing = TDrawingState{};
-    DisplayOptions = TDisplayOptions{};
-    DrawWindow = kNoWindow;
-  }
-
-  template <class Device>
-  Device* Use(std::unique_ptr<Device> device) {
-    Device* raw = device.get();
-    ConnectedPlate.Close();
-    ConnectedPlate.SetTransport(std::move(device));
-    const platform::FakeClock settle;
-    EXPECT_EQ(ConnectedPlate.Open("DROVAN", DataModule->TPla), 1);
-    return raw;
+    WalkwayLibraryTest::TearDown();
   }
 
   // VDSetParamAcq (5, 3, 100), then a pass of 70 kg without the dialog.
@@ -135,16 +114,6 @@ class WalkwayExports : public ::testing::Test {
 
   int TmpStepRows() { return DataModule->tTmpStep.recordCount(); }
 
-  std::vector<std::string> Messages() const {
-    std::vector<std::string> texts;
-    for (const auto& request : home_.responder.asked()) texts.push_back(request.text);
-    return texts;
-  }
-
-  testing::LibraryHome home_;
-  std::unique_ptr<schema::TestDatabase> database_;
-  QObject host_;
-  std::unique_ptr<platform::PaintBox> box_;
   std::filesystem::path oldFolder_;
 };
 

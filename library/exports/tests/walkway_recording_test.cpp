@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "exports/tests/alias_database.h"
+#include "exports/tests/walkway_library_fixture.h"
 #include "acquisition/acquisition.h"
 #include "acquisition/walkway_acquisition.h"
 #include "forms/progress_window.h"
@@ -30,9 +30,7 @@ namespace vardbox {
 namespace {
 
 constexpr const char* kAlias = "VARDWALK";
-constexpr int32_t kBothDialogs = 3;
 constexpr uint8_t kDynamic = 1;
-constexpr int kColumns = 192;
 
 // A walkway on which the patient never starts: it records and counts nothing.
 class StillWalkway : public simulators::SimulatedWalkway {
@@ -47,36 +45,9 @@ class StillWalkway : public simulators::SimulatedWalkway {
   }
 };
 
-class WalkwayRecording : public ::testing::Test {
+class WalkwayRecording : public testing::WalkwayLibraryTest {
  protected:
-  void SetUp() override {
-    database_ = testing::AliasDatabase(home_, kAlias);
-    ASSERT_TRUE(database_);
-    home_.write("Vardbox.ini", "[PLATE]\nInterface=USB\nNAME=DROVAN\nTransport=simulated\n");
-    const platform::FakeClock settle;
-    ASSERT_EQ(VDInit(0, &host_, kAlias, kBothDialogs), 1);
-    box_ = std::make_unique<platform::PaintBox>();
-    box_->resize(2 * kColumns, 2 * 64);
-    box_->ensureSize();
-    VDInitDraw(box_.get(), 0, 0, 2 * 64, 2 * kColumns);
-  }
-  void TearDown() override {
-    Idle = true;
-    VDExit();
-    Drawing = TDrawingState{};
-    DrawWindow = kNoWindow;
-  }
-
-  // The connected walkway becomes `device`.
-  template <class Device>
-  Device* Use(std::unique_ptr<Device> device) {
-    Device* raw = device.get();
-    ConnectedPlate.Close();
-    ConnectedPlate.SetTransport(std::move(device));
-    const platform::FakeClock settle;
-    EXPECT_EQ(ConnectedPlate.Open("DROVAN", DataModule->TPla), 1);
-    return raw;
-  }
+  WalkwayRecording() : WalkwayLibraryTest(kAlias) {}
 
   // VDSetParamAcq (1, 3, 100) then VDCreate (1, 70 kg, no dialog).
   int32_t RecordThreeSeconds() {
@@ -84,17 +55,6 @@ class WalkwayRecording : public ::testing::Test {
     VDSetParamAcq(kDynamic, 3, 100);
     return VDCreate(kDynamic, 70, nullptr, true, false);
   }
-
-  std::vector<std::string> Messages() const {
-    std::vector<std::string> texts;
-    for (const auto& request : home_.responder.asked()) texts.push_back(request.text);
-    return texts;
-  }
-
-  testing::LibraryHome home_;
-  std::unique_ptr<schema::TestDatabase> database_;
-  QObject host_;
-  std::unique_ptr<platform::PaintBox> box_;
 };
 
 TEST_F(WalkwayRecording, AThreeSecondWalkIsStoredWithItsSteps) {

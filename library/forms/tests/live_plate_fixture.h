@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QObject>
+#include <QSoundEffect>
+#include <QUrl>
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -91,6 +94,7 @@ class LiveWindowTest : public ::testing::Test {
     });
   }
   void TearDown() override {
+    WaitForSoundsLoaded();
     platform::setMessageHandler(&host_, {});
     ConnectedPlate.Close();
     StaticNbScan = savedScans_;
@@ -109,10 +113,26 @@ class LiveWindowTest : public ::testing::Test {
     return plate;
   }
 
+  // Qt's sample cache, freed at the end of the test program, waits for its loading thread
+  // while holding the lock that thread needs: a sound still loading then hangs the exit.
+  // A probe of each written sound shares the cached sample and is ready once it is.
+  void WaitForSoundsLoaded() {
+    for (const char* file : written_) {
+      QSoundEffect probe;
+      probe.setSource(QUrl::fromLocalFile(QString::fromStdString((home_.folder() / file).string())));
+      QDeadlineTimer deadline(5000);
+      while (probe.status() != QSoundEffect::Ready && probe.status() != QSoundEffect::Error &&
+             !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    written_.clear();
+  }
+
   // The sound files in the home folder: a short silence each.
   void WriteSounds(bool ant, bool lat) {
-    if (ant) home_.write("AlarmAnt.wav", SilentWave());
-    if (lat) home_.write("AlarmLat.wav", SilentWave());
+    if (ant) written_.push_back("AlarmAnt.wav");
+    if (lat) written_.push_back("AlarmLat.wav");
+    for (const char* file : written_) home_.write(file, SilentWave());
   }
   // 100 samples of 16-bit mono PCM at 8000 Hz.
   static std::string SilentWave() {
@@ -149,6 +169,7 @@ class LiveWindowTest : public ::testing::Test {
 
   platform::FakeClock clock_;
   LibraryHome home_;
+  std::vector<const char*> written_;  // the sound files of this test
   PlatesTable plates_;
   QObject host_;
   std::vector<Posted> posted_;

@@ -2,6 +2,7 @@
 // both engines: rows written by the test, questions answered by the scripted responder.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFocusEvent>
@@ -13,6 +14,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <memory>
 
@@ -22,6 +24,7 @@
 #include "shell/tests/started_library/options_fixture.h"
 #include "shell/tf_confirm.h"
 #include "shell/tfm_input_box.h"
+#include "shell/tfm_type.h"
 #include "shell/tfm_vard_main.h"
 #include "shell/vard_application.h"
 #include "vardbox.h"
@@ -313,7 +316,18 @@ TEST_P(ExamRecord, ANewExaminationValidatedWithAcquisitionsGoesToTheAcquisitionP
     Type("T_Taille2", "180");
     Type("T_Pointure2", "44,5");
     Field<QRadioButton>("rbEnfant")->setChecked(true);
+    // The new measurement starts at once: its kind chooser is answered with Annuler.
+    bool chooserShown = false;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+      if (!Main().Chooser()->isVisible()) return;
+      chooserShown = true;
+      Main().Chooser()->findChild<QAbstractButton*>("btnCancel")->click();
+    });
+    answer.start(10);
     ASSERT_TRUE(Exam().ValideExamen(true));
+    answer.stop();
+    EXPECT_EQ(chooserShown, c.acquisitions) << "a new measurement started";
     EXPECT_EQ(Value("Examen", "PK_EXA", e, "POIDS"), "81");
     EXPECT_EQ(Main().PC_PAGE()->currentIndex(), c.acquisitions ? kPageAcquisition : kPageExamen);
     EXPECT_EQ(Main().Mesures()->CurrentView, c.acquisitions ? kPageAcquisition : kPageExamen);

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <functional>
 #include <fcntl.h>
@@ -226,6 +227,26 @@ TEST_P(NewMeasurement, AStaticIsPreviewedValidatedAndStoredWithItsRow) {
   EXPECT_FALSE(ctl("B_Pause")->isEnabled()) << "idle again";
   EXPECT_TRUE(ctl("B_Mes_New")->isEnabled());
   EXPECT_FALSE(main().NewRecordPending);
+}
+
+TEST_P(NewMeasurement, EditionSevenExportsTheLibrarysFilesAfterTheAcquisition) {
+  ExamOf(QDate::currentDate());
+  config_.EditionCode = 7;
+  std::filesystem::create_directories(home_ / "link");
+  std::ofstream(config_.ProgramSettings()) << "[External]\nDir=export\n";
+  std::ofstream(home_ / "link" / "old.txt") << "from the last acquisition";
+  Steps();
+  ClickChooser("B_Stat");
+  StepWhen([this] { return PreviewPainted(); },
+           [this] { ctl<QAbstractButton>("B_Mes_Ok")->click(); });
+  Run([this] { ctl<QAbstractButton>("B_Mes_New")->click(); });
+  ASSERT_EQ(count("Mesure"), 1);
+  EXPECT_FALSE(std::filesystem::exists(home_ / "link" / "old.txt")) << "emptied first";
+  for (const char* file : {"St.dat", "St.bmp"}) {
+    SCOPED_TRACE(file);
+    EXPECT_TRUE(std::filesystem::exists(home_ / "link" / file)) << "written by the library";
+    EXPECT_TRUE(std::filesystem::exists(home_ / "export" / file)) << "copied for the partner";
+  }
 }
 
 TEST_P(NewMeasurement, CancelDuringThePreviewStoresNothing) {
