@@ -13,6 +13,7 @@
 #include "shell/configuration.h"
 #include "shell/form_style.h"
 #include "shell/library_switches.h"
+#include "shell/main_window_popups.h"
 #include "shell/t_mesures.h"
 #include "shell/vard_application.h"
 #include "vardbox.h"
@@ -132,6 +133,8 @@ void TfmAnaDyn::pbDessin3Click() {
 
 void TfmAnaDyn::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
+  for (QWidget* box : {static_cast<QWidget*>(ui_->pbDessin3), static_cast<QWidget*>(ui_->pbDessin4)})
+    AttachMainWindowPopup(box, MainPopup::Mesure);
   FormResize();
 }
 

@@ -18,6 +18,7 @@
 #include "shell/configuration.h"
 #include "shell/form_style.h"
 #include "shell/library_switches.h"
+#include "shell/main_window_popups.h"
 #include "shell/t_mesures.h"
 #include "shell/tfm_vard_main.h"
 #include "vardbox.h"
@@ -130,6 +131,7 @@ void TfmAnalyse::showEvent(QShowEvent* event) {
 void TfmAnalyse::FormShow() {
   footprint::ResetMainZoom();
   if (TMesures* m = Mesures()) m->AnalysisBox = ui_->pbDessin2;
+  AttachMainWindowPopup(ui_->pbDessin2, MainPopup::Mesure);
   ui_->pbDessin2->drawNow();
   ui_->pbColor->drawNow();
 }

@@ -103,11 +103,11 @@ void BuildAnalysisPanels(QWidget* page) {
   postComp->setObjectName(QStringLiteral("B_PostComp"));
 }
 
+// The delete commands of the measurement and examination rows, enabled with the buttons.
 void BuildPopups(TfmVardMain& window) {
   auto* menu = new QMenu(&window);
-  menu->setObjectName(QStringLiteral("PopMesure"));
-  for (const char* name :
-       {"PopExportClip", "popExportVideo", "popConverD", "cap_mes_delete", "cap_exam_delete"}) {
+  menu->setObjectName(QStringLiteral("PopDelete"));
+  for (const char* name : {"cap_mes_delete", "cap_exam_delete"}) {
     auto* action = menu->addAction(QString::fromLatin1(name));
     action->setObjectName(QString::fromLatin1(name));
   }

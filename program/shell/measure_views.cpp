@@ -28,6 +28,7 @@ constexpr const char* kSingleFootprintView = "TfmAnalyse";
 constexpr const char* kWalkwayView = "TfmAnaDrov";
 constexpr const char* kVideoPage = "TfmVideo";
 constexpr const char* kComposer = "TfmPizza";
+constexpr const char* kAttachedDocuments = "TfmLoadDocs";
 
 template <typename Control>
 Control* ControlOf(const char* window, const char* control) {
@@ -150,6 +151,18 @@ bool ToggleStatoDora(bool* ticked) {
 
 void CopyPostureDrawing(int slot) {
   Call(kPostureView, "Dessine", Q_ARG(int, slot), Q_ARG(bool, true), Q_ARG(int, 2));
+}
+
+void DrawPostureToFile(int slot) {
+  Call(kPostureView, "Dessine", Q_ARG(int, slot), Q_ARG(bool, true), Q_ARG(int, 1));
+}
+
+int AddAttachedDocument(const std::string& name) {
+  int result = -1;
+  if (!Call(kAttachedDocuments, "AddDocument", Q_RETURN_ARG(int, result),
+            Q_ARG(QString, QString::fromStdString(name))))
+    return -1;
+  return result;
 }
 
 void ClearComposer() {

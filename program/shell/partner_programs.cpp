@@ -4,6 +4,7 @@
 #include "platform/local_bus.h"
 #include "shell/configuration.h"
 #include "shell/coupling_files.h"
+#include "shell/export_files.h"
 
 namespace vard99 {
 
@@ -47,9 +48,11 @@ std::vector<std::string> NotifyShoeSizeWindows() {
   });
 }
 
-void WriteMeasurementIni(const Configuration& config, const std::string& fileName, bool isVideo,
-                         bool twoFeetVideo) {
-  platform::IniFile ini(config.ExportFolder / kPatientIniFile);
+void WriteMeasurementIni(TF_Data& data, const Configuration& config, const std::string& fileName,
+                         bool isVideo, bool twoFeetVideo) {
+  const std::filesystem::path file = config.ExportFolder / kPatientIniFile;
+  WriteExportIni(data, config, file);
+  platform::IniFile ini(file, {platform::IniEncoding::Windows1252, true});
   std::string left, right, image;
   if (!isVideo) {
     image = fileName;

@@ -29,10 +29,11 @@ std::vector<std::string> NotifyShoeSizeProgram(TF_Data& data, const Configuratio
 // record was written for it). Returns the names reached.
 std::vector<std::string> NotifyShoeSizeWindows();
 
-// The [Measurement] section of the export folder's "patient.ini" after an image or a
-// video export, then the partners notified. `twoFeetVideo`: the current slot is a
-// two-feet dynamic measurement, whose video is a left and a right file.
-void WriteMeasurementIni(const Configuration& config, const std::string& fileName, bool isVideo,
-                         bool twoFeetVideo);
+// The export folder's "patient.ini" after an image or a video export: the patient
+// information file, then its [Measurement] section names the file; the partners are
+// notified. `twoFeetVideo`: the current slot is a two-feet dynamic measurement, whose
+// video is a left and a right file.
+void WriteMeasurementIni(TF_Data& data, const Configuration& config, const std::string& fileName,
+                         bool isVideo, bool twoFeetVideo);
 
 }  // namespace vard99

@@ -24,6 +24,7 @@
 #include "shell/main_window_analysis_controls.h"
 #include "shell/main_window_controls.h"
 #include "shell/main_window_menus.h"
+#include "shell/main_window_popups.h"
 #include "shell/main_window_tool_bars.h"
 #include "shell/patient_page_binding.h"
 #include "shell/t_mesures.h"
@@ -124,6 +125,7 @@ TfmVardMain::TfmVardMain(Configuration& config, TF_Data* data, QWidget* parent)
   pbDessin1_ = BuildMainWindowControls(*this);
   timerAnime_ = BuildMainWindowToolBars(*this);
   BuildAnalysisControls(*this);
+  BuildExportPopups(*this, config_);
   BuildMainMenu(*this);
   new MainWindowKeys(*this);
   pages_->tabBar()->installEventFilter(this);

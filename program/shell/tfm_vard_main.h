@@ -5,6 +5,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QRect>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -60,6 +61,9 @@ struct LibraryStartOutcome {
 LibraryStartOutcome JudgeLibraryStart(int result, int plateFamily);
 // The start flags of the library for a plate family.
 int32_t LibraryStartFlags(int plateFamily);
+
+// The popups of the views' drawing areas: measurement pictures, other paint boxes, charts.
+enum class MainPopup { Mesure, PaintBox, Graph };
 
 class TfmVardMain : public QMainWindow, public platform::MessageReceiver {
   Q_OBJECT
@@ -202,6 +206,35 @@ class TfmVardMain : public QMainWindow, public platform::MessageReceiver {
   bool NewRecordPending = false;
   bool LinkExportBusy = false;
 
+  // --- Picture exports: the popups the views attach to their drawing areas ---
+  // Gives `area` the popup: its context menu opens it with `area` as the popup's component.
+  void AttachPopup(QWidget* area, MainPopup popup);
+  // Opens the popup at `globalPos` on behalf of `component` (the paint-box popup first
+  // puts the box's picture on the clipboard).
+  void OpenPopup(MainPopup popup, QWidget* component, const QPoint& globalPos);
+  QWidget* PopupComponent() const { return popupComponent_; }
+  void PopCopieMesClick();
+  void popSaveMesClick();
+  // From the menu item without a rectangle; from the posture view's 1:1 drag with its
+  // drawing area and the dragged rectangle, which alone is kept.
+  void popRealSizeClick(QObject* sender = nullptr, const QRect& drag = {});
+  void popAttachedClick();
+  void PopExportClipClick();
+  // "Exporter les matrices"; the "CadCam" item (Tag 1) first switches to format 2.
+  void PopExportMatrixClipClick(QObject* sender);
+  void popPrintAttachClick();
+  void PopPaintBoxPopup();
+  void PopSavePBClick();
+  void PopAttachPBClick();
+  void PopCopieGraphClick();
+  void PopSaveGraphClick();
+  void btSave2FileClick();
+  void b_exportClick();
+  // The zip component's messages: its missing helper library stops the link export.
+  void ZipMessage(int errorCode, const std::string& message);
+  // The export folder's "patient.ini" after an image or a video export of the current slot.
+  void WriteMeasurementIni(const std::string& fileName, bool isVideo);
+
   // New measurement, the acquisition page and the serial remote control.
   // The New command of the current page; on the Acquisition page a whole measurement.
   void B_NewClick();
@@ -281,6 +314,12 @@ class TfmVardMain : public QMainWindow, public platform::MessageReceiver {
   void RunAutomaticExport();
   bool PromptOnScreen() const;
   void RestoreAcquisitionZoom();
+  // Picture exports: the save dialog of pictures; false when cancelled.
+  bool AskPictureFile(std::string& path);
+  // The registration of a picture or a report written into the attached folder, told.
+  void AttachDocument(const std::string& name);
+  // The posture drawing of every slot into "_system.bmp"; false when no file came.
+  bool PostureDrawingToFile(int slot);
 
   Configuration& config_;
   TF_Data* data_ = nullptr;
@@ -299,6 +338,7 @@ class TfmVardMain : public QMainWindow, public platform::MessageReceiver {
   RemotePort* comPort_ = nullptr;
   QTimer* timerCOM_ = nullptr;
   QTimer* timerInfos_ = nullptr;
+  QPointer<QWidget> popupComponent_;
 };
 
 }  // namespace vard99
