@@ -24,6 +24,7 @@
 #include "shell/remote_port.h"
 #include "shell/t_mesures.h"
 #include "shell/tests/modal_steps.h"
+#include "shell/tests/started_library/recording_steps.h"
 #include "shell/tests/started_library/options_fixture.h"
 #include "shell/tf_data.h"
 #include "shell/tfm_type.h"
@@ -37,16 +38,6 @@ namespace {
 using Fields = std::map<std::string, platform::db::Value>;
 
 constexpr const char* kNotToday = "L'examen et la mesure doivent être créés le même jour !";
-
-// A picture in colour: the library's pressure image, not a black, white or grey fill.
-bool HasColour(const QImage& image) {
-  for (int y = 0; y < image.height(); y += 2)
-    for (int x = 0; x < image.width(); x += 2) {
-      const QRgb p = image.pixel(x, y);
-      if (qRed(p) != qGreen(p) || qGreen(p) != qBlue(p)) return true;
-    }
-  return false;
-}
 
 // The master side of a pseudo-terminal: the outside remote device.
 class RemoteDevice {
@@ -79,7 +70,7 @@ class NewMeasurement : public OptionsTest {
     app_->AdoptWindow("TfmOptions", std::move(options));
   }
   void TearDown() override {
-    steps_.reset();
+    recording_.Reset();
     main_.reset();
     app_.reset();
     VDExit();
@@ -128,43 +119,15 @@ class NewMeasurement : public OptionsTest {
     return exam;
   }
 
-  // Steps played while the chooser or a recording is on, each once its condition holds,
-  // in the order given.
-  ModalSteps& Steps() {
-    conditions_.clear();
-    waitedTicks_ = 0;
-    steps_ = std::make_unique<ModalSteps>(
-        [this] {
-          if (conditions_.empty()) return true;
-          if (++waitedTicks_ > kMaxWaitTicks) {
-            ADD_FAILURE() << "a step waited too long for its condition";
-            conditions_.front() = [] { return true; };
-          }
-          return conditions_.front()();
-        },
-        [this] { main().B_Mes_CancelClick(); });
-    return *steps_;
-  }
-  bool ChooserShown() { return main().Chooser()->isVisible(); }
-  // True once the library's live picture is in the acquisition box.
-  bool PreviewPainted() { return HasColour(ctl<platform::PaintBox>("pbDessin1")->image()); }
+  // The recording steps of the shared fixture.
+  ModalSteps& Steps() { return recording_.Steps(); }
+  bool ChooserShown() { return recording_.ChooserShown(); }
+  bool PreviewPainted() { return recording_.PreviewPainted(); }
   void StepWhen(std::function<bool()> condition, std::function<void()> step) {
-    conditions_.push_back(std::move(condition));
-    steps_->add([this, step] {
-      conditions_.pop_front();
-      waitedTicks_ = 0;
-      step();
-    });
+    recording_.StepWhen(std::move(condition), std::move(step));
   }
-  void ClickChooser(const char* button) {
-    StepWhen([this] { return ChooserShown(); },
-             [this, button] { main().Chooser()->findChild<QAbstractButton*>(button)->click(); });
-  }
-  void Run(std::function<void()> command) {
-    steps_->start();
-    command();
-    steps_->stop();
-  }
+  void ClickChooser(const char* button) { recording_.ClickChooser(button); }
+  void Run(std::function<void()> command) { recording_.Run(std::move(command)); }
   std::vector<std::string> MeasureRow(int64_t measure, const char* fields) {
     return texts(std::string("SELECT ") + fields + " FROM \"Mesure\" WHERE \"PK_MES\" = ?",
                  {measure});
@@ -173,10 +136,7 @@ class NewMeasurement : public OptionsTest {
   std::unique_ptr<VardApplication> app_;
   TfmOptions* options_ = nullptr;
   std::unique_ptr<TfmVardMain> main_;
-  std::unique_ptr<ModalSteps> steps_;
-  std::deque<std::function<bool()>> conditions_;
-  int waitedTicks_ = 0;
-  static constexpr int kMaxWaitTicks = 3000;  // ticks of 10 ms
+  RecordingSteps recording_{[this]() -> TfmVardMain& { return main(); }};
 };
 
 TEST_P(NewMeasurement, AnExaminationOfYesterdayIsRefusedAndRecordsNothing) {

@@ -1,0 +1,85 @@
+// The clinician's main road, end to end on the started library, a simulated standing
+// plate and a fresh database of each engine: a patient, an examination, a static
+// recorded, its footprint on the Analyse page, saved as a picture and copied.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QImageReader>
+#include <QMenu>
+
+#include "platform/paint_box.h"
+#include "shell/tests/started_library/main_road_fixture.h"
+
+namespace vard99::testing {
+namespace {
+
+class MainRoad : public MainRoadTest {
+ protected:
+  // What the road ends with, whichever way the patient was reached.
+  void ExpectTheFootprintShownSavedAndCopied(int64_t patient) {
+    ASSERT_EQ(count("Mesure"), 1);
+    ASSERT_EQ(count("Data"), 1);
+    EXPECT_EQ(texts("SELECT \"TYPE\" FROM \"Mesure\"")[0], "S");
+    const int64_t exam = std::stoll(texts("SELECT \"FK_EXA\" FROM \"Mesure\"")[0]);
+    EXPECT_EQ(texts("SELECT \"FK_PAT\" FROM \"Examen\" WHERE \"PK_EXA\" = ?", {exam})[0],
+              std::to_string(patient));
+    EXPECT_EQ(main().PC_PAGE()->currentIndex(), kPageAnalyse);
+    ASSERT_TRUE(single_->isVisible()) << "the single footprint view shows the static";
+    auto* box = single_->findChild<platform::PaintBox*>("pbDessin2");
+    ASSERT_NE(box, nullptr);
+    box->drawNow();
+    EXPECT_GT(ColouredShare(box->image()), 0.01) << "the footprint is drawn";
+
+    // The measurement popup of the drawing area: "Enregistrer dans un fichier".
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 20), box->mapToGlobal(QPoint(20, 20)));
+    QApplication::sendEvent(box, &event);
+    auto* menu = main().control<QMenu>("PopMesure");
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_EQ(main().PopupComponent(), box);
+    menu->close();
+    const std::filesystem::path picture = home_ / "Documents" / "statique.jpg";
+    responder_.answer(platform::Answer::Ok, picture.string());
+    main().control<QAction>("popSaveMes")->trigger();
+    QImageReader reader(QString::fromStdString(picture.string()));
+    EXPECT_EQ(reader.format(), "jpeg");
+    const QImage saved = reader.read();
+    EXPECT_EQ(saved.size(), QSize(500, 500));
+    EXPECT_GT(ColouredShare(saved), 0.01) << "the foot region is not background";
+
+    QApplication::clipboard()->clear();
+    QTest::keyClick(&main(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->image().size(), QSize(500, 500));
+  }
+};
+
+TEST_P(MainRoad, ANewPatientsStaticIsShownSavedAndCopied) {
+  CreatePatient();
+  ASSERT_EQ(count("Patient"), 1);
+  EXPECT_EQ(main().PC_PAGE()->currentIndex(), kPageExamen) << "the examination opens";
+  RecordStatic();
+  ASSERT_EQ(count("Examen"), 1);
+  ExpectTheFootprintShownSavedAndCopied(std::stoll(texts("SELECT \"PK_PAT\" FROM \"Patient\"")[0]));
+}
+
+TEST_P(MainRoad, AnExistingPatientChosenInTheChooserTakesTheSameRoad) {
+  add("Patient", {{"NOM", "ABEL"}, {"PRENOM", "Jean"}, {"POIDS", "80"}});
+  const int64_t patient = add("Patient", {{"NOM", "DURAND"},
+                                          {"PRENOM", "Lea"},
+                                          {"POIDS", "64"},
+                                          {"TAILLE", "168"},
+                                          {"POINTURE", "38,5"},
+                                          {"BIRTHDT", QDate(1980, 5, 4)}});
+  ASSERT_OK(data().tPat.refresh());
+  ChoosePatient("DUR");
+  EXPECT_EQ(data().tPat.value("PK_PAT").asInt64(), patient);
+  RecordStatic();
+  ExpectTheFootprintShownSavedAndCopied(patient);
+}
+
+INSTANTIATE_PROGRAM_DB_TEST(MainRoad);
+
+}  // namespace
+}  // namespace vard99::testing
