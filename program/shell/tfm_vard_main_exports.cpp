@@ -93,32 +93,7 @@ bool SavePictureAs(const QImage& picture, const fs::path& chosen) {
          BitmapFileAs(bitmap, chosen, false);
 }
 
-struct AttachedReport {
-  const char* prefix;
-  const char* report;
-};
-
-// The report attached from the print menu opened by `opener` for the slot's kind.
-AttachedReport ReportToAttach(int opener, char kind, bool twoFeet) {
-  if (opener == kVideoOpener) return {"VID_", "ppVideo"};
-  if (opener == kReportOpener) return {"REPORT_", "ppPizza"};
-  if (opener != kAnalysisOpener) return {nullptr, nullptr};
-  switch (kind) {
-    case 'D':
-      return twoFeet ? AttachedReport{"DYN_", "ppDyn2"} : AttachedReport{"DYN_", "ppDyn1"};
-    case 'S':
-      return {"STA_", "ppStatic"};
-    case 'P':
-      return {"POS_", "ppPosturo"};
-    case 'C':
-      return {"COU_", "ppCouplage"};
-    case 'T':
-      return {"TRK_", "ppDRDetail"};
-    default:
-      return {nullptr, nullptr};
-  }
-}
-
+// The prefix of the files made for the current slot's kind.
 const char* ExportPrefix(char kind) {
   switch (kind) {
     case 'S':
@@ -134,6 +109,25 @@ const char* ExportPrefix(char kind) {
     default:
       return "no";
   }
+}
+
+struct AttachedReport {
+  std::string prefix;
+  const char* report;
+};
+
+// The report attached from the print menu opened by `opener` for the slot's kind.
+AttachedReport ReportToAttach(int opener, char kind, bool twoFeet) {
+  if (opener == kVideoOpener) return {"VID_", "ppVideo"};
+  if (opener == kReportOpener) return {"REPORT_", "ppPizza"};
+  if (opener != kAnalysisOpener) return {{}, nullptr};
+  const char* report = kind == 'D'   ? (twoFeet ? "ppDyn2" : "ppDyn1")
+                       : kind == 'S' ? "ppStatic"
+                       : kind == 'P' ? "ppPosturo"
+                       : kind == 'C' ? "ppCouplage"
+                       : kind == 'T' ? "ppDRDetail"
+                                     : nullptr;
+  return {ExportPrefix(kind), report};
 }
 
 bool ButtonDown(const TfmVardMain& w, const char* name) {
