@@ -152,6 +152,10 @@ void CopyPostureDrawing(int slot) {
   Call(kPostureView, "Dessine", Q_ARG(int, slot), Q_ARG(bool, true), Q_ARG(int, 2));
 }
 
+bool DrawPostureToFile(int slot) {
+  return Call(kPostureView, "Dessine", Q_ARG(int, slot), Q_ARG(bool, true), Q_ARG(int, 1));
+}
+
 void ClearComposer() {
   Call(kComposer, "ClearLayout");
 }

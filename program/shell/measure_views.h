@@ -46,6 +46,8 @@ bool ToggleSingleFootprintOption17();
 bool ToggleStatoDora(bool* ticked);
 // The posture view draws the slot for every slot onto the clipboard (Dessine(slot, true, 2)).
 void CopyPostureDrawing(int slot);
+// The same into the hand-over bitmap file (Dessine(slot, true, 1)); false without the view.
+bool DrawPostureToFile(int slot);
 
 // The report composer starts from an empty page.
 void ClearComposer();

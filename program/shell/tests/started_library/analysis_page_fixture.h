@@ -66,12 +66,12 @@ class AnalysisPageTest : public OptionsTest {
     EXPECT_NE(w, nullptr) << name;
     return w;
   }
-  // A two-feet recording of the simulated step, loaded on the Analyse page into slots 1
-  // and 2.
-  void LoadTwoFeet() {
+  // A two-feet recording of the simulated step (one second at `rate` images a second),
+  // loaded on the Analyse page into slots 1 and 2.
+  void LoadTwoFeet(int rate = 10) {
     TfmVardMain& w = main();
     VDInitDraw(w.control<platform::PaintBox>("pbDessin1"), 0, 0, 120, 160);
-    VDSetParamAcq(kDynamicType, 1, 10);
+    VDSetParamAcq(kDynamicType, 1, rate);
     // The test's clock stands still: the recording's second passes while it runs.
     QTimer time;
     QObject::connect(&time, &QTimer::timeout, [this] { clock_.advance(kClockStepMs); });
