@@ -48,12 +48,9 @@ std::optional<VideoCompression> TfmCompressor::Choose(const VideoCompression& cu
                             std::to_string(asked), value))
       return std::nullopt;
     const int answer = QString::fromStdString(value).trimmed().toInt();
-    if (answer == kNoCompressionAnswer)
-      ui_->rbNone->setChecked(true);
-    else
-      ui_->rbMjpeg->setChecked(true);
-    if (answer != kNoCompressionAnswer) ui_->seQuality->setValue(answer);
-    return Chosen();
+    if (answer == kNoCompressionAnswer) return VideoCompression{platform::AviCodec::Uncompressed};
+    ui_->seQuality->setValue(answer);  // kept within 1..100
+    return VideoCompression{platform::AviCodec::MotionJpeg, ui_->seQuality->value()};
   }
   if (exec() != QDialog::Accepted) return std::nullopt;
   return Chosen();

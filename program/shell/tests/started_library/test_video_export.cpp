@@ -94,18 +94,8 @@ class VideoExport : public AnalysisPageTest {
     const int32_t key = VDCreate(0, 70, nullptr, true, false);
     validate.stop();
     ASSERT_GE(key, 1);
-    const int64_t patient = add("Patient", {{"NOM", "MARTIN"}, {"PRENOM", "Lea"}});
-    const int64_t exam = add("Examen", {{"FK_PAT", patient}, {"DATE_EXA", QDate(2026, 3, 14)}, {"POIDS", "70"}});
-    const int64_t measure = add("Mesure", {{"FK_EXA", exam}, {"TYPE", "S"}, {"HEURE", QTime(9, 30, 5)},
-                                           {"FK_DAT", int64_t{key}}});
-    for (platform::db::Table* t : {&data().tPat, &data().tExa, &data().tMes}) ASSERT_OK(t->refresh());
-    ASSERT_TRUE(data().tPat.locate("PK_PAT", patient));
-    ASSERT_TRUE(data().tExa.locate("PK_EXA", exam));
-    ASSERT_TRUE(data().tMes.locate("PK_MES", measure));
-    w.PC_PAGE()->setCurrentIndex(kPageAnalyse);
-    model().CurrentSlot = 1;
-    w.LoadCurrentMeasure(1);
-    ASSERT_EQ(model().Slot(1).AcqKey, key);
+    LoadRecording(key, "S");
+    if (HasFatalFailure()) return;
     ASSERT_EQ(model().Slot(1).Kind, 'S');
   }
 
