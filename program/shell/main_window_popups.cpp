@@ -65,7 +65,8 @@ void BuildExportPopups(TfmVardMain& w, const Configuration& config) {
   OnItem(w, "PopExportMatrixClip", [](W& m, QObject* s) { m.PopExportMatrixClipClick(s); });
   OnItem(w, "popFornel", [](W& m, QObject* s) { m.PopExportMatrixClipClick(s); });
   OnItem(w, "popRealSize", [](W& m, QObject* s) { m.popRealSizeClick(s); });
-  // "Exporter une vidéo" and "Convertir en mesure 'D'" get their commands with their windows.
+  OnItem(w, "popExportVideo", [](W& m, QObject*) { m.popExportVideoClick(); });
+  // "Convertir en mesure 'D'" gets its command with the walkway step chooser.
   OnItem(w, "PopSavePB", [](W& m, QObject*) { m.PopSavePBClick(); });
   OnItem(w, "PopAttachPB", [](W& m, QObject*) { m.PopAttachPBClick(); });
   OnItem(w, "PopCopieGraph", [](W& m, QObject*) { m.PopCopieGraphClick(); });

@@ -153,8 +153,8 @@ void CopyPostureDrawing(int slot) {
   Call(kPostureView, "Dessine", Q_ARG(int, slot), Q_ARG(bool, true), Q_ARG(int, 2));
 }
 
-void DrawPostureToFile(int slot) {
-  Call(kPostureView, "Dessine", Q_ARG(int, slot), Q_ARG(bool, true), Q_ARG(int, 1));
+bool DrawPostureToFile(int slot) {
+  return Call(kPostureView, "Dessine", Q_ARG(int, slot), Q_ARG(bool, true), Q_ARG(int, 1));
 }
 
 int AddAttachedDocument(const std::string& name) {

@@ -47,8 +47,8 @@ bool ToggleSingleFootprintOption17();
 bool ToggleStatoDora(bool* ticked);
 // The posture view draws the slot for every slot onto the clipboard (Dessine(slot, true, 2)).
 void CopyPostureDrawing(int slot);
-// The same drawing into the bitmap file "_system.bmp" of the current folder (Dessine(slot, true, 1)).
-void DrawPostureToFile(int slot);
+// The same into the hand-over bitmap file (Dessine(slot, true, 1)); false without the view.
+bool DrawPostureToFile(int slot);
 // The attached-documents window registers a file of the attached folder with the current
 // examination: its result (1 registered), -1 while that window does not exist.
 int AddAttachedDocument(const std::string& name);

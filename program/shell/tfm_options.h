@@ -67,6 +67,8 @@ class TfmOptions : public QDialog {
   QString Text(const char* name) const;
   // The colour of a swatch of the "Couleurs" page.
   QColor SwatchColour(const char* name) const;
+  // [Video] Compress: 0 no compression, 3 the compressor dialog, 4 the program's own codec.
+  int CompressCode() const { return compressCode_; }
 
   // Handlers of the "Communication" page.
   void btScanClick();

@@ -262,6 +262,11 @@ class TfmVardMain : public QMainWindow, public platform::MessageReceiver {
   bool PlateTestRunning = false;
   std::string RemoteText;
 
+ public slots:
+  // "Exporter une vidéo": the current slot's images as an AVI file, two for a two-feet
+  // measurement.
+  void popExportVideoClick();
+
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;

@@ -1,8 +1,11 @@
-// The input box, the confirmation and the wait window as a person sees them (xvfb-run).
+// The input box, the confirmation, the wait window and the video compressor choice as a
+// person sees them (xvfb-run).
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QProgressBar>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QTest>
 
 #include "platform/prompt.h"
@@ -10,6 +13,7 @@
 #include "shell/configuration.h"
 #include "shell/small_dialog_texts.h"
 #include "shell/tf_confirm.h"
+#include "shell/tfm_compressor.h"
 #include "shell/tfm_display.h"
 #include "shell/tfm_input_box.h"
 
@@ -51,6 +55,27 @@ TEST(SmallDialogsScreenshot, InputBoxConfirmationAndWaitWindow) {
   wait->ProgressBar()->setMaximum(10);
   wait->ProgressBar()->setValue(4);
   Save(*wait, "tfm_display.png");
+  wait->close();
+}
+
+TEST(SmallDialogsScreenshot, VideoCompressorChoiceAndItsWaitWindow) {
+  platform::testing::qtApp();
+  Configuration config;
+  TfmCompressor dialog(config);
+  dialog.show();
+  EXPECT_TRUE(dialog.findChild<QRadioButton*>("rbMjpeg")->isChecked()) << "Motion JPEG first";
+  EXPECT_EQ(dialog.findChild<QSpinBox*>("seQuality")->value(), 70);
+  Save(dialog, "tfm_compressor.png");
+  dialog.findChild<QRadioButton*>("rbNone")->setChecked(true);
+  EXPECT_FALSE(dialog.findChild<QSpinBox*>("seQuality")->isEnabled())
+      << "no quality without compression";
+  dialog.hide();
+
+  auto* wait = new TfmDisplay(config);
+  wait->ProgressBar()->setMaximum(101);
+  wait->ProgressBar()->setValue(40);
+  wait->Show("Compression et enregistrement des vidéos en cours ... Patientez", true);
+  Save(*wait, "video_export_wait.png");
   wait->close();
 }
 

@@ -66,12 +66,12 @@ class AnalysisPageTest : public OptionsTest {
     EXPECT_NE(w, nullptr) << name;
     return w;
   }
-  // A two-feet recording of the simulated step, loaded on the Analyse page into slots 1
-  // and 2.
-  void LoadTwoFeet() {
+  // A two-feet recording of the simulated step (one second at `rate` images a second),
+  // loaded on the Analyse page into slots 1 and 2.
+  void LoadTwoFeet(int rate = 10) {
     TfmVardMain& w = main();
     VDInitDraw(w.control<platform::PaintBox>("pbDessin1"), 0, 0, 120, 160);
-    VDSetParamAcq(kDynamicType, 1, 10);
+    VDSetParamAcq(kDynamicType, 1, rate);
     // The test's clock stands still: the recording's second passes while it runs.
     QTimer time;
     QObject::connect(&time, &QTimer::timeout, [this] { clock_.advance(kClockStepMs); });
@@ -79,10 +79,20 @@ class AnalysisPageTest : public OptionsTest {
     const int32_t key = VDCreate(kDynamicType, 70, nullptr, true, false);
     time.stop();
     ASSERT_GE(key, 1);
+    LoadRecording(key, "D");
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(model().Slot(2).AcqKey, key);
+    ASSERT_GT(model().Slot(1).ImageCount, 1);
+  }
+
+  // A measurement row of the kind on the recording, made current and loaded on the
+  // Analyse page into slot 1.
+  void LoadRecording(int32_t key, const char* kind) {
+    TfmVardMain& w = main();
     const int64_t patient = add("Patient", {{"NOM", "MARTIN"}, {"PRENOM", "Lea"}});
     const int64_t exam = add("Examen", {{"FK_PAT", patient}, {"DATE_EXA", QDate(2026, 3, 14)}, {"POIDS", "70"}});
     const int64_t measure = add("Mesure", {{"FK_EXA", exam},
-                                           {"TYPE", "D"},
+                                           {"TYPE", kind},
                                            {"HEURE", QTime(9, 30, 5)},
                                            {"FK_DAT", int64_t{key}}});
     for (platform::db::Table* t : {&data().tPat, &data().tExa, &data().tMes}) ASSERT_OK(t->refresh());
@@ -94,8 +104,6 @@ class AnalysisPageTest : public OptionsTest {
     model().CurrentSlot = 1;
     w.LoadCurrentMeasure(1);
     ASSERT_EQ(model().Slot(1).AcqKey, key);
-    ASSERT_EQ(model().Slot(2).AcqKey, key);
-    ASSERT_GT(model().Slot(1).ImageCount, 1);
   }
 
   // A slot filled by hand, as a loaded measurement of that kind would leave it.
