@@ -130,6 +130,9 @@ void TfmCalculs::FormCreate() {
   for (QTableWidget* grid : {ui_->sgVal, ui_->sgNormes}) {
     grid->setCurrentCell(-1, -1);
     grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    // As high as its nine rows.
+    grid->setFixedHeight(grid->horizontalHeader()->sizeHint().height() +
+                         grid->verticalHeader()->length() + 2 * grid->frameWidth());
   }
   ui_->sgNormes->verticalHeader()->hide();
   for (int n = 1; n <= kSlotCount; ++n) {

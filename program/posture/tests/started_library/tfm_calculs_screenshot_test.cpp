@@ -29,6 +29,17 @@ TEST_P(CalculsPicture, TwoCoupledRecordings) {
                                                             {"LFS_Min", 0.8},
                                                             {"LFS_Max", 1.6},
                                                             {"LFS_Moy", 1.2}}));
+  // A one-second recording of the simulated posture plate stands still: the values of a
+  // real patient's path make the picture readable.
+  const std::pair<int, float> stats[] = {{0, 412.6f}, {1, 187.3f}, {2, 13.8f},  {11, -2.4f},
+                                         {12, 11.8f}, {18, 6.1f},  {19, 19.2f}, {20, -9.7f},
+                                         {21, 3.3f},  {22, 3.1f},  {23, 4.2f},  {24, 0.92f},
+                                         {25, 2.2f},  {26, 3.2f},  {29, 0.21f}, {30, 0.35f},
+                                         {31, 231.4f}, {32, 302.5f}, {33, 12.4f}, {34, 3.8f},
+                                         {35, 1.6f}};
+  for (const auto& [index, value] : stats) model_->Slot(1).PostureStats.Value[index] = value;
+  const float spectrum[] = {61.5f, 48.2f, 37.4f, 29.9f, 12.3f, 9.6f};
+  for (int i = 0; i < 6; ++i) model_->Slot(1).PostureSpectrum.Value[i] = spectrum[i];
   model_->CurrentSlot = 1;
   calculs_->FormShow();
   calculs_->show();
