@@ -4,6 +4,7 @@
 #include "footprint/tfm_ana_dyn.h"
 #include "footprint/tfm_analyse.h"
 #include "footprint/tfm_select_zoom.h"
+#include "posture/tfm_calculs.h"
 #include "records/tfm_examen.h"
 #include "records/tfm_load.h"
 #include "reports/tfm_input_phrase.h"
@@ -70,8 +71,15 @@ const std::vector<WindowGroup>& LongLivedWindows() {
            return std::make_unique<TfmOptions>(config, *VardApplication::Instance()->Data());
          }}},
        10},
-      // The twelve-zone analysis, the small dialogs, letters, notices, Excel export, FFT.
-      {{Entry<TfmInputPhrase>("TfmInputPhrase")}, 10},
+      // The twelve-zone analysis, the small dialogs, letters, notices, Excel export, FFT,
+      // and the stabilometry parameter table (after the posture view, whose captions it
+      // takes).
+      {{Entry<TfmInputPhrase>("TfmInputPhrase"),
+        {"TfmCalculs",
+         [](Configuration& config) -> std::unique_ptr<QWidget> {
+           return std::make_unique<TfmCalculs>(config, *VardApplication::Instance()->Data());
+         }}},
+       10},
       // The sequence analysis.
       {{}, 10},
       // Documents, parameters, agenda, home page, appointment and search windows, the

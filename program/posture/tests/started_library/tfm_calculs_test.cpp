@@ -1,0 +1,146 @@
+// The stabilometry parameter table on coupled recordings of the simulated plates, with
+// norms written by the test, on both engines.
+#include <gtest/gtest.h>
+
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QTableWidget>
+#include <QTest>
+
+#include "posture/tests/started_library/calculs_fixture.h"
+
+namespace vard99::testing {
+namespace {
+
+class Calculs : public CalculsTest {
+ protected:
+  void SetUp() override {
+    CalculsTest::SetUp();
+    QLocale::setDefault(QLocale::c());
+  }
+  void TearDown() override {
+    QLocale::setDefault(QLocale::system());
+    CalculsTest::TearDown();
+  }
+  QString text(const char* name) {
+    if (auto* field = calculs_->control<QLineEdit>(name)) return field->text();
+    if (auto* label = calculs_->control<QLabel>(name)) return label->text();
+    return QStringLiteral("<no control>");
+  }
+  // The norm cells of a row: Min, Max, Mean.
+  QStringList normRow(int row) {
+    return {cell("sgNormes", row, 0), cell("sgNormes", row, 1), cell("sgNormes", row, 2)};
+  }
+};
+
+TEST_P(Calculs, SwitchingSlotsMovesThePatientFieldsAndEveryCell) {
+  StartCalculs();
+  LoadCoupled(1, {{"NOM", "MARTIN"}, {"POINTURE", "38"}, {"TAILLE", "165"}});
+  LoadCoupled(2, {{"NOM", "DURAND"}, {"POINTURE", "42"}, {"TAILLE", "181"}});
+  TMesureSlot& first = model_->Slot(1);
+  TMesureSlot& second = model_->Slot(2);
+  first.NormKey = AddNorm("Sportif");
+  first.PostureStats.Value[1] = 20.25f;   // surface
+  first.PostureStats.Value[29] = 0.5f;    // slope in radians
+  first.PostureSpectrum.Value[4] = 7.5f;  // AN03X
+  second.PostureStats.Value[1] = 40.75f;
+  second.PostureStats.Value[29] = 0.25f;
+  second.PostureSpectrum.Value[4] = 1.125f;
+  model_->CurrentSlot = 1;
+  const std::string mainPatient = data().tPat.field("NOM").asString();
+
+  calculs_->FormShow();
+  EXPECT_EQ(calculs_->ShownSlot, 1);
+  EXPECT_EQ(text("T_PatNom"), "MARTIN");
+  EXPECT_EQ(text("T_PatPointure"), "38");
+  EXPECT_EQ(text("T_PatTaille"), "165");
+  EXPECT_EQ(text("eFrequence"), "10");
+  EXPECT_EQ(text("eType"), "ROMBERG");
+  EXPECT_EQ(text("eDuration"), QLocale().toString(first.DurationMs / 1000.0, 'g', QLocale::FloatingPointShortest));
+  EXPECT_EQ(text("lSituation"), QString::fromStdString(first.StimulationLabel));
+  EXPECT_EQ(cell("sgVal", 0, 0), "20.3");
+  EXPECT_EQ(normRow(0), (QStringList{"12", "35", "20.5"}));
+  EXPECT_EQ(normRow(2), (QStringList{"-2.5", "2.5", "0"}));
+  EXPECT_EQ(normRow(1), (QStringList{"", "", ""})) << "bounds the norm leaves unset";
+  EXPECT_EQ(text("lNorme"), "Sportif");
+  EXPECT_EQ(text("lPente"), ": 28.65");
+  EXPECT_EQ(text("lAN03X"), ": 7.50");
+
+  // The marker presses its slot's button as the button does.
+  QTest::mouseClick(calc<QFrame>("P_Calcul_2"), Qt::LeftButton);
+  EXPECT_EQ(calculs_->ShownSlot, 2);
+  EXPECT_TRUE(calc<QAbstractButton>("B_Calcul_2")->isChecked());
+  EXPECT_FALSE(calc<QAbstractButton>("B_Calcul_1")->isChecked());
+  EXPECT_EQ(text("T_PatNom"), "DURAND");
+  EXPECT_EQ(text("T_PatPointure"), "42");
+  EXPECT_EQ(text("T_PatTaille"), "181");
+  EXPECT_EQ(cell("sgVal", 0, 0), "40.8");
+  EXPECT_EQ(normRow(0), (QStringList{"", "", ""}));
+  EXPECT_EQ(text("lNorme"), "");
+  EXPECT_EQ(text("lPente"), ": 14.32");
+  EXPECT_EQ(text("lAN03X"), ": 1.13");
+
+  calc<QAbstractButton>("B_Calcul_1")->click();
+  EXPECT_EQ(text("T_PatNom"), "MARTIN");
+  EXPECT_EQ(text("lNorme"), "Sportif");
+  // The shared patient cursor stays on the main window's patient.
+  EXPECT_EQ(data().tPat.field("NOM").asString(), mainPatient);
+}
+
+TEST_P(Calculs, AnEightyFiveNormAboutAnotherBaseLeavesTheNormCellsEmptyAndShowsTheValues) {
+  StartCalculs();
+  LoadCoupled(1, {});
+  TMesureSlot& s = model_->Slot(1);
+  s.NormKey = AddNorm("n85-A-YF");
+  s.PostureStats.Value[11] = 1.25f;  // X mean
+  model_->CurrentSlot = 1;
+  base_->setCurrentIndex(2);
+  calculs_->FormShow();
+  for (int row = 0; row < 9; ++row) {
+    EXPECT_EQ(normRow(row), (QStringList{"", "", ""})) << row;
+    EXPECT_FALSE(cell("sgVal", row, 0).isEmpty()) << row;
+  }
+  EXPECT_EQ(cell("sgVal", 2, 0), "1.3");
+  EXPECT_EQ(text("lNorme"), "");
+  base_->setCurrentIndex(kPolygonCentreBase);
+  calculs_->Affiche();
+  EXPECT_EQ(normRow(0), (QStringList{"12", "35", "20.5"}));
+  EXPECT_EQ(text("lNorme"), "n85-A-YF");
+}
+
+TEST_P(Calculs, OnlyCoupledSlotsGetAButtonWithTheViewsHintAndTheMainMarkersColour) {
+  StartCalculs();
+  auto* mainMarker = new QFrame(controls_);
+  mainMarker->setObjectName("P_Graph_1");
+  QPalette palette = mainMarker->palette();
+  palette.setColor(QPalette::Window, QColor(200, 30, 40));
+  mainMarker->setPalette(palette);
+  LoadCoupled(1, {});
+  Load(3, kStatic, 'S');
+  model_->CurrentSlot = 1;
+  calculs_->FormShow();
+  EXPECT_FALSE(calc<QAbstractButton>("B_Calcul_1")->isHidden());
+  EXPECT_TRUE(calc<QAbstractButton>("B_Calcul_1")->isChecked());
+  EXPECT_EQ(calc<QAbstractButton>("B_Calcul_1")->toolTip(), "hint of slot 1");
+  EXPECT_EQ(calc<QFrame>("P_Calcul_1")->toolTip(), "hint of slot 1");
+  EXPECT_EQ(calc<QFrame>("P_Calcul_1")->palette().color(QPalette::Window), QColor(200, 30, 40));
+  for (const char* hidden : {"B_Calcul_2", "P_Calcul_2", "B_Calcul_3", "P_Calcul_3", "B_Calcul_4"})
+    EXPECT_TRUE(calc<QWidget>(hidden)->isHidden()) << hidden;
+}
+
+TEST_P(Calculs, BeforeTheFirstShowNothingIsFilled) {
+  StartCalculs();
+  LoadCoupled(1, {});
+  calculs_->Affiche();
+  EXPECT_EQ(calculs_->ShownSlot, 0);
+  EXPECT_EQ(text("T_PatNom"), "");
+  EXPECT_EQ(cell("sgVal", 0, 0), "");
+  EXPECT_EQ(text("lPente"), "");
+}
+
+INSTANTIATE_PROGRAM_DB_TEST(Calculs);
+
+}  // namespace
+}  // namespace vard99::testing

@@ -1,0 +1,309 @@
+#include "posture/tfm_calculs.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFrame>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTableWidget>
+#include <array>
+#include <numbers>
+
+#include "footprint/main_window_link.h"
+#include "platform/db/database.h"
+#include "posture/t_normes.h"
+#include "posture/ui_tfm_calculs.h"
+#include "shell/configuration.h"
+#include "shell/form_style.h"
+#include "shell/t_mesures.h"
+#include "shell/tf_data.h"
+#include "shell/tfm_vard_main.h"
+
+namespace vard99 {
+
+namespace db = platform::db;
+
+namespace {
+
+constexpr const char* kPostureView = "TfmAnaKelmo";
+
+// A value of one of the slot's two posture result blocks.
+struct BlockValue {
+  int block;  // 1 statistics, 2 spectrum
+  int index;
+};
+
+// The normed rows of the grid: the norm's column prefix, the value and its decimals.
+struct NormRow {
+  const char* column;
+  BlockValue value;
+  int decimals;
+};
+constexpr std::array<NormRow, 9> kNormRows = {{{"SURF", {1, 1}, 1},
+                                               {"LONG", {1, 0}, 1},
+                                               {"XMoy", {1, 11}, 1},
+                                               {"YMoy", {1, 12}, 1},
+                                               {"LFS", {1, 25}, 2},
+                                               {"VFY", {1, 24}, 2},
+                                               {"VarVit", {1, 26}, 2},
+                                               {"AN02X", {2, 2}, 2},
+                                               {"AN02Y", {2, 3}, 2}}};
+
+// The other parameters: ": " and the value.
+struct OtherValue {
+  const char* label;
+  BlockValue value;
+  int decimals;
+};
+constexpr std::array<OtherValue, 15> kOtherValues = {{{"lAN03X", {2, 4}, 2},
+                                                      {"lAN03Y", {2, 5}, 2},
+                                                      {"lEcartTypeX", {1, 22}, 1},
+                                                      {"lEcartTypeY", {1, 23}, 1},
+                                                      {"lVitMoy", {1, 2}, 2},
+                                                      {"lLongX", {1, 31}, 1},
+                                                      {"lLongY", {1, 32}, 1},
+                                                      {"lCorr", {1, 30}, 2},
+                                                      {"lXMax", {1, 18}, 2},
+                                                      {"lXmin", {1, 20}, 2},
+                                                      {"lYMax", {1, 19}, 2},
+                                                      {"lYMin", {1, 21}, 2},
+                                                      {"lInclMoy", {1, 33}, 2},
+                                                      {"lInclStd", {1, 34}, 2},
+                                                      {"lDeport", {1, 35}, 2}}};
+constexpr int kSlopeIndex = 29;
+
+QString Tr(const char* text) {
+  return QCoreApplication::translate("TfmCalculs", text);
+}
+
+float ValueOf(const TMesureSlot& s, BlockValue v) {
+  return v.block == 1 ? s.PostureStats.Value[v.index] : s.PostureSpectrum.Value[v.index];
+}
+
+QString Fixed(double value, int decimals) {
+  return QLocale().toString(value, 'f', decimals);
+}
+
+// The caption of a label of another window, or `fallback` when that window or label is
+// missing; both windows then use the same words.
+QString CaptionOf(QWidget* window, const char* label, const char* fallback) {
+  const auto* caption = footprint::ControlOf<QLabel>(window, label);
+  return caption != nullptr ? caption->text() : Tr(fallback);
+}
+
+void SetCell(QTableWidget& grid, int row, int column, const QString& text) {
+  if (QTableWidgetItem* item = grid.item(row, column)) {
+    item->setText(text);
+  } else {
+    grid.setItem(row, column, new QTableWidgetItem(text));
+  }
+}
+
+}  // namespace
+
+TfmCalculs::TfmCalculs(Configuration& config, TF_Data& data, QWidget* parent)
+    : QDialog(parent), config_(config), data_(data), ui_(std::make_unique<Ui::TfmCalculs>()) {
+  ui_->setupUi(this);
+  FormCreate();
+}
+
+TfmCalculs::~TfmCalculs() {
+  for (int n = 1; n <= kSlotCount; ++n)
+    if (auto* marker = control<QFrame>(QStringLiteral("P_Calcul_%1").arg(n).toLatin1()))
+      marker->removeEventFilter(this);
+}
+
+TMesures* TfmCalculs::Mesures() const {
+  if (measures_ != nullptr) return measures_;
+  const TfmVardMain* main = footprint::RealMainWindow();
+  return main != nullptr ? main->Mesures() : nullptr;
+}
+
+void TfmCalculs::FormCreate() {
+  MajTitres();
+  ApplyFormStyle(this, config_);
+  for (QTableWidget* grid : {ui_->sgVal, ui_->sgNormes}) {
+    grid->setCurrentCell(-1, -1);
+    grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    // As high as its nine rows.
+    grid->setFixedHeight(grid->horizontalHeader()->sizeHint().height() +
+                         grid->verticalHeader()->length() + 2 * grid->frameWidth());
+  }
+  ui_->sgNormes->verticalHeader()->hide();
+  for (int n = 1; n <= kSlotCount; ++n) {
+    auto* button = control<QAbstractButton>(QStringLiteral("B_Calcul_%1").arg(n).toLatin1());
+    auto* marker = control<QFrame>(QStringLiteral("P_Calcul_%1").arg(n).toLatin1());
+    footprint::SetTag(button, n);
+    footprint::SetTag(marker, n);
+    connect(button, &QAbstractButton::clicked, this, [this, n] { B_CalculClick(n); });
+    marker->installEventFilter(this);
+  }
+  footprint::SetTag(ui_->B_Filtre1, 1);
+  footprint::SetTag(ui_->B_Filtre2, 2);
+  for (QAbstractButton* filter : {ui_->B_Filtre1, ui_->B_Filtre2})
+    connect(filter, &QAbstractButton::clicked, this, [this, filter] { B_FiltreClick(filter); });
+}
+
+void TfmCalculs::MajTitres() {
+  QWidget* posture = footprint::AppWindow(kPostureView);
+  const UnitLabels& u = config_.Units;
+  const auto withUnit = [](const QString& caption, const QString& unit) {
+    return caption + " (" + unit + ")";
+  };
+  const QString length = CaptionOf(posture, "LabelLong", "Longueur");
+  const QString surface = withUnit(CaptionOf(posture, "LabelSurf", "Surface"), u.Area);
+  const QString lengthXY = length + " XY (" + u.Length + ")";
+  const QString meanX = withUnit(CaptionOf(posture, "LabelXMoy", "X moyen"), u.Length);
+  const QString meanY = withUnit(CaptionOf(posture, "LabelYMoy", "Y moyen"), u.Length);
+  const QString speedVariation = withUnit(CaptionOf(posture, "LabelVarVit", "Var. Vit."), u.Speed);
+  ui_->sgVal->setVerticalHeaderLabels({surface, lengthXY, meanX, meanY, QStringLiteral("LFS"),
+                                       QStringLiteral("VFY"), speedVariation,
+                                       QStringLiteral("AN02X %"), QStringLiteral("AN02Y %")});
+  ui_->labLongX->setText(length + " X (" + u.Length + ")");
+  ui_->labLongY->setText(length + " Y (" + u.Length + ")");
+  ui_->labEtypeX->setText(withUnit(CaptionOf(posture, "LabelETypeX", "Ecart type X"), u.Length));
+  ui_->labEtypeY->setText(withUnit(CaptionOf(posture, "LabelETypeY", "Ecart type Y"), u.Length));
+  ui_->labVitMoy->setText(withUnit(CaptionOf(posture, "LabelVitMoy", "Vit. moy."), u.Speed));
+  ui_->labXMax->setText(withUnit("X " + Tr("Max"), u.Length));
+  ui_->labYMax->setText(withUnit("Y " + Tr("Max"), u.Length));
+  ui_->labXmin->setText(withUnit("X " + Tr("Min"), u.Length));
+  ui_->labYmin->setText(withUnit("Y " + Tr("Min"), u.Length));
+  ui_->sgVal->setHorizontalHeaderLabels({Tr("Valeur")});
+  ui_->sgNormes->setHorizontalHeaderLabels({Tr("Min"), Tr("Max"), Tr("Moy")});
+  ui_->labTaille->setText(
+      withUnit(CaptionOf(footprint::MainWindow(), "lPatTaille", "Taille"), u.Height));
+}
+
+int TfmCalculs::ShowModal() {
+  FormShow();
+  return exec();
+}
+
+void TfmCalculs::FormShow() {
+  const TMesures* m = Mesures();
+  if (m == nullptr) return;
+  QWidget* posture = footprint::AppWindow(kPostureView);
+  for (int n = 1; n <= kSlotCount; ++n) {
+    const QByteArray suffix = QByteArray::number(n);
+    auto* button = control<QAbstractButton>("B_Calcul_" + suffix);
+    auto* marker = control<QFrame>("P_Calcul_" + suffix);
+    const TMesureSlot& s = m->Slot(n);
+    const bool coupled = s.Kind == 'C' && s.AcqKey > 0;
+    button->setVisible(coupled);
+    marker->setVisible(coupled);
+    if (!coupled) continue;
+    // The same hint as the posture view's slot button; none without that view.
+    const auto* viewButton = footprint::ControlOf<QWidget>(posture, "B_Ana_" + suffix);
+    const QString hint = viewButton != nullptr ? viewButton->toolTip() : QString();
+    button->setToolTip(hint);
+    button->setChecked(n == m->CurrentSlot);
+    marker->setToolTip(hint);
+    if (const auto* mainMarker = footprint::MainControl<QWidget>("P_Graph_" + suffix)) {
+      QPalette palette = marker->palette();
+      palette.setColor(QPalette::Window, mainMarker->palette().color(QPalette::Window));
+      marker->setPalette(palette);
+    }
+  }
+  ShownSlot = m->CurrentSlot;
+  Affiche();
+  ui_->B_Filtre1->setChecked(footprint::MainTicked("B_Ana_Filtre1"));
+  ui_->B_Filtre2->setChecked(footprint::MainTicked("B_Ana_Filtre2"));
+}
+
+void TfmCalculs::B_CalculClick(int slot) {
+  if (slot < 1 || slot > kSlotCount) return;
+  ShownSlot = static_cast<uint8_t>(slot);
+  control<QAbstractButton>(QStringLiteral("B_Calcul_%1").arg(slot).toLatin1())->setChecked(true);
+  Affiche();
+}
+
+void TfmCalculs::B_FiltreClick(QAbstractButton* sender) {
+  // One group that may be all up.
+  if (sender->isChecked())
+    (sender == ui_->B_Filtre1 ? ui_->B_Filtre2 : ui_->B_Filtre1)->setChecked(false);
+  if (TfmVardMain* main = footprint::RealMainWindow()) main->B_FiltreClick(sender);
+  Affiche();
+}
+
+bool TfmCalculs::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonPress && watched->objectName().startsWith("P_Calcul_"))
+    B_CalculClick(footprint::TagOf(watched));
+  return QDialog::eventFilter(watched, event);
+}
+
+void TfmCalculs::Affiche() {
+  const TMesures* m = Mesures();
+  if (ShownSlot == 0 || m == nullptr) return;
+  const TMesureSlot& s = m->Slot(ShownSlot);
+  ShowPatient(s);
+  ui_->eDate->setText(QString::fromStdString(s.ExamDate));
+  ui_->eHeure->setText(QString::fromStdString(s.MeasureTime));
+  ui_->eType->setText(QString::fromStdString(s.ProtocolCode));
+  ui_->eDuration->setText(
+      QLocale().toString(s.DurationMs / 1000.0, 'g', QLocale::FloatingPointShortest));
+  ui_->eFrequence->setText(QString::number(s.Frequency));
+  ui_->lSituation->setText(QString::fromStdString(s.StimulationLabel).replace('\r', '\n'));
+  ui_->Memo->setPlainText(QString::fromStdString(s.MeasureNoteLine));
+  for (int row = 0; row < static_cast<int>(kNormRows.size()); ++row) {
+    const NormRow& r = kNormRows[static_cast<size_t>(row)];
+    SetCell(*ui_->sgVal, row, 0, Fixed(ValueOf(s, r.value), r.decimals));
+  }
+  TNormes* normes = TNormes::Instance();
+  ShowNorm(normes != nullptr ? normes->NormFor(ShownSlot) : 0);
+  ShowValues(s);
+}
+
+// The patient's row read by its key: the shared patient cursor stays where the main
+// window has it.
+void TfmCalculs::ShowPatient(const TMesureSlot& s) {
+  db::ResultSet rows;
+  const db::Status status = data_.DB.query(
+      "SELECT \"NOM\", \"PRENOM\", \"POINTURE\", \"TAILLE\" FROM \"Patient\" WHERE \"PK_PAT\" = ?",
+      {db::Value(s.PatientKey)}, &rows);
+  const bool found = status.ok() && !rows.rows.empty() && rows.rows[0].size() == 4;
+  QLineEdit* fields[] = {ui_->T_PatNom, ui_->T_PatPrenom, ui_->T_PatPointure, ui_->T_PatTaille};
+  for (int i = 0; i < 4; ++i) {
+    fields[i]->setText(found ? QString::fromStdString(rows.rows[0][static_cast<size_t>(i)].asString())
+                             : QString());
+  }
+}
+
+// The norm's bounds and mean beside the normed values, and its code.
+void TfmCalculs::ShowNorm(int normKey) {
+  db::ResultSet rows;
+  if (normKey != 0) {
+    std::string columns = "\"NOM\"";
+    for (const NormRow& r : kNormRows)
+      for (const char* part : {"_Min", "_Max", "_Moy"})
+        columns += ", " + db::Database::quote(std::string(r.column) + part);
+    const db::Status status = data_.DB.query(
+        "SELECT " + columns + " FROM \"Norme\" WHERE \"PK_NORME\" = ?", {db::Value(normKey)}, &rows);
+    if (!status.ok()) rows.rows.clear();
+  }
+  const bool found = !rows.rows.empty() && rows.rows[0].size() == 1 + 3 * kNormRows.size();
+  ui_->lNorme->setText(found ? QString::fromStdString(rows.rows[0][0].asString()) : QString());
+  for (int row = 0; row < static_cast<int>(kNormRows.size()); ++row) {
+    for (int column = 0; column < 3; ++column) {
+      QString text;
+      if (found) {
+        const db::Value& v = rows.rows[0][static_cast<size_t>(1 + 3 * row + column)];
+        if (!v.isNull()) text = QLocale().toString(v.asDouble(), 'g', QLocale::FloatingPointShortest);
+      }
+      SetCell(*ui_->sgNormes, row, column, text);
+    }
+  }
+}
+
+void TfmCalculs::ShowValues(const TMesureSlot& s) {
+  for (const OtherValue& o : kOtherValues)
+    control<QLabel>(o.label)->setText(": " + Fixed(ValueOf(s, o.value), o.decimals));
+  const double slopeDegrees = s.PostureStats.Value[kSlopeIndex] * 180.0 / std::numbers::pi;
+  ui_->lPente->setText(": " + Fixed(slopeDegrees, 2));
+}
+
+}  // namespace vard99
