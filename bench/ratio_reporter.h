@@ -19,6 +19,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
     for (const Run& run : runs) {
       if (run.run_type == Run::RT_Iteration) {
         times_[run.run_name.function_name] = run.GetAdjustedRealTime();
+      } else if (run.aggregate_name == "median") {
+        // With repetitions, the median of each is kept as "<name>/median".
+        times_[run.run_name.function_name + "/median"] = run.GetAdjustedRealTime();
       }
     }
     ConsoleReporter::ReportRuns(runs);
