@@ -7,6 +7,8 @@
 #include "platform/local_bus.h"
 #include "platform/prompt.h"
 #include "platform/single_instance.h"
+#include "posture/t_normes.h"
+#include "reports/posture_services.h"
 #include "reports/tf_print.h"
 #include "shell/app_log.h"
 #include "shell/configuration.h"
@@ -24,6 +26,21 @@ VardApplication* running = nullptr;
 constexpr int kSplashGaugeStep = 5;
 constexpr int kDataModuleGaugeStep = 15;
 
+// The posture reports colour and annotate their values by the norm look-up of the
+// running program; without one every value counts as inside, with no text.
+void GiveNormsToReports() {
+  PostureServices services = CurrentPostureServices();
+  services.inNorm = [](int slot, int parameter, double value) {
+    TNormes* normes = TNormes::Instance();
+    return normes == nullptr || normes->InNorm(slot, parameter, static_cast<float>(value));
+  };
+  services.normText = [](int slot, int parameter) {
+    TNormes* normes = TNormes::Instance();
+    return normes != nullptr ? normes->NormText(slot, parameter) : QString();
+  };
+  SetPostureServices(std::move(services));
+}
+
 }  // namespace
 
 VardApplication::VardApplication(Configuration& config) : config_(config) {
@@ -33,6 +50,7 @@ VardApplication::VardApplication(Configuration& config) : config_(config) {
 VardApplication::~VardApplication() {
   // The windows go in the reverse order of their creation, the main window last.
   while (!windows_.empty()) windows_.pop_back();
+  normes_.reset();
   data_.reset();  // the windows bound to its tables are gone
   print_.reset();
   about_.reset();
@@ -58,6 +76,10 @@ QWidget* VardApplication::Window(const std::string& name) const {
 
 void VardApplication::AdoptWindow(const std::string& name, std::unique_ptr<QWidget> window) {
   windows_.emplace_back(name, std::move(window));
+}
+
+void VardApplication::AdoptNormes(std::unique_ptr<TNormes> normes) {
+  normes_ = std::move(normes);
 }
 
 bool VardApplication::RunsAlone() {
@@ -124,6 +146,8 @@ bool VardApplication::StartUp() {
   print_ = std::make_unique<TF_Print>(config_, Window("TfmVardMain") != nullptr);
   if (config_.DatabaseChecked && !config_.TerminateRequested) {
     data_ = std::make_unique<TF_Data>(config_);
+    normes_ = std::make_unique<TNormes>(data_->DB);
+    GiveNormsToReports();
     AdvanceGauge(kDataModuleGaugeStep);
     if (!config_.TerminateRequested && !LoggedIn()) loginRefused_ = true;
     if (!config_.TerminateRequested && !loginRefused_) CreateLongLivedWindows();

@@ -20,6 +20,7 @@ struct Configuration;
 class TF_About;
 class TF_Data;
 class TF_Print;
+class TNormes;
 
 // The name under which the program runs alone and listens on the local bus (the main
 // window's class name, which the maintenance program looks for).
@@ -48,6 +49,8 @@ class VardApplication {
   TF_Print* Print() const { return print_.get(); }
   // The data module, from step 6 of the start; nullptr before.
   TF_Data* Data() const { return data_.get(); }
+  // The norm look-up, created with the data module; nullptr before.
+  TNormes* Normes() const { return normes_.get(); }
   // A long-lived window by its class name, or nullptr.
   QWidget* Window(const std::string& name) const;
   template <typename Form>
@@ -57,6 +60,8 @@ class VardApplication {
   // Holds a window under a class name, as the start does with each long-lived one
   // (tests give stand-ins of the windows that are not built here).
   void AdoptWindow(const std::string& name, std::unique_ptr<QWidget> window);
+  // Holds the norm look-up, as the start does once the data module exists.
+  void AdoptNormes(std::unique_ptr<TNormes> normes);
 
  private:
   // False when this copy must end: another copy runs, or a sibling program.
@@ -73,6 +78,7 @@ class VardApplication {
   std::unique_ptr<TF_About> about_;
   std::unique_ptr<TF_Print> print_;
   std::unique_ptr<TF_Data> data_;
+  std::unique_ptr<TNormes> normes_;
   std::vector<std::pair<std::string, std::unique_ptr<QWidget>>> windows_;
 };
 
