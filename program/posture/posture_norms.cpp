@@ -1,21 +1,24 @@
 #include "posture/posture_norms.h"
 
-#include "reports/posture_services.h"
+#include "posture/t_normes.h"
 
 namespace vard99::posture_norms {
 
-int32_t Key(int) {
-  return 0;
+// Without the application's look-up no norm applies.
+
+int32_t Key(int slot) {
+  TNormes* normes = TNormes::Instance();
+  return normes != nullptr ? normes->NormFor(slot) : 0;
 }
 
 bool Inside(int slot, int parameter, float value) {
-  const auto& inNorm = CurrentPostureServices().inNorm;
-  return !inNorm || inNorm(slot, parameter, value);
+  TNormes* normes = TNormes::Instance();
+  return normes == nullptr || normes->InNorm(slot, parameter, value);
 }
 
 QString Text(int slot, int parameter) {
-  const auto& normText = CurrentPostureServices().normText;
-  return normText ? normText(slot, parameter) : QString();
+  TNormes* normes = TNormes::Instance();
+  return normes != nullptr ? normes->NormText(slot, parameter) : QString();
 }
 
 }  // namespace vard99::posture_norms

@@ -8,6 +8,7 @@
 #include "footprint/foot_loads.h"
 #include "footprint/value_format.h"
 #include "posture/posture_norms.h"
+#include "posture/t_normes.h"
 #include "posture/tfm_ana_kelmo.h"
 #include "posture/ui_tfm_ana_kelmo.h"
 #include "shell/configuration.h"
@@ -21,17 +22,6 @@ namespace {
 QString Text(const std::string& format, double value) {
   return QString::fromStdString(FormatValue(format, value));
 }
-
-// Parameter numbers of the norms.
-enum NormParameter : int {
-  kNormSurface = 0,
-  kNormLength = 1,
-  kNormLfs = 2,
-  kNormVfy = 3,
-  kNormMeanX = 5,
-  kNormMeanY = 6,
-  kNormSpeedVariation = 7,
-};
 
 }  // namespace
 

@@ -2,10 +2,12 @@
 // simulated plate: coupled recordings loaded into the model's slots.
 #pragma once
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 
 #include "footprint/tests/footprint_fixture.h"
+#include "posture/t_normes.h"
 #include "posture/tfm_ana_kelmo.h"
 #include "shell/unit_labels.h"
 
@@ -23,6 +25,19 @@ class PostureViewTest : public FootprintTest {
     app_->AdoptWindow("TfmAnaKelmo", std::move(view));
     kelmo_->resize(1010, 640);
     kelmo_->FormResize();
+    // The application's norm look-up, on the test's model and the view's base.
+    NormInputs inputs;
+    inputs.slot = [this](int slot) { return &model_->Slot(slot); };
+    inputs.normes85 = [] { return false; };
+    inputs.analysisBase = [this] { return posture<QComboBox>("cbBaseAna")->currentIndex(); };
+    app_->AdoptNormes(std::make_unique<TNormes>(db(), inputs));
+  }
+  // A norm row bounding the surface (Min, Max, Mean); its key.
+  int32_t AddSurfaceNorm(double min, double max, double mean) {
+    return static_cast<int32_t>(add("Norme", {{"NOM", "Sportif"},
+                                              {"SURF_Min", min},
+                                              {"SURF_Max", max},
+                                              {"SURF_Moy", mean}}));
   }
   // A coupled recording of its own into the slot, made current; the examination's
   // fields as given.

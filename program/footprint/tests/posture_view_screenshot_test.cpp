@@ -30,6 +30,9 @@ TEST_P(PosturePictures, TwoCoupledSlotsSuperposed) {
   LoadCoupled(1);
   LoadCoupled(2);
   model_->CurrentSlot = 1;
+  // A sports norm that the surface of slot 1 lies above: shown in red.
+  model_->Slot(1).PostureStats.Value[1] = 42.0f;
+  model_->Slot(1).NormKey = AddSurfaceNorm(10, 35, 22.5);
   kelmo_->MajUnites();
   kelmo_->MajBoutons(false);
   kelmo_->show();

@@ -55,6 +55,36 @@ TEST_P(PostureView, ACoupledSlotShowsItsValuesAndAnEmptyModelShowsNone) {
     EXPECT_TRUE(label->toolTip().isEmpty()) << label->objectName().toStdString();
 }
 
+TEST_P(PostureView, AValueOutsideItsNormIsRedWithTheNormAsItsHint) {
+  StartPosture();
+  LoadCoupled(1);
+  model_->Slot(1).PostureStats.Value[1] = 20.0f;  // the surface
+  auto* value = posture<QLabel>("lSurface");
+  auto* caption = posture<QLabel>("LabelSurf");
+  struct Case {
+    const char* name;
+    bool withNorm;
+    double min, max, mean;
+    bool red;
+    const char* hint;
+  };
+  const Case cases[] = {
+      {"no norm", false, 0, 0, 0, false, ""},
+      {"outside", true, 25, 35, 30, true, "(25.00 > 30.00 < 35.00)"},
+      {"on the lower bound", true, 20, 35, 27.5, false, "(20.00 > 27.50 < 35.00)"},
+      {"on the upper bound", true, 12, 20, 16, false, "(12.00 > 16.00 < 20.00)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    model_->Slot(1).NormKey = c.withNorm ? AddSurfaceNorm(c.min, c.max, c.mean) : 0;
+    kelmo_->AfficheResultats();
+    EXPECT_EQ(value->styleSheet().contains("red"), c.red);
+    EXPECT_EQ(value->toolTip(), c.hint);
+    EXPECT_EQ(caption->toolTip(), c.hint);
+    EXPECT_TRUE(posture<QLabel>("lLongueur")->toolTip().isEmpty()) << "no bound for the length";
+  }
+}
+
 TEST_P(PostureView, TheSplitLineAtAQuarterSplitsBothFeetAndWeighsThemByTheSlotsOwnExamination) {
   StartPosture();
   LoadCoupled(1, {{"POIDS", "80"}});
