@@ -21,6 +21,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
       if (run.run_type == Run::RT_Iteration ||
           (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")) {
         times_[run.run_name.function_name] = run.GetAdjustedRealTime();
+      } else if (run.aggregate_name == "median") {
+        // With repetitions, the median of each is kept as "<name>/median".
+        times_[run.run_name.function_name + "/median"] = run.GetAdjustedRealTime();
       }
     }
     ConsoleReporter::ReportRuns(runs);

@@ -45,23 +45,31 @@ void SetTag(QObject* control, int tag) {
   if (control != nullptr) control->setProperty("tag", tag);
 }
 
+// The zoom is read and set by property name, as any main window offers it.
 Zoom MainZoom() {
-  const TfmVardMain* main = RealMainWindow();
+  const QWidget* main = MainWindow();
   if (main == nullptr) return {};
-  return {main->ZoomOffsetX, main->ZoomOffsetY, main->ZoomFactor};
+  const QVariant factor = main->property("ZoomFactor");
+  return {static_cast<int16_t>(main->property("ZoomOffsetX").toInt()),
+          static_cast<int16_t>(main->property("ZoomOffsetY").toInt()),
+          factor.isValid() ? factor.toFloat() : 1.0f};
 }
 
-void ResetMainZoom() {
-  if (TfmVardMain* main = RealMainWindow()) {
-    main->ZoomOffsetX = 0;
-    main->ZoomOffsetY = 0;
-    main->ZoomFactor = 1.0f;
+void SetMainZoom(const Zoom& zoom) {
+  if (QWidget* main = MainWindow()) {
+    main->setProperty("ZoomOffsetX", QVariant::fromValue<short>(zoom.offsetX));
+    main->setProperty("ZoomOffsetY", QVariant::fromValue<short>(zoom.offsetY));
+    main->setProperty("ZoomFactor", QVariant::fromValue<float>(zoom.factor));
   }
 }
 
+void ResetMainZoom() {
+  SetMainZoom({});
+}
+
 bool MainClosing() {
-  const TfmVardMain* main = RealMainWindow();
-  return main != nullptr && main->Closing;
+  const QWidget* main = MainWindow();
+  return main != nullptr && main->property("Closing").toBool();
 }
 
 bool MainRecording() {

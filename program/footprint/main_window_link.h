@@ -44,6 +44,7 @@ struct Zoom {
   float factor = 1.0f;
 };
 Zoom MainZoom();
+void SetMainZoom(const Zoom& zoom);
 void ResetMainZoom();
 // The main window is closing: nothing is painted then.
 bool MainClosing();

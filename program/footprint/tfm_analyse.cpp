@@ -3,16 +3,15 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFrame>
-#include <QHash>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QTimer>
 #include <QSlider>
 #include <cmath>
 
 #include "footprint/main_window_link.h"
+#include "footprint/settings_swatches.h"
 #include "footprint/ui_tfm_analyse.h"
 #include "platform/paint_box.h"
 #include "shell/configuration.h"
@@ -54,26 +53,24 @@ constexpr int kFormMarginWidth = 30;
 constexpr int kFormMarginHeight = 37;
 constexpr int kPostureImageBytes = 8192;
 
-uint32_t LibraryColour(const QColor& c) {
-  return static_cast<uint32_t>(c.red()) | static_cast<uint32_t>(c.green()) << 8 |
-         static_cast<uint32_t>(c.blue()) << 16;
-}
-
-// A swatch of the settings window by name, whatever the case of its name.
-// A colour swatch of the settings window, its name in any case. The swatches are gathered
-// in one pass and kept while that window lives: every drawing reads eleven of them.
-const QFrame* Swatch(const QWidget& options, const QString& name) {
-  static QPointer<const QWidget> owner;
-  static QHash<QString, QPointer<const QFrame>> frames;
-  if (owner.data() != &options) {
-    frames.clear();
-    for (const QFrame* frame : options.findChildren<QFrame*>())
-      if (const QString key = frame->objectName().toLower(); !frames.contains(key))
-        frames.insert(key, frame);  // the first of a name holds, as a search would find
-    owner = &options;
+// The measuring tools, the zoom rectangle and the pan of every drawing area are the
+// posture view's.
+void PassMouseToPostureView(QObject* box, QEvent* event) {
+  const QEvent::Type type = event->type();
+  QWidget* posture = AppWindow("TfmAnaKelmo");
+  if (posture == nullptr || (type != QEvent::MouseButtonPress && type != QEvent::MouseMove &&
+                             type != QEvent::MouseButtonRelease))
+    return;
+  const auto* mouse = static_cast<QMouseEvent*>(event);
+  const QPoint at = mouse->position().toPoint();
+  if (type == QEvent::MouseMove) {
+    QMetaObject::invokeMethod(posture, "pbDessin2MouseMove", Q_ARG(QObject*, box), Q_ARG(int, at.x()),
+                              Q_ARG(int, at.y()));
+    return;
   }
-  const auto found = frames.constFind(name.toLower());
-  return found != frames.cend() ? found->data() : nullptr;
+  QMetaObject::invokeMethod(posture, type == QEvent::MouseButtonPress ? "pbDessin2MouseDown" : "pbDessin2MouseUp",
+                            Q_ARG(QObject*, box), Q_ARG(int, static_cast<int>(mouse->button())),
+                            Q_ARG(int, at.x()), Q_ARG(int, at.y()));
 }
 
 }  // namespace
@@ -114,6 +111,7 @@ void TfmAnalyse::FormCreate() {
   for (QObject* o : {static_cast<QObject*>(ui_->pLigne), static_cast<QObject*>(ui_->pHauteur),
                      static_cast<QObject*>(ui_->pbDessin2)})
     o->installEventFilter(this);
+  ui_->pbDessin2->setMouseTracking(true);
   AttachNote(ui_->ed_Note);
 
   ui_->P_ParamDetail->setVisible(config_.ResultLight);
@@ -199,7 +197,7 @@ void TfmAnalyse::Dessine(int8_t slot, bool forPrint) {
   const bool lineShown = s.Kind != 'D' && zoom.factor == 1.0f;
   ui_->pLigne->setVisible(lineShown);
   ui_->pHauteur->setVisible(lineShown);
-  VDSetOutilsDraw(0, ui_->pHauteur->text().toFloat() / 100.0f, "", "");
+  LibrarySwitches::SetTools(0, ui_->pHauteur->text().toFloat() / 100.0f);
   SetColours(forPrint);
   if (s.DisplayMode == 2) {
     VDIsoSetPc(s.IsoPc1, s.IsoPc2, s.IsoPc3);
@@ -335,7 +333,10 @@ bool TfmAnalyse::eventFilter(QObject* watched, QEvent* event) {
     pHauteurDblClick();
     return true;
   }
-  if (watched == ui_->pbDessin2 && event->type() == QEvent::MouseButtonPress) pbDessin2Click();
+  if (watched == ui_->pbDessin2) {
+    if (event->type() == QEvent::MouseButtonPress) pbDessin2Click();
+    PassMouseToPostureView(watched, event);
+  }
   if (auto* memo = qobject_cast<QPlainTextEdit*>(watched)) {
     if (event->type() == QEvent::FocusOut) ed_NoteExit(memo);
     if (event->type() == QEvent::KeyPress)

@@ -3,14 +3,12 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include "footprint/foot_loads.h"
 #include "footprint/tfm_analyse.h"
 #include "footprint/ui_tfm_analyse.h"
 #include "footprint/value_format.h"
-#include "platform/db/table.h"
 #include "shell/configuration.h"
-#include "shell/number_text.h"
 #include "shell/t_mesures.h"
-#include "shell/tf_data.h"
 #include "vardbox.h"
 
 namespace vard99 {
@@ -21,23 +19,6 @@ constexpr int kPanelGap = 5;
 
 QString Text(const std::string& format, double value) {
   return QString::fromStdString(FormatValue(format, value));
-}
-
-// The weight of the examination `examKey` in kg, read from its own row; 0 when empty,
-// unreadable or missing.
-float ExamWeight(TF_Data* data, int32_t examKey) {
-  namespace db = platform::db;
-  if (data == nullptr || examKey <= 0) return 0;
-  db::Table exam(data->DB);
-  if (!exam.open("Examen") ||
-      !exam.setFilter({{"PK_EXA", db::Condition::Op::Equal, db::Value(int64_t{examKey})}}) ||
-      exam.isEmpty())
-    return 0;
-  try {
-    return SafeStrToFloat(exam.field("POIDS").asString());
-  } catch (const ConvertError&) {
-    return 0;
-  }
 }
 
 }  // namespace
@@ -85,32 +66,12 @@ void TfmAnalyse::ShowFootResults(const TMesureSlot& s) {
   TMesures* m = Mesures();
   const int h = ui_->pDessin2->height();
   if (h != 0) m->SplitRatio = static_cast<float>(ui_->pLigne->y()) / static_cast<float>(h);
-  const std::string surface = SurfaceFormat();
-  const float weight = ExamWeight(data_, s.ExamKey);
-  struct FootFields {
-    QLineEdit *upperSurface, *upperThrust, *upperShare, *lowerSurface, *lowerThrust, *lowerShare,
-        *totalSurface, *totalThrust;
-    QLabel* load;
-  };
   const FootFields feet[] = {
       {ui_->T_GHS, ui_->T_GHP, ui_->T_GHR, ui_->T_GBS, ui_->T_GBP, ui_->T_GBR, ui_->T_GTS,
        ui_->T_GTP, ui_->Poids_G},
       {ui_->T_DHS, ui_->T_DHP, ui_->T_DHR, ui_->T_DBS, ui_->T_DBP, ui_->T_DBR, ui_->T_DTS,
        ui_->T_DTP, ui_->Poids_D}};
-  for (uint8_t foot = 1; foot <= 2; ++foot) {
-    const FootFields& f = feet[foot - 1];
-    TRepartResult a, b;
-    VDResultRepart(s.AcqKey, static_cast<uint16_t>(s.CurrentImage), foot, m->SplitRatio, &a, &b);
-    f.upperSurface->setText(Text(surface, a.Surface));
-    f.upperThrust->setText(Text("%5.0f", a.LoadShare));
-    f.upperShare->setText(Text("%5.0f", a.PartShare));
-    f.lowerSurface->setText(Text(surface, b.Surface));
-    f.lowerThrust->setText(Text("%5.0f", b.LoadShare));
-    f.lowerShare->setText(Text("%5.0f", b.PartShare));
-    f.totalSurface->setText(Text(surface, a.Surface + b.Surface));
-    f.totalThrust->setText(Text("%5.0f", a.LoadShare + b.LoadShare));
-    f.load->setText(Text("%5.0f", weight * (a.LoadShare + b.LoadShare) * 0.01));
-  }
+  ShowFootLoads(feet, s.AcqKey, s.CurrentImage, m->SplitRatio, ExamWeight(data_, s.ExamKey));
 }
 
 void TfmAnalyse::ShowPostureResults(const TMesureSlot& s) {

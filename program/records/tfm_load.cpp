@@ -229,7 +229,7 @@ void TfmLoad::FormShow() {
   LibrarySwitches::Set(kSwitchStatoG, 1);
   LibrarySwitches::Set(kSwitchGaitLine, 0);
   LibrarySwitches::Set(kSwitchPhases, 0);
-  VDSetOutilsDraw(0, 0, "", "");
+  LibrarySwitches::SetTools(0, 0);
   auto* app = VardApplication::Instance();
   if (auto* options = app ? app->Window<TfmOptions>("TfmOptions") : nullptr) {
     const QColor background = options->SwatchColour("Shape0");

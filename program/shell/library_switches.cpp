@@ -20,4 +20,18 @@ std::optional<int32_t> LibrarySwitches::Last(uint16_t key) {
   return found->second;
 }
 
+std::optional<int32_t>& LibrarySwitches::tools() {
+  static std::optional<int32_t> flags;
+  return flags;
+}
+
+void LibrarySwitches::SetTools(int32_t flags, float lineHeight) {
+  tools() = flags;
+  VDSetOutilsDraw(flags, lineHeight, "", "");
+}
+
+std::optional<int32_t> LibrarySwitches::LastTools() {
+  return tools();
+}
+
 }  // namespace vard99

@@ -14,9 +14,14 @@ class LibrarySwitches {
   static int32_t Set(uint16_t key, int32_t value);
   // The last value set for the key, none before the first.
   static std::optional<int32_t> Last(uint16_t key);
+  // The drawing tools' flags and split-line height, without foot pictures; the flags
+  // are remembered as the switches are.
+  static void SetTools(int32_t flags, float lineHeight);
+  static std::optional<int32_t> LastTools();
 
  private:
   static std::map<uint16_t, int32_t>& values();
+  static std::optional<int32_t>& tools();
 };
 
 }  // namespace vard99

@@ -4,6 +4,7 @@
 #include "footprint/tfm_ana_dyn.h"
 #include "footprint/tfm_analyse.h"
 #include "footprint/tfm_select_zoom.h"
+#include "posture/tfm_ana_kelmo.h"
 #include "posture/tfm_calculs.h"
 #include "records/tfm_examen.h"
 #include "records/tfm_load.h"
@@ -46,7 +47,11 @@ const std::vector<WindowGroup>& LongLivedWindows() {
          [](Configuration& config) -> std::unique_ptr<QWidget> {
            return std::make_unique<TfmAnalyse>(config, VardApplication::Instance()->Data());
          }},
-        Entry<TfmAnaDyn>("TfmAnaDyn")},
+        Entry<TfmAnaDyn>("TfmAnaDyn"),
+        {"TfmAnaKelmo",
+         [](Configuration& config) -> std::unique_ptr<QWidget> {
+           return std::make_unique<TfmAnaKelmo>(config, VardApplication::Instance()->Data());
+         }}},
        10},
       // The confirmation and input box dialogs, and the practice identity, bound to the
       // data module's table.

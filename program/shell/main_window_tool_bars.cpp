@@ -127,7 +127,7 @@ QTimer* BuildMainWindowToolBars(TfmVardMain& window) {
        {"B_Calcul", "Calcul"}, {"B_Ana_Prem_Img", "|◀"},
        {"B_Ana_Img_Prec", "◀"}, {"B_Ana_Anime", "▶"},
        {"B_Ana_Img_Suiv", "▶|"}, {"B_Ana_Last_Img", "▶▶|"},
-       {"B_Ana_Filtre1", "Passe-bas", true}, {"B_Ana_Filtre2", "Passe-haut", true},
+       {"B_Ana_Filtre1", "PB", true}, {"B_Ana_Filtre2", "PH", true},
        {"B_Ana_Del", "Décharger"}, {"B_Twice", "2 pieds", true},
        {"B_LeftFoot", "G", true}, {"B_RightFoot", "D", true},
        {"sbtMesure", "Mesurer", true}, {"B_Ana_Zoom", "Zoom"},

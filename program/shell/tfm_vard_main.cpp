@@ -26,6 +26,7 @@
 #include "shell/main_window_menus.h"
 #include "shell/main_window_popups.h"
 #include "shell/main_window_tool_bars.h"
+#include "shell/measure_views.h"
 #include "shell/patient_page_binding.h"
 #include "shell/t_mesures.h"
 #include "shell/table_texts.h"
@@ -233,6 +234,7 @@ void TfmVardMain::FormShow() {
   }
   control<QLabel>("lPatKG")->setText(config_.Units.Weight);
   control<QLabel>("lPatm")->setText(config_.Units.Height);
+  measure_views::CallWindow("TfmAnaKelmo", "MajUnites");
   for (const char* name : kAcquisitionControls)
     control<QWidget>(name)->setEnabled(config_.AcquisitionsEnabled);
   const bool portSet =

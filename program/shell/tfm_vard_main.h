@@ -67,6 +67,12 @@ enum class MainPopup { Mesure, PaintBox, Graph };
 
 class TfmVardMain : public QMainWindow, public platform::MessageReceiver {
   Q_OBJECT
+  // The views read and set the drawing's zoom, and read the closing and Ctrl notes, by name.
+  Q_PROPERTY(short ZoomOffsetX MEMBER ZoomOffsetX)
+  Q_PROPERTY(short ZoomOffsetY MEMBER ZoomOffsetY)
+  Q_PROPERTY(float ZoomFactor MEMBER ZoomFactor)
+  Q_PROPERTY(bool Closing MEMBER Closing)
+  Q_PROPERTY(bool CtrlHeld MEMBER CtrlHeld)
 
  public:
   // `data` is the database module (none for a frame without records).

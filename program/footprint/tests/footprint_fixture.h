@@ -4,6 +4,7 @@
 // views reach them by name.
 #pragma once
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
@@ -33,6 +34,25 @@ class AnalysisControls : public QWidget {
       make<QCheckBox>(name);
     for (const char* name : {"B_LeftFoot", "B_RightFoot", "B_Twice"})
       make<QPushButton>(name)->setCheckable(true);
+    for (const char* name : {"B_Ana_Filtre1", "B_Ana_Filtre2", "B_Graph_Filtre1", "B_Graph_Filtre2",
+                             "b_export"})
+      make<QPushButton>(name)->setCheckable(true);
+    for (const char* name : {"B_Ana_Filtre1", "B_Graph_Filtre1"}) findChild<QPushButton*>(name)->setText("PB");
+    for (const char* name : {"B_Ana_Filtre2", "B_Graph_Filtre2"}) findChild<QPushButton*>(name)->setText("PH");
+    make<QPushButton>("B_Graph_PPro");
+    // The graph page's slot markers, each in its slot colour, with its button inside.
+    const QColor colours[] = {Qt::red, Qt::blue, Qt::darkGreen, Qt::magenta};
+    auto* slotButtons = new QButtonGroup(this);
+    for (int n = 1; n <= 4; ++n) {
+      auto* marker = make<QFrame>(("P_Graph_" + std::to_string(n)).c_str());
+      QPalette palette = marker->palette();
+      palette.setColor(QPalette::Window, colours[n - 1]);
+      marker->setPalette(palette);
+      auto* button = new QPushButton(marker);
+      button->setObjectName(QString::fromStdString("B_Graph_" + std::to_string(n)));
+      button->setCheckable(true);
+      slotButtons->addButton(button);
+    }
     make<QFrame>("P_Fond")->resize(800, 600);
     make<QWidget>("TB_Analyse");
     auto* timer = new QTimer(this);

@@ -174,9 +174,8 @@ TEST_P(PostureReports, TheReferenceLineNamesTheBaseAndTheFilterDown) {
                   "Centre du Polygone", "Centre Plate Forme"});
   base->setCurrentIndex(3);
   app_->AdoptWindow("TfmAnaKelmo", std::move(kelmo));
-  auto* low = new QPushButton("PB", controls_);
-  low->setObjectName("B_Ana_Filtre1");
-  low->setCheckable(true);
+  auto* low = controls_->findChild<QPushButton*>("B_Ana_Filtre1");
+  ASSERT_NE(low, nullptr);
   low->setChecked(true);
   report::Report* r = reports().PrepareCouplageReport();
   const QString pdf = folder_.filePath("ref.pdf");

@@ -1,0 +1,349 @@
+// The drawing routine of the coupled and posture views: the paths of the shown slots
+// over the current slot's footprint, into a window, the hand-over file or the
+// clipboard; the slot colour test; and the drawing area's mouse (measuring tools, zoom
+// rectangle, pan), which the other footprint views pass on here.
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QTimer>
+#include <cmath>
+
+#include "footprint/main_window_link.h"
+#include "footprint/settings_swatches.h"
+#include "footprint/value_format.h"
+#include "platform/paint_box.h"
+#include "posture/posture_norms.h"
+#include "posture/tfm_ana_kelmo.h"
+#include "posture/ui_tfm_ana_kelmo.h"
+#include "shell/library_switches.h"
+#include "shell/t_mesures.h"
+#include "vardbox.h"
+
+namespace vard99 {
+
+namespace {
+
+using footprint::AppWindow;
+using footprint::MainTicked;
+
+// The library's display switches this drawing sets.
+enum Switch : uint16_t {
+  kStatoDora = 9,
+  kLeftFoot = 10,
+  kRightFoot = 11,
+  kIsoContours = 14,
+  kFootAxes = 17,
+  kNoPoints = 21,
+  kStatoGlobal = 26,
+  kStatoCentreOfGravity = 29,
+};
+
+// The drawing tools' flags.
+enum ToolFlag : int32_t {
+  kEllipse = 1,
+  kGrid = 2,
+  kReferenceAxes = 8,
+  kSlope = 16,
+  kFeet = 32,
+  kReferencePoints = 64,
+  kNormBox = 128,
+};
+
+constexpr int kSequenceView = 6;
+constexpr int kPlatformCentre = 4;
+constexpr int kSmallestZoomDrag = 20;
+constexpr float kLargestZoom = 100.0f;
+
+bool ZoomedKind(const TMesureSlot& s) {
+  return s.DisplayMode == 3 && (s.Kind == 'C' || s.Kind == 'P');
+}
+
+void Repaint(QObject* box) {
+  if (auto* paintBox = qobject_cast<platform::PaintBox*>(box)) {
+    paintBox->drawNow();
+  } else if (auto* widget = qobject_cast<QWidget*>(box)) {
+    widget->update();
+  }
+}
+
+QTimer* AnimationTimer() {
+  return footprint::MainControl<QTimer>("timerAnime");
+}
+
+}  // namespace
+
+int TfmAnaKelmo::CouleurMesure(int slot, int print) const {
+  const QString n = QString::number(slot);
+  const auto* marker = footprint::MainControl<QWidget>(("P_Graph_" + n).toLatin1().constData());
+  if (marker == nullptr || marker->isHidden()) return -1;
+  if (print == 1) {
+    const QWidget* options = AppWindow("TfmOptions");
+    return options != nullptr ? static_cast<int>(SwatchColour(*options, "SiLigne" + n)) : 0;
+  }
+  return static_cast<int>(LibraryColour(marker->palette().color(QPalette::Window)));
+}
+
+void TfmAnaKelmo::SetColours(bool print) {
+  const QWidget* options = AppWindow("TfmOptions");
+  const QString prefix = print ? QStringLiteral("si") : QStringLiteral("Shape");
+  // Swatch number -> library palette entry: background, texts, axes.
+  constexpr std::pair<int, uint8_t> kEntries[] = {{0, 0}, {21, 101}, {22, 102}};
+  for (const auto& [number, entry] : kEntries)
+    VDSetColor(entry, SwatchColour(*options, prefix + QString::number(number)));
+}
+
+void TfmAnaKelmo::FillBuffers(int slot, bool all, bool print) {
+  const QWidget* options = AppWindow("TfmOptions");
+  const TMesures* m = Mesures();
+  const QString set = print ? QStringLiteral("si") : QStringLiteral("sh");
+  for (int n = 1; n <= 4; ++n) {
+    const int i = n - 1;
+    const QString number = QString::number(n);
+    const auto tool = static_cast<int32_t>(SwatchColour(*options, set + "Outil" + number));
+    if (all) {
+      pathColours_[i] = CouleurMesure(n, print ? 1 : 0);
+      toolColours_[i] = tool;
+    } else if (n == slot) {
+      pathColours_[i] = static_cast<int32_t>(SwatchColour(*options, set + "Ligne" + number));
+      toolColours_[i] = tool;
+    } else {
+      pathColours_[i] = -1;
+    }
+    const TMesureSlot& s = m->Slot(n);
+    images_[i] = static_cast<uint16_t>(s.AcqKey > 0 ? s.CouplingIndex : 0);
+    normKeys_[i] = posture_norms::Key(n);
+  }
+}
+
+void TfmAnaKelmo::Dessine(int slot, bool all, int output) {
+  const QWidget* options = AppWindow("TfmOptions");
+  TMesures* m = Mesures();
+  if (options == nullptr || m == nullptr || slot < 1 || slot > 4) return;
+  const footprint::Zoom zoom = footprint::MainZoom();
+  ShowMarkersAndLine();
+
+  if (footprint::AppWindowVisible("TfmAnaSeq")) {
+    LibrarySwitches::Set(kStatoGlobal, 0);
+    LibrarySwitches::Set(kLeftFoot, MainTicked("B_LeftFoot") ? 1 : 0);
+    LibrarySwitches::Set(kRightFoot, MainTicked("B_RightFoot") ? 1 : 0);
+    LibrarySwitches::Set(kStatoCentreOfGravity, 0);
+    LibrarySwitches::Set(kFootAxes, 0);
+    LibrarySwitches::Set(kStatoDora, 0);
+    LibrarySwitches::SetTools(0, 0.0f);
+  } else {
+    const auto on = [](const QCheckBox* box) { return box->isChecked() ? 1 : 0; };
+    LibrarySwitches::Set(kStatoGlobal, on(ui_->cbStato));
+    LibrarySwitches::Set(kLeftFoot, on(ui_->cbStatoPied));
+    LibrarySwitches::Set(kRightFoot, on(ui_->cbStatoPied));
+    LibrarySwitches::Set(kStatoCentreOfGravity, on(ui_->cbCG));
+    LibrarySwitches::Set(kNoPoints, 1 - on(ui_->cbRisque));
+    LibrarySwitches::Set(kFootAxes, on(ui_->cbAxes));
+    LibrarySwitches::Set(kStatoDora, on(ui_->cbStatoDora));
+    int32_t flags = 0;
+    const std::pair<const QCheckBox*, int32_t> tools[] = {
+        {ui_->cbEllipse, kEllipse}, {ui_->cbGrille, kGrid},
+        {ui_->cbRef, kReferenceAxes | kReferencePoints}, {ui_->cbPente, kSlope},
+        {ui_->cbPied, kFeet}, {ui_->cbNormes, kNormBox}};
+    for (const auto& [box, flag] : tools)
+      if (box->isChecked()) flags |= flag;
+    LibrarySwitches::SetTools(flags, ui_->pHauteur->text().toFloat() / 100.0f);
+  }
+
+  const bool print = output != kOutputWindow;
+  SetColours(print);
+  FillBuffers(slot, all, print);
+  const auto base = static_cast<uint8_t>(ui_->cbBaseAna->currentIndex());
+  VDDrawMultiCG(images_.data(), pathColours_.data(), toolColours_.data(), normKeys_.data(),
+                m->Slot(m->CurrentSlot).AcqKey, static_cast<uint16_t>(zoom.offsetX),
+                static_cast<uint16_t>(zoom.offsetY), zoom.factor, base, static_cast<uint8_t>(output));
+  if (ui_->cbPied->isChecked() || m->CurrentView == kSequenceView) DrawFootprint(slot);
+}
+
+void TfmAnaKelmo::DrawFootprint(int slot) {
+  const TMesures* m = Mesures();
+  const TMesureSlot& s = m->Slot(slot);
+  if (ui_->cbBaseAna->currentIndex() == kPlatformCentre) VDCenter(s.AcqKey, 0);
+  if (s.DisplayMode == 2) {
+    VDIsoSetPc(s.IsoPc1, s.IsoPc2, s.IsoPc3);
+    const auto* bordIso = AppWindow("TfmOptions")->findChild<QCheckBox*>(QStringLiteral("BordIso"));
+    LibrarySwitches::Set(kIsoContours, bordIso != nullptr && bordIso->isChecked() ? 1 : 0);
+  } else if (m->Slot(m->CurrentSlot).DisplayMode == 3) {
+    LibrarySwitches::Set(kIsoContours, 1);
+  }
+  VDDraw(s.AcqKey, static_cast<uint16_t>(s.CurrentImage), 0, s.DisplayMode);
+}
+
+void TfmAnaKelmo::pbDessin2Paint(platform::PaintBox* sender) {
+  TMesures* m = Mesures();
+  if (sender == nullptr || m == nullptr || footprint::MainClosing()) return;
+  // The library draws into the box itself, over its whole rectangle.
+  sender->ensureSize();
+  VDInitDraw(sender, 0, 0, static_cast<uint16_t>(sender->height()),
+             static_cast<uint16_t>(sender->width()));
+  Dessine(m->CurrentSlot, true, kOutputWindow);
+}
+
+bool TfmAnaKelmo::ZoomMode(int button) const {
+  const TMesures* m = Mesures();
+  return (m != nullptr && ZoomedKind(m->Slot(m->CurrentSlot))) ||
+         (button == Qt::LeftButton && MainTicked("b_export"));
+}
+
+void TfmAnaKelmo::pbDessin2MouseDown(QObject* sender, int button, int x, int y) {
+  auto* box = qobject_cast<QWidget*>(sender);
+  if (box == nullptr || Mesures() == nullptr) return;
+  if (!ZoomMode(button)) {
+    VDMesureSet(x + box->x(), y + box->y());
+    return;
+  }
+  VDMesureHide();
+  VDMesureClear();
+  QTimer* timer = AnimationTimer();
+  timerWasRunning_ = timer != nullptr && timer->isActive();
+  if (timer != nullptr) timer->stop();
+  dragging_ = true;
+  dragButton_ = button;
+  dragStart_ = dragEnd_ = QPoint(x, y);
+  // The cursor stays over the drawing area while the drag runs.
+  box->grabMouse();
+  if (button != Qt::LeftButton) return;
+  footprint::Zoom zoom = footprint::MainZoom();
+  savedOffsetX_ = zoom.offsetX;
+  savedOffsetY_ = zoom.offsetY;
+  if (zoom.factor != 0) {
+    zoom.offsetX = static_cast<int16_t>(zoom.offsetX + std::lround(x / zoom.factor));
+    zoom.offsetY = static_cast<int16_t>(zoom.offsetY + std::lround(y / zoom.factor));
+    footprint::SetMainZoom(zoom);
+  }
+  QWidget& band = Band(box->parentWidget());
+  band.setGeometry(QRect(box->pos() + dragStart_, QSize(1, 1)));
+  band.show();
+  band.raise();
+}
+
+QWidget& TfmAnaKelmo::Band(QWidget* over) {
+  if (!band_) {
+    band_ = new QWidget(over);
+    band_->setObjectName(QStringLiteral("zoomBand"));
+    band_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    band_->setStyleSheet(QStringLiteral("border: 1px solid white; background: transparent"));
+  }
+  if (band_->parentWidget() != over) band_->setParent(over);
+  return *band_;
+}
+
+void TfmAnaKelmo::pbDessin2MouseMove(QObject* sender, int x, int y) {
+  auto* box = qobject_cast<QWidget*>(sender);
+  TMesures* m = Mesures();
+  if (box == nullptr || m == nullptr) return;
+  if (dragging_ && dragButton_ == Qt::LeftButton) {
+    dragEnd_ = QPoint(x, y);
+    Band(box->parentWidget()).setGeometry(DragRect().translated(box->pos()));
+    return;
+  }
+  if (dragging_) {
+    footprint::Zoom zoom = footprint::MainZoom();
+    zoom.offsetX = static_cast<int16_t>(zoom.offsetX + dragEnd_.x() - x);
+    zoom.offsetY = static_cast<int16_t>(zoom.offsetY + dragEnd_.y() - y);
+    footprint::SetMainZoom(zoom);
+    dragEnd_ = QPoint(x, y);
+    return;
+  }
+  const TMesureSlot& s = m->Slot(m->CurrentSlot);
+  if (s.AcqKey <= 0) return;
+  VDMesureMove(x + box->x(), y + box->y());
+  const double value = VDGetValue(s.AcqKey, s.CurrentImage, s.Foot, x, y);
+  const QString text = QString::fromStdString(FormatValue(PressureFormat(), value));
+  QLineEdit* field = s.Kind == 'C' ? ui_->edVal
+                     : s.Kind == 'T'
+                         ? footprint::ControlOf<QLineEdit>(AppWindow("TfmAnaDrov"), "edValCurseur")
+                         : footprint::ControlOf<QLineEdit>(AppWindow("TfmAnalyse"), "edVal");
+  if (field != nullptr) field->setText(text);
+}
+
+void TfmAnaKelmo::pbDessin2MouseUp(QObject* sender, int button, int, int) {
+  auto* box = qobject_cast<QWidget*>(sender);
+  TMesures* m = Mesures();
+  if (box == nullptr || m == nullptr) return;
+  if (QWidget::mouseGrabber() == box) box->releaseMouse();
+  if (!dragging_) return;
+  TMesureSlot& current = m->Slot(m->CurrentSlot);
+  if (MainTicked("b_export")) {
+    dragging_ = false;
+    if (band_) band_->hide();
+    QWidget* main = footprint::MainWindow();
+    if (main != nullptr && main->metaObject()->indexOfMethod("popRealSizeClick(QObject*)") >= 0)
+      QMetaObject::invokeMethod(main, "popRealSizeClick", Q_ARG(QObject*, sender));
+    footprint::ResetMainZoom();
+    Repaint(sender);
+  } else if (ZoomedKind(current)) {
+    EndZoomDrag(qobject_cast<platform::PaintBox*>(box), dragButton_);
+    Repaint(sender);
+  }
+  Q_UNUSED(button);
+  const bool real = footprint::MainZoom().factor == 1.0f;
+  if (current.Kind == 'C') {
+    ui_->pLigne->setVisible(ui_->cbAxes->isChecked() && real);
+    ui_->pHauteur->setVisible(ui_->cbAxes->isChecked() && real);
+  } else if (QWidget* single = AppWindow("TfmAnalyse")) {
+    for (const char* name : {"pLigne", "pHauteur"})
+      if (auto* w = footprint::ControlOf<QWidget>(single, name)) w->setVisible(real);
+  }
+}
+
+void TfmAnaKelmo::EndZoomDrag(platform::PaintBox* box, int button) {
+  TMesures* m = Mesures();
+  dragging_ = false;
+  if (band_) band_->hide();
+  QTimer* timer = AnimationTimer();
+  if (button == Qt::LeftButton) {
+    footprint::Zoom zoom = footprint::MainZoom();
+    int w = dragEnd_.x() - dragStart_.x();
+    if (w < 0) {
+      zoom = {};
+    } else {
+      w = std::max(std::abs(dragEnd_.x() - dragStart_.x()), std::abs(dragEnd_.y() - dragStart_.y()));
+      const int width = box != nullptr ? box->width() : 0;
+      if (w > kSmallestZoomDrag && zoom.factor < kLargestZoom) {
+        zoom.factor *= static_cast<float>(width) / static_cast<float>(w);
+      } else {
+        zoom.offsetX = savedOffsetX_;
+        zoom.offsetY = savedOffsetY_;
+      }
+    }
+    footprint::SetMainZoom(zoom);
+    if (w != 0 && m->Slot(m->CurrentSlot).Kind == 'C')
+      for (int n = 1; n <= 4; ++n)
+        if (m->Slot(n).Kind == 'C') m->Slot(n).DisplayMode = 3;
+  }
+  if (timer != nullptr && timerWasRunning_) timer->start();
+}
+
+bool TfmAnaKelmo::PaintBoxEvent(QObject* box, QEvent* event) {
+  const auto* mouse = static_cast<QMouseEvent*>(event);
+  switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+      pbDessin2Click();
+      const QPoint at = mouse->position().toPoint();
+      pbDessin2MouseDown(box, static_cast<int>(mouse->button()), at.x(), at.y());
+      return false;
+    }
+    case QEvent::MouseMove: {
+      const QPoint at = mouse->position().toPoint();
+      pbDessin2MouseMove(box, at.x(), at.y());
+      return false;
+    }
+    case QEvent::MouseButtonRelease: {
+      const QPoint at = mouse->position().toPoint();
+      pbDessin2MouseUp(box, static_cast<int>(mouse->button()), at.x(), at.y());
+      return false;
+    }
+    default:
+      return QWidget::eventFilter(box, event);
+  }
+}
+
+}  // namespace vard99

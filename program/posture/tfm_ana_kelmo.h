@@ -1,0 +1,149 @@
+// The combined posture and footprint view, docked on the Analyse page for coupled
+// measurements: the footprint of the current slot under the centre-of-pressure paths of
+// every shown slot, the posture parameters with their norm marks, the load of each
+// foot above and below a movable split line, the base of analysis, the display options,
+// the posture filters and the unloading of slots. Its drawing routine, its slot colour
+// test and its drawing-area mouse handlers serve the whole program.
+#pragma once
+
+#include <QPoint>
+#include <QPointer>
+#include <QRect>
+#include <QWidget>
+#include <array>
+#include <cstdint>
+#include <memory>
+
+class QAbstractButton;
+class QLabel;
+
+namespace platform {
+class PaintBox;
+}
+
+namespace Ui {
+class TfmAnaKelmo;
+}
+
+namespace vard99 {
+
+struct Configuration;
+class TF_Data;
+class TMesures;
+struct TMesureSlot;
+
+// Where Dessine draws.
+enum PostureOutput : uint8_t { kOutputWindow = 0, kOutputFile = 1, kOutputClipboard = 2 };
+
+class TfmAnaKelmo : public QWidget {
+  Q_OBJECT
+
+ public:
+  // `data` is the database module; without it the examination weight is not read.
+  explicit TfmAnaKelmo(Configuration& config, TF_Data* data = nullptr, QWidget* parent = nullptr);
+  ~TfmAnaKelmo() override;
+
+  // The model the view shows; the main window's when none is given.
+  void setMeasures(TMesures* measures) { measures_ = measures; }
+  TMesures* Mesures() const;
+
+  // The paths of every shown slot (all) or of the given slot alone, and the given slot's
+  // footprint, into the window of the last VDInitDraw, the hand-over file or the clipboard.
+  Q_INVOKABLE void Dessine(int slot, bool all, int output);
+  // The colour of slot n's path; -1 when the slot is not shown. print: 1 the print colours.
+  Q_INVOKABLE int CouleurMesure(int slot, int print) const;
+  // The current slot and every shown slot into the sender's paint box.
+  void pbDessin2Paint(platform::PaintBox* sender);
+  // The drawing area's mouse: measuring tools, zoom rectangle and pan. Other views pass
+  // their own paint box as the sender; x and y are in the sender's pixels.
+  Q_INVOKABLE void pbDessin2MouseDown(QObject* sender, int button, int x, int y);
+  Q_INVOKABLE void pbDessin2MouseMove(QObject* sender, int x, int y);
+  Q_INVOKABLE void pbDessin2MouseUp(QObject* sender, int button, int x, int y);
+
+  Q_INVOKABLE void AfficheResultats();
+  Q_INVOKABLE void MajUnites();
+  void MajBoutons(bool keepMarkers);
+  Q_INVOKABLE void RefreshSlotButtons(int keepMarkers) { MajBoutons(keepMarkers != 0); }
+  Q_INVOKABLE void AppliqueFiltre(QObject* sender);
+  Q_INVOKABLE void DechargeMesure();
+  Q_INVOKABLE void MajReperes();
+  Q_INVOKABLE void B_MesClick(QObject* sender);
+  Q_INVOKABLE void B_MesMouseDown(QObject* sender, int button, int modifiers, int x, int y);
+  void cbBaseAnaChange();
+  void cbStatoClick();
+  void cbAxesClick();
+  void cbRefClick();
+  void B_CGClick();
+  void tbSpeedChange();
+  // The split line dropped at height y of the drawing area, and back in the middle.
+  void pLigneEndDrag(int y);
+  void pHauteurDblClick();
+  void pbColorPaint(platform::PaintBox& box);
+  void pbDessin2Click();
+  Q_INVOKABLE void FormResize();
+
+  // The rectangle of the last zoom drag, in paint-box pixels (the save at real size
+  // reads it).
+  QRect DragRect() const { return QRect(dragStart_, dragEnd_).normalized(); }
+  bool Dragging() const { return dragging_; }
+  // The path and tool colours last passed to the library, one per slot.
+  const std::array<int32_t, 4>& PathColours() const { return pathColours_; }
+  const std::array<int32_t, 4>& ToolColours() const { return toolColours_; }
+
+  template <typename Control>
+  Control* control(const char* name) const {
+    return findChild<Control*>(QString::fromLatin1(name));
+  }
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void FormCreate();
+  void FormShow();
+  void ClearResults();
+  void ShowPostureValues(int slot, const TMesureSlot& s);
+  void ShowAcquisition(const TMesureSlot& s);
+  // The posture results of slots 1 to 4 computed anew about the chosen base.
+  void RecomputeSlots();
+  // The main window's show routine and the repaint of its current page.
+  void ShowAndRefresh();
+  void ShowMarkersAndLine();
+  void PlaceSplitLine(int y, int percent);
+  // The path colours (screen or print set) and the four buffers of the drawing.
+  void SetColours(bool print);
+  void FillBuffers(int slot, bool all, bool print);
+  void DrawFootprint(int slot);
+  // Zoom-mode drags.
+  bool ZoomMode(int button) const;
+  void EndZoomDrag(platform::PaintBox* box, int button);
+  bool PaintBoxEvent(QObject* box, QEvent* event);
+  void SelectSlot(int slot);
+
+  Configuration& config_;
+  TF_Data* data_ = nullptr;
+  TMesures* measures_ = nullptr;
+  std::unique_ptr<Ui::TfmAnaKelmo> ui_;
+  // The library reads these until the next coupled drawing: they live with the view.
+  std::array<uint16_t, 4> images_{};
+  std::array<int32_t, 4> pathColours_{};
+  std::array<int32_t, 4> toolColours_{};
+  std::array<int32_t, 4> normKeys_{};
+  // The drag under way in the drawing area.
+  bool draggingLine_ = false;
+  bool dragging_ = false;
+  int dragButton_ = 0;
+  bool timerWasRunning_ = false;
+  int16_t savedOffsetX_ = 0, savedOffsetY_ = 0;
+  QPoint dragStart_, dragEnd_;
+  // The repainted rubber band over the drawing area while a zoom rectangle is drawn;
+  // it goes over the paint box of whichever view passes the drag on.
+  QPointer<QWidget> band_;
+  // The single footprint view, whose handlers edit and store the note.
+  QPointer<QObject> noteHandler_;
+  QWidget& Band(QWidget* over);
+};
+
+}  // namespace vard99

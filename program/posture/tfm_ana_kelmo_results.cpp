@@ -1,0 +1,143 @@
+// The values of the combined posture view for the current slot: posture parameters with
+// their norm marks, the acquisition fields, the footprint of the current image and the
+// load of each foot on both sides of the split line.
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include "footprint/foot_loads.h"
+#include "footprint/value_format.h"
+#include "posture/posture_norms.h"
+#include "posture/t_normes.h"
+#include "posture/tfm_ana_kelmo.h"
+#include "posture/ui_tfm_ana_kelmo.h"
+#include "shell/configuration.h"
+#include "shell/t_mesures.h"
+#include "vardbox.h"
+
+namespace vard99 {
+
+namespace {
+
+QString Text(const std::string& format, double value) {
+  return QString::fromStdString(FormatValue(format, value));
+}
+
+}  // namespace
+
+void TfmAnaKelmo::ClearResults() {
+  for (QLineEdit* field : findChildren<QLineEdit*>()) field->clear();
+  for (QLabel* value : {ui_->lSurface, ui_->lLongueur, ui_->lXMoyen, ui_->lYMoyen, ui_->lEcartTypeX,
+                        ui_->lEcartTypeY, ui_->lLFS, ui_->lVFY, ui_->lVitMoy, ui_->lVarVit,
+                        ui_->lXmoy_CG, ui_->lYmoy_CG, ui_->lSurf_CG, ui_->lLong_CG, ui_->lVitMoy_CG,
+                        ui_->lAn02x_CG, ui_->lAn02y_CG, ui_->lSituation, ui_->Poids_G, ui_->Poids_D})
+    value->clear();
+  for (QLabel* label : {ui_->LabelSurf, ui_->LabelLong, ui_->LabelXMoy, ui_->LabelYMoy, ui_->LabelLFS,
+                        ui_->LabelVFY, ui_->LabelVarVit, ui_->lSurface, ui_->lLongueur, ui_->lXMoyen,
+                        ui_->lYMoyen, ui_->lLFS, ui_->lVFY, ui_->lVarVit})
+    label->setToolTip(QString());
+}
+
+void TfmAnaKelmo::AfficheResultats() {
+  TMesures* m = Mesures();
+  if (m == nullptr) return;
+  const int slot = m->CurrentSlot;
+  const TMesureSlot& s = m->Slot(slot);
+  if (m->LoadedCount == 0 || s.AcqKey <= 0) {
+    ClearResults();
+    return;
+  }
+  ShowPostureValues(slot, s);
+  ShowAcquisition(s);
+
+  TDoraResult image;
+  if (VDResult(s.AcqKey, static_cast<uint16_t>(s.CurrentImage), 0, &image) > 0) {
+    const std::string pressure = PressureFormat();
+    ui_->T_SurfaceT->setText(Text(SurfaceFormat(), image.Surface));
+    ui_->T_PMax->setText(Text(pressure, image.PMax));
+    ui_->T_PMoy->setText(Text(pressure, image.PMoy));
+  }
+  const int h = ui_->pbDessin2->height();
+  if (h != 0) m->SplitRatio = static_cast<float>(ui_->pLigne->y()) / static_cast<float>(h);
+  const FootFields feet[] = {
+      {ui_->T_GHS, ui_->T_GHP, ui_->T_GHR, ui_->T_GBS, ui_->T_GBP, ui_->T_GBR, ui_->T_GTS,
+       ui_->T_GTP, ui_->Poids_G},
+      {ui_->T_DHS, ui_->T_DHP, ui_->T_DHR, ui_->T_DBS, ui_->T_DBP, ui_->T_DBR, ui_->T_DTS,
+       ui_->T_DTP, ui_->Poids_D}};
+  // The slot's own examination: the shared cursor may stand on another one.
+  ShowFootLoads(feet, s.AcqKey, s.CurrentImage, m->SplitRatio, ExamWeight(data_, s.ExamKey));
+}
+
+void TfmAnaKelmo::ShowPostureValues(int slot, const TMesureSlot& s) {
+  const UnitLabels& u = config_.Units;
+  const float* v1 = s.PostureStats.Value;
+  const float* v2 = s.PostureSpectrum.Value;
+  const QString percent = QStringLiteral(" %");
+  struct Value {
+    QLabel* label;
+    QLabel* caption;  // the normed parameters' caption, else none
+    double value;
+    const char* format;
+    QString unit;
+    int norm;  // -1: no norm
+  };
+  const Value values[] = {
+      {ui_->lSurface, ui_->LabelSurf, v1[1], "%.01f", u.Area, kNormSurface},
+      {ui_->lLongueur, ui_->LabelLong, v1[0], "%.01f", u.Length, kNormLength},
+      {ui_->lXMoyen, ui_->LabelXMoy, v1[11], "%.01f", u.Length, kNormMeanX},
+      {ui_->lYMoyen, ui_->LabelYMoy, v1[12], "%.01f", u.Length, kNormMeanY},
+      {ui_->lEcartTypeX, nullptr, v1[22], "%.01f", u.Length, -1},
+      {ui_->lEcartTypeY, nullptr, v1[23], "%.01f", u.Length, -1},
+      {ui_->lLFS, ui_->LabelLFS, v1[25], "%.02f", QString(), kNormLfs},
+      {ui_->lVFY, ui_->LabelVFY, v1[24], "%.02f", QString(), kNormVfy},
+      {ui_->lVitMoy, nullptr, v1[2], "%.02f", u.Speed, -1},
+      {ui_->lVarVit, ui_->LabelVarVit, v1[26], "%.02f", u.Speed, kNormSpeedVariation},
+      {ui_->lXmoy_CG, nullptr, v1[36], "%.01f", u.Length, -1},
+      {ui_->lYmoy_CG, nullptr, v1[37], "%.01f", u.Length, -1},
+      {ui_->lSurf_CG, nullptr, v1[39], "%.01f", u.Area, -1},
+      {ui_->lLong_CG, nullptr, v1[38], "%.01f", u.Length, -1},
+      {ui_->lVitMoy_CG, nullptr, v1[40], "%.02f", u.Speed, -1},
+      {ui_->lAn02x_CG, nullptr, v2[0], "%.02f", QString(), -1},
+      {ui_->lAn02y_CG, nullptr, v2[1], "%.02f", QString(), -1},
+  };
+  for (const Value& value : values) {
+    QString text = QString::asprintf(value.format, value.value);
+    if (!value.unit.isEmpty()) text += QStringLiteral(" ") + value.unit;
+    if (value.label == ui_->lAn02x_CG || value.label == ui_->lAn02y_CG) text += percent;
+    value.label->setText(text);
+    if (value.norm < 0) continue;
+    const QString hint = posture_norms::Text(slot, value.norm);
+    value.caption->setToolTip(hint);
+    value.label->setToolTip(hint);
+    const bool inside = posture_norms::Inside(slot, value.norm, static_cast<float>(value.value));
+    value.label->setStyleSheet(inside ? QStringLiteral("color: black") : QStringLiteral("color: red"));
+  }
+}
+
+void TfmAnaKelmo::ShowAcquisition(const TMesureSlot& s) {
+  ui_->eType->setText(QString::fromStdString(s.ProtocolCode));
+  ui_->eDuration->setText(QString::number(s.DurationMs / 1000.0));
+  ui_->eFrequence->setText(QString::number(s.Frequency));
+  ui_->lSituation->setText(QString::fromStdString(s.StimulationLabel));
+  const QString note = QString::fromStdString(s.MeasureNoteLine);
+  if (ui_->ed_Note->toPlainText() != note) {
+    TMesures* m = Mesures();
+    const bool modified = m->NoteModified;
+    ui_->ed_Note->setPlainText(note);
+    m->NoteModified = modified;  // shown, not typed
+  }
+}
+
+void TfmAnaKelmo::MajUnites() {
+  const UnitLabels& u = config_.Units;
+  for (QLabel* label : {ui_->lbl_edVal, ui_->lbl_T_PMax, ui_->lbl_T_PMoy}) label->setText(u.Pressure);
+  ui_->lblSurfTotal->setText(u.Surface);
+  const QString surface = tr("Surface (%1)").arg(u.Surface);
+  for (QLabel* label : {ui_->lblHSG, ui_->lblBSG, ui_->lblTSG, ui_->lblHSD, ui_->lblBSD, ui_->lblTSD})
+    label->setText(surface);
+  const QString weight = tr("Poids (%1)").arg(u.Weight);
+  ui_->L_poidsG->setText(weight);
+  ui_->L_poidsD->setText(weight);
+}
+
+}  // namespace vard99
