@@ -1,5 +1,6 @@
-// Runs the benchmarks of a program and keeps each one's time per iteration, so that
-// the program can print its figure as a ratio to the floor measured in the same run.
+// Runs the benchmarks of a program and keeps each one's time per iteration (the median
+// when the runs are repeated), so that the program can print its figure as a ratio to
+// the floor measured in the same run.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -17,7 +18,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration) {
+      // With repetitions the median, which the reporter gives after the runs, holds.
+      if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median") {
         times_[run.run_name.function_name] = run.GetAdjustedRealTime();
       }
     }
