@@ -59,6 +59,9 @@ struct Practice {
         "('TESTB', 'Marc')");
     for (int exam = 0; exam < 2; ++exam)
       Run(base, "INSERT INTO \"Examen\" (\"FK_PAT\", \"INTITULE\") SELECT \"PK_PAT\", 'Bilan' FROM \"Patient\"");
+    // A practice's server keeps statistics of its tables (PostgreSQL's autovacuum does
+    // so within a minute of such a load); without them the planner scans by guess.
+    Run(base, "ANALYZE");
     config.ProgramFolder = fresh->folder();
     config.DatabaseAlias = vard99::kMainAlias;
     config.CreateAlias = false;
