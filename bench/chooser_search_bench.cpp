@@ -1,18 +1,23 @@
 // The measurement chooser on 100,000 patients of two examinations each: its showing and
 // "TES" typed into the name search until the first TESTA is current, as a ratio to the
 // same engine's indexed query of one page of patients at that name. SQLite always;
-// PostgreSQL when the test server is configured (VARD_PG_*).
+// PostgreSQL when the test server is configured (VARD_PG_*). Once per engine, outside the
+// timing, the patient grid is drawn after the search: it may read at most two pages.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QIdentityProxyModel>
 #include <QString>
+#include <QTableView>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "maintenance/schema/test_database.h"
 #include "platform/db/db.h"
+#include "platform/db/table_model.h"
 #include "platform/prompt.h"
 #include "ratio_reporter.h"
 #include "records/tfm_load.h"
@@ -25,6 +30,8 @@ namespace db = platform::db;
 
 constexpr int kPatients = 100000;
 constexpr int kPageRows = 100;
+constexpr int kMaxGridPages = 2;
+constexpr int kRuns = 5;
 
 void Fail(const std::string& what) {
   std::fprintf(stderr, "%s\n", what.c_str());
@@ -52,6 +59,9 @@ struct Practice {
         "('TESTB', 'Marc')");
     for (int exam = 0; exam < 2; ++exam)
       Run(base, "INSERT INTO \"Examen\" (\"FK_PAT\", \"INTITULE\") SELECT \"PK_PAT\", 'Bilan' FROM \"Patient\"");
+    // A practice's server keeps statistics of its tables (PostgreSQL's autovacuum does
+    // so within a minute of such a load); without them the planner scans by guess.
+    Run(base, "ANALYZE");
     config.ProgramFolder = fresh->folder();
     config.DatabaseAlias = vard99::kMainAlias;
     config.CreateAlias = false;
@@ -76,15 +86,35 @@ Practice* PracticeOf(db::Engine engine) {
   return p->fresh ? p.get() : nullptr;
 }
 
+// The chooser shown and "TES" typed; TESTA must then be current.
+void ShowAndSearch(Practice& p) {
+  p.chooser->show();  // FormShow: the three cursors read again, the search cleared
+  for (const char* typed : {"T", "TE", "TES"}) p.chooser->edSearchPatChange(typed);
+}
+
+// Pages the patient grid reads to draw itself on TESTA after a search.
+int GridPagesAfterSearch(Practice& p) {
+  auto* grid = p.chooser->Grid(vard99::LoadPage::Patient);
+  auto* model = static_cast<db::TableModel*>(
+      static_cast<QIdentityProxyModel*>(grid->model())->sourceModel());
+  const int before = model->pagesRead();
+  ShowAndSearch(p);
+  p.chooser->grab();  // draws the grids as a person would see them
+  const int read = model->pagesRead() - before;
+  p.chooser->hide();
+  return read;
+}
+
 void ChooserSearch(benchmark::State& state, db::Engine engine) {
   Practice* p = PracticeOf(engine);
   if (p == nullptr) {
     state.SkipWithError("engine not configured");
     return;
   }
+  if (const int pages = GridPagesAfterSearch(*p); pages > kMaxGridPages)
+    Fail("the patient grid read " + std::to_string(pages) + " pages");
   for (auto _ : state) {
-    p->chooser->show();  // FormShow: the three cursors read again, the search cleared
-    for (const char* typed : {"T", "TE", "TES"}) p->chooser->edSearchPatChange(typed);
+    ShowAndSearch(*p);
     p->chooser->hide();
     if (p->data->tPat.value("NOM").asString() != "TESTA") Fail("TESTA is not current");
   }
@@ -120,8 +150,16 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   platform::ScriptedResponder prompts;  // nothing may wait for a person
   platform::setResponderForTests(&prompts);
+  // Medians of several runs, unless the command line says otherwise.
+  std::vector<char*> args(argv, argv + argc);
+  std::string runs = "--benchmark_repetitions=" + std::to_string(kRuns);
+  bool repetitionsGiven = false;
+  for (int i = 1; i < argc; ++i)
+    repetitionsGiven |= std::string(argv[i]).rfind("--benchmark_repetitions", 0) == 0;
+  if (!repetitionsGiven) args.push_back(runs.data());
+  int count = static_cast<int>(args.size());
   bench::Times times;
-  if (!bench::RunAll(&argc, argv, &times)) return 1;
+  if (!bench::RunAll(&count, args.data(), &times)) return 1;
   // Goal: at most 5 on each engine.
   bench::PrintRatio(times, "ChooserSearch/SQLite", "PageQuery/SQLite", "chooser search / page query (SQLite)");
   bench::PrintRatio(times, "ChooserSearch/PostgreSQL", "PageQuery/PostgreSQL",

@@ -1,5 +1,6 @@
-// Runs the benchmarks of a program and keeps each one's time per iteration, so that
-// the program can print its figure as a ratio to the floor measured in the same run.
+// Runs the benchmarks of a program and keeps each one's time per iteration (the median
+// when the runs are repeated), so that the program can print its figure as a ratio to
+// the floor measured in the same run.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -17,12 +18,12 @@ class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      // With repetitions, the median of the runs replaces the last run.
-      if (run.run_type == Run::RT_Iteration ||
-          (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")) {
+      // With repetitions the median, which the reporter gives after the runs, holds; it is
+      // also kept as "<name>/median".
+      if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median") {
         times_[run.run_name.function_name] = run.GetAdjustedRealTime();
-      } else if (run.aggregate_name == "median") {
-        // With repetitions, the median of each is kept as "<name>/median".
+      }
+      if (run.aggregate_name == "median") {
         times_[run.run_name.function_name + "/median"] = run.GetAdjustedRealTime();
       }
     }

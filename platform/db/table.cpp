@@ -48,6 +48,10 @@ struct Table::Impl {
   // master link. Fails when the link names a field the table lacks.
   static Status selectFromSet(Table& t, const std::vector<std::string>& columns, Sql& sql);
   static std::string orderBy(const Table& t);
+  // Adds the lexicographic bound of the index fields (>= values when lower, else <=),
+  // the values taken as the fields they stand for; fails on a value a field cannot hold.
+  static Status addIndexBound(const Table& t, Sql& sql, const std::vector<Value>& values,
+                              bool lower);
   static Status fetchKeys(Table& t, const Sql& sql, std::vector<std::vector<Value>>* keys);
   // Reads the identities of the set's rows into keys_; empty on failure.
   static Status loadKeys(Table& t);
@@ -368,6 +372,20 @@ void addCondition(Sql& sql, const TableDef& def, const Condition& c) {
 
 }  // namespace
 
+Status Table::Impl::addIndexBound(const Table& t, Sql& sql, const std::vector<Value>& values,
+                                  bool lower) {
+  // The bound compares as the index fields it stands for.
+  Status s;
+  std::vector<Value> bound;
+  for (size_t i = 0; i < values.size() && i < t.orderFields_.size() && s; ++i)
+    bound.push_back(toFieldValue(*t.def_.field(t.orderFields_[i]), values[i], &s));
+  if (!s) return s;
+  std::vector<std::string> cols;
+  for (const auto& f : t.orderFields_) cols.push_back(quoteIdentifier(f));
+  addBound(sql, cols, t.orderCaseInsensitive_, bound, 0, lower);
+  return {};
+}
+
 Status Table::Impl::selectFromSet(Table& t, const std::vector<std::string>& columns, Sql& sql) {
   Impl& m = *t.impl_;
   sql.add("SELECT ");
@@ -378,23 +396,13 @@ Status Table::Impl::selectFromSet(Table& t, const std::vector<std::string>& colu
     addCondition(sql, t.def_, c);
   }
   if (m.hasRange) {
-    std::vector<std::string> cols;
-    for (const auto& f : t.orderFields_) cols.push_back(quoteIdentifier(f));
-    // The bounds compare as the index fields they stand for.
-    auto asFields = [&](const std::vector<Value>& values, std::vector<Value>* out) {
-      Status s;
-      for (size_t i = 0; i < values.size() && i < t.orderFields_.size() && s; ++i)
-        out->push_back(toFieldValue(*t.def_.field(t.orderFields_[i]), values[i], &s));
-      return s;
-    };
-    std::vector<Value> start, end;
-    Status s = asFields(m.rangeStart, &start);
-    if (s) s = asFields(m.rangeEnd, &end);
+    sql.add(" AND ");
+    Status s = addIndexBound(t, sql, m.rangeStart, true);
+    if (s) {
+      sql.add(" AND ");
+      s = addIndexBound(t, sql, m.rangeEnd, false);
+    }
     if (!s) return s;
-    sql.add(" AND ");
-    addBound(sql, cols, t.orderCaseInsensitive_, start, 0, true);
-    sql.add(" AND ");
-    addBound(sql, cols, t.orderCaseInsensitive_, end, 0, false);
   }
   if (Table* master = t.master_) {
     // A master on no record (closed or empty) leaves the detail empty.
@@ -647,6 +655,37 @@ bool Table::findKey(const std::vector<Value>& keyValues) {
                               orderCaseInsensitive_.begin() + static_cast<long>(keyValues.size()),
                               [](bool b) { return b; });
   return locate(fields, keyValues, ci, false);
+}
+
+Status Table::findNearest(const std::vector<Value>& keyValues) {
+  if (!isOpen()) return note(notOpen());
+  if (keyValues.empty() || keyValues.size() > orderFields_.size())
+    return note({ErrorCode::BadValue, "more key values than index fields"});
+  Status s = postIfEditing();
+  if (!s) return s;
+  // One row read by the index, not a walk over the set.
+  Sql sql;
+  s = Impl::selectFromSet(*this, impl_->identity.select, sql);
+  if (s) {
+    sql.add(" AND ");
+    s = Impl::addIndexBound(*this, sql, keyValues, true);
+  }
+  if (!s) return note(s);
+  sql.add(Impl::orderBy(*this) + " LIMIT 1");
+  std::vector<std::vector<Value>> found;
+  s = Impl::fetchKeys(*this, sql, &found);
+  if (!s) return note(s);
+  if (found.empty()) {
+    s = moveTo(recordCount() - 1);  // past the end: the last row
+  } else if (const auto it = std::find(keys_.begin(), keys_.end(), found[0]); it != keys_.end()) {
+    s = moveTo(static_cast<int>(it - keys_.begin()));
+  } else {
+    // Written meanwhile through another cursor: read the set again and stand on it.
+    impl_->currentId = found[0];
+    s = reload(true);
+  }
+  if (pos_ >= 0) eof_ = bof_ = false;
+  return s;
 }
 
 // ---------------------------------------------------------------- editing

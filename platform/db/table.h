@@ -150,6 +150,10 @@ class Table {
   // Exact match on the leading fields of the current index (blind to case when the
   // index is case-insensitive).
   bool findKey(const std::vector<Value>& keyValues);
+  // Moves to the first row whose leading index fields are not before keyValues, as the
+  // index compares them, by one query on the index; past the end of the set, to the last
+  // row. An empty set stays without a record.
+  Status findNearest(const std::vector<Value>& keyValues);
 
   // Editing.
   Status edit();

@@ -288,6 +288,59 @@ TEST_P(DbCursorTest, FindKeyMatchesTheIndexFieldsAsTheIndexCompares) {
   EXPECT_FALSE(t.findKey({1, "x", 3}));
 }
 
+TEST_P(DbCursorTest, FindNearestGoesToTheFirstRowNotBeforeTheKey) {
+  Table t(db());
+  ASSERT_OK(t.open("Item", "ByName"));  // Alfred, alice, bob, Émile, Zoé
+  struct Case {
+    const char* index;
+    std::vector<Value> key;
+    const char* code;
+  };
+  const std::vector<Case> cases = {
+      {"ByName", {"AL"}, "C2"},           // blind to case, as the index
+      {"ByName", {"ALI"}, "C4"},
+      {"ByName", {"c"}, "C3"},            // between bob and Émile
+      {"ByName", {"EMILE"}, "C3"},        // blind to accents
+      {"ByName", {"zz"}, "C5"},           // past the end: the last row
+      {"ByName", {Value()}, "C2"},        // an empty key comes before every name
+      {"ByCode", {"C25"}, "C3"},
+      {"Qty Name", {2}, "C4"},            // leading field only
+      {"Qty Name", {2, "b"}, "C3"},       // then the name
+      {"Qty Name", {1, "zz"}, "C4"},      // past every qty-1 row
+  };
+  for (const Case& c : cases) {
+    ASSERT_OK(t.setIndexName(c.index));
+    ASSERT_OK(t.last());
+    ASSERT_TRUE(t.findNearest(c.key).ok()) << c.index;
+    EXPECT_EQ(t.field("Code").asString(), c.code) << c.index;
+    EXPECT_FALSE(t.eof()) << c.index;
+  }
+  EXPECT_EQ(t.findNearest({1, "x", 3}).code(), ErrorCode::BadValue);
+  EXPECT_EQ(t.findNearest({"not a number"}).code(), ErrorCode::BadValue);
+}
+
+TEST_P(DbCursorTest, FindNearestStaysInsideTheSetAndSeesRowsWrittenElsewhere) {
+  Table t(db());
+  ASSERT_OK(t.open("Item", "ByName"));
+  ASSERT_OK(t.setFilter({{"Qty", Condition::Op::Equal, 2}}));  // alice, Émile
+  ASSERT_OK(t.findNearest({"B"}));
+  EXPECT_EQ(t.field("Code").asString(), "C3");
+  EXPECT_EQ(t.recNo(), 1);
+  auto other = connectAgain();
+  Table o(*other);
+  ASSERT_OK(o.open("Item"));
+  ASSERT_NE(addItem(o, "C9", "Bruno", 2), 0);
+  ASSERT_OK(t.findNearest({"B"}));
+  EXPECT_EQ(t.field("Code").asString(), "C9");
+  EXPECT_EQ(t.recNo(), 1);
+  EXPECT_EQ(t.recordCount(), 3);
+  Table empty(db());
+  ASSERT_OK(empty.open("Line"));
+  ASSERT_OK(empty.findNearest({1}));
+  EXPECT_TRUE(empty.eof());
+  EXPECT_TRUE(empty.field("ID").isNull());
+}
+
 TEST_P(DbCursorTest, RowsWrittenByAnotherConnectionShowAfterFirstOrRefresh) {
   Table t(db());
   ASSERT_OK(t.open("Item"));

@@ -320,22 +320,9 @@ void TfmLoad::edSearchPatChange(const QString& text) {
   if (text.isEmpty()) return;
   db::Table& patients = data_.tPat;
   if (!patients.isOpen() || patients.isEmpty()) return;
-  // The nearest row of the name order: the first whose name is not before the text,
-  // found by halving over single rows read without moving the cursor.
-  const int nameField = patients.fieldIndex("NOM");
-  int low = 0, high = patients.recordCount();
-  std::vector<std::vector<db::Value>> rows;
-  while (low < high) {
-    const int middle = low + (high - low) / 2;
-    if (!patients.readRows(middle, 1, &rows) || rows.empty()) break;
-    const QString name = QString::fromStdString(rows[0][static_cast<size_t>(nameField)].asString());
-    if (name.compare(text, Qt::CaseInsensitive) < 0) {
-      low = middle + 1;
-    } else {
-      high = middle;
-    }
-  }
-  patients.moveToRow(std::min(low, patients.recordCount() - 1));
+  // The nearest row of the name order: the first whose name is not before the text, as
+  // the index compares names (blind to case and accents); past the end, the last row.
+  patients.findNearest({db::Value(text.toStdString())});
 }
 
 void TfmLoad::dbgPatientCellClick() {
