@@ -20,6 +20,7 @@
 #include "posture/ui_tfm_ana_kelmo.h"
 #include "shell/library_switches.h"
 #include "shell/t_mesures.h"
+#include "shell/tfm_vard_main.h"
 #include "vardbox.h"
 
 namespace vard99 {
@@ -274,9 +275,8 @@ void TfmAnaKelmo::pbDessin2MouseUp(QObject* sender, int button, int, int) {
   if (MainTicked("b_export")) {
     dragging_ = false;
     if (band_) band_->hide();
-    QWidget* main = footprint::MainWindow();
-    if (main != nullptr && main->metaObject()->indexOfMethod("popRealSizeClick(QObject*)") >= 0)
-      QMetaObject::invokeMethod(main, "popRealSizeClick", Q_ARG(QObject*, sender));
+    // The main window keeps only the dragged part of the picture, at real size.
+    if (TfmVardMain* main = footprint::RealMainWindow()) main->popRealSizeClick(sender, DragRect());
     footprint::ResetMainZoom();
     Repaint(sender);
   } else if (ZoomedKind(current)) {

@@ -20,6 +20,7 @@
 #include "shell/configuration.h"
 #include "shell/form_style.h"
 #include "shell/library_switches.h"
+#include "shell/main_window_popups.h"
 #include "shell/t_mesures.h"
 #include "shell/tfm_vard_main.h"
 #include "vardbox.h"
@@ -110,6 +111,7 @@ void TfmAnaKelmo::showEvent(QShowEvent* event) {
 void TfmAnaKelmo::FormShow() {
   footprint::ResetMainZoom();
   if (TMesures* m = Mesures()) m->AnalysisBox = ui_->pbDessin2;
+  AttachMainWindowPopup(ui_->pbDessin2, MainPopup::Mesure);
   ui_->cbStatoDora->setChecked(false);
   LibrarySwitches::Set(kStatoDoraSwitch, 0);
   ui_->pbDessin2->drawNow();
