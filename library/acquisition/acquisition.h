@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -25,6 +26,13 @@ class Table;
 }
 
 namespace vardbox {
+
+// The four entries a host's array holds, copied; empty for a null pointer.
+template <typename T>
+std::optional<std::array<T, 4>> FourOf(const T* values) {
+  if (values == nullptr) return std::nullopt;
+  return std::array<T, 4>{values[0], values[1], values[2], values[3]};
+}
 
 // A memory stream: the bytes of an image stream or of posture sample frames.
 using TStream = std::vector<uint8_t>;
@@ -344,13 +352,14 @@ class TAcqui {
   std::array<int32_t, kMaxChannelSlots + 1> ChannelId{};
   std::array<int32_t, kMaxChannelSlots + 1> ChannelFreq{};
   bool MultiCGPending = false;
-  // The caller's four-entry arrays of the last VDDrawMultiCG (null when not given):
-  // image numbers from 1, trace colours (below 1: channel not drawn), centre-of-gravity
-  // colours and Norme keys (below 1: no norm box).
-  const uint16_t* MultiImages = nullptr;
-  const int32_t* MultiColours = nullptr;
-  const int32_t* MultiCgColours = nullptr;
-  const int32_t* MultiNorms = nullptr;
+  // Copies of the caller's four-entry arrays of the last VDDrawMultiCG (empty when not
+  // given; the host's own may be gone by the next coupled drawing): image numbers from 1,
+  // trace colours (below 1: channel not drawn), centre-of-gravity colours and Norme keys
+  // (below 1: no norm box).
+  std::optional<std::array<uint16_t, 4>> MultiImages;
+  std::optional<std::array<int32_t, 4>> MultiColours;
+  std::optional<std::array<int32_t, 4>> MultiCgColours;
+  std::optional<std::array<int32_t, 4>> MultiNorms;
   bool VideoSync = false;
   int32_t StepPeriodLeft = 0;
   int32_t StepPeriodRight = 0;

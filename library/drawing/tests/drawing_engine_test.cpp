@@ -234,8 +234,8 @@ TEST_F(DrawEngine, CoupledImageWithAPendingMultiChannelRequestAddsTheChannels) {
   const QColor red(230, 0, 0);
   const uint16_t images[4] = {0, 0, 0, 0};
   const int32_t colours[4] = {int32_t(platform::colorToRef(red)), 0, 0, 0};
-  a.MultiImages = images;
-  a.MultiColours = colours;
+  a.MultiImages = FourOf(images);
+  a.MultiColours = FourOf(colours);
   a.ShowRefAxes = false;
   DisplayOptions.OptCopTrace = DisplayOptions.OptLeftCopTrace = 0;
   DisplayOptions.OptRightCopTrace = 0;

@@ -42,10 +42,10 @@ class MultiChannel : public DrawingTest {
     *a_.ChannelFiltered[n] = *a_.ChannelRaw[n];
   }
   void Request() {
-    a_.MultiImages = images_;
-    a_.MultiColours = colours_;
-    a_.MultiCgColours = cgColours_;
-    a_.MultiNorms = norms_;
+    a_.MultiImages = FourOf(images_);
+    a_.MultiColours = FourOf(colours_);
+    a_.MultiCgColours = FourOf(cgColours_);
+    a_.MultiNorms = FourOf(norms_);
   }
   QImage Draw() {
     QImage picture(440, 440, QImage::Format_RGB32);
