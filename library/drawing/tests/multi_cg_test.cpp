@@ -194,6 +194,7 @@ TEST_F(MultiChannelNorms, EachChannelDrawsTheBoxOfItsOwnNormAndNoneForAMissingRo
   EXPECT_TRUE(a_.ShowNorm) << "the norm switch comes back";
 
   norms_[1] = wide;
+  Request();  // the library keeps copies: a changed request is given again
   const QImage both = Draw();
   EXPECT_GT(Count(both, Around(At(0, 20)), kRed), 0);
   EXPECT_GT(Count(both, Around(At(0, 100)), kBlue), 0) << "channel 2's box";
