@@ -112,8 +112,8 @@ class TAcqui {
   int32_t AppendToDB(platform::db::Table& data);
   // Rewrites the record IdAcq (images kept raw or compressed as the record had them): 1, or -1.
   int32_t SaveModified(platform::db::Table& data);
-  // Writes I1..I8 into the record IdAcq; nothing when there is none.
-  void SavePhaseMarks(platform::db::Table& data);
+  // Writes I1..I8 into the record IdAcq; false when there is none or it was refused.
+  bool SavePhaseMarks(platform::db::Table& data);
   // The zlib stream of the whole image stream into `destination`; its size.
   int64_t Compress(TStream& destination) const;
   // Replaces Images by its inflated content: its size, or -1 when Images is no zlib
@@ -379,14 +379,31 @@ class TAcqui {
   // The two maximum images of a two-feet acquisition as drawn (copies, interpolated).
   std::vector<uint8_t> MaxImageLeft;
   std::vector<uint8_t> MaxImageRight;
+  // The plate's grid has lines and columns and lies within one image: what every loop over
+  // a picture is bounded by.
+  bool GridFitsImage() const;
+  // Stored blobs this object has inflated (or tried to).
+  int InflateCount = 0;
 
  private:
+  // A compressed record that failed to inflate, as it was stored.
+  struct TDamagedBlob {
+    int32_t Key = -1;
+    uint16_t NbImages = 0;
+    uint16_t DimImage = 0;
+    TStream Blob;
+  };
+  // The same bytes under the same header fail again: a later load of the key is refused
+  // at once instead of inflated anew (a repaired record differs and is inflated).
+  bool KnownDamaged(int32_t key) const;
+  std::optional<TDamagedBlob> LastDamaged;
+
   // The checked counts describe images of the loaded plate's grid.
   bool HeaderFitsPlate() const;
   int32_t LoadGuarded(platform::db::Table& data, platform::db::Table& posturo,
                       TThreadTiming& thread);
   // Stores the header fields and the image stream into the record being edited or appended.
-  void WriteRecord(platform::db::Table& data, bool compressed);
+  platform::db::Status WriteRecord(platform::db::Table& data, bool compressed);
   int32_t ReadPosturoFields(platform::db::Table& posturo, bool header, TThreadTiming& thread);
   void CopySensorLog(int32_t key) const;
   // Room for the maximum images after the recorded ones, then their rebuild.

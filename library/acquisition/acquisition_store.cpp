@@ -144,40 +144,37 @@ int32_t TAcqui::LoadGuarded(Table& data, Table& posturo, TThreadTiming& thread) 
   }
   if (AgeingComp) {
     Require(data.edit());
-    Require(data.setValue("I1", Value(1)));
-    Require(data.post());
+    Require(data.postOrCancel(data.setValue("I1", Value(1))));
     CompensateAgeing(CurrentMeasureSettings());
   }
   return result;
 }
 
-void TAcqui::WriteRecord(Table& data, bool compressed) {
-  data.setValue("TypeAcq", Value(int{CodeOf(TypeAcq)}));
-  data.setValue("NbImages", Value(int{NbImages}));
-  data.setValue("DimImage", Value(int{Plate.SensorCount}));
-  data.setValue("Poids", Value(Poids));
-  data.setValue("ID_Pla", Value(CodeOf(Plate.Model)));
+platform::db::Status TAcqui::WriteRecord(Table& data, bool compressed) {
+  platform::db::Status s = data.setValues({{"TypeAcq", Value(int{CodeOf(TypeAcq)})},
+                                           {"NbImages", Value(int{NbImages})},
+                                           {"DimImage", Value(int{Plate.SensorCount})},
+                                           {"Poids", Value(Poids)},
+                                           {"ID_Pla", Value(CodeOf(Plate.Model))},
+                                           {"Frequence", Value(Frequence)}});
+  if (!s) return s;
   if (compressed) {
     TStream blob;
     Compress(blob);
-    data.setValue("Data", Value(std::move(blob)));
-  } else {
-    data.setValue("Data", Value(Images));
+    return data.setValue("Data", Value(std::move(blob)));
   }
-  data.setValue("Frequence", Value(Frequence));
+  return data.setValue("Data", Value(Images));
 }
 
 int32_t TAcqui::AppendToDB(Table& data) {
   if (!data.append().ok()) return -1;
   const bool compressed = std::size_t{NbImages} * Plate.SensorCount > kCompressAbove;
-  WriteRecord(data, compressed);
-  data.setValue("zipped", Value(compressed ? 1 : 0));
-  data.setValue("VP", Value(VP));
-  for (const char* mark : kMarkFields) data.setValue(mark, Value(0));
-  if (!data.post().ok()) {
-    data.cancel();
-    return -1;
+  platform::db::Status s = WriteRecord(data, compressed);
+  if (s) s = data.setValues({{"zipped", Value(compressed ? 1 : 0)}, {"VP", Value(VP)}});
+  for (const char* mark : kMarkFields) {
+    if (s) s = data.setValue(mark, Value(0));
   }
+  if (!data.postOrCancel(s)) return -1;
   // The record keeps the raw images; only the copy in memory is compensated.
   if (AgeingComp) CompensateAgeing(CurrentMeasureSettings());
   IdAcq = static_cast<int32_t>(data.lastInsertId());
@@ -187,20 +184,19 @@ int32_t TAcqui::AppendToDB(Table& data) {
 int32_t TAcqui::SaveModified(Table& data) {
   if (!data.findKey({Value(IdAcq)}) || !data.edit().ok()) return -1;
   // The record's own choice of storage stands, whatever the size now.
-  WriteRecord(data, data.field("zipped").asInt() == 1);
-  if (!data.post().ok()) {
-    data.cancel();
-    return -1;
-  }
+  if (!data.postOrCancel(WriteRecord(data, data.field("zipped").asInt() == 1))) return -1;
   if (AgeingComp) CompensateAgeing(CurrentMeasureSettings());
   return 1;
 }
 
-void TAcqui::SavePhaseMarks(Table& data) {
-  if (!data.findKey({Value(IdAcq)}) || !data.edit().ok()) return;
+bool TAcqui::SavePhaseMarks(Table& data) {
+  if (!data.findKey({Value(IdAcq)}) || !data.edit().ok()) return false;
   const int32_t marks[] = {I1, I2, I3, I4, I5, I6, I7, I8};
-  for (int i = 0; i < 8; ++i) data.setValue(kMarkFields[i], Value(marks[i]));
-  if (!data.post().ok()) data.cancel();
+  platform::db::Status s;
+  for (int i = 0; i < 8; ++i) {
+    if (s) s = data.setValue(kMarkFields[i], Value(marks[i]));
+  }
+  return data.postOrCancel(s).ok();
 }
 
 int64_t TAcqui::Compress(TStream& destination) const {

@@ -29,8 +29,7 @@ bool SetTimeDyn(int32_t key, uint8_t foot, int32_t index, int32_t image) {
   if (index < 1 || index > kMarksPerFoot) return false;
   TAcqui& a = *CurrentAcqui;
   *MarksOf(a, foot)[index - 1] = image;
-  a.SavePhaseMarks(DataModule->TAcq);
-  return true;
+  return a.SavePhaseMarks(DataModule->TAcq);
 }
 
 bool GetTimeDyn(int32_t key, uint8_t foot, int32_t* m1, int32_t* m2, int32_t* m3, int32_t* m4) {

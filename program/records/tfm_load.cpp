@@ -127,7 +127,7 @@ void TfmLoad::FormCreate() {
               if (following_ || !current.isValid()) return;
               auto* model = static_cast<db::TableModel*>(
                   static_cast<QIdentityProxyModel*>(grid->model())->sourceModel());
-              if (model->table().recNo() != current.row()) model->table().moveToRow(current.row());
+              if (model->table().recNo() != current.row()) (void)model->table().moveToRow(current.row());
             });
   }
   connect(ui_->dbgPatient, &QTableView::clicked, this, [this] { dbgPatientCellClick(); });
@@ -217,7 +217,8 @@ void TfmLoad::FormShow() {
   LoadCount = 1;
   selectionOrder_.clear();
   for (db::Table* t : {&data_.tPat, &data_.tExa, &data_.tMes})
-    if (t->isOpen()) t->refresh();
+    // A set that cannot be read again shows what it showed.
+    if (t->isOpen()) (void)t->refresh();
   ui_->edSearchPat->clear();
   ui_->edSearchPat->setFocus();
   FollowCursor(LoadPage::Patient);
@@ -306,9 +307,10 @@ bool TfmLoad::eventFilter(QObject* watched, QEvent* event) {
     if (!table.isOpen()) return true;
     // Toward the user: the next row.
     if (static_cast<QWheelEvent*>(event)->angleDelta().y() < 0) {
-      table.next();
+      // A cursor that cannot move stays where it is, as at either end.
+      (void)table.next();
     } else {
-      table.prior();
+      (void)table.prior();
     }
     if (page == LoadPage::Mesure) dbgMesureCellClick();
     return true;
@@ -335,7 +337,7 @@ void TfmLoad::edSearchPatChange(const QString& text) {
       high = middle;
     }
   }
-  patients.moveToRow(std::min(low, patients.recordCount() - 1));
+  (void)patients.moveToRow(std::min(low, patients.recordCount() - 1));
 }
 
 void TfmLoad::dbgPatientCellClick() {
@@ -372,7 +374,7 @@ void TfmLoad::dbgMesureCellClick() {
   ShowPage(LoadPage::Mesure);
   ButtonSet();
   db::Table& m = data_.tMes;
-  if (m.isOpen()) m.refresh();
+  if (m.isOpen()) (void)m.refresh();
   PreviewKey = m.isEmpty() ? 0 : m.field("FK_DAT").asInt();
   if (m.isEmpty()) {
     ui_->edTypeAcq->clear();

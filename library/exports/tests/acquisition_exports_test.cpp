@@ -604,6 +604,22 @@ TEST_F(AcquisitionExports, ARefusedImageRowStoresNothingAndGivesTheFailureCode) 
   EXPECT_EQ(Rows("Data"), 0);
 }
 
+// The Data column of this database holds numbers, not images: the engine's column refuses
+// the image blob when it is written, before the row is posted.
+void RefuseImageBlobs(platform::db::Database& db) {
+  ASSERT_TRUE(db.execute("ALTER TABLE \"Data\" RENAME COLUMN \"Data\" TO \"Gone\"").ok());
+  ASSERT_TRUE(db.execute("ALTER TABLE \"Data\" ADD COLUMN \"Data\" INTEGER").ok());
+}
+
+TEST_F(AcquisitionExports, ARefusedImageBlobStoresNoRowAndGivesTheFailureCode) {
+  RefuseImageBlobs(database_->db());
+  Start();
+  HostValidatesAfter(kPreviewMs);
+  EXPECT_EQ(VDCreate(kStatic, 70, nullptr, true, false), -1);
+  EXPECT_TRUE(Idle);
+  EXPECT_EQ(Rows("Data"), 0) << "no row stored without its images";
+}
+
 TEST_F(AcquisitionExports, OtherRecordingsBesideThePosturePlateOnlyCountInTheLog) {
   Start(kWithPosturePlate, true);
   HostValidatesAfter(kPreviewMs);
