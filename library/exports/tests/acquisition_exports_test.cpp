@@ -459,6 +459,7 @@ TEST_F(AcquisitionExports, AWalkwayRecordingThatGivesNothingGivesTheHeldAcquisit
 
 TEST_F(AcquisitionExports, TheLiveReadingGivesTheCentreAndTheTwoFeetShares) {
   Start();
+  CurrentAcqui->Poids = 65;
   float x = -1, y = -1, left = -1, right = -1;
   EXPECT_EQ(VDReadDoraCG(&x, &y, &left, &right), 1);
   EXPECT_GT(x, 0);
@@ -468,7 +469,8 @@ TEST_F(AcquisitionExports, TheLiveReadingGivesTheCentreAndTheTwoFeetShares) {
   EXPECT_GT(left, 0) << "a foot on each half";
   EXPECT_GT(right, 0);
   EXPECT_NEAR(left + right, 100, 0.01);
-  EXPECT_EQ(CurrentAcqui->Poids, 80.0);
+  EXPECT_EQ(CurrentAcqui->Poids, 65.0) << "the loaded measurement is not the live reading's";
+  EXPECT_FALSE(CurrentAcqui->Loaded);
 }
 
 TEST_F(AcquisitionExports, OnTheWalkwayTheLiveReadingUsesTheImagesHeld) {
