@@ -121,7 +121,7 @@ class TAcqui {
   int64_t Decompress();
   // Inflates a stored blob, stopping at what NbImages images of DimImage bytes and their
   // maximum images can hold.
-  bool InflateRecord(std::span<const uint8_t> blob, TStream& out) const;
+  bool InflateRecord(std::span<const uint8_t> blob, TStream& out);
 
   // --- The Posturo record ---
 

@@ -93,8 +93,12 @@ int32_t TAcqui::LoadGuarded(Table& data, Table& posturo, TThreadTiming& thread) 
   const int32_t result = NbImages;
 
   if (data.field("zipped").asInt() == 1) {
+    if (KnownDamaged(IdAcq)) return kLoadDamaged;
     const int64_t inflated = Decompress();
-    if (inflated < 0) return kLoadFailed;
+    if (inflated < 0) {
+      LastDamaged = TDamagedBlob{IdAcq, NbImages, DimImage, Images};
+      return kLoadDamaged;
+    }
     if (inflated == 0) return kLoadEmpty;
   }
   // Never read past what the blob holds; a blob written without its maximum images
@@ -209,16 +213,26 @@ bool StoredCountsPlausible(int64_t nbImages, int64_t dimImage) {
   return nbImages >= 1 && nbImages <= kMostStored && dimImage >= 1 && dimImage <= kMostStored;
 }
 
-bool TAcqui::HeaderFitsPlate() const {
-  // The image is the plate's grid (a walkway's modules side by side).
-  return Plate.NbCapX > 0 && Plate.NbCapY > 0 && DimImage == Plate.SensorCount &&
-         std::size_t{Plate.NbCapX} * Plate.NbCapY <= DimImage;
+bool TAcqui::GridFitsImage() const {
+  return Plate.NbCapX > 0 && Plate.NbCapY > 0 &&
+         std::size_t(Plate.NbCapX) * std::size_t(Plate.NbCapY) <= DimImage;
 }
 
-bool TAcqui::InflateRecord(std::span<const uint8_t> blob, TStream& out) const {
+bool TAcqui::HeaderFitsPlate() const {
+  // The image is the plate's grid (a walkway's modules side by side).
+  return DimImage == Plate.SensorCount && GridFitsImage();
+}
+
+bool TAcqui::InflateRecord(std::span<const uint8_t> blob, TStream& out) {
+  ++InflateCount;
   const std::size_t capacity = (std::size_t{NbImages} + MaxImageCount()) * DimImage;
   const InflateResult result = ZlibInflate(blob, capacity, out, capacity);
   return result == InflateResult::Done || result == InflateResult::Truncated;
+}
+
+bool TAcqui::KnownDamaged(int32_t key) const {
+  return LastDamaged && LastDamaged->Key == key && LastDamaged->NbImages == NbImages &&
+         LastDamaged->DimImage == DimImage && LastDamaged->Blob == Images;
 }
 
 int64_t TAcqui::Decompress() {
