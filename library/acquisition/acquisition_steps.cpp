@@ -34,8 +34,8 @@ int32_t SwapFoot(Table& tmpStep, int32_t from, int32_t to) {
 
 int32_t TAcqui::SaveTmpStep(Table& tmpStep) {
   if (!tmpStep.append().ok()) return -1;
-  const platform::db::Status written = tmpStep.setValues(
-      {{"NbImages", Value(int{NbImages})}, {"Pied", Value(int{Foot})}});
+  const platform::db::Status written =
+      tmpStep.setValues({{"NbImages", Value(int{NbImages})}, {"Pied", Value(int{Foot})}});
   if (!tmpStep.postOrCancel(written ? tmpStep.setValue("Data", Value(Images)) : written)) {
     return -1;
   }

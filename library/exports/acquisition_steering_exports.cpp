@@ -116,7 +116,5 @@ VD_EXPORT bool VDPause() {
 }
 
 VD_EXPORT int32_t VDReadDoraCG(float* x, float* y, float* left, float* right) {
-  return RunExport(kAcqFailed, [&]() -> int32_t {
-    return ReadDoraCG(x, y, left, right);
-  });
+  return RunExport(kAcqFailed, [&]() -> int32_t { return ReadDoraCG(x, y, left, right); });
 }

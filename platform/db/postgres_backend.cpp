@@ -151,7 +151,8 @@ class PostgresBackend final : public Backend {
   std::vector<std::string> tableNames() override {
     ResultSet rs;
     // A catalogue that cannot be read lists nothing; the callers treat it as absent.
-    (void)run("SELECT c.relname FROM pg_class c WHERE c.relkind IN ('r', 'p') AND c.relnamespace = "
+    (void)run(
+        "SELECT c.relname FROM pg_class c WHERE c.relkind IN ('r', 'p') AND c.relnamespace = "
         "(SELECT oid FROM pg_namespace WHERE nspname = current_schema()) ORDER BY c.relname",
         {}, &rs, nullptr);
     std::vector<std::string> names;
@@ -186,7 +187,8 @@ class PostgresBackend final : public Backend {
       def.fields.push_back(f);
     }
     ResultSet idx;
-    (void)run("SELECT i.relname, x.indisunique, x.indisprimary, a.attname, coalesce(co.collname, '') "
+    (void)run(
+        "SELECT i.relname, x.indisunique, x.indisprimary, a.attname, coalesce(co.collname, '') "
         "FROM pg_index x JOIN pg_class t ON t.oid = x.indrelid "
         "JOIN pg_class i ON i.oid = x.indexrelid "
         "CROSS JOIN LATERAL unnest(x.indkey::int2[], x.indcollation::oid[]) "
@@ -220,7 +222,8 @@ class PostgresBackend final : public Backend {
 
   std::vector<std::string> physicalIndexNames(const std::string& table) override {
     ResultSet rs;
-    (void)run("SELECT i.relname FROM pg_index x JOIN pg_class t ON t.oid = x.indrelid "
+    (void)run(
+        "SELECT i.relname FROM pg_index x JOIN pg_class t ON t.oid = x.indrelid "
         "JOIN pg_class i ON i.oid = x.indexrelid WHERE NOT x.indisprimary AND t.relname = ? "
         "AND t.relnamespace = (SELECT oid FROM pg_namespace WHERE nspname = current_schema())",
         {table}, &rs, nullptr);
@@ -297,8 +300,8 @@ class PostgresBackend final : public Backend {
             {kCiCollation}, &rs, nullptr);
     if (s && rs.rows.empty())
       (void)run(std::string("CREATE COLLATION IF NOT EXISTS ") + kCiCollation +
-              " (provider = icu, locale = 'und-u-ks-level1', deterministic = false)",
-          {}, nullptr, nullptr);
+                    " (provider = icu, locale = 'und-u-ks-level1', deterministic = false)",
+                {}, nullptr, nullptr);
     return {};
   }
 

@@ -109,7 +109,8 @@ class SqliteBackend final : public Backend {
   std::vector<std::string> tableNames() override {
     ResultSet rs;
     // A catalogue that cannot be read lists nothing; the callers treat it as absent.
-    (void)run("SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' "
+    (void)run(
+        "SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' "
         "ESCAPE '\\' ORDER BY name",
         {}, &rs, nullptr);
     std::vector<std::string> names;
@@ -140,15 +141,15 @@ class SqliteBackend final : public Backend {
 
     ResultSet idx;
     (void)run("SELECT name, \"unique\" FROM pragma_index_list(?) WHERE origin = 'c' ORDER BY name",
-        {table}, &idx, nullptr);
+              {table}, &idx, nullptr);
     for (const auto& r : idx.rows) {
       IndexDef ix;
       const std::string physical = r[0].asString();
       ix.name = logicalIndexName(physical);
       ix.unique = r[1].asInt() != 0;
       ResultSet keys;
-      (void)run("SELECT name, coll FROM pragma_index_xinfo(?) WHERE key = 1 ORDER BY seqno", {physical},
-          &keys, nullptr);
+      (void)run("SELECT name, coll FROM pragma_index_xinfo(?) WHERE key = 1 ORDER BY seqno",
+                {physical}, &keys, nullptr);
       for (const auto& k : keys.rows) {
         ix.fields.push_back(k[0].asString());
         if (sqlite3_stricmp(k[1].asString().c_str(), kCiCollation) == 0) ix.caseInsensitive = true;

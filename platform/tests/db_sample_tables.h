@@ -37,7 +37,8 @@ inline TableDef lineDef() {
 // Appends an item; returns its key (0 on failure).
 inline int64_t addItem(Table& t, const std::string& code, const std::string& name, int qty) {
   if (!t.append()) return 0;
-  const Status written = t.setValues({{"Code", Value(code)}, {"Name", Value(name)}, {"Qty", Value(qty)}});
+  const Status written =
+      t.setValues({{"Code", Value(code)}, {"Name", Value(name)}, {"Qty", Value(qty)}});
   return t.postOrCancel(written) ? t.lastInsertId() : 0;
 }
 

@@ -127,7 +127,8 @@ void TfmLoad::FormCreate() {
               if (following_ || !current.isValid()) return;
               auto* model = static_cast<db::TableModel*>(
                   static_cast<QIdentityProxyModel*>(grid->model())->sourceModel());
-              if (model->table().recNo() != current.row()) (void)model->table().moveToRow(current.row());
+              if (model->table().recNo() != current.row())
+                (void)model->table().moveToRow(current.row());
             });
   }
   connect(ui_->dbgPatient, &QTableView::clicked, this, [this] { dbgPatientCellClick(); });

@@ -101,8 +101,8 @@ TEST_F(RegionMeasure, OnAPlateOfRealWidthTheThresholdHoldsInEveryBlockOfColumns)
     int column, line;
     uint8_t value;
   } sensors[] = {
-      {0, 0, 20},   {5, 0, 21},  {15, 1, 19}, {16, 1, 20}, {16, 2, 200},
-      {31, 2, 21},  {32, 3, 20}, {47, 3, 255}, {48, 0, 20}, {49, 1, 22},
+      {0, 0, 20},  {5, 0, 21},  {15, 1, 19},  {16, 1, 20}, {16, 2, 200},
+      {31, 2, 21}, {32, 3, 20}, {47, 3, 255}, {48, 0, 20}, {49, 1, 22},
   };
   for (const auto& s : sensors) Set(a, 0, s.column, s.line, s.value);
   // Regions by first column and column count (from 1): aligned on the blocks, and not.
@@ -110,8 +110,8 @@ TEST_F(RegionMeasure, OnAPlateOfRealWidthTheThresholdHoldsInEveryBlockOfColumns)
     int firstColumn, columnCount;
   } regions[] = {{1, 50}, {17, 34}, {10, 41}, {6, 27}, {1, 16}};
   for (const auto& region : regions) {
-    SCOPED_TRACE(::testing::Message() << "columns " << region.firstColumn << " + "
-                                      << region.columnCount);
+    SCOPED_TRACE(::testing::Message()
+                 << "columns " << region.firstColumn << " + " << region.columnCount);
     uint32_t count = 0, sum = 0, peak = 0;
     double columnMoment = 0, lineMoment = 0;
     for (const auto& s : sensors) {

@@ -140,7 +140,8 @@ TEST_P(NewDatabaseTest, TheMasterDetailChainOfTheProgramsWorks) {
     ASSERT_OK(exa.post());
   }
   std::vector<int> days;
-  for (auto s = exa.first(); s && !exa.eof(); s = exa.next()) days.push_back(exa.field("DATE_EXA").asDate().day());
+  for (auto s = exa.first(); s && !exa.eof(); s = exa.next())
+    days.push_back(exa.field("DATE_EXA").asDate().day());
   EXPECT_THAT(days, ElementsAre(1, 2, 3));
   ASSERT_OK(mes.append());
   ASSERT_OK(mes.field("TYPE").setString("S"));
