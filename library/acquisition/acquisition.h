@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/db/status.h"
 #include "plates/plate_device.h"
 #include "acquisition/acquisition_type.h"
 #include "acquisition/foot_results.h"
