@@ -779,8 +779,9 @@ Status Table::post() {
 
 Status Table::postOrCancel(Status written) {
   if (written) written = post();
-  if (!written) cancel();
-  return written;
+  if (written) return written;
+  cancel();
+  return note(written);  // the refusal, not the re-read of the cancel
 }
 
 void Table::cancel() {

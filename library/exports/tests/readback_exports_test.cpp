@@ -221,7 +221,7 @@ TEST_F(ReadBack, GetValueGivesThePressureOfTheSensorUnderThePoint) {
   const double pressure =
       Acqui().Results[0].WeightPressure * double{kLoaded} / Acqui().MaxLoadSum * 0.5;
   ASSERT_GT(pressure, 0);
-  const double justAbove = pressure * 11 / kLoaded;
+  const double justAbove = Acqui().Results[0].WeightPressure * 11.0 / Acqui().MaxLoadSum * 0.5;
   const struct {
     const char* name;
     int32_t image, x, y;
