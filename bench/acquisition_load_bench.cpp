@@ -30,9 +30,10 @@ struct Fixture {
     data = std::make_unique<platform::db::Table>(database->db());
     posturo = std::make_unique<platform::db::Table>(database->db());
     plates = std::make_unique<platform::db::Table>(database->db());
-    data->open("Data");
-    posturo->open("Posturo");
-    plates->open("Plates");
+    if (!data->open("Data") || !posturo->open("Posturo") || !plates->open("Plates")) {
+      std::fprintf(stderr, "the tables did not open\n");
+      std::exit(1);
+    }
     vardbox::TAcqui a;
     a.Plate.LoadById(vardbox::CodeOf(vardbox::TPlateModel::Melkax), *plates);  // 64 x 64
     bench::RecordTwoFeetStep(a);
