@@ -37,9 +37,10 @@ class SyncAtCheckpoints {
   }
   ~SyncAtCheckpoints() {
     if (!active_) return;
-    db_.execute("PRAGMA synchronous = " + std::to_string(previous_));
+    // Best effort on the way out: the rows are stored whatever these give.
+    (void)db_.execute("PRAGMA synchronous = " + std::to_string(previous_));
     ResultSet ignored;
-    db_.query("PRAGMA wal_checkpoint(PASSIVE)", {}, &ignored);
+    (void)db_.query("PRAGMA wal_checkpoint(PASSIVE)", {}, &ignored);
   }
   SyncAtCheckpoints(const SyncAtCheckpoints&) = delete;
   SyncAtCheckpoints& operator=(const SyncAtCheckpoints&) = delete;
@@ -213,7 +214,10 @@ void TfmCompress::CleanClick() {
         continue;
       }
     }
-    mesure.next();
+    if (const auto s = mesure.next(); !s.ok()) {
+      report(QString::fromStdString(s.message()));
+      return;
+    }
     letMessagesRun();
   }
 }

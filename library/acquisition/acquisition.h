@@ -6,10 +6,12 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "platform/db/status.h"
 #include "plates/plate_device.h"
 #include "acquisition/acquisition_type.h"
 #include "acquisition/foot_results.h"
@@ -25,6 +27,13 @@ class Table;
 }
 
 namespace vardbox {
+
+// The four entries a host's array holds, copied; empty for a null pointer.
+template <typename T>
+std::optional<std::array<T, 4>> FourOf(const T* values) {
+  if (values == nullptr) return std::nullopt;
+  return std::array<T, 4>{values[0], values[1], values[2], values[3]};
+}
 
 // A memory stream: the bytes of an image stream or of posture sample frames.
 using TStream = std::vector<uint8_t>;
@@ -104,8 +113,8 @@ class TAcqui {
   int32_t AppendToDB(platform::db::Table& data);
   // Rewrites the record IdAcq (images kept raw or compressed as the record had them): 1, or -1.
   int32_t SaveModified(platform::db::Table& data);
-  // Writes I1..I8 into the record IdAcq; nothing when there is none.
-  void SavePhaseMarks(platform::db::Table& data);
+  // Writes I1..I8 into the record IdAcq; false when there is none or it was refused.
+  bool SavePhaseMarks(platform::db::Table& data);
   // The zlib stream of the whole image stream into `destination`; its size.
   int64_t Compress(TStream& destination) const;
   // Replaces Images by its inflated content: its size, or -1 when Images is no zlib
@@ -113,7 +122,7 @@ class TAcqui {
   int64_t Decompress();
   // Inflates a stored blob, stopping at what NbImages images of DimImage bytes and their
   // maximum images can hold.
-  bool InflateRecord(std::span<const uint8_t> blob, TStream& out) const;
+  bool InflateRecord(std::span<const uint8_t> blob, TStream& out);
 
   // --- The Posturo record ---
 
@@ -344,13 +353,14 @@ class TAcqui {
   std::array<int32_t, kMaxChannelSlots + 1> ChannelId{};
   std::array<int32_t, kMaxChannelSlots + 1> ChannelFreq{};
   bool MultiCGPending = false;
-  // The caller's four-entry arrays of the last VDDrawMultiCG (null when not given):
-  // image numbers from 1, trace colours (below 1: channel not drawn), centre-of-gravity
-  // colours and Norme keys (below 1: no norm box).
-  const uint16_t* MultiImages = nullptr;
-  const int32_t* MultiColours = nullptr;
-  const int32_t* MultiCgColours = nullptr;
-  const int32_t* MultiNorms = nullptr;
+  // Copies of the caller's four-entry arrays of the last VDDrawMultiCG (empty when not
+  // given; the host's own may be gone by the next coupled drawing): image numbers from 1,
+  // trace colours (below 1: channel not drawn), centre-of-gravity colours and Norme keys
+  // (below 1: no norm box).
+  std::optional<std::array<uint16_t, 4>> MultiImages;
+  std::optional<std::array<int32_t, 4>> MultiColours;
+  std::optional<std::array<int32_t, 4>> MultiCgColours;
+  std::optional<std::array<int32_t, 4>> MultiNorms;
   bool VideoSync = false;
   int32_t StepPeriodLeft = 0;
   int32_t StepPeriodRight = 0;
@@ -370,14 +380,31 @@ class TAcqui {
   // The two maximum images of a two-feet acquisition as drawn (copies, interpolated).
   std::vector<uint8_t> MaxImageLeft;
   std::vector<uint8_t> MaxImageRight;
+  // The plate's grid has lines and columns and lies within one image: what every loop over
+  // a picture is bounded by.
+  bool GridFitsImage() const;
+  // Stored blobs this object has inflated (or tried to).
+  int InflateCount = 0;
 
  private:
+  // A compressed record that failed to inflate, as it was stored.
+  struct TDamagedBlob {
+    int32_t Key = -1;
+    uint16_t NbImages = 0;
+    uint16_t DimImage = 0;
+    TStream Blob;
+  };
+  // The same bytes under the same header fail again: a later load of the key is refused
+  // at once instead of inflated anew (a repaired record differs and is inflated).
+  bool KnownDamaged(int32_t key) const;
+  std::optional<TDamagedBlob> LastDamaged;
+
   // The checked counts describe images of the loaded plate's grid.
   bool HeaderFitsPlate() const;
   int32_t LoadGuarded(platform::db::Table& data, platform::db::Table& posturo,
                       TThreadTiming& thread);
   // Stores the header fields and the image stream into the record being edited or appended.
-  void WriteRecord(platform::db::Table& data, bool compressed);
+  platform::db::Status WriteRecord(platform::db::Table& data, bool compressed);
   int32_t ReadPosturoFields(platform::db::Table& posturo, bool header, TThreadTiming& thread);
   void CopySensorLog(int32_t key) const;
   // Room for the maximum images after the recorded ones, then their rebuild.

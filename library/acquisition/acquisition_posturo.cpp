@@ -74,18 +74,17 @@ bool ParseIntPart(const std::string& text, int32_t& value) {
 
 int32_t TAcqui::AppendPosturoRecord(Table& posturo, const TThreadTiming& thread) {
   if (!posturo.append().ok()) return -1;
-  posturo.setValue("TypeAcq", Value(int{CodeOf(TypeAcq)}));
-  posturo.setValue("ID_Pla", Value(0));
-  posturo.setValue("Frequence", Value(thread.Frequency));
-  posturo.setValue("Duree", Value(thread.DurationMs));
-  posturo.setValue("TypePatient", Value(int{TypePatient}));
-  posturo.setValue("CodeType", Value(CodeType));
-  posturo.setValue("Situation", Value(Situation));
-  posturo.setValue("Data", Value(Samples));
-  posturo.setValue("Pointure", Value(std::to_string(Pointure)));
-  posturo.setValue("Taille", Value(std::to_string(Taille)));
-  if (!posturo.post().ok()) {
-    posturo.cancel();
+  const platform::db::Status written =
+      posturo.setValues({{"TypeAcq", Value(int{CodeOf(TypeAcq)})},
+                         {"ID_Pla", Value(0)},
+                         {"Frequence", Value(thread.Frequency)},
+                         {"Duree", Value(thread.DurationMs)},
+                         {"TypePatient", Value(int{TypePatient})},
+                         {"CodeType", Value(CodeType)},
+                         {"Situation", Value(Situation)},
+                         {"Pointure", Value(std::to_string(Pointure))},
+                         {"Taille", Value(std::to_string(Taille))}});
+  if (!posturo.postOrCancel(written ? posturo.setValue("Data", Value(Samples)) : written)) {
     return -1;
   }
   const auto key = static_cast<int32_t>(posturo.lastInsertId());

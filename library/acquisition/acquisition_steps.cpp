@@ -25,23 +25,18 @@ constexpr int32_t kRightFoot = 2;
 // Operations 1 and 2: the step's foot `from` becomes `to`.
 int32_t SwapFoot(Table& tmpStep, int32_t from, int32_t to) {
   if (!tmpStep.edit().ok()) return -1;
-  if (tmpStep.field("Pied").asInt() == from) tmpStep.setValue("Pied", Value(to));
-  if (!tmpStep.post().ok()) {
-    tmpStep.cancel();
-    return -1;
-  }
-  return 1;
+  platform::db::Status s;
+  if (tmpStep.field("Pied").asInt() == from) s = tmpStep.setValue("Pied", Value(to));
+  return tmpStep.postOrCancel(s) ? 1 : -1;
 }
 
 }  // namespace
 
 int32_t TAcqui::SaveTmpStep(Table& tmpStep) {
   if (!tmpStep.append().ok()) return -1;
-  tmpStep.setValue("NbImages", Value(int{NbImages}));
-  tmpStep.setValue("Pied", Value(int{Foot}));
-  tmpStep.setValue("Data", Value(Images));
-  if (!tmpStep.post().ok()) {
-    tmpStep.cancel();
+  const platform::db::Status written =
+      tmpStep.setValues({{"NbImages", Value(int{NbImages})}, {"Pied", Value(int{Foot})}});
+  if (!tmpStep.postOrCancel(written ? tmpStep.setValue("Data", Value(Images)) : written)) {
     return -1;
   }
   return static_cast<int32_t>(tmpStep.lastInsertId());

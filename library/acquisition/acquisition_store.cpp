@@ -93,8 +93,12 @@ int32_t TAcqui::LoadGuarded(Table& data, Table& posturo, TThreadTiming& thread) 
   const int32_t result = NbImages;
 
   if (data.field("zipped").asInt() == 1) {
+    if (KnownDamaged(IdAcq)) return kLoadDamaged;
     const int64_t inflated = Decompress();
-    if (inflated < 0) return kLoadFailed;
+    if (inflated < 0) {
+      LastDamaged = TDamagedBlob{IdAcq, NbImages, DimImage, Images};
+      return kLoadDamaged;
+    }
     if (inflated == 0) return kLoadEmpty;
   }
   // Never read past what the blob holds; a blob written without its maximum images
@@ -144,40 +148,37 @@ int32_t TAcqui::LoadGuarded(Table& data, Table& posturo, TThreadTiming& thread) 
   }
   if (AgeingComp) {
     Require(data.edit());
-    Require(data.setValue("I1", Value(1)));
-    Require(data.post());
+    Require(data.postOrCancel(data.setValue("I1", Value(1))));
     CompensateAgeing(CurrentMeasureSettings());
   }
   return result;
 }
 
-void TAcqui::WriteRecord(Table& data, bool compressed) {
-  data.setValue("TypeAcq", Value(int{CodeOf(TypeAcq)}));
-  data.setValue("NbImages", Value(int{NbImages}));
-  data.setValue("DimImage", Value(int{Plate.SensorCount}));
-  data.setValue("Poids", Value(Poids));
-  data.setValue("ID_Pla", Value(CodeOf(Plate.Model)));
+platform::db::Status TAcqui::WriteRecord(Table& data, bool compressed) {
+  platform::db::Status s = data.setValues({{"TypeAcq", Value(int{CodeOf(TypeAcq)})},
+                                           {"NbImages", Value(int{NbImages})},
+                                           {"DimImage", Value(int{Plate.SensorCount})},
+                                           {"Poids", Value(Poids)},
+                                           {"ID_Pla", Value(CodeOf(Plate.Model))},
+                                           {"Frequence", Value(Frequence)}});
+  if (!s) return s;
   if (compressed) {
     TStream blob;
     Compress(blob);
-    data.setValue("Data", Value(std::move(blob)));
-  } else {
-    data.setValue("Data", Value(Images));
+    return data.setValue("Data", Value(std::move(blob)));
   }
-  data.setValue("Frequence", Value(Frequence));
+  return data.setValue("Data", Value(Images));
 }
 
 int32_t TAcqui::AppendToDB(Table& data) {
   if (!data.append().ok()) return -1;
   const bool compressed = std::size_t{NbImages} * Plate.SensorCount > kCompressAbove;
-  WriteRecord(data, compressed);
-  data.setValue("zipped", Value(compressed ? 1 : 0));
-  data.setValue("VP", Value(VP));
-  for (const char* mark : kMarkFields) data.setValue(mark, Value(0));
-  if (!data.post().ok()) {
-    data.cancel();
-    return -1;
+  platform::db::Status s = WriteRecord(data, compressed);
+  if (s) s = data.setValues({{"zipped", Value(compressed ? 1 : 0)}, {"VP", Value(VP)}});
+  for (const char* mark : kMarkFields) {
+    if (s) s = data.setValue(mark, Value(0));
   }
+  if (!data.postOrCancel(s)) return -1;
   // The record keeps the raw images; only the copy in memory is compensated.
   if (AgeingComp) CompensateAgeing(CurrentMeasureSettings());
   IdAcq = static_cast<int32_t>(data.lastInsertId());
@@ -187,20 +188,19 @@ int32_t TAcqui::AppendToDB(Table& data) {
 int32_t TAcqui::SaveModified(Table& data) {
   if (!data.findKey({Value(IdAcq)}) || !data.edit().ok()) return -1;
   // The record's own choice of storage stands, whatever the size now.
-  WriteRecord(data, data.field("zipped").asInt() == 1);
-  if (!data.post().ok()) {
-    data.cancel();
-    return -1;
-  }
+  if (!data.postOrCancel(WriteRecord(data, data.field("zipped").asInt() == 1))) return -1;
   if (AgeingComp) CompensateAgeing(CurrentMeasureSettings());
   return 1;
 }
 
-void TAcqui::SavePhaseMarks(Table& data) {
-  if (!data.findKey({Value(IdAcq)}) || !data.edit().ok()) return;
+bool TAcqui::SavePhaseMarks(Table& data) {
+  if (!data.findKey({Value(IdAcq)}) || !data.edit().ok()) return false;
   const int32_t marks[] = {I1, I2, I3, I4, I5, I6, I7, I8};
-  for (int i = 0; i < 8; ++i) data.setValue(kMarkFields[i], Value(marks[i]));
-  if (!data.post().ok()) data.cancel();
+  platform::db::Status s;
+  for (int i = 0; i < 8; ++i) {
+    if (s) s = data.setValue(kMarkFields[i], Value(marks[i]));
+  }
+  return data.postOrCancel(s).ok();
 }
 
 int64_t TAcqui::Compress(TStream& destination) const {
@@ -213,16 +213,26 @@ bool StoredCountsPlausible(int64_t nbImages, int64_t dimImage) {
   return nbImages >= 1 && nbImages <= kMostStored && dimImage >= 1 && dimImage <= kMostStored;
 }
 
-bool TAcqui::HeaderFitsPlate() const {
-  // The image is the plate's grid (a walkway's modules side by side).
-  return Plate.NbCapX > 0 && Plate.NbCapY > 0 && DimImage == Plate.SensorCount &&
-         std::size_t{Plate.NbCapX} * Plate.NbCapY <= DimImage;
+bool TAcqui::GridFitsImage() const {
+  return Plate.NbCapX > 0 && Plate.NbCapY > 0 &&
+         std::size_t(Plate.NbCapX) * std::size_t(Plate.NbCapY) <= DimImage;
 }
 
-bool TAcqui::InflateRecord(std::span<const uint8_t> blob, TStream& out) const {
+bool TAcqui::HeaderFitsPlate() const {
+  // The image is the plate's grid (a walkway's modules side by side).
+  return DimImage == Plate.SensorCount && GridFitsImage();
+}
+
+bool TAcqui::InflateRecord(std::span<const uint8_t> blob, TStream& out) {
+  ++InflateCount;
   const std::size_t capacity = (std::size_t{NbImages} + MaxImageCount()) * DimImage;
   const InflateResult result = ZlibInflate(blob, capacity, out, capacity);
   return result == InflateResult::Done || result == InflateResult::Truncated;
+}
+
+bool TAcqui::KnownDamaged(int32_t key) const {
+  return LastDamaged && LastDamaged->Key == key && LastDamaged->NbImages == NbImages &&
+         LastDamaged->DimImage == DimImage && LastDamaged->Blob == Images;
 }
 
 int64_t TAcqui::Decompress() {

@@ -91,7 +91,7 @@ void TAcqui::Draw(void* target, uint16_t imageIndex, uint8_t mode, uint8_t axisS
     const TMeasureSettings measure = CurrentMeasureSettings();
     CurImage = imageIndex;
     // Nothing to draw leaves the target as it was rather than blank.
-    if (mode > kModeMedial) return;
+    if (mode > kModeMedial || !GridFitsImage()) return;
     const bool contactMap = mode == kModeContactWeighted || mode == kModeContactCount;
     if (contactMap && TypeAcq == TAcqType::Static) return;
 

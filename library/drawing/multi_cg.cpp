@@ -70,9 +70,9 @@ void TAcqui::DrawMultiCG(void* target, bool ownBuffer, const TRect& rect) {
     TMultiChannelScope scope(*this);
     for (int i = 0; MultiColours && i < kMultiChannels; ++i) {
       const int channel = i + 1;
-      if (!ChannelRaw[channel] || MultiColours[i] < 1 || ChannelId[channel] == 0) continue;
+      if (!ChannelRaw[channel] || (*MultiColours)[i] < 1 || ChannelId[channel] == 0) continue;
       // A norm key that finds no row draws no box, rather than the previous channel's.
-      ShowNorm = MultiNorms && MultiNorms[i] >= 1 && scope.Norm() && SelectNorm(MultiNorms[i]);
+      ShowNorm = MultiNorms && (*MultiNorms)[i] >= 1 && scope.Norm() && SelectNorm((*MultiNorms)[i]);
 
       CopyAnalysisWindow(*this, channel, ChannelId[channel]);
       const std::size_t frames = Samples.size() / frameBytes;
@@ -81,14 +81,14 @@ void TAcqui::DrawMultiCG(void* target, bool ownBuffer, const TRect& rect) {
         Frequence = ChannelFreq[channel];
         NbImages = static_cast<uint16_t>(Nearest(frames * 5.0 / Frequence));
       }
-      Palette.SetColor(kEntryGaitLine, static_cast<uint32_t>(MultiColours[i]));
+      Palette.SetColor(kEntryGaitLine, static_cast<uint32_t>((*MultiColours)[i]));
       if (MultiCgColours)
-        Palette.SetColor(kEntryPostureTrace, static_cast<uint32_t>(MultiCgColours[i]));
+        Palette.SetColor(kEntryPostureTrace, static_cast<uint32_t>((*MultiCgColours)[i]));
 
       const bool current = ChannelId[channel] == currentKey;
       o.OptImageNumber = current ? 1 : 0;
       ShowFeet = scope.Feet() && current;
-      const int32_t imageNo = MultiImages ? MultiImages[i] : 0;
+      const int32_t imageNo = MultiImages ? (*MultiImages)[i] : 0;
       DrawStabilogram(dc, static_cast<int16_t>(imageNo - 1), rect, measure);
 
       ShowGrid = false;

@@ -14,7 +14,6 @@
 #include "plates/coupling_thread.h"
 #include "settings/data_module.h"
 #include "exports/drawing_export_support.h"
-#include "settings/library_lock.h"
 #include "settings/library_settings.h"
 #include "settings/library_state.h"
 #include "acquisition/measure_list.h"
@@ -322,7 +321,6 @@ using namespace vardbox;
 VD_EXPORT int32_t VDCreate(uint8_t type, float weight, uint16_t* idOut, bool noDialog,
                            bool videoAllowed) {
   return RunExport(kAcqFailed, [&]() -> int32_t {
-    const LibraryLock lock;
     return Create(AcqTypeOf(type), weight, idOut, noDialog, videoAllowed);
   });
 }

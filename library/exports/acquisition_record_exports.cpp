@@ -25,7 +25,7 @@ Table* FindRecord(int32_t key, bool postureTable, bool refresh = false) {
   if (!DataModule) return nullptr;
   Table& table = postureTable ? DataModule->TPosturo : DataModule->TAcq;
   if (!table.isOpen()) return nullptr;
-  if (refresh) table.refresh();
+  if (refresh && !table.refresh().ok()) return nullptr;
   return table.findKey({Value(key)}) ? &table : nullptr;
 }
 

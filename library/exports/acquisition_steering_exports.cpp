@@ -7,7 +7,6 @@
 #include "exports/run_export.h"
 #include "plates/connected_plate.h"
 #include "plates/plate_family.h"
-#include "settings/library_lock.h"
 #include "settings/library_state.h"
 #include "forms/param_dialog_shared.h"
 #include "forms/param_dyn_form.h"
@@ -30,14 +29,32 @@ constexpr uint16_t kPresetScanFactor = 10;
 // The weight the live reading spreads over the sensors, kg.
 constexpr double kLiveWeight = 80;
 
+// The live reading's own acquisition: the measurement the host has loaded stays as it is
+// while the live display reads.
+TAcqui& LiveAcqui() {
+  static TAcqui live;
+  return live;
+}
+
+// The walkway is not read here: the first image it gave last serves.
+void TakeHeldImage(TAcqui& live, const TAcqui& held) {
+  live.Loaded = held.Loaded && held.DimImage > 0 && held.Images.size() >= held.DimImage;
+  if (!live.Loaded) return;
+  live.Plate = held.Plate;
+  live.DimImage = held.DimImage;
+  live.NbImages = 1;
+  live.Images.assign(held.Images.begin(), held.Images.begin() + held.DimImage);
+}
+
 int32_t ReadDoraCG(float* x, float* y, float* left, float* right) {
   if (!CurrentAcqui) return kAcqFailed;
-  TAcqui& acqui = *CurrentAcqui;
-  acqui.Poids = kLiveWeight;
-  // The walkway is not read here: the images it gave last serve.
-  if (!IsWalkway(ConnectedPlate.Model)) {
+  TAcqui& acqui = LiveAcqui();
+  if (IsWalkway(ConnectedPlate.Model)) {
+    TakeHeldImage(acqui, *CurrentAcqui);
+  } else {
     acqui.ReadPlatForm(ConnectedPlate, TAcqType::SingleImage, 1, 0, 0);
   }
+  acqui.Poids = kLiveWeight;
   if (!acqui.Loaded) return kAcqFailed;
 
   const int lines = acqui.Plate.NbCapY;
@@ -99,8 +116,5 @@ VD_EXPORT bool VDPause() {
 }
 
 VD_EXPORT int32_t VDReadDoraCG(float* x, float* y, float* left, float* right) {
-  return RunExport(kAcqFailed, [&]() -> int32_t {
-    const LibraryLock lock;
-    return ReadDoraCG(x, y, left, right);
-  });
+  return RunExport(kAcqFailed, [&]() -> int32_t { return ReadDoraCG(x, y, left, right); });
 }

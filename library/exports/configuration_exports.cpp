@@ -105,6 +105,10 @@ VD_EXPORT int32_t VDGetConfiguration(uint16_t key) {
 
 VD_EXPORT int32_t VDSetFilter(int32_t, uint8_t threshold) { return VDSetConfiguration(40, threshold); }
 
-VD_EXPORT int32_t VDGetPlateAcq() { return CodeOf(ConnectedPlate.Model); }
+VD_EXPORT int32_t VDGetPlateAcq() {
+  return RunExport(0, [] { return int32_t{CodeOf(ConnectedPlate.Model)}; });
+}
 
-VD_EXPORT int32_t VDGetPlateMeasure() { return CurrentAcqui ? CodeOf(CurrentAcqui->Plate.Model) : 0; }
+VD_EXPORT int32_t VDGetPlateMeasure() {
+  return RunExport(0, [] { return CurrentAcqui ? int32_t{CodeOf(CurrentAcqui->Plate.Model)} : 0; });
+}

@@ -51,8 +51,8 @@ int32_t CheckTables(platform::db::Database& db, const std::string& aliasName, in
     return kSchemaTooOld;
   }
   if (aliasName == kAliasWithoutPosture) return kPassed;
-  for (version.first(); !version.eof(); version.next()) {
-    if (!db.tableExists(version.field("NomTable").asString())) return kTableMissing;
+  for (auto s = version.first(); !version.eof(); s = version.next()) {
+    if (!s || !db.tableExists(version.field("NomTable").asString())) return kTableMissing;
   }
   return kPassed;
 }

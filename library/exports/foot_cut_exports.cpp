@@ -9,7 +9,6 @@
 #include "acquisition/intermediate_sequence.h"
 #include "exports/run_export.h"
 #include "settings/data_module.h"
-#include "settings/library_lock.h"
 #include "settings/library_state.h"
 #include "vardbox.h"
 #include "settings/current_measure.h"
@@ -86,14 +85,12 @@ using namespace vardbox;
 
 VD_EXPORT int32_t VDRecupOneFoot(uint8_t foot) {
   return RunExport(kDone, [&]() -> int32_t {
-    const LibraryLock lock;
     return RecupOneFoot(foot);
   });
 }
 
 VD_EXPORT int32_t VDManageGlobalFoot(int32_t mode) {
   return RunExport(kDone, [&]() -> int32_t {
-    const LibraryLock lock;
     return ManageGlobalFoot(mode);
   });
 }
@@ -102,7 +99,6 @@ VD_EXPORT int32_t VDCreateIntermediateSeq(int32_t firstLeft, int32_t lastLeft, i
                                           int32_t lastRight, int32_t* imageCount,
                                           int32_t* durationMs) {
   return RunExport(kFailed, [&]() -> int32_t {
-    const LibraryLock lock;
     return CreateIntermediateSeq({firstLeft, lastLeft, firstRight, lastRight}, imageCount,
                                  durationMs);
   });

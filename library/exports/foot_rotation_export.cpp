@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "settings/data_module.h"
+#include "settings/library_lock.h"
 #include "settings/dictionary.h"
 #include "settings/library_settings.h"
 #include "settings/library_state.h"
@@ -133,6 +134,7 @@ int32_t RotateFoot(int32_t id, int32_t leftAngle, int32_t rightAngle, bool save)
 
 VD_EXPORT int32_t VDRotateFoot(int32_t id, int32_t leftAngle, int32_t rightAngle, uint8_t save) {
   try {
+    const vardbox::LibraryLock lock;
     return vardbox::RotateFoot(id, leftAngle, rightAngle, save != 0);
   } catch (...) {
     // The progress window was hidden on the way out.

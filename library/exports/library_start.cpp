@@ -131,17 +131,19 @@ using namespace vardbox;
 VD_EXPORT int32_t VDInit(int32_t, VDWindow hostWnd, const char* alias, int32_t flags) {
   // A forked child shares the parent's state but not its plates and connections.
   if (getpid() != OwnerProcessId) return kOtherProcess;
-  if (!NotStarted) return kAlreadyStarted;
-  try {
-    return Start(hostWnd, alias ? alias : "", flags);
-  } catch (...) {
-    // Whatever the step, a failed start leaves the library stopped.
+  return RunExport(kStartFailed, [&]() -> int32_t {
+    if (!NotStarted) return kAlreadyStarted;
     try {
-      ShutDown();
+      return Start(hostWnd, alias ? alias : "", flags);
     } catch (...) {
+      // Whatever the step, a failed start leaves the library stopped.
+      try {
+        ShutDown();
+      } catch (...) {
+      }
+      return kStartFailed;
     }
-    return kStartFailed;
-  }
+  });
 }
 
 VD_EXPORT int32_t VDExit() {

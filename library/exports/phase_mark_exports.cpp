@@ -29,8 +29,7 @@ bool SetTimeDyn(int32_t key, uint8_t foot, int32_t index, int32_t image) {
   if (index < 1 || index > kMarksPerFoot) return false;
   TAcqui& a = *CurrentAcqui;
   *MarksOf(a, foot)[index - 1] = image;
-  a.SavePhaseMarks(DataModule->TAcq);
-  return true;
+  return a.SavePhaseMarks(DataModule->TAcq);
 }
 
 bool GetTimeDyn(int32_t key, uint8_t foot, int32_t* m1, int32_t* m2, int32_t* m3, int32_t* m4) {
@@ -68,10 +67,12 @@ VD_EXPORT bool VDGetTimeDyn(int32_t key, uint8_t foot, int32_t* m1, int32_t* m2,
 }
 
 VD_EXPORT int32_t VDSetPhasePas(int32_t p1, int32_t p2, int32_t p3) {
-  vardbox::SetPhasePas(p1, p2, p3);
+  vardbox::RunExport([&] { vardbox::SetPhasePas(p1, p2, p3); });
   return 1;
 }
 
 VD_EXPORT void VDSetDateAcqui(double date) {
-  if (vardbox::CurrentAcqui) vardbox::CurrentAcqui->AcqDate = date;
+  vardbox::RunExport([&] {
+    if (vardbox::CurrentAcqui) vardbox::CurrentAcqui->AcqDate = date;
+  });
 }

@@ -9,7 +9,6 @@
 #include "plates/coupling_thread.h"
 #include "settings/data_module.h"
 #include "exports/drawing_export_support.h"
-#include "settings/library_lock.h"
 #include "settings/library_state.h"
 #include "settings/message_pump.h"
 #include "forms/param_dialog_shared.h"
@@ -107,7 +106,6 @@ VD_EXPORT int32_t VDCreateCouplage(int32_t duration, int32_t frequency, const ch
                                    const char* situation, uint8_t typePatient, uint16_t pointure,
                                    uint16_t taille, float weight, bool withoutPressurePlate) {
   return RunExport(kAcqFailed, [&]() -> int32_t {
-    const LibraryLock lock;
     return CreateCouplage(duration, frequency, TextOf(codeType), TextOf(situation), typePatient,
                           pointure, taille, weight, withoutPressurePlate);
   });
@@ -117,7 +115,6 @@ VD_EXPORT int32_t VDCreateBrenx(int32_t duration, int32_t frequency, const char*
                                 const char* situation, uint8_t typePatient, uint16_t pointure,
                                 uint16_t taille) {
   return RunExport(kAcqFailed, [&]() -> int32_t {
-    const LibraryLock lock;
     return CreateBrenx(duration, frequency, TextOf(codeType), TextOf(situation), typePatient,
                        pointure, taille);
   });

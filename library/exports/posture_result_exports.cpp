@@ -225,6 +225,7 @@ VD_EXPORT int32_t VDLoadMultiPost(const int32_t* ids) {
 
 VD_EXPORT int32_t VDResultPost(int32_t id, TPostResult* result) {
   try {
+    const LibraryLock lock;
     if (LoadCurrentAcqui(id) < 0) {
       // The caller never reads results of another acquisition as this one's.
       if (result) *result = TPostResult{};

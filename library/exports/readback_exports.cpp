@@ -194,7 +194,9 @@ VD_EXPORT int32_t VDGetDureeImgDyn(int32_t* left, int32_t* right) {
 }
 
 VD_EXPORT float VDGetDeltaY() {
-  return vardbox::CurrentAcqui ? vardbox::CurrentAcqui->DeltaY : 0.0f;
+  return vardbox::RunExport(0.0f, [] {
+    return vardbox::CurrentAcqui ? vardbox::CurrentAcqui->DeltaY : 0.0f;
+  });
 }
 
 VD_EXPORT int32_t VDGetInfoAcqui(float* a, float* b, float* c) {

@@ -1,8 +1,10 @@
-// Runs an export's body and turns anything it throws into the export's failure code:
-// nothing thrown inside the library reaches the host.
+// Runs an export's body under the library's guard and turns anything it throws into the
+// export's failure code: nothing thrown inside the library reaches the host.
 #pragma once
 
 #include <utility>
+
+#include "settings/library_lock.h"
 
 namespace vardbox {
 
@@ -10,6 +12,7 @@ namespace vardbox {
 template <class Body>
 auto RunExport(decltype(std::declval<Body&>()()) failure, Body&& body) noexcept {
   try {
+    const LibraryLock lock;
     return body();
   } catch (...) {
     return failure;
@@ -20,6 +23,7 @@ auto RunExport(decltype(std::declval<Body&>()()) failure, Body&& body) noexcept 
 template <class Body>
 void RunExport(Body&& body) noexcept {
   try {
+    const LibraryLock lock;
     body();
   } catch (...) {
   }

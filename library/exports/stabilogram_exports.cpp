@@ -81,10 +81,10 @@ VD_EXPORT int32_t VDDrawMultiCG(const uint16_t* images, const int32_t* colours,
     TAcqui& acqui = *CurrentAcqui;
     EnsureStabilogramAcqui(id);  // drawn with what is loaded, whatever the outcome
     SetStabilogramView(acqui, offsetX, offsetY, zoom, centreBase);
-    acqui.MultiImages = images;
-    acqui.MultiColours = colours;
-    acqui.MultiCgColours = cgColours;
-    acqui.MultiNorms = norms;
+    acqui.MultiImages = FourOf(images);
+    acqui.MultiColours = FourOf(colours);
+    acqui.MultiCgColours = FourOf(cgColours);
+    acqui.MultiNorms = FourOf(norms);
     // With the feet on, the next coupled image carries the stabilograms.
     if (!acqui.ShowFeet || PostureMode) {
       acqui.DrawMultiCG(DrawWindow, true, Drawing.DrawRect);

@@ -17,7 +17,6 @@
 #include "plates/plate_family.h"
 #include "settings/data_module.h"
 #include "settings/display_options.h"
-#include "settings/library_lock.h"
 #include "settings/library_settings.h"
 #include "settings/library_state.h"
 #include "settings/unit_table.h"
@@ -170,14 +169,12 @@ using namespace vardbox;
 VD_EXPORT int32_t VDCreateStepDyn(bool firstStep, float weight, uint8_t* footOut,
                                   std::vector<TZoneResultRec>* list, bool noDialog) {
   return RunExport(kAcqFailed, [&]() -> int32_t {
-    const LibraryLock lock;
     return CreateStepDyn(firstStep, weight, footOut, list, noDialog);
   });
 }
 
 VD_EXPORT int32_t VDModifyStepDyn(uint8_t operation, int32_t key, const int32_t* secondKey) {
   return RunExport(kAcqFailed, [&]() -> int32_t {
-    const LibraryLock lock;
     return ModifyStepDyn(operation, key, secondKey);
   });
 }

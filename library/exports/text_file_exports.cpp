@@ -19,7 +19,6 @@
 #include "platform/ini_save.h"
 #include "settings/box_log.h"
 #include "settings/current_measure.h"
-#include "settings/library_lock.h"
 #include "settings/library_settings.h"
 #include "settings/library_state.h"
 #include "vardbox.h"
@@ -201,28 +200,24 @@ using namespace vardbox;
 
 VD_EXPORT int32_t VDExportAsAPD(const char* fileName, int32_t foot) {
   return RunExport(kNotWritten, [&] {
-    const LibraryLock lock;
     return ExportAsApd(fileName, static_cast<uint8_t>(foot & 0xFF));
   });
 }
 
 VD_EXPORT int32_t VDExportAsIsoNC() {
   return RunExport(kNotWritten, [&] {
-    const LibraryLock lock;
     return ExportAsIsoNc();
   });
 }
 
 VD_EXPORT int32_t VDExportMatrix(const char* fileName, int32_t foot, int32_t format) {
   return RunExport(kNotWritten, [&] {
-    const LibraryLock lock;
     return ExportMatrix(fileName, static_cast<uint8_t>(foot & 0xFF), format);
   });
 }
 
 VD_EXPORT int32_t VDExportMatrixDyn(int32_t format) {
   return RunExport(kDone, [&] {
-    const LibraryLock lock;
     return ExportMatrixDyn(format);
   });
 }

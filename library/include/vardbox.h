@@ -552,8 +552,8 @@ VD_EXPORT int32_t VDDrawCG(int32_t id, int32_t imageNo, uint16_t offsetX, uint16
 
 // The stabilograms of the loaded posture channels over each other, from the caller's
 // four-entry arrays (image numbers, trace colours below 1 for a channel not drawn,
-// centre-of-gravity colours, Norme keys below 1 for none), which must stay valid until
-// the next coupled drawing when the feet switch is on. 1, or -2.
+// centre-of-gravity colours, Norme keys below 1 for none), copied: with the feet switch on
+// they are drawn at the next coupled drawing. 1, or -2.
 VD_EXPORT int32_t VDDrawMultiCG(const uint16_t* images, const int32_t* colours,
                                 const int32_t* cgColours, const int32_t* norms, int32_t id,
                                 uint16_t offsetX, uint16_t offsetY, float zoom,

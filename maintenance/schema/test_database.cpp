@@ -90,7 +90,8 @@ TestDatabase::~TestDatabase() {
   if (alias_.engine == Engine::Postgres && !alias_.schema.empty()) {
     platform::db::Database admin;
     if (admin.open(serverAlias()))
-      admin.execute("DROP SCHEMA " + platform::db::Database::quote(alias_.schema) + " CASCADE");
+      (void)admin.execute("DROP SCHEMA " + platform::db::Database::quote(alias_.schema) +
+                          " CASCADE");
   }
 }
 

@@ -45,14 +45,14 @@ inline int64_t addAcquisition(platform::db::Database& db, int images, int dimIma
                               const Bytes& blob, const Value& zipped) {
   platform::db::Table t(db);
   if (!t.open("Data").ok() || !t.append().ok()) return -1;
-  t.setValue("TypeAcq", Value(int64_t{2}));
-  t.setValue("NbImages", Value(int64_t{images}));
-  t.setValue("Frequence", Value(int64_t{50}));
-  t.setValue("DimImage", Value(int64_t{dimImage}));
-  t.setValue("ID_Pla", Value(int64_t{1}));
-  t.setValue("Data", Value(blob));
-  if (t.fieldIndex("Zipped") >= 0) t.setValue("Zipped", zipped);
-  if (!t.post().ok()) return -1;
+  platform::db::Status written = t.setValues({{"TypeAcq", Value(int64_t{2})},
+                                              {"NbImages", Value(int64_t{images})},
+                                              {"Frequence", Value(int64_t{50})},
+                                              {"DimImage", Value(int64_t{dimImage})},
+                                              {"ID_Pla", Value(int64_t{1})},
+                                              {"Data", Value(blob)}});
+  if (written && t.fieldIndex("Zipped") >= 0) written = t.setValue("Zipped", zipped);
+  if (!t.postOrCancel(written).ok()) return -1;
   return t.lastInsertId();
 }
 

@@ -227,7 +227,8 @@ TEST_P(CompressTest, CleanDeletesMeasurementsWithoutTheirRow) {
 
   ASSERT_OK(mesure.refresh());
   std::set<int64_t> left;
-  for (mesure.first(); !mesure.eof(); mesure.next()) left.insert(mesure.field("PK_MES").asInt64());
+  for (auto s = mesure.first(); s && !mesure.eof(); s = mesure.next())
+    left.insert(mesure.field("PK_MES").asInt64());
   EXPECT_EQ(left, (std::set<int64_t>{keys["static with its row"], keys["W with its posture row"]}));
   EXPECT_EQ(counter("eRecVide"), 4);
   EXPECT_EQ(control<QLineEdit>("eEnrNo")->text(), "6/6");

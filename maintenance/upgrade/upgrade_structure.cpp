@@ -69,7 +69,7 @@ Status SchemaUpgrade::walkRows(std::string_view table,
   Table t(db_);
   Status s = t.open(stored);
   if (!s) return s;
-  for (; !t.eof(); t.next()) {
+  for (; s && !t.eof(); s = t.next()) {
     // Each row on its own, so that a refused row leaves the others and the step going.
     Transaction row(db_);
     if (!row.status()) return row.status();
@@ -77,7 +77,7 @@ Status SchemaUpgrade::walkRows(std::string_view table,
     if (change(t) && t.post() && row.commit()) continue;
     t.cancel();
   }
-  return {};
+  return s;
 }
 
 Status SchemaUpgrade::RenommeChamp(std::string_view table, std::string_view oldName,

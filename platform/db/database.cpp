@@ -327,20 +327,21 @@ Status Database::rollback() {
 
 Transaction::Transaction(Database& db) : db_(db), status_(db.begin()), open_(status_.ok()) {}
 
+// A rollback that fails leaves nothing more to undo: the engine drops the transaction.
 Transaction::~Transaction() {
-  if (open_) db_.rollback();
+  if (open_) (void)db_.rollback();
 }
 
 Status Transaction::commit() {
   if (!open_) return {ErrorCode::WrongState, "the transaction is not open"};
   open_ = false;
   Status s = db_.commit();
-  if (!s) db_.rollback();
+  if (!s) (void)db_.rollback();
   return s;
 }
 
 void Transaction::rollback() {
-  if (open_) db_.rollback();
+  if (open_) (void)db_.rollback();
   open_ = false;
 }
 

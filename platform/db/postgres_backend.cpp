@@ -150,7 +150,9 @@ class PostgresBackend final : public Backend {
 
   std::vector<std::string> tableNames() override {
     ResultSet rs;
-    run("SELECT c.relname FROM pg_class c WHERE c.relkind IN ('r', 'p') AND c.relnamespace = "
+    // A catalogue that cannot be read lists nothing; the callers treat it as absent.
+    (void)run(
+        "SELECT c.relname FROM pg_class c WHERE c.relkind IN ('r', 'p') AND c.relnamespace = "
         "(SELECT oid FROM pg_namespace WHERE nspname = current_schema()) ORDER BY c.relname",
         {}, &rs, nullptr);
     std::vector<std::string> names;
@@ -185,7 +187,8 @@ class PostgresBackend final : public Backend {
       def.fields.push_back(f);
     }
     ResultSet idx;
-    run("SELECT i.relname, x.indisunique, x.indisprimary, a.attname, coalesce(co.collname, '') "
+    (void)run(
+        "SELECT i.relname, x.indisunique, x.indisprimary, a.attname, coalesce(co.collname, '') "
         "FROM pg_index x JOIN pg_class t ON t.oid = x.indrelid "
         "JOIN pg_class i ON i.oid = x.indexrelid "
         "CROSS JOIN LATERAL unnest(x.indkey::int2[], x.indcollation::oid[]) "
@@ -219,7 +222,8 @@ class PostgresBackend final : public Backend {
 
   std::vector<std::string> physicalIndexNames(const std::string& table) override {
     ResultSet rs;
-    run("SELECT i.relname FROM pg_index x JOIN pg_class t ON t.oid = x.indrelid "
+    (void)run(
+        "SELECT i.relname FROM pg_index x JOIN pg_class t ON t.oid = x.indrelid "
         "JOIN pg_class i ON i.oid = x.indexrelid WHERE NOT x.indisprimary AND t.relname = ? "
         "AND t.relnamespace = (SELECT oid FROM pg_namespace WHERE nspname = current_schema())",
         {table}, &rs, nullptr);
@@ -295,9 +299,9 @@ class PostgresBackend final : public Backend {
     s = run("SELECT 1 FROM pg_collation WHERE collname = ? AND pg_collation_is_visible(oid)",
             {kCiCollation}, &rs, nullptr);
     if (s && rs.rows.empty())
-      run(std::string("CREATE COLLATION IF NOT EXISTS ") + kCiCollation +
-              " (provider = icu, locale = 'und-u-ks-level1', deterministic = false)",
-          {}, nullptr, nullptr);
+      (void)run(std::string("CREATE COLLATION IF NOT EXISTS ") + kCiCollation +
+                    " (provider = icu, locale = 'und-u-ks-level1', deterministic = false)",
+                {}, nullptr, nullptr);
     return {};
   }
 

@@ -108,7 +108,9 @@ class SqliteBackend final : public Backend {
 
   std::vector<std::string> tableNames() override {
     ResultSet rs;
-    run("SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' "
+    // A catalogue that cannot be read lists nothing; the callers treat it as absent.
+    (void)run(
+        "SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' "
         "ESCAPE '\\' ORDER BY name",
         {}, &rs, nullptr);
     std::vector<std::string> names;
@@ -138,16 +140,16 @@ class SqliteBackend final : public Backend {
     for (auto& p : pk) def.primaryKey.push_back(p.second);
 
     ResultSet idx;
-    run("SELECT name, \"unique\" FROM pragma_index_list(?) WHERE origin = 'c' ORDER BY name",
-        {table}, &idx, nullptr);
+    (void)run("SELECT name, \"unique\" FROM pragma_index_list(?) WHERE origin = 'c' ORDER BY name",
+              {table}, &idx, nullptr);
     for (const auto& r : idx.rows) {
       IndexDef ix;
       const std::string physical = r[0].asString();
       ix.name = logicalIndexName(physical);
       ix.unique = r[1].asInt() != 0;
       ResultSet keys;
-      run("SELECT name, coll FROM pragma_index_xinfo(?) WHERE key = 1 ORDER BY seqno", {physical},
-          &keys, nullptr);
+      (void)run("SELECT name, coll FROM pragma_index_xinfo(?) WHERE key = 1 ORDER BY seqno",
+                {physical}, &keys, nullptr);
       for (const auto& k : keys.rows) {
         ix.fields.push_back(k[0].asString());
         if (sqlite3_stricmp(k[1].asString().c_str(), kCiCollation) == 0) ix.caseInsensitive = true;
@@ -159,7 +161,7 @@ class SqliteBackend final : public Backend {
 
   std::vector<std::string> physicalIndexNames(const std::string& table) override {
     ResultSet rs;
-    run("SELECT name FROM pragma_index_list(?) WHERE origin = 'c'", {table}, &rs, nullptr);
+    (void)run("SELECT name FROM pragma_index_list(?) WHERE origin = 'c'", {table}, &rs, nullptr);
     std::vector<std::string> names;
     for (const auto& r : rs.rows) names.push_back(r[0].asString());
     return names;

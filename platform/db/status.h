@@ -22,7 +22,7 @@ enum class ErrorCode {
   Engine,  // any other error of the database engine
 };
 
-class Status {
+class [[nodiscard]] Status {
  public:
   Status() = default;  // success
   Status(ErrorCode code, std::string message) : code_(code), message_(std::move(message)) {}

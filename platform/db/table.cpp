@@ -104,6 +104,11 @@ Status Table::note(Status s) {
   return s;
 }
 
+bool Table::refuse(Status s) {
+  lastStatus_ = std::move(s);
+  return false;
+}
+
 Status Table::open(std::string_view tableName, std::string_view indexName) {
   return openWith(tableName, indexName, nullptr);
 }
@@ -313,7 +318,8 @@ void Table::detachDetails() {
 void Table::masterMoved() {
   if (!isOpen()) return;
   if (!postIfEditing()) cancel();
-  first();
+  // A failed move leaves this cursor on no row; its status keeps why.
+  (void)first();
 }
 
 // ---------------------------------------------------------------- reading the set
@@ -476,7 +482,7 @@ Status Table::Impl::write(Table& t, F&& f) {
 Status Table::reload(bool keepPosition) {
   const Status s = Impl::loadKeys(*this);
   if (!s) {
-    moveTo(-1);
+    (void)moveTo(-1);
     return note(s);
   }
   int pos = keys_.empty() ? -1 : 0;
@@ -600,20 +606,20 @@ Status Table::refresh() {
 
 bool Table::locate(const std::vector<std::string>& fields, const std::vector<Value>& values,
                    bool caseInsensitive, bool partialKey) {
-  if (!isOpen()) return note(notOpen()), false;
+  if (!isOpen()) return refuse(notOpen());
   if (fields.empty() || fields.size() != values.size())
-    return note({ErrorCode::BadValue, "locate needs one value per field"}), false;
+    return refuse({ErrorCode::BadValue, "locate needs one value per field"});
   if (!postIfEditing()) return false;
   Sql sql;
   Status s = Impl::selectFromSet(*this, impl_->identity.select, sql);
-  if (!s) return note(s), false;
+  if (!s) return refuse(s);
   for (size_t i = 0; i < fields.size(); ++i) {
     const int fi = fieldIndex(fields[i]);
     if (fi < 0)
-      return note({ErrorCode::NoSuchField, def_.name + " has no field " + fields[i]}), false;
+      return refuse({ErrorCode::NoSuchField, def_.name + " has no field " + fields[i]});
     const FieldDef& f = def_.fields[static_cast<size_t>(fi)];
     Value v = toFieldValue(f, values[i], &s);
-    if (!s) return note(s), false;  // a value the field cannot hold matches nothing
+    if (!s) return refuse(s);  // a value the field cannot hold matches nothing
     const std::string col = quoteIdentifier(f.name);
     const bool text = isTextType(f.type);
     const bool ci = caseInsensitive && text;
@@ -635,8 +641,8 @@ bool Table::locate(const std::vector<std::string>& fields, const std::vector<Val
   sql.add(Impl::orderBy(*this) + " LIMIT 1");
   std::vector<std::vector<Value>> found;
   s = Impl::fetchKeys(*this, sql, &found);
-  if (!s) return note(s), false;
-  if (found.empty()) return note({}), false;
+  if (!s) return refuse(s);
+  if (found.empty()) return refuse({});
   // Read the set again and stand on the row found.
   impl_->currentId = found[0];
   s = reload(true);
@@ -646,9 +652,9 @@ bool Table::locate(const std::vector<std::string>& fields, const std::vector<Val
 }
 
 bool Table::findKey(const std::vector<Value>& keyValues) {
-  if (!isOpen()) return note(notOpen()), false;
+  if (!isOpen()) return refuse(notOpen());
   if (keyValues.empty() || keyValues.size() > orderFields_.size())
-    return note({ErrorCode::BadValue, "more key values than index fields"}), false;
+    return refuse({ErrorCode::BadValue, "more key values than index fields"});
   const std::vector<std::string> fields(orderFields_.begin(),
                                         orderFields_.begin() + static_cast<long>(keyValues.size()));
   const bool ci = std::any_of(orderCaseInsensitive_.begin(),
@@ -705,6 +711,14 @@ Status Table::setField(int pos, const Value& v) {
   return note({});
 }
 
+Status Table::setValues(std::initializer_list<std::pair<std::string_view, Value>> values) {
+  for (const auto& [name, v] : values) {
+    Status s = setValue(name, v);
+    if (!s) return s;
+  }
+  return {};
+}
+
 Status Table::edit() {
   if (!isOpen()) return note(notOpen());
   if (state_ == State::Edit || state_ == State::Insert) return note({});
@@ -724,7 +738,13 @@ Status Table::append() {
   if (master_)
     for (size_t i = 0; i < impl_->detailFields.size(); ++i) {
       const int di = fieldIndex(impl_->detailFields[i]);
-      if (di >= 0) setField(di, master_->value(impl_->masterFields[i]));
+      if (di < 0) continue;
+      // A new row that cannot take its master's key would belong to no master.
+      const Status s = setField(di, master_->value(impl_->masterFields[i]));
+      if (!s) {
+        cancel();
+        return s;
+      }
     }
   for (Table* d : details_) d->masterMoved();
   notify(Change::Record);
@@ -796,10 +816,17 @@ Status Table::post() {
   return s;
 }
 
+Status Table::postOrCancel(Status written) {
+  if (written) written = post();
+  if (written) return written;
+  cancel();
+  return note(written);  // the refusal, not the re-read of the cancel
+}
+
 void Table::cancel() {
   if (state_ != State::Edit && state_ != State::Insert) return;
   state_ = State::Browse;
-  readCurrent();
+  (void)readCurrent();  // a row gone meanwhile reads as none
 }
 
 Status Table::remove() {
@@ -824,7 +851,7 @@ Status Table::remove() {
   if (!s) {
     // Rolled back: read the rows again, here and down the master links.
     impl_->currentId = id;
-    reload(true);
+    (void)reload(true);  // the delete's own failure is the one to report
     if (pos_ >= 0) eof_ = bof_ = false;
     return note(s);
   }

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -160,6 +161,9 @@ class Table {
   Status append();
   Status insert();  // as append: the new row takes its place in the index order on post
   Status post();    // the cursor stays on the posted row
+  // Posts when `written` (the outcome of the field writes) is ok; otherwise, or when the
+  // post fails, cancels, so that a row is stored whole or not at all. The first failure.
+  Status postOrCancel(Status written = {});
   void cancel();
   Status remove();  // the cursor goes to the next row, or the prior one at the end
   // The AutoInc key of the last row this cursor inserted, 0 before any.
@@ -172,6 +176,9 @@ class Table {
   Field field(int position);
   Value value(std::string_view name) const;
   Status setValue(std::string_view name, const Value& v) { return field(name).setValue(v); }
+  // Sets each field in turn; the first refusal stops and is returned (the caller then
+  // cancels rather than posts a half-written row).
+  Status setValues(std::initializer_list<std::pair<std::string_view, Value>> values);
 
   const Status& lastStatus() const { return lastStatus_; }
 
@@ -203,6 +210,7 @@ class Table {
   void detachDetails();
   Status setField(int pos, const Value& v);
   Status note(Status s);
+  bool refuse(Status s);  // notes s; false, for the searches that answer found or not
   void notify(Change change, int fieldPos = -1);
   Status deleteCurrent(const std::vector<Value>& id);
 

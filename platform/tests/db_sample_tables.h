@@ -37,10 +37,9 @@ inline TableDef lineDef() {
 // Appends an item; returns its key (0 on failure).
 inline int64_t addItem(Table& t, const std::string& code, const std::string& name, int qty) {
   if (!t.append()) return 0;
-  t.field("Code").setString(code);
-  t.field("Name").setString(name);
-  t.field("Qty").setInt(qty);
-  return t.post() ? t.lastInsertId() : 0;
+  const Status written =
+      t.setValues({{"Code", Value(code)}, {"Name", Value(name)}, {"Qty", Value(qty)}});
+  return t.postOrCancel(written) ? t.lastInsertId() : 0;
 }
 
 }  // namespace platform::db::testing

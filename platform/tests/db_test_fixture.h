@@ -60,7 +60,7 @@ inline std::string engineTestName(const ::testing::TestParamInfo<Engine>& info) 
 // Every value of one field over the whole set, first to last.
 inline std::vector<std::string> column(Table& t, const std::string& field) {
   std::vector<std::string> out;
-  for (t.first(); !t.eof(); t.next()) out.push_back(t.field(field).asString());
+  for (auto s = t.first(); s && !t.eof(); s = t.next()) out.push_back(t.field(field).asString());
   return out;
 }
 

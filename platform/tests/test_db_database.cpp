@@ -236,7 +236,7 @@ TEST_F(DbSqliteTest, AWriterWaitsForAnotherConnectionsTransaction) {
   ASSERT_OK(a.execute("INSERT INTO \"Line\" (\"ItemId\") VALUES (1)"));
   std::thread release([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    a.commit();
+    EXPECT_TRUE(a.commit().ok());
   });
   // Busy while a holds the lock; the time-out lets b go on once it commits.
   EXPECT_OK(b.execute("INSERT INTO \"Line\" (\"ItemId\") VALUES (2)"));

@@ -103,7 +103,8 @@ TEST_P(DbEditingTest, RemoveGoesToTheNextRowOrThePriorAtTheEnd) {
   EXPECT_TRUE(t.isEmpty());
   // The classic loop empties a table.
   for (const char* n : {"a", "b", "c"}) ASSERT_NE(addItem(t, n, n, 1), 0);
-  for (t.first(); !t.eof();) ASSERT_OK(t.remove());
+  ASSERT_OK(t.first());
+  while (!t.eof()) ASSERT_OK(t.remove());
   EXPECT_EQ(t.recordCount(), 0);
   // Removing while inserting drops the new record only.
   ASSERT_NE(addItem(t, "k", "kept", 1), 0);

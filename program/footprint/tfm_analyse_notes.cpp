@@ -58,7 +58,7 @@ void TfmAnalyse::ed_NoteExit(QPlainTextEdit* sender) {
   if (data_ != nullptr && s.MeasureKey > 0) {
     // The slot's own row: the shared cursor may stand on another measurement.
     StoreMeasureNote(*data_, s.MeasureKey, text, config_);
-    data_->tMes.refresh();
+    (void)data_->tMes.refresh();  // a failed re-read shows the rows as they were
   }
   s.MeasureNoteLine = text.toStdString();
   if (s.Kind == 'D') m->Slot(TMesures::Partner(slot)).MeasureNoteLine = s.MeasureNoteLine;

@@ -74,8 +74,8 @@ class TfmExamen : public QWidget {
                       const char* examField);
   // Validation steps 1 to 3; the weight read, or nothing after the refusal's message.
   bool CheckedValues(double& weight);
-  void TakeReference(const char* list, platform::db::Table& table, const char* keyField,
-                     const char* examField);
+  platform::db::Status TakeReference(const char* list, platform::db::Table& table,
+                                     const char* keyField, const char* examField);
   void NewExamOnAcquisitionPage();
   void PropagateToAcquisitions(double weight);
   bool Editing(const platform::db::Table& table) const;

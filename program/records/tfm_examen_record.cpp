@@ -80,18 +80,16 @@ void TfmExamen::NouvelExamen() {
   // The patient row is held until the examination is validated or cancelled.
   if (!patient.edit()) return;
   db::Status s = exam.append();
-  if (s) {
-    exam.setValue("DATE_EXA", db::Value(QDate::currentDate()));
-    for (const char* field : {"POIDS", "TAILLE", "POINTURE", "CLASSE"})
-      exam.setValue(field, patient.value(field));
-    exam.setValue("FK_USE", db::Value(CurrentUserKey()));
-    // Posted at once: the examination has its key from now on.
-    s = exam.post();
-  }
+  if (s) s = exam.setValue("DATE_EXA", db::Value(QDate::currentDate()));
+  for (const char* field : {"POIDS", "TAILLE", "POINTURE", "CLASSE"})
+    if (s) s = exam.setValue(field, patient.value(field));
+  if (s) s = exam.setValue("FK_USE", db::Value(CurrentUserKey()));
+  // Posted at once: the examination has its key from now on.
+  if (s) s = exam.post();
   if (s) s = exam.edit();
   if (s) {
     s = data_.tBilan.append();
-    if (s) data_.tBilan.setValue("FK_EXA", exam.value("PK_EXA"));
+    if (s) s = data_.tBilan.setValue("FK_EXA", exam.value("PK_EXA"));
   }
   if (!s) {
     data_.tBilan.cancel();
@@ -112,7 +110,7 @@ void TfmExamen::ModifieExamen() {
   db::Status s = exam.edit();
   if (s && data_.tBilan.isEmpty()) {
     s = data_.tBilan.append();
-    if (s) data_.tBilan.setValue("FK_EXA", exam.value("PK_EXA"));
+    if (s) s = data_.tBilan.setValue("FK_EXA", exam.value("PK_EXA"));
   } else if (s) {
     s = data_.tBilan.edit();
   }
@@ -161,12 +159,13 @@ bool TfmExamen::CheckedValues(double& weight) {
 
 // The key of the row named by the list's text, whatever its letter case; a name that
 // is not in the table keeps the stored key.
-void TfmExamen::TakeReference(const char* list, db::Table& table, const char* keyField,
-                              const char* examField) {
+db::Status TfmExamen::TakeReference(const char* list, db::Table& table, const char* keyField,
+                                    const char* examField) {
   const QString name = control<QComboBox>(list)->currentText();
-  if (name.isEmpty() || !table.isOpen()) return;
+  if (name.isEmpty() || !table.isOpen()) return {};
   if (table.locate("NOM", db::Value(name.toStdString()), true))
-    data_.tExa.setValue(examField, table.value(keyField));
+    return data_.tExa.setValue(examField, table.value(keyField));
+  return {};
 }
 
 bool TfmExamen::ValideExamen(bool isNew) {
@@ -177,9 +176,9 @@ bool TfmExamen::ValideExamen(bool isNew) {
   CommitEditors(bilanMapper_);
   double weight = 0;
   if (!CheckedValues(weight)) return false;
-  TakeReference("T_Path", data_.tPath, "PK_PTH", "FK_PTH");
-  TakeReference("T_Pres", data_.tPres, "PK_PRE", "FK_PRE");
-  db::Status s = Editing(data_.tBilan) ? data_.tBilan.post() : db::Status();
+  db::Status s = TakeReference("T_Path", data_.tPath, "PK_PTH", "FK_PTH");
+  if (s) s = TakeReference("T_Pres", data_.tPres, "PK_PRE", "FK_PRE");
+  if (s && Editing(data_.tBilan)) s = data_.tBilan.post();
   if (s) s = exam.post();
   if (!s) {
     Fail(QString::fromStdString(s.message()));
@@ -211,12 +210,11 @@ void TfmExamen::NewExamOnAcquisitionPage() {
   // The patient takes the examination's values.
   db::Table& patient = data_.tPat;
   if (!patient.edit()) return;
+  db::Status written;
   for (const char* field : {"POIDS", "TAILLE", "POINTURE", "CLASSE"})
-    patient.setValue(field, data_.tExa.value(field));
-  if (const db::Status s = patient.post(); !s) {
-    patient.cancel();
+    if (written) written = patient.setValue(field, data_.tExa.value(field));
+  if (const db::Status s = patient.postOrCancel(written); !s)
     Fail(QString::fromStdString(s.message()));
-  }
 }
 
 void TfmExamen::PropagateToAcquisitions(double weight) {
@@ -229,18 +227,17 @@ void TfmExamen::PropagateToAcquisitions(double weight) {
   // Every kind, but only when the current slot holds a measurement of this examination
   // (the measurement cursor already keeps to the current examination).
   const int64_t slotExam = model->Slot(model->CurrentSlot).ExamKey;
-  measures.setFilter({{"FK_EXA", db::Condition::Op::Equal, db::Value(slotExam)}});
+  if (!measures.setFilter({{"FK_EXA", db::Condition::Op::Equal, db::Value(slotExam)}})) return;
   const db::Value typePatient = data_.tExa.value("CLASSE");
   const db::Value shoeSize = data_.tExa.value("POINTURE");
   const db::Value height = data_.tExa.value("TAILLE");
   const auto postureValues = [&](db::Table& posture) {
     if (!posture.edit()) return;
-    posture.setValue("TypePatient", typePatient);
-    posture.setValue("Pointure", shoeSize);
-    posture.setValue("Taille", height);
-    if (!posture.post()) posture.cancel();
+    // A refused row keeps its old values; the others still take theirs.
+    (void)posture.postOrCancel(posture.setValues(
+        {{"TypePatient", typePatient}, {"Pointure", shoeSize}, {"Taille", height}}));
   };
-  for (measures.first(); !measures.eof(); measures.next()) {
+  for (db::Status m = measures.first(); m && !measures.eof(); m = measures.next()) {
     if (measures.value("TYPE").asString() == "W") {
       // An outside program's measurement points straight at a posture row, not at an
       // acquisition: only that posture row takes the values.
@@ -253,14 +250,11 @@ void TfmExamen::PropagateToAcquisitions(double weight) {
     }
     db::Table& acquisition = data_.tData;
     if (acquisition.isEmpty() || !acquisition.edit()) continue;
-    acquisition.setValue("Poids", db::Value(weight));
-    if (!acquisition.post()) {
-      acquisition.cancel();
-      continue;
-    }
+    if (!acquisition.postOrCancel(acquisition.setValue("Poids", db::Value(weight)))) continue;
     if (!data_.tPosturo.isEmpty()) postureValues(data_.tPosturo);
   }
-  measures.setFilter(filter);
+  // Should the filter stay, the cursor keeps to this examination's rows, shown below.
+  (void)measures.setFilter(filter);
   if (!current.isNull()) measures.locate("PK_MES", current);
   main->LoadCurrentMeasure(model->LoadedCount);
 }

@@ -45,9 +45,10 @@ QString AddQuestion(const char* what, const QString& name) {
 bool AppendNamed(db::Table& table, const char* tableName, QComboBox& list,
                  const std::vector<std::pair<const char*, QString>>& names) {
   if (!table.append()) return false;
-  for (const auto& [field, name] : names) table.setValue(field, db::Value(name.toStdString()));
-  if (const db::Status s = table.post(); !s) {
-    table.cancel();
+  db::Status written;
+  for (const auto& [field, name] : names)
+    if (written) written = table.setValue(field, db::Value(name.toStdString()));
+  if (const db::Status s = table.postOrCancel(written); !s) {
     platform::showMessage(s.message());
     return false;
   }
@@ -72,8 +73,11 @@ void TfmExamen::T_PresExit() {
         box->ShowModal(Tr("Correspondants"), Tr("Prénom"), name, true, {}, typed) == kOk &&
         !name.isEmpty()) {
       const QString firstName = box->ed2emeChamp()->text();
-      pres.setIndexName("Prescripteur existant");
-      if (pres.findKey({db::Value(name.toStdString()), db::Value(firstName.toStdString())})) {
+      // Without its index the search could miss the name and store it twice.
+      if (const db::Status s = pres.setIndexName("Prescripteur existant"); !s) {
+        platform::showMessage(s.message());
+      } else if (pres.findKey(
+                     {db::Value(name.toStdString()), db::Value(firstName.toStdString())})) {
         platform::showMessage(Tr("Référence existante !").toStdString());
       } else {
         // The correspondents window, where the address is completed, comes after the

@@ -127,7 +127,8 @@ void TfmLoad::FormCreate() {
               if (following_ || !current.isValid()) return;
               auto* model = static_cast<db::TableModel*>(
                   static_cast<QIdentityProxyModel*>(grid->model())->sourceModel());
-              if (model->table().recNo() != current.row()) model->table().moveToRow(current.row());
+              if (model->table().recNo() != current.row())
+                (void)model->table().moveToRow(current.row());
             });
   }
   connect(ui_->dbgPatient, &QTableView::clicked, this, [this] { dbgPatientCellClick(); });
@@ -217,7 +218,8 @@ void TfmLoad::FormShow() {
   LoadCount = 1;
   selectionOrder_.clear();
   for (db::Table* t : {&data_.tPat, &data_.tExa, &data_.tMes})
-    if (t->isOpen()) t->refresh();
+    // A set that cannot be read again shows what it showed.
+    if (t->isOpen()) (void)t->refresh();
   ui_->edSearchPat->clear();
   ui_->edSearchPat->setFocus();
   FollowCursor(LoadPage::Patient);
@@ -306,9 +308,10 @@ bool TfmLoad::eventFilter(QObject* watched, QEvent* event) {
     if (!table.isOpen()) return true;
     // Toward the user: the next row.
     if (static_cast<QWheelEvent*>(event)->angleDelta().y() < 0) {
-      table.next();
+      // A cursor that cannot move stays where it is, as at either end.
+      (void)table.next();
     } else {
-      table.prior();
+      (void)table.prior();
     }
     if (page == LoadPage::Mesure) dbgMesureCellClick();
     return true;
@@ -322,7 +325,8 @@ void TfmLoad::edSearchPatChange(const QString& text) {
   if (!patients.isOpen() || patients.isEmpty()) return;
   // The nearest row of the name order: the first whose name is not before the text, as
   // the index compares names (blind to case and accents); past the end, the last row.
-  patients.findNearest({db::Value(text.toStdString())});
+  // A failed read leaves the cursor where it was: the search only moves it.
+  (void)patients.findNearest({db::Value(text.toStdString())});
 }
 
 void TfmLoad::dbgPatientCellClick() {
@@ -359,7 +363,7 @@ void TfmLoad::dbgMesureCellClick() {
   ShowPage(LoadPage::Mesure);
   ButtonSet();
   db::Table& m = data_.tMes;
-  if (m.isOpen()) m.refresh();
+  if (m.isOpen()) (void)m.refresh();
   PreviewKey = m.isEmpty() ? 0 : m.field("FK_DAT").asInt();
   if (m.isEmpty()) {
     ui_->edTypeAcq->clear();

@@ -150,12 +150,17 @@ void TfmLoad::btnDeleteClick() {
     const std::vector<db::Condition> filter = m.filter();
     const db::Value current = m.isEmpty() ? db::Value() : m.value("PK_MES");
     setEnabled(false);
-    m.clearFilter();
-    if (current.isNull() || !m.locate("PK_MES", current)) m.first();
-    const bool outside = !m.isEmpty() && m.field("TYPE").asString() == "W";
-    m.setFilter(filter);
+    db::Status s = m.clearFilter();
+    if (s && (current.isNull() || !m.locate("PK_MES", current))) s = m.first();
+    const bool outside = s && !m.isEmpty() && m.field("TYPE").asString() == "W";
+    if (const db::Status back = m.setFilter(filter); s) s = back;
     if (!current.isNull()) m.locate("PK_MES", current);
     setEnabled(true);
+    // Unless the examination's rows could be read, nothing is deleted.
+    if (!s) {
+      platform::showMessage(s.message());
+      return;
+    }
     if (outside) {
       platform::showMessage(Tr("Ce patient est issu d'un logiciel externe! Vous devez le "
                                "supprimer dans ce logiciel !"));

@@ -139,7 +139,7 @@ TEST_P(StepStore, AMergeWithoutItsSecondStepSaysSoAndStoresNothing) {
   ASSERT_EQ(home_.responder.asked().size(), 1u);
   EXPECT_EQ(home_.responder.asked()[0].text,
             "Unable to find 2nd record#10#13 Enregistrement 2 introuvable");
-  db().data->refresh();
+  ASSERT_TRUE(db().data->refresh());
   EXPECT_EQ(db().data->recordCount(), before);
 }
 
@@ -180,7 +180,7 @@ TEST_P(StepStore, AStepThatDoesNotFitTheAcquisitionsPlateIsNotStored) {
     EXPECT_EQ(a.TypeAcq, TAcqType::Static);
     EXPECT_EQ(a.NbImages, 8);
     EXPECT_FALSE(a.Loaded);
-    db().data->refresh();
+    ASSERT_TRUE(db().data->refresh());
     EXPECT_EQ(db().data->recordCount(), before);
   }
 }

@@ -148,6 +148,22 @@ TEST_P(DataRecord, LoadCodesLeaveTheObjectUnloaded) {
   }
 }
 
+TEST_P(DataRecord, ADamagedRecordIsNotInflatedAgainUntilItIsRepaired) {
+  TAcqui a;
+  Prepare(a, *db().plates, 9, 1, 4);
+  const int32_t key = a.AppendToDB(*db().data);
+  db().Update("Data", key, {{"Data", Value(ZeroBomb(1024))}, {"zipped", Value(1)}});
+  TAcqui loaded;
+  for (int attempt = 1; attempt <= 3; ++attempt) {
+    SCOPED_TRACE(attempt);
+    EXPECT_EQ(Load(loaded, key), kLoadDamaged);
+    EXPECT_EQ(loaded.InflateCount, 1) << "the same damaged bytes are inflated once";
+  }
+  db().Update("Data", key, {{"Data", Value(ZlibCompress(ImageStream(6, 2304)))}});
+  EXPECT_EQ(Load(loaded, key), 4) << "a repaired record is inflated and loads";
+  EXPECT_EQ(loaded.InflateCount, 2);
+}
+
 TEST_P(DataRecord, ALoadOfAMissingKeyChangesNothing) {
   TAcqui a;
   Prepare(a, *db().plates, 9, 0, 1);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,51 @@ TEST_F(RegionMeasure, CountsOnlyTheRegionAndSensorsAboveTheThreshold) {
 
   r.ComputeRect(0, 3, 3, 10, 10);  // past the image: clipped
   EXPECT_EQ(r.LoadSum, 90);
+}
+
+TEST_F(RegionMeasure, OnAPlateOfRealWidthTheThresholdHoldsInEveryBlockOfColumns) {
+  // 50 columns: the line scans take sixteen columns at a time, then the last few alone.
+  SensorThreshold = 20;
+  TAcqui a;
+  Shape(a, 50, 4, 0, 1);
+  const struct {
+    int column, line;
+    uint8_t value;
+  } sensors[] = {
+      {0, 0, 20},  {5, 0, 21},  {15, 1, 19},  {16, 1, 20}, {16, 2, 200},
+      {31, 2, 21}, {32, 3, 20}, {47, 3, 255}, {48, 0, 20}, {49, 1, 22},
+  };
+  for (const auto& s : sensors) Set(a, 0, s.column, s.line, s.value);
+  // Regions by first column and column count (from 1): aligned on the blocks, and not.
+  const struct {
+    int firstColumn, columnCount;
+  } regions[] = {{1, 50}, {17, 34}, {10, 41}, {6, 27}, {1, 16}};
+  for (const auto& region : regions) {
+    SCOPED_TRACE(::testing::Message()
+                 << "columns " << region.firstColumn << " + " << region.columnCount);
+    uint32_t count = 0, sum = 0, peak = 0;
+    double columnMoment = 0, lineMoment = 0;
+    for (const auto& s : sensors) {
+      const bool inside = s.column + 1 >= region.firstColumn &&
+                          s.column + 1 < region.firstColumn + region.columnCount;
+      if (!inside || s.value <= 20) continue;  // only values above the threshold count
+      ++count;
+      sum += s.value;
+      peak = std::max<uint32_t>(peak, s.value);
+      columnMoment += double{s.value} * s.column;
+      lineMoment += double{s.value} * s.line;
+    }
+    TResults r(a, CurrentMeasureSettings());
+    r.ComputeRect(0, 1, region.firstColumn, 4, region.columnCount);
+    EXPECT_EQ(r.LoadSum, static_cast<int32_t>(sum));
+    EXPECT_EQ(r.PeakValue, peak);
+    if (count < 4) EXPECT_EQ(r.Surface, static_cast<int32_t>(count));
+    ASSERT_EQ(r.Computed, sum >= 2);
+    if (r.Computed) {
+      EXPECT_NEAR(r.Centre.X, columnMoment / sum, 1e-4);
+      EXPECT_NEAR(r.Centre.Y, lineMoment / sum, 1e-4);
+    }
+  }
 }
 
 TEST_F(RegionMeasure, TheFirstLargestValueInLineOrderIsThePeak) {

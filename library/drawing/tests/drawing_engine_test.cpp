@@ -79,6 +79,32 @@ TEST_F(DrawEngine, NothingIsDrawnForAnUnknownModeOrAContactMapOfAStaticImage) {
       << "a contact map of a sequence";
 }
 
+TEST_F(DrawEngine, APlateGridThatDoesNotFitTheImageDrawsNothing) {
+  struct Case {
+    const char* name;
+    int columns, lines;
+  };
+  const Case cases[] = {
+      {"no columns", 0, 12},
+      {"lines stored as -1", 10, -1},
+      {"more cells than the image holds", 11, 12},
+      {"a grid far beyond the image", 30000, 30000},
+  };
+  const TRect rect{0, 0, 100, 100};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TAcqui a;
+    Pressure(a, 1, 2);
+    a.Plate.NbCapX = static_cast<decltype(a.Plate.NbCapX)>(c.columns);
+    a.Plate.NbCapY = static_cast<decltype(a.Plate.NbCapY)>(c.lines);
+    for (const uint8_t mode : {1, 2, 4, 5, 7}) {
+      a.Draw(&window_, 0, mode, 1, rect, nullptr);
+      EXPECT_EQ(Count(window_.image(), QRect(0, 0, 100, 100), kWindowColour), 100 * 100)
+          << int(mode);
+    }
+  }
+}
+
 TEST_F(DrawEngine, NoWindowNoPainterNoOutput) {
   TAcqui a;
   Pressure(a, 2, 3);
@@ -234,8 +260,8 @@ TEST_F(DrawEngine, CoupledImageWithAPendingMultiChannelRequestAddsTheChannels) {
   const QColor red(230, 0, 0);
   const uint16_t images[4] = {0, 0, 0, 0};
   const int32_t colours[4] = {int32_t(platform::colorToRef(red)), 0, 0, 0};
-  a.MultiImages = images;
-  a.MultiColours = colours;
+  a.MultiImages = FourOf(images);
+  a.MultiColours = FourOf(colours);
   a.ShowRefAxes = false;
   DisplayOptions.OptCopTrace = DisplayOptions.OptLeftCopTrace = 0;
   DisplayOptions.OptRightCopTrace = 0;

@@ -42,10 +42,10 @@ class MultiChannel : public DrawingTest {
     *a_.ChannelFiltered[n] = *a_.ChannelRaw[n];
   }
   void Request() {
-    a_.MultiImages = images_;
-    a_.MultiColours = colours_;
-    a_.MultiCgColours = cgColours_;
-    a_.MultiNorms = norms_;
+    a_.MultiImages = FourOf(images_);
+    a_.MultiColours = FourOf(colours_);
+    a_.MultiCgColours = FourOf(cgColours_);
+    a_.MultiNorms = FourOf(norms_);
   }
   QImage Draw() {
     QImage picture(440, 440, QImage::Format_RGB32);
@@ -194,6 +194,7 @@ TEST_F(MultiChannelNorms, EachChannelDrawsTheBoxOfItsOwnNormAndNoneForAMissingRo
   EXPECT_TRUE(a_.ShowNorm) << "the norm switch comes back";
 
   norms_[1] = wide;
+  Request();  // the library keeps copies: a changed request is given again
   const QImage both = Draw();
   EXPECT_GT(Count(both, Around(At(0, 20)), kRed), 0);
   EXPECT_GT(Count(both, Around(At(0, 100)), kBlue), 0) << "channel 2's box";

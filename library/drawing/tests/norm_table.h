@@ -39,11 +39,11 @@ class NormTable {
   int32_t Add(const std::string& name, double xMin, double xMax, double yMin, double yMax) {
     platform::db::Table& t = DataModule->tNorm;
     EXPECT_TRUE(t.append().ok());
-    t.setValue("NOM", platform::db::Value(name));
-    t.setValue("XMoy_Min", platform::db::Value(xMin));
-    t.setValue("XMoy_Max", platform::db::Value(xMax));
-    t.setValue("YMoy_Min", platform::db::Value(yMin));
-    t.setValue("YMoy_Max", platform::db::Value(yMax));
+    EXPECT_TRUE(t.setValues({{"NOM", platform::db::Value(name)},
+                             {"XMoy_Min", platform::db::Value(xMin)},
+                             {"XMoy_Max", platform::db::Value(xMax)},
+                             {"YMoy_Min", platform::db::Value(yMin)},
+                             {"YMoy_Max", platform::db::Value(yMax)}}));
     EXPECT_TRUE(t.post().ok());
     return static_cast<int32_t>(t.lastInsertId());
   }

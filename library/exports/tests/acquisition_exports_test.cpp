@@ -459,6 +459,7 @@ TEST_F(AcquisitionExports, AWalkwayRecordingThatGivesNothingGivesTheHeldAcquisit
 
 TEST_F(AcquisitionExports, TheLiveReadingGivesTheCentreAndTheTwoFeetShares) {
   Start();
+  CurrentAcqui->Poids = 65;
   float x = -1, y = -1, left = -1, right = -1;
   EXPECT_EQ(VDReadDoraCG(&x, &y, &left, &right), 1);
   EXPECT_GT(x, 0);
@@ -468,7 +469,8 @@ TEST_F(AcquisitionExports, TheLiveReadingGivesTheCentreAndTheTwoFeetShares) {
   EXPECT_GT(left, 0) << "a foot on each half";
   EXPECT_GT(right, 0);
   EXPECT_NEAR(left + right, 100, 0.01);
-  EXPECT_EQ(CurrentAcqui->Poids, 80.0);
+  EXPECT_EQ(CurrentAcqui->Poids, 65.0) << "the loaded measurement is not the live reading's";
+  EXPECT_FALSE(CurrentAcqui->Loaded);
 }
 
 TEST_F(AcquisitionExports, OnTheWalkwayTheLiveReadingUsesTheImagesHeld) {
@@ -602,6 +604,22 @@ TEST_F(AcquisitionExports, ARefusedImageRowStoresNothingAndGivesTheFailureCode) 
   EXPECT_EQ(VDCreate(kStatic, 70, nullptr, true, false), -1);
   EXPECT_TRUE(Idle);
   EXPECT_EQ(Rows("Data"), 0);
+}
+
+// The Data column of this database holds numbers, not images: the engine's column refuses
+// the image blob when it is written, before the row is posted.
+void RefuseImageBlobs(platform::db::Database& db) {
+  ASSERT_TRUE(db.execute("ALTER TABLE \"Data\" RENAME COLUMN \"Data\" TO \"Gone\"").ok());
+  ASSERT_TRUE(db.execute("ALTER TABLE \"Data\" ADD COLUMN \"Data\" INTEGER").ok());
+}
+
+TEST_F(AcquisitionExports, ARefusedImageBlobStoresNoRowAndGivesTheFailureCode) {
+  RefuseImageBlobs(database_->db());
+  Start();
+  HostValidatesAfter(kPreviewMs);
+  EXPECT_EQ(VDCreate(kStatic, 70, nullptr, true, false), -1);
+  EXPECT_TRUE(Idle);
+  EXPECT_EQ(Rows("Data"), 0) << "no row stored without its images";
 }
 
 TEST_F(AcquisitionExports, OtherRecordingsBesideThePosturePlateOnlyCountInTheLog) {

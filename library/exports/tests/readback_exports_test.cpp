@@ -209,7 +209,10 @@ TEST_F(ReadBack, GetMatrixCopiesTheImageTheNumberSelects) {
 
 TEST_F(ReadBack, GetValueGivesThePressureOfTheSensorUnderThePoint) {
   Bytes image = Picture(Block(10, 19, 10, 19, kLoaded));
-  image[5 * 48 + 30] = 8;  // not above the threshold of 10
+  // Line 5, columns 29 to 31: below, exactly at and just above the threshold of 10.
+  image[5 * 48 + 29] = 8;
+  image[5 * 48 + 30] = 10;
+  image[5 * 48 + 31] = 11;
   const int32_t key = Store(0, 1, image);
   ASSERT_EQ(VDLoadData(key, nullptr), 1);
   DrawWindow = reinterpret_cast<VDWindow>(intptr_t{0x100});
@@ -218,6 +221,7 @@ TEST_F(ReadBack, GetValueGivesThePressureOfTheSensorUnderThePoint) {
   const double pressure =
       Acqui().Results[0].WeightPressure * double{kLoaded} / Acqui().MaxLoadSum * 0.5;
   ASSERT_GT(pressure, 0);
+  const double justAbove = Acqui().Results[0].WeightPressure * 11.0 / Acqui().MaxLoadSum * 0.5;
   const struct {
     const char* name;
     int32_t image, x, y;
@@ -227,7 +231,9 @@ TEST_F(ReadBack, GetValueGivesThePressureOfTheSensorUnderThePoint) {
       {"its first pixel", 1, 100, 100, pressure},
       {"the pixel before it", 1, 99, 100, 0},
       {"an unloaded sensor", 1, 5, 5, 0},
-      {"a value at the threshold", 1, 305, 55, 0},
+      {"a value below the threshold", 1, 295, 55, 0},
+      {"a value exactly at the threshold", 1, 305, 55, 0},
+      {"a value just above the threshold", 1, 315, 55, justAbove},
       {"left of the plate counts as column 0", 1, -30, 5, 0},
       {"the last column", 1, 479, 5, 0},
       {"right of the last column", 1, 480, 5, -1},

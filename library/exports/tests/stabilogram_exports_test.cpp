@@ -142,9 +142,11 @@ TEST_F(StabilogramExports, WithTheFeetOnTheChannelsWaitForTheNextCoupledDrawing)
             1);
   const TAcqui& acqui = *CurrentAcqui;
   EXPECT_TRUE(acqui.MultiCGPending);
-  EXPECT_EQ(acqui.MultiImages, images.data());
-  EXPECT_EQ(acqui.MultiColours, colours.data());
-  EXPECT_EQ(acqui.MultiNorms, norms.data());
+  EXPECT_EQ(acqui.MultiImages, images);
+  EXPECT_EQ(acqui.MultiColours, colours);
+  EXPECT_EQ(acqui.MultiNorms, norms);
+  images.fill(9);  // the host's arrays may be gone before the coupled drawing
+  EXPECT_EQ((*acqui.MultiImages)[0], 3) << "the library keeps its own copy";
   EXPECT_EQ(acqui.ViewOffsetY, 4);
   EXPECT_TRUE(Drawing.DrawToClipboard);
   EXPECT_EQ(Count(box_.image(), kUntouched), kWidth * kHeight) << "nothing drawn yet";

@@ -63,7 +63,7 @@ TEST_P(NewDatabaseTest, VersionHoldsOneRowAtTheCurrentLevelPerExistingTable) {
   Table v(db());
   ASSERT_OK(v.open("Version"));
   std::set<std::string> named;
-  for (v.first(); !v.eof(); v.next()) {
+  for (auto s = v.first(); s && !v.eof(); s = v.next()) {
     const std::string table = v.field("NomTable").asString();
     EXPECT_TRUE(db().tableExists(table)) << table;
     EXPECT_DOUBLE_EQ(v.field("Version").asDouble(), 3.1) << table;
@@ -85,7 +85,7 @@ TEST_P(NewDatabaseTest, PlatesHoldTheFourteenModelsInCodeOrderReadByPosition) {
   ASSERT_OK(p.open("Plates", "ID_Pla"));
   ASSERT_EQ(p.recordCount(), 14);
   std::vector<std::string> names;
-  for (p.first(); !p.eof(); p.next()) {
+  for (auto s = p.first(); s && !p.eof(); s = p.next()) {
     EXPECT_EQ(p.field(0).asInt(), static_cast<int>(names.size()) + 1);
     names.push_back(p.field(1).asString());
     EXPECT_EQ(p.field(2).asInt(), 255);
@@ -140,7 +140,8 @@ TEST_P(NewDatabaseTest, TheMasterDetailChainOfTheProgramsWorks) {
     ASSERT_OK(exa.post());
   }
   std::vector<int> days;
-  for (exa.first(); !exa.eof(); exa.next()) days.push_back(exa.field("DATE_EXA").asDate().day());
+  for (auto s = exa.first(); s && !exa.eof(); s = exa.next())
+    days.push_back(exa.field("DATE_EXA").asDate().day());
   EXPECT_THAT(days, ElementsAre(1, 2, 3));
   ASSERT_OK(mes.append());
   ASSERT_OK(mes.field("TYPE").setString("S"));

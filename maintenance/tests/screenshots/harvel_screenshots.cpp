@@ -75,11 +75,11 @@ TEST_F(Screenshots, CompressionWindowAfterARun) {
   ASSERT_TRUE(t.open("Data").ok());
   for (const int images : {10, 40, 10}) {
     ASSERT_TRUE(t.append().ok());
-    t.setValue("NbImages", platform::db::Value(int64_t{images}));
-    t.setValue("DimImage", platform::db::Value(int64_t{2304}));
+    ASSERT_TRUE(t.setValues({{"NbImages", platform::db::Value(int64_t{images})},
+                             {"DimImage", platform::db::Value(int64_t{2304})}}));
     platform::db::Bytes blob(images == 40 ? 0 : images * 2304, 0);
     for (size_t i = 0; i < blob.size(); i += 7) blob[i] = static_cast<uint8_t>(i % 90);
-    t.setValue("Data", platform::db::Value(blob));
+    ASSERT_TRUE(t.setValue("Data", platform::db::Value(blob)));
     ASSERT_TRUE(t.post().ok());
   }
   t.close();

@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
   }
   // A few patients, so that the counts are not all nought.
   for (const char* name : {"MARTIN", "DURAND", "LEROY"})
-    db.execute("INSERT INTO \"Patient\" (\"NOM\") VALUES (?)", {platform::db::Value(name)});
+    (void)db.execute("INSERT INTO \"Patient\" (\"NOM\") VALUES (?)", {platform::db::Value(name)});
   harvel::TfmDBUpgrade window(db, home);
   window.show();
   if (!QTest::qWaitForWindowExposed(&window)) return 1;
