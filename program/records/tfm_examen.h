@@ -9,6 +9,8 @@
 #include <QWidget>
 #include <memory>
 
+#include "platform/db/status.h"
+
 namespace platform::db {
 class TableModel;
 class Table;
