@@ -72,8 +72,9 @@ inline void AddBlock(const uint8_t* bytes, int c, uint8_t threshold, TLineSums& 
   const uint32_t sum = static_cast<uint32_t>(_mm_cvtsi128_si32(sums)) +
                        static_cast<uint32_t>(_mm_extract_epi16(sums, 4));
   if (sum == 0) return;  // a loaded sensor is at least 1
-  const int unloadedMask = _mm_movemask_epi8(unloaded);
-  const uint32_t count = static_cast<uint32_t>(__builtin_popcount(~unloadedMask & 0xFFFF));
+  const __m128i ones = _mm_sad_epu8(_mm_andnot_si128(unloaded, _mm_set1_epi8(1)), zero);
+  const uint32_t count = static_cast<uint32_t>(_mm_cvtsi128_si32(ones)) +
+                         static_cast<uint32_t>(_mm_extract_epi16(ones, 4));
   // value x (j + 1) in 16 bits (at most 255 x 16), summed pairwise into 32 bits.
   const __m128i first = _mm_madd_epi16(_mm_unpacklo_epi8(loaded, zero),
                                        _mm_setr_epi16(1, 2, 3, 4, 5, 6, 7, 8));
