@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
   bench::Times times;
   if (!bench::RunAll(&argc, argv, &times)) return 1;
   bench::PrintRatio(times, "BM_LoadFromDB", "BM_BareInflate",
-                    "load / bare inflate (goal: at most 1.5)");
+                    "load / bare inflate (median of 5, goal: at most 1.2)");
   bench::PrintRatio(times, "BM_DamagedLoadFromDB", "BM_LoadFromDB",
                     "damaged load / good load of the same header (goal: at most 1)");
   return 0;

@@ -85,8 +85,8 @@ int main(int argc, char** argv) {
   bench::Times times;
   if (!bench::RunAll(&argc, argv, &times)) return 1;
   bench::PrintRatio(times, "BM_NormalViewX2", "BM_FillPicture",
-                    "normal view x2 / one fill (goal: at most 20)");
+                    "normal view x2 / one fill (median of 5, goal: at most 5)");
   bench::PrintRatio(times, "BM_NormalViewX8", "BM_FillPicture",
-                    "normal view x8 / one fill (64 times the cells of x1)");
+                    "normal view x8 / one fill (median of 5, goal: at most 20)");
   return 0;
 }

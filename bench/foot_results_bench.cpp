@@ -54,6 +54,6 @@ int main(int argc, char** argv) {
   bench::Times times;
   if (!bench::RunAll(&argc, argv, &times)) return 1;
   bench::PrintRatio(times, "BM_CalcResults", "BM_SumEverySensor",
-                    "CalcResults / sum of every sensor (goal: at most 8)");
+                    "CalcResults / sum of every sensor (median of 5, goal: at most 5)");
   return 0;
 }

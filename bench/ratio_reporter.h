@@ -1,12 +1,14 @@
-// Runs the benchmarks of a program and keeps each one's time per iteration (the median
-// when the runs are repeated), so that the program can print its figure as a ratio to
-// the floor measured in the same run.
+// Runs the benchmarks of a program five times each (unless the command line says
+// otherwise) and keeps each one's median time per iteration, so that the program can
+// print its figure as a ratio to the floor measured in the same run.
 #pragma once
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstring>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,13 +20,13 @@ class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      // With repetitions the median, which the reporter gives after the runs, holds; it is
-      // also kept as "<name>/median".
-      if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median") {
-        times_[run.run_name.function_name] = run.GetAdjustedRealTime();
-      }
-      if (run.aggregate_name == "median") {
-        times_[run.run_name.function_name + "/median"] = run.GetAdjustedRealTime();
+      const std::string& name = run.run_name.function_name;
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+        times_[name] = run.GetAdjustedRealTime();
+        times_[name + "/median"] = run.GetAdjustedRealTime();
+        medians_.insert(name);
+      } else if (run.run_type == Run::RT_Iteration && !medians_.count(name)) {
+        times_[name] = run.GetAdjustedRealTime();  // a single run, or the last so far
       }
     }
     ConsoleReporter::ReportRuns(runs);
@@ -33,9 +35,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
  private:
   Times times_;
+  std::set<std::string> medians_;
 };
 
-// Prints "<label> = <work / floor>" when both were measured.
+// Prints "<label> = <work / floor>" (medians) when both were measured.
 inline void PrintRatio(const Times& times, const char* work, const char* floor,
                        const char* label) {
   const auto w = times.find(work);
@@ -47,8 +50,16 @@ inline void PrintRatio(const Times& times, const char* work, const char* floor,
 
 // Runs every benchmark of the program; returns the times, or nothing on bad arguments.
 inline bool RunAll(int* argc, char** argv, Times* times) {
-  benchmark::Initialize(argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(*argc, argv)) return false;
+  std::vector<char*> args(argv, argv + *argc);
+  bool repetitionsGiven = false;
+  for (char* a : args) repetitionsGiven |= std::strncmp(a, "--benchmark_repetitions", 23) == 0;
+  static char fiveRuns[] = "--benchmark_repetitions=5";
+  if (!repetitionsGiven) args.push_back(fiveRuns);
+  int count = static_cast<int>(args.size());
+  args.push_back(nullptr);
+  benchmark::Initialize(&count, args.data());
+  *argc = count;
+  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return false;
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   *times = reporter.times();

@@ -85,6 +85,8 @@ class Canvas {
   // painter's target, transform, clipping or composition asks for QPainter.
   bool directTarget();
   void stampRuns(const Stamp& shape, int x, int y, const QRgb* outline, const QRgb* inside);
+  // The box of the stamp's runs, worked out once.
+  static void SetBox(Stamp& stamp);
 
   std::optional<QPainter> owned_;
   QPainter* painter_;

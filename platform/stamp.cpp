@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 #include "platform/canvas.h"
@@ -54,6 +55,7 @@ Stamp Canvas::makeRectangleStamp(int x1, int y1, int x2, int y2) const {
   Stamp stamp;
   stamp.runs_ = std::make_shared<const std::vector<Stamp::Run>>(
       ShapeRuns(pen_, Shape::Rectangle, x1, y1, x2, y2));
+  SetBox(stamp);
   return stamp;
 }
 
@@ -61,7 +63,20 @@ Stamp Canvas::makeEllipseStamp(int x1, int y1, int x2, int y2) const {
   Stamp stamp;
   stamp.runs_ = std::make_shared<const std::vector<Stamp::Run>>(
       ShapeRuns(pen_, Shape::Ellipse, x1, y1, x2, y2));
+  SetBox(stamp);
   return stamp;
+}
+
+void Canvas::SetBox(Stamp& stamp) {
+  if (stamp.empty()) return;
+  stamp.left_ = stamp.top_ = INT_MAX;
+  stamp.right_ = stamp.bottom_ = INT_MIN;
+  for (const Stamp::Run& run : *stamp.runs_) {
+    stamp.left_ = std::min(stamp.left_, run.dx);
+    stamp.right_ = std::max(stamp.right_, run.dx + run.length);
+    stamp.top_ = std::min(stamp.top_, run.dy);
+    stamp.bottom_ = std::max(stamp.bottom_, run.dy + 1);
+  }
 }
 
 bool Canvas::directTarget() {
@@ -102,6 +117,16 @@ void Canvas::stamp(const Stamp& shape, int x, int y, QRgb outline, QRgb inside) 
 void Canvas::stampRuns(const Stamp& shape, int x, int y, const QRgb* outline, const QRgb* inside) {
   if (shape.empty()) return;
   if (directTarget()) {
+    const bool whole = x + shape.left_ >= 0 && x + shape.right_ <= directWidth_ &&
+                        y + shape.top_ >= 0 && y + shape.bottom_ <= directHeight_;
+    if (whole && outline != nullptr && inside != nullptr) {
+      // The whole shape lies in the picture: no run needs cutting.
+      for (const Stamp::Run& run : *shape.runs_) {
+        auto* line = reinterpret_cast<QRgb*>(directBits_ + (y + run.dy) * directStride_);
+        std::fill_n(line + x + run.dx, run.length, run.outline ? *outline : *inside);
+      }
+      return;
+    }
     for (const Stamp::Run& run : *shape.runs_) {
       const QRgb* colour = run.outline ? outline : inside;
       const int py = y + run.dy;

@@ -23,6 +23,8 @@ class Stamp {
  private:
   friend class Canvas;
   std::shared_ptr<const std::vector<Run>> runs_;
+  // The box of the runs around the point: right and bottom exclusive.
+  int left_ = 0, top_ = 0, right_ = 0, bottom_ = 0;
 };
 
 }  // namespace platform

@@ -69,7 +69,7 @@ void TAcqui::DrawNormalView(QPainter* dc, uint16_t imageIndex, const TMesures* t
   }
   TDisplayGrid grid = DisplayGrid(Image(imageIndex), Plate.NbCapX, Plate.NbCapY,
                                   DoublingsFor(opt.OptInterpolation), threshold);
-  ZeroBelow(grid.values, threshold);
+  // Values below the threshold are passed over by the cell loop: no need to zero them.
   // At factors 4 and 8 the foot behind is drawn at every 4th or 8th cell only.
   const int globalStep = grid.doublings == 3 ? 8 : grid.doublings == 2 ? 4 : 1;
 
