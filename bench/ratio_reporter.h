@@ -1,9 +1,11 @@
-// Runs the benchmarks of a program and keeps each one's time per iteration, so that
-// the program can print its figure as a ratio to the floor measured in the same run.
+// Runs the benchmarks of a program and keeps each one's time per iteration (the median
+// of its repetitions when repeated), so that the program can print its figure as a
+// ratio to the floor measured in the same run.
 #pragma once
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -17,7 +19,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration) {
+      // Aggregates come after the repetitions they sum up.
+      if (run.run_type == Run::RT_Iteration ||
+          (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")) {
         times_[run.run_name.function_name] = run.GetAdjustedRealTime();
       }
     }
@@ -39,10 +43,19 @@ inline void PrintRatio(const Times& times, const char* work, const char* floor,
   }
 }
 
-// Runs every benchmark of the program; returns the times, or nothing on bad arguments.
-inline bool RunAll(int* argc, char** argv, Times* times) {
-  benchmark::Initialize(argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(*argc, argv)) return false;
+// Runs every benchmark of the program, `repetitions` times unless the command line asks
+// otherwise; returns the times, or nothing on bad arguments.
+inline bool RunAll(int* argc, char** argv, Times* times, int repetitions = 1) {
+  std::vector<char*> args(argv, argv + *argc);
+  std::string repeat = "--benchmark_repetitions=" + std::to_string(repetitions);
+  const bool asked = std::any_of(args.begin(), args.end(), [](const char* a) {
+    return std::string(a).starts_with("--benchmark_repetitions");
+  });
+  if (!asked && repetitions > 1) args.push_back(repeat.data());
+  int count = static_cast<int>(args.size());
+  args.push_back(nullptr);
+  benchmark::Initialize(&count, args.data());
+  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return false;
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   *times = reporter.times();
