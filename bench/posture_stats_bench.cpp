@@ -7,44 +7,21 @@
 #include <cstdio>
 #include <map>
 #include <numbers>
-#include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "ratio_reporter.h"
 #include "results/result_posturo.h"
+#include "results/tests/sway_recording.h"
 
 namespace {
 
 constexpr int kFrames = 4096;
-constexpr int kFrequency = 40;
 constexpr double kPi = std::numbers::pi;
 
-// A sway-like posture recording: random walk plus slow oscillations.
-vardbox::TPostureInput Recording() {
-  vardbox::TPostureInput input;
-  std::mt19937 gen(11);
-  std::normal_distribution<double> noise(0, 0.3);
-  double x = 2, y = 25;
-  for (int i = 0; i < kFrames; ++i) {
-    const double t = static_cast<double>(i) / kFrequency;
-    x += noise(gen);
-    y += noise(gen);
-    input.Samples.push_back(static_cast<float>(x + 4 * std::sin(2 * kPi * 0.3 * t)));
-    input.Samples.push_back(static_cast<float>(y + 6 * std::cos(2 * kPi * 0.2 * t)));
-  }
-  input.FilteredSamples = input.Samples;
-  input.Frequence = kFrequency;
-  input.Taille = 172;
-  input.Pointure = 41;
-  input.SpectrumKind = 1;
-  input.SpectrumWindow = 7;
-  return input;
-}
-
 void StatsAndFreqResults(benchmark::State& state) {
-  const vardbox::TPostureInput input = Recording();
+  const vardbox::TPostureInput input = vardbox::posture_test::SwayRecording(kFrames);
   for (auto _ : state) {
     vardbox::TResultPosturo r(input);
     r.SetCentreBase(1);
@@ -96,7 +73,7 @@ void PlainFft(std::vector<float>& re, std::vector<float>& im) {
 }
 
 void BM_PassPlusFft(benchmark::State& state) {
-  const vardbox::TPostureInput input = Recording();
+  const vardbox::TPostureInput input = vardbox::posture_test::SwayRecording(kFrames);
   std::vector<float> re(kFrames), im(kFrames);
   for (auto _ : state) {
     double sx = 0, sy = 0, sxx = 0, syy = 0;
@@ -133,10 +110,10 @@ BENCHMARK(BM_StatsAndFreqResultsHeapKept)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
   bench::Times times;
-  if (!bench::RunAll(&argc, argv, &times)) return 1;
+  if (!bench::RunAll(&argc, argv, &times, 5)) return 1;
   bench::PrintRatio(times, "BM_StatsAndFreqResults", "BM_PassPlusFft",
-                    "stats+freq / (pass + fft)");
+                    "stats+freq / (pass + fft) (goal 2.5, median of 5)");
   bench::PrintRatio(times, "BM_StatsAndFreqResultsHeapKept", "BM_PassPlusFft",
-                    "stats+freq / (pass + fft), heap kept");
+                    "stats+freq / (pass + fft), heap kept (goal 2.5, median of 5)");
   return 0;
 }

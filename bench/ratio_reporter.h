@@ -5,8 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <map>
 #include <set>
 #include <string>
@@ -48,17 +48,18 @@ inline void PrintRatio(const Times& times, const char* work, const char* floor,
   }
 }
 
-// Runs every benchmark of the program; returns the times, or nothing on bad arguments.
-inline bool RunAll(int* argc, char** argv, Times* times) {
+// Runs every benchmark of the program, `repetitions` times unless the command line asks
+// otherwise; returns the times, or nothing on bad arguments.
+inline bool RunAll(int* argc, char** argv, Times* times, int repetitions = 5) {
   std::vector<char*> args(argv, argv + *argc);
-  bool repetitionsGiven = false;
-  for (char* a : args) repetitionsGiven |= std::strncmp(a, "--benchmark_repetitions", 23) == 0;
-  static char fiveRuns[] = "--benchmark_repetitions=5";
-  if (!repetitionsGiven) args.push_back(fiveRuns);
+  std::string repeat = "--benchmark_repetitions=" + std::to_string(repetitions);
+  const bool asked = std::any_of(args.begin(), args.end(), [](const char* a) {
+    return std::string(a).starts_with("--benchmark_repetitions");
+  });
+  if (!asked && repetitions > 1) args.push_back(repeat.data());
   int count = static_cast<int>(args.size());
   args.push_back(nullptr);
   benchmark::Initialize(&count, args.data());
-  *argc = count;
   if (benchmark::ReportUnrecognizedArguments(count, args.data())) return false;
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

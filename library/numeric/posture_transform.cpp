@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
-#include <deque>
-#include <mutex>
+#include <cstring>
 #include <numbers>
 #include <utility>
 #include <vector>
+
+#include "numeric/recent_tables.h"
 
 namespace vardbox {
 
@@ -20,8 +21,18 @@ bool IsPowerOfTwo(std::size_t n) {
 // Forward radix-2 transform of one power-of-two length, products rounded to T.
 template <typename T>
 class RadixTwo {
+  // 16 bytes of T, each lane computed exactly as a lone T would be.
+  static constexpr std::size_t kLanes = 16 / sizeof(T);
+  typedef T Lanes __attribute__((vector_size(16)));
+  static Lanes Load(const T* p) {
+    Lanes v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+  }
+  static void Store(T* p, const Lanes& v) { std::memcpy(p, &v, sizeof v); }
+
  public:
-  explicit RadixTwo(std::size_t n) : order_(n, 0), cos_(n / 2), sin_(n / 2) {
+  explicit RadixTwo(std::size_t n) : order_(n, 0), cos_(n), sin_(n) {
     // Bit-reversed order, built level by level by doubling.
     for (std::size_t half = 1; half < n; half *= 2) {
       for (std::size_t j = 0; j < half; ++j) {
@@ -29,12 +40,22 @@ class RadixTwo {
         order_[j] = 2 * order_[j];
       }
     }
-    // Twiddles of q 2 pi / n. Level len reads them at stride n / len: the angle so read
-    // is bit for bit the angle q' 2 pi / len that the level would compute itself.
+    // Twiddles of q 2 pi / n. Level len takes them at stride n / len: the angle so taken
+    // is bit for bit the angle q' 2 pi / len that the level would compute itself. Each
+    // level's own lie side by side (half - 1 .. 2 half - 2), so that its butterflies
+    // read them in a row.
+    std::vector<T> cos(n / 2), sin(n / 2);
     for (std::size_t q = 0; q < n / 2; ++q) {
       const T angle = static_cast<T>(q * (2 * std::numbers::pi) / n);
-      cos_[q] = std::cos(angle);
-      sin_[q] = std::sin(angle);
+      cos[q] = std::cos(angle);
+      sin[q] = std::sin(angle);
+    }
+    for (std::size_t half = 1; half < n; half *= 2) {
+      const std::size_t stride = n / (2 * half);
+      for (std::size_t q = 0; q < half; ++q) {
+        cos_[half - 1 + q] = cos[q * stride];
+        sin_[half - 1 + q] = sin[q * stride];
+      }
     }
   }
 
@@ -50,20 +71,35 @@ class RadixTwo {
         std::swap(i[k], i[order_[k]]);
       }
     }
-    for (std::size_t len = 2; len <= n; len *= 2) {
-      const std::size_t half = len / 2;
-      const std::size_t stride = n / len;
-      for (std::size_t q = 0; q < half; ++q) {
-        const T c = cos_[q * stride];
-        const T s = sin_[q * stride];
-        for (std::size_t a = q; a < n; a += len) {
-          const std::size_t b = a + half;
-          const T tr = c * r[b] + s * i[b];
-          const T ti = c * i[b] - s * r[b];
-          r[b] = r[a] - tr;
-          i[b] = i[a] - ti;
-          r[a] += tr;
-          i[a] += ti;
+    // Every butterfly of a level stands alone: running them block by block, each block's
+    // in a row and a vector's width at a time, gives the very same values sooner.
+    for (std::size_t half = 1; half < n; half *= 2) {
+      const T* c = &cos_[half - 1];
+      const T* s = &sin_[half - 1];
+      for (std::size_t start = 0; start < n; start += 2 * half) {
+        T* ra = &r[start];
+        T* ia = &i[start];
+        T* rb = &r[start + half];
+        T* ib = &i[start + half];
+        std::size_t q = 0;
+        for (; q + kLanes <= half; q += kLanes) {
+          const Lanes cq = Load(c + q), sq = Load(s + q);
+          const Lanes rbq = Load(rb + q), ibq = Load(ib + q);
+          const Lanes raq = Load(ra + q), iaq = Load(ia + q);
+          const Lanes tr = cq * rbq + sq * ibq;
+          const Lanes ti = cq * ibq - sq * rbq;
+          Store(rb + q, raq - tr);
+          Store(ib + q, iaq - ti);
+          Store(ra + q, raq + tr);
+          Store(ia + q, iaq + ti);
+        }
+        for (; q < half; ++q) {
+          const T tr = c[q] * rb[q] + s[q] * ib[q];
+          const T ti = c[q] * ib[q] - s[q] * rb[q];
+          rb[q] = ra[q] - tr;
+          ib[q] = ia[q] - ti;
+          ra[q] += tr;
+          ia[q] += ti;
         }
       }
     }
@@ -71,7 +107,7 @@ class RadixTwo {
 
  private:
   std::vector<uint32_t> order_;
-  std::vector<T> cos_, sin_;
+  std::vector<T> cos_, sin_;  // by level
 };
 
 std::size_t ChirpLength(std::size_t n) {
@@ -148,24 +184,9 @@ struct TSpectrumPlan::Tables {
 };
 
 std::shared_ptr<const TSpectrumPlan::Tables> TSpectrumPlan::TablesFor(std::size_t n) {
-  // A clinician pages through recordings of a few lengths, and building the tables
-  // (a cosine and a sine a bin) costs more than the transform itself.
-  constexpr std::size_t kKeptLengths = 8;
-  static std::mutex keptMutex;
-  static std::deque<std::shared_ptr<const Tables>> kept;  // the latest first
-  const std::lock_guard lock(keptMutex);
-  const auto same = std::find_if(kept.begin(), kept.end(),
-                                 [n](const auto& t) { return t->length == n; });
-  std::shared_ptr<const Tables> tables;
-  if (same != kept.end()) {
-    tables = *same;
-    kept.erase(same);
-  } else {
-    tables = std::make_shared<const Tables>(n);
-  }
-  kept.push_front(tables);
-  if (kept.size() > kKeptLengths) kept.pop_back();
-  return tables;
+  // Building the tables (a cosine and a sine a bin) costs more than the transform itself.
+  static TRecentTables<std::size_t, Tables> kept(8);
+  return kept.Get(n, [n] { return std::make_shared<const Tables>(n); });
 }
 
 TSpectrumPlan::TSpectrumPlan(std::size_t n) : n_(n), tables_(n >= 2 ? TablesFor(n) : nullptr) {}
@@ -178,7 +199,8 @@ bool TSpectrumPlan::HalfSpectrum(std::span<const float> x, uint8_t kind,
   const std::size_t n = n_;
   const std::size_t count = std::min(n / 2, out.size());
   if (count == 0) return true;
-  std::vector<float> re, im;
+  // Kept by the thread: allocated per call, they grew and trimmed the heap every time.
+  thread_local std::vector<float> re, im;
   if (tables_->single) {
     re.assign(x.begin(), x.end());
     im.assign(n, 0.0f);

@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
+
+#include "numeric/recent_tables.h"
 
 namespace vardbox {
 
@@ -39,6 +42,14 @@ std::vector<double> WindowWeights(uint8_t code, std::size_t n) {
   std::vector<double> weights(n);
   for (std::size_t t = 0; t < n; ++t) weights[t] = WindowWeight(code, t, n);
   return weights;
+}
+
+std::shared_ptr<const std::vector<double>> KeptWindowWeights(uint8_t code, std::size_t n) {
+  // A cosine or more a sample: as dear as the transform they weigh for.
+  static TRecentTables<std::pair<uint8_t, std::size_t>, std::vector<double>> kept(8);
+  return kept.Get({code, n}, [code, n] {
+    return std::make_shared<const std::vector<double>>(WindowWeights(code, n));
+  });
 }
 
 }  // namespace vardbox

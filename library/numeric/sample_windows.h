@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace vardbox {
@@ -25,5 +26,7 @@ double WindowWeight(uint8_t code, std::size_t t, std::size_t n);
 
 // The weights of the n samples.
 std::vector<double> WindowWeights(uint8_t code, std::size_t n);
+// The same, computed once for the few codes and lengths asked for lately.
+std::shared_ptr<const std::vector<double>> KeptWindowWeights(uint8_t code, std::size_t n);
 
 }  // namespace vardbox

@@ -1,10 +1,12 @@
 // Spectra of a posture sample window and the spectral results (TPostSpectrum).
 #include <algorithm>
+#include <memory>
 
 #include "numeric/posture_transform.h"
 #include "results/result_posturo.h"
 #include "numeric/frequency_features.h"
 #include "numeric/sample_windows.h"
+#include "results/posture_work.h"
 
 namespace vardbox {
 
@@ -26,39 +28,45 @@ void CentreAndWeigh(const std::vector<double>& v, const std::vector<double>& wei
 
 void TResultPosturo::WindowedAxis(int axis, std::span<float> stream, int pass,
                                   uint8_t window) const {
-  std::vector<double> x, y;
-  ReadWindow(pass, x, y);
-  const std::vector<double>& v = axis == kAxisX ? x : y;
-  CentreAndWeigh(v, WindowWeights(window, v.size()), stream);
+  TPostureWork& work = PostureWork();
+  ReadWindow(pass, work.x, work.y);
+  const std::vector<double>& v = axis == kAxisX ? work.x : work.y;
+  CentreAndWeigh(v, *KeptWindowWeights(window, v.size()), stream);
 }
 
 void TResultPosturo::Spectrum(std::span<float> stream, uint8_t kind, int pass, int axis,
                               uint8_t window) const {
-  std::vector<float> windowed(WindowFrames(pass));
+  std::vector<float>& windowed = PostureWork().windowed;
+  windowed.resize(WindowFrames(pass));
   WindowedAxis(axis, windowed, pass, window);
   HalfSpectrum(windowed, kind, stream);
 }
 
 void TResultPosturo::ComputeFreqResults(int pass, TPostSpectrum& out) {
-  std::vector<double> x, y;
-  ReadWindow(pass, x, y);
+  TPostureWork& work = PostureWork();
+  const std::vector<double>&x = work.x, &y = work.y;
+  ReadWindow(pass, work.x, work.y);
   const std::size_t n = x.size();
   if (n == 0) return;
   const double resolution = static_cast<double>(Acqui.Frequence) / static_cast<double>(n);
   // Four spectra of one length: the transform tables and the weights are shared.
   const TSpectrumPlan plan(n);
-  const std::vector<double> chosen = WindowWeights(Acqui.SpectrumWindow, n);
+  const std::shared_ptr<const std::vector<double>> chosen =
+      KeptWindowWeights(Acqui.SpectrumWindow, n);
   const bool chosenIsHamming = Acqui.SpectrumWindow == kWindowHamming;
-  const std::vector<double> hamming =
-      chosenIsHamming ? std::vector<double>() : WindowWeights(kWindowHamming, n);
+  const std::shared_ptr<const std::vector<double>> hamming =
+      chosenIsHamming ? chosen : KeptWindowWeights(kWindowHamming, n);
   TPostSpectrum block{};
-  std::vector<float> windowed(n), s(n / 2), h(n / 2);
+  std::vector<float>&windowed = work.windowed, &s = work.s, &h = work.h;
+  windowed.resize(n);
+  s.resize(n / 2);
+  h.resize(n / 2);
   for (int axis : {kAxisX, kAxisY}) {
     const std::vector<double>& v = axis == kAxisX ? x : y;
     // A kind that writes nothing leaves the spectra at 0.
     std::fill(s.begin(), s.end(), 0.0f);
     std::fill(h.begin(), h.end(), 0.0f);
-    CentreAndWeigh(v, chosen, windowed);
+    CentreAndWeigh(v, *chosen, windowed);
     plan.HalfSpectrum(windowed, Acqui.SpectrumKind, s);
     const std::vector<TSpectralPoint> points = SpectralPoints(s, resolution, kSpectralPointCount);
     for (std::size_t j = 0; j < points.size(); ++j) {
@@ -70,7 +78,7 @@ void TResultPosturo::ComputeFreqResults(int pass, TPostSpectrum& out) {
     if (chosenIsHamming) {
       h = s;
     } else {
-      CentreAndWeigh(v, hamming, windowed);
+      CentreAndWeigh(v, *hamming, windowed);
       plan.HalfSpectrum(windowed, Acqui.SpectrumKind, h);
     }
     const TBandRatios ratios = BandRatios(h, resolution);

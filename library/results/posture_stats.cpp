@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "results/posture_work.h"
 #include "results/result_posturo.h"
 
 namespace vardbox {
@@ -41,8 +42,9 @@ double Degrees(double radians) {
 void TResultPosturo::ComputeStats(bool withAngles, int pass, TPostStats& out) {
   const int64_t f = Acqui.Frequence;
   if (FrameCount == 0 || f <= 0 || Acqui.Taille == 0) return;
-  std::vector<double> X, Y;
-  ReadWindow(pass, X, Y);
+  TPostureWork& work = PostureWork();
+  ReadWindow(pass, work.x, work.y);
+  const std::vector<double>&X = work.x, &Y = work.y;
   const int64_t n = static_cast<int64_t>(X.size());
   if (n == 0) return;
   const bool raw = pass == kRawPass;
