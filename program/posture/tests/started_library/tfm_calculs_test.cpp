@@ -112,8 +112,12 @@ TEST_P(Calculs, AnEightyFiveNormAboutAnotherBaseLeavesTheNormCellsEmptyAndShowsT
 
 TEST_P(Calculs, OnlyCoupledSlotsGetAButtonWithTheViewsHintAndTheMainMarkersColour) {
   StartCalculs();
-  auto* mainMarker = new QFrame(controls_);
-  mainMarker->setObjectName("P_Graph_1");
+  // The stand-in main window may carry the marker already; a second one would not be found.
+  auto* mainMarker = controls_->findChild<QFrame*>("P_Graph_1");
+  if (mainMarker == nullptr) {
+    mainMarker = new QFrame(controls_);
+    mainMarker->setObjectName("P_Graph_1");
+  }
   QPalette palette = mainMarker->palette();
   palette.setColor(QPalette::Window, QColor(200, 30, 40));
   mainMarker->setPalette(palette);
