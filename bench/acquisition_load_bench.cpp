@@ -112,6 +112,6 @@ int main(int argc, char** argv) {
   bench::PrintRatio(times, "BM_LoadFromDB", "BM_BareInflate",
                     "load / bare inflate (median of 5, goal: at most 1.2)");
   bench::PrintRatio(times, "BM_DamagedLoadFromDB", "BM_LoadFromDB",
-                    "damaged load / good load of the same header (goal: at most 1)");
+                    "damaged load / good load of the same header (bounded: near 1)");
   return 0;
 }
