@@ -15,7 +15,6 @@
 #include "footprint/settings_swatches.h"
 #include "footprint/value_format.h"
 #include "platform/paint_box.h"
-#include "posture/posture_norms.h"
 #include "posture/tfm_ana_kelmo.h"
 #include "posture/ui_tfm_ana_kelmo.h"
 #include "shell/library_switches.h"
@@ -115,7 +114,7 @@ void TfmAnaKelmo::FillBuffers(int slot, bool all, bool print) {
     }
     const TMesureSlot& s = m->Slot(n);
     images_[i] = static_cast<uint16_t>(s.AcqKey > 0 ? s.CouplingIndex : 0);
-    normKeys_[i] = posture_norms::Key(n);
+    normKeys_[i] = norms_.Key(n);
   }
 }
 

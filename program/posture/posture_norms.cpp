@@ -1,24 +1,39 @@
 #include "posture/posture_norms.h"
 
-#include "posture/t_normes.h"
+namespace vard99 {
 
-namespace vard99::posture_norms {
+namespace {
 
-// Without the application's look-up no norm applies.
+const NormBounds kNoBounds;
 
-int32_t Key(int slot) {
+}  // namespace
+
+const PostureNorms::Entry& PostureNorms::For(int slot) {
+  static const Entry kNone;
   TNormes* normes = TNormes::Instance();
-  return normes != nullptr ? normes->NormFor(slot) : 0;
+  if (normes == nullptr || slot < 1 || slot > static_cast<int>(entries_.size())) return kNone;
+  Entry& e = entries_[static_cast<size_t>(slot - 1)];
+  NormChoice choice = normes->ChoiceInputs(slot);
+  if (e.normes != normes || !(e.choice == choice)) {
+    e.normes = normes;
+    e.choice = std::move(choice);
+    e.key = normes->NormFor(slot);
+    e.bounds = normes->BoundsOfNorm(e.key);
+  }
+  return e;
 }
 
-bool Inside(int slot, int parameter, float value) {
-  TNormes* normes = TNormes::Instance();
-  return normes == nullptr || normes->InNorm(slot, parameter, value);
+const NormBounds& PostureNorms::Bounds(int slot, int parameter) {
+  if (parameter < 0 || parameter >= kNormParameterCount) return kNoBounds;
+  return For(slot).bounds[static_cast<size_t>(parameter)];
 }
 
-QString Text(int slot, int parameter) {
-  TNormes* normes = TNormes::Instance();
-  return normes != nullptr ? normes->NormText(slot, parameter) : QString();
+int32_t PostureNorms::Key(int slot) { return For(slot).key; }
+
+bool PostureNorms::Inside(int slot, int parameter, float value) {
+  return Bounds(slot, parameter).Inside(value);
 }
 
-}  // namespace vard99::posture_norms
+QString PostureNorms::Text(int slot, int parameter) { return Bounds(slot, parameter).Text(); }
+
+}  // namespace vard99

@@ -98,38 +98,64 @@ QString TNormes::NormName(int key) {
   return QString::fromStdString(rows.rows[0][0].asString());
 }
 
-TNormes::Bounds TNormes::BoundsFor(int slot, int parameter) {
-  Bounds bounds;
-  if (parameter < 0 || parameter >= kNormParameterCount) return bounds;
-  const int key = NormFor(slot);
-  if (key == 0) return bounds;
-  const std::string column = kColumns[static_cast<size_t>(parameter)];
+NormChoice TNormes::ChoiceInputs(int slot) const {
+  NormChoice choice;
+  const TMesureSlot* s = inputs_.slot ? inputs_.slot(slot) : nullptr;
+  if (s == nullptr) return choice;
+  choice.loaded = true;
+  choice.normKey = s->NormKey;
+  choice.frequency = s->Frequency;
+  choice.typePatient = s->TypePatient;
+  choice.situationCode = s->SituationCode;
+  choice.stimulation = s->StimulationLabel;
+  choice.analysisBase = inputs_.analysisBase ? inputs_.analysisBase() : -1;
+  choice.normes85 = inputs_.normes85 && inputs_.normes85();
+  return choice;
+}
+
+AllNormBounds TNormes::BoundsOfNorm(int key) {
+  AllNormBounds all;
+  if (key == 0) return all;
+  std::string columns;
+  for (const char* column : kColumns)
+    for (const char* suffix : {"_Min", "_Max", "_Moy"})
+      columns += (columns.empty() ? "" : ", ") + db::Database::quote(std::string(column) + suffix);
   db::ResultSet rows;
-  const db::Status status = db_.query(
-      "SELECT " + db::Database::quote(column + "_Min") + ", " + db::Database::quote(column + "_Max") +
-          ", " + db::Database::quote(column + "_Moy") + " FROM \"Norme\" WHERE \"PK_NORME\" = ?",
-      {db::Value(key)}, &rows);
-  if (!status.ok() || rows.rows.empty() || rows.rows[0].size() < 3) return bounds;
+  const db::Status status = db_.query("SELECT " + columns + " FROM \"Norme\" WHERE \"PK_NORME\" = ?",
+                                      {db::Value(key)}, &rows);
+  if (!status.ok() || rows.rows.empty() || rows.rows[0].size() < 3 * all.size()) return all;
   const auto& row = rows.rows[0];
-  bounds.min = row[0].asDouble();
-  bounds.max = row[1].asDouble();
-  bounds.mean = row[2].asDouble();
-  bounds.found = bounds.min != 0 || bounds.max != 0;
-  return bounds;
+  for (size_t i = 0; i < all.size(); ++i) {
+    NormBounds& b = all[i];
+    b.min = row[3 * i].asDouble();
+    b.max = row[3 * i + 1].asDouble();
+    b.mean = row[3 * i + 2].asDouble();
+    b.found = b.min != 0 || b.max != 0;
+  }
+  return all;
+}
+
+NormBounds TNormes::BoundsFor(int slot, int parameter) {
+  if (parameter < 0 || parameter >= kNormParameterCount) return {};
+  return BoundsOfNorm(NormFor(slot))[static_cast<size_t>(parameter)];
+}
+
+bool NormBounds::Inside(float value) const {
+  if (!found) return true;
+  // The values are singles: a bound read back as a double compares at the same precision,
+  // so that a value equal to a bound stays inside.
+  return static_cast<float>(min) <= value && value <= static_cast<float>(max);
+}
+
+QString NormBounds::Text() const {
+  if (!found) return {};
+  return QString::asprintf("(%3.2f > %3.2f < %3.2f)", min, mean, max);
 }
 
 bool TNormes::InNorm(int slot, int parameter, float value) {
-  const Bounds b = BoundsFor(slot, parameter);
-  if (!b.found) return true;
-  // The values are singles: a bound read back as a double compares at the same precision,
-  // so that a value equal to a bound stays inside.
-  return static_cast<float>(b.min) <= value && value <= static_cast<float>(b.max);
+  return BoundsFor(slot, parameter).Inside(value);
 }
 
-QString TNormes::NormText(int slot, int parameter) {
-  const Bounds b = BoundsFor(slot, parameter);
-  if (!b.found) return {};
-  return QString::asprintf("(%3.2f > %3.2f < %3.2f)", b.min, b.mean, b.max);
-}
+QString TNormes::NormText(int slot, int parameter) { return BoundsFor(slot, parameter).Text(); }
 
 }  // namespace vard99

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <QString>
+#include <array>
 #include <functional>
+#include <string>
 
 namespace platform::db {
 class Database;
@@ -45,6 +47,29 @@ struct NormInputs {
 // the posture view's "cbBaseAna".
 NormInputs ApplicationNormInputs();
 
+// A parameter's bounds in a norm; not found without a norm, with no bound set (both 0)
+// or for an unknown parameter.
+struct NormBounds {
+  bool found = false;
+  double min = 0, max = 0, mean = 0;
+  // True when no bound applies, and when the value lies inside (both bounds inclusive).
+  bool Inside(float value) const;
+  // "(Min > Mean < Max)", empty when no bound applies.
+  QString Text() const;
+};
+using AllNormBounds = std::array<NormBounds, kNormParameterCount>;
+
+// Everything the choice of a slot's norm reads besides the norm table: equal inputs give
+// the same norm, so a caller may keep what it read while they stay equal.
+struct NormChoice {
+  bool loaded = false;
+  int normKey = 0, frequency = 0, typePatient = 0, situationCode = 0;
+  std::string stimulation;
+  int analysisBase = -1;
+  bool normes85 = false;
+  bool operator==(const NormChoice&) const = default;
+};
+
 class TNormes {
  public:
   explicit TNormes(platform::db::Database& db, NormInputs inputs = ApplicationNormInputs());
@@ -60,14 +85,13 @@ class TNormes {
   // "(Min > Mean < Max)", empty when no norm or no bound applies.
   QString NormText(int slot, int parameter);
 
+  // What the choice of the slot's norm depends on, read without the database.
+  NormChoice ChoiceInputs(int slot) const;
+  // Every parameter's bounds in the norm `key`, in one read; none found for key 0.
+  AllNormBounds BoundsOfNorm(int key);
+
  private:
-  struct Bounds {
-    bool found = false;
-    double min = 0, max = 0, mean = 0;
-  };
-  // The bounds of a parameter in the slot's norm; not found without a norm, or with no
-  // bound set (both 0) or an unknown parameter.
-  Bounds BoundsFor(int slot, int parameter);
+  NormBounds BoundsFor(int slot, int parameter);
   int NormNamed(const QString& code);
   QString NormName(int key);
 

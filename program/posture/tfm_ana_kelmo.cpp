@@ -22,6 +22,7 @@
 #include "shell/library_switches.h"
 #include "shell/main_window_popups.h"
 #include "shell/t_mesures.h"
+#include "shell/tf_data.h"
 #include "shell/tfm_vard_main.h"
 #include "vardbox.h"
 
@@ -46,9 +47,13 @@ TfmAnaKelmo::TfmAnaKelmo(Configuration& config, TF_Data* data, QWidget* parent)
     : QWidget(parent), config_(config), data_(data), ui_(std::make_unique<Ui::TfmAnaKelmo>()) {
   ui_->setupUi(this);
   FormCreate();
+  // An examination's weight may be edited while its measurement is shown.
+  if (data_ != nullptr)
+    examListener_ = data_->tExa.addListener([this](platform::db::Table::Change, int) { weightExam_.reset(); });
 }
 
 TfmAnaKelmo::~TfmAnaKelmo() {
+  if (data_ != nullptr && examListener_ >= 0) data_->tExa.removeListener(examListener_);
   // The note memo's focus-out on the way out must not reach freed controls.
   if (noteHandler_) {
     ui_->ed_Note->removeEventFilter(noteHandler_);

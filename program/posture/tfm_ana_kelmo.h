@@ -13,6 +13,9 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
+
+#include "posture/posture_norms.h"
 
 class QAbstractButton;
 class QLabel;
@@ -121,6 +124,9 @@ class TfmAnaKelmo : public QWidget {
   void EndZoomDrag(platform::PaintBox* box, int button);
   bool PaintBoxEvent(QObject* box, QEvent* event);
   void SelectSlot(int slot);
+  // The weight of the examination, read again only for another examination or after the
+  // examinations table changed.
+  float ExaminationWeight(int32_t examKey);
 
   Configuration& config_;
   TF_Data* data_ = nullptr;
@@ -131,6 +137,11 @@ class TfmAnaKelmo : public QWidget {
   std::array<int32_t, 4> pathColours_{};
   std::array<int32_t, 4> toolColours_{};
   std::array<int32_t, 4> normKeys_{};
+  // What the animation would otherwise read from the database at every image.
+  PostureNorms norms_;
+  std::optional<int32_t> weightExam_;  // whose weight `weight_` is
+  float weight_ = 0;
+  int examListener_ = -1;
   // The drag under way in the drawing area.
   bool draggingLine_ = false;
   bool dragging_ = false;

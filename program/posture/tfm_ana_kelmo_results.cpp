@@ -7,7 +7,6 @@
 
 #include "footprint/foot_loads.h"
 #include "footprint/value_format.h"
-#include "posture/posture_norms.h"
 #include "posture/t_normes.h"
 #include "posture/tfm_ana_kelmo.h"
 #include "posture/ui_tfm_ana_kelmo.h"
@@ -65,7 +64,15 @@ void TfmAnaKelmo::AfficheResultats() {
       {ui_->T_DHS, ui_->T_DHP, ui_->T_DHR, ui_->T_DBS, ui_->T_DBP, ui_->T_DBR, ui_->T_DTS,
        ui_->T_DTP, ui_->Poids_D}};
   // The slot's own examination: the shared cursor may stand on another one.
-  ShowFootLoads(feet, s.AcqKey, s.CurrentImage, m->SplitRatio, ExamWeight(data_, s.ExamKey));
+  ShowFootLoads(feet, s.AcqKey, s.CurrentImage, m->SplitRatio, ExaminationWeight(s.ExamKey));
+}
+
+float TfmAnaKelmo::ExaminationWeight(int32_t examKey) {
+  if (examKey != weightExam_) {
+    weight_ = ExamWeight(data_, examKey);
+    weightExam_ = examKey;
+  }
+  return weight_;
 }
 
 void TfmAnaKelmo::ShowPostureValues(int slot, const TMesureSlot& s) {
@@ -106,10 +113,10 @@ void TfmAnaKelmo::ShowPostureValues(int slot, const TMesureSlot& s) {
     if (value.label == ui_->lAn02x_CG || value.label == ui_->lAn02y_CG) text += percent;
     value.label->setText(text);
     if (value.norm < 0) continue;
-    const QString hint = posture_norms::Text(slot, value.norm);
+    const QString hint = norms_.Text(slot, value.norm);
     value.caption->setToolTip(hint);
     value.label->setToolTip(hint);
-    const bool inside = posture_norms::Inside(slot, value.norm, static_cast<float>(value.value));
+    const bool inside = norms_.Inside(slot, value.norm, static_cast<float>(value.value));
     value.label->setStyleSheet(inside ? QStringLiteral("color: black") : QStringLiteral("color: red"));
   }
 }

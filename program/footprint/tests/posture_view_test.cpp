@@ -120,6 +120,40 @@ TEST_P(PostureView, TheSplitLineAtAQuarterSplitsBothFeetAndWeighsThemByTheSlotsO
   EXPECT_FLOAT_EQ(model_->SplitRatio, 0.5f);
 }
 
+// The view keeps the weight and the norm from one image to the next: an edit of the
+// examination or another base of analysis must still show at the next image.
+TEST_P(PostureView, AnEditedWeightAndAnotherBaseShowAtTheNextImage) {
+  StartPosture();
+  LoadCoupled(1, {{"POIDS", "80"}});
+  const TMesureSlot& s = model_->Slot(1);
+  kelmo_->AfficheResultats();
+  TRepartResult a, b;
+  VDResultRepart(s.AcqKey, static_cast<uint16_t>(s.CurrentImage), 1, model_->SplitRatio, &a, &b);
+  const double share = a.LoadShare + b.LoadShare;
+  ASSERT_GT(share, 1.0);
+  EXPECT_EQ(postureText("Poids_G").toStdString(), FormatValue("%5.0f", 80 * share * 0.01));
+  platform::db::Table& exam = data().tExa;
+  ASSERT_TRUE(exam.locate("PK_EXA", platform::db::Value(int64_t{s.ExamKey})));
+  ASSERT_TRUE(exam.edit().ok());
+  ASSERT_TRUE(exam.setValue("POIDS", platform::db::Value(std::string("40"))).ok());
+  ASSERT_TRUE(exam.post().ok());
+  kelmo_->AfficheResultats();
+  EXPECT_EQ(postureText("Poids_G").toStdString(), FormatValue("%5.0f", 40 * share * 0.01));
+
+  // An 85 norm holds only about the polygon centre.
+  model_->Slot(1).NormKey = static_cast<int32_t>(
+      add("Norme", {{"NOM", "N85-A-YO"}, {"SURF_Min", 25.0}, {"SURF_Max", 35.0}, {"SURF_Moy", 30.0}}));
+  auto* base = posture<QComboBox>("cbBaseAna");
+  ASSERT_EQ(base->currentIndex(), kPolygonCentreBase);
+  kelmo_->AfficheResultats();
+  EXPECT_EQ(posture<QLabel>("lSurface")->toolTip(), "(25.00 > 30.00 < 35.00)");
+  EXPECT_TRUE(posture<QLabel>("lSurface")->styleSheet().contains("red"));
+  base->setCurrentIndex(0);
+  kelmo_->AfficheResultats();
+  EXPECT_TRUE(posture<QLabel>("lSurface")->toolTip().isEmpty());
+  EXPECT_FALSE(posture<QLabel>("lSurface")->styleSheet().contains("red"));
+}
+
 TEST_P(PostureView, SlotButtonsFollowTheCoupledSlotsAndTheirFrequencies) {
   StartPosture();
   LoadCoupled(1);
