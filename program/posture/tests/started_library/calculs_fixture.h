@@ -40,10 +40,9 @@ class CalculsTest : public FootprintTest {
     app_->AdoptWindow("TfmCalculs", std::move(calculs));
   }
 
-  // The test's one coupled recording. The simulated plates stream in real time: on a busy
-  // machine a recording may end before its first sample and is then made again.
+  // The test's one coupled recording (made again by the fixture when it records nothing).
   int32_t Recording() {
-    for (int attempt = 0; attempt < 3 && recording_ < 1; ++attempt) recording_ = RecordCoupled();
+    if (recording_ < 1) recording_ = RecordCoupled();
     EXPECT_GE(recording_, 1);
     return recording_;
   }

@@ -82,9 +82,14 @@ class StartedLibraryTest : public ProgramDbTest {
     return WhileValidating(create);
   }
   // A coupled recording of one second at 10 samples a second, situation eyes closed.
+  // On a loaded machine the validation can come before the simulated posture plate's
+  // first frame, which records nothing (-5); the recording is then made again.
   int32_t RecordCoupled() {
-    return WhileValidating(
-        [] { return VDCreateCouplage(1000, 10, "ROMBERG", "1000000", 1, 40, 0, 70, false); });
+    int32_t key = -5;
+    for (int attempt = 0; attempt < 3 && key == -5; ++attempt)
+      key = WhileValidating(
+          [] { return VDCreateCouplage(1000, 10, "ROMBERG", "1000000", 1, 40, 0, 70, false); });
+    return key;
   }
 
   // A patient, an examination and a measurement of the kind on the acquisition key;
