@@ -22,7 +22,9 @@ class CursorSource : public platform::report::RecordSource {
   CursorSource(platform::db::Table& table, std::string dateFormat)
       : table_(table), dateFormat_(std::move(dateFormat)) {}
   int rowCount() const override { return table_.recordCount(); }
-  void moveTo(int row) override { table_.moveToRow(row); }
+  // A row the cursor cannot reach prints the row it stays on; the report has no
+  // channel for the failure.
+  void moveTo(int row) override { (void)table_.moveToRow(row); }
   QString text(const QString& field) const override;
 
  private:

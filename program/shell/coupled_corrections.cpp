@@ -92,9 +92,10 @@ bool TakeCoupledHeight(TF_Data& data, std::string& problem) {
               stored.message();
     return false;
   }
-  // The examination's and the patient's copies are a convenience for the next load.
-  if (TextOf(data.tExa, "TAILLE").empty()) PostText(data.tExa, "TAILLE", height);
-  if (TextOf(data.tPat, "TAILLE").empty()) PostText(data.tPat, "TAILLE", height);
+  // The examination's and the patient's copies are a convenience for the next load: a
+  // refused copy is cancelled whole and the next load asks for the height again.
+  if (TextOf(data.tExa, "TAILLE").empty()) (void)PostText(data.tExa, "TAILLE", height);
+  if (TextOf(data.tPat, "TAILLE").empty()) (void)PostText(data.tPat, "TAILLE", height);
   return true;
 }
 

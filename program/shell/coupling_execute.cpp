@@ -66,56 +66,60 @@ bool FindPatient(db::Table& patients, const TCommand& c) {
 void AddOrModify(const TCommand& c, db::Table& patients, const Configuration& config) {
   const std::string caption = config.ApplicationTitle.toStdString();
   char flag = 'M';
+  db::Status written;
   if (FindPatient(patients, c)) {
-    patients.edit();
+    written = patients.edit();
   } else {
     const bool sameName = patients.findKey({db::Value(c.Nom), db::Value(c.Prenom)});
     if (sameName && platform::askYesNo(OtherBirthDateQuestion(config.Language), caption)) {
-      patients.edit();
+      written = patients.edit();
     } else {
-      patients.append();
+      written = patients.append();
       if (!sameName) flag = 'A';
     }
-    patients.setValue("DATE_PAT", db::Value(QDate::currentDate()));
+    if (written) written = patients.setValue("DATE_PAT", db::Value(QDate::currentDate()));
   }
-  patients.setValue("FLAG", db::Value(std::string(1, flag)));
-  patients.setValue("NOM", db::Value(c.Nom));
-  patients.setValue("PRENOM", db::Value(c.Prenom));
-  patients.setValue("BIRTHDT", db::Value(c.BirthDate));
-  patients.setValue("SEXE", db::Value(SexLetter(c.Sex, config.Language)));
-  patients.setValue("ADRESSE", db::Value(c.Address));
-  patients.setValue("CP", db::Value(c.PostCode));
-  patients.setValue("VILLE", db::Value(c.Town));
-  patients.setValue("TELPRV", db::Value(c.PrivatePhone));
-  patients.setValue("MOBILE", db::Value(c.Mobile));
-  patients.setValue("MAIL", db::Value(c.Mail));
-  patients.setValue("NOTE", db::Value(c.Note));
+  if (written)
+    written = patients.setValues({
+        {"FLAG", db::Value(std::string(1, flag))},
+        {"NOM", db::Value(c.Nom)},
+        {"PRENOM", db::Value(c.Prenom)},
+        {"BIRTHDT", db::Value(c.BirthDate)},
+        {"SEXE", db::Value(SexLetter(c.Sex, config.Language))},
+        {"ADRESSE", db::Value(c.Address)},
+        {"CP", db::Value(c.PostCode)},
+        {"VILLE", db::Value(c.Town)},
+        {"TELPRV", db::Value(c.PrivatePhone)},
+        {"MOBILE", db::Value(c.Mobile)},
+        {"MAIL", db::Value(c.Mail)},
+        {"NOTE", db::Value(c.Note)},
+    });
   const bool added = flag == 'A';
   const auto measure = [&](const char* field, bool given, const std::string& text,
                            const char* fallback) {
+    if (!written) return;
     if (given) {
-      patients.setValue(field, db::Value(text));
+      written = patients.setValue(field, db::Value(text));
     } else if (added) {
-      patients.setValue(field, db::Value(std::string(fallback)));
+      written = patients.setValue(field, db::Value(std::string(fallback)));
     }
   };
   measure("POIDS", c.Weight != 0, NumberText(c.Weight), kNewPatientWeight);
   measure("TAILLE", c.Height != 0, std::to_string(c.Height), kNewPatientHeight);
   measure("POINTURE", c.ShoeSize != 0, NumberText(c.ShoeSize), kNewPatientShoeSize);
-  patients.setValue("FLAG1", db::Value(int64_t{c.OutsideKey}));
-  const db::Status posted = patients.post();
-  if (!posted) {
-    // The row is left as it was rather than half-written; the next commands still run.
+  if (written) written = patients.setValue("FLAG1", db::Value(int64_t{c.OutsideKey}));
+  // The row is left as it was rather than half-written; the next commands still run.
+  if (const db::Status posted = patients.postOrCancel(written); !posted)
     WriteAppLog("couplage : " + c.Nom + " " + c.Prenom + " : " + posted.message());
-    patients.cancel();
-  }
 }
 
 }  // namespace
 
 int ExecuteCouplingCommands(TCommandList& list, TF_Data& data, const Configuration& config) {
   db::Table& patients = data.tPat;
-  patients.refresh();  // other programs and workstations add patients too
+  // Other programs and workstations add patients too; a failed re-read leaves the rows
+  // already read, which the commands then search as before.
+  (void)patients.refresh();
   for (TCommand& c : list) {
     if (c.Letter == 'A' || c.Letter == 'M') {
       AddOrModify(c, patients, config);
@@ -125,7 +129,10 @@ int ExecuteCouplingCommands(TCommandList& list, TF_Data& data, const Configurati
                               config.ApplicationTitle.toStdString(), platform::PromptIcon::Warning);
       }
     } else if (c.Letter == 'S') {
-      if (FindPatient(patients, c)) patients.remove();
+      if (FindPatient(patients, c)) {
+        if (const db::Status removed = patients.remove(); !removed)
+          WriteAppLog("couplage : " + c.Nom + " " + c.Prenom + " : " + removed.message());
+      }
     }
     c.Processed = true;
   }

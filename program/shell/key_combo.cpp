@@ -12,7 +12,8 @@ void KeyCombo::Fill(platform::db::Table& table, const char* keyField, const char
   const QVariant chosen = key();
   clear();
   if (!table.isOpen()) return;
-  for (table.first(); !table.eof(); table.next())
+  // A failed move ends the list where it is rather than reading the same row again.
+  for (auto moved = table.first(); moved.ok() && !table.eof(); moved = table.next())
     addItem(QString::fromStdString(table.field(nameField).asString()),
             QVariant::fromValue<qlonglong>(table.field(keyField).asInt64()));
   setKey(chosen);

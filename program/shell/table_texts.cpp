@@ -24,7 +24,8 @@ void FillComboWithNames(QComboBox& list, platform::db::Table& table, std::string
   list.clear();
   const bool wasOpen = table.isOpen();
   if (!wasOpen && !table.open(tableName).ok()) return;
-  for (table.first(); !table.eof(); table.next()) {
+  // A failed move ends the list where it is rather than reading the same row again.
+  for (auto moved = table.first(); moved.ok() && !table.eof(); moved = table.next()) {
     list.addItem(QString::fromStdString(table.field("NOM").asString()));
   }
   if (!wasOpen) table.close();
@@ -42,7 +43,8 @@ QString StimulationText(const std::string& situation, int32_t stimulationKey,
   QString text = situation[0] != '0' ? Tr("Yeux Fermés") : Tr("Yeux Ouverts");
   if (std::stoi(situation.substr(1)) != 0) {
     text += '\r' + Tr("Avec pour stimulation :");
-    if (!stimulation.locate("PK_STIMU", platform::db::Value(stimulationKey))) stimulation.first();
+    // An unknown key names the first row's stimulations; with no row the names are empty.
+    if (!stimulation.locate("PK_STIMU", platform::db::Value(stimulationKey))) (void)stimulation.first();
     for (std::size_t i = 1; i < kSituationLength; ++i) {
       if (situation[i] == '1') {
         text += ' ' + QString::fromStdString(
@@ -50,7 +52,9 @@ QString StimulationText(const std::string& situation, int32_t stimulationKey,
       }
     }
   }
-  stimulation.last();
+  // Back on the newest row, which new measurements take; a failed move only leaves the
+  // cursor where the names were read.
+  (void)stimulation.last();
   return text;
 }
 

@@ -93,7 +93,8 @@ TfmOptions::TfmOptions(Configuration& config, TF_Data& data, QWidget* parent)
   // 5. The program settings.
   if (ProgramFileExists()) LoadProgramSettings();
   // The names shown are those of the newest row, which new posture measurements take.
-  if (data_.tStimu.isOpen()) data_.tStimu.last();
+  // A failed move leaves the cursor's row, whose names are then shown.
+  if (data_.tStimu.isOpen()) (void)data_.tStimu.last();
   ShowStimulationNames();
 }
 
@@ -307,7 +308,8 @@ void TfmOptions::LoadOptionBoxes() {
 void TfmOptions::LoadUsers() {
   ui_->edUser->setText(QString::number(VDGetLastUser()));
   if (!data_.tUser.isOpen()) return;
-  data_.tUser.first();
+  // Only positions the user list; the key shown comes from the library either way.
+  (void)data_.tUser.first();
   data_.tUser.locate("PK_USE", platform::db::Value(int64_t{ui_->edUser->text().toInt()}));
   edUserChange();
 }

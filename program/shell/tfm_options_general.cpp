@@ -225,12 +225,12 @@ void TfmOptions::edUserChange() {
   bool ok = false;
   const int key = ui_->edUser->text().toInt(&ok);
   if (ui_->cbUserFilter->isChecked() && ok) {
-    patients.setFilter({{"FK_USE", db::Condition::Op::Equal, db::Value(int64_t{key})}});
-    userFilterSet_ = true;
+    // A refused filter leaves every patient listed, and nothing of ours to lift later.
+    if (patients.setFilter({{"FK_USE", db::Condition::Op::Equal, db::Value(int64_t{key})}}).ok())
+      userFilterSet_ = true;
   } else if (userFilterSet_) {
     // Only a filter of ours is lifted: lifting none would move the patient cursor.
-    patients.clearFilter();
-    userFilterSet_ = false;
+    if (patients.clearFilter().ok()) userFilterSet_ = false;
   }
 }
 

@@ -176,7 +176,8 @@ void TfmVardMain::FormCreate() {
   config_.MainWindowReady = true;
   VDTranslate(config_.Language);
   if (data_ != nullptr) {
-    data_->tStimu.last();
+    // New posture measurements take the newest row; a failed move leaves the first.
+    (void)data_->tStimu.last();
     mesures_ = std::make_unique<TMesures>(pbDessin1_, *data_, config_);
     FillComboWithNames(*control<QComboBox>("T_Prof"), data_->tProf, "Prof");
   }

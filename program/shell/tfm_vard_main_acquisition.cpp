@@ -134,8 +134,17 @@ void TfmVardMain::NewAcquisition() {
     return;
   }
   SetAcquisitionMode(true);
-  data_->tMes.append();
-  data_->tMes.setValue("FK_EXA", data_->tExa.value("PK_EXA"));
+  // A new row that cannot take its examination is not offered: leave as a refused chooser
+  // would, and let the caller report the failure.
+  platform::db::Status opened = data_->tMes.append();
+  if (opened.ok()) opened = data_->tMes.setValue("FK_EXA", data_->tExa.value("PK_EXA"));
+  if (!opened.ok()) {
+    data_->tMes.cancel();
+    SetAcquisitionMode(false);
+    NewRecordPending = false;
+    chooser_->RemotePreset = false;
+    throw std::runtime_error(opened.message());
+  }
   bool chosen = chooser_->RemotePreset;
   if (!chosen) chosen = chooser_->ShowModal() == QDialog::Accepted;
   if (!chosen) {
@@ -204,22 +213,25 @@ void TfmVardMain::StoreMeasurement(int32_t key, const std::string& note, uint16_
   {
     WaitCursor busy;
     const int32_t images = VDNbImg(key);
-    mes.setValue("HEURE", platform::db::Value(QTime::currentTime()));
-    mes.setValue("FK_USE", platform::db::Value(CurrentUser()));
-    mes.setValue("DIAGONALE", platform::db::Value(false));
+    platform::db::Status written = mes.setValues({
+        {"HEURE", platform::db::Value(QTime::currentTime())},
+        {"FK_USE", platform::db::Value(CurrentUser())},
+        {"DIAGONALE", platform::db::Value(false)},
+    });
     const char letter = MeasureTypeLetter(chooser_->ChosenKind, config_.PlateFamily);
-    if (letter != 0) mes.setValue("TYPE", platform::db::Value(std::string(1, letter)));
-    mes.setValue("FK_DAT", platform::db::Value(int64_t{key}));
-    mes.setValue("NBIMAGE", platform::db::Value(int64_t{images}));
-    mes.setValue("DUREE", platform::db::Value(double(VDGetTime(key, images))));
-    mes.setValue("FREQUENCE", platform::db::Value(double(VDGetFreq(key))));
-    mes.setValue("NOTE", platform::db::Value(note));
+    if (written.ok() && letter != 0) written = mes.setValue("TYPE", platform::db::Value(std::string(1, letter)));
+    if (written.ok())
+      written = mes.setValues({
+          {"FK_DAT", platform::db::Value(int64_t{key})},
+          {"NBIMAGE", platform::db::Value(int64_t{images})},
+          {"DUREE", platform::db::Value(double(VDGetTime(key, images)))},
+          {"FREQUENCE", platform::db::Value(double(VDGetFreq(key)))},
+          {"NOTE", platform::db::Value(note)},
+      });
     config_.LastAcquisitionKey = key;
     config_.LastAcquisitionKeySet = true;
-    if (const auto status = mes.post(); !status.ok()) {
-      mes.cancel();
+    if (const auto status = mes.postOrCancel(written); !status.ok())
       throw std::runtime_error(status.message());
-    }
     if (chooser_->ChosenKind == kKindDynamic && SettingTicked("AutoRotate") &&
         config_.PlateFamily != 2 && config_.PlateFamily != 4)
       StraightenFeet(key);

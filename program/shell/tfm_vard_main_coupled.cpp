@@ -107,26 +107,30 @@ int32_t TfmVardMain::CoupledSeries() {
       mes.cancel();
       pendingRow = false;
     }
-    mes.append();
+    platform::db::Status written = mes.append();
     const int32_t images = VDNbImg(key);
     const int32_t frequency = VDGetFreq(key);
     const QTime now = QTime::currentTime();
-    mes.setValue("FK_EXA", exam.value("PK_EXA"));
-    mes.setValue("HEURE", platform::db::Value(now));
-    mes.setValue("DIAGONALE", platform::db::Value(false));
-    mes.setValue("TYPE", platform::db::Value(std::string("C")));
-    mes.setValue("NBIMAGE", platform::db::Value(int64_t{images}));
-    mes.setValue("FREQUENCE", platform::db::Value(double(frequency)));
-    mes.setValue("DUREE", platform::db::Value(double(VDGetTime(key, images) * frequency / kCoupledFrequencyDivisor)));
-    mes.setValue("FK_DAT", platform::db::Value(int64_t{key}));
+    if (written.ok())
+      written = mes.setValues({
+          {"FK_EXA", exam.value("PK_EXA")},
+          {"HEURE", platform::db::Value(now)},
+          {"DIAGONALE", platform::db::Value(false)},
+          {"TYPE", platform::db::Value(std::string("C"))},
+          {"NBIMAGE", platform::db::Value(int64_t{images})},
+          {"FREQUENCE", platform::db::Value(double(frequency))},
+          {"DUREE", platform::db::Value(double(VDGetTime(key, images) * frequency / kCoupledFrequencyDivisor))},
+          {"FK_DAT", platform::db::Value(int64_t{key})},
+      });
     config_.LastAcquisitionKey = key;
     config_.LastAcquisitionKeySet = true;
-    mes.setValue("FK_USE", platform::db::Value(CurrentUser()));
-    mes.setValue("NOTE", platform::db::Value(control<QPlainTextEdit>("ed_Note")->toPlainText().toStdString()));
-    if (const auto status = mes.post(); !status.ok()) {
-      mes.cancel();
+    if (written.ok())
+      written = mes.setValues({
+          {"FK_USE", platform::db::Value(CurrentUser())},
+          {"NOTE", platform::db::Value(control<QPlainTextEdit>("ed_Note")->toPlainText().toStdString())},
+      });
+    if (const auto status = mes.postOrCancel(written); !status.ok())
       throw std::runtime_error(status.message());
-    }
     TMesureSlot& slot = mesures_->Slot(i);
     slot.QueuedExamKey = exam.value("PK_EXA").asInt();
     slot.QueuedMeasureKey = mes.value("PK_MES").asInt();
@@ -134,14 +138,19 @@ int32_t TfmVardMain::CoupledSeries() {
     // The posture record of the new acquisition gets the protocol's norm and the stimulation.
     platform::db::Table& posture = data_->tPosturo;
     platform::db::Table& acquisitions = data_->tData;
-    acquisitions.refresh();
-    posture.refresh();
+    // A failed re-read leaves the cursor on its old rows; the locates below then miss
+    // the new record and the norm is simply not set, as when the record is absent.
+    (void)acquisitions.refresh();
+    (void)posture.refresh();
     if (acquisitions.locate("ID_Acq", platform::db::Value(int64_t{key})) &&
         posture.locate("ID_Acq", acquisitions.value("VP"))) {
-      posture.edit();
-      posture.setValue("FK_Norm", type.value("FK_NORM_" + n));
-      posture.setValue("FK_STIMU", platform::db::Value(int64_t{stimulation}));
-      if (!posture.post().ok()) posture.cancel();
+      platform::db::Status written = posture.edit();
+      if (written.ok())
+        written = posture.setValues({{"FK_Norm", type.value("FK_NORM_" + n)},
+                                     {"FK_STIMU", platform::db::Value(int64_t{stimulation})}});
+      // The measurement is stored already: a refused norm leaves its posture row as it
+      // was and the series goes on, as it always has.
+      (void)posture.postOrCancel(written);
     }
 
     if (const auto kelmo = platform::findFileNoCase(config_.ProgramFolder, "_kelmo.log")) {

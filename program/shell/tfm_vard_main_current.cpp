@@ -104,7 +104,8 @@ void TfmVardMain::LoadCurrentMeasure(uint8_t count) {
       model.LoadSlot(model.CurrentSlot, static_cast<int32_t>(data_->tMes.value("FK_DAT").asInt64()));
     } else {
       for (int a = 1; a <= count && a <= kSlotCount; ++a) {
-        data_->tMes.first();
+        // The search covers the whole set whatever the row; the move only starts it there.
+        (void)data_->tMes.first();
         data_->tMes.locate("PK_MES", platform::db::Value(int64_t{model.Slot(a).QueuedMeasureKey}));
         const int slot = FirstEmptySlot(model);
         if (model.Slot(slot).AcqKey == 0) {
@@ -157,7 +158,7 @@ void TfmVardMain::ShowCurrentMeasure() {
         {&data_->tExa, {"PK_EXA", slot.ExamKey}},
         {&data_->tMes, {"PK_MES", slot.MeasureKey}}};
     for (const auto& [table, key] : moves) {
-      table->first();
+      (void)table->first();  // as above: the search covers the whole set
       table->locate(key.first, platform::db::Value(int64_t{key.second}));
     }
   }

@@ -35,14 +35,18 @@ class DeletionScope {
   DeletionScope(TfmVardMain& window, TF_Data& data, PatientPageBinding* patientPage)
       : window_(window), data_(data), patientPage_(patientPage) {
     SetDisplays(false);
-    data_.tMes.clearFilter();
+    allKinds_ = data_.tMes.clearFilter();
   }
   ~DeletionScope() {
-    data_.tMes.setFilter({{"TYPE", db::Condition::Op::NotEqual, db::Value(std::string(1, kOutsideKind))}});
+    // A refused filter only leaves every kind listed until the cursor is filtered again;
+    // nothing stored depends on it.
+    (void)data_.tMes.setFilter({{"TYPE", db::Condition::Op::NotEqual, db::Value(std::string(1, kOutsideKind))}});
     SetDisplays(true);
   }
   DeletionScope(const DeletionScope&) = delete;
   DeletionScope& operator=(const DeletionScope&) = delete;
+  // Whether the measurement cursor shows every kind: the checks below need them all.
+  const db::Status& AllKinds() const { return allKinds_; }
 
  private:
   void SetDisplays(bool on) {
@@ -54,6 +58,7 @@ class DeletionScope {
   TfmVardMain& window_;
   TF_Data& data_;
   PatientPageBinding* patientPage_;
+  db::Status allKinds_;
 };
 
 bool IsOutsideKind(const db::Table& measures) {
@@ -81,7 +86,9 @@ void TfmVardMain::B_DeleteClick(int tag) {
     };
     const std::string outsideTitle = kNotFromHere + config_.ApplicationTitle.toStdString();
 
-    if (tag == kDeletePatient && HasCurrentRow(d.tPat)) {
+    if (!scope.AllKinds()) {
+      ShowError(config_, scope.AllKinds().message());
+    } else if (tag == kDeletePatient && HasCurrentRow(d.tPat)) {
       const int64_t patient = d.tPat.value("PK_PAT").asInt64();
       if (PatientFromOutside() && !Confirm(QString::fromUtf8(kOutsidePatientQuestion))) {
         // declined: nothing deleted
@@ -96,13 +103,17 @@ void TfmVardMain::B_DeleteClick(int tag) {
     } else if (tag == kDeleteExam && HasCurrentRow(d.tExa)) {
       const int64_t exam = d.tExa.value("PK_EXA").asInt64();
       bool outside = false;
-      for (d.tMes.first(); !d.tMes.eof() && !outside; d.tMes.next()) outside = IsOutsideKind(d.tMes);
-      if (outside) {
+      db::Status walked = d.tMes.first();
+      for (; walked && !d.tMes.eof() && !outside; walked = d.tMes.next()) outside = IsOutsideKind(d.tMes);
+      if (!walked) {
+        ShowError(config_, walked.message());  // an unread measurement might be from outside
+      } else if (outside) {
         ShowMessage(config_, outsideTitle);
       } else if (loadedWith([&](const TMesureSlot& s) { return s.ExamKey == exam; })) {
         ShowMessage(config_, kInUse);
       } else if (Confirm(QString::fromUtf8(kExamQuestion))) {
-        d.tMes.first();
+        // Only puts the detail cursor on a row before its examination goes.
+        (void)d.tMes.first();
         removed(d.tExa);
       }
     } else if (tag == kDeleteMeasure && !measureKey.isNull() && d.tMes.locate("PK_MES", measureKey)) {

@@ -99,9 +99,10 @@ int64_t TfmVardMain::windowMessage(uint32_t msg, int64_t wParam, int64_t lParam)
       break;
     case kMsgImport:
       if (data_ != nullptr) {
-        data_->tPat.refresh();
-        data_->tExa.refresh();
-        data_->tMes.refresh();
+        // A failed re-read keeps the rows already shown; the next import or load reads again.
+        (void)data_->tPat.refresh();
+        (void)data_->tExa.refresh();
+        (void)data_->tMes.refresh();
       }
       break;
     default:
@@ -118,10 +119,11 @@ void TfmVardMain::CouplingMessage(int64_t patientKey) {
   }
   if (data_ == nullptr) return;
   if (patientKey != 0) {
-    data_->tPat.setIndexName("");
+    // A refused index change leaves the current order, in which the search works as well.
+    (void)data_->tPat.setIndexName("");
     data_->tPat.locate("PK_PAT", platform::db::Value(patientKey));
     const platform::db::Value key = data_->tPat.value("PK_PAT");
-    data_->tPat.setIndexName(kPatientIndex);
+    (void)data_->tPat.setIndexName(kPatientIndex);
     if (!key.isNull()) data_->tPat.locate("PK_PAT", key);
     return;
   }

@@ -109,8 +109,13 @@ void TfmVardMain::NewPatient() {
     ShowError(config_, s.message());
     return;
   }
-  patients.setValue("DATE_PAT", db::Value(QDate::currentDate()));
-  patients.setValue("FK_USE", db::Value(int64_t{CurrentUserKey()}));
+  if (const db::Status s = patients.setValues({{"DATE_PAT", db::Value(QDate::currentDate())},
+                                               {"FK_USE", db::Value(int64_t{CurrentUserKey()})}});
+      !s) {
+    patients.cancel();
+    ShowError(config_, s.message());
+    return;
+  }
   NewRecordPending = true;
   SetEditMode(true, kPagePatient);
   if (auto* name = control<QWidget>("T_Nom")) name->setFocus();
@@ -188,23 +193,31 @@ void TfmVardMain::B_ValidClick() {
     ShowMessage(config_, kBadBirthDate);
     return;
   }
+  // A refused write is reported as a refused post is: nothing is stored and the edit
+  // stays open.
+  db::Status written;
   // 6. No birth date: the placeholder day.
-  if (birth->isEmptyMask()) patients.setValue("BIRTHDT", db::Value(kPlaceholderBirth));
+  if (birth->isEmptyMask()) written = patients.setValue("BIRTHDT", db::Value(kPlaceholderBirth));
   // 7. Adults are older than the adult age.
   const QDate born = patients.value("BIRTHDT").asDate();
-  patients.setValue("CLASSE", db::Value(int64_t{
+  if (written)
+    written = patients.setValue("CLASSE", db::Value(int64_t{
                                   AgeInYears(born, QDate::currentDate()) > config_.AgeAdulte
                                       ? kAdult
                                       : kChild}));
   // 8. The profession typed, when the list knows it.
   const std::string profession = control<QComboBox>("T_Prof")->currentText().toStdString();
-  if (data_->tProf.locate("Nom", db::Value(profession), true))
-    patients.setValue("FK_PRO", data_->tProf.value("PK_PRO"));
+  if (written && data_->tProf.locate("Nom", db::Value(profession), true))
+    written = patients.setValue("FK_PRO", data_->tProf.value("PK_PRO"));
   // 9. Added, or modified after an exchange.
-  if (NewRecordPending)
-    patients.setValue("FLAG", db::Value(std::string("A")));
-  else if (text("FLAG") == "V")
-    patients.setValue("FLAG", db::Value(std::string("M")));
+  if (written && NewRecordPending)
+    written = patients.setValue("FLAG", db::Value(std::string("A")));
+  else if (written && text("FLAG") == "V")
+    written = patients.setValue("FLAG", db::Value(std::string("M")));
+  if (!written) {
+    ShowError(config_, written.message());
+    return;
+  }
   // 10.-11. Stored; a patient who exists already keeps the edit open.
   if (const db::Status s = patients.post(); !s) {
     if (s.code() == db::ErrorCode::KeyViolation)
@@ -288,8 +301,10 @@ void TfmVardMain::T_CPExit() {
     return;
   }
   towns->setCurrentIndex(0);
-  if (IsEditing(data_->tPat))
-    data_->tPat.setValue("VILLE", db::Value(towns->currentText().toStdString()));
+  if (IsEditing(data_->tPat)) {
+    if (const db::Status s = data_->tPat.setValue("VILLE", db::Value(towns->currentText().toStdString())); !s)
+      ShowError(config_, s.message());
+  }
 }
 
 void TfmVardMain::T_VilleExit() {

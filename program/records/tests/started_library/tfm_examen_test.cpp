@@ -347,8 +347,8 @@ TEST_P(ExamRecord, TheListsTakeAKeyOnlyAtValidationWhateverTheLetterCase) {
   const int64_t e = Examination(p);
   const int64_t hallux = add("Path", {{"NOM", "Hallux valgus"}});
   const int64_t martin = add("Pres", {{"NOM", "MARTIN"}, {"PRENOM", "Paul"}});
-  data().tPath.refresh();
-  data().tPres.refresh();
+  ASSERT_TRUE(data().tPath.refresh().ok());
+  ASSERT_TRUE(data().tPres.refresh().ok());
   Current(p, e);
   Exam().ModifieExamen();
   Field<QComboBox>("T_Path")->setEditText("HALLUX VALGUS");
@@ -370,7 +370,7 @@ TEST_P(ExamRecord, ACorrespondentTypedThereIsAddedUnlessItExists) {
   const int64_t p = Patient();
   const int64_t e = Examination(p);
   add("Pres", {{"NOM", "TESTA"}, {"PRENOM", "Prenom"}});
-  data().tPres.refresh();
+  ASSERT_TRUE(data().tPres.refresh().ok());
   Current(p, e);
   Exam().ModifieExamen();
   auto* list = Field<QComboBox>("T_Pres");

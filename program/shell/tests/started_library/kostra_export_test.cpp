@@ -205,8 +205,8 @@ TEST_P(KostraExport, PatientNamesMakeFoldersThatStayInsideTheDestination) {
     fs::remove_all(destination_);
     fs::create_directories(destination_);
     ASSERT_TRUE(data().tPat.edit().ok());
-    data().tPat.setValue("NOM", platform::db::Value(std::string(nom)));
-    data().tPat.setValue("PRENOM", platform::db::Value(std::string("Lea")));
+    ASSERT_TRUE(data().tPat.setValue("NOM", platform::db::Value(std::string(nom))).ok());
+    ASSERT_TRUE(data().tPat.setValue("PRENOM", platform::db::Value(std::string("Lea"))).ok());
     ASSERT_TRUE(data().tPat.post().ok());
     WriteConfig(Item("static carto"), "<file_struct>date_patient_name</file_struct>");
     Exporter().ExportStatic();
