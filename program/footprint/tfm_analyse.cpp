@@ -12,6 +12,7 @@
 
 #include "footprint/main_window_link.h"
 #include "footprint/settings_swatches.h"
+#include "footprint/split_line.h"
 #include "footprint/ui_tfm_analyse.h"
 #include "platform/paint_box.h"
 #include "shell/configuration.h"
@@ -165,19 +166,14 @@ void TfmAnalyse::FormResize() {
   ui_->pbColor->resize(ui_->pColor->width(), h);
   ui_->P_Dora_D->setGeometry(ui_->pColor->x() + ui_->pColor->width() + 4, ui_->P_Dora_G->y(),
                              ui_->P_Dora_G->width(), ui_->P_Dora_G->height());
-  PlaceSplitLine(h / 2, 50);
+  SplitLineOf().Place(h / 2, 50);
   if (m != nullptr) m->SplitRatio = 0.5f;
   ui_->pbDessin2->drawNow();
   ui_->pbColor->drawNow();
 }
 
-void TfmAnalyse::PlaceSplitLine(int y, int percent) {
-  ui_->pLigne->setGeometry(0, y, ui_->pDessin2->width(), ui_->pLigne->height());
-  ui_->pHauteur->move(ui_->pDessin2->width() - ui_->pHauteur->width() - 4,
-                      y + ui_->pLigne->height() / 2 - ui_->pHauteur->height() / 2);
-  ui_->pHauteur->setText(QString::number(percent));
-  ui_->pLigne->raise();
-  ui_->pHauteur->raise();
+footprint::SplitLine TfmAnalyse::SplitLineOf() const {
+  return {ui_->pDessin2, ui_->pLigne, ui_->pHauteur};
 }
 
 void TfmAnalyse::SetColours(bool forPrint) {
@@ -295,44 +291,20 @@ void TfmAnalyse::tbSpeedChange(QObject* sender) {
 }
 
 void TfmAnalyse::DropSplitLine(int y) {
-  const int h = ui_->pDessin2->height();
-  y = std::clamp(y, 0, std::max(0, h - 1));
-  const int percent = h != 0 ? static_cast<int>(std::nearbyint(y * 100.0 / h))
-                             : ui_->pHauteur->text().toInt();
-  PlaceSplitLine(y, percent);
+  SplitLineOf().Drop(y);
   AfficheResultats();
 }
 
 void TfmAnalyse::pHauteurDblClick() {
-  PlaceSplitLine(ui_->pDessin2->height() / 2, 50);
+  SplitLineOf().Reset();
   if (TMesures* m = Mesures()) m->SplitRatio = 0.5f;
   AfficheResultats();
 }
 
-bool TfmAnalyse::SplitLineEvent(QEvent* event) {
-  const auto* mouse = static_cast<QMouseEvent*>(event);
-  switch (event->type()) {
-    case QEvent::MouseButtonPress:
-      draggingLine_ = mouse->button() == Qt::LeftButton;
-      return true;
-    case QEvent::MouseMove:
-      return draggingLine_;
-    case QEvent::MouseButtonRelease:
-      if (!draggingLine_) return false;
-      draggingLine_ = false;
-      DropSplitLine(ui_->pLigne->mapToParent(mouse->position().toPoint()).y());
-      return true;
-    default:
-      return false;
-  }
-}
-
 bool TfmAnalyse::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == ui_->pLigne) return SplitLineEvent(event) || QWidget::eventFilter(watched, event);
-  if (watched == ui_->pHauteur && event->type() == QEvent::MouseButtonDblClick) {
-    pHauteurDblClick();
+  if (SplitLineOf().Event(watched, event, draggingLine_, [this](int y) { DropSplitLine(y); },
+                          [this] { pHauteurDblClick(); }))
     return true;
-  }
   if (watched == ui_->pbDessin2) {
     if (event->type() == QEvent::MouseButtonPress) pbDessin2Click();
     PassMouseToPostureView(watched, event);

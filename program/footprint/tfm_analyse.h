@@ -21,6 +21,10 @@ class TfmAnalyse;
 
 namespace vard99 {
 
+namespace footprint {
+struct SplitLine;
+}
+
 struct Configuration;
 class TF_Data;
 class TMesures;
@@ -95,8 +99,7 @@ class TfmAnalyse : public QWidget {
   void AfterFraming();
   void SynchroLine(QAbstractButton* box, bool maxLine);
   void ClearResults();
-  bool SplitLineEvent(QEvent* event);
-  void PlaceSplitLine(int y, int percent);
+  footprint::SplitLine SplitLineOf() const;
 
   Configuration& config_;
   TF_Data* data_ = nullptr;

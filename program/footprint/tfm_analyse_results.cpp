@@ -4,6 +4,7 @@
 #include <QPlainTextEdit>
 
 #include "footprint/foot_loads.h"
+#include "footprint/split_line.h"
 #include "footprint/tfm_analyse.h"
 #include "footprint/ui_tfm_analyse.h"
 #include "footprint/value_format.h"
@@ -64,8 +65,7 @@ void TfmAnalyse::AfficheResultats() {
 
 void TfmAnalyse::ShowFootResults(const TMesureSlot& s) {
   TMesures* m = Mesures();
-  const int h = ui_->pDessin2->height();
-  if (h != 0) m->SplitRatio = static_cast<float>(ui_->pLigne->y()) / static_cast<float>(h);
+  m->SplitRatio = SplitLineOf().Ratio(m->SplitRatio);
   const FootFields feet[] = {
       {ui_->T_GHS, ui_->T_GHP, ui_->T_GHR, ui_->T_GBS, ui_->T_GBP, ui_->T_GBR, ui_->T_GTS,
        ui_->T_GTP, ui_->Poids_G},

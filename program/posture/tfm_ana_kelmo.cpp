@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "footprint/main_window_link.h"
+#include "footprint/split_line.h"
 #include "footprint/tfm_analyse.h"
 #include "platform/paint_box.h"
 #include "posture/ui_tfm_ana_kelmo.h"
@@ -148,7 +149,7 @@ void TfmAnaKelmo::FormResize() {
   const int top = drawing->geometry().bottom() + 1 - ui_->Peson1->height() / 2 + 11 * side / kMarkerUnits;
   ui_->Peson1->move(drawing->x() - shift - ui_->Peson1->width() / 2, top);
   ui_->Peson2->move(drawing->geometry().right() + 1 + shift - ui_->Peson2->width() / 2, top);
-  PlaceSplitLine(side / 2, 50);
+  SplitLineOf().Place(side / 2, 50);
   TMesures* m = Mesures();
   if (m != nullptr) {
     m->SplitRatio = 0.5f;
@@ -162,13 +163,8 @@ void TfmAnaKelmo::FormResize() {
   ui_->Peson2->raise();
 }
 
-void TfmAnaKelmo::PlaceSplitLine(int y, int percent) {
-  ui_->pLigne->setGeometry(0, y, ui_->pDessin2->width(), ui_->pLigne->height());
-  ui_->pHauteur->move(ui_->pDessin2->width() - ui_->pHauteur->width() - kPanelGap,
-                      y + ui_->pLigne->height() / 2 - ui_->pHauteur->height() / 2);
-  ui_->pHauteur->setText(QString::number(percent));
-  ui_->pLigne->raise();
-  ui_->pHauteur->raise();
+footprint::SplitLine TfmAnaKelmo::SplitLineOf() const {
+  return {ui_->pDessin2, ui_->pLigne, ui_->pHauteur};
 }
 
 void TfmAnaKelmo::ShowMarkersAndLine() {
@@ -220,16 +216,12 @@ void TfmAnaKelmo::tbSpeedChange() {
 }
 
 void TfmAnaKelmo::pLigneEndDrag(int y) {
-  const int h = ui_->pDessin2->height();
-  y = std::clamp(y, 0, std::max(0, h - 1));
-  const int percent = h != 0 ? static_cast<int>(std::lround(y * 100.0 / h))
-                             : ui_->pHauteur->text().toInt();
-  PlaceSplitLine(y, percent);
+  SplitLineOf().Drop(y);
   AfficheResultats();
 }
 
 void TfmAnaKelmo::pHauteurDblClick() {
-  PlaceSplitLine(ui_->pDessin2->height() / 2, 50);
+  SplitLineOf().Reset();
   if (TMesures* m = Mesures()) m->SplitRatio = 0.5f;
   AfficheResultats();
 }
@@ -247,26 +239,9 @@ void TfmAnaKelmo::pbDessin2Click() {
 
 bool TfmAnaKelmo::eventFilter(QObject* watched, QEvent* event) {
   const auto* mouse = static_cast<QMouseEvent*>(event);
-  if (watched == ui_->pLigne) {
-    switch (event->type()) {
-      case QEvent::MouseButtonPress:
-        draggingLine_ = mouse->button() == Qt::LeftButton;
-        return true;
-      case QEvent::MouseMove:
-        return draggingLine_;
-      case QEvent::MouseButtonRelease:
-        if (!draggingLine_) return false;
-        draggingLine_ = false;
-        pLigneEndDrag(ui_->pLigne->mapToParent(mouse->position().toPoint()).y());
-        return true;
-      default:
-        return false;
-    }
-  }
-  if (watched == ui_->pHauteur && event->type() == QEvent::MouseButtonDblClick) {
-    pHauteurDblClick();
+  if (SplitLineOf().Event(watched, event, draggingLine_, [this](int y) { pLigneEndDrag(y); },
+                          [this] { pHauteurDblClick(); }))
     return true;
-  }
   if (watched == ui_->pbDessin2) return PaintBoxEvent(watched, event);
   if (event->type() == QEvent::MouseButtonPress) {
     const int tag = footprint::TagOf(watched);

@@ -30,6 +30,10 @@ class TfmAnaKelmo;
 
 namespace vard99 {
 
+namespace footprint {
+struct SplitLine;
+}
+
 struct Configuration;
 class TF_Data;
 class TMesures;
@@ -114,7 +118,7 @@ class TfmAnaKelmo : public QWidget {
   // The main window's show routine and the repaint of its current page.
   void ShowAndRefresh();
   void ShowMarkersAndLine();
-  void PlaceSplitLine(int y, int percent);
+  footprint::SplitLine SplitLineOf() const;
   // The path colours (screen or print set) and the four buffers of the drawing.
   void SetColours(bool print);
   void FillBuffers(int slot, bool all, bool print);

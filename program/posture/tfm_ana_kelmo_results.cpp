@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 
 #include "footprint/foot_loads.h"
+#include "footprint/split_line.h"
 #include "footprint/value_format.h"
 #include "posture/t_normes.h"
 #include "posture/tfm_ana_kelmo.h"
@@ -56,8 +57,7 @@ void TfmAnaKelmo::AfficheResultats() {
     ui_->T_PMax->setText(Text(pressure, image.PMax));
     ui_->T_PMoy->setText(Text(pressure, image.PMoy));
   }
-  const int h = ui_->pbDessin2->height();
-  if (h != 0) m->SplitRatio = static_cast<float>(ui_->pLigne->y()) / static_cast<float>(h);
+  m->SplitRatio = SplitLineOf().Ratio(m->SplitRatio);
   const FootFields feet[] = {
       {ui_->T_GHS, ui_->T_GHP, ui_->T_GHR, ui_->T_GBS, ui_->T_GBP, ui_->T_GBR, ui_->T_GTS,
        ui_->T_GTP, ui_->Poids_G},

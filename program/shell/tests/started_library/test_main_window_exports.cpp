@@ -177,7 +177,7 @@ TEST_P(MainWindowExports, TheOutsideProgramsImageIsNamedByTheKeysAndTheIniKeepsI
   const fs::path ini = config_.ExportFolder / ("INF_" + pat + ".ini");
   std::ofstream(ini, std::ios::binary) << "[Cabinet]\r\nNom=Podologie du Parc\r\n[Patient]\r\nNom=ANCIEN\r\n";
   ASSERT_OK(data().tPat.edit());
-  data().tPat.setValue("PRENOM", platform::db::Value(std::string("Léa")));
+  ASSERT_OK(data().tPat.setValue("PRENOM", platform::db::Value(std::string("Léa"))));
   ASSERT_OK(data().tPat.post());
   main().btSave2FileClick();
 
@@ -208,7 +208,7 @@ TEST_P(MainWindowExports, TheOutsideProgramsImageIsNamedByTheKeysAndTheIniKeepsI
   // Edition 7 names the measurement's videos; edition 2 names the picture in patient.ini.
   config_.EditionCode = 7;
   ASSERT_OK(data().tMes.edit());
-  data().tMes.setValue("VIDEO_LEFT", platform::db::Value(std::string("left.avi")));
+  ASSERT_OK(data().tMes.setValue("VIDEO_LEFT", platform::db::Value(std::string("left.avi"))));
   ASSERT_OK(data().tMes.post());
   main().btSave2FileClick();
   EXPECT_EQ(read.readString("Measurement", "VideoLeft"), config_.MoviesFolder.string() + "/left.avi");
