@@ -5,10 +5,12 @@
 #pragma once
 
 #include <QButtonGroup>
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
 #include <memory>
@@ -22,6 +24,13 @@
 #include "shell/vard_application.h"
 
 namespace vard99::testing {
+
+// A mouse event of the left button at `point` of the widget, sent as the user's.
+inline void Mouse(QWidget* widget, QEvent::Type type, QPoint point) {
+  QMouseEvent event(type, QPointF(point), widget->mapToGlobal(QPointF(point)), Qt::LeftButton,
+                    type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, {});
+  QCoreApplication::sendEvent(widget, &event);
+}
 
 // The main window's controls that the footprint views read and set.
 class AnalysisControls : public QWidget {

@@ -18,13 +18,6 @@
 namespace vard99::testing {
 namespace {
 
-// A mouse event of the left button at `point` of the widget, sent as the user's.
-void Mouse(QWidget* widget, QEvent::Type type, QPoint point) {
-  QMouseEvent event(type, QPointF(point), widget->mapToGlobal(QPointF(point)), Qt::LeftButton,
-                    type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, {});
-  QCoreApplication::sendEvent(widget, &event);
-}
-
 const char* const kValueLabels[] = {"lSurface", "lLongueur", "lXMoyen",  "lYMoyen",   "lEcartTypeX",
                                     "lEcartTypeY", "lLFS",   "lVFY",     "lVitMoy",   "lVarVit",
                                     "lXmoy_CG", "lYmoy_CG", "lSurf_CG", "lLong_CG",  "lVitMoy_CG",

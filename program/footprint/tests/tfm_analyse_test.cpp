@@ -15,13 +15,6 @@
 namespace vard99::testing {
 namespace {
 
-// A mouse event of the left button at `point` of the widget, sent as the user's.
-void Mouse(QWidget* widget, QEvent::Type type, QPoint point) {
-  QMouseEvent event(type, QPointF(point), widget->mapToGlobal(QPointF(point)), Qt::LeftButton,
-                    type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, {});
-  QCoreApplication::sendEvent(widget, &event);
-}
-
 int32_t LastConfiguration(uint16_t key) {
   for (auto it = ConfigurationCalls().rbegin(); it != ConfigurationCalls().rend(); ++it)
     if (it->key == key) return it->value;
