@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "footprint/field_text.h"
 #include "footprint/value_format.h"
 #include "platform/db/table.h"
 #include "shell/number_text.h"
@@ -41,15 +42,15 @@ void ShowFootLoads(const FootFields (&feet)[2], int32_t key, int32_t image, floa
     const FootFields& f = feet[foot - 1];
     TRepartResult a, b;
     VDResultRepart(key, static_cast<uint16_t>(image), foot, ratio, &a, &b);
-    f.upperSurface->setText(Text(surface, a.Surface));
-    f.upperThrust->setText(Text("%5.0f", a.LoadShare));
-    f.upperShare->setText(Text("%5.0f", a.PartShare));
-    f.lowerSurface->setText(Text(surface, b.Surface));
-    f.lowerThrust->setText(Text("%5.0f", b.LoadShare));
-    f.lowerShare->setText(Text("%5.0f", b.PartShare));
-    f.totalSurface->setText(Text(surface, a.Surface + b.Surface));
-    f.totalThrust->setText(Text("%5.0f", a.LoadShare + b.LoadShare));
-    f.load->setText(Text("%5.0f", weight * (a.LoadShare + b.LoadShare) * 0.01));
+    SetFieldText(f.upperSurface, Text(surface, a.Surface));
+    SetFieldText(f.upperThrust, Text("%5.0f", a.LoadShare));
+    SetFieldText(f.upperShare, Text("%5.0f", a.PartShare));
+    SetFieldText(f.lowerSurface, Text(surface, b.Surface));
+    SetFieldText(f.lowerThrust, Text("%5.0f", b.LoadShare));
+    SetFieldText(f.lowerShare, Text("%5.0f", b.PartShare));
+    SetFieldText(f.totalSurface, Text(surface, a.Surface + b.Surface));
+    SetFieldText(f.totalThrust, Text("%5.0f", a.LoadShare + b.LoadShare));
+    SetFieldText(f.load, Text("%5.0f", weight * (a.LoadShare + b.LoadShare) * 0.01));
   }
 }
 

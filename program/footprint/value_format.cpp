@@ -1,16 +1,41 @@
 #include "footprint/value_format.h"
 
+#include <cctype>
 #include <cstdio>
-#include <regex>
+#include <string_view>
 
 #include "vardbox.h"
 
 namespace vard99 {
 
+namespace {
+
+// "%[width][.precision]f" with at most two digits each; checked by hand because the
+// animation formats some twenty values per image.
+bool FixedPoint(std::string_view format) {
+  size_t at = 1;
+  const auto digits = [&] {
+    size_t count = 0;
+    while (at < format.size() && count < 2 && std::isdigit(static_cast<unsigned char>(format[at]))) {
+      ++at;
+      ++count;
+    }
+    return count;
+  };
+  if (format.empty() || format[0] != '%') return false;
+  digits();
+  if (at < format.size() && format[at] == '.') {
+    ++at;
+    if (digits() == 0) return false;
+  }
+  return at + 1 == format.size() && format[at] == 'f';
+}
+
+}  // namespace
+
 std::string FormatValue(const std::string& format, double value) {
   // The format comes from a settings table: only a single fixed-point conversion runs.
-  static const std::regex fixedPoint(R"(%[0-9]{0,2}(\.[0-9]{1,2})?f)");
-  const char* used = std::regex_match(format, fixedPoint) ? format.c_str() : "%g";
+  const char* used = FixedPoint(format) ? format.c_str() : "%g";
   char text[64];
   std::snprintf(text, sizeof text, used, value);
   return text;

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include "footprint/field_text.h"
 #include "footprint/foot_loads.h"
 #include "footprint/split_line.h"
 #include "footprint/value_format.h"
@@ -53,9 +54,9 @@ void TfmAnaKelmo::AfficheResultats() {
   TDoraResult image;
   if (VDResult(s.AcqKey, static_cast<uint16_t>(s.CurrentImage), 0, &image) > 0) {
     const std::string pressure = PressureFormat();
-    ui_->T_SurfaceT->setText(Text(SurfaceFormat(), image.Surface));
-    ui_->T_PMax->setText(Text(pressure, image.PMax));
-    ui_->T_PMoy->setText(Text(pressure, image.PMoy));
+    SetFieldText(ui_->T_SurfaceT, Text(SurfaceFormat(), image.Surface));
+    SetFieldText(ui_->T_PMax, Text(pressure, image.PMax));
+    SetFieldText(ui_->T_PMoy, Text(pressure, image.PMoy));
   }
   m->SplitRatio = SplitLineOf().Ratio(m->SplitRatio);
   const FootFields feet[] = {
@@ -111,21 +112,21 @@ void TfmAnaKelmo::ShowPostureValues(int slot, const TMesureSlot& s) {
     QString text = QString::asprintf(value.format, value.value);
     if (!value.unit.isEmpty()) text += QStringLiteral(" ") + value.unit;
     if (value.label == ui_->lAn02x_CG || value.label == ui_->lAn02y_CG) text += percent;
-    value.label->setText(text);
+    SetFieldText(value.label, text);
     if (value.norm < 0) continue;
     const QString hint = norms_.Text(slot, value.norm);
-    value.caption->setToolTip(hint);
-    value.label->setToolTip(hint);
+    SetFieldToolTip(value.caption, hint);
+    SetFieldToolTip(value.label, hint);
     const bool inside = norms_.Inside(slot, value.norm, static_cast<float>(value.value));
-    value.label->setStyleSheet(inside ? QStringLiteral("color: black") : QStringLiteral("color: red"));
+    SetFieldStyle(value.label, inside ? QStringLiteral("color: black") : QStringLiteral("color: red"));
   }
 }
 
 void TfmAnaKelmo::ShowAcquisition(const TMesureSlot& s) {
-  ui_->eType->setText(QString::fromStdString(s.ProtocolCode));
-  ui_->eDuration->setText(QString::number(s.DurationMs / 1000.0));
-  ui_->eFrequence->setText(QString::number(s.Frequency));
-  ui_->lSituation->setText(QString::fromStdString(s.StimulationLabel));
+  SetFieldText(ui_->eType, QString::fromStdString(s.ProtocolCode));
+  SetFieldText(ui_->eDuration, QString::number(s.DurationMs / 1000.0));
+  SetFieldText(ui_->eFrequence, QString::number(s.Frequency));
+  SetFieldText(ui_->lSituation, QString::fromStdString(s.StimulationLabel));
   const QString note = QString::fromStdString(s.MeasureNoteLine);
   if (ui_->ed_Note->toPlainText() != note) {
     TMesures* m = Mesures();
