@@ -2,12 +2,6 @@
 
 namespace vard99 {
 
-namespace {
-
-const NormBounds kNoBounds;
-
-}  // namespace
-
 const PostureNorms::Entry& PostureNorms::For(int slot) {
   static const Entry kNone;
   TNormes* normes = TNormes::Instance();
@@ -23,17 +17,8 @@ const PostureNorms::Entry& PostureNorms::For(int slot) {
   return e;
 }
 
-const NormBounds& PostureNorms::Bounds(int slot, int parameter) {
-  if (parameter < 0 || parameter >= kNormParameterCount) return kNoBounds;
-  return For(slot).bounds[static_cast<size_t>(parameter)];
-}
+const AllNormBounds& PostureNorms::Bounds(int slot) { return For(slot).bounds; }
 
 int32_t PostureNorms::Key(int slot) { return For(slot).key; }
-
-bool PostureNorms::Inside(int slot, int parameter, float value) {
-  return Bounds(slot, parameter).Inside(value);
-}
-
-QString PostureNorms::Text(int slot, int parameter) { return Bounds(slot, parameter).Text(); }
 
 }  // namespace vard99

@@ -81,6 +81,7 @@ void TfmAnaKelmo::ShowPostureValues(int slot, const TMesureSlot& s) {
   const float* v1 = s.PostureStats.Value;
   const float* v2 = s.PostureSpectrum.Value;
   const QString percent = QStringLiteral(" %");
+  const AllNormBounds& norms = norms_.Bounds(slot);
   struct Value {
     QLabel* label;
     QLabel* caption;  // the normed parameters' caption, else none
@@ -114,10 +115,11 @@ void TfmAnaKelmo::ShowPostureValues(int slot, const TMesureSlot& s) {
     if (value.label == ui_->lAn02x_CG || value.label == ui_->lAn02y_CG) text += percent;
     SetFieldText(value.label, text);
     if (value.norm < 0) continue;
-    const QString hint = norms_.Text(slot, value.norm);
+    const NormBounds& norm = norms[static_cast<size_t>(value.norm)];
+    const QString hint = norm.Text();
     SetFieldToolTip(value.caption, hint);
     SetFieldToolTip(value.label, hint);
-    const bool inside = norms_.Inside(slot, value.norm, static_cast<float>(value.value));
+    const bool inside = norm.Inside(static_cast<float>(value.value));
     SetFieldStyle(value.label, inside ? QStringLiteral("color: black") : QStringLiteral("color: red"));
   }
 }
