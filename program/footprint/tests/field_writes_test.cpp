@@ -1,0 +1,72 @@
+// The value formats the views run and the field writes that leave an unchanged field
+// alone.
+#include <gtest/gtest.h>
+
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "footprint/field_text.h"
+#include "footprint/value_format.h"
+#include "platform/tests/qt_test_app.h"
+
+namespace vard99::testing {
+namespace {
+
+TEST(ValueFormat, OnlyASingleFixedPointConversionRuns) {
+  struct Case {
+    const char* format;
+    const char* shown;
+  } const cases[] = {
+      {"%5.0f", "   12"},  {"%.1f", "12.5"},
+      {"%f", "12.500000"}, {"%12.34f", "12.5000000000000000000000000000000000"},
+      {"%.01f", "12.5"},   {"%s", "12.5"},
+      {"%5.0f%n", "12.5"}, {"%123f", "12.5"},
+      {"%.123f", "12.5"},  {"%5.f", "12.5"},
+      {"%d", "12.5"},      {"", "12.5"},
+      {"5.0f", "12.5"},    {"%5.0fx", "12.5"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FormatValue(c.format, 12.5), c.shown) << c.format;
+}
+
+// Counts the events a field receives.
+class EventCount : public QObject {
+ public:
+  int styleChanges = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::StyleChange) ++styleChanges;
+    return false;
+  }
+};
+
+TEST(FieldWrites, AnEqualTextOrStyleLeavesTheFieldAlone) {
+  platform::testing::qtApp();
+  QLineEdit field;
+  SetFieldText(&field, QStringLiteral("12"));
+  field.setCursorPosition(0);
+  SetFieldText(&field, QStringLiteral("12"));
+  EXPECT_EQ(field.cursorPosition(), 0);  // not written again
+  SetFieldText(&field, QStringLiteral("13"));
+  EXPECT_EQ(field.text(), QStringLiteral("13"));
+
+  QLabel label;
+  EventCount count;
+  label.installEventFilter(&count);
+  SetFieldStyle(&label, QStringLiteral("color: red"));
+  label.ensurePolished();  // as a shown field is: a new style then repolishes it
+  const int once = count.styleChanges;
+  EXPECT_GT(once, 0);
+  SetFieldStyle(&label, QStringLiteral("color: red"));
+  EXPECT_EQ(count.styleChanges, once);
+  SetFieldStyle(&label, QStringLiteral("color: black"));
+  EXPECT_GT(count.styleChanges, once);
+  EXPECT_EQ(label.styleSheet(), QStringLiteral("color: black"));
+
+  SetFieldToolTip(&label, QStringLiteral("(1.00 > 2.00 < 3.00)"));
+  EXPECT_EQ(label.toolTip(), QStringLiteral("(1.00 > 2.00 < 3.00)"));
+}
+
+}  // namespace
+}  // namespace vard99::testing
