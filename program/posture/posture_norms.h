@@ -25,7 +25,7 @@ class PostureNorms {
     AllNormBounds bounds{};
   };
   // The slot's norm, read anew when its inputs changed; none without the application's
-  // look-up or for a parameter it does not know.
+  // look-up or for a slot outside 1 to 4.
   const Entry& For(int slot);
 
   std::array<Entry, 4> entries_{};
