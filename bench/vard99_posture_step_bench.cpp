@@ -2,16 +2,20 @@
 // recorded on the simulated plate and the posture-plate peer: every slot moved on, the
 // drawing area repainted (the four paths over the current footprint) and the view's
 // values filled in, against the floor of the library's two drawings alone (VDDrawMultiCG
-// and VDDraw) into the same paint box. Printed as the ratio of the medians (goal 1.5).
+// and VDDraw, with the view's own arguments and switches) into the same paint box.
+// Printed as the ratio of the medians (goal 1.5).
 //
 // The view needs the started library, the database rows and the application's windows
 // that the program's tests build, so the measurement runs inside one test of that
 // fixture, on SQLite.
 #include <benchmark/benchmark.h>
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <array>
 
+#include "footprint/main_window_link.h"
 #include "footprint/tests/posture_view_fixture.h"
 #include "platform/paint_box.h"
 #include "ratio_reporter.h"
@@ -44,12 +48,21 @@ void AnimationStep(benchmark::State& state, TMesures* model, TfmAnaKelmo* view) 
   }
 }
 
-// The floor: the four paths and the current footprint drawn by the library alone.
+// The floor: the same two library calls the step makes, with the view's own arguments
+// and settings, without the view's work around them. One refresh of the view before the
+// timing leaves the library's switches, tool flags and colours as the step sets them; the
+// base, zoom, colours and norm keys are then read from the view, and the footprint is
+// drawn only when the view draws it. The colour scale and the foot repartition stay out:
+// they are the view's work beyond the two drawings.
 void LibraryDrawings(benchmark::State& state, TMesures* model, TfmAnaKelmo* view) {
+  model->RefreshView(kViewAnalysis);
   auto* box = view->control<platform::PaintBox>("pbDessin2");
+  const auto base = static_cast<uint8_t>(view->control<QComboBox>("cbBaseAna")->currentIndex());
+  const bool feet = view->control<QCheckBox>("cbPied")->isChecked();
+  const footprint::Zoom zoom = footprint::MainZoom();
+  const std::array<int32_t, 4> colours = view->PathColours(), tools = view->ToolColours(),
+                               norms = view->NormKeys();
   std::array<uint16_t, 4> images{};
-  const std::array<int32_t, 4> colours = view->PathColours(), tools = view->ToolColours();
-  const std::array<int32_t, 4> norms{};
   for (auto _ : state) {
     for (int slot = 1; slot <= 4; ++slot) {
       model->NextImage(slot);
@@ -57,8 +70,10 @@ void LibraryDrawings(benchmark::State& state, TMesures* model, TfmAnaKelmo* view
     }
     const TMesureSlot& s = model->Slot(model->CurrentSlot);
     VDInitDraw(box, 0, 0, static_cast<uint16_t>(box->height()), static_cast<uint16_t>(box->width()));
-    VDDrawMultiCG(images.data(), colours.data(), tools.data(), norms.data(), s.AcqKey, 0, 0, 1.0f, 3, 0);
-    VDDraw(s.AcqKey, static_cast<uint16_t>(s.CurrentImage), 0, s.DisplayMode);
+    VDDrawMultiCG(images.data(), colours.data(), tools.data(), norms.data(), s.AcqKey,
+                  static_cast<uint16_t>(zoom.offsetX), static_cast<uint16_t>(zoom.offsetY),
+                  zoom.factor, base, kOutputWindow);
+    if (feet) VDDraw(s.AcqKey, static_cast<uint16_t>(s.CurrentImage), 0, s.DisplayMode);
   }
 }
 

@@ -93,9 +93,10 @@ class TfmAnaKelmo : public QWidget {
   // reads it).
   QRect DragRect() const { return QRect(dragStart_, dragEnd_).normalized(); }
   bool Dragging() const { return dragging_; }
-  // The path and tool colours last passed to the library, one per slot.
+  // The path and tool colours and norm keys last passed to the library, one per slot.
   const std::array<int32_t, 4>& PathColours() const { return pathColours_; }
   const std::array<int32_t, 4>& ToolColours() const { return toolColours_; }
+  const std::array<int32_t, 4>& NormKeys() const { return normKeys_; }
 
   template <typename Control>
   Control* control(const char* name) const {
