@@ -28,6 +28,13 @@ constexpr int kMarginWidth = 27;
 constexpr int kSquareLeft = 8;
 constexpr int kSquareGap = 10;
 
+// A field repaints whenever its text is set: at each animation step only the values that
+// changed are written.
+void ShowValue(QLineEdit* field, const std::string& format, double value) {
+  const QString text = QString::fromStdString(FormatValue(format, value));
+  if (field->text() != text) field->setText(text);
+}
+
 }  // namespace
 
 TfmAnaDyn::TfmAnaDyn(Configuration& config, QWidget* parent)
@@ -85,9 +92,9 @@ void TfmAnaDyn::AfficheResultats() {
       const TMesureSlot& s = m->Slot(side.slot);
       VDResult(s.AcqKey, static_cast<uint16_t>(s.CurrentImage), s.Foot, &r);
     }
-    side.surface->setText(QString::fromStdString(FormatValue(surface, r.Surface)));
-    side.peak->setText(QString::fromStdString(FormatValue(pressure, r.PMax)));
-    side.mean->setText(QString::fromStdString(FormatValue(pressure, r.PMoy)));
+    ShowValue(side.surface, surface, r.Surface);
+    ShowValue(side.peak, pressure, r.PMax);
+    ShowValue(side.mean, pressure, r.PMoy);
   }
   const QString note = QString::fromStdString(m->Slot(slot).MeasureNoteLine);
   if (ui_->ed_Note->toPlainText() != note) {
