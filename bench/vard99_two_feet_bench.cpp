@@ -77,9 +77,12 @@ TEST_P(TwoFeetStep, AgainstTwoLibraryDrawings) {
   benchmark::RegisterBenchmark("two_draws", TwoDraws, model_.get(), dyn_)
       ->Unit(benchmark::kMillisecond)
       ->MinTime(2.0);
-  int argc = 1;
+  // The step's and the floor's repetitions take turns, so that a change in the machine's
+  // load during the run weighs on both alike.
+  int argc = 2;
   char name[] = "vard99_two_feet_bench";
-  char* argv[] = {name, nullptr};
+  char interleave[] = "--benchmark_enable_random_interleaving=true";
+  char* argv[] = {name, interleave, nullptr};
   bench::Times times;
   ASSERT_TRUE(bench::RunAll(&argc, argv, &times));
   bench::PrintRatio(times, "animation_step", "two_draws", "animation step / two VDDraw (goal 1.5)");

@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 
+#include "footprint/field_text.h"
 #include "footprint/main_window_link.h"
 #include "footprint/tfm_analyse.h"
 #include "footprint/ui_tfm_ana_dyn.h"
@@ -27,6 +28,12 @@ constexpr int kMarginHeight = 40;
 constexpr int kMarginWidth = 27;
 constexpr int kSquareLeft = 8;
 constexpr int kSquareGap = 10;
+
+// A field repaints whenever its text is set: at each animation step only the values that
+// changed are written.
+void ShowValue(QLineEdit* field, const std::string& format, double value) {
+  SetFieldText(field, QString::fromStdString(FormatValue(format, value)));
+}
 
 }  // namespace
 
@@ -85,9 +92,9 @@ void TfmAnaDyn::AfficheResultats() {
       const TMesureSlot& s = m->Slot(side.slot);
       VDResult(s.AcqKey, static_cast<uint16_t>(s.CurrentImage), s.Foot, &r);
     }
-    side.surface->setText(QString::fromStdString(FormatValue(surface, r.Surface)));
-    side.peak->setText(QString::fromStdString(FormatValue(pressure, r.PMax)));
-    side.mean->setText(QString::fromStdString(FormatValue(pressure, r.PMoy)));
+    ShowValue(side.surface, surface, r.Surface);
+    ShowValue(side.peak, pressure, r.PMax);
+    ShowValue(side.mean, pressure, r.PMoy);
   }
   const QString note = QString::fromStdString(m->Slot(slot).MeasureNoteLine);
   if (ui_->ed_Note->toPlainText() != note) {

@@ -6,6 +6,7 @@
 #include <QTest>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "footprint/tests/footprint_fixture.h"
@@ -61,6 +62,44 @@ TEST_P(TwoFeetPage, BothFeetOfAPairAreDrawnWithTheirResults) {
     EXPECT_EQ(dyn_->control<QLineEdit>(field)->text().toStdString(), FormatValue(surface, r.Surface));
   }
   EXPECT_EQ(dyn_->control<QPlainTextEdit>("ed_Note")->toPlainText(), "Debout");
+}
+
+TEST_P(TwoFeetPage, ResultsFollowEveryImageAndUnchangedOnesAreNotWrittenAgain) {
+  Start("step");
+  Load(3, kDynamic, 'D');
+  const std::string surface = SurfaceFormat(), pressure = PressureFormat();
+  struct Field {
+    int slot;
+    const char* name;
+    bool isSurface;
+    float TDoraResult::*value;
+  };
+  const Field fields[] = {{3, "ed_Surf_Left", true, &TDoraResult::Surface},
+                          {3, "ed_PMax_Left", false, &TDoraResult::PMax},
+                          {3, "ed_PMoy_Left", false, &TDoraResult::PMoy},
+                          {4, "ed_Surf_Right", true, &TDoraResult::Surface},
+                          {4, "ed_PMax_Right", false, &TDoraResult::PMax},
+                          {4, "ed_PMoy_Right", false, &TDoraResult::PMoy}};
+  std::set<std::string> seen;
+  for (int step = 0; step < 30; ++step) {
+    model_->NextImage(3);
+    dyn_->AfficheResultats();
+    for (const Field& f : fields) {
+      SCOPED_TRACE(std::string(f.name) + " at step " + std::to_string(step));
+      TDoraResult r;
+      const TMesureSlot& s = model_->Slot(f.slot);
+      VDResult(s.AcqKey, static_cast<uint16_t>(s.CurrentImage), s.Foot, &r);
+      const std::string expected = FormatValue(f.isSurface ? surface : pressure, r.*f.value);
+      ASSERT_EQ(dyn_->control<QLineEdit>(f.name)->text().toStdString(), expected);
+      seen.insert(expected);
+    }
+  }
+  EXPECT_GT(seen.size(), 3u) << "the values move with the images";
+  // Shown again on the same image: a value selected to be copied stays selected.
+  auto* peak = dyn_->control<QLineEdit>("ed_PMax_Left");
+  peak->selectAll();
+  dyn_->AfficheResultats();
+  EXPECT_TRUE(peak->hasSelectedText());
 }
 
 TEST_P(TwoFeetPage, ANoteTypedHereIsStoredAsWithTheSingleView) {
