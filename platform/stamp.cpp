@@ -110,10 +110,6 @@ void Canvas::stamp(const Stamp& shape, int x, int y) {
             brush_ ? &inside : nullptr);
 }
 
-void Canvas::stamp(const Stamp& shape, int x, int y, QRgb outline, QRgb inside) {
-  stampRuns(shape, x, y, &outline, &inside);
-}
-
 void Canvas::stampRuns(const Stamp& shape, int x, int y, const QRgb* outline, const QRgb* inside) {
   if (shape.empty()) return;
   if (directTarget()) {
