@@ -79,18 +79,11 @@ class Canvas {
   // The same in the colours given (0xAARRGGBB, opaque), whatever the pen and brush.
   // Inline: a pressure picture stamps tens of thousands of cells.
   void stamp(const Stamp& shape, int x, int y, QRgb outline, QRgb inside) {
-    if (directBits_ != nullptr && directChecked_ && !shape.empty() && x + shape.left_ >= 0 &&
-        x + shape.right_ <= directWidth_ && y + shape.top_ >= 0 &&
-        y + shape.bottom_ <= directHeight_) {
-      // The whole shape lies in the picture: no run needs cutting.
-      for (const Stamp::Run& run : *shape.runs_) {
-        QRgb* p = reinterpret_cast<QRgb*>(directBits_ + (y + run.dy) * directStride_) + x + run.dx;
-        const QRgb colour = run.outline ? outline : inside;
-        for (int k = 0; k < run.length; ++k) p[k] = colour;
-      }
-      return;
+    if (directChecked_ && fitsDirect(shape, x, y)) {
+      writeDirect(shape, x, y, outline, inside);
+    } else {
+      stampRuns(shape, x, y, &outline, &inside);
     }
-    stampRuns(shape, x, y, &outline, &inside);
   }
 
  private:
@@ -99,6 +92,20 @@ class Canvas {
   // painter's target, transform, clipping or composition asks for QPainter.
   bool directTarget();
   void stampRuns(const Stamp& shape, int x, int y, const QRgb* outline, const QRgb* inside);
+  // Whether the whole shape at (x, y) lies in the picture whose pixels stamp() writes.
+  bool fitsDirect(const Stamp& shape, int x, int y) const {
+    return directBits_ != nullptr && !shape.empty() && x + shape.left_ >= 0 &&
+           x + shape.right_ <= directWidth_ && y + shape.top_ >= 0 &&
+           y + shape.bottom_ <= directHeight_;
+  }
+  // The runs written into the picture, none needing a cut.
+  void writeDirect(const Stamp& shape, int x, int y, QRgb outline, QRgb inside) {
+    for (const Stamp::Run& run : *shape.runs_) {
+      QRgb* p = reinterpret_cast<QRgb*>(directBits_ + (y + run.dy) * directStride_) + x + run.dx;
+      const QRgb colour = run.outline ? outline : inside;
+      for (int k = 0; k < run.length; ++k) p[k] = colour;
+    }
+  }
   // The box of the stamp's runs, worked out once.
   static void SetBox(Stamp& stamp);
 
