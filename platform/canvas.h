@@ -10,11 +10,11 @@
 #include <optional>
 #include <string>
 
+#include "platform/stamp.h"
+
 class QImage;
 
 namespace platform {
-
-class Stamp;
 
 // A colour as it crosses the library boundary: 0x00BBGGRR.
 inline QColor colorFromRef(uint32_t bgr) {
@@ -77,7 +77,14 @@ class Canvas {
   Stamp makeEllipseStamp(int x1, int y1, int x2, int y2) const;
   void stamp(const Stamp& shape, int x, int y);
   // The same in the colours given (0xAARRGGBB, opaque), whatever the pen and brush.
-  void stamp(const Stamp& shape, int x, int y, QRgb outline, QRgb inside);
+  // Inline: a pressure picture stamps tens of thousands of cells.
+  void stamp(const Stamp& shape, int x, int y, QRgb outline, QRgb inside) {
+    if (directChecked_ && fitsDirect(shape, x, y)) {
+      writeDirect(shape, x, y, outline, inside);
+    } else {
+      stampRuns(shape, x, y, &outline, &inside);
+    }
+  }
 
  private:
   void prepare();
@@ -85,6 +92,20 @@ class Canvas {
   // painter's target, transform, clipping or composition asks for QPainter.
   bool directTarget();
   void stampRuns(const Stamp& shape, int x, int y, const QRgb* outline, const QRgb* inside);
+  // Whether the whole shape at (x, y) lies in the picture whose pixels stamp() writes.
+  bool fitsDirect(const Stamp& shape, int x, int y) const {
+    return directBits_ != nullptr && !shape.empty() && x + shape.left_ >= 0 &&
+           x + shape.right_ <= directWidth_ && y + shape.top_ >= 0 &&
+           y + shape.bottom_ <= directHeight_;
+  }
+  // The runs written into the picture, none needing a cut.
+  void writeDirect(const Stamp& shape, int x, int y, QRgb outline, QRgb inside) {
+    for (const Stamp::Run& run : *shape.runs_) {
+      QRgb* p = reinterpret_cast<QRgb*>(directBits_ + (y + run.dy) * directStride_) + x + run.dx;
+      const QRgb colour = run.outline ? outline : inside;
+      for (int k = 0; k < run.length; ++k) p[k] = colour;
+    }
+  }
   // The box of the stamp's runs, worked out once.
   static void SetBox(Stamp& stamp);
 

@@ -110,21 +110,11 @@ void Canvas::stamp(const Stamp& shape, int x, int y) {
             brush_ ? &inside : nullptr);
 }
 
-void Canvas::stamp(const Stamp& shape, int x, int y, QRgb outline, QRgb inside) {
-  stampRuns(shape, x, y, &outline, &inside);
-}
-
 void Canvas::stampRuns(const Stamp& shape, int x, int y, const QRgb* outline, const QRgb* inside) {
   if (shape.empty()) return;
   if (directTarget()) {
-    const bool whole = x + shape.left_ >= 0 && x + shape.right_ <= directWidth_ &&
-                        y + shape.top_ >= 0 && y + shape.bottom_ <= directHeight_;
-    if (whole && outline != nullptr && inside != nullptr) {
-      // The whole shape lies in the picture: no run needs cutting.
-      for (const Stamp::Run& run : *shape.runs_) {
-        auto* line = reinterpret_cast<QRgb*>(directBits_ + (y + run.dy) * directStride_);
-        std::fill_n(line + x + run.dx, run.length, run.outline ? *outline : *inside);
-      }
+    if (outline != nullptr && inside != nullptr && fitsDirect(shape, x, y)) {
+      writeDirect(shape, x, y, *outline, *inside);
       return;
     }
     for (const Stamp::Run& run : *shape.runs_) {

@@ -117,9 +117,9 @@ class TAcqui {
   bool SavePhaseMarks(platform::db::Table& data);
   // The zlib stream of the whole image stream into `destination`; its size.
   int64_t Compress(TStream& destination) const;
-  // Replaces Images by its inflated content: its size, or -1 when Images is no zlib
-  // stream or inflates past what the record can hold (Images unchanged).
-  int64_t Decompress();
+  // Replaces Images by the inflated blob (its memory reused): the size, or -1 with Images
+  // empty when the blob is no zlib stream or inflates past what the record can hold.
+  int64_t Decompress(std::span<const uint8_t> blob);
   // Inflates a stored blob, stopping at what NbImages images of DimImage bytes and their
   // maximum images can hold.
   bool InflateRecord(std::span<const uint8_t> blob, TStream& out);
@@ -396,7 +396,7 @@ class TAcqui {
   };
   // The same bytes under the same header fail again: a later load of the key is refused
   // at once instead of inflated anew (a repaired record differs and is inflated).
-  bool KnownDamaged(int32_t key) const;
+  bool KnownDamaged(int32_t key, std::span<const uint8_t> blob) const;
   std::optional<TDamagedBlob> LastDamaged;
 
   // The checked counts describe images of the loaded plate's grid.

@@ -1,6 +1,7 @@
 // The Data record of an acquisition: load, append, rewrite and phase marks, with the
 // image blob stored raw or as a zlib stream.
 #include <QDate>
+#include <algorithm>
 #include <limits>
 #include <stdexcept>
 
@@ -84,19 +85,22 @@ int32_t TAcqui::LoadFromDB(int32_t id, Table& data, Table& plates, Table& postur
 }
 
 int32_t TAcqui::LoadGuarded(Table& data, Table& posturo, TThreadTiming& thread) {
-  Images = data.field("Data").asBytes();
-  if (Images.empty()) return kLoadEmpty;
+  // Read where the record holds it: a compressed blob is inflated straight into Images.
+  const std::span<const uint8_t> blob = data.field("Data").bytesInPlace();
+  const bool zipped = data.field("zipped").asInt() == 1;
+  if (blob.empty() || !zipped) Images.assign(blob.begin(), blob.end());
+  if (blob.empty()) return kLoadEmpty;
   Loaded = true;
   IdAcq = data.field("ID_Acq").asInt();
   Foot = 0;
   CurImage = 0;
   const int32_t result = NbImages;
 
-  if (data.field("zipped").asInt() == 1) {
-    if (KnownDamaged(IdAcq)) return kLoadDamaged;
-    const int64_t inflated = Decompress();
+  if (zipped) {
+    if (KnownDamaged(IdAcq, blob)) return kLoadDamaged;
+    const int64_t inflated = Decompress(blob);
     if (inflated < 0) {
-      LastDamaged = TDamagedBlob{IdAcq, NbImages, DimImage, Images};
+      LastDamaged = TDamagedBlob{IdAcq, NbImages, DimImage, TStream(blob.begin(), blob.end())};
       return kLoadDamaged;
     }
     if (inflated == 0) return kLoadEmpty;
@@ -230,16 +234,13 @@ bool TAcqui::InflateRecord(std::span<const uint8_t> blob, TStream& out) {
   return result == InflateResult::Done || result == InflateResult::Truncated;
 }
 
-bool TAcqui::KnownDamaged(int32_t key) const {
+bool TAcqui::KnownDamaged(int32_t key, std::span<const uint8_t> blob) const {
   return LastDamaged && LastDamaged->Key == key && LastDamaged->NbImages == NbImages &&
-         LastDamaged->DimImage == DimImage && LastDamaged->Blob == Images;
+         LastDamaged->DimImage == DimImage && std::ranges::equal(LastDamaged->Blob, blob);
 }
 
-int64_t TAcqui::Decompress() {
-  TStream inflated;
-  if (!InflateRecord(Images, inflated)) return -1;
-  if (inflated.empty()) return 0;
-  Images = std::move(inflated);
+int64_t TAcqui::Decompress(std::span<const uint8_t> blob) {
+  if (!InflateRecord(blob, Images)) return -1;  // the inflation left Images empty
   return static_cast<int64_t>(Images.size());
 }
 

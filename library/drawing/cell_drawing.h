@@ -47,6 +47,21 @@ class TCellPainter {
     Shape(x - half.x, y - half.y, x + half.x + 1, y + half.y + 1);
   }
 
+  // A cell of one size and style with its stamp looked up once: a view that draws a
+  // cell per value keeps one per level.
+  struct TPrepared {
+    platform::Stamp stamp;
+    THalfSize half;
+    TCellStyle style;
+  };
+  TPrepared Prepare(THalfSize half, const TCellStyle& style) {
+    return {StampFor(2 * half.x + 1, 2 * half.y + 1), half, style};
+  }
+  // The same pixels as Select(cell.style) and Cell(x, y, cell.half).
+  void Cell(int x, int y, const TPrepared& cell) {
+    canvas_.stamp(cell.stamp, x - cell.half.x, y - cell.half.y, cell.style.pen, cell.style.brush);
+  }
+
  private:
   struct TSizedStamp {
     int width;

@@ -8,6 +8,7 @@
 #include "drawing/display_grid.h"
 #include "settings/display_options.h"
 #include "settings/drawing_state.h"
+#include "numeric/byte_scan.h"
 #include "numeric/image_buffers.h"
 #include "drawing/iso_pressure.h"
 #include "drawing/pressure_level.h"
@@ -80,13 +81,17 @@ void TAcqui::DrawNormalView(QPainter* dc, uint16_t imageIndex, const TMesures* t
     if (c > 0 && l > 0) {
       const TCellPlacement at = Placement(*this, rect, c, l);
       const auto styles = LevelStyles(opt.OptCellGrid);
-      std::array<THalfSize, kLevelCount + 1> sizes;
-      for (int k = 1; k <= kLevelCount; ++k) sizes[k] = LevelHalfSize(k, at.pitchX, at.pitchY);
       const THalfSize full = FullHalfSize(at.pitchX, at.pitchY, opt.OptInterpolation);
       std::vector<int> xs(c), ys(l);
       for (int j = 0; j < c; ++j) xs[j] = at.X(j);
       for (int i = 0; i < l; ++i) ys[i] = at.Y(i);
       TCellPainter cells(canvas, opt.OptSquareCells);
+      // Each value's cell (size, stamp and colours by its level), looked up once.
+      std::array<TCellPainter::TPrepared, kLevelCount + 1> levelCells;
+      for (int k = 1; k <= kLevelCount; ++k) {
+        levelCells[k] = cells.Prepare(
+            opt.OptFullCells ? full : LevelHalfSize(k, at.pitchX, at.pitchY), styles[k]);
+      }
 
       if (global != nullptr) {
         cells.Select(EntryStyle(kEntryGlobalImage, opt.OptCellGrid));
@@ -98,18 +103,11 @@ void TAcqui::DrawNormalView(QPainter* dc, uint16_t imageIndex, const TMesures* t
           }
         }
       }
-      int selected = 0;
       for (int i = 0; i < l; ++i) {
         const uint8_t* line = grid.values.data() + std::size_t(i) * c;
-        for (int j = 0; j < c; ++j) {
-          if (line[j] < threshold) continue;
-          const int level = PressureLevel(line[j]);
-          if (level != selected) {
-            cells.Select(styles[level]);
-            selected = level;
-          }
-          cells.Cell(xs[j], ys[i], opt.OptFullCells ? full : sizes[level]);
-        }
+        ForEachAtLeast(line, c, threshold, [&](std::size_t j) {
+          cells.Cell(xs[j], ys[i], levelCells[PressureLevel(line[j])]);
+        });
       }
     }
   }

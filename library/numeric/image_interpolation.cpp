@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include "numeric/byte_scan.h"
+
 namespace vardbox {
 
 namespace {
@@ -57,32 +59,41 @@ bool Interpolate2x(std::span<const uint8_t> src, std::span<uint8_t> dst, uint16_
   // the value is 0 without being worked out. Pressure images are mostly empty.
   std::vector<uint8_t> lineMax(l);
   for (std::size_t y = 0; y < l; ++y) lineMax[y] = LineMax(src.data() + y * c, c);
+  // The output columns whose left source column is x: [firstColumn[x], firstColumn[x + 1]).
+  std::vector<std::size_t> firstColumn(c + 1, stride - 1);
+  for (std::size_t col = stride - 1; col-- > 0;) firstColumn[steps[col].x0] = col;
+  for (std::size_t x = c; x-- > 0;) firstColumn[x] = std::min(firstColumn[x], firstColumn[x + 1]);
+  // Per source column of a line pair, the largest of its four sources.
+  std::vector<uint8_t> sourceMax(c);
 
   for (std::size_t r = 0; r + 1 < 2 * l; ++r) {
     const double sy = r * static_cast<double>(fy);
     const std::size_t y0 = static_cast<std::size_t>(sy);
     const std::size_t y1 = std::min(y0 + 1, l - 1);  // a one-line image has no line below
     uint8_t* out = dst.data() + r * stride;
-    if (std::max(lineMax[y0], lineMax[y1]) <= threshold) {
-      std::memset(out, 0, stride - 1);
-      continue;
-    }
+    std::memset(out, 0, stride - 1);
+    if (std::max(lineMax[y0], lineMax[y1]) <= threshold) continue;  // so threshold < 255
     const double v = sy - y0;
     const double above = 1 - v;
     const uint8_t* top = src.data() + y0 * c;
     const uint8_t* bottom = src.data() + y1 * c;
-    for (std::size_t col = 0; col + 1 < stride; ++col) {
-      const ColumnStep& s = steps[col];
-      const uint8_t a = top[s.x0], b = top[s.x1], d = bottom[s.x0], e = bottom[s.x1];
-      if (std::max(std::max(a, b), std::max(d, e)) <= threshold) {
-        out[col] = 0;
-        continue;
-      }
-      const double value =
-          s.rest * above * a + s.u * above * b + s.rest * v * d + s.u * v * e;
-      const double rounded = NearestEven(value);
-      out[col] = rounded <= threshold ? 0 : static_cast<uint8_t>(rounded);
+    for (std::size_t x = 0; x < c; ++x) {
+      const std::size_t x1 = std::min(x + 1, c - 1);
+      sourceMax[x] = std::max(std::max(top[x], bottom[x]), std::max(top[x1], bottom[x1]));
     }
+    // Whole blocks are worked out: a value of the block whose sources are all at or
+    // below the threshold still comes out 0.
+    const auto least = static_cast<uint8_t>(threshold + 1);
+    ForEachSpanAtLeast(sourceMax.data(), c, least, [&](std::size_t from, std::size_t to) {
+      for (std::size_t col = firstColumn[from]; col < firstColumn[to]; ++col) {
+        const ColumnStep& s = steps[col];
+        const uint8_t a = top[s.x0], b = top[s.x1], d = bottom[s.x0], e = bottom[s.x1];
+        const double value =
+            s.rest * above * a + s.u * above * b + s.rest * v * d + s.u * v * e;
+        const double rounded = NearestEven(value);
+        out[col] = rounded <= threshold ? 0 : static_cast<uint8_t>(rounded);
+      }
+    });
   }
   return true;
 }

@@ -30,10 +30,12 @@ std::vector<uint8_t> ZlibCompress(std::span<const uint8_t> data) {
 
 InflateResult ZlibInflate(std::span<const uint8_t> compressed, std::size_t expectedSize,
                           std::vector<uint8_t>& out, std::size_t limit, std::size_t* produced) {
-  out.clear();
   if (produced != nullptr) *produced = 0;
   z_stream z{};
-  if (inflateInit(&z) != Z_OK) return InflateResult::Corrupt;
+  if (inflateInit(&z) != Z_OK) {
+    out.clear();
+    return InflateResult::Corrupt;
+  }
   // One byte beyond the limit tells a stream that overflows it from one that fills it.
   const std::size_t room = limit == SIZE_MAX ? limit : limit + 1;
   // A header may lie: the first size is bounded by what the compressed bytes can give.
@@ -42,6 +44,8 @@ InflateResult ZlibInflate(std::span<const uint8_t> compressed, std::size_t expec
                                ? SIZE_MAX
                                : compressed.size() * kPlausibleRatio);
   const std::size_t first = expectedSize ? std::min(expectedSize + 1, plausible) : kMinOutput;
+  // The bytes `out` already holds are overwritten, not zeroed first: a buffer kept from
+  // the last record of the same size is reused as it is.
   out.resize(std::min(std::max(first, kMinOutput), room));
   std::size_t in = 0;
   std::size_t made = 0;

@@ -19,7 +19,8 @@ enum class InflateResult {
   TooLarge,   // the stream gives more than `limit` bytes: `out` is left empty
 };
 
-// Inflates a whole zlib stream into `out`. `expectedSize` (0 when unknown) is a hint
+// Inflates a whole zlib stream into `out`, reusing its memory (`compressed` must not
+// lie in it). `expectedSize` (0 when unknown) is a hint
 // for the output's first size, never more than the compressed size can plausibly give.
 // The inflation stops as soon as it has produced more than `limit` bytes; `produced`,
 // when given, receives the bytes the stream gave before it ended or was stopped.

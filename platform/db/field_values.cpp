@@ -114,26 +114,30 @@ Value toFieldValue(const FieldDef& f, const Value& v, Status* status) {
   return v;
 }
 
-Value fromStoredValue(FieldType type, const Value& raw) {
+Value fromStoredValue(FieldType type, Value raw) {
+  // A value already of the field's kind is handed on, not copied: blobs are large.
+  const auto as = [&raw](Value::Kind kind, auto convert) {
+    return raw.kind() == kind ? std::move(raw) : Value(convert(raw));
+  };
   if (raw.isNull()) return raw;
   switch (type) {
     case FieldType::AutoInc:
     case FieldType::Long:
     case FieldType::Short:
-      return raw.kind() == Value::Kind::Int ? raw : Value(raw.asInt64());
+      return as(Value::Kind::Int, [](const Value& v) { return v.asInt64(); });
     case FieldType::Number:
-      return raw.kind() == Value::Kind::Double ? raw : Value(raw.asDouble());
+      return as(Value::Kind::Double, [](const Value& v) { return v.asDouble(); });
     case FieldType::Alpha:
     case FieldType::Memo:
-      return raw.kind() == Value::Kind::Text ? raw : Value(raw.asString());
+      return as(Value::Kind::Text, [](const Value& v) { return v.asString(); });
     case FieldType::Blob:
-      return raw.kind() == Value::Kind::Bytes ? raw : Value(raw.asBytes());
+      return as(Value::Kind::Bytes, [](const Value& v) { return v.asBytes(); });
     case FieldType::Logical:
-      return raw.kind() == Value::Kind::Bool ? raw : Value(raw.asBool());
+      return as(Value::Kind::Bool, [](const Value& v) { return v.asBool(); });
     case FieldType::Date:
-      return raw.kind() == Value::Kind::Date ? raw : Value(raw.asDate());
+      return as(Value::Kind::Date, [](const Value& v) { return v.asDate(); });
     case FieldType::Time:
-      return raw.kind() == Value::Kind::Time ? raw : Value(raw.asTime());
+      return as(Value::Kind::Time, [](const Value& v) { return v.asTime(); });
   }
   return raw;
 }

@@ -13,7 +13,7 @@ namespace platform::db {
 Value toFieldValue(const FieldDef& field, const Value& v, Status* status);
 
 // A stored value read back in the kind of the field's type.
-Value fromStoredValue(FieldType type, const Value& raw);
+Value fromStoredValue(FieldType type, Value raw);
 
 // The first `maxChars` characters of a UTF-8 text.
 std::string cutToChars(const std::string& text, size_t maxChars);

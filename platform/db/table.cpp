@@ -519,7 +519,7 @@ Status Table::readCurrent() {
     if (!s) break;
     if (!rs.rows.empty()) {
       for (size_t i = 0; i < def_.fields.size(); ++i)
-        record_[i] = fromStoredValue(def_.fields[i].type, rs.rows[0][i]);
+        record_[i] = fromStoredValue(def_.fields[i].type, std::move(rs.rows[0][i]));
       impl_->currentId = id;
       break;
     }
@@ -933,7 +933,7 @@ Status Table::readRows(int firstRow, int count, std::vector<std::vector<Value>>*
     if (at == keys_.begin() + end) continue;
     auto& row = (*rows)[static_cast<size_t>(at - keys_.begin() - firstRow)];
     for (size_t i = 0; i < def_.fields.size(); ++i)
-      row[i] = fromStoredValue(def_.fields[i].type, found[idCount + i]);
+      row[i] = fromStoredValue(def_.fields[i].type, std::move(found[idCount + i]));
   }
   return note({});
 }

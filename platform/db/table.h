@@ -47,6 +47,8 @@ class Field {
   double asDouble() const { return value().asDouble(); }
   std::string asString() const { return value().asString(); }
   Bytes asBytes() const { return value().asBytes(); }
+  // Valid until the cursor moves or the field is written (see Value::bytesInPlace).
+  std::span<const uint8_t> bytesInPlace() const { return value().bytesInPlace(); }
   bool asBool() const { return value().asBool(); }
   QDate asDate() const { return value().asDate(); }
   QTime asTime() const { return value().asTime(); }

@@ -97,6 +97,13 @@ Bytes Value::asBytes() const {
   return {};
 }
 
+std::span<const uint8_t> Value::bytesInPlace() const {
+  if (const auto* b = std::get_if<Bytes>(&v_)) return *b;
+  if (const auto* s = std::get_if<std::string>(&v_))
+    return {reinterpret_cast<const uint8_t*>(s->data()), s->size()};
+  return {};
+}
+
 bool Value::asBool() const {
   return std::visit(Visitor{
                         [](std::monostate) { return false; },

@@ -6,6 +6,7 @@
 #include <QTime>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <variant>
 #include <vector>
@@ -38,6 +39,9 @@ class Value {
   double asDouble() const;
   std::string asString() const;  // numbers with '.'; dates "yyyy-MM-dd", times "HH:mm:ss"
   Bytes asBytes() const;         // texts give their UTF-8 bytes
+  // The bytes of a blob or text where they lie, without a copy: valid while this value
+  // lives unchanged. Empty for other kinds.
+  std::span<const uint8_t> bytesInPlace() const;
   bool asBool() const;
   QDate asDate() const;
   QTime asTime() const;

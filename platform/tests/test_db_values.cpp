@@ -43,6 +43,18 @@ TEST(DbValueTest, ReadsConvertAsTheOldFieldsDid) {
   EXPECT_EQ(Value("hi").asBytes(), (Bytes{'h', 'i'}));
 }
 
+TEST(DbValueTest, BytesInPlaceAreTheValuesOwnWithoutACopy) {
+  const Value blob(Bytes{1, 2, 3});
+  const std::span<const uint8_t> view = blob.bytesInPlace();
+  ASSERT_EQ(view.size(), 3u);
+  EXPECT_EQ(view.data(), blob.bytesInPlace().data()) << "the same bytes each time";
+  EXPECT_EQ(Bytes(view.begin(), view.end()), blob.asBytes());
+  const Value text("hi");
+  EXPECT_EQ(Bytes(text.bytesInPlace().begin(), text.bytesInPlace().end()), text.asBytes());
+  for (const Value& other : {Value(), Value(7), Value(2.5), Value(true), Value(QDate(2024, 1, 1))})
+    EXPECT_TRUE(other.bytesInPlace().empty());
+}
+
 TEST(DbNameTest, OnlyPlainIdentifiersAreNames) {
   for (const char* ok : {"Patient", "Patient_Existant", "Utilisateur existant", "_x", "I1"})
     EXPECT_TRUE(isIdentifier(ok)) << ok;

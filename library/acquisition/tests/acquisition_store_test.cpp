@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "acquisition/tests/acquisition_fixture.h"
@@ -46,6 +47,7 @@ TEST_P(DataRecord, StoresUpTo200000RecordedBytesRawAndCompressesAbove) {
       {"100 images a foot on 48 x 48 (460800 bytes)", 9, 0, 0, 1, 200, 1},
       {"a walkway record below the limit", 11, 0, 0, 5, 20, 0},
   };
+  std::vector<std::pair<int32_t, TStream>> stored;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     if (c.columns) Regrid(c.columns, c.lines);
@@ -53,6 +55,7 @@ TEST_P(DataRecord, StoresUpTo200000RecordedBytesRawAndCompressesAbove) {
     Prepare(a, *db().plates, c.model, c.type, c.images);
     const TStream written = a.Images;
     const int32_t key = a.AppendToDB(*db().data);
+    stored.emplace_back(key, written);
     ASSERT_GT(key, 0);
     EXPECT_EQ(a.IdAcq, key);
     EXPECT_EQ(db().Stored("Data", key, "zipped").asInt(), c.zipped);
@@ -78,6 +81,14 @@ TEST_P(DataRecord, StoresUpTo200000RecordedBytesRawAndCompressesAbove) {
     EXPECT_DOUBLE_EQ(loaded.Poids, 72.5);
     EXPECT_EQ(CodeOf(loaded.Plate.Model), c.model);
     EXPECT_TRUE(loaded.Images == written) << "byte-exact, maximum images included";
+  }
+  // One object loading them all, larger before smaller: the images it held before are
+  // overwritten, never left behind.
+  TAcqui reused;
+  for (auto it = stored.rbegin(); it != stored.rend(); ++it) {
+    SCOPED_TRACE(it->first);
+    EXPECT_GT(Load(reused, it->first), 0);
+    EXPECT_TRUE(reused.Images == it->second);
   }
 }
 

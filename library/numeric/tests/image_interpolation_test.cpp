@@ -140,5 +140,34 @@ TEST(Interpolate2x, GivesTheBytesOfThePixelByPixelFormula) {
   }
 }
 
+// Pressure images are mostly empty: a few patches, some of them at or just above the
+// threshold, on lines and columns that are otherwise zero.
+TEST(Interpolate2x, GivesTheBytesOfThePixelByPixelFormulaOnMostlyEmptyImages) {
+  struct Case {
+    uint16_t columns, lines;
+    uint8_t threshold;
+  };
+  const Case cases[] = {{64, 64, 5}, {128, 128, 5}, {256, 256, 5}, {48, 44, 0}, {33, 17, 9}};
+  std::mt19937 random(50);
+  for (const Case& c : cases) {
+    Bytes src(std::size_t{c.columns} * c.lines, 0);
+    for (int patch = 0; patch < 6; ++patch) {
+      const std::size_t x = random() % c.columns, y = random() % c.lines;
+      const std::size_t w = 1 + random() % 9, h = 1 + random() % 9;
+      for (std::size_t i = y; i < std::min<std::size_t>(y + h, c.lines); ++i) {
+        for (std::size_t j = x; j < std::min<std::size_t>(x + w, c.columns); ++j) {
+          const int near = c.threshold + static_cast<int>(random() % 3);  // at, or 1-2 above
+          src[i * c.columns + j] =
+              static_cast<uint8_t>(patch % 2 ? std::min(near, 255) : random() % 256);
+        }
+      }
+    }
+    Bytes dst(4 * src.size(), U);
+    ASSERT_TRUE(Interpolate2x(src, dst, c.columns, c.lines, c.threshold));
+    EXPECT_EQ(dst, DoubledPixelByPixel(src, c.columns, c.lines, c.threshold))
+        << c.columns << " x " << c.lines << " threshold " << int(c.threshold);
+  }
+}
+
 }  // namespace
 }  // namespace vardbox

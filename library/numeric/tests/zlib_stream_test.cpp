@@ -36,6 +36,18 @@ TEST(ZlibStream, InflatesWhateverSizeWasExpected) {
   }
 }
 
+TEST(ZlibStream, ABufferThatHeldMoreBeforeHoldsTheStreamAlone) {
+  const Bytes data = Sample(100000);
+  for (const Bytes& before : {Bytes(data.size(), 0xEE), Bytes(data.size() * 2 + 7, 0xEE)}) {
+    Bytes out = before;
+    EXPECT_EQ(ZlibInflate(ZlibCompress(data), data.size(), out, data.size()), InflateResult::Done);
+    EXPECT_TRUE(out == data) << before.size();
+    out = before;
+    EXPECT_EQ(ZlibInflate(Bytes(100, 7), data.size(), out), InflateResult::Corrupt);
+    EXPECT_TRUE(out.empty()) << "nothing of the old bytes is left";
+  }
+}
+
 TEST(ZlibStream, TellsCutAndDamagedStreamsApart) {
   const Bytes data = Sample(50000);
   const Bytes z = ZlibCompress(data);
