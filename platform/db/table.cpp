@@ -55,6 +55,10 @@ struct Table::Impl {
   static Status fetchKeys(Table& t, const Sql& sql, std::vector<std::vector<Value>>* keys);
   // Reads the identities of the set's rows into keys_; empty on failure.
   static Status loadKeys(Table& t);
+  // Where the row of that identity stands in keys_, -1 when it is not in the set. The
+  // current place is tried first: a set read again mostly has the row where it was, and
+  // a search over a large set is a walk over every key.
+  static int positionOf(const Table& t, const std::vector<Value>& id);
   // Runs a write, inside a savepoint when a transaction is open, so that a refused
   // row leaves the caller's transaction usable.
   template <class F>
@@ -479,6 +483,15 @@ Status Table::Impl::write(Table& t, F&& f) {
   return s ? tx.commit() : s;
 }
 
+int Table::Impl::positionOf(const Table& t, const std::vector<Value>& id) {
+  const auto& keys = t.keys_;
+  if (t.pos_ >= 0 && t.pos_ < static_cast<int>(keys.size()) &&
+      keys[static_cast<size_t>(t.pos_)] == id)
+    return t.pos_;
+  const auto it = std::find(keys.begin(), keys.end(), id);
+  return it != keys.end() ? static_cast<int>(it - keys.begin()) : -1;
+}
+
 Status Table::reload(bool keepPosition) {
   const Status s = Impl::loadKeys(*this);
   if (!s) {
@@ -487,9 +500,8 @@ Status Table::reload(bool keepPosition) {
   }
   int pos = keys_.empty() ? -1 : 0;
   if (keepPosition && !keys_.empty()) {
-    const auto it = std::find(keys_.begin(), keys_.end(), impl_->currentId);
-    pos = it != keys_.end() ? static_cast<int>(it - keys_.begin())
-                            : std::clamp(pos_, 0, static_cast<int>(keys_.size()) - 1);
+    pos = Impl::positionOf(*this, impl_->currentId);
+    if (pos < 0) pos = std::clamp(pos_, 0, static_cast<int>(keys_.size()) - 1);
   }
   return moveTo(pos);
 }
@@ -683,8 +695,8 @@ Status Table::findNearest(const std::vector<Value>& keyValues) {
   if (!s) return note(s);
   if (found.empty()) {
     s = moveTo(recordCount() - 1);  // past the end: the last row
-  } else if (const auto it = std::find(keys_.begin(), keys_.end(), found[0]); it != keys_.end()) {
-    s = moveTo(static_cast<int>(it - keys_.begin()));
+  } else if (const int at = Impl::positionOf(*this, found[0]); at >= 0) {
+    s = moveTo(at);
   } else {
     // Written meanwhile through another cursor: read the set again and stand on it.
     impl_->currentId = found[0];

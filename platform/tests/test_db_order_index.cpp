@@ -142,7 +142,9 @@ TEST_P(DbOrderIndexTest, DroppingAnIndexDropsItsCompanion) {
 
 TEST_P(DbOrderIndexTest, AnOlderDatabaseGetsTheMissingCompanionsOnce) {
   dropCompanions();
-  if (postgres()) EXPECT_THAT(plan({"NOM", "PRENOM", "BIRTHDT"}, true), HasSubstr("Sort"));
+  if (postgres()) {
+    EXPECT_THAT(plan({"NOM", "PRENOM", "BIRTHDT"}, true), HasSubstr("Sort"));
+  }
   auto lacking = db().indexesLackingOrder("Person");
   std::sort(lacking.begin(), lacking.end(),
             [](const IndexDef& a, const IndexDef& b) { return a.name < b.name; });
