@@ -86,9 +86,9 @@ void TfmDBUpgrade::FormShow() {
   const int level = AfficheResume(true);
   // A narrow PASS_WD needs the run too: the login stores hashes that would not fit; and
   // so do missing index companions: the program would sort every set it reads.
-  ui_->btUpgrade->setEnabled(level > 0 && (level < schema::kCurrentLevel ||
-                                           upgrade_.passWdTooNarrow() ||
-                                           upgrade_.orderIndexesMissing()));
+  ui_->btUpgrade->setEnabled(level > 0 &&
+                             (level < schema::kCurrentLevel || upgrade_.passWdTooNarrow() ||
+                              upgrade_.orderIndexesMissing()));
   QGuiApplication::restoreOverrideCursor();
 }
 

@@ -71,8 +71,8 @@ std::string orderIndexSql(const Backend& backend, const TableDef& def, const Ind
   if (backend.engine() != Engine::Postgres || def.primaryKey.empty() ||
       name.size() > kMaxServerNameBytes)
     return {};
-  std::string sql = "CREATE INDEX " + quoteIdentifier(name) + " ON " + quoteIdentifier(def.name) +
-                    " (";
+  std::string sql =
+      "CREATE INDEX " + quoteIdentifier(name) + " ON " + quoteIdentifier(def.name) + " (";
   if (!indexColumns(def, index, " NULLS FIRST", &sql)) return {};
   for (const auto& k : def.primaryKey)
     if (std::find(index.fields.begin(), index.fields.end(), k) == index.fields.end())
@@ -339,7 +339,8 @@ Status Database::addOrderIndexes(std::string_view tableName, int* added) {
   const auto def = backend_->describe(std::string(tableName));
   if (!def) return fail({ErrorCode::NoSuchTable, "no table " + std::string(tableName)});
   for (const auto& [physical, ix] : lackingOrder(*backend_, *def)) {
-    const Status s = backend_->run(orderIndexSql(*backend_, *def, ix, physical), {}, nullptr, nullptr);
+    const Status s =
+        backend_->run(orderIndexSql(*backend_, *def, ix, physical), {}, nullptr, nullptr);
     if (!s) return fail(s);
     if (added) ++*added;
   }

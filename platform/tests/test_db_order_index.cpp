@@ -48,10 +48,11 @@ class DbOrderIndexTest : public DbTest {
   std::vector<std::string> storedIndexes() {
     ResultSet rs;
     const Status s =
-        postgres() ? db().query("SELECT indexname FROM pg_indexes WHERE schemaname = "
-                                "current_schema() AND tablename = 'Person' AND indexname <> "
-                                "'Person_pkey'",
-                                {}, &rs)
+        postgres() ? db().query(
+                         "SELECT indexname FROM pg_indexes WHERE schemaname = "
+                         "current_schema() AND tablename = 'Person' AND indexname <> "
+                         "'Person_pkey'",
+                         {}, &rs)
                    : db().query("SELECT name FROM pragma_index_list('Person') WHERE origin = 'c'",
                                 {}, &rs);
     EXPECT_TRUE(s.ok()) << s.message();
@@ -98,11 +99,10 @@ class DbOrderIndexTest : public DbTest {
 };
 
 TEST_P(DbOrderIndexTest, EveryIndexGivesTheCursorsOrderWithoutASort) {
-  for (const auto& [fields, caseBlind] :
-       std::vector<std::pair<std::vector<std::string>, bool>>{
+  for (const auto& [fields, caseBlind] : std::vector<std::pair<std::vector<std::string>, bool>>{
            {{"NOM", "PRENOM", "BIRTHDT"}, true}, {{"TOWN"}, false}}) {
     const std::string p = plan(fields, caseBlind);
-    EXPECT_THAT(p, Not(HasSubstr("Sort"))) << p;        // PostgreSQL
+    EXPECT_THAT(p, Not(HasSubstr("Sort"))) << p;         // PostgreSQL
     EXPECT_THAT(p, Not(HasSubstr("TEMP B-TREE"))) << p;  // SQLite
   }
   if (postgres())
