@@ -47,6 +47,8 @@ struct Table::Impl {
   // SELECT <columns> FROM the table WHERE <the set's conditions>: filter, range and
   // master link. Fails when the link names a field the table lacks.
   static Status selectFromSet(Table& t, const std::vector<std::string>& columns, Sql& sql);
+  // A detail whose master is on no record (closed or empty): its set is empty.
+  static bool masterOnNoRecord(const Table& t);
   static std::string orderBy(const Table& t);
   // Adds the lexicographic bound of the index fields (>= values when lower, else <=),
   // the values taken as the fields they stand for; fails on a value a field cannot hold.
@@ -415,10 +417,7 @@ Status Table::Impl::selectFromSet(Table& t, const std::vector<std::string>& colu
     if (!s) return s;
   }
   if (Table* master = t.master_) {
-    // A master on no record (closed or empty) leaves the detail empty.
-    const bool onRecord =
-        master->isOpen() && (master->state_ == State::Insert || !master->impl_->currentId.empty());
-    if (!onRecord) {
+    if (masterOnNoRecord(t)) {
       sql.add(" AND 1 = 0");
       return {};
     }
@@ -461,11 +460,18 @@ Status Table::Impl::fetchKeys(Table& t, const Sql& sql, std::vector<std::vector<
   return s;
 }
 
+bool Table::Impl::masterOnNoRecord(const Table& t) {
+  const Table* master = t.master_;
+  return master && !(master->isOpen() &&
+                     (master->state_ == State::Insert || !master->impl_->currentId.empty()));
+}
+
 Status Table::Impl::loadKeys(Table& t) {
   Sql sql;
   std::vector<std::vector<Value>> fresh;
   Status s = selectFromSet(t, t.impl_->identity.select, sql);
-  if (s) {
+  // Known to be empty: no statement (a chain of details follows every move of its master).
+  if (s && !masterOnNoRecord(t)) {
     sql.add(orderBy(t));
     s = fetchKeys(t, sql, &fresh);
   }
