@@ -140,6 +140,24 @@ Status SchemaUpgrade::widenPassWd() {
   return s;
 }
 
+bool SchemaUpgrade::orderIndexesMissing() {
+  return std::any_of(schema::tables().begin(), schema::tables().end(), [&](const auto& def) {
+    const std::string stored = storedTable(def.name);
+    return !stored.empty() && !db_.indexesLackingOrder(stored).empty();
+  });
+}
+
+Status SchemaUpgrade::addOrderIndexes() {
+  for (const auto& def : schema::tables()) {
+    const std::string stored = storedTable(def.name);
+    int added = 0;
+    if (stored.empty()) continue;
+    if (const Status s = db_.addOrderIndexes(stored, &added); !s) return s;
+    if (added > 0) logTable(stored + " - Index");
+  }
+  return {};
+}
+
 Status SchemaUpgrade::setAllVersions() {
   return db_.execute("UPDATE " + kVersion + " SET " + kVersion + " = ?",
                      {Value(schema::kCurrentVersion)});
@@ -166,6 +184,7 @@ int SchemaUpgrade::MiseAJour() {
     if (step.threshold > level && !inOneGo([&] { return (this->*step.run)(); }))
       return kStepFailed;
   if (!inOneGo([&] { return widenPassWd(); })) return kStepFailed;
+  if (!inOneGo([&] { return addOrderIndexes(); })) return kStepFailed;
   if (!inOneGo([&] { return setAllVersions(); })) return kStepFailed;
   return kDone;
 }

@@ -51,9 +51,13 @@ class SchemaUpgrade {
   Resume AfficheResume(bool logging);
   // Users.PASS_WD is narrower than a password hash needs.
   bool passWdTooNarrow();
+  // An index of the schema's tables lacks the companion that lets the program read its
+  // rows in order without sorting them (PostgreSQL databases made before it existed).
+  bool orderIndexesMissing();
 
   // Runs every step the Patient row's level still lacks, each in one transaction,
-  // widens PASS_WD, then sets every Version row to the current level.
+  // widens PASS_WD, adds the missing index companions, then sets every Version row to
+  // the current level.
   int MiseAJour();
   const std::string& lastError() const { return lastError_; }
 
@@ -92,6 +96,7 @@ class SchemaUpgrade {
   platform::db::Status walkRows(std::string_view table,
                                 const std::function<bool(platform::db::Table&)>& change);
   platform::db::Status widenPassWd();
+  platform::db::Status addOrderIndexes();
   platform::db::Status setAllVersions();
 
   platform::db::Database& db_;

@@ -84,9 +84,11 @@ void TfmDBUpgrade::showEvent(QShowEvent* event) {
 void TfmDBUpgrade::FormShow() {
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
   const int level = AfficheResume(true);
-  // A narrow PASS_WD needs the run too: the login stores hashes that would not fit.
-  ui_->btUpgrade->setEnabled(level > 0 && (level < schema::kCurrentLevel ||
-                                           upgrade_.passWdTooNarrow()));
+  // A narrow PASS_WD needs the run too: the login stores hashes that would not fit; and
+  // so do missing index companions: the program would sort every set it reads.
+  ui_->btUpgrade->setEnabled(level > 0 &&
+                             (level < schema::kCurrentLevel || upgrade_.passWdTooNarrow() ||
+                              upgrade_.orderIndexesMissing()));
   QGuiApplication::restoreOverrideCursor();
 }
 

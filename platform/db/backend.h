@@ -62,6 +62,12 @@ std::string quoteIdentifier(
     std::string_view name);  // "name", doubling no quotes: names are checked
 std::string physicalIndexName(std::string_view table, std::string_view index);
 std::string logicalIndexName(std::string_view physical);  // after the first separator
+// On PostgreSQL a named index has an ordering companion "<physical>.order": its fields
+// in the cursor's order (empty values first) and then the row key, so that reading a
+// set in index order is an index scan, not a sort. Its logical name is never an
+// identifier, so it never passes for a named index.
+std::string orderIndexName(std::string_view physical);
+bool isOrderIndex(std::string_view physical);
 // CREATE TABLE for `def` under the name `asName`, its AutoInc field the key.
 std::string createTableSql(const Backend& backend, const TableDef& def, std::string_view asName);
 

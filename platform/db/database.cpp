@@ -42,6 +42,71 @@ std::string logicalIndexName(std::string_view physical) {
   return std::string(p == std::string_view::npos ? physical : physical.substr(p + 1));
 }
 
+namespace {
+
+constexpr std::string_view kOrderIndexSuffix = ".order";
+// Longer names the server would cut, and the cut name could be another index's.
+constexpr size_t kMaxServerNameBytes = 63;
+
+// The index's fields for CREATE INDEX: the case-blind collation on text fields where
+// the index has it, then `after` (" NULLS FIRST" or nothing).
+Status indexColumns(const TableDef& def, const IndexDef& index, std::string_view after,
+                    std::string* sql) {
+  for (size_t i = 0; i < index.fields.size(); ++i) {
+    const FieldDef* f = def.field(index.fields[i]);
+    if (!f) return {ErrorCode::NoSuchField, def.name + " has no field " + index.fields[i]};
+    if (i) *sql += ", ";
+    *sql += quoteIdentifier(f->name);
+    if (index.caseInsensitive && isText(f->type)) *sql += std::string(" COLLATE ") + kCiCollation;
+    *sql += after;
+  }
+  return {};
+}
+
+// CREATE INDEX of the ordering companion of `index` (stored as `physical`) on PostgreSQL,
+// empty where there is none: another engine, a table without key, a name too long.
+std::string orderIndexSql(const Backend& backend, const TableDef& def, const IndexDef& index,
+                          std::string_view physical) {
+  const std::string name = orderIndexName(physical);
+  if (backend.engine() != Engine::Postgres || def.primaryKey.empty() ||
+      name.size() > kMaxServerNameBytes)
+    return {};
+  std::string sql =
+      "CREATE INDEX " + quoteIdentifier(name) + " ON " + quoteIdentifier(def.name) + " (";
+  if (!indexColumns(def, index, " NULLS FIRST", &sql)) return {};
+  for (const auto& k : def.primaryKey)
+    if (std::find(index.fields.begin(), index.fields.end(), k) == index.fields.end())
+      sql += ", " + quoteIdentifier(k);
+  return sql + ")";
+}
+
+// The named indexes of `def` that could have an ordering companion and have none, each
+// with its stored name.
+std::vector<std::pair<std::string, IndexDef>> lackingOrder(Backend& backend, const TableDef& def) {
+  std::vector<std::pair<std::string, IndexDef>> lacking;
+  const auto names = backend.physicalIndexNames(def.name);
+  for (const auto& physical : names) {
+    if (isOrderIndex(physical) ||
+        std::find(names.begin(), names.end(), orderIndexName(physical)) != names.end())
+      continue;
+    for (const IndexDef& ix : def.indexes)
+      if (ix.name == logicalIndexName(physical) &&
+          !orderIndexSql(backend, def, ix, physical).empty())
+        lacking.emplace_back(physical, ix);
+  }
+  return lacking;
+}
+
+}  // namespace
+
+std::string orderIndexName(std::string_view physical) {
+  return std::string(physical) + std::string(kOrderIndexSuffix);
+}
+
+bool isOrderIndex(std::string_view physical) {
+  return logicalIndexName(physical).find(kIndexNameSeparator) != std::string::npos;
+}
+
 std::string createTableSql(const Backend& backend, const TableDef& def, std::string_view asName) {
   std::vector<std::string> key = def.primaryKey;
   const FieldDef* autoInc = nullptr;
@@ -245,29 +310,56 @@ Status Database::createIndex(std::string_view tableName, const IndexDef& index) 
   if (index.fields.empty()) return fail({ErrorCode::BadValue, index.name + " has no fields"});
   const auto def = backend_->describe(std::string(tableName));
   if (!def) return fail({ErrorCode::NoSuchTable, "no table " + std::string(tableName)});
+  const std::string physical = physicalIndexName(tableName, index.name);
   std::string sql = std::string(index.unique ? "CREATE UNIQUE INDEX " : "CREATE INDEX ") +
-                    quoteIdentifier(physicalIndexName(tableName, index.name)) + " ON " +
-                    quoteIdentifier(tableName) + " (";
-  for (size_t i = 0; i < index.fields.size(); ++i) {
-    const FieldDef* f = def->field(index.fields[i]);
-    if (!f)
-      return fail(
-          {ErrorCode::NoSuchField, std::string(tableName) + " has no field " + index.fields[i]});
-    if (i) sql += ", ";
-    sql += quoteIdentifier(f->name);
-    if (index.caseInsensitive && isText(f->type)) sql += std::string(" COLLATE ") + kCiCollation;
-  }
+                    quoteIdentifier(physical) + " ON " + quoteIdentifier(tableName) + " (";
+  if (const Status s = indexColumns(*def, index, "", &sql); !s) return fail(s);
   sql += ")";
-  return fail(backend_->run(sql, {}, nullptr, nullptr));
+  const std::string order = orderIndexSql(*backend_, *def, index, physical);
+  if (order.empty()) return fail(backend_->run(sql, {}, nullptr, nullptr));
+  Transaction t(*this);
+  Status s = t.status();
+  if (s) s = backend_->run(sql, {}, nullptr, nullptr);
+  if (s) s = backend_->run(order, {}, nullptr, nullptr);
+  return fail(s ? t.commit() : s);
+}
+
+std::vector<IndexDef> Database::indexesLackingOrder(std::string_view tableName) {
+  std::vector<IndexDef> lacking;
+  if (!backend_ || !isIdentifier(tableName)) return lacking;
+  if (const auto def = backend_->describe(std::string(tableName)))
+    for (auto& [physical, ix] : lackingOrder(*backend_, *def)) lacking.push_back(std::move(ix));
+  return lacking;
+}
+
+Status Database::addOrderIndexes(std::string_view tableName, int* added) {
+  if (added) *added = 0;
+  if (!backend_) return fail(notOpen());
+  if (!isIdentifier(tableName)) return fail(badName(tableName));
+  const auto def = backend_->describe(std::string(tableName));
+  if (!def) return fail({ErrorCode::NoSuchTable, "no table " + std::string(tableName)});
+  for (const auto& [physical, ix] : lackingOrder(*backend_, *def)) {
+    const Status s =
+        backend_->run(orderIndexSql(*backend_, *def, ix, physical), {}, nullptr, nullptr);
+    if (!s) return fail(s);
+    if (added) ++*added;
+  }
+  return {};
 }
 
 Status Database::dropIndex(std::string_view tableName, std::string_view indexName) {
   if (!backend_) return fail(notOpen());
   if (!isIdentifier(tableName)) return fail(badName(tableName));
   if (!isIdentifier(indexName)) return fail(badName(indexName));
-  for (const auto& physical : backend_->physicalIndexNames(std::string(tableName)))
-    if (logicalIndexName(physical) == indexName)
-      return fail(backend_->run("DROP INDEX " + quoteIdentifier(physical), {}, nullptr, nullptr));
+  const auto names = backend_->physicalIndexNames(std::string(tableName));
+  for (const auto& physical : names) {
+    if (logicalIndexName(physical) != indexName) continue;
+    std::string sql = "DROP INDEX " + quoteIdentifier(physical);
+    // Its ordering companion goes with it.
+    if (std::find(names.begin(), names.end(), orderIndexName(physical)) != names.end())
+      sql += ", " + quoteIdentifier(orderIndexName(physical));
+    return fail(backend_->run(sql, {}, nullptr, nullptr));
+  }
   return fail(
       {ErrorCode::NoSuchIndex, std::string(tableName) + " has no index " + std::string(indexName)});
 }

@@ -65,8 +65,15 @@ class Database {
   // A text field's new width, in one transaction: the rows, their keys, the next
   // AutoInc key and the named indexes stay. Exact stored names.
   Status changeFieldWidth(std::string_view tableName, std::string_view fieldName, int width);
+  // On PostgreSQL an index of a table with a key also gets a companion in the cursor's
+  // order (empty values first, the key last) that lets a set be read in index order
+  // without a sort; it enforces nothing and is dropped with its index.
   Status createIndex(std::string_view tableName, const IndexDef& index);
   Status dropIndex(std::string_view tableName, std::string_view indexName);
+  // The named indexes whose companion is missing (a database made before there were
+  // any), and their companions added. None on SQLite: its indexes give that order.
+  std::vector<IndexDef> indexesLackingOrder(std::string_view tableName);
+  Status addOrderIndexes(std::string_view tableName, int* added = nullptr);
   // The table as stored: fields in column order with types and widths, primary key
   // and named indexes.
   std::optional<TableDef> describeTable(std::string_view tableName);

@@ -207,6 +207,7 @@ class PostgresBackend final : public Backend {
         def.primaryKey.push_back(field);
         continue;
       }
+      if (isOrderIndex(physical)) continue;
       if (physical != current) {
         current = physical;
         IndexDef ix;

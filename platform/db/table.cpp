@@ -47,6 +47,8 @@ struct Table::Impl {
   // SELECT <columns> FROM the table WHERE <the set's conditions>: filter, range and
   // master link. Fails when the link names a field the table lacks.
   static Status selectFromSet(Table& t, const std::vector<std::string>& columns, Sql& sql);
+  // A detail whose master is on no record (closed or empty): its set is empty.
+  static bool masterOnNoRecord(const Table& t);
   static std::string orderBy(const Table& t);
   // Adds the lexicographic bound of the index fields (>= values when lower, else <=),
   // the values taken as the fields they stand for; fails on a value a field cannot hold.
@@ -55,6 +57,10 @@ struct Table::Impl {
   static Status fetchKeys(Table& t, const Sql& sql, std::vector<std::vector<Value>>* keys);
   // Reads the identities of the set's rows into keys_; empty on failure.
   static Status loadKeys(Table& t);
+  // Where the row of that identity stands in keys_, -1 when it is not in the set. The
+  // current place is tried first: a set read again mostly has the row where it was, and
+  // a search over a large set is a walk over every key.
+  static int positionOf(const Table& t, const std::vector<Value>& id);
   // Runs a write, inside a savepoint when a transaction is open, so that a refused
   // row leaves the caller's transaction usable.
   template <class F>
@@ -411,10 +417,7 @@ Status Table::Impl::selectFromSet(Table& t, const std::vector<std::string>& colu
     if (!s) return s;
   }
   if (Table* master = t.master_) {
-    // A master on no record (closed or empty) leaves the detail empty.
-    const bool onRecord =
-        master->isOpen() && (master->state_ == State::Insert || !master->impl_->currentId.empty());
-    if (!onRecord) {
+    if (masterOnNoRecord(t)) {
       sql.add(" AND 1 = 0");
       return {};
     }
@@ -457,11 +460,18 @@ Status Table::Impl::fetchKeys(Table& t, const Sql& sql, std::vector<std::vector<
   return s;
 }
 
+bool Table::Impl::masterOnNoRecord(const Table& t) {
+  const Table* master = t.master_;
+  return master && !(master->isOpen() &&
+                     (master->state_ == State::Insert || !master->impl_->currentId.empty()));
+}
+
 Status Table::Impl::loadKeys(Table& t) {
   Sql sql;
   std::vector<std::vector<Value>> fresh;
   Status s = selectFromSet(t, t.impl_->identity.select, sql);
-  if (s) {
+  // Known to be empty: no statement (a chain of details follows every move of its master).
+  if (s && !masterOnNoRecord(t)) {
     sql.add(orderBy(t));
     s = fetchKeys(t, sql, &fresh);
   }
@@ -479,6 +489,15 @@ Status Table::Impl::write(Table& t, F&& f) {
   return s ? tx.commit() : s;
 }
 
+int Table::Impl::positionOf(const Table& t, const std::vector<Value>& id) {
+  const auto& keys = t.keys_;
+  if (t.pos_ >= 0 && t.pos_ < static_cast<int>(keys.size()) &&
+      keys[static_cast<size_t>(t.pos_)] == id)
+    return t.pos_;
+  const auto it = std::find(keys.begin(), keys.end(), id);
+  return it != keys.end() ? static_cast<int>(it - keys.begin()) : -1;
+}
+
 Status Table::reload(bool keepPosition) {
   const Status s = Impl::loadKeys(*this);
   if (!s) {
@@ -487,9 +506,8 @@ Status Table::reload(bool keepPosition) {
   }
   int pos = keys_.empty() ? -1 : 0;
   if (keepPosition && !keys_.empty()) {
-    const auto it = std::find(keys_.begin(), keys_.end(), impl_->currentId);
-    pos = it != keys_.end() ? static_cast<int>(it - keys_.begin())
-                            : std::clamp(pos_, 0, static_cast<int>(keys_.size()) - 1);
+    pos = Impl::positionOf(*this, impl_->currentId);
+    if (pos < 0) pos = std::clamp(pos_, 0, static_cast<int>(keys_.size()) - 1);
   }
   return moveTo(pos);
 }
@@ -683,8 +701,8 @@ Status Table::findNearest(const std::vector<Value>& keyValues) {
   if (!s) return note(s);
   if (found.empty()) {
     s = moveTo(recordCount() - 1);  // past the end: the last row
-  } else if (const auto it = std::find(keys_.begin(), keys_.end(), found[0]); it != keys_.end()) {
-    s = moveTo(static_cast<int>(it - keys_.begin()));
+  } else if (const int at = Impl::positionOf(*this, found[0]); at >= 0) {
+    s = moveTo(at);
   } else {
     // Written meanwhile through another cursor: read the set again and stand on it.
     impl_->currentId = found[0];

@@ -200,6 +200,49 @@ TEST_P(LevelTest, ANarrowPasswordIsWidenedKeepingRowsAndKeys) {
   EXPECT_THAT(stepLines(), ::testing::IsEmpty());
 }
 
+TEST_P(LevelTest, IndexesMadeBeforeTheirOrderingCompanionsGetThemOnce) {
+  make(310);
+  const auto addPatient = [&](const char* nom, const char* prenom) {
+    Table t(db());
+    platform::db::Status s = t.open("Patient");
+    if (s) s = t.append();
+    if (s) s = t.setValue("NOM", Value(nom));
+    if (s) s = t.setValue("PRENOM", Value(prenom));
+    // Empty birth dates would never be twins.
+    if (s) s = t.field("BIRTHDT").setDate(QDate(1970, 1, 2));
+    if (s) s = t.post();
+    if (!s) t.cancel();
+    return s;
+  };
+  ASSERT_OK(addPatient("DURAND", "Paul"));
+  ASSERT_OK(addPatient("martin", "Paul"));
+  dropOrderIndexes();
+  const bool postgres = GetParam() == platform::db::Engine::Postgres;
+  EXPECT_EQ(upgrade().orderIndexesMissing(), postgres);
+
+  ASSERT_EQ(upgrade().MiseAJour(), SchemaUpgrade::kDone) << upgrade().lastError();
+  if (postgres)
+    EXPECT_THAT(stepLines(), ::testing::IsSupersetOf({"Patient - Index", "Examen - Index",
+                                                      "Mesure - Index", "Users - Index"}));
+  else
+    EXPECT_THAT(stepLines(), ::testing::IsEmpty());
+  EXPECT_FALSE(upgrade().orderIndexesMissing());
+  for (const auto& def : schema::tables())
+    EXPECT_THAT(db().indexesLackingOrder(def.name), ::testing::IsEmpty()) << def.name;
+  // The named indexes are as they were: the unique one still refuses a twin.
+  EXPECT_EQ(db().describeTable("Patient")->indexes.size(),
+            schema::tableDef("Patient")->indexes.size());
+  EXPECT_EQ(addPatient("Martin", "PAUL").code(), platform::db::ErrorCode::KeyViolation);
+  Table patients(db());
+  ASSERT_OK(patients.open("Patient", "Patient_Existant"));
+  ASSERT_EQ(patients.recordCount(), 2);
+  EXPECT_EQ(patients.field("NOM").asString(), "DURAND");
+
+  lines().clear();
+  ASSERT_EQ(upgrade().MiseAJour(), SchemaUpgrade::kDone);
+  EXPECT_THAT(stepLines(), ::testing::IsEmpty());
+}
+
 TEST_P(LevelTest, ColumnsAreRenamedAndRestructuredByTheirNameInAnyCase) {
   make(90);
   ASSERT_OK(upgrade().RenommeChamp("patient", "date", "DATE_PAT"));

@@ -67,6 +67,17 @@ class UpgradeTest : public ::testing::TestWithParam<Engine> {
       for (const auto& f : def->fields) out.push_back(f.name);
     return out;
   }
+  // The indexes as a database made before their ordering companions has them.
+  void dropOrderIndexes() {
+    if (GetParam() != Engine::Postgres) return;
+    platform::db::ResultSet rs;
+    ASSERT_OK(
+        db().query("SELECT indexname FROM pg_indexes WHERE schemaname = current_schema() "
+                   "AND indexname LIKE '%.order'",
+                   {}, &rs));
+    ASSERT_FALSE(rs.rows.empty());
+    for (const auto& r : rs.rows) ASSERT_OK(db().execute("DROP INDEX \"" + r[0].asString() + "\""));
+  }
   // The engine refuses every new user (the administrator MajV23 appends), or no longer.
   void refuseNewUsers() {
     if (GetParam() == Engine::Sqlite) {

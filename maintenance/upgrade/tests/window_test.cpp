@@ -70,21 +70,26 @@ TEST_P(WindowTest, OpeningTheWindowTwiceLogsTheVersionRowsEachTime) {
                                       kPrefix + "Version - V2", kPrefix + "Version - V2.8"));
 }
 
-TEST_P(WindowTest, TheButtonIsOnBelowTheCurrentLevelOrWithANarrowPassword) {
+TEST_P(WindowTest, TheButtonIsOnBelowTheCurrentLevelOrWithANarrowPasswordOrOldIndexes) {
   struct Case {
     const char* what;
     int level;
     bool narrowPassword;
     bool dropExamen;
+    bool oldIndexes;
     bool enabled;
   };
-  for (const Case c : {Case{"level 280", 280, false, false, true},
-                       Case{"level 310", 310, false, false, false},
-                       Case{"level 310, PASS_WD 30", 310, true, false, true},
-                       Case{"no Examen table", 280, false, true, false}}) {
+  const bool postgres = GetParam() == platform::db::Engine::Postgres;
+  for (const Case c : {Case{"level 280", 280, false, false, false, true},
+                       Case{"level 310", 310, false, false, false, false},
+                       Case{"level 310, PASS_WD 30", 310, true, false, false, true},
+                       // SQLite's indexes need no companion.
+                       Case{"level 310, old indexes", 310, false, false, true, postgres},
+                       Case{"no Examen table", 280, false, true, false, false}}) {
     make(c.level);
     if (c.narrowPassword) ASSERT_OK(db().changeFieldWidth("Users", "PASS_WD", 30));
     if (c.dropExamen) ASSERT_OK(db().dropTable("Examen"));
+    if (c.oldIndexes) dropOrderIndexes();
     auto w = window();
     w->show();
     EXPECT_EQ(button(*w, "btUpgrade")->isEnabled(), c.enabled) << c.what;
