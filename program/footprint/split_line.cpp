@@ -44,17 +44,18 @@ bool SplitLine::Event(QObject* watched, QEvent* event, bool& dragging,
     return true;
   }
   if (watched != line) return false;
-  const auto* mouse = static_cast<QMouseEvent*>(event);
+  // The line sees every event (font and property changes too): only a mouse event is one.
+  const auto mouse = [event] { return static_cast<const QMouseEvent*>(event); };
   switch (event->type()) {
     case QEvent::MouseButtonPress:
-      dragging = mouse->button() == Qt::LeftButton;
+      dragging = mouse()->button() == Qt::LeftButton;
       return true;
     case QEvent::MouseMove:
       return dragging;
     case QEvent::MouseButtonRelease:
       if (!dragging) return false;
       dragging = false;
-      endDrag(line->mapToParent(mouse->position().toPoint()).y());
+      endDrag(line->mapToParent(mouse()->position().toPoint()).y());
       return true;
     default:
       return false;

@@ -322,22 +322,23 @@ void TfmAnaKelmo::EndZoomDrag(platform::PaintBox* box, int button) {
 }
 
 bool TfmAnaKelmo::PaintBoxEvent(QObject* box, QEvent* event) {
-  const auto* mouse = static_cast<QMouseEvent*>(event);
+  // The box sees every event (paint, resize...): only the mouse cases read it as a mouse event.
+  const auto mouse = [event] { return static_cast<const QMouseEvent*>(event); };
   switch (event->type()) {
     case QEvent::MouseButtonPress: {
       pbDessin2Click();
-      const QPoint at = mouse->position().toPoint();
-      pbDessin2MouseDown(box, static_cast<int>(mouse->button()), at.x(), at.y());
+      const QPoint at = mouse()->position().toPoint();
+      pbDessin2MouseDown(box, static_cast<int>(mouse()->button()), at.x(), at.y());
       return false;
     }
     case QEvent::MouseMove: {
-      const QPoint at = mouse->position().toPoint();
+      const QPoint at = mouse()->position().toPoint();
       pbDessin2MouseMove(box, at.x(), at.y());
       return false;
     }
     case QEvent::MouseButtonRelease: {
-      const QPoint at = mouse->position().toPoint();
-      pbDessin2MouseUp(box, static_cast<int>(mouse->button()), at.x(), at.y());
+      const QPoint at = mouse()->position().toPoint();
+      pbDessin2MouseUp(box, static_cast<int>(mouse()->button()), at.x(), at.y());
       return false;
     }
     default:

@@ -238,7 +238,6 @@ void TfmAnaKelmo::pbDessin2Click() {
 }
 
 bool TfmAnaKelmo::eventFilter(QObject* watched, QEvent* event) {
-  const auto* mouse = static_cast<QMouseEvent*>(event);
   if (SplitLineOf().Event(watched, event, draggingLine_, [this](int y) { pLigneEndDrag(y); },
                           [this] { pHauteurDblClick(); }))
     return true;
@@ -246,6 +245,7 @@ bool TfmAnaKelmo::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonPress) {
     const int tag = footprint::TagOf(watched);
     if (tag >= 1 && tag <= kSlotButtonCount) {
+      const auto* mouse = static_cast<const QMouseEvent*>(event);
       const QPoint at = mouse->position().toPoint();
       B_MesMouseDown(watched, static_cast<int>(mouse->button()), static_cast<int>(mouse->modifiers()),
                      at.x(), at.y());

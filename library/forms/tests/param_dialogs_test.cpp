@@ -84,9 +84,13 @@ class ParamDialogs : public ::testing::Test {
 // the dialog open is followed by Annuler.
 int RunModal(QDialog& dialog, const std::function<int()>& show,
              const std::function<void()>& steer) {
-  QTimer::singleShot(0, &dialog, [&] {
+  // The timers die with this call: a dialog that did not open leaves no steer behind to
+  // run, on references long gone, in a later test's event loop.
+  QObject scope;
+  QDialog* target = &dialog;
+  QTimer::singleShot(0, &scope, [target, &steer, &scope] {
     steer();
-    if (dialog.isVisible()) QTimer::singleShot(0, &dialog, [&] { dialog.reject(); });
+    if (target->isVisible()) QTimer::singleShot(0, &scope, [target] { target->reject(); });
   });
   return show();
 }
