@@ -37,6 +37,10 @@ class Backend {
   // One statement with `?` placeholders bound from `params`; rows into `out` when given.
   virtual Status run(std::string_view sql, const std::vector<Value>& params, ResultSet* out,
                      int64_t* changed) = 0;
+  // A query's cells row after row in one block, without a vector per row: for the many
+  // small rows of a set's keys.
+  virtual Status runCells(std::string_view sql, const std::vector<Value>& params,
+                          std::vector<Value>* cells) = 0;
 
   virtual std::vector<std::string> tableNames() = 0;
   // The stored structure of a table named exactly `table`.

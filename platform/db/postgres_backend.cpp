@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 #include "platform/db/backend.h"
 
@@ -75,76 +76,37 @@ class PostgresBackend final : public Backend {
 
   Status run(std::string_view sql, const std::vector<Value>& params, ResultSet* out,
              int64_t* changed) override {
-    const std::string text = numberPlaceholders(sql);
-    const size_t n = params.size();
-    std::vector<std::string> texts(n);
-    std::vector<Bytes> blobs(n);
-    std::vector<Oid> types(n, 0);
-    std::vector<const char*> values(n, nullptr);
-    std::vector<int> lengths(n, 0), formats(n, 0);
-    for (size_t i = 0; i < n; ++i) {
-      const Value& v = params[i];
-      switch (v.kind()) {
-        case Value::Kind::Null:
-          continue;
-        case Value::Kind::Int:
-          types[i] = kInt8Oid;
-          texts[i] = std::to_string(v.asInt64());
-          break;
-        case Value::Kind::Double:
-          types[i] = kFloat8Oid;
-          texts[i] = doubleText(v.asDouble());
-          break;
-        case Value::Kind::Bool:
-          types[i] = kBoolOid;
-          texts[i] = v.asBool() ? "t" : "f";
-          break;
-        case Value::Kind::Text:
-          texts[i] = v.asString();  // typed by the server from where it is used
-          break;
-        case Value::Kind::Date:
-          types[i] = kDateOid;
-          texts[i] = v.asString();
-          break;
-        case Value::Kind::Time:
-          types[i] = kTimeOid;
-          texts[i] = v.asTime().toString("HH:mm:ss.zzz").toStdString();
-          break;
-        case Value::Kind::Bytes:
-          types[i] = kByteaOid;
-          blobs[i] = v.asBytes();
-          values[i] = reinterpret_cast<const char*>(blobs[i].data());
-          lengths[i] = static_cast<int>(blobs[i].size());
-          formats[i] = 1;
-          continue;
-      }
-      values[i] = texts[i].c_str();
-    }
-    PGresult* res = PQexecParams(conn_, text.c_str(), static_cast<int>(n), types.data(),
-                                 values.data(), lengths.data(), formats.data(), 0);
-    struct Clearer {
-      PGresult* r;
-      ~Clearer() { PQclear(r); }
-    } clear{res};
-    const ExecStatusType st = PQresultStatus(res);
-    if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) return error(res);
+    Result res;
+    if (const Status s = exec(sql, params, &res); !s) return s;
     if (changed) {
-      const char* t = PQcmdTuples(res);
+      const char* t = PQcmdTuples(res.get());
       *changed = (t && *t) ? std::atoll(t) : 0;
     }
     if (out) {
       out->columns.clear();
       out->rows.clear();
-      const int cols = PQnfields(res), rows = PQntuples(res);
-      for (int c = 0; c < cols; ++c) out->columns.emplace_back(PQfname(res, c));
+      const int cols = PQnfields(res.get()), rows = PQntuples(res.get());
+      for (int c = 0; c < cols; ++c) out->columns.emplace_back(PQfname(res.get(), c));
       out->rows.reserve(static_cast<size_t>(rows));
       for (int r = 0; r < rows; ++r) {
         std::vector<Value> row;
         row.reserve(static_cast<size_t>(cols));
-        for (int c = 0; c < cols; ++c) row.push_back(cell(res, r, c));
+        for (int c = 0; c < cols; ++c) row.push_back(cell(res.get(), r, c));
         out->rows.push_back(std::move(row));
       }
     }
+    return {};
+  }
+
+  Status runCells(std::string_view sql, const std::vector<Value>& params,
+                  std::vector<Value>* cells) override {
+    cells->clear();
+    Result res;
+    if (const Status s = exec(sql, params, &res); !s) return s;
+    const int cols = PQnfields(res.get()), rows = PQntuples(res.get());
+    cells->reserve(static_cast<size_t>(rows) * static_cast<size_t>(cols));
+    for (int r = 0; r < rows; ++r)
+      for (int c = 0; c < cols; ++c) cells->push_back(cell(res.get(), r, c));
     return {};
   }
 
@@ -307,6 +269,64 @@ class PostgresBackend final : public Backend {
   }
 
  private:
+  struct ResultClearer {
+    void operator()(PGresult* r) const { PQclear(r); }
+  };
+  using Result = std::unique_ptr<PGresult, ResultClearer>;
+
+  // Runs one statement, its values bound as parameters; `res` holds what it gave.
+  Status exec(std::string_view sql, const std::vector<Value>& params, Result* res) {
+    const std::string text = numberPlaceholders(sql);
+    const size_t n = params.size();
+    std::vector<std::string> texts(n);
+    std::vector<Bytes> blobs(n);
+    std::vector<Oid> types(n, 0);
+    std::vector<const char*> values(n, nullptr);
+    std::vector<int> lengths(n, 0), formats(n, 0);
+    for (size_t i = 0; i < n; ++i) {
+      const Value& v = params[i];
+      switch (v.kind()) {
+        case Value::Kind::Null:
+          continue;
+        case Value::Kind::Int:
+          types[i] = kInt8Oid;
+          texts[i] = std::to_string(v.asInt64());
+          break;
+        case Value::Kind::Double:
+          types[i] = kFloat8Oid;
+          texts[i] = doubleText(v.asDouble());
+          break;
+        case Value::Kind::Bool:
+          types[i] = kBoolOid;
+          texts[i] = v.asBool() ? "t" : "f";
+          break;
+        case Value::Kind::Text:
+          texts[i] = v.asString();  // typed by the server from where it is used
+          break;
+        case Value::Kind::Date:
+          types[i] = kDateOid;
+          texts[i] = v.asString();
+          break;
+        case Value::Kind::Time:
+          types[i] = kTimeOid;
+          texts[i] = v.asTime().toString("HH:mm:ss.zzz").toStdString();
+          break;
+        case Value::Kind::Bytes:
+          types[i] = kByteaOid;
+          blobs[i] = v.asBytes();
+          values[i] = reinterpret_cast<const char*>(blobs[i].data());
+          lengths[i] = static_cast<int>(blobs[i].size());
+          formats[i] = 1;
+          continue;
+      }
+      values[i] = texts[i].c_str();
+    }
+    res->reset(PQexecParams(conn_, text.c_str(), static_cast<int>(n), types.data(),
+                            values.data(), lengths.data(), formats.data(), 0));
+    const ExecStatusType st = PQresultStatus(res->get());
+    return st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK ? Status() : error(res->get());
+  }
+
   static FieldType fieldType(const std::string& t, bool generated) {
     if (t == "int4" || t == "int8") return generated ? FieldType::AutoInc : FieldType::Long;
     if (t == "int2") return FieldType::Short;

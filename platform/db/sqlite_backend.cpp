@@ -74,36 +74,27 @@ class SqliteBackend final : public Backend {
 
   Status run(std::string_view sql, const std::vector<Value>& params, ResultSet* out,
              int64_t* changed) override {
-    sqlite3_stmt* st = nullptr;
-    int rc = sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &st, nullptr);
-    if (rc != SQLITE_OK) return engineError(db_, rc);
-    struct Finalizer {
-      sqlite3_stmt* s;
-      ~Finalizer() { sqlite3_finalize(s); }
-    } fin{st};
-    if (sqlite3_bind_parameter_count(st) != static_cast<int>(params.size()))
-      return {ErrorCode::Engine, "wrong number of parameters"};
-    for (size_t i = 0; i < params.size(); ++i) {
-      rc = bind(st, static_cast<int>(i) + 1, params[i]);
-      if (rc != SQLITE_OK) return engineError(db_, rc);
-    }
     if (out) {
       out->columns.clear();
       out->rows.clear();
-      const int n = sqlite3_column_count(st);
-      for (int c = 0; c < n; ++c) out->columns.emplace_back(sqlite3_column_name(st, c));
     }
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-      if (!out) continue;
-      const int n = sqlite3_column_count(st);
+    const Status s = step(sql, params, out ? &out->columns : nullptr, [&](sqlite3_stmt* st, int n) {
+      if (!out) return;
       std::vector<Value> row;
       row.reserve(static_cast<size_t>(n));
       for (int c = 0; c < n; ++c) row.push_back(column(st, c));
       out->rows.push_back(std::move(row));
-    }
-    if (rc != SQLITE_DONE) return engineError(db_, rc);
-    if (changed) *changed = sqlite3_changes64(db_);
-    return {};
+    });
+    if (s && changed) *changed = sqlite3_changes64(db_);
+    return s;
+  }
+
+  Status runCells(std::string_view sql, const std::vector<Value>& params,
+                  std::vector<Value>* cells) override {
+    cells->clear();
+    return step(sql, params, nullptr, [&](sqlite3_stmt* st, int n) {
+      for (int c = 0; c < n; ++c) cells->push_back(column(st, c));
+    });
   }
 
   std::vector<std::string> tableNames() override {
@@ -222,6 +213,31 @@ class SqliteBackend final : public Backend {
   const char* beginSql() const override { return "BEGIN IMMEDIATE"; }
 
  private:
+  // Prepares and binds the statement, names its columns into `columns` when given, then
+  // hands each row to `row(statement, column count)`.
+  template <class RowFn>
+  Status step(std::string_view sql, const std::vector<Value>& params,
+              std::vector<std::string>* columns, RowFn&& row) {
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &st, nullptr);
+    if (rc != SQLITE_OK) return engineError(db_, rc);
+    struct Finalizer {
+      sqlite3_stmt* s;
+      ~Finalizer() { sqlite3_finalize(s); }
+    } fin{st};
+    if (sqlite3_bind_parameter_count(st) != static_cast<int>(params.size()))
+      return {ErrorCode::Engine, "wrong number of parameters"};
+    for (size_t i = 0; i < params.size(); ++i) {
+      rc = bind(st, static_cast<int>(i) + 1, params[i]);
+      if (rc != SQLITE_OK) return engineError(db_, rc);
+    }
+    const int n = sqlite3_column_count(st);
+    if (columns)
+      for (int c = 0; c < n; ++c) columns->emplace_back(sqlite3_column_name(st, c));
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) row(st, n);
+    return rc == SQLITE_DONE ? Status() : engineError(db_, rc);
+  }
+
   static FieldType fieldType(const std::string& declared, bool soleKey, int* width) {
     *width = 0;
     std::string base = declared.substr(0, declared.find('('));

@@ -468,13 +468,15 @@ bool Table::Impl::masterOnNoRecord(const Table& t) {
 
 Status Table::Impl::loadKeys(Table& t) {
   Sql sql;
-  std::vector<std::vector<Value>> fresh;
+  std::vector<Value> cells;
   Status s = selectFromSet(t, t.impl_->identity.select, sql);
   // Known to be empty: no statement (a chain of details follows every move of its master).
   if (s && !masterOnNoRecord(t)) {
     sql.add(orderBy(t));
-    s = fetchKeys(t, sql, &fresh);
+    s = t.db_.backend()->runCells(sql.text, sql.params, &cells);
+    if (!s) cells.clear();
   }
+  KeyList fresh(t.impl_->identity.select.size(), std::move(cells));
   if (fresh != t.keys_) t.rowsChanged_ = true;
   t.keys_ = std::move(fresh);
   return s;
@@ -490,12 +492,10 @@ Status Table::Impl::write(Table& t, F&& f) {
 }
 
 int Table::Impl::positionOf(const Table& t, const std::vector<Value>& id) {
-  const auto& keys = t.keys_;
-  if (t.pos_ >= 0 && t.pos_ < static_cast<int>(keys.size()) &&
-      keys[static_cast<size_t>(t.pos_)] == id)
+  const KeyList& keys = t.keys_;
+  if (t.pos_ >= 0 && keys.find(id, static_cast<size_t>(t.pos_), static_cast<size_t>(t.pos_) + 1) >= 0)
     return t.pos_;
-  const auto it = std::find(keys.begin(), keys.end(), id);
-  return it != keys.end() ? static_cast<int>(it - keys.begin()) : -1;
+  return keys.find(id);
 }
 
 Status Table::reload(bool keepPosition) {
@@ -523,7 +523,7 @@ Status Table::readCurrent() {
   std::vector<std::string> columns;
   for (const auto& f : def_.fields) columns.push_back(quoteIdentifier(f.name));
   while (pos_ >= 0) {
-    const auto& id = keys_[static_cast<size_t>(pos_)];
+    const KeyList::Key id = keys_[static_cast<size_t>(pos_)];
     Sql sql;
     sql.add("SELECT ");
     for (size_t i = 0; i < columns.size(); ++i) sql.add((i ? ", " : "") + columns[i]);
@@ -538,11 +538,11 @@ Status Table::readCurrent() {
     if (!rs.rows.empty()) {
       for (size_t i = 0; i < def_.fields.size(); ++i)
         record_[i] = fromStoredValue(def_.fields[i].type, std::move(rs.rows[0][i]));
-      impl_->currentId = id;
+      impl_->currentId.assign(id.begin(), id.end());
       break;
     }
     // Deleted through another connection meanwhile: drop it from the set.
-    keys_.erase(keys_.begin() + pos_);
+    keys_.erase(static_cast<size_t>(pos_));
     if (pos_ >= static_cast<int>(keys_.size())) pos_ = static_cast<int>(keys_.size()) - 1;
   }
   if (pos_ < 0 || !s) {
@@ -946,10 +946,10 @@ Status Table::readRows(int firstRow, int count, std::vector<std::vector<Value>>*
   const size_t idCount = id.select.size();
   rows->assign(static_cast<size_t>(end - firstRow), std::vector<Value>(def_.fields.size()));
   for (auto& found : rs.rows) {
-    const std::vector<Value> key(found.begin(), found.begin() + static_cast<long>(idCount));
-    const auto at = std::find(keys_.begin() + firstRow, keys_.begin() + end, key);
-    if (at == keys_.begin() + end) continue;
-    auto& row = (*rows)[static_cast<size_t>(at - keys_.begin() - firstRow)];
+    const int at = keys_.find(KeyList::Key(found.data(), idCount), static_cast<size_t>(firstRow),
+                              static_cast<size_t>(end));
+    if (at < 0) continue;
+    auto& row = (*rows)[static_cast<size_t>(at - firstRow)];
     for (size_t i = 0; i < def_.fields.size(); ++i)
       row[i] = fromStoredValue(def_.fields[i].type, std::move(found[idCount + i]));
   }

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/db/database.h"
+#include "platform/db/key_list.h"
 #include "platform/db/status.h"
 #include "platform/db/table_def.h"
 #include "platform/db/value.h"
@@ -222,7 +223,7 @@ class Table {
   State state_ = State::Inactive;
   std::vector<std::string> orderFields_;
   std::vector<bool> orderCaseInsensitive_;
-  std::vector<std::vector<Value>> keys_;  // row identity of each row of the set, in order
+  KeyList keys_;  // row identity of each row of the set, in order
   int pos_ = -1;
   bool eof_ = true;
   bool bof_ = true;
