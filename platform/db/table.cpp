@@ -493,8 +493,8 @@ Status Table::Impl::write(Table& t, F&& f) {
 
 int Table::Impl::positionOf(const Table& t, const std::vector<Value>& id) {
   const KeyList& keys = t.keys_;
-  if (t.pos_ >= 0 && keys.find(id, static_cast<size_t>(t.pos_), static_cast<size_t>(t.pos_) + 1) >= 0)
-    return t.pos_;
+  const auto here = static_cast<size_t>(std::max(t.pos_, 0));
+  if (t.pos_ >= 0 && keys.find(id, here, here + 1) >= 0) return t.pos_;
   return keys.find(id);
 }
 

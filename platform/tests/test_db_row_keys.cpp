@@ -27,12 +27,18 @@ std::vector<KeyKind> keyKinds() {
   const IndexDef byName{"ByName", {"Name"}, false, true};
   return {
       {"OneField",
-       {"Keyed", {{"ID", FieldType::AutoInc}, {"Name", FieldType::Alpha, 20},
-                  {"Tag", FieldType::Alpha, 10}}, {}, {byName}}},
+       {"Keyed",
+        {{"ID", FieldType::AutoInc}, {"Name", FieldType::Alpha, 20}, {"Tag", FieldType::Alpha, 10}},
+        {},
+        {byName}}},
       {"TwoFields",
-       {"Pair", {{"Site", FieldType::Alpha, 10}, {"Seq", FieldType::Long},
-                 {"Name", FieldType::Alpha, 20}, {"Tag", FieldType::Alpha, 10}},
-        {"Site", "Seq"}, {byName}}},
+       {"Pair",
+        {{"Site", FieldType::Alpha, 10},
+         {"Seq", FieldType::Long},
+         {"Name", FieldType::Alpha, 20},
+         {"Tag", FieldType::Alpha, 10}},
+        {"Site", "Seq"},
+        {byName}}},
       {"NoKey",
        {"Loose", {{"Name", FieldType::Alpha, 20}, {"Tag", FieldType::Alpha, 10}}, {}, {byName}}},
   };
