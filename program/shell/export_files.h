@@ -10,6 +10,9 @@
 
 namespace vard99 {
 
+// What the exports tell the user once the file is written.
+inline constexpr const char* kDone = "Opération réussie...";
+
 struct Configuration;
 class TF_Data;
 

@@ -38,7 +38,6 @@ namespace {
 constexpr const char* kPictureFilter =
     "Tout (*.jpg *.jpeg *.bmp);;JPEG Image File (*.jpg);;JPEG Image File (*.jpeg);;"
     "Bitmaps (*.bmp)";
-constexpr const char* kDone = "Opération réussie...";
 constexpr const char* kFailed = "Echec... ";
 constexpr const char* kExcelNeeded = "L'exportation nécessite qu'Excel soit installé.";
 // The shared scratch bitmaps of the current folder.

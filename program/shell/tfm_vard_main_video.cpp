@@ -12,6 +12,7 @@
 #include "platform/avi_writer.h"
 #include "platform/prompt.h"
 #include "shell/configuration.h"
+#include "shell/export_files.h"
 #include "shell/measure_views.h"
 #include "shell/partner_programs.h"
 #include "shell/t_mesures.h"
@@ -31,7 +32,6 @@ namespace {
 constexpr const char* kVideoFilter = "Vidéo AVI (*.avi)";
 constexpr const char* kVideoSuffix = "avi";
 constexpr const char* kExporting = "Compression et enregistrement des vidéos en cours ... Patientez";
-constexpr const char* kDone = "Opération réussie...";
 // [Video] Compress.
 constexpr int kCompressNone = 0;
 constexpr int kCompressOwnCodec = 4;
