@@ -56,6 +56,7 @@ struct NormBounds {
   bool Inside(float value) const;
   // "(Min > Mean < Max)", empty when no bound applies.
   QString Text() const;
+  bool operator==(const NormBounds&) const = default;
 };
 using AllNormBounds = std::array<NormBounds, kNormParameterCount>;
 

@@ -9,6 +9,7 @@
 #include <QPoint>
 #include <QPointer>
 #include <QRect>
+#include <QString>
 #include <QWidget>
 #include <array>
 #include <cstdint>
@@ -113,6 +114,14 @@ class TfmAnaKelmo : public QWidget {
   void FormShow();
   void ClearResults();
   void ShowPostureValues(int slot, const TMesureSlot& s);
+  // Everything the posture values, their hints and colours are written from: the
+  // animation leaves them as they are while these stay equal.
+  struct PostureValuesInputs {
+    std::array<float, 17> values{};  // a NaN never equals: written at every image
+    QString area, length, speed;
+    AllNormBounds norms{};
+    bool operator==(const PostureValuesInputs&) const = default;
+  };
   void ShowAcquisition(const TMesureSlot& s);
   // The posture results of slots 1 to 4 computed anew about the chosen base.
   void RecomputeSlots();
@@ -144,6 +153,7 @@ class TfmAnaKelmo : public QWidget {
   std::array<int32_t, 4> normKeys_{};
   // What the animation would otherwise read from the database at every image.
   PostureNorms norms_;
+  std::optional<PostureValuesInputs> shownPosture_;  // none after the values were cleared
   std::optional<int32_t> weightExam_;  // whose weight `weight_` is
   float weight_ = 0;
   int examListener_ = -1;

@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <iterator>
+#include <tuple>
 
 #include "footprint/field_text.h"
 #include "footprint/foot_loads.h"
@@ -27,6 +29,7 @@ QString Text(const std::string& format, double value) {
 }  // namespace
 
 void TfmAnaKelmo::ClearResults() {
+  shownPosture_.reset();
   for (QLineEdit* field : findChildren<QLineEdit*>()) field->clear();
   for (QLabel* value : {ui_->lSurface, ui_->lLongueur, ui_->lXMoyen, ui_->lYMoyen, ui_->lEcartTypeX,
                         ui_->lEcartTypeY, ui_->lLFS, ui_->lVFY, ui_->lVitMoy, ui_->lVarVit,
@@ -109,6 +112,12 @@ void TfmAnaKelmo::ShowPostureValues(int slot, const TMesureSlot& s) {
       {ui_->lAn02x_CG, nullptr, v2[0], "%.02f", QString(), -1},
       {ui_->lAn02y_CG, nullptr, v2[1], "%.02f", QString(), -1},
   };
+  PostureValuesInputs inputs{{}, u.Area, u.Length, u.Speed, norms};
+  static_assert(std::tuple_size_v<decltype(inputs.values)> == std::size(values));
+  for (size_t i = 0; i < std::size(values); ++i)
+    inputs.values[i] = static_cast<float>(values[i].value);
+  if (shownPosture_ == inputs) return;
+  shownPosture_ = std::move(inputs);
   for (const Value& value : values) {
     QString text = QString::asprintf(value.format, value.value);
     if (!value.unit.isEmpty()) text += QStringLiteral(" ") + value.unit;

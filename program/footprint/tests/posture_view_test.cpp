@@ -147,6 +147,75 @@ TEST_P(PostureView, AnEditedWeightAndAnotherBaseShowAtTheNextImage) {
   EXPECT_FALSE(posture<QLabel>("lSurface")->styleSheet().contains("red"));
 }
 
+// The values are written again only when what they are made of changed: each input, one
+// after the other, must still show at the next image.
+TEST_P(PostureView, EveryInputOfThePostureValuesStillRefreshesThem) {
+  StartPosture();
+  LoadCoupled(1);
+  LoadCoupled(2);
+  model_->CurrentSlot = 1;
+  auto* surface = posture<QLabel>("lSurface");
+  auto* base = posture<QComboBox>("cbBaseAna");
+  int32_t norm = 0;  // the norm the current slot is expected under
+  const auto expectShown = [&](const char* step) {
+    SCOPED_TRACE(step);
+    kelmo_->AfficheResultats();
+    const TMesureSlot& s = model_->Slot(model_->CurrentSlot);
+    const float* v = s.PostureStats.Value;
+    const UnitLabels& u = config_.Units;
+    EXPECT_EQ(postureText("lSurface"), QString::asprintf("%.01f ", v[1]) + u.Area);
+    EXPECT_EQ(postureText("lXMoyen"), QString::asprintf("%.01f ", v[11]) + u.Length);
+    EXPECT_EQ(postureText("lVitMoy"), QString::asprintf("%.02f ", v[2]) + u.Speed);
+    EXPECT_EQ(postureText("lAn02x_CG"), QString::asprintf("%.02f %%", s.PostureSpectrum.Value[0]));
+    const bool normed = norm != 0 && base->currentIndex() == kPolygonCentreBase;
+    EXPECT_EQ(surface->toolTip(), normed ? "(25.00 > 30.00 < 35.00)" : "");
+    EXPECT_EQ(surface->styleSheet().contains("red"), normed && (v[1] < 25 || v[1] > 35));
+  };
+  expectShown("first image");
+  expectShown("the next image, nothing changed");
+
+  model_->Slot(1).PostureStats.Value[1] = 20.0f;
+  expectShown("a value of the slot");
+  model_->Slot(1).PostureStats.Value[11] += 1.5f;
+  expectShown("another value of the slot");
+
+  config_.Units = UnitLabelsFor(1, 1);
+  expectShown("imperial units");
+  ASSERT_NE(config_.Units.Area, UnitLabelsFor(1, 0).Area);
+
+  norm = static_cast<int32_t>(
+      add("Norme", {{"NOM", "N85-A-YO"}, {"SURF_Min", 25.0}, {"SURF_Max", 35.0}, {"SURF_Moy", 30.0}}));
+  model_->Slot(1).NormKey = norm;
+  expectShown("the slot's own norm");
+  model_->Slot(1).PostureStats.Value[1] = 30.0f;
+  expectShown("back inside the norm");
+  model_->Slot(1).PostureStats.Value[1] = 20.0f;
+  expectShown("outside again");
+  base->setCurrentIndex(0);
+  expectShown("another base of analysis");
+  base->setCurrentIndex(kPolygonCentreBase);
+  expectShown("the polygon centre again");
+
+  model_->Slot(2).PostureStats.Value[1] = 33.0f;
+  model_->CurrentSlot = 2;
+  norm = 0;
+  expectShown("another slot");
+
+  auto* low = static_cast<QAbstractButton*>(mainControl("B_Ana_Filtre1"));
+  low->setChecked(true);
+  kelmo_->AppliqueFiltre(low);
+  expectShown("a filter");
+
+  // Emptied, then the same recording again: the same values must come back.
+  const TMesureSlot kept = model_->Slot(2);
+  model_->UnloadSlot(2);
+  kelmo_->AfficheResultats();
+  EXPECT_EQ(postureText("lSurface"), "");
+  model_->Slot(2) = kept;
+  model_->CurrentSlot = 2;
+  expectShown("loaded again");
+}
+
 TEST_P(PostureView, SlotButtonsFollowTheCoupledSlotsAndTheirFrequencies) {
   StartPosture();
   LoadCoupled(1);
