@@ -9,13 +9,21 @@ namespace platform {
 
 namespace {
 
+constexpr int kBlock = 8;  // pixels compared at once while looking for a row's changed span
+
 // The first and one past the last pixel where two rows of `count` 32-bit pixels differ;
-// {0, 0} when they are equal.
+// {0, 0} when they are equal. The ends are found a block at a time first: pixel by
+// pixel, the search cost more than copying the whole row.
 std::pair<int, int> DifferingSpan(const uint32_t* a, const uint32_t* b, int count) {
+  constexpr std::size_t kBlockBytes = kBlock * sizeof(uint32_t);
   if (std::memcmp(a, b, std::size_t(count) * sizeof(uint32_t)) == 0) return {0, 0};
   int first = 0;
+  while (first + kBlock <= count && std::memcmp(a + first, b + first, kBlockBytes) == 0)
+    first += kBlock;
   while (a[first] == b[first]) ++first;
   int last = count;
+  while (last - kBlock >= first && std::memcmp(a + last - kBlock, b + last - kBlock, kBlockBytes) == 0)
+    last -= kBlock;
   while (a[last - 1] == b[last - 1]) --last;
   return {first, last};
 }
