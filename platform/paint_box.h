@@ -1,8 +1,15 @@
 // A widget the library paints into: it keeps a backing image, and its paint
 // event only copies that image to the screen.
+//
+// The box remembers which part of its image changed since it was last put on the
+// screen, so that a drawing that changes a few pixels does not copy the whole picture
+// to the screen again. A writer says what it changed (markChanged, or putPicture which
+// finds it out); a writer that takes the image through image() without saying counts as
+// having changed all of it.
 #pragma once
 
 #include <QImage>
+#include <QRegion>
 #include <QWidget>
 #include <functional>
 
@@ -16,8 +23,21 @@ class PaintBox : public QWidget {
  public:
   explicit PaintBox(QWidget* parent = nullptr);
 
-  QImage& image() { return image_; }
+  // The image to write into freely: the whole box is then taken as changed.
+  QImage& image();
   const QImage& image() const { return image_; }
+
+  // Copies `picture` into the image with its top left corner at `at` (what falls
+  // outside the image is dropped), writing only the pixels that differ, and marks the
+  // bounding rectangle of those pixels as changed. Returns that rectangle, empty when
+  // the image already held the picture. A picture of another format than the image's
+  // is painted in whole and its whole rectangle marked.
+  QRect putPicture(const QImage& picture, QPoint at);
+
+  // Marks `rect` of the image as changed by its writer and asks for its paint.
+  void markChanged(const QRect& rect);
+  // What changed in the image and has not been put on the screen since.
+  const QRegion& pendingRegion() const { return pending_; }
 
   // Makes the image the widget's size, keeping what fits of the old picture and
   // filling new area with the background colour. True when it was resized.
@@ -27,8 +47,8 @@ class PaintBox : public QWidget {
   // that shows the box.
   void setDrawRoutine(std::function<void(PaintBox&)> routine) { draw_ = std::move(routine); }
   bool hasDrawRoutine() const { return static_cast<bool>(draw_); }
-  // Draws the picture afresh and puts it on the screen at once, so that it is new when
-  // this returns; without a routine only the image is shown again.
+  // Draws the picture afresh and puts what changed on the screen at once, so that it is
+  // new when this returns; without a routine only the pending changes are shown.
   void drawNow();
 
   // Shapes painted over the image at each paint (a rubber band) and repainted away when
@@ -42,6 +62,7 @@ class PaintBox : public QWidget {
 
  private:
   QImage image_;
+  QRegion pending_;
   std::function<void(PaintBox&)> draw_;
   std::function<void(QPainter&)> transient_;
 };

@@ -1,5 +1,7 @@
 #include "drawing/draw_surface.h"
 
+#include <utility>
+
 #include "drawing/palette.h"
 #include "settings/library_state.h"
 #include "drawing/bitmap_print.h"
@@ -64,13 +66,10 @@ void TDrawSurface::Output(int32_t printWidthMm) {
   } else if (Drawing.DrawToClipboard) {
     CopyPictureToClipboard(picture_);
   } else if (box_) {
+    // Only the pixels that differ from the box's picture are written and put on the
+    // screen: at each animation step most of a footprint's square stays the same.
     box_->ensureSize();
-    {
-      QPainter window(&box_->image());
-      window.setCompositionMode(QPainter::CompositionMode_Source);
-      window.drawImage(rect_.Left, rect_.Top, picture_);
-    }
-    box_->update();
+    box_->putPicture(picture_, QPoint(rect_.Left, rect_.Top));
   } else if (targetDc_) {
     targetDc_->save();
     targetDc_->setCompositionMode(QPainter::CompositionMode_Source);
@@ -89,13 +88,14 @@ void FillTarget(void* target, const TRect& rect, const QColor& color) {
     return;
   }
   platform::PaintBox* box = PaintBoxOf(target);
-  if (!box) return;
+  if (!box || rect.Right <= rect.Left || rect.Bottom <= rect.Top) return;
   box->ensureSize();
-  {
-    platform::Canvas canvas(box->image());
-    canvas.fillRect(rect.Left, rect.Top, rect.Right, rect.Bottom, color);
-  }
-  box->update();
+  const QRect area = QRect(QPoint(rect.Left, rect.Top), QPoint(rect.Right - 1, rect.Bottom - 1)) &
+                     std::as_const(*box).image().rect();
+  if (area.isEmpty()) return;
+  QImage fill(area.size(), QImage::Format_RGB32);
+  fill.fill(color);
+  box->putPicture(fill, area.topLeft());
 }
 
 }  // namespace vardbox

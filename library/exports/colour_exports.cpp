@@ -2,6 +2,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QSaveFile>
+#include <utility>
 
 #include "drawing/palette.h"
 #include "exports/run_export.h"
@@ -66,11 +67,19 @@ VD_EXPORT void VDColorSample(VDWindow window, int32_t left, int32_t top, int32_t
     platform::PaintBox* box = vardbox::PaintBoxOf(window);
     if (box == nullptr) return;
     box->ensureSize();
+    // The scale is drawn aside over a copy of what its strip covers and put back where
+    // it differs: redrawn unchanged at each animation step, it is not shown again.
+    const QImage& shown = std::as_const(*box).image();
+    const QRect strip = QRect(left, top, static_cast<uint16_t>(right - left),
+                              static_cast<uint16_t>(bottom - top)) & shown.rect();
+    if (strip.isEmpty()) return;
+    QImage picture = shown.copy(strip);
     {
-      QPainter dc(&box->image());
+      QPainter dc(&picture);
+      dc.translate(-strip.topLeft());
       vardbox::DrawColorSample(dc, Palette, left, top, right, bottom, transparent != 0, scaleKind);
     }
-    box->update();
+    box->putPicture(picture, strip.topLeft());
   });
 }
 

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QPaintEvent>
 #include <QPixmap>
+#include <QScreen>
+#include <functional>
 
 #include "platform/canvas.h"
 #include "platform/tests/qt_test_app.h"
@@ -12,7 +15,8 @@ namespace {
 
 class PaintBoxTest : public ::testing::Test {
  protected:
-  void SetUp() override { testing::qtApp(); }
+  // Before any member widget of a derived fixture is made.
+  PaintBoxTest() { testing::qtApp(); }
 };
 
 TEST_F(PaintBoxTest, ImageFollowsTheWidgetSizeAndKeepsWhatFits) {
@@ -69,6 +73,142 @@ TEST_F(PaintBoxTest, DrawingNowRunsTheViewsRoutineAndShowsItsPicture) {
   EXPECT_EQ(box.image().pixel(3, 3), QColor(Qt::green).rgb());
   box.repaint();
   EXPECT_EQ(draws, 1) << "a paint event only copies the picture";
+}
+
+// Records the region of every paint event the box receives.
+class PaintRecorder : public QObject {
+ public:
+  explicit PaintRecorder(QWidget& widget) { widget.installEventFilter(this); }
+  QRegion painted;
+  int paints = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) {
+      painted += static_cast<QPaintEvent*>(event)->region();
+      ++paints;
+    }
+    return false;
+  }
+};
+
+// What the window system holds of the box (its backing store), not a fresh rendering.
+QImage OnScreen(PaintBox& box) {
+  return box.screen()->grabWindow(box.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+QImage Filled(QSize size, QColor colour, QImage::Format format = QImage::Format_RGB32) {
+  QImage picture(size, format);
+  picture.fill(colour);
+  return picture;
+}
+
+class ShownPaintBox : public PaintBoxTest {
+ protected:
+  void SetUp() override {
+    box_.resize(60, 40);
+    box_.show();
+    QCoreApplication::processEvents();
+    box_.image().fill(Qt::white);
+    box_.drawNow();
+    recorder_.painted = QRegion();
+    recorder_.paints = 0;
+  }
+  // Read without marking the box changed, as a free write through image() would.
+  const QImage& Image() const { return box_.image(); }
+  PaintBox box_;
+  PaintRecorder recorder_{box_};
+};
+
+TEST_F(ShownPaintBox, OnlyWhatChangedIsPaintedAndTheScreenFollowsTheImage) {
+  const QImage white = Filled({60, 40}, Qt::white);
+  QImage onePixel = white.copy();
+  onePixel.setPixel(3, 4, qRgb(0, 0, 255));
+  QImage twoPixels = onePixel.copy();
+  twoPixels.setPixel(2, 31, qRgb(255, 0, 0));
+  twoPixels.setPixel(47, 9, qRgb(0, 255, 0));
+  struct Case {
+    const char* what;
+    std::function<void(PaintBox&)> write;
+    QRect painted;  // empty: no paint at all
+  };
+  const Case cases[] = {
+      {"one pixel differs", [&](PaintBox& b) { b.putPicture(onePixel, {0, 0}); }, {3, 4, 1, 1}},
+      {"the same picture again", [&](PaintBox& b) { b.putPicture(onePixel, {0, 0}); }, {}},
+      {"two far pixels more: their bounding rectangle",
+       [&](PaintBox& b) { b.putPicture(twoPixels, {0, 0}); }, QRect(QPoint(2, 9), QPoint(47, 31))},
+      {"a picture partly outside, at a negative corner",
+       [&](PaintBox& b) { b.putPicture(Filled({10, 10}, Qt::red), {-5, -5}); }, {0, 0, 5, 5}},
+      {"a picture over the far edge",
+       [&](PaintBox& b) { b.putPicture(Filled({10, 10}, Qt::cyan), {55, 35}); }, {55, 35, 5, 5}},
+      {"a picture of another format is written whole",
+       [&](PaintBox& b) { b.putPicture(Filled({4, 3}, Qt::cyan, QImage::Format_RGB888), {56, 36}); },
+       {56, 36, 4, 3}},
+      {"a marked change, clipped to the box",
+       [&](PaintBox& b) {
+         b.markChanged({50, 30, 20, 20});
+         b.markChanged({-10, -10, 5, 5});
+       },
+       {50, 30, 10, 10}},
+      {"a free write into the image repaints the whole box",
+       [&](PaintBox& b) { b.image().setPixel(30, 20, qRgb(1, 2, 3)); }, {0, 0, 60, 40}},
+      {"all back to white", [&](PaintBox& b) { b.putPicture(white, {0, 0}); },
+       QRect(QPoint(0, 0), QPoint(59, 39))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    recorder_.painted = QRegion();
+    recorder_.paints = 0;
+    box_.setDrawRoutine(c.write);
+    box_.drawNow();
+    EXPECT_EQ(recorder_.painted, QRegion(c.painted));
+    EXPECT_EQ(recorder_.paints, c.painted.isEmpty() ? 0 : 1);
+    EXPECT_TRUE(box_.pendingRegion().isEmpty());
+    EXPECT_EQ(OnScreen(box_), Image());
+  }
+}
+
+TEST_F(ShownPaintBox, PutPictureTellsTheRectangleItChanged) {
+  const QImage blue = Filled({5, 4}, Qt::blue);
+  EXPECT_EQ(box_.putPicture(blue, {10, 8}), QRect(10, 8, 5, 4));
+  EXPECT_EQ(box_.pendingRegion(), QRegion(10, 8, 5, 4));
+  EXPECT_EQ(box_.putPicture(blue, {10, 8}), QRect()) << "nothing differs";
+  EXPECT_EQ(box_.putPicture(blue, {11, 8}), QRect(15, 8, 1, 4)) << "one column more";
+  EXPECT_EQ(box_.putPicture(blue, {100, 100}), QRect()) << "wholly outside";
+  QImage expected = Filled({60, 40}, Qt::white);
+  {
+    QPainter painter(&expected);
+    painter.drawImage(10, 8, blue);
+    painter.drawImage(11, 8, blue);
+  }
+  EXPECT_EQ(Image(), expected);
+}
+
+TEST_F(ShownPaintBox, AnExposeOrAResizeShowsTheWholeImage) {
+  // Changes made while the box is hidden, then an expose by showing it again.
+  box_.hide();
+  box_.putPicture(Filled({8, 8}, Qt::darkGreen), {20, 10});
+  box_.drawNow();
+  box_.show();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(OnScreen(box_), Image());
+  EXPECT_EQ(Image().pixel(27, 17), QColor(Qt::darkGreen).rgb());
+
+  // A change left to the next event pass (no drawNow) reaches the screen there.
+  box_.putPicture(Filled({3, 3}, Qt::black), {0, 0});
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(box_.pendingRegion().isEmpty());
+  EXPECT_EQ(OnScreen(box_), Image());
+
+  // Grown: the new area in the background colour, the old picture kept and shown.
+  box_.resize(90, 50);
+  QCoreApplication::processEvents();
+  box_.drawNow();
+  EXPECT_EQ(Image().size(), QSize(90, 50));
+  EXPECT_EQ(OnScreen(box_), Image());
+  box_.putPicture(Filled({4, 4}, Qt::red), {80, 45});
+  box_.drawNow();
+  EXPECT_EQ(OnScreen(box_), Image());
 }
 
 }  // namespace

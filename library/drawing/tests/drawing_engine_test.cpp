@@ -5,8 +5,10 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <cstring>
+#include <functional>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 #include "settings/library_settings.h"
 #include "drawing/draw_surface.h"
@@ -61,6 +63,58 @@ TEST_F(DrawEngine, WindowGetsThePictureAtTheRectangleAndNothingElse) {
   Load(a, 2);
   a.Draw(&window_, 2, 1, 1, TRect{20, 30, 120, 110}, nullptr);
   EXPECT_GT(CountOther(image, QRect(20, 30, 100, 80), kBackground), 1000) << "loaded cells";
+}
+
+// The bounding rectangle of the pixels where two pictures of one size differ, found
+// pixel by pixel.
+QRect Differing(const QImage& before, const QImage& after) {
+  QRect found;
+  for (int y = 0; y < before.height(); ++y)
+    for (int x = 0; x < before.width(); ++x)
+      if (before.pixel(x, y) != after.pixel(x, y)) found |= QRect(x, y, 1, 1);
+  return found;
+}
+
+TEST_F(DrawEngine, WindowIsToldExactlyWhatChangedAndNothingForTheSamePicture) {
+  TAcqui a;
+  Pressure(a, 2, 3);
+  Load(a, 2);
+  Load(a, 3);
+  a.Images[std::size_t{120} * 3 + 57] = 90;  // image 3: image 2 but for one sensor
+  const TRect r{20, 30, 120, 110};
+  const QImage& shown = std::as_const(window_).image();
+  struct Step {
+    const char* what;
+    std::function<void()> draw;
+    bool changes;
+  };
+  const Step steps[] = {
+      {"empty image over the window's colour", [&] { a.Draw(&window_, 1, 1, 1, r, nullptr); }, true},
+      {"the same image again", [&] { a.Draw(&window_, 1, 1, 1, r, nullptr); }, false},
+      {"the rectangle cleared, already the background", [&] { a.ClearDrawArea(&window_, r); }, false},
+      {"every sensor loaded", [&] { a.Draw(&window_, 2, 1, 1, r, nullptr); }, true},
+      {"one sensor differs", [&] { a.Draw(&window_, 3, 1, 1, r, nullptr); }, true},
+      {"the same image again", [&] { a.Draw(&window_, 3, 1, 1, r, nullptr); }, false},
+      {"a corner cleared over the window's colour",
+       [&] { a.ClearDrawArea(&window_, TRect{0, 0, 10, 10}); }, true},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    window_.drawNow();  // the window is hidden: this only hands the pending change over
+    const QImage before = shown.copy();
+    step.draw();
+    const QRect changed = Differing(before, shown);
+    EXPECT_EQ(changed.isEmpty(), !step.changes);
+    EXPECT_EQ(window_.pendingRegion(), QRegion(changed));
+  }
+  // Back from one sensor to all of them: a small part of the rectangle.
+  window_.drawNow();
+  const QImage before = shown.copy();
+  a.Draw(&window_, 2, 1, 1, r, nullptr);
+  const QRect sensor = window_.pendingRegion().boundingRect();
+  EXPECT_FALSE(sensor.isEmpty());
+  EXPECT_LT(sensor.width() * sensor.height(), 100 * 80 / 10);
+  EXPECT_EQ(sensor, Differing(before, shown));
 }
 
 TEST_F(DrawEngine, NothingIsDrawnForAnUnknownModeOrAContactMapOfAStaticImage) {

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <utility>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <string>
@@ -116,6 +117,26 @@ TEST_F(ColourExports, LegendIntoAWindowPaintsItsPicture) {
   EXPECT_EQ(platform::colorToRef(box.image().pixelColor(0, 0)), kContactRampBlue[0]);
   EXPECT_EQ(platform::colorToRef(box.image().pixelColor(19, 69)), kContactRampBlue[6]);
   EXPECT_EQ(box.image().pixelColor(20, 0), QColor(Qt::black));
+}
+
+TEST_F(ColourExports, LegendIntoAWindowMarksItsStripOnceAndNothingWhenDrawnAgain) {
+  platform::PaintBox box;
+  box.resize(30, 80);
+  box.ensureSize();
+  box.image().fill(Qt::black);
+  box.drawNow();  // hidden: hands the pending change over
+  VDColorSample(&box, 2, 5, 22, 75, 2, 1, kScaleContactDuration);
+  EXPECT_EQ(box.pendingRegion(), QRegion(2, 5, 20, 70));
+  const QImage first = std::as_const(box).image().copy();
+  box.drawNow();
+  VDColorSample(&box, 2, 5, 22, 75, 2, 1, kScaleContactDuration);
+  EXPECT_TRUE(box.pendingRegion().isEmpty()) << "the same scale again";
+  EXPECT_EQ(std::as_const(box).image(), first);
+  // A strip reaching past the box: only what lies inside is drawn and marked.
+  VDColorSample(&box, 25, 0, 45, 70, 2, 1, kScaleContactDuration);
+  EXPECT_EQ(box.pendingRegion(), QRegion(25, 0, 5, 70));
+  EXPECT_EQ(platform::colorToRef(std::as_const(box).image().pixelColor(25, 0)),
+            kContactRampBlue[0]);
 }
 
 TEST_F(ColourExports, LegendIntoNoWindowOrAnotherKindOfWindowDoesNothing) {
