@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -23,7 +24,9 @@ class QImage;
 class QPainter;
 
 namespace platform::db {
+class Database;
 class Table;
+class Value;
 }
 
 namespace vardbox {
@@ -132,8 +135,10 @@ class TAcqui {
   // the sample bytes, or -2 no record, -3 failure, -4 empty blob.
   int32_t LoadPosturo(int32_t id, platform::db::Table& posturo, uint8_t channel,
                       TThreadTiming& thread);
-  // The header part of LoadPosturo: 1, -1 no record, -3 a height or size that is no number.
-  int32_t ReadPosturoHeader(int32_t id, platform::db::Table& posturo, TThreadTiming& thread);
+  // The header part of LoadPosturo, read fresh from the database by one query of its
+  // columns (no cursor moves, no blob is read): 1, -1 no record, -3 a height or size
+  // that is no number or a rate the plates cannot stream.
+  int32_t ReadPosturoHeader(int32_t id, platform::db::Database& db, TThreadTiming& thread);
   // Zeroes a coordinate of each frame's last pair that lies beyond ±200 mm. True.
   bool ClampPosturoSamples();
   // Samples := the posture thread's pairs. 1.
@@ -405,7 +410,9 @@ class TAcqui {
                       TThreadTiming& thread);
   // Stores the header fields and the image stream into the record being edited or appended.
   platform::db::Status WriteRecord(platform::db::Table& data, bool compressed);
-  int32_t ReadPosturoFields(platform::db::Table& posturo, bool header, TThreadTiming& thread);
+  // A field of a Posturo row by name, from the cursor's record or from a query's row.
+  using PosturoFieldOf = std::function<const platform::db::Value&(const char* name)>;
+  int32_t ReadPosturoFields(const PosturoFieldOf& field, bool header, TThreadTiming& thread);
   void CopySensorLog(int32_t key) const;
   // Room for the maximum images after the recorded ones, then their rebuild.
   void RebuildMaxImages();

@@ -12,9 +12,11 @@
 #include "settings/library_settings.h"
 #include "settings/current_measure.h"
 #include "settings/library_state.h"
+#include "settings/data_module.h"
 #include "acquisition/acquisition.h"
 #include "results/posture_input.h"
 #include "results/result_posturo.h"
+#include "platform/db/database.h"
 #include "platform/db/table.h"
 #include "platform/files.h"
 
@@ -22,8 +24,13 @@ namespace vardbox {
 
 namespace {
 
+using platform::db::Database;
 using platform::db::Table;
 using platform::db::Value;
+
+// The columns of a Posturo row that its header read takes.
+constexpr std::array kPosturoHeaderFields{"Pointure",    "Taille",   "Frequence", "Duree",
+                                          "TypePatient", "CodeType", "Situation"};
 
 // The sensor trace of the last recording, beside the host.
 constexpr const char* kSensorLogName = "sensor.log";
@@ -105,31 +112,32 @@ void TAcqui::CopySensorLog(int32_t key) const {
   std::filesystem::remove(*trace, ec);
 }
 
-int32_t TAcqui::ReadPosturoFields(Table& posturo, bool header, TThreadTiming& thread) {
+int32_t TAcqui::ReadPosturoFields(const PosturoFieldOf& field, bool header,
+                                  TThreadTiming& thread) {
   // Both texts are checked before anything changes.
   int32_t pointure = 0;
   int32_t taille = 0;
-  if (!ParseIntPart(posturo.field("Pointure").asString(), pointure) ||
-      !ParseInteger(posturo.field("Taille").asString(), taille)) {
+  if (!ParseIntPart(field("Pointure").asString(), pointure) ||
+      !ParseInteger(field("Taille").asString(), taille)) {
     return kLoadFailed;
   }
-  const int64_t storedFrequency = posturo.field("Frequence").asInt64();
+  const int64_t storedFrequency = field("Frequence").asInt64();
   // A rate the plates cannot stream is damage, and would size the smoother's blocks.
   if (storedFrequency < 1 || storedFrequency > kHighestPostureRate) return kLoadDamaged;
   const auto frequency = static_cast<int32_t>(storedFrequency);
-  const int32_t duration = posturo.field("Duree").asInt();
+  const int32_t duration = field("Duree").asInt();
   thread.Frequency = frequency;
   thread.DurationMs = duration;
   if (PostureMode && header) {
     Frequence = frequency;
   } else if (PostureMode) {
-    IdAcq = posturo.field("ID_Acq").asInt();
-    TypeAcq = AcqTypeOf(posturo.field("TypeAcq").asInt());
+    IdAcq = field("ID_Acq").asInt();
+    TypeAcq = AcqTypeOf(field("TypeAcq").asInt());
     NbImages = static_cast<uint16_t>(static_cast<int64_t>(frequency) * duration / 1000);
   }
-  TypePatient = static_cast<uint8_t>(posturo.field("TypePatient").asInt());
-  CodeType = posturo.field("CodeType").asString();
-  Situation = posturo.field("Situation").asString();
+  TypePatient = static_cast<uint8_t>(field("TypePatient").asInt());
+  CodeType = field("CodeType").asString();
+  Situation = field("Situation").asString();
   // A situation that does not start with a digit counts as eyes open.
   const bool digit = !Situation.empty() && Situation[0] >= '0' && Situation[0] <= '9';
   SituationNo = digit ? static_cast<uint8_t>(Situation[0] - '0') : 0;
@@ -138,15 +146,37 @@ int32_t TAcqui::ReadPosturoFields(Table& posturo, bool header, TThreadTiming& th
   return 1;
 }
 
-int32_t TAcqui::ReadPosturoHeader(int32_t id, Table& posturo, TThreadTiming& thread) {
-  if (!posturo.findKey({Value(id)})) return -1;
-  return ReadPosturoFields(posturo, true, thread);
+int32_t TAcqui::ReadPosturoHeader(int32_t id, Database& db, TThreadTiming& thread) {
+  // Drawings read the header at every image: the shared cursor would read all the keys
+  // again and the whole recording with the row.
+  static const std::string sql = [] {
+    std::string columns;
+    for (const char* name : kPosturoHeaderFields)
+      columns += (columns.empty() ? "" : ", ") + Database::quote(name);
+    return "SELECT " + columns + " FROM " + Database::quote(kPosturoTable) + " WHERE " +
+           Database::quote("ID_Acq") + " = ?";
+  }();
+  platform::db::ResultSet rows;
+  if (!db.query(sql, {Value(id)}, &rows).ok() || rows.rows.empty()) return kLoadNoRecord;
+  const std::vector<Value>& row = rows.rows.front();
+  static const Value kNone;
+  // The row holds the columns in the order of the statement.
+  const auto queryField = [&row](const char* name) -> const Value& {
+    for (std::size_t i = 0; i < kPosturoHeaderFields.size() && i < row.size(); ++i) {
+      if (std::strcmp(kPosturoHeaderFields[i], name) == 0) return row[i];
+    }
+    return kNone;
+  };
+  return ReadPosturoFields(queryField, true, thread);
 }
 
 int32_t TAcqui::LoadPosturo(int32_t id, Table& posturo, uint8_t channel, TThreadTiming& thread) {
   if (!posturo.findKey({Value(id)})) return -2;
   const bool toSamples = (channel & kChannelToSamples) != 0;
-  if (ReadPosturoFields(posturo, false, thread) < 0) {
+  const auto cursorField = [&posturo](const char* name) -> const Value& {
+    return posturo.field(name).value();
+  };
+  if (ReadPosturoFields(cursorField, false, thread) < 0) {
     if (toSamples) Loaded = false;
     return kLoadFailed;
   }

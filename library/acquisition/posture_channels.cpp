@@ -87,9 +87,11 @@ void CopyAnalysisWindow(TAcqui& acqui, int channel, int32_t id) {
   const TFrameRange range = AnalysisFrames(raw.size() / frameBytes, acqui.ChannelFreq[channel],
                                            AnalysisStartSec, AnalysisEndSec);
   acqui.Samples = WindowOf(raw, range, frameBytes);
-  if (platform::db::Table* posturo = PosturoTable()) {
+  // Read fresh at every draw, so that a row edited meanwhile is seen; the shared
+  // cursor stays where it is.
+  if (PosturoTable()) {
     TModeThreadTiming thread;
-    acqui.ReadPosturoHeader(id, *posturo, thread.Timing);
+    acqui.ReadPosturoHeader(id, DataModule->Database, thread.Timing);
   }
   if (acqui.ChannelFiltered[channel]) {
     acqui.FilteredSamples = WindowOf(*acqui.ChannelFiltered[channel], range, frameBytes);

@@ -40,7 +40,8 @@ struct TFrameRange {
 TFrameRange AnalysisFrames(std::size_t frames, int32_t frequency, int32_t startSec, int32_t endSec);
 
 // Samples and FilteredSamples := the analysis window of `channel`'s raw and
-// centre-of-gravity streams; the posture header is read again from record `id`.
+// centre-of-gravity streams; the posture header is read again from record `id` by a
+// query of its own (the library's Posturo cursor does not move).
 void CopyAnalysisWindow(TAcqui& acqui, int channel, int32_t id);
 
 }  // namespace vardbox

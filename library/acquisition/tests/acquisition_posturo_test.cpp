@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "acquisition/posture_channels.h"
 #include "acquisition/tests/acquisition_fixture.h"
+#include "settings/data_module.h"
+#include "settings/library_state.h"
 #include "results/posture_input.h"
 #include "results/result_posturo.h"
 
@@ -150,7 +153,7 @@ TEST_P(PosturoRecord, MissingAndEmptyRecords) {
   TAcqui a;
   TThreadTiming thread;
   EXPECT_EQ(a.LoadPosturo(4242, *db().posturo, kChannelToSamples, thread), -2);
-  EXPECT_EQ(a.ReadPosturoHeader(4242, *db().posturo, thread), -1);
+  EXPECT_EQ(a.ReadPosturoHeader(4242, db().database->db(), thread), -1);
 
   const int32_t key = Store();
   db().Update("Posturo", key, {{"Data", Value(TStream{})}});
@@ -169,7 +172,7 @@ TEST_P(PosturoRecord, AHeaderReadInPostureModeSetsTheFrequencyOnly) {
   a.TypeAcq = TAcqType::Sequence;
   a.NbImages = 9;
   TThreadTiming thread;
-  EXPECT_EQ(a.ReadPosturoHeader(key, *db().posturo, thread), 1);
+  EXPECT_EQ(a.ReadPosturoHeader(key, db().database->db(), thread), 1);
   EXPECT_EQ(a.Frequence, 40);
   EXPECT_EQ(thread.DurationMs, 25000);
   EXPECT_EQ(a.Taille, 175);
@@ -177,6 +180,107 @@ TEST_P(PosturoRecord, AHeaderReadInPostureModeSetsTheFrequencyOnly) {
   EXPECT_EQ(a.TypeAcq, TAcqType::Sequence);
   EXPECT_EQ(a.NbImages, 9);
   EXPECT_FALSE(a.Loaded);
+}
+
+// The header read takes the same texts and codes as the cursor's load, and changes
+// nothing when the row is refused.
+TEST_P(PosturoRecord, AHeaderReadGivesWhatTheLoadGivesAndChangesNothingOnRefusal) {
+  struct Case {
+    const char* name;
+    std::string pointure, taille, situation;
+    int frequency;
+    int32_t code;  // of the header read
+  };
+  const Case cases[] = {
+      {"a normal row", "42,5", "175", "2 YF", 40, 1},
+      {"a situation that is no digit", "40", "+170", "TEST", 20, 1},
+      {"an unreadable height", "40", "17a", "1", 40, kLoadFailed},
+      {"an unreadable size", "x,5", "170", "1", 40, kLoadFailed},
+      {"a rate of 0", "40", "170", "1", 0, kLoadDamaged},
+      {"a rate above what the plates stream", "40", "170", "1", kHighestPostureRate + 1,
+       kLoadDamaged},
+  };
+  for (const bool postureMode : {false, true}) {
+    PostureMode = postureMode;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (postureMode ? ", posture mode" : ", coupled"));
+      const int32_t key = Store(c.pointure, c.taille, c.situation);
+      db().Update("Posturo", key, {{"Frequence", Value(c.frequency)}, {"Duree", Value(12000)}});
+      TAcqui read;
+      read.Pointure = 1;
+      read.Taille = 2;
+      read.Frequence = 3;
+      read.TypePatient = 4;
+      read.CodeType = "before";
+      read.Situation = "5";
+      read.SituationNo = 5;
+      TThreadTiming thread{7, 8};
+      EXPECT_EQ(read.ReadPosturoHeader(key, db().database->db(), thread), c.code);
+      if (c.code < 0) {
+        EXPECT_EQ(read.Pointure, 1);
+        EXPECT_EQ(read.Taille, 2);
+        EXPECT_EQ(read.Frequence, 3);
+        EXPECT_EQ(read.CodeType, "before");
+        EXPECT_EQ(read.SituationNo, 5);
+        EXPECT_EQ(thread.Frequency, 7);
+        EXPECT_EQ(thread.DurationMs, 8);
+        continue;
+      }
+      TAcqui loaded;
+      TThreadTiming loadThread;
+      ASSERT_GT(loaded.LoadPosturo(key, *db().posturo, kChannelToSamples, loadThread), 0);
+      EXPECT_EQ(read.Pointure, loaded.Pointure);
+      EXPECT_EQ(read.Taille, loaded.Taille);
+      EXPECT_EQ(read.TypePatient, 3);
+      EXPECT_EQ(read.TypePatient, loaded.TypePatient);
+      EXPECT_EQ(read.CodeType, loaded.CodeType);
+      EXPECT_EQ(read.Situation, loaded.Situation);
+      EXPECT_EQ(read.SituationNo, loaded.SituationNo);
+      EXPECT_EQ(thread.Frequency, c.frequency);
+      EXPECT_EQ(thread.DurationMs, 12000);
+      EXPECT_EQ(read.Frequence, postureMode ? c.frequency : 3) << "posture mode only";
+    }
+  }
+  TAcqui a;
+  TThreadTiming thread;
+  EXPECT_EQ(a.ReadPosturoHeader(4242, db().database->db(), thread), -1) << "no such row";
+}
+
+// The coupled drawing reads the header at every image: the library's Posturo cursor
+// stays on its row and does not read its set again, and an edited row is seen.
+TEST_P(PosturoRecord, TheAnalysisWindowReadsTheHeaderWithoutTheLibrarysCursor) {
+  const int32_t first = Store("40", "170", "0 YO");
+  const int32_t second = Store("44", "182", "3 YF");
+  ASSERT_TRUE(db().database->writeAlias("VARDHEAD", home_.folder()));
+  struct ModuleGuard {
+    ~ModuleGuard() { DataModule.reset(); }
+  } guard;
+  DataModule = std::make_unique<TfmMain>();
+  DataModule->OpenDatabase("VARDHEAD");
+  DataModule->OpenPosturo();
+  Table& cursor = DataModule->TPosturo;
+  ASSERT_TRUE(cursor.findKey({Value(first)}));
+  const int rows = cursor.recordCount();
+  Store("38", "160", "1");  // through another connection, after the cursor read its set
+
+  TAcqui a;
+  a.CreateChannelStreams(4);
+  a.ChannelId[2] = second;
+  a.ChannelFreq[2] = 40;
+  *a.ChannelRaw[2] = Singles({1, 2, 3, 4, 5, 6, 7, 8});
+  *a.ChannelFiltered[2] = *a.ChannelRaw[2];
+  CopyAnalysisWindow(a, 2, second);
+  EXPECT_EQ(a.Pointure, 44);
+  EXPECT_EQ(a.Taille, 182);
+  EXPECT_EQ(a.SituationNo, 3);
+  EXPECT_EQ(a.Samples, *a.ChannelRaw[2]);
+  EXPECT_EQ(cursor.field("ID_Acq").asInt(), first) << "the cursor did not move";
+  EXPECT_EQ(cursor.recordCount(), rows) << "nor read its set again";
+
+  db().Update("Posturo", second, {{"Taille", Value("185")}});
+  CopyAnalysisWindow(a, 2, second);
+  EXPECT_EQ(a.Taille, 185) << "the next draw sees the edited row";
+  EXPECT_EQ(cursor.field("ID_Acq").asInt(), first);
 }
 
 TEST_P(PosturoRecord, AChannelLoadBuildsItsCentreOfGravityStream) {
