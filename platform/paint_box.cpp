@@ -2,6 +2,7 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <atomic>
 #include <cstring>
 #include <utility>
 
@@ -28,6 +29,9 @@ std::pair<int, int> DifferingSpan(const uint32_t* a, const uint32_t* b, int coun
   return {first, last};
 }
 
+// The last stamp handed out, shared by all boxes so that no two writes get the same.
+std::atomic<quint64> lastStamp{0};
+
 }  // namespace
 
 PaintBox::PaintBox(QWidget* parent) : QWidget(parent) {
@@ -38,6 +42,7 @@ PaintBox::PaintBox(QWidget* parent) : QWidget(parent) {
 
 QImage& PaintBox::image() {
   pending_ = rect();
+  written();
   return image_;
 }
 
@@ -77,7 +82,12 @@ void PaintBox::markChanged(const QRect& rect) {
   const QRect inside = rect & this->rect();
   if (inside.isEmpty()) return;
   pending_ += inside;
+  written();
   update(inside);
+}
+
+void PaintBox::written() {
+  stamp_ = ++lastStamp;
 }
 
 bool PaintBox::ensureSize() {
@@ -90,11 +100,26 @@ bool PaintBox::ensureSize() {
   }
   image_ = std::move(resized);
   pending_ = rect();
+  written();
   return true;
 }
 
 void PaintBox::drawNow() {
   if (draw_) draw_(*this);
+  showPending();
+}
+
+void PaintBox::drawNow(std::initializer_list<PaintBox*> boxes) {
+  for (PaintBox* box : boxes) {
+    if (box != nullptr && box->draw_) box->draw_(*box);
+  }
+  // After the first repaint of a window the other boxes of it have nothing pending.
+  for (PaintBox* box : boxes) {
+    if (box != nullptr) box->showPending();
+  }
+}
+
+void PaintBox::showPending() {
   // A hidden box is painted in whole when it is shown: nothing to keep for it.
   const QRegion changed = std::exchange(pending_, QRegion());
   if (!changed.isEmpty()) repaint(changed);

@@ -12,6 +12,7 @@
 #include <QRegion>
 #include <QWidget>
 #include <functional>
+#include <initializer_list>
 
 class QPainter;
 
@@ -50,6 +51,15 @@ class PaintBox : public QWidget {
   // Draws the picture afresh and puts what changed on the screen at once, so that it is
   // new when this returns; without a routine only the pending changes are shown.
   void drawNow();
+  // The same for several boxes: every routine runs first, then what they changed is put
+  // on the screen. Boxes of one window then reach it in a single paint pass (the first
+  // box's repaint paints every box of its window that waits for one). Null boxes are
+  // skipped.
+  static void drawNow(std::initializer_list<PaintBox*> boxes);
+
+  // Changes at every write into the image, to a number no image of any box had before:
+  // a writer that kept it after its own write can tell that nothing wrote since.
+  quint64 writeStamp() const { return stamp_; }
 
   // Shapes painted over the image at each paint (a rubber band) and repainted away when
   // cleared: the image itself is never touched. An empty routine clears them.
@@ -61,7 +71,13 @@ class PaintBox : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  // The image was written into.
+  void written();
+  // Puts the pending changes on the screen at once.
+  void showPending();
+
   QImage image_;
+  quint64 stamp_ = 0;
   QRegion pending_;
   std::function<void(PaintBox&)> draw_;
   std::function<void(QPainter&)> transient_;

@@ -1,8 +1,11 @@
 // The colour-scale exports: the host's colour choices and the colour legend.
 #include <QImage>
 #include <QPainter>
+#include <QPointer>
 #include <QSaveFile>
+#include <array>
 #include <utility>
+#include <vector>
 
 #include "drawing/palette.h"
 #include "exports/run_export.h"
@@ -19,6 +22,38 @@ namespace {
 platform::PaintBox* PaintBoxOf(VDWindow window) {
   if (window == nullptr || window == kNoWindow) return nullptr;
   return qobject_cast<platform::PaintBox*>(static_cast<QObject*>(window));
+}
+
+// What a scale drawn into a paint box was made of, and the box's write stamp after it.
+// The colours are those the scale shows: the palette's other entries do not reach it.
+struct ScaleInBox {
+  QPointer<platform::PaintBox> box;
+  std::array<int32_t, 4> rect{};
+  bool transparent = false;
+  uint8_t scaleKind = 0;
+  std::vector<uint32_t> steps;
+  quint64 stamp = 0;
+
+  bool SameScale(const ScaleInBox& other) const {
+    return rect == other.rect && transparent == other.transparent &&
+           scaleKind == other.scaleKind && steps == other.steps;
+  }
+};
+
+// The last scale drawn into each live paint box (a few boxes: the views' scales).
+std::vector<ScaleInBox>& ScalesInBoxes() {
+  static std::vector<ScaleInBox> scales;
+  return scales;
+}
+
+// The entry of `box`, made empty when new; entries of freed boxes are dropped.
+ScaleInBox& ScaleInBoxOf(platform::PaintBox* box) {
+  std::vector<ScaleInBox>& scales = ScalesInBoxes();
+  std::erase_if(scales, [](const ScaleInBox& s) { return s.box.isNull(); });
+  for (ScaleInBox& scale : scales) {
+    if (scale.box == box) return scale;
+  }
+  return scales.emplace_back(ScaleInBox{box});
 }
 
 }  // namespace
@@ -67,8 +102,13 @@ VD_EXPORT void VDColorSample(VDWindow window, int32_t left, int32_t top, int32_t
     platform::PaintBox* box = vardbox::PaintBoxOf(window);
     if (box == nullptr) return;
     box->ensureSize();
-    // The scale is drawn aside over a copy of what its strip covers and put back where
-    // it differs: redrawn unchanged at each animation step, it is not shown again.
+    // Asked again at every animation step: when the scale would be made of the same
+    // things and nothing wrote into the box since it was drawn, the box already holds it.
+    vardbox::ScaleInBox scale{box, {left, top, right, bottom}, transparent != 0, scaleKind,
+                              vardbox::LegendSteps(Palette, scaleKind)};
+    vardbox::ScaleInBox& last = vardbox::ScaleInBoxOf(box);
+    if (last.SameScale(scale) && last.stamp == box->writeStamp()) return;
+    // Drawn aside over a copy of what its strip covers and put back where it differs.
     const QImage& shown = std::as_const(*box).image();
     const QRect strip = QRect(left, top, static_cast<uint16_t>(right - left),
                               static_cast<uint16_t>(bottom - top)) & shown.rect();
@@ -80,6 +120,8 @@ VD_EXPORT void VDColorSample(VDWindow window, int32_t left, int32_t top, int32_t
       vardbox::DrawColorSample(dc, Palette, left, top, right, bottom, transparent != 0, scaleKind);
     }
     box->putPicture(picture, strip.topLeft());
+    scale.stamp = box->writeStamp();
+    last = std::move(scale);
   });
 }
 

@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <functional>
+#include <utility>
 
 #include "platform/canvas.h"
 #include "platform/tests/qt_test_app.h"
@@ -209,6 +210,155 @@ TEST_F(ShownPaintBox, AnExposeOrAResizeShowsTheWholeImage) {
   box_.putPicture(Filled({4, 4}, Qt::red), {80, 45});
   box_.drawNow();
   EXPECT_EQ(OnScreen(box_), Image());
+}
+
+TEST_F(PaintBoxTest, WriteStampChangesAtEveryWriteAndAtNothingElse) {
+  PaintBox box;
+  box.resize(20, 10);
+  box.ensureSize();
+  const QImage blue = Filled({4, 4}, Qt::blue);
+  struct Case {
+    const char* what;
+    std::function<void(PaintBox&)> act;
+    bool writes;
+  };
+  const Case cases[] = {
+      {"a picture that changes pixels", [&](PaintBox& b) { b.putPicture(blue, {2, 2}); }, true},
+      {"the same picture again", [&](PaintBox& b) { b.putPicture(blue, {2, 2}); }, false},
+      {"a picture wholly outside", [&](PaintBox& b) { b.putPicture(blue, {50, 50}); }, false},
+      {"a picture of another format",
+       [&](PaintBox& b) { b.putPicture(Filled({2, 2}, Qt::blue, QImage::Format_RGB888), {2, 2}); },
+       true},
+      {"the image taken to be written", [](PaintBox& b) { b.image(); }, true},
+      {"the image read", [](PaintBox& b) { std::as_const(b).image(); }, false},
+      {"a marked change", [](PaintBox& b) { b.markChanged({1, 1, 2, 2}); }, true},
+      {"a marked change outside", [](PaintBox& b) { b.markChanged({30, 30, 2, 2}); }, false},
+      {"the size already right", [](PaintBox& b) { b.ensureSize(); }, false},
+      {"a new size", [](PaintBox& b) { b.resize(25, 12); b.ensureSize(); }, true},
+      {"drawn and shown without a write",
+       [](PaintBox& b) {
+         b.setDrawRoutine([](PaintBox&) {});
+         b.drawNow();
+         b.repaint();
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const quint64 before = box.writeStamp();
+    c.act(box);
+    EXPECT_EQ(box.writeStamp() != before, c.writes);
+  }
+  // Another box's writes never give a stamp this box had.
+  const quint64 last = box.writeStamp();
+  PaintBox other;
+  other.image();
+  EXPECT_GT(other.writeStamp(), last);
+}
+
+// The boxes of one window, each with a routine that puts its own picture.
+class BoxesOfOneWindow : public PaintBoxTest {
+ protected:
+  void SetUp() override {
+    window_.resize(200, 80);
+    for (int i = 0; i < 3; ++i) {
+      boxes_[i] = new PaintBox(&window_);
+      boxes_[i]->setGeometry(10 + 60 * i, 10, 50, 50);
+      pictures_[i] = Filled({50, 50}, Qt::white);
+      boxes_[i]->setDrawRoutine([this, i](PaintBox& b) { b.putPicture(pictures_[i], {0, 0}); });
+    }
+    other_.resize(30, 30);
+    other_pictures_ = Filled({30, 30}, Qt::white);
+    other_.setDrawRoutine([this](PaintBox& b) { b.putPicture(other_pictures_, {0, 0}); });
+    window_.show();
+    other_.show();
+    window_.installEventFilter(&passes_);
+    other_.installEventFilter(&passes_);
+    QCoreApplication::processEvents();
+    PaintBox::drawNow({boxes_[0], boxes_[1], boxes_[2], &other_});
+    QCoreApplication::processEvents();
+  }
+
+  // Counts the synchronous paint passes of the windows.
+  class PassCounter : public QObject {
+   public:
+    int passes = 0;
+
+   protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::UpdateRequest) ++passes;
+      return false;
+    }
+  };
+
+  // What the window system holds of a box of the window.
+  QImage OnScreenInWindow(const PaintBox& box) {
+    const QImage whole = window_.screen()->grabWindow(window_.winId()).toImage();
+    return whole.copy(box.geometry()).convertToFormat(QImage::Format_RGB32);
+  }
+
+  QWidget window_;
+  PaintBox* boxes_[3] = {};
+  QImage pictures_[3];
+  PaintBox other_;  // a window of its own
+  QImage other_pictures_;
+  PassCounter passes_;
+};
+
+TEST_F(BoxesOfOneWindow, AreDrawnThenShownInOnePassWithTheScreenEqualToTheirImages) {
+  PaintRecorder recorders[3] = {PaintRecorder(*boxes_[0]), PaintRecorder(*boxes_[1]),
+                                PaintRecorder(*boxes_[2])};
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    bool withOtherWindow;
+    int passes;
+    QRect painted[3];  // per box; empty: not painted
+  };
+  auto dot = [](QImage& picture, QPoint at, QColor colour) { picture.setPixel(at, colour.rgb()); };
+  const Case cases[] = {
+      {"all three change",
+       [&] {
+         dot(pictures_[0], {1, 2}, Qt::red);
+         dot(pictures_[1], {10, 20}, Qt::green);
+         dot(pictures_[2], {49, 49}, Qt::blue);
+       },
+       false, 1, {{1, 2, 1, 1}, {10, 20, 1, 1}, {49, 49, 1, 1}}},
+      {"only the last changes", [&] { dot(pictures_[2], {0, 0}, Qt::black); }, false, 1,
+       {{}, {}, {0, 0, 1, 1}}},
+      {"nothing changes", [] {}, false, 0, {}},
+      {"a box of another window has its own pass",
+       [&] {
+         dot(pictures_[1], {5, 5}, Qt::yellow);
+         dot(other_pictures_, {3, 3}, Qt::red);
+       },
+       true, 2, {{}, {5, 5, 1, 1}, {}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.change();
+    for (PaintRecorder& r : recorders) {
+      r.painted = QRegion();
+      r.paints = 0;
+    }
+    passes_.passes = 0;
+    if (c.withOtherWindow) {
+      PaintBox::drawNow({boxes_[0], nullptr, boxes_[1], &other_, boxes_[2]});
+    } else {
+      PaintBox::drawNow({boxes_[0], nullptr, boxes_[1], boxes_[2]});
+    }
+    EXPECT_EQ(passes_.passes, c.passes);
+    for (int i = 0; i < 3; ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(recorders[i].painted, QRegion(c.painted[i]));
+      EXPECT_EQ(recorders[i].paints, c.painted[i].isEmpty() ? 0 : 1);
+      EXPECT_TRUE(boxes_[i]->pendingRegion().isEmpty());
+      EXPECT_EQ(OnScreenInWindow(*boxes_[i]), std::as_const(*boxes_[i]).image());
+      EXPECT_EQ(std::as_const(*boxes_[i]).image(), pictures_[i]);
+    }
+    EXPECT_TRUE(other_.pendingRegion().isEmpty());
+    EXPECT_EQ(OnScreen(other_), std::as_const(other_).image());
+  }
 }
 
 }  // namespace

@@ -115,16 +115,11 @@ platform::PaintBox* TwoFeetBox(const char* name) {
   return ControlOf<platform::PaintBox>(kTwoFeetView, name);
 }
 
-void RepaintColourScale(ScaleOf view) {
+platform::PaintBox* ColourScaleBox(ScaleOf view) {
   const char* window = view == ScaleOf::Posture   ? kPostureView
                        : view == ScaleOf::TwoFeet ? kTwoFeetView
                                                   : kSingleFootprintView;
-  QWidget* scale = ControlOf<QWidget>(window, "pbColor");
-  if (auto* box = qobject_cast<platform::PaintBox*>(scale)) {
-    PaintNow(box);
-  } else if (scale != nullptr) {
-    scale->repaint();
-  }
+  return ControlOf<platform::PaintBox>(window, "pbColor");
 }
 
 void ShowColourScales(bool shown) {
@@ -176,6 +171,10 @@ void RelayoutMainViews() {
 
 void PaintNow(platform::PaintBox* box) {
   if (box != nullptr) box->drawNow();
+}
+
+void PaintNow(std::initializer_list<platform::PaintBox*> boxes) {
+  platform::PaintBox::drawNow(boxes);
 }
 
 }  // namespace vard99::measure_views

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QtGlobal>
+#include <initializer_list>
 #include <string>
 
 class QObject;
@@ -36,7 +37,7 @@ int AnalysisBase();
 platform::PaintBox* TwoFeetBox(const char* name);  // "pbDessin3", "pbDessin4"
 // The colour scale of the posture view, the two-feet view or the single footprint view.
 enum class ScaleOf { Posture, TwoFeet, SingleFootprint };
-void RepaintColourScale(ScaleOf view);
+platform::PaintBox* ColourScaleBox(ScaleOf view);
 
 // The colour-scale panels pColor of the posture, two-feet and single footprint views.
 void ShowColourScales(bool shown);
@@ -70,5 +71,8 @@ bool CallWindow(const char* window, const char* routine, QObject* sender);
 
 // A box's draw routine runs and the box is shown at once; nothing for nullptr.
 void PaintNow(platform::PaintBox* box);
+// The same for the boxes of one refresh: all routines run, then one paint pass shows
+// them; null boxes are skipped.
+void PaintNow(std::initializer_list<platform::PaintBox*> boxes);
 
 }  // namespace vard99::measure_views

@@ -8,6 +8,8 @@
 #include <utility>
 #include <QTemporaryDir>
 #include <QWidget>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "drawing/palette.h"
@@ -136,6 +138,88 @@ TEST_F(ColourExports, LegendIntoAWindowMarksItsStripOnceAndNothingWhenDrawnAgain
   VDColorSample(&box, 25, 0, 45, 70, 2, 1, kScaleContactDuration);
   EXPECT_EQ(box.pendingRegion(), QRegion(25, 0, 5, 70));
   EXPECT_EQ(platform::colorToRef(std::as_const(box).image().pixelColor(25, 0)),
+            kContactRampBlue[0]);
+}
+
+// The scale of an animation is asked for again at every image: it is drawn only when
+// something it is made of changed, and then gives the pixels of a fresh drawing.
+TEST_F(ColourExports, LegendIntoAWindowIsDrawnAgainOnlyWhenAnythingItIsMadeOfChanged) {
+  platform::PaintBox box;
+  box.resize(30, 80);
+  box.ensureSize();
+  box.image().fill(Qt::black);
+  struct Inputs {
+    int32_t left = 2, top = 5, right = 22, bottom = 75;
+    uint8_t transparent = 1, kind = 2;
+  } in;
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    bool redrawn;  // the box is written again
+  };
+  const Case cases[] = {
+      {"the first drawing", [] {}, true},
+      {"nothing changed", [] {}, false},
+      {"a level's colour", [] { VDSetColor(40, ColorRef(1, 2, 3)); }, true},
+      {"a colour the scale does not show", [] { VDSetColor(kEntryGaitLine, ColorRef(4, 5, 6)); },
+       false},
+      {"the levels back to their defaults", [] { VDInitColors(); }, true},
+      {"grey levels", [] { Palette.SetGreyScale(); }, true},
+      {"the palette replaced", [] { Palette = TPalette{}; Palette.InitColors(); }, true},
+      {"another scale kind", [&] { in.kind = kScaleContactDuration; }, true},
+      {"the other ramp", [&] { in.kind = kScaleDurationPressure; }, true},
+      {"opaque", [&] { in.transparent = 0; }, true},
+      {"another rectangle", [&] { in.bottom = 60; }, true},
+      {"the rectangle moved", [&] { in.left = 4, in.right = 24; }, true},
+      {"another writer covered the box", [&] { box.image().fill(Qt::black); }, true},
+      {"another writer put a picture over the strip",
+       [&] {
+         QImage white(3, 3, QImage::Format_RGB32);
+         white.fill(Qt::white);
+         box.putPicture(white, {5, 10});
+       },
+       true},
+      {"the box grew", [&] { box.resize(40, 90); }, true},
+      {"nothing changed at last", [] {}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.change();
+    box.ensureSize();
+    QImage expected = std::as_const(box).image().copy();
+    {
+      QPainter dc(&expected);
+      DrawColorSample(dc, Palette, in.left, in.top, in.right, in.bottom, in.transparent != 0,
+                      in.kind);
+    }
+    const quint64 stamp = box.writeStamp();
+    box.drawNow();  // hidden: hands what is pending over
+    VDColorSample(&box, in.left, in.top, in.right, in.bottom, 2, in.transparent, in.kind);
+    EXPECT_EQ(std::as_const(box).image(), expected);
+    if (!c.redrawn) {
+      EXPECT_EQ(box.writeStamp(), stamp) << "nothing written";
+      EXPECT_TRUE(box.pendingRegion().isEmpty());
+    }
+  }
+}
+
+TEST_F(ColourExports, LegendIntoANewWindowAtTheAddressOfAFreedOneIsDrawn) {
+  // Two boxes built and written alike, the second where the first was.
+  std::optional<platform::PaintBox> box;
+  auto makeBox = [&] {
+    box.emplace();
+    box->resize(30, 80);
+    box->ensureSize();
+    box->image().fill(Qt::black);
+  };
+  makeBox();
+  const platform::PaintBox* first = &*box;
+  VDColorSample(&*box, 0, 0, 20, 70, 2, 1, kScaleContactDuration);
+  box.reset();
+  makeBox();
+  ASSERT_EQ(&*box, first);
+  VDColorSample(&*box, 0, 0, 20, 70, 2, 1, kScaleContactDuration);
+  EXPECT_EQ(platform::colorToRef(std::as_const(*box).image().pixelColor(0, 0)),
             kContactRampBlue[0]);
 }
 
