@@ -176,12 +176,21 @@ footprint::SplitLine TfmAnalyse::SplitLineOf() const {
   return {ui_->pDessin2, ui_->pLigne, ui_->pHauteur};
 }
 
+SwatchColours& TfmAnalyse::Colours(bool forPrint) {
+  std::unique_ptr<SwatchColours>& colours = forPrint ? printColours_ : screenColours_;
+  if (!colours) {
+    QStringList names;
+    for (const auto& [number, entry] : kSwatches)
+      names << (forPrint ? QStringLiteral("si") : QStringLiteral("shape")) + QString::number(number);
+    colours = std::make_unique<SwatchColours>(names);
+  }
+  return *colours;
+}
+
 void TfmAnalyse::SetColours(bool forPrint) {
-  const QWidget* options = AppWindow("TfmOptions");
-  const QString prefix = forPrint ? QStringLiteral("si") : QStringLiteral("shape");
-  for (const auto& [number, entry] : kSwatches)
-    if (const QFrame* swatch = Swatch(*options, prefix + QString::number(number)))
-      VDSetColor(entry, LibraryColour(swatch->palette().color(QPalette::Window)));
+  const auto& colours = Colours(forPrint).Read(*AppWindow("TfmOptions"));
+  for (size_t i = 0; i < std::size(kSwatches); ++i)
+    if (colours[i]) VDSetColor(kSwatches[i].second, *colours[i]);
 }
 
 void TfmAnalyse::Dessine(int8_t slot, bool forPrint) {
