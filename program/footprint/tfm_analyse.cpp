@@ -10,6 +10,7 @@
 #include <QSlider>
 #include <cmath>
 
+#include "footprint/field_text.h"
 #include "footprint/main_window_link.h"
 #include "footprint/settings_swatches.h"
 #include "footprint/split_line.h"
@@ -230,8 +231,8 @@ void TfmAnalyse::Dessine(int8_t slot, bool forPrint) {
     if (s.Kind == 'P') {
       float x = 0, y = 0;
       if (VDGetCgCoord(s.AcqKey, static_cast<uint16_t>(s.CurrentImage), 0, &x, &y) > 0) {
-        ui_->edCurX->setText(QString::asprintf("%3.1f", x));
-        ui_->edCurY->setText(QString::asprintf("%3.1f", y));
+        SetFieldText(ui_->edCurX, QString::asprintf("%3.1f", x));
+        SetFieldText(ui_->edCurY, QString::asprintf("%3.1f", y));
       }
       const int lines = MainTicked("cbLine") ? 1 : 0;
       LibrarySwitches::Set(kFootLines, lines);

@@ -2,6 +2,7 @@
 // zoom, speed, framing, notes and the line switches, on both engines.
 #include <QAbstractButton>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSlider>
 #include <QTest>
@@ -158,6 +159,36 @@ TEST_P(SingleView, PostureRatiosOverZeroShowAHash) {
             FormatValue(PathFormat(), 30) + " 1/" + config_.Units.Length.toStdString());
   EXPECT_TRUE(view<QWidget>("P_ParamDetail")->isVisibleTo(analyse_));
   EXPECT_TRUE(view<QWidget>("P_DataPosturo")->isVisibleTo(analyse_));
+}
+
+// At each image only the fields whose text changed are written again: an unchanged field
+// keeps its cursor (a rewrite would move it to the end and repaint), a changed one shows
+// the new value.
+TEST_P(SingleView, AnUnchangedResultLeavesItsFieldAloneAndAChangedOneIsShown) {
+  config_.ResultLight = true;
+  Start();
+  Load(1, kSequence, 'P');
+  LayOut(400);
+  TMesureSlot& s = model_->Slot(1);
+  s.PostureStats.Value[0] = 120;
+  s.PostureStats.Value[1] = 0;
+  analyse_->AfficheResultats();
+  const char* fields[] = {"T_SurfaceT", "T_PMax", "edLong", "edLS", "edMoyX", "edLengthTime"};
+  for (const char* name : fields) {
+    auto* field = view<QLineEdit>(name);
+    ASSERT_NE(field, nullptr) << name;
+    ASSERT_FALSE(field->text().isEmpty()) << name;
+    field->setCursorPosition(0);
+  }
+  analyse_->AfficheResultats();
+  for (const char* name : fields) EXPECT_EQ(view<QLineEdit>(name)->cursorPosition(), 0) << name;
+  s.PostureStats.Value[0] = 60;
+  s.PostureStats.Value[1] = 4;
+  analyse_->AfficheResultats();
+  EXPECT_EQ(text("edLong").toStdString(),
+            FormatValue(PathFormat(), 60) + " " + config_.Units.Length.toStdString());
+  EXPECT_EQ(text("edLS").toStdString(),
+            FormatValue(PathFormat(), 15) + " 1/" + config_.Units.Length.toStdString());
 }
 
 TEST_P(SingleView, AnotherMeasurementsValuesAreNotKeptWhenItsResultFails) {
