@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "footprint/main_window_link.h"
+#include "footprint/settings_swatches.h"
 #include "footprint/tests/posture_view_fixture.h"
 #include "footprint/value_format.h"
 #include "platform/files.h"
@@ -376,9 +377,7 @@ TEST_P(PostureView, TheDrawingColoursFollowTheSwatchesAndTheMarkers) {
   StartPosture();
   LoadCoupled(1);
   LoadCoupled(2);
-  const auto colour = [](QColor c) {
-    return static_cast<int32_t>(c.red() | c.green() << 8 | c.blue() << 16);
-  };
+  const auto colour = [](QColor c) { return static_cast<int32_t>(LibraryColour(c)); };
   const auto paint = [](QWidget* w, QColor c) {
     QPalette palette = w->palette();
     palette.setColor(QPalette::Window, c);
