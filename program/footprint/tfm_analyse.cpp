@@ -10,6 +10,7 @@
 #include <QSlider>
 #include <cmath>
 
+#include "footprint/field_text.h"
 #include "footprint/main_window_link.h"
 #include "footprint/settings_swatches.h"
 #include "footprint/split_line.h"
@@ -176,12 +177,21 @@ footprint::SplitLine TfmAnalyse::SplitLineOf() const {
   return {ui_->pDessin2, ui_->pLigne, ui_->pHauteur};
 }
 
+SwatchColours& TfmAnalyse::Colours(bool forPrint) {
+  std::unique_ptr<SwatchColours>& colours = forPrint ? printColours_ : screenColours_;
+  if (!colours) {
+    QStringList names;
+    for (const auto& [number, entry] : kSwatches)
+      names << (forPrint ? QStringLiteral("si") : QStringLiteral("shape")) + QString::number(number);
+    colours = std::make_unique<SwatchColours>(names);
+  }
+  return *colours;
+}
+
 void TfmAnalyse::SetColours(bool forPrint) {
-  const QWidget* options = AppWindow("TfmOptions");
-  const QString prefix = forPrint ? QStringLiteral("si") : QStringLiteral("shape");
-  for (const auto& [number, entry] : kSwatches)
-    if (const QFrame* swatch = Swatch(*options, prefix + QString::number(number)))
-      VDSetColor(entry, LibraryColour(swatch->palette().color(QPalette::Window)));
+  const auto& colours = Colours(forPrint).Read(*AppWindow("TfmOptions"));
+  for (size_t i = 0; i < std::size(kSwatches); ++i)
+    if (colours[i]) VDSetColor(kSwatches[i].second, *colours[i]);
 }
 
 void TfmAnalyse::Dessine(int8_t slot, bool forPrint) {
@@ -221,8 +231,8 @@ void TfmAnalyse::Dessine(int8_t slot, bool forPrint) {
     if (s.Kind == 'P') {
       float x = 0, y = 0;
       if (VDGetCgCoord(s.AcqKey, static_cast<uint16_t>(s.CurrentImage), 0, &x, &y) > 0) {
-        ui_->edCurX->setText(QString::asprintf("%3.1f", x));
-        ui_->edCurY->setText(QString::asprintf("%3.1f", y));
+        SetFieldText(ui_->edCurX, QString::asprintf("%3.1f", x));
+        SetFieldText(ui_->edCurY, QString::asprintf("%3.1f", y));
       }
       const int lines = MainTicked("cbLine") ? 1 : 0;
       LibrarySwitches::Set(kFootLines, lines);

@@ -26,6 +26,7 @@ struct SplitLine;
 }
 
 struct Configuration;
+class SwatchColours;
 class TF_Data;
 class TMesures;
 struct TMesureSlot;
@@ -93,6 +94,7 @@ class TfmAnalyse : public QWidget {
   void FormCreate();
   void FormShow();
   void SetColours(bool forPrint);
+  SwatchColours& Colours(bool forPrint);
   void ShowFootResults(const TMesureSlot& s);
   void ShowPostureResults(const TMesureSlot& s);
   // After a framing change: stored, redrawn, results read again.
@@ -109,6 +111,8 @@ class TfmAnalyse : public QWidget {
   // The slot and key whose results the fields show.
   int shownSlot_ = 0;
   int32_t shownKey_ = 0;
+  // The drawing's screen and print swatches, made at the first drawing.
+  std::unique_ptr<SwatchColours> screenColours_, printColours_;
 };
 
 }  // namespace vard99

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include "footprint/field_text.h"
 #include "footprint/foot_loads.h"
 #include "footprint/split_line.h"
 #include "footprint/tfm_analyse.h"
@@ -55,9 +56,9 @@ void TfmAnalyse::AfficheResultats() {
   const std::string surface = SurfaceFormat(), pressure = PressureFormat();
   TDoraResult image;
   if (VDResult(s.AcqKey, static_cast<uint16_t>(s.CurrentImage), s.Foot, &image) > 0) {
-    ui_->T_SurfaceT->setText(Text(surface, image.Surface));
-    ui_->T_PMax->setText(Text(pressure, image.PMax));
-    ui_->T_PMoy->setText(Text(pressure, image.PMoy));
+    SetFieldText(ui_->T_SurfaceT, Text(surface, image.Surface));
+    SetFieldText(ui_->T_PMax, Text(pressure, image.PMax));
+    SetFieldText(ui_->T_PMoy, Text(pressure, image.PMoy));
   }
   if (s.Kind != 'D') ShowFootResults(s);
   if (s.Kind == 'P') ShowPostureResults(s);
@@ -79,11 +80,11 @@ void TfmAnalyse::ShowPostureResults(const TMesureSlot& s) {
   const UnitLabels& u = config_.Units;
   const float* v = s.PostureStats.Value;
   const auto show = [&format](QLineEdit* field, double value, const QString& unit) {
-    field->setText(Text(format, value) + QStringLiteral(" ") + unit);
+    SetFieldText(field, Text(format, value) + QStringLiteral(" ") + unit);
   };
   // A quotient by zero shows "#".
   const auto ratio = [&format](QLineEdit* field, double num, double den, const QString& unit) {
-    field->setText(den == 0 ? QStringLiteral("#") : Text(format, num / den) + unit);
+    SetFieldText(field, den == 0 ? QStringLiteral("#") : Text(format, num / den) + unit);
   };
   show(ui_->edLong, v[0], u.Length);
   show(ui_->edSurf, v[1], u.Area);
@@ -93,8 +94,8 @@ void TfmAnalyse::ShowPostureResults(const TMesureSlot& s) {
   show(ui_->edLatType, v[5], u.Length);
   show(ui_->edAntVitMoy, v[7], u.Speed);
   show(ui_->edAntType, v[9], u.Length);
-  ui_->edMoyX->setText(Text(format, v[11]));
-  ui_->edMoyY->setText(Text(format, v[12]));
+  SetFieldText(ui_->edMoyX, Text(format, v[11]));
+  SetFieldText(ui_->edMoyY, Text(format, v[12]));
   if (!config_.ResultLight) return;
   show(ui_->edEnvArea, v[17], u.Area);
   show(ui_->edRectArea, v[15], u.Area);

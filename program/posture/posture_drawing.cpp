@@ -73,41 +73,76 @@ QTimer* AnimationTimer() {
   return footprint::MainControl<QTimer>("timerAnime");
 }
 
+// A slot's path colour: none (-1) while its marker on the main window is hidden, else the
+// marker's colour on screen or the slot's print swatch.
+int PathColour(const QWidget* marker, bool print, uint32_t printColour) {
+  if (marker == nullptr || marker->isHidden()) return -1;
+  if (print) return static_cast<int>(printColour);
+  return static_cast<int>(LibraryColour(marker->palette().color(QPalette::Window)));
+}
+
+// The drawing's swatches, screen or print: palette entries, then the four tool colours,
+// then the four path colours.
+constexpr std::pair<int, uint8_t> kEntries[] = {{0, 0}, {21, 101}, {22, 102}};  // background, texts, axes
+constexpr size_t kToolSwatch = std::size(kEntries);
+constexpr size_t kLineSwatch = kToolSwatch + 4;
+
+QStringList DrawingSwatchNames(bool print) {
+  QStringList names;
+  for (const auto& [number, entry] : kEntries)
+    names << (print ? QStringLiteral("si") : QStringLiteral("Shape")) + QString::number(number);
+  const QString set = print ? QStringLiteral("si") : QStringLiteral("sh");
+  for (const char* kind : {"Outil", "Ligne"})
+    for (int n = 1; n <= 4; ++n) names << set + QLatin1String(kind) + QString::number(n);
+  return names;
+}
+
 }  // namespace
 
 int TfmAnaKelmo::CouleurMesure(int slot, int print) const {
   const QString n = QString::number(slot);
   const auto* marker = footprint::MainControl<QWidget>(("P_Graph_" + n).toLatin1().constData());
-  if (marker == nullptr || marker->isHidden()) return -1;
-  if (print == 1) {
-    const QWidget* options = AppWindow("TfmOptions");
-    return options != nullptr ? static_cast<int>(SwatchColour(*options, "SiLigne" + n)) : 0;
+  const QWidget* options = AppWindow("TfmOptions");
+  const uint32_t printColour =
+      print == 1 && options != nullptr ? SwatchColour(*options, "SiLigne" + n) : 0;
+  return PathColour(marker, print == 1, printColour);
+}
+
+const QWidget* TfmAnaKelmo::Marker(int slot) {
+  QWidget* main = footprint::MainWindow();
+  if (markersOf_.data() != main) {
+    markersOf_ = main;
+    markers_ = {};
   }
-  return static_cast<int>(LibraryColour(marker->palette().color(QPalette::Window)));
+  QPointer<QWidget>& marker = markers_[static_cast<size_t>(slot - 1)];
+  if (marker.isNull())
+    marker = footprint::MainControl<QWidget>(("P_Graph_" + QString::number(slot)).toLatin1().constData());
+  return marker.data();
+}
+
+const std::vector<std::optional<uint32_t>>& TfmAnaKelmo::DrawingColours(bool print) {
+  std::unique_ptr<SwatchColours>& colours = print ? printColours_ : screenColours_;
+  if (!colours) colours = std::make_unique<SwatchColours>(DrawingSwatchNames(print));
+  return colours->Read(*AppWindow("TfmOptions"));
 }
 
 void TfmAnaKelmo::SetColours(bool print) {
-  const QWidget* options = AppWindow("TfmOptions");
-  const QString prefix = print ? QStringLiteral("si") : QStringLiteral("Shape");
-  // Swatch number -> library palette entry: background, texts, axes.
-  constexpr std::pair<int, uint8_t> kEntries[] = {{0, 0}, {21, 101}, {22, 102}};
-  for (const auto& [number, entry] : kEntries)
-    VDSetColor(entry, SwatchColour(*options, prefix + QString::number(number)));
+  const auto& colours = DrawingColours(print);
+  for (size_t i = 0; i < std::size(kEntries); ++i) VDSetColor(kEntries[i].second, colours[i].value_or(0));
 }
 
 void TfmAnaKelmo::FillBuffers(int slot, bool all, bool print) {
-  const QWidget* options = AppWindow("TfmOptions");
   const TMesures* m = Mesures();
-  const QString set = print ? QStringLiteral("si") : QStringLiteral("sh");
+  const auto& colours = DrawingColours(print);
   for (int n = 1; n <= 4; ++n) {
-    const int i = n - 1;
-    const QString number = QString::number(n);
-    const auto tool = static_cast<int32_t>(SwatchColour(*options, set + "Outil" + number));
+    const auto i = static_cast<size_t>(n - 1);
+    const auto tool = static_cast<int32_t>(colours[kToolSwatch + i].value_or(0));
+    const uint32_t line = colours[kLineSwatch + i].value_or(0);
     if (all) {
-      pathColours_[i] = CouleurMesure(n, print ? 1 : 0);
+      pathColours_[i] = PathColour(Marker(n), print, line);
       toolColours_[i] = tool;
     } else if (n == slot) {
-      pathColours_[i] = static_cast<int32_t>(SwatchColour(*options, set + "Ligne" + number));
+      pathColours_[i] = static_cast<int32_t>(line);
       toolColours_[i] = tool;
     } else {
       pathColours_[i] = -1;

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "posture/posture_norms.h"
 
@@ -36,6 +37,7 @@ struct SplitLine;
 }
 
 struct Configuration;
+class SwatchColours;
 class TF_Data;
 class TMesures;
 struct TMesureSlot;
@@ -132,6 +134,9 @@ class TfmAnaKelmo : public QWidget {
   // The path colours (screen or print set) and the four buffers of the drawing.
   void SetColours(bool print);
   void FillBuffers(int slot, bool all, bool print);
+  const std::vector<std::optional<uint32_t>>& DrawingColours(bool print);
+  // The main window's marker of a slot, found again for another main window or once gone.
+  const QWidget* Marker(int slot);
   void DrawFootprint(int slot);
   // Zoom-mode drags.
   bool ZoomMode(int button) const;
@@ -151,6 +156,11 @@ class TfmAnaKelmo : public QWidget {
   std::array<int32_t, 4> pathColours_{};
   std::array<int32_t, 4> toolColours_{};
   std::array<int32_t, 4> normKeys_{};
+  // The drawing's screen and print swatches, made at the first drawing, and the slot
+  // markers of the main window `markersOf_`.
+  std::unique_ptr<SwatchColours> screenColours_, printColours_;
+  QPointer<QWidget> markersOf_;
+  std::array<QPointer<QWidget>, 4> markers_;
   // What the animation would otherwise read from the database at every image.
   PostureNorms norms_;
   std::optional<PostureValuesInputs> shownPosture_;  // none after the values were cleared

@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "footprint/main_window_link.h"
+#include "footprint/settings_swatches.h"
 #include "footprint/tests/posture_view_fixture.h"
 #include "footprint/value_format.h"
 #include "platform/files.h"
@@ -367,6 +368,53 @@ TEST_P(PostureView, PathColoursFollowTheShownSlots) {
   kelmo_->Dessine(1, true, kOutputWindow);
   EXPECT_EQ(kelmo_->PathColours()[0], colour(Qt::red));
   EXPECT_EQ(kelmo_->PathColours()[1], -1);
+}
+
+// The drawing finds its swatches and the slot markers once: a swatch or a marker
+// recoloured, a marker replaced by another of its name, or the library's entry changed
+// behind the view, shows at the next drawing.
+TEST_P(PostureView, TheDrawingColoursFollowTheSwatchesAndTheMarkers) {
+  StartPosture();
+  LoadCoupled(1);
+  LoadCoupled(2);
+  const auto colour = [](QColor c) { return static_cast<int32_t>(LibraryColour(c)); };
+  const auto paint = [](QWidget* w, QColor c) {
+    QPalette palette = w->palette();
+    palette.setColor(QPalette::Window, c);
+    w->setPalette(palette);
+  };
+  QWidget* options = app_->Window("TfmOptions");
+  const auto swatch = [options](const char* name) { return options->findChild<QFrame*>(name); };
+  kelmo_->Dessine(2, false, kOutputWindow);  // swatches and markers found
+  paint(swatch("shOutil2"), QColor(1, 2, 3));
+  paint(swatch("shLigne2"), QColor(4, 5, 6));
+  paint(swatch("Shape21"), QColor(7, 8, 9));
+  kelmo_->Dessine(2, false, kOutputWindow);
+  EXPECT_EQ(kelmo_->ToolColours()[1], colour(QColor(1, 2, 3)));
+  EXPECT_EQ(kelmo_->PathColours()[1], colour(QColor(4, 5, 6)));
+  EXPECT_EQ(VDGetColor(101), static_cast<uint32_t>(colour(QColor(7, 8, 9))));
+  VDSetColor(101, 0x123456);
+  kelmo_->Dessine(2, false, kOutputWindow);
+  EXPECT_EQ(VDGetColor(101), static_cast<uint32_t>(colour(QColor(7, 8, 9)))) << "sent again";
+
+  kelmo_->Dessine(1, true, kOutputWindow);
+  paint(mainControl("P_Graph_1"), QColor(10, 11, 12));
+  kelmo_->Dessine(1, true, kOutputWindow);
+  EXPECT_EQ(kelmo_->PathColours()[0], colour(QColor(10, 11, 12)));
+  delete mainControl("P_Graph_1");
+  auto* marker = new QFrame(controls_);
+  marker->setObjectName("P_Graph_1");
+  paint(marker, QColor(13, 14, 15));
+  kelmo_->Dessine(1, true, kOutputWindow);
+  EXPECT_EQ(kelmo_->PathColours()[0], colour(QColor(13, 14, 15))) << "the new marker";
+
+  kelmo_->Dessine(1, true, kOutputFile);
+  paint(swatch("siLigne1"), QColor(16, 17, 18));
+  paint(swatch("siOutil1"), QColor(19, 20, 21));
+  kelmo_->Dessine(1, true, kOutputFile);
+  EXPECT_EQ(kelmo_->PathColours()[0], colour(QColor(16, 17, 18)));
+  EXPECT_EQ(kelmo_->ToolColours()[0], colour(QColor(19, 20, 21)));
+  std::filesystem::remove(std::filesystem::current_path() / "_system.bmp");
 }
 
 TEST_P(PostureView, TheFileOutputDrawsInPrintColoursIntoTheHandOverFile) {

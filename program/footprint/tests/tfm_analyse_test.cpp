@@ -2,12 +2,15 @@
 // zoom, speed, framing, notes and the line switches, on both engines.
 #include <QAbstractButton>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSlider>
 #include <QTest>
 #include <cmath>
+#include <filesystem>
 
 #include "footprint/main_window_link.h"
+#include "footprint/settings_swatches.h"
 #include "footprint/tests/footprint_fixture.h"
 #include "footprint/value_format.h"
 #include "shell/tests/started_library/library_call_log.h"
@@ -158,6 +161,36 @@ TEST_P(SingleView, PostureRatiosOverZeroShowAHash) {
   EXPECT_TRUE(view<QWidget>("P_DataPosturo")->isVisibleTo(analyse_));
 }
 
+// At each image only the fields whose text changed are written again: an unchanged field
+// keeps its cursor (a rewrite would move it to the end and repaint), a changed one shows
+// the new value.
+TEST_P(SingleView, AnUnchangedResultLeavesItsFieldAloneAndAChangedOneIsShown) {
+  config_.ResultLight = true;
+  Start();
+  Load(1, kSequence, 'P');
+  LayOut(400);
+  TMesureSlot& s = model_->Slot(1);
+  s.PostureStats.Value[0] = 120;
+  s.PostureStats.Value[1] = 0;
+  analyse_->AfficheResultats();
+  const char* fields[] = {"T_SurfaceT", "T_PMax", "edLong", "edLS", "edMoyX", "edLengthTime"};
+  for (const char* name : fields) {
+    auto* field = view<QLineEdit>(name);
+    ASSERT_NE(field, nullptr) << name;
+    ASSERT_FALSE(field->text().isEmpty()) << name;
+    field->setCursorPosition(0);
+  }
+  analyse_->AfficheResultats();
+  for (const char* name : fields) EXPECT_EQ(view<QLineEdit>(name)->cursorPosition(), 0) << name;
+  s.PostureStats.Value[0] = 60;
+  s.PostureStats.Value[1] = 4;
+  analyse_->AfficheResultats();
+  EXPECT_EQ(text("edLong").toStdString(),
+            FormatValue(PathFormat(), 60) + " " + config_.Units.Length.toStdString());
+  EXPECT_EQ(text("edLS").toStdString(),
+            FormatValue(PathFormat(), 15) + " 1/" + config_.Units.Length.toStdString());
+}
+
 TEST_P(SingleView, AnotherMeasurementsValuesAreNotKeptWhenItsResultFails) {
   Start();
   Load(1, kStatic, 'S');
@@ -262,6 +295,42 @@ TEST_P(SingleView, MovingAStaticRightStoresItOneSensorFurtherRight) {
   EXPECT_NE(blob(), stored) << "the moved images are stored";
   EXPECT_GT(once, before);
   EXPECT_NEAR(twice - once, once - before, 0.01) << "one sensor each time";
+}
+
+// The drawing finds its swatches once: a swatch recoloured in the settings window, or
+// the library's entry changed behind the view (a colour reset), shows at the next
+// drawing, on screen and in print.
+TEST_P(SingleView, TheDrawingColoursFollowTheSwatchesAndTheLibrarysPalette) {
+  Start();
+  Load(1, kStatic, 'S');
+  LayOut(200);
+  QWidget* options = app_->Window("TfmOptions");
+  auto* box = view<platform::PaintBox>("pbDessin2");
+  struct Case {
+    const char* swatch;
+    uint8_t entry;
+    bool forPrint;
+    QColor colour;
+  } const cases[] = {
+      {"Shape0", 0, false, QColor(12, 34, 56)},  {"Shape36", 116, false, QColor(200, 10, 20)},
+      {"si0", 0, true, QColor(70, 80, 90)},      {"si31", 111, true, QColor(1, 2, 3)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.swatch);
+    VDInitDraw(box, 0, 0, static_cast<uint16_t>(box->height()), static_cast<uint16_t>(box->width()));
+    analyse_->Dessine(1, c.forPrint);
+    auto* swatch = options->findChild<QFrame*>(c.swatch);
+    ASSERT_NE(swatch, nullptr);
+    QPalette palette = swatch->palette();
+    palette.setColor(QPalette::Window, c.colour);
+    swatch->setPalette(palette);
+    analyse_->Dessine(1, c.forPrint);
+    EXPECT_EQ(VDGetColor(c.entry), LibraryColour(c.colour));
+    VDSetColor(c.entry, 0x123456);
+    analyse_->Dessine(1, c.forPrint);
+    EXPECT_EQ(VDGetColor(c.entry), LibraryColour(c.colour)) << "sent again over another colour";
+  }
+  std::filesystem::remove(std::filesystem::current_path() / "_system.bmp");
 }
 
 INSTANTIATE_PROGRAM_DB_TEST(SingleView);
