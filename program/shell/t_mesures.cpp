@@ -168,10 +168,11 @@ int32_t TMesures::RefreshView(uint8_t view) {
     case kViewAnalysis: {
       const bool twoFeet = current.Kind == 'D' && views::TwoFeetButtonDown();
       platform::PaintBox* scale =
-          !ShowsColourScale(current.DisplayMode) ? nullptr
-          : current.Kind == 'C'                  ? views::ColourScaleBox(views::ScaleOf::Posture)
-          : twoFeet ? views::ColourScaleBox(views::ScaleOf::TwoFeet)
-                    : views::ColourScaleBox(views::ScaleOf::SingleFootprint);
+          ShowsColourScale(current.DisplayMode)
+              ? views::ColourScaleBox(current.Kind == 'C' ? views::ScaleOf::Posture
+                                      : twoFeet           ? views::ScaleOf::TwoFeet
+                                                          : views::ScaleOf::SingleFootprint)
+              : nullptr;
       // The drawings and their scale reach the screen together.
       if (twoFeet) {
         views::PaintNow({views::TwoFeetBox("pbDessin3"), views::TwoFeetBox("pbDessin4"), scale});
