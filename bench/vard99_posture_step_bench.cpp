@@ -13,11 +13,15 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QImage>
+#include <QLabel>
 #include <array>
+#include <utility>
 
 #include "footprint/main_window_link.h"
 #include "footprint/tests/posture_view_fixture.h"
 #include "platform/paint_box.h"
+#include "shell/library_switches.h"
 #include "ratio_reporter.h"
 
 namespace vard99::testing {
@@ -54,32 +58,69 @@ void AnimationStep(benchmark::State& state, TMesures* model, TfmAnaKelmo* view) 
 // base, zoom, colours and norm keys are then read from the view, and the footprint is
 // drawn only when the view draws it. The colour scale and the foot repartition stay out:
 // they are the view's work beyond the two drawings.
+class LibraryFloor {
+ public:
+  LibraryFloor(TMesures* model, TfmAnaKelmo* view)
+      : model_(model),
+        box_(view->control<platform::PaintBox>("pbDessin2")),
+        base_(static_cast<uint8_t>(view->control<QComboBox>("cbBaseAna")->currentIndex())),
+        feet_(view->control<QCheckBox>("cbPied")->isChecked()),
+        zoom_(footprint::MainZoom()),
+        colours_(view->PathColours()),
+        tools_(view->ToolColours()),
+        norms_(view->NormKeys()),
+        lineHeight_(view->control<QLabel>("pHauteur")->text().toFloat() / 100.0f) {}
+
+  // The two drawings of the slots' current images.
+  void Draw() {
+    std::array<uint16_t, 4> images{};
+    for (int slot = 1; slot <= 4; ++slot)
+      images[slot - 1] = static_cast<uint16_t>(model_->Slot(slot).CouplingIndex);
+    // VDDrawMultiCG leaves the grid, the reference axes and the image's axes off after
+    // its first path (they are drawn once); the view sets them again before each of its
+    // drawings, and so must the floor to draw the same picture.
+    VDSetOutilsDraw(LibrarySwitches::LastTools().value_or(0), lineHeight_, "", "");
+    if (const auto axes = LibrarySwitches::Last(kOptAxes)) VDConfig(kOptAxes, *axes);
+    const TMesureSlot& s = model_->Slot(model_->CurrentSlot);
+    VDInitDraw(box_, 0, 0, static_cast<uint16_t>(box_->height()), static_cast<uint16_t>(box_->width()));
+    VDDrawMultiCG(images.data(), colours_.data(), tools_.data(), norms_.data(), s.AcqKey,
+                  static_cast<uint16_t>(zoom_.offsetX), static_cast<uint16_t>(zoom_.offsetY),
+                  zoom_.factor, base_, kOutputWindow);
+    if (feet_) VDDraw(s.AcqKey, static_cast<uint16_t>(s.CurrentImage), 0, s.DisplayMode);
+  }
+
+ private:
+  static constexpr uint16_t kOptAxes = 17;  // the image's axes
+
+  TMesures* model_;
+  platform::PaintBox* box_;
+  uint8_t base_;
+  bool feet_;
+  footprint::Zoom zoom_;
+  std::array<int32_t, 4> colours_, tools_, norms_;
+  float lineHeight_;
+};
+
 void LibraryDrawings(benchmark::State& state, TMesures* model, TfmAnaKelmo* view) {
   model->RefreshView(kViewAnalysis);
-  auto* box = view->control<platform::PaintBox>("pbDessin2");
-  const auto base = static_cast<uint8_t>(view->control<QComboBox>("cbBaseAna")->currentIndex());
-  const bool feet = view->control<QCheckBox>("cbPied")->isChecked();
-  const footprint::Zoom zoom = footprint::MainZoom();
-  const std::array<int32_t, 4> colours = view->PathColours(), tools = view->ToolColours(),
-                               norms = view->NormKeys();
-  std::array<uint16_t, 4> images{};
+  LibraryFloor floor(model, view);
   for (auto _ : state) {
-    for (int slot = 1; slot <= 4; ++slot) {
-      model->NextImage(slot);
-      images[slot - 1] = static_cast<uint16_t>(model->Slot(slot).CouplingIndex);
-    }
-    const TMesureSlot& s = model->Slot(model->CurrentSlot);
-    VDInitDraw(box, 0, 0, static_cast<uint16_t>(box->height()), static_cast<uint16_t>(box->width()));
-    VDDrawMultiCG(images.data(), colours.data(), tools.data(), norms.data(), s.AcqKey,
-                  static_cast<uint16_t>(zoom.offsetX), static_cast<uint16_t>(zoom.offsetY),
-                  zoom.factor, base, kOutputWindow);
-    if (feet) VDDraw(s.AcqKey, static_cast<uint16_t>(s.CurrentImage), 0, s.DisplayMode);
+    for (int slot = 1; slot <= 4; ++slot) model->NextImage(slot);
+    floor.Draw();
   }
 }
 
 TEST_P(PostureStep, AgainstTheLibraryDrawingsAlone) {
   ShowFourSlots();
   if (HasFatalFailure()) return;
+  // The floor draws the very picture the step draws.
+  model_->RefreshView(kViewAnalysis);
+  auto* box = kelmo_->control<platform::PaintBox>("pbDessin2");
+  const QImage stepPicture = std::as_const(*box).image().copy();
+  box->image().fill(Qt::black);
+  LibraryFloor(model_.get(), kelmo_).Draw();
+  ASSERT_TRUE(std::as_const(*box).image() == stepPicture);
+
   benchmark::RegisterBenchmark("animation_step", AnimationStep, model_.get(), kelmo_)
       ->Unit(benchmark::kMillisecond)
       ->Repetitions(kRepetitions)
@@ -88,9 +129,12 @@ TEST_P(PostureStep, AgainstTheLibraryDrawingsAlone) {
       ->Unit(benchmark::kMillisecond)
       ->Repetitions(kRepetitions)
       ->MinTime(0.5);
-  int argc = 1;
+  // The step's and the floor's repetitions take turns, so that the machine's state during
+  // the run (its load, the first second's slower repetitions) weighs on both alike.
+  int argc = 2;
   char name[] = "vard99_posture_step_bench";
-  char* argv[] = {name, nullptr};
+  char interleave[] = "--benchmark_enable_random_interleaving=true";
+  char* argv[] = {name, interleave, nullptr};
   bench::Times times;
   ASSERT_TRUE(bench::RunAll(&argc, argv, &times));
   bench::PrintRatio(times, "animation_step/median", "library_drawings/median",

@@ -9,8 +9,10 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QImage>
 #include <QPushButton>
 #include <cstdio>
+#include <utility>
 
 #include "footprint/tests/footprint_fixture.h"
 #include "ratio_reporter.h"
@@ -53,24 +55,42 @@ void AnimationStep(benchmark::State& state, TMesures* model, TfmAnaDyn* page) {
   }
 }
 
-// The floor: the library's drawing of each foot's image into its own box.
-void TwoDraws(benchmark::State& state, TMesures* model, TfmAnaDyn* page) {
+// The floor: the library's drawing of each foot's current image into its own box.
+void DrawBothFeet(TMesures* model, TfmAnaDyn* page) {
   auto* left = page->control<platform::PaintBox>("pbDessin3");
   auto* right = page->control<platform::PaintBox>("pbDessin4");
+  for (auto [box, slot] : {std::pair{left, kLeftSlot}, std::pair{right, kLeftSlot + 1}}) {
+    const TMesureSlot& s = model->Slot(slot);
+    VDInitDraw(box, 0, 0, static_cast<uint16_t>(box->height()), static_cast<uint16_t>(box->width()));
+    VDDraw(s.AcqKey, static_cast<uint16_t>(s.CurrentImage), s.Foot, s.DisplayMode);
+  }
+}
+
+void TwoDraws(benchmark::State& state, TMesures* model, TfmAnaDyn* page) {
   for (auto _ : state) {
     model->NextImage(kLeftSlot);
-    for (auto [box, slot] : {std::pair{left, kLeftSlot}, std::pair{right, kLeftSlot + 1}}) {
-      const TMesureSlot& s = model->Slot(slot);
-      VDInitDraw(box, 0, 0, static_cast<uint16_t>(box->height()),
-                 static_cast<uint16_t>(box->width()));
-      VDDraw(s.AcqKey, static_cast<uint16_t>(s.CurrentImage), s.Foot, s.DisplayMode);
-    }
+    DrawBothFeet(model, page);
   }
+}
+
+// The pictures of both boxes.
+std::pair<QImage, QImage> Pictures(TfmAnaDyn* page) {
+  return {std::as_const(*page->control<platform::PaintBox>("pbDessin3")).image().copy(),
+          std::as_const(*page->control<platform::PaintBox>("pbDessin4")).image().copy()};
 }
 
 TEST_P(TwoFeetStep, AgainstTwoLibraryDrawings) {
   ShowPair();
   if (HasFatalFailure()) return;
+  // The floor draws the very pictures the step draws.
+  for (int image = 0; image < 3; ++image) model_->NextImage(kLeftSlot);
+  model_->RefreshView(kViewAnalysis);
+  const auto stepPictures = Pictures(dyn_);
+  for (const char* name : {"pbDessin3", "pbDessin4"})
+    dyn_->control<platform::PaintBox>(name)->image().fill(Qt::black);
+  DrawBothFeet(model_.get(), dyn_);
+  ASSERT_TRUE(Pictures(dyn_) == stepPictures);
+
   benchmark::RegisterBenchmark("animation_step", AnimationStep, model_.get(), dyn_)
       ->Unit(benchmark::kMillisecond)
       ->MinTime(2.0);
