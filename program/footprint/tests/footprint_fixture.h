@@ -35,6 +35,12 @@ inline void Mouse(QWidget* widget, QEvent::Type type, QPoint point) {
 // The main window's controls that the footprint views read and set.
 class AnalysisControls : public QWidget {
   Q_OBJECT
+  // Read and set by name by the views, declared as the main window declares them.
+  Q_PROPERTY(short ZoomOffsetX MEMBER ZoomOffsetX)
+  Q_PROPERTY(short ZoomOffsetY MEMBER ZoomOffsetY)
+  Q_PROPERTY(float ZoomFactor MEMBER ZoomFactor)
+  Q_PROPERTY(bool Closing MEMBER Closing)
+  Q_PROPERTY(bool CtrlHeld MEMBER CtrlHeld)
 
  public:
   AnalysisControls() {
@@ -69,6 +75,11 @@ class AnalysisControls : public QWidget {
   }
   Q_INVOKABLE void ShowCurrentMeasure() { ++shows; }
   int shows = 0;
+  short ZoomOffsetX = 0;
+  short ZoomOffsetY = 0;
+  float ZoomFactor = 1.0f;
+  bool Closing = false;
+  bool CtrlHeld = false;
 
  private:
   template <typename Control>
