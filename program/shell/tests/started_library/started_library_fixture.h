@@ -83,12 +83,14 @@ class StartedLibraryTest : public ProgramDbTest {
   }
   // A coupled recording of one second at 10 samples a second, situation eyes closed.
   // On a loaded machine the validation can come before the simulated posture plate's
-  // first frame, which records nothing (-5); the recording is then made again.
+  // first frame, which records nothing (-5); the recording is then made again, each time
+  // validating later.
   int32_t RecordCoupled() {
     int32_t key = -5;
-    for (int attempt = 0; attempt < 3 && key == -5; ++attempt)
+    for (int attempt = 0, wait = kValidateEveryMs; attempt < 4 && key == -5; ++attempt, wait *= 3)
       key = WhileValidating(
-          [] { return VDCreateCouplage(1000, 10, "ROMBERG", "1000000", 1, 40, 0, 70, false); });
+          [] { return VDCreateCouplage(1000, 10, "ROMBERG", "1000000", 1, 40, 0, 70, false); },
+          wait);
     return key;
   }
 
@@ -145,13 +147,13 @@ class StartedLibraryTest : public ProgramDbTest {
   void WriteLibrarySettings(const std::string& settings) {
     std::ofstream(platform::homeFolder() / "Vardbox.ini", std::ios::binary) << settings;
   }
-  // Runs a recording while the host keeps pressing its validate button (a press before
-  // the preview runs is not kept by the library).
+  // Runs a recording while the host keeps pressing its validate button every `everyMs`
+  // (a press before the preview runs is not kept by the library).
   template <typename Recording>
-  int32_t WhileValidating(Recording record) {
+  int32_t WhileValidating(Recording record, int everyMs = kValidateEveryMs) {
     QTimer validate;
     QObject::connect(&validate, &QTimer::timeout, [] { VDValidate(); });
-    validate.start(kValidateEveryMs);
+    validate.start(everyMs);
     return record();
   }
 
