@@ -20,10 +20,8 @@ std::vector<float> AsSingles(const TStream& bytes) {
 
 }  // namespace
 
-TPostureInput PostureInputFrom(const TAcqui& acqui) {
+TPostureInput PostureHeaderFrom(const TAcqui& acqui) {
   TPostureInput input;
-  input.Samples = AsSingles(acqui.Samples);
-  input.FilteredSamples = AsSingles(acqui.FilteredSamples);
   input.PairsPerFrame = PairsPerFrame;
   input.PostureSampleOffset = PostureSampleOffset;
   input.IdAcq = acqui.IdAcq;
@@ -37,6 +35,18 @@ TPostureInput PostureInputFrom(const TAcqui& acqui) {
   input.SpectrumKind = acqui.SpectrumKind;
   input.SpectrumWindow = acqui.SpectrumWindow;
   input.Plate = acqui.Plate.Grid();
+  input.LengthFactor = Units.LengthFactor;
+  input.SurfaceFactor = Units.SurfaceFactor;
+  input.CgHeightRatio = CgHeightRatio;
+  input.ForceCentreRatio = ForceCentreRatio;
+  input.MalleolarAxisRatio = MalleolarAxisRatio;
+  return input;
+}
+
+TPostureInput PostureInputFrom(const TAcqui& acqui) {
+  TPostureInput input = PostureHeaderFrom(acqui);
+  input.Samples = AsSingles(acqui.Samples);
+  input.FilteredSamples = AsSingles(acqui.FilteredSamples);
   // The whole-image centre of each recorded image; the maximum images do not count.
   const std::size_t images = std::min<std::size_t>(acqui.NbImages, acqui.Results.size());
   input.ImageCentres.reserve(images);
@@ -44,11 +54,6 @@ TPostureInput PostureInputFrom(const TAcqui& acqui) {
     const TResultPoint& centre = acqui.Results[i].Centre;
     input.ImageCentres.push_back({centre.Valid, centre.X, centre.Y});
   }
-  input.LengthFactor = Units.LengthFactor;
-  input.SurfaceFactor = Units.SurfaceFactor;
-  input.CgHeightRatio = CgHeightRatio;
-  input.ForceCentreRatio = ForceCentreRatio;
-  input.MalleolarAxisRatio = MalleolarAxisRatio;
   return input;
 }
 

@@ -12,4 +12,8 @@ class TAcqui;
 // [POSTURO] ratios.
 TPostureInput PostureInputFrom(const TAcqui& acqui);
 
+// The same without the work copies and the image centres: what the reference centre
+// (TResultPosturo::SetCentreBase) reads, asked again at every drawing.
+TPostureInput PostureHeaderFrom(const TAcqui& acqui);
+
 }  // namespace vardbox

@@ -21,7 +21,7 @@ namespace {
 // Reference offset, pan, zoom and centre base of the next stabilogram.
 void SetStabilogramView(TAcqui& acqui, uint16_t offsetX, uint16_t offsetY, float zoom,
                         uint8_t centreBase) {
-  const TPostureInput input = PostureInputFrom(acqui);
+  const TPostureInput input = PostureHeaderFrom(acqui);
   TResultPosturo results(input);
   results.SetCentreBase(centreBase);
   acqui.RefOffsetY = results.BaseOffset;

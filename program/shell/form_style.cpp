@@ -47,7 +47,12 @@ void SetColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour) 
 }
 
 void RemoveBorder(QWidget* widget) {
-  if (auto* line = qobject_cast<QLineEdit*>(widget)) line->setFrame(false);
+  if (auto* line = qobject_cast<QLineEdit*>(widget)) {
+    line->setFrame(false);
+    // Without its frame the field fills its whole rectangle: a new text repaints the
+    // field alone, not the panels behind it (results rewritten at every animation step).
+    line->setAttribute(Qt::WA_OpaquePaintEvent);
+  }
   if (auto* frame = qobject_cast<QFrame*>(widget)) frame->setFrameShape(QFrame::NoFrame);
 }
 

@@ -4,7 +4,9 @@
 
 #include <QCheckBox>
 #include <QFrame>
+#include <QCoreApplication>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
@@ -91,6 +93,46 @@ TEST(FormStyle, ControlsAreRestyledByTheirExactClass) {
   EXPECT_EQ(panel->palette().color(QPalette::Window), QColor(47, 82, 122));
   EXPECT_EQ(panel->frameShape(), QFrame::NoFrame) << "no outer bevel";
   EXPECT_EQ(untagged->palette().color(QPalette::Window), untaggedColour);
+}
+
+// A restyled field covers its whole rectangle, so a new text repaints the field only:
+// the result fields are rewritten at every animation step.
+TEST(FormStyle, RestyledFieldRepaintsAloneOverItsPanel) {
+  platform::testing::qtApp();
+  QWidget form;
+  form.resize(200, 60);
+  auto* panel = new QFrame(&form);
+  panel->setGeometry(0, 0, 200, 60);
+  panel->setProperty("tag", 50);
+  auto* field = new QLineEdit(panel);
+  field->setGeometry(20, 20, 80, 18);
+  field->setReadOnly(true);
+  field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  ApplyFormStyle(&form, StyledFor(0, 0));
+
+  field->setText("123.4");
+  QImage alone(field->size(), QImage::Format_RGB32);
+  alone.fill(Qt::magenta);
+  field->render(&alone, {}, {}, QWidget::DrawChildren);
+  for (int y = 0; y < alone.height(); ++y)
+    for (int x = 0; x < alone.width(); ++x)
+      ASSERT_NE(alone.pixel(x, y), QColor(Qt::magenta).rgb()) << x << "," << y;
+
+  struct PaintCount : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Paint) ++paints;
+      return false;
+    }
+  } panelPaints, fieldPaints;
+  form.show();
+  QCoreApplication::processEvents();
+  panel->installEventFilter(&panelPaints);
+  field->installEventFilter(&fieldPaints);
+  field->setText("98.7");
+  QCoreApplication::processEvents();
+  EXPECT_GE(fieldPaints.paints, 1);
+  EXPECT_EQ(panelPaints.paints, 0) << "the panel behind the field is left as it is";
 }
 
 }  // namespace
