@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
-#include <QFrame>
 #include <QCoreApplication>
+#include <QFrame>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
