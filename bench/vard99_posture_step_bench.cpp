@@ -54,8 +54,9 @@ void AnimationStep(benchmark::State& state, TMesures* model, TfmAnaKelmo* view) 
 
 // The floor: the same two library calls the step makes, with the view's own arguments
 // and settings, without the view's work around them. One refresh of the view before the
-// timing leaves the library's switches, tool flags and colours as the step sets them; the
-// base, zoom, colours and norm keys are then read from the view, and the footprint is
+// timing leaves the library's switches, tool flags and colours as the step sets them (the
+// ones the multi-path drawing turns off are set again before each drawing); the base,
+// zoom, colours and norm keys are then read from the view, and the footprint is
 // drawn only when the view draws it. The colour scale and the foot repartition stay out:
 // they are the view's work beyond the two drawings.
 class LibraryFloor {

@@ -61,7 +61,7 @@ void TAcqui::DrawFootSchema(QPainter* dc, uint16_t height, uint16_t width, float
   canvas.setPen(platform::colorFromRef(Palette.Color(kEntryText)));
   canvas.setNoBrush();
 
-  const TPostureInput input = PostureInputFrom(*this);
+  const TPostureInput input = PostureHeaderFrom(*this);
   TResultPosturo results(input);
   QPoint centre;
   for (const uint8_t base : {kBaseForceCentre, kBaseMalleolarAxis}) {
