@@ -51,6 +51,9 @@ TfmAnaDyn::TfmAnaDyn(Configuration& config, QWidget* parent)
                     ? qobject_cast<TfmAnalyse*>(footprint::AppWindow("TfmAnalyse"))
                     : nullptr);
   ApplyFormStyle(this, config_);
+  for (QLineEdit* field : {ui_->ed_Surf_Left, ui_->ed_PMax_Left, ui_->ed_PMoy_Left,
+                           ui_->ed_Surf_Right, ui_->ed_PMax_Right, ui_->ed_PMoy_Right})
+    ShowNumbersOnly(field);
 }
 
 TfmAnaDyn::~TfmAnaDyn() {

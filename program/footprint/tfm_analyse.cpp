@@ -121,6 +121,7 @@ void TfmAnalyse::FormCreate() {
     ui_->P_DataPosturo->resize(ui_->P_DataPosturo->width(),
                                ui_->P_DataPosturo->height() - (ui_->P_ParamDetail->height() - 5));
   ApplyFormStyle(this, config_);
+  for (QWidget* field : {ui_->T_SurfaceT, ui_->T_PMax, ui_->T_PMoy}) ShowNumbersOnly(field);
 }
 
 void TfmAnalyse::showEvent(QShowEvent* event) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QEvent>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -66,6 +67,37 @@ TEST(FieldWrites, AnEqualTextOrStyleLeavesTheFieldAlone) {
 
   SetFieldToolTip(&label, QStringLiteral("(1.00 > 2.00 < 3.00)"));
   EXPECT_EQ(label.toolTip(), QStringLiteral("(1.00 > 2.00 < 3.00)"));
+}
+
+// The premise of drawing number fields without shaping: with every font the form style
+// gives, values as the library formats print them look exactly as they do shaped.
+TEST(FieldWrites, NumbersLookTheSameWithoutShaping) {
+  platform::testing::qtApp();
+  const auto picture = [](const QString& family, int size, const QString& text, bool numbers) {
+    QLineEdit field;
+    field.resize(90, 20);
+    QFont font = field.font();
+    font.setFamily(family);
+    font.setPointSize(size);
+    field.setFont(font);
+    field.setFrame(false);
+    field.setReadOnly(true);
+    field.setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    if (numbers) ShowNumbersOnly(&field);
+    EXPECT_EQ(field.font().styleStrategy() & QFont::PreferNoShaping, numbers ? QFont::PreferNoShaping : 0);
+    field.setText(text);
+    return field.grab().toImage();
+  };
+  const char* const values[] = {"  125", "12.5", "-0.75", "1047", "  0", "#", "11.1", "97.4"};
+  for (const char* family : {"Arial", "Tahoma", "Verdana"}) {
+    for (int size : {9, 10}) {
+      for (const char* value : values) {
+        const QString text = QString::fromLatin1(value);
+        EXPECT_TRUE(picture(family, size, text, false) == picture(family, size, text, true))
+            << family << " " << size << " '" << value << "'";
+      }
+    }
+  }
 }
 
 }  // namespace
