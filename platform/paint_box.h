@@ -20,6 +20,10 @@ namespace platform {
 
 class PaintBox : public QWidget {
   Q_OBJECT
+  // The box's Tag, read by name ("tag") as on any control. Declared here, it is found
+  // at once rather than after every property of QWidget: the views read it at each
+  // drawing of an animation.
+  Q_PROPERTY(int tag MEMBER tag_)
 
  public:
   explicit PaintBox(QWidget* parent = nullptr);
@@ -76,6 +80,7 @@ class PaintBox : public QWidget {
   // Puts the pending changes on the screen at once.
   void showPending();
 
+  int tag_ = 0;
   QImage image_;
   quint64 stamp_ = 0;
   QRegion pending_;

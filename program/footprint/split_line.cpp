@@ -32,6 +32,15 @@ float SplitLine::Ratio(float unchanged) const {
   return h != 0 ? static_cast<float>(line->y()) / static_cast<float>(h) : unchanged;
 }
 
+float SplitLine::ShownPercent() const {
+  // The panel shows whole numbers: read them without the general number parser, which
+  // costs ten times as much and runs at every drawing of the animation.
+  const QString text = height->text();
+  bool whole = false;
+  const int percent = text.toInt(&whole);
+  return whole ? static_cast<float>(percent) : text.toFloat();
+}
+
 void SplitLine::Reset() const {
   Place(drawing->height() / 2, 50);
 }

@@ -24,6 +24,9 @@ struct SplitLine {
   void Drop(int y) const;
   // The line's top over the drawing's height; the ratio given when the drawing has none.
   float Ratio(float unchanged) const;
+  // The percentage the panel shows, as the drawings pass it to the library (0 for no
+  // number).
+  float ShownPercent() const;
   // Back in the middle with "50".
   void Reset() const;
   // The line's press, move and release and the panel's double click; true when taken.

@@ -204,7 +204,7 @@ void TfmAnalyse::Dessine(int8_t slot, bool forPrint) {
   const bool lineShown = s.Kind != 'D' && zoom.factor == 1.0f;
   ui_->pLigne->setVisible(lineShown);
   ui_->pHauteur->setVisible(lineShown);
-  LibrarySwitches::SetTools(0, ui_->pHauteur->text().toFloat() / 100.0f);
+  LibrarySwitches::SetTools(0, SplitLineOf().ShownPercent() / 100.0f);
   SetColours(forPrint);
   if (s.DisplayMode == 2) {
     VDIsoSetPc(s.IsoPc1, s.IsoPc2, s.IsoPc3);

@@ -13,6 +13,7 @@
 
 #include "footprint/main_window_link.h"
 #include "footprint/settings_swatches.h"
+#include "footprint/split_line.h"
 #include "footprint/value_format.h"
 #include "platform/paint_box.h"
 #include "posture/tfm_ana_kelmo.h"
@@ -184,7 +185,7 @@ void TfmAnaKelmo::Dessine(int slot, bool all, int output) {
         {ui_->cbPied, kFeet}, {ui_->cbNormes, kNormBox}};
     for (const auto& [box, flag] : tools)
       if (box->isChecked()) flags |= flag;
-    LibrarySwitches::SetTools(flags, ui_->pHauteur->text().toFloat() / 100.0f);
+    LibrarySwitches::SetTools(flags, SplitLineOf().ShownPercent() / 100.0f);
   }
 
   const bool print = output != kOutputWindow;

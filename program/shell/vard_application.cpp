@@ -67,7 +67,7 @@ void VardApplication::AdvanceGauge(int step) {
   if (running != nullptr && running->about_) running->about_->AdvanceGauge(step);
 }
 
-QWidget* VardApplication::Window(const std::string& name) const {
+QWidget* VardApplication::Window(std::string_view name) const {
   for (const auto& [windowName, window] : windows_) {
     if (windowName == name) return window.get();
   }

@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -51,10 +52,11 @@ class VardApplication {
   TF_Data* Data() const { return data_.get(); }
   // The norm look-up, created with the data module; nullptr before.
   TNormes* Normes() const { return normes_.get(); }
-  // A long-lived window by its class name, or nullptr.
-  QWidget* Window(const std::string& name) const;
+  // A long-lived window by its class name, or nullptr. The views ask at every animation
+  // step: the name is compared where it stands, not copied.
+  QWidget* Window(std::string_view name) const;
   template <typename Form>
-  Form* Window(const std::string& name) const {
+  Form* Window(std::string_view name) const {
     return qobject_cast<Form*>(Window(name));
   }
   // Holds a window under a class name, as the start does with each long-lived one
