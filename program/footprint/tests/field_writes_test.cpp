@@ -84,7 +84,8 @@ TEST(FieldWrites, NumbersLookTheSameWithoutShaping) {
     field.setReadOnly(true);
     field.setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     if (numbers) ShowNumbersOnly(&field);
-    EXPECT_EQ(field.font().styleStrategy() & QFont::PreferNoShaping, numbers ? QFont::PreferNoShaping : 0);
+    EXPECT_EQ(field.font().styleStrategy() & QFont::PreferNoShaping,
+              numbers ? QFont::PreferNoShaping : 0);
     field.setText(text);
     return field.grab().toImage();
   };

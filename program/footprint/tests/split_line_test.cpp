@@ -3,6 +3,7 @@
 
 #include <QLabel>
 #include <QWidget>
+#include <utility>
 
 #include "footprint/split_line.h"
 #include "platform/tests/qt_test_app.h"
@@ -15,8 +16,8 @@ TEST(SplitLine, ThePercentageShownIsReadWholeOrNot) {
   QWidget drawing, line;
   QLabel height;
   const footprint::SplitLine split{&drawing, &line, &height};
-  const std::pair<const char*, float> cases[] = {{"50", 50}, {"25", 25},   {"0", 0},    {" 7", 7},
-                                                 {"12.5", 12.5f}, {"1e2", 100}, {"", 0}, {"x", 0}};
+  const std::pair<const char*, float> cases[] = {{"50", 50},      {"25", 25},   {"0", 0}, {" 7", 7},
+                                                 {"12.5", 12.5f}, {"1e2", 100}, {"", 0},  {"x", 0}};
   for (const auto& [text, percent] : cases) {
     height.setText(QString::fromLatin1(text));
     EXPECT_FLOAT_EQ(split.ShownPercent(), percent) << "'" << text << "'";
