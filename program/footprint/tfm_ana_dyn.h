@@ -35,7 +35,7 @@ class TfmAnaDyn : public QWidget {
   TfmAnalyse* SingleView() const;
 
   Q_INVOKABLE void AfficheResultats();
-  void MajUnites();
+  Q_INVOKABLE void MajUnites();
   // Both paint boxes: the sender's Tag is added to the current slot while it draws.
   void pbDessin3Paint(platform::PaintBox* sender);
   void pbDessin3Click();

@@ -49,7 +49,7 @@ class TfmAnalyse : public QWidget {
   // The current slot into the given paint box.
   void pbDessin2Paint(platform::PaintBox* sender);
   Q_INVOKABLE void AfficheResultats();
-  void MajUnites();
+  Q_INVOKABLE void MajUnites();
   void ChoisitPied();
   // Framing by the sender's Tag (0 left, 1 up, 2 right, 3 down, 4 and 5 rotations).
   void B_MoveUpClick(QObject* sender);

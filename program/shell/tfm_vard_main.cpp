@@ -235,7 +235,8 @@ void TfmVardMain::FormShow() {
   }
   control<QLabel>("lPatKG")->setText(config_.Units.Weight);
   control<QLabel>("lPatm")->setText(config_.Units.Height);
-  measure_views::CallWindow("TfmAnaKelmo", "MajUnites");
+  for (const char* view : {"TfmAnalyse", "TfmAnaKelmo", "TfmGraph", "TfmAnaDyn"})
+    measure_views::CallWindow(view, "MajUnites");
   for (const char* name : kAcquisitionControls)
     control<QWidget>(name)->setEnabled(config_.AcquisitionsEnabled);
   const bool portSet =

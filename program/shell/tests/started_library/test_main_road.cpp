@@ -8,7 +8,10 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QImageReader>
+#include <QLabel>
 #include <QMenu>
+#include <array>
+#include <utility>
 
 #include "platform/paint_box.h"
 #include "shell/tests/started_library/main_road_fixture.h"
@@ -62,6 +65,19 @@ TEST_P(MainRoad, ANewPatientsStaticIsShownSavedAndCopied) {
   RecordStatic();
   ASSERT_EQ(count("Examen"), 1);
   ExpectTheFootprintShownSavedAndCopied(std::stoll(texts("SELECT \"PK_PAT\" FROM \"Patient\"")[0]));
+}
+
+TEST_P(MainRoad, TheAnalysisViewsShowTheUnitsOnceTheMainWindowIsShown) {
+  ASSERT_FALSE(config_.Units.Surface.isEmpty());
+  ASSERT_FALSE(config_.Units.Pressure.isEmpty());
+  auto* dyn = app_->Window("TfmAnaDyn");
+  ASSERT_NE(dyn, nullptr);
+  const std::pair<QWidget*, std::array<const char*, 2>> views[] = {
+      {single_, {"lblSurfTotal", "lbl_T_PMax"}}, {dyn, {"lblCompSurfLeft", "lblCompPMaxRight"}}};
+  for (const auto& [view, labels] : views) {
+    EXPECT_EQ(view->findChild<QLabel*>(labels[0])->text(), config_.Units.Surface) << labels[0];
+    EXPECT_EQ(view->findChild<QLabel*>(labels[1])->text(), config_.Units.Pressure) << labels[1];
+  }
 }
 
 TEST_P(MainRoad, AnExistingPatientChosenInTheChooserTakesTheSameRoad) {
