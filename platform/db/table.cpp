@@ -1,5 +1,6 @@
 #include "platform/db/table.h"
 
+#include <QtGlobal>
 #include <algorithm>
 
 #include "platform/db/backend.h"
@@ -30,6 +31,18 @@ bool sameNoCase(std::string_view a, std::string_view b) {
 Status notOpen() {
   return {ErrorCode::NotOpen, "the table is not open"};
 }
+
+// Counts the listeners being told of a change, for as long as they run.
+class Telling {
+ public:
+  explicit Telling(int& depth) : depth_(depth) { ++depth_; }
+  ~Telling() { --depth_; }
+  Telling(const Telling&) = delete;
+  Telling& operator=(const Telling&) = delete;
+
+ private:
+  int& depth_;
+};
 
 }  // namespace
 
@@ -230,6 +243,7 @@ Status Table::applyOrder(std::string_view indexName, const std::vector<std::stri
 
 Status Table::setIndexName(std::string_view indexName) {
   if (!isOpen()) return note(notOpen());
+  if (notifying_ > 0) return note(changedWhileTelling());
   Status s = postIfEditing();
   if (s) s = applyOrder(indexName, nullptr);
   return s ? first() : note(s);
@@ -237,6 +251,7 @@ Status Table::setIndexName(std::string_view indexName) {
 
 Status Table::setIndexFields(const std::vector<std::string>& keyFields) {
   if (!isOpen()) return note(notOpen());
+  if (notifying_ > 0) return note(changedWhileTelling());
   Status s = postIfEditing();
   if (s) s = applyOrder({}, &keyFields);
   return s ? first() : note(s);
@@ -246,6 +261,7 @@ const std::vector<Condition>& Table::filter() const { return impl_->filter; }
 
 Status Table::setFilter(std::vector<Condition> conditions) {
   if (!isOpen()) return note(notOpen());
+  if (notifying_ > 0) return note(changedWhileTelling());
   for (Condition& c : conditions) {
     const int i = fieldIndex(c.field);
     if (i < 0) return note({ErrorCode::NoSuchField, def_.name + " has no field " + c.field});
@@ -266,6 +282,7 @@ Status Table::clearFilter() {
 
 Status Table::setRange(const std::vector<Value>& start, const std::vector<Value>& end) {
   if (!isOpen()) return note(notOpen());
+  if (notifying_ > 0) return note(changedWhileTelling());
   if (start.size() > orderFields_.size() || end.size() > orderFields_.size())
     return note({ErrorCode::BadValue, "a range has more values than the index has fields"});
   Status s = postIfEditing();
@@ -278,6 +295,7 @@ Status Table::setRange(const std::vector<Value>& start, const std::vector<Value>
 
 Status Table::cancelRange() {
   if (!isOpen()) return note(notOpen());
+  if (notifying_ > 0) return note(changedWhileTelling());
   Status s = postIfEditing();
   if (!s) return s;
   impl_->hasRange = false;
@@ -568,6 +586,7 @@ Status Table::postIfEditing() {
 
 Status Table::first() {
   if (!isOpen()) return note(notOpen());
+  if (notifying_ > 0) return note(changedWhileTelling());
   Status s = postIfEditing();
   if (!s) return s;
   s = reload(false);
@@ -577,6 +596,7 @@ Status Table::first() {
 
 Status Table::last() {
   if (!isOpen()) return note(notOpen());
+  if (notifying_ > 0) return note(changedWhileTelling());
   Status s = postIfEditing();
   if (!s) return s;
   s = Impl::loadKeys(*this);
@@ -587,6 +607,7 @@ Status Table::last() {
 
 Status Table::next() {
   if (!isOpen()) return note(notOpen());
+  if (notifying_ > 0) return note(changedWhileTelling());
   Status s = postIfEditing();
   if (!s) return s;
   if (pos_ + 1 >= static_cast<int>(keys_.size())) {
@@ -600,6 +621,7 @@ Status Table::next() {
 
 Status Table::prior() {
   if (!isOpen()) return note(notOpen());
+  if (notifying_ > 0) return note(changedWhileTelling());
   Status s = postIfEditing();
   if (!s) return s;
   if (pos_ <= 0) {
@@ -613,6 +635,7 @@ Status Table::prior() {
 
 Status Table::refresh() {
   if (!isOpen()) return note(notOpen());
+  if (notifying_ > 0) return note(changedWhileTelling());
   Status s = postIfEditing();
   if (!s) return s;
   s = reload(true);
@@ -625,6 +648,7 @@ Status Table::refresh() {
 bool Table::locate(const std::vector<std::string>& fields, const std::vector<Value>& values,
                    bool caseInsensitive, bool partialKey) {
   if (!isOpen()) return refuse(notOpen());
+  if (notifying_ > 0) return refuse(changedWhileTelling());
   if (fields.empty() || fields.size() != values.size())
     return refuse({ErrorCode::BadValue, "locate needs one value per field"});
   if (!postIfEditing()) return false;
@@ -683,6 +707,7 @@ bool Table::findKey(const std::vector<Value>& keyValues) {
 
 Status Table::findNearest(const std::vector<Value>& keyValues) {
   if (!isOpen()) return note(notOpen());
+  if (notifying_ > 0) return note(changedWhileTelling());
   if (keyValues.empty() || keyValues.size() > orderFields_.size())
     return note({ErrorCode::BadValue, "more key values than index fields"});
   Status s = postIfEditing();
@@ -739,6 +764,7 @@ Status Table::setValues(std::initializer_list<std::pair<std::string_view, Value>
 
 Status Table::edit() {
   if (!isOpen()) return note(notOpen());
+  if (notifying_ > 0) return note(changedWhileTelling());
   if (state_ == State::Edit || state_ == State::Insert) return note({});
   if (impl_->currentId.empty()) return note({ErrorCode::NoRecord, def_.name + " has no record"});
   state_ = State::Edit;
@@ -748,6 +774,7 @@ Status Table::edit() {
 
 Status Table::append() {
   if (!isOpen()) return note(notOpen());
+  if (notifying_ > 0) return note(changedWhileTelling());
   Status s = postIfEditing();
   if (!s) return s;
   state_ = State::Insert;
@@ -775,6 +802,7 @@ Status Table::insert() {
 
 Status Table::post() {
   if (!isOpen()) return note(notOpen());
+  if (notifying_ > 0) return note(changedWhileTelling());
   if (state_ == State::Browse) return note({});
   const RowIdentity& id = impl_->identity;
   Sql sql;
@@ -843,12 +871,17 @@ Status Table::postOrCancel(Status written) {
 
 void Table::cancel() {
   if (state_ != State::Edit && state_ != State::Insert) return;
+  if (notifying_ > 0) {
+    (void)note(changedWhileTelling());
+    return;
+  }
   state_ = State::Browse;
   (void)readCurrent();  // a row gone meanwhile reads as none
 }
 
 Status Table::remove() {
   if (!isOpen()) return note(notOpen());
+  if (notifying_ > 0) return note(changedWhileTelling());
   if (state_ == State::Insert) {
     cancel();
     return note({});
@@ -906,11 +939,22 @@ void Table::removeListener(int id) {
 void Table::notify(Change change, int fieldPos) {
   // A copy: a listener may remove itself or another.
   const auto listeners = listeners_;
+  const Telling telling(notifying_);
   for (const auto& l : listeners) l.second(change, fieldPos);
+}
+
+// A listener only follows the cursor: were it to post, cancel or move it, the caller that
+// began an insert would find its record gone (posted empty) at its next field write.
+Status Table::changedWhileTelling() const {
+  qWarning("%s: refused a move, post or cancel asked by a listener of the cursor",
+           def_.name.c_str());
+  return {ErrorCode::WrongState,
+          def_.name + " cannot be moved, posted or cancelled while its listeners are told of a change"};
 }
 
 Status Table::moveToRow(int row) {
   if (!isOpen()) return note(notOpen());
+  if (notifying_ > 0) return note(changedWhileTelling());
   if (row < 0 || row >= recordCount())
     return note({ErrorCode::NoRecord, def_.name + " has no row " + std::to_string(row)});
   Status s = postIfEditing();

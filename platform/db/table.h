@@ -186,7 +186,9 @@ class Table {
   const Status& lastStatus() const { return lastStatus_; }
 
   // Listeners, as data-aware controls watch their data source. Each is called after
-  // the change, on the thread that made it; it may read this cursor but not move it.
+  // the change, on the thread that made it; it may read this cursor and write fields of
+  // its buffer, but a move, edit, append, post, cancel or delete it asks is refused
+  // (WrongState): whoever began an edit or insert finds it as they left it.
   int addListener(Listener listener);  // an id for removeListener
   void removeListener(int id);
   void setBeforeDelete(BeforeDelete hook) { beforeDelete_ = std::move(hook); }
@@ -215,6 +217,7 @@ class Table {
   Status note(Status s);
   bool refuse(Status s);  // notes s; false, for the searches that answer found or not
   void notify(Change change, int fieldPos = -1);
+  Status changedWhileTelling() const;
   Status deleteCurrent(const std::vector<Value>& id);
 
   Database& db_;
@@ -236,6 +239,7 @@ class Table {
   std::vector<std::pair<int, Listener>> listeners_;
   int nextListenerId_ = 1;
   bool rowsChanged_ = false;  // keys_ differ from what the listeners were last told
+  int notifying_ = 0;         // listeners being told of a change; they may not move it
   BeforeDelete beforeDelete_;
   static const Value kNull;
 };

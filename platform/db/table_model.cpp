@@ -164,28 +164,42 @@ bool TableModel::setData(const QModelIndex& index, const QVariant& value, int ro
   const int row = index.row();
   if (isBlankRow(row)) {
     if (!table_.append()) return false;
+    ownsEdit_ = true;
   } else if (row != pendingRow()) {
     const bool onRow = table_.state() == Table::State::Edit && table_.recNo() == row;
     if (!onRow) {
+      // Someone else's edit or insert is theirs to post or cancel: not moved away from.
+      if (table_.state() != Table::State::Browse && !ownsEdit_) return false;
       const bool elsewhere = table_.state() == Table::State::Insert || table_.recNo() != row;
       if (elsewhere && !table_.moveToRow(row)) return false;
       if (!table_.edit()) return false;
+      ownsEdit_ = true;
     }
   }
   return table_.field(field).setValue(fromVariant(value)).ok();
 }
 
+// The views call submit() and revert() whenever their current row moves or an editor
+// closes; only an edit this model began is theirs to end.
 bool TableModel::submit() {
   const auto state = table_.state();
-  if (state != Table::State::Edit && state != Table::State::Insert) return true;
-  return table_.post().ok();
+  if (state != Table::State::Edit && state != Table::State::Insert) ownsEdit_ = false;
+  if (!ownsEdit_) return true;
+  // A refused post leaves the edit open, and still the model's to revert.
+  if (!table_.post().ok()) return false;
+  ownsEdit_ = false;
+  return true;
 }
 
 void TableModel::revert() {
+  if (!ownsEdit_) return;
+  ownsEdit_ = false;
   table_.cancel();
 }
 
 void TableModel::onChange(Table::Change change, int fieldPos) {
+  if (table_.state() == Table::State::Browse || table_.state() == Table::State::Inactive)
+    ownsEdit_ = false;
   if (change == Table::Change::Rows) {
     rowsReread();
     return;

@@ -1,8 +1,10 @@
 // A table cursor seen by Qt's views: grids (QTableView) and edit boxes bound through a
 // QDataWidgetMapper. Rows are read in pages as the view asks for them, never the whole
 // set at once. Edits go to the cursor: setData() puts it in the edit state on that row
-// (moving there posts a pending edit first, as any move does), submit() posts and
-// revert() cancels, so the cursor's sequences keep their meaning. Whatever moves or
+// (moving there posts a pending edit of its own first, as any move does), submit() posts
+// and revert() cancels what the model itself began; an edit or insert begun through the
+// cursor belongs to its caller, who posts or cancels it, so the cursor's sequences keep
+// their meaning. Whatever moves or
 // changes the cursor elsewhere shows in the views through its listener.
 #pragma once
 
@@ -66,6 +68,7 @@ class TableModel : public QAbstractTableModel {
   std::vector<std::string> columnNames_;  // as set; empty: every field
   std::vector<int> columns_;              // their positions in the open table
   bool appendOnEdit_ = false;
+  bool ownsEdit_ = false;  // the cursor's edit or insert was begun by setData()
   int rows_ = 0;  // the row count the views were last told
   mutable std::map<int, std::vector<std::vector<Value>>> pages_;
   mutable std::vector<int> pageOrder_;  // oldest first, to forget pages beyond a few

@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <list>
 
 #include "platform/tests/db_sample_tables.h"
@@ -97,6 +98,61 @@ TEST_P(DbListenerTest, MovesEditsAndNewRowsAreToldToTheTableAndItsDetails) {
   ASSERT_OK(items().edit());
   items().cancel();
   EXPECT_THAT(itemLog, ElementsAre("Record"));
+}
+
+// A listener follows the cursor; were it to post, cancel or move it, the caller that
+// began an insert would find its record gone (stored empty) at its next field write.
+TEST_P(DbListenerTest, AListenerCannotPostCancelOrMoveTheCursorItHears) {
+  struct Attempt {
+    const char* what;
+    std::function<bool(Table&)> run;  // true when the cursor let it happen
+  };
+  const std::vector<Attempt> attempts = {
+      {"post", [](Table& t) { return t.post().ok(); }},
+      {"cancel",
+       [](Table& t) {
+         t.cancel();
+         return t.state() != Table::State::Insert;
+       }},
+      {"next", [](Table& t) { return t.next().ok(); }},
+      {"first", [](Table& t) { return t.first().ok(); }},
+      {"moveToRow", [](Table& t) { return t.moveToRow(0).ok(); }},
+      {"refresh", [](Table& t) { return t.refresh().ok(); }},
+      {"locate", [](Table& t) { return t.locate("Name", Value("ann")); }},
+      {"append", [](Table& t) { return t.append().ok(); }},
+  };
+  for (const Attempt& attempt : attempts) {
+    SCOPED_TRACE(attempt.what);
+    ASSERT_OK(items().last());
+    const int64_t before = count("Item");
+    std::vector<bool> allowed;
+    std::vector<ErrorCode> codes;
+    const int id = items().addListener([&](Table::Change c, int) {
+      if (c == Table::Change::Field) return;
+      allowed.push_back(attempt.run(items()));
+      codes.push_back(items().lastStatus().code());
+    });
+    ASSERT_OK(items().append());
+    // The insert survived its listeners: the caller writes and posts it whole.
+    EXPECT_EQ(items().state(), Table::State::Insert);
+    ASSERT_OK(items().field("Name").setString("dan"));
+    ASSERT_OK(items().field("Code").setString(std::string("D") + attempt.what));
+    items().removeListener(id);
+    ASSERT_OK(items().post());
+    EXPECT_EQ(count("Item"), before + 1);
+    EXPECT_EQ(items().value("Name").asString(), "dan");
+    EXPECT_THAT(allowed, ::testing::Each(false));
+    EXPECT_THAT(codes, ::testing::Each(ErrorCode::WrongState));
+  }
+  // Writing the record's fields stays open to a listener.
+  const int id = items().addListener([&](Table::Change c, int) {
+    if (c == Table::Change::Record && items().state() == Table::State::Insert)
+      EXPECT_OK(items().field("Qty").setInt(7));
+  });
+  ASSERT_OK(items().append());
+  items().removeListener(id);
+  EXPECT_EQ(items().value("Qty").asInt(), 7);
+  items().cancel();
 }
 
 TEST_P(DbListenerTest, ARemovedListenerHearsNothingMore) {

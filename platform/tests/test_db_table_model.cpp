@@ -173,6 +173,51 @@ TEST_P(DbTableModelTest, TheBlankRowOfAnEmptySetStaysBlankWithoutAnEdit) {
   EXPECT_EQ(model.rowCount(), 1);
 }
 
+// A grid follows the cursor while its caller inserts and edits: the view moving its
+// current row (which submits and reverts the model) leaves the caller's record alone.
+TEST_P(DbTableModelTest, AGridFollowingTheCursorLeavesTheCallersEditsToTheCaller) {
+  TableModel& model = openModel();
+  addItem(items(), "A", "ann", 1);
+  addItem(items(), "B", "bob", 2);
+  QTableView grid;
+  grid.setModel(&model);
+  // As the chooser does: the grid's current row goes where the cursor goes.
+  const int id = items().addListener([&](Table::Change, int) {
+    const int row = items().state() == Table::State::Insert ? model.rowCount() - 1
+                                                            : items().recNo();
+    if (row >= 0 && row < model.rowCount() && grid.currentIndex().row() != row)
+      grid.setCurrentIndex(model.index(row, 0));
+  });
+  ASSERT_OK(items().first());
+  const std::pair<const char*, const char*> added[] = {{"C", "cid"}, {"D", "dan"}};
+  for (const auto& [code, name] : added) {
+    ASSERT_OK(items().append());
+    ASSERT_EQ(items().state(), Table::State::Insert);
+    ASSERT_OK(items().field("Code").setString(code));
+    ASSERT_OK(items().field("Name").setString(name));
+    ASSERT_OK(items().post());
+  }
+  EXPECT_EQ(items().recordCount(), 4);
+  EXPECT_EQ(stored("C", "Name"), "cid");
+  EXPECT_EQ(stored("D", "Name"), "dan");
+  // An edit begun through the cursor is neither posted nor cancelled by the views.
+  ASSERT_OK(items().first());
+  ASSERT_OK(items().edit());
+  ASSERT_OK(items().field("Qty").setInt(9));
+  EXPECT_TRUE(model.submit());
+  model.revert();
+  grid.setCurrentIndex(model.index(1, 0));
+  EXPECT_EQ(items().state(), Table::State::Edit);
+  EXPECT_EQ(items().value("Qty").asInt(), 9);
+  EXPECT_EQ(stored("A", "Qty"), "1");
+  // Nor does an edit typed into another row of the grid take the caller's row away.
+  EXPECT_FALSE(model.setData(model.index(2, 2), 5));
+  EXPECT_EQ(items().state(), Table::State::Edit);
+  ASSERT_OK(items().post());
+  EXPECT_EQ(stored("A", "Qty"), "9");
+  items().removeListener(id);
+}
+
 INSTANTIATE_ON_BOTH_ENGINES(DbTableModelTest);
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "records/record_fields.h"
 #include "records/tfm_examen.h"
 #include "shell/configuration.h"
+#include "shell/database_failure.h"
 #include "shell/number_text.h"
 #include "shell/plate_family.h"
 #include "shell/small_dialog_texts.h"
@@ -95,7 +96,7 @@ void TfmExamen::NouvelExamen() {
     data_.tBilan.cancel();
     exam.cancel();
     patient.cancel();
-    Fail(QString::fromStdString(s.message()));
+    Fail(QString::fromStdString(LoggedFailure(kExamNotCreated, s)));
     return;
   }
   if (TfmVardMain* main = MainWindow()) {
@@ -117,7 +118,7 @@ void TfmExamen::ModifieExamen() {
   if (!s) {
     data_.tBilan.cancel();
     exam.cancel();
-    Fail(QString::fromStdString(s.message()));
+    Fail(QString::fromStdString(LoggedFailure(kExamNotSaved, s)));
     return;
   }
   if (TfmVardMain* main = MainWindow()) main->SetEditMode(true, CurrentView());
@@ -181,7 +182,7 @@ bool TfmExamen::ValideExamen(bool isNew) {
   if (s && Editing(data_.tBilan)) s = data_.tBilan.post();
   if (s) s = exam.post();
   if (!s) {
-    Fail(QString::fromStdString(s.message()));
+    Fail(QString::fromStdString(LoggedFailure(kExamNotSaved, s)));
     return false;
   }
   TfmVardMain* main = MainWindow();
@@ -214,7 +215,7 @@ void TfmExamen::NewExamOnAcquisitionPage() {
   for (const char* field : {"POIDS", "TAILLE", "POINTURE", "CLASSE"})
     if (written) written = patient.setValue(field, data_.tExa.value(field));
   if (const db::Status s = patient.postOrCancel(written); !s)
-    Fail(QString::fromStdString(s.message()));
+    Fail(QString::fromStdString(LoggedFailure(kExamNotSaved, s)));
 }
 
 void TfmExamen::PropagateToAcquisitions(double weight) {
@@ -265,7 +266,8 @@ void TfmExamen::AnnuleExamen(bool isNew) {
   exam.cancel();
   // The new examination was posted at once: it goes with what hangs on it.
   if (isNew && !exam.isEmpty()) {
-    if (const db::Status s = exam.remove(); !s) Fail(QString::fromStdString(s.message()));
+    if (const db::Status s = exam.remove(); !s)
+      Fail(QString::fromStdString(LoggedFailure(kExamNotDeleted, s)));
   }
   data_.tPat.cancel();
   ShowStoredName("T_Pres", data_.tPres, "PK_PRE", "FK_PRE");

@@ -9,6 +9,7 @@
 #include "platform/db/table.h"
 #include "platform/prompt.h"
 #include "records/tfm_examen.h"
+#include "shell/database_failure.h"
 #include "shell/table_texts.h"
 #include "shell/tf_confirm.h"
 #include "shell/tf_data.h"
@@ -49,7 +50,7 @@ bool AppendNamed(db::Table& table, const char* tableName, QComboBox& list,
   for (const auto& [field, name] : names)
     if (written) written = table.setValue(field, db::Value(name.toStdString()));
   if (const db::Status s = table.postOrCancel(written); !s) {
-    platform::showMessage(s.message());
+    platform::showMessage(LoggedFailure(kListNotSaved, s));
     return false;
   }
   FillComboWithNames(list, table, tableName);
@@ -75,7 +76,7 @@ void TfmExamen::T_PresExit() {
       const QString firstName = box->ed2emeChamp()->text();
       // Without its index the search could miss the name and store it twice.
       if (const db::Status s = pres.setIndexName("Prescripteur existant"); !s) {
-        platform::showMessage(s.message());
+        platform::showMessage(LoggedFailure(kListNotSaved, s));
       } else if (pres.findKey(
                      {db::Value(name.toStdString()), db::Value(firstName.toStdString())})) {
         platform::showMessage(Tr("Référence existante !").toStdString());

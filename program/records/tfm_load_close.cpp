@@ -10,6 +10,7 @@
 #include "platform/prompt.h"
 #include "records/tfm_load.h"
 #include "shell/configuration.h"
+#include "shell/database_failure.h"
 #include "shell/library_switches.h"
 #include "shell/t_mesures.h"
 #include "shell/tf_data.h"
@@ -158,7 +159,7 @@ void TfmLoad::btnDeleteClick() {
     setEnabled(true);
     // Unless the examination's rows could be read, nothing is deleted.
     if (!s) {
-      platform::showMessage(s.message());
+      platform::showMessage(LoggedFailure(kRecordNotDeleted, s));
       return;
     }
     if (outside) {

@@ -9,6 +9,7 @@
 #include "reports/report_texts.h"
 #include "reports/tf_print.h"
 #include "shell/configuration.h"
+#include "shell/database_failure.h"
 #include "shell/tf_data.h"
 
 namespace vard99 {
@@ -27,7 +28,7 @@ void TF_Print::PrintPatientList(TF_Data& data, const QImage& logo, QWidget* owne
   platform::db::Status s = tPat.open("Patient", "Patient_Existant");
   if (s && !data.tPat.filter().empty()) s = tPat.setFilter(data.tPat.filter());
   if (!s) {
-    platform::showMessage(s.message(), config_.ApplicationTitle.toStdString(),
+    platform::showMessage(LoggedFailure(kDatabaseNotRead, s), config_.ApplicationTitle.toStdString(),
                           platform::PromptIcon::Error);
     return;
   }

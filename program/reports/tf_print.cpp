@@ -9,6 +9,7 @@
 #include "reports/print_or_preview.h"
 #include "reports/tfm_input_phrase.h"
 #include "shell/configuration.h"
+#include "shell/database_failure.h"
 #include "shell/tf_data.h"
 
 namespace vard99 {
@@ -105,7 +106,7 @@ QString StoreMeasureNote(TF_Data& data, int64_t mesureKey, const QString& note,
   if (s) s = mesure.post();
   if (!s) {
     mesure.cancel();
-    platform::showMessage(s.message(), config.ApplicationTitle.toStdString(),
+    platform::showMessage(LoggedFailure(kMeasureNotSaved, s), config.ApplicationTitle.toStdString(),
                           platform::PromptIcon::Warning);
   }
   // What prints is what is stored.

@@ -6,6 +6,7 @@
 
 #include "platform/db/table.h"
 #include "platform/prompt.h"
+#include "shell/database_failure.h"
 #include "shell/number_text.h"
 #include "shell/tf_data.h"
 
@@ -18,7 +19,7 @@ namespace {
 constexpr const char* kHeightMissingText = QT_TRANSLATE_NOOP(
     "TMesures", "La TAILLE du patient est obligatoire. Merci de renseigner ce champ.");
 constexpr const char* kHeightNotStoredText =
-    QT_TRANSLATE_NOOP("TMesures", "La taille du patient n'a pas pu être enregistrée : ");
+    QT_TRANSLATE_NOOP("TMesures", "La taille du patient n'a pas pu être enregistrée !");
 
 std::string Trimmed(std::string text) {
   const auto blank = [](unsigned char c) { return std::isspace(c) != 0; };
@@ -88,8 +89,8 @@ bool TakeCoupledHeight(TF_Data& data, std::string& problem) {
   const KeepRows keep(data);
   // Without the height on the posture record every posture statistic would read zero.
   if (const db::Status stored = PostText(data.tPosturo, "Taille", height); !stored.ok()) {
-    problem = QCoreApplication::translate("TMesures", kHeightNotStoredText).toStdString() +
-              stored.message();
+    problem = LoggedFailure(
+        QCoreApplication::translate("TMesures", kHeightNotStoredText).toStdString(), stored);
     return false;
   }
   // The examination's and the patient's copies are a convenience for the next load: a

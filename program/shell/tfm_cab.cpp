@@ -1,3 +1,4 @@
+#include "shell/database_failure.h"
 #include "shell/tfm_cab.h"
 
 #include <QKeyEvent>
@@ -131,7 +132,8 @@ bool TfmCab::storeClefs() {
     return false;
   }
   if (!mapper_.submit()) {
-    platform::showMessage(model_.table().lastStatus().message(), windowTitle().toStdString(),
+    platform::showMessage(LoggedFailure(kSettingNotSaved, model_.table().lastStatus()),
+                          windowTitle().toStdString(),
                           platform::PromptIcon::Error);
     return false;
   }

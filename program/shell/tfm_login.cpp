@@ -1,3 +1,4 @@
+#include "shell/database_failure.h"
 #include "shell/tfm_login.h"
 
 #include <QDate>
@@ -189,7 +190,8 @@ bool TfmLogin::SetNewPassword(const QString& name) {
   if (!PasswordColumnHolds(data_.DB, hash)) return false;
   const auto stored = data_.DB.execute(kStorePassword, {hash, name.toStdString()});
   if (!stored.ok()) {
-    platform::showMessage(stored.message(), kNewPasswordCaption, platform::PromptIcon::Error);
+    platform::showMessage(LoggedFailure(kUserNotSaved, stored), kNewPasswordCaption,
+                          platform::PromptIcon::Error);
     return false;
   }
   if (data_.tUser.isOpen()) (void)data_.tUser.refresh();

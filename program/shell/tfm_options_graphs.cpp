@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "platform/prompt.h"
+#include "shell/database_failure.h"
 #include "shell/tf_data.h"
 #include "shell/tfm_options.h"
 #include "ui_tfm_options.h"
@@ -106,7 +107,7 @@ void TfmOptions::B_ModifClick() {
     status = stimulations.field(NameField(n)).setString(names[n - 1]);
   if (!status.ok()) {
     stimulations.cancel();
-    platform::showMessage(status.message(), {}, platform::PromptIcon::Error);
+    platform::showMessage(LoggedFailure(kSettingNotSaved, status), {}, platform::PromptIcon::Error);
     return;
   }
   SetEditingNames(true);
@@ -121,7 +122,7 @@ void TfmOptions::B_OKClick() {
   }
   if (status.ok()) status = stimulations.post();
   if (!status.ok()) {
-    platform::showMessage(status.message(), {}, platform::PromptIcon::Error);
+    platform::showMessage(LoggedFailure(kSettingNotSaved, status), {}, platform::PromptIcon::Error);
     return;
   }
   SetEditingNames(false);

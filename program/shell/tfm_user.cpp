@@ -1,3 +1,4 @@
+#include "shell/database_failure.h"
 #include "shell/tfm_user.h"
 
 #include <QApplication>
@@ -174,7 +175,7 @@ void TfmUser::B_NewClick() {
       key = users.lastInsertId();
     } else {
       users.cancel();
-      platform::showMessage(s.message(), kCaption, platform::PromptIcon::Error);
+      platform::showMessage(LoggedFailure(kUserNotSaved, s), kCaption, platform::PromptIcon::Error);
     }
   }
   BackToKeyOrder(key);
@@ -206,7 +207,7 @@ void TfmUser::B_ModClick() {
       changed_ = true;
     } else {
       users.cancel();
-      platform::showMessage(s.message(), kCaption, platform::PromptIcon::Error);
+      platform::showMessage(LoggedFailure(kUserNotSaved, s), kCaption, platform::PromptIcon::Error);
     }
   }
   BackToKeyOrder(key);
@@ -231,13 +232,14 @@ void TfmUser::B_DelClick() {
     q.close();
     QApplication::restoreOverrideCursor();
     if (!counted) {
-      platform::showMessage(counted.message(), kCaption, platform::PromptIcon::Error);
+      platform::showMessage(LoggedFailure(kDatabaseNotRead, counted), kCaption,
+                            platform::PromptIcon::Error);
     } else if (patients > 0) {
       Tell(kUserInUse);
     } else if (const db::Status s = users.remove(); s) {
       changed_ = true;
     } else {
-      platform::showMessage(s.message(), kCaption, platform::PromptIcon::Error);
+      platform::showMessage(LoggedFailure(kUserNotSaved, s), kCaption, platform::PromptIcon::Error);
     }
   }
   ShowCurrentRow();

@@ -17,6 +17,7 @@
 #include "platform/paint_box.h"
 #include "platform/prompt.h"
 #include "shell/configuration.h"
+#include "shell/database_failure.h"
 #include "shell/kostra_export.h"
 #include "shell/library_switches.h"
 #include "shell/measure_views.h"
@@ -143,7 +144,7 @@ void TfmVardMain::NewAcquisition() {
     SetAcquisitionMode(false);
     NewRecordPending = false;
     chooser_->RemotePreset = false;
-    throw std::runtime_error(opened.message());
+    throw std::runtime_error(LoggedFailure(kMeasureNotCreated, opened));
   }
   bool chosen = chooser_->RemotePreset;
   if (!chosen) chosen = chooser_->ShowModal() == QDialog::Accepted;
@@ -231,7 +232,7 @@ void TfmVardMain::StoreMeasurement(int32_t key, const std::string& note, uint16_
     config_.LastAcquisitionKey = key;
     config_.LastAcquisitionKeySet = true;
     if (const auto status = mes.postOrCancel(written); !status.ok())
-      throw std::runtime_error(status.message());
+      throw std::runtime_error(LoggedFailure(kMeasureNotSaved, status));
     if (chooser_->ChosenKind == kKindDynamic && SettingTicked("AutoRotate") &&
         config_.PlateFamily != 2 && config_.PlateFamily != 4)
       StraightenFeet(key);

@@ -6,6 +6,7 @@
 #include "platform/db/table.h"
 #include "shell/configuration.h"
 #include "shell/coupling_files.h"
+#include "shell/database_failure.h"
 #include "shell/partner_programs.h"
 #include "shell/patient_editing.h"
 #include "shell/patient_page_binding.h"
@@ -81,13 +82,13 @@ void TfmVardMain::B_DeleteClick(int tag) {
     };
     const auto removed = [this](db::Table& table) {
       const db::Status s = table.remove();
-      if (!s) ShowError(config_, s.message());
+      if (!s) ShowDatabaseFailure(config_, kRecordNotDeleted, s);
       return s.ok();
     };
     const std::string outsideTitle = kNotFromHere + config_.ApplicationTitle.toStdString();
 
     if (!scope.AllKinds()) {
-      ShowError(config_, scope.AllKinds().message());
+      ShowDatabaseFailure(config_, kRecordNotDeleted, scope.AllKinds());
     } else if (tag == kDeletePatient && HasCurrentRow(d.tPat)) {
       const int64_t patient = d.tPat.value("PK_PAT").asInt64();
       if (PatientFromOutside() && !Confirm(QString::fromUtf8(kOutsidePatientQuestion))) {
@@ -106,7 +107,7 @@ void TfmVardMain::B_DeleteClick(int tag) {
       db::Status walked = d.tMes.first();
       for (; walked && !d.tMes.eof() && !outside; walked = d.tMes.next()) outside = IsOutsideKind(d.tMes);
       if (!walked) {
-        ShowError(config_, walked.message());  // an unread measurement might be from outside
+        ShowDatabaseFailure(config_, kRecordNotDeleted, walked);  // an unread measurement might be from outside
       } else if (outside) {
         ShowMessage(config_, outsideTitle);
       } else if (loadedWith([&](const TMesureSlot& s) { return s.ExamKey == exam; })) {

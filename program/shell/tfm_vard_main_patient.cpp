@@ -16,6 +16,7 @@
 #include "platform/prompt.h"
 #include "reports/age_text.h"
 #include "shell/configuration.h"
+#include "shell/database_failure.h"
 #include "shell/date_text.h"
 #include "shell/key_combo.h"
 #include "shell/masked_edit.h"
@@ -106,14 +107,14 @@ void TfmVardMain::NewPatient() {
   if (HasCurrentRow(patients))
     SavedPatientPosition = patients.value("PK_PAT").asInt64();
   if (const db::Status s = patients.append(); !s) {
-    ShowError(config_, s.message());
+    ShowDatabaseFailure(config_, kPatientNotCreated, s);
     return;
   }
   if (const db::Status s = patients.setValues({{"DATE_PAT", db::Value(QDate::currentDate())},
                                                {"FK_USE", db::Value(int64_t{CurrentUserKey()})}});
       !s) {
     patients.cancel();
-    ShowError(config_, s.message());
+    ShowDatabaseFailure(config_, kPatientNotCreated, s);
     return;
   }
   NewRecordPending = true;
@@ -128,7 +129,7 @@ void TfmVardMain::B_ModifClick() {
     case kPagePatient: {
       if (PatientFromOutside() && !Confirm(QString::fromUtf8(kOutsidePatientQuestion))) return;
       if (const db::Status s = data_->tPat.edit(); !s) {
-        ShowError(config_, s.message());
+        ShowDatabaseFailure(config_, kPatientNotSaved, s);
         return;
       }
       SetEditMode(true, kPagePatient);
@@ -215,7 +216,7 @@ void TfmVardMain::B_ValidClick() {
   else if (written && text("FLAG") == "V")
     written = patients.setValue("FLAG", db::Value(std::string("M")));
   if (!written) {
-    ShowError(config_, written.message());
+    ShowDatabaseFailure(config_, kPatientNotSaved, written);
     return;
   }
   // 10.-11. Stored; a patient who exists already keeps the edit open.
@@ -223,7 +224,7 @@ void TfmVardMain::B_ValidClick() {
     if (s.code() == db::ErrorCode::KeyViolation)
       ShowMessage(config_, kDuplicatePatient);
     else
-      ShowError(config_, s.message());
+      ShowDatabaseFailure(config_, kPatientNotSaved, s);
     return;
   }
   SetEditMode(false, kPagePatient);
@@ -279,7 +280,7 @@ void TfmVardMain::T_ProfExit() {
       if (s) s = prof.post();
       if (!s) {
         prof.cancel();
-        ShowError(config_, s.message());
+        ShowDatabaseFailure(config_, kListNotSaved, s);
       }
       FillComboWithNames(*professions, prof, "Prof");
       professions->setCurrentText(typed);
@@ -303,7 +304,7 @@ void TfmVardMain::T_CPExit() {
   towns->setCurrentIndex(0);
   if (IsEditing(data_->tPat)) {
     if (const db::Status s = data_->tPat.setValue("VILLE", db::Value(towns->currentText().toStdString())); !s)
-      ShowError(config_, s.message());
+      ShowDatabaseFailure(config_, kPatientNotSaved, s);
   }
 }
 

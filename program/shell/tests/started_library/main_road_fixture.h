@@ -107,12 +107,13 @@ class MainRoadTest : public OptionsTest {
   }
 
   // New on the Patient page, the fields typed, validated: the examination opens.
-  void CreatePatient() {
+  void CreatePatient(const QString& name = QStringLiteral("ROUSSEAU"),
+                     const QString& firstName = QStringLiteral("Camille")) {
     main_->activatePage(kPagePatient);
     main_->Mesures()->CurrentView = kPagePatient;
     ctl("B_Pat_New")->click();
-    type("T_Nom", "ROUSSEAU");
-    type("T_Prenom", "Camille");
+    type("T_Nom", name);
+    type("T_Prenom", firstName);
     type("T_BirthDT",
          QString::fromStdString(FormatDate(QDate(1984, 6, 2), MaskDateFormat(config_.ShortDateFormat))));
     type("T_Poids", "62");

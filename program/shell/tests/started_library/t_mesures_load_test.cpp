@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "shell/app_log.h"
 #include "shell/t_mesures.h"
 #include "shell/tests/started_library/stand_in_views.h"
 #include "shell/tests/started_library/started_library_fixture.h"
@@ -351,9 +352,11 @@ TEST_P(LoadCoupled, WithoutAHeightTheLoadStops) {
 }
 
 // The library reads the height from the posture record: a height the database refuses
-// to store stops the load with the database's reason, instead of loading zero statistics.
+// to store stops the load, instead of loading zero statistics; the user reads why in
+// French, the database's own reason goes to the application log.
 TEST_P(LoadCoupled, AHeightThePostureRecordCannotKeepStopsTheLoad) {
   StartLibrary(true);
+  ResetAppLog(home_.folder());
   const MeasureRows rows = Coupled();
   Select(rows);
   if (GetParam() == platform::db::Engine::Sqlite) {
@@ -372,8 +375,8 @@ TEST_P(LoadCoupled, AHeightThePostureRecordCannotKeepStopsTheLoad) {
   EXPECT_EQ(Model().LoadSlot(2, key_), kHeightMissing);
   const std::vector<std::string> shown = home_.messages();
   ASSERT_EQ(shown.size(), 2u);
-  EXPECT_THAT(shown[1], ::testing::StartsWith("La taille du patient n'a pas pu être enregistrée : "));
-  EXPECT_THAT(shown[1], ::testing::HasSubstr("refused"));
+  EXPECT_EQ(shown[1], "La taille du patient n'a pas pu être enregistrée !");
+  EXPECT_THAT(home_.read(kAppLogName), ::testing::HasSubstr("refused"));
   EXPECT_EQ(Model().Slot(2).AcqKey, 0);
   EXPECT_EQ(Model().LoadedCount, 0);
   EXPECT_EQ(FieldOf("Posturo", "ID_Acq", PostureKey(), "Taille"), "");

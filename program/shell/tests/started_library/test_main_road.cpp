@@ -67,6 +67,35 @@ TEST_P(MainRoad, ANewPatientsStaticIsShownSavedAndCopied) {
   ExpectTheFootprintShownSavedAndCopied(std::stoll(texts("SELECT \"PK_PAT\" FROM \"Patient\"")[0]));
 }
 
+// The long-lived chooser follows the cursors while the main window inserts: every new
+// patient, examination and measurement after the first is stored whole, as the first is.
+TEST_P(MainRoad, EveryNewPatientExaminationAndStaticIsStoredWhole) {
+  const QString names[] = {"ROUSSEAU", "LEBLANC", "MARTIN"};
+  for (const QString& name : names) {
+    SCOPED_TRACE(name.toStdString());
+    CreatePatient(name, QStringLiteral("Camille"));
+    EXPECT_EQ(main().PC_PAGE()->currentIndex(), kPageExamen) << "the examination opens";
+    RecordStatic();
+    EXPECT_EQ(main().PC_PAGE()->currentIndex(), kPageAnalyse);
+  }
+  EXPECT_EQ(count("Patient"), 3);
+  EXPECT_EQ(count("Examen"), 3);
+  EXPECT_EQ(count("Mesure"), 3);
+  EXPECT_EQ(texts("SELECT \"NOM\" FROM \"Patient\" ORDER BY \"PK_PAT\""),
+            (std::vector<std::string>{"ROUSSEAU", "LEBLANC", "MARTIN"}));
+  // Each examination its patient's, each static its examination's: no empty row.
+  EXPECT_EQ(texts("SELECT COUNT(*) FROM \"Examen\" WHERE \"FK_PAT\" IS NULL OR "
+                  "\"DATE_EXA\" IS NULL")[0],
+            "0");
+  EXPECT_EQ(texts("SELECT COUNT(*) FROM \"Mesure\" WHERE \"FK_EXA\" IS NULL OR "
+                  "\"FK_DAT\" IS NULL OR \"TYPE\" <> 'S'")[0],
+            "0");
+  EXPECT_EQ(texts("SELECT COUNT(DISTINCT \"FK_PAT\") FROM \"Examen\"")[0], "3");
+  EXPECT_EQ(texts("SELECT COUNT(DISTINCT \"FK_EXA\") FROM \"Mesure\"")[0], "3");
+  for (const platform::PromptRequest& shown : responder_.asked())
+    EXPECT_NE(shown.icon, platform::PromptIcon::Error) << shown.text;
+}
+
 TEST_P(MainRoad, TheAnalysisViewsShowTheUnitsOnceTheMainWindowIsShown) {
   ASSERT_FALSE(config_.Units.Surface.isEmpty());
   ASSERT_FALSE(config_.Units.Pressure.isEmpty());
