@@ -94,6 +94,7 @@ class LayoutReader {
 
   void readReportAttributes(QXmlStreamReader& xml, Report& report) {
     report.name = xml.attributes().value(QLatin1String("name")).toString();
+    report.title = xml.attributes().value(QLatin1String("title")).toString();
     report.paper = choice(xml, "paper",
                           {{"A4", Paper::A4}, {"A3", Paper::A3}, {"Letter", Paper::Letter},
                            {"custom", Paper::Custom}},

@@ -44,7 +44,7 @@ void paintAll(QPainter& painter, QPagedPaintDevice& device, const std::vector<Pa
 void preparePrinter(QPrinter& printer, const Report& report) {
   printer.setFullPage(true);  // report margins are ours; coordinates start at the sheet's corner
   printer.setPageLayout(report.pageLayout());
-  if (printer.docName().isEmpty()) printer.setDocName(report.name);
+  if (printer.docName().isEmpty()) printer.setDocName(report.title);
 }
 
 }  // namespace
@@ -54,7 +54,7 @@ void setPrinterFactory(PrinterFactory factory) { printerFactory() = std::move(fa
 bool Report::printToPdf(const QString& path, QString* error) {
   QPdfWriter writer(path);
   writer.setPageLayout(pageLayout());
-  writer.setTitle(name);
+  writer.setTitle(title);
   writer.setCreator(QStringLiteral("Vard"));
   QPainter painter;
   if (!painter.begin(&writer)) {

@@ -53,6 +53,8 @@ class Report {
   Report& operator=(const Report&) = delete;
 
   QString name;
+  // What a reader or a print queue shows of the document; the name stays the program's.
+  QString title;
   Paper paper = Paper::A4;
   QSizeF customPaperMm;  // with Paper::Custom
   QPageLayout::Orientation orientation = QPageLayout::Portrait;

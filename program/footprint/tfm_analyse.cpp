@@ -14,6 +14,7 @@
 #include "footprint/main_window_link.h"
 #include "footprint/settings_swatches.h"
 #include "footprint/split_line.h"
+#include "footprint/value_format.h"
 #include "footprint/ui_tfm_analyse.h"
 #include "platform/paint_box.h"
 #include "shell/configuration.h"
@@ -232,8 +233,8 @@ void TfmAnalyse::Dessine(int8_t slot, bool forPrint) {
     if (s.Kind == 'P') {
       float x = 0, y = 0;
       if (VDGetCgCoord(s.AcqKey, static_cast<uint16_t>(s.CurrentImage), 0, &x, &y) > 0) {
-        SetFieldText(ui_->edCurX, QString::asprintf("%3.1f", x));
-        SetFieldText(ui_->edCurY, QString::asprintf("%3.1f", y));
+        SetFieldText(ui_->edCurX, QString::fromStdString(FormatValue("%3.1f", x)));
+        SetFieldText(ui_->edCurY, QString::fromStdString(FormatValue("%3.1f", y)));
       }
       const int lines = MainTicked("cbLine") ? 1 : 0;
       LibrarySwitches::Set(kFootLines, lines);

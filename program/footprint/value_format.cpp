@@ -38,6 +38,17 @@ std::string FormatValue(const std::string& format, double value) {
   const char* used = FixedPoint(format) ? format.c_str() : "%g";
   char text[64];
   std::snprintf(text, sizeof text, used, value);
+  return WithoutNegativeZero(text);
+}
+
+std::string WithoutNegativeZero(std::string text) {
+  const size_t minus = text.find('-');
+  if (minus == std::string::npos || text.find_first_of("123456789") != std::string::npos)
+    return text;
+  if (minus > 0)
+    text[minus] = ' ';  // the padding grows by one
+  else
+    text.erase(minus, 1);
   return text;
 }
 

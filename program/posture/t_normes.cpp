@@ -8,6 +8,7 @@
 
 #include "footprint/main_window_link.h"
 #include "platform/db/database.h"
+#include "platform/text.h"
 #include "shell/t_mesures.h"
 #include "shell/tfm_vard_main.h"
 #include "shell/vard_application.h"
@@ -149,7 +150,9 @@ bool NormBounds::Inside(float value) const {
 
 QString NormBounds::Text() const {
   if (!found) return {};
-  return QString::asprintf("(%3.2f > %3.2f < %3.2f)", min, mean, max);
+  // The system's decimal separator, as the values beside.
+  const auto shown = [](double v) { return platform::formatNumber("%3.2f", v); };
+  return QString::fromStdString("(" + shown(min) + " > " + shown(mean) + " < " + shown(max) + ")");
 }
 
 bool TNormes::InNorm(int slot, int parameter, float value) {

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTableWidget>
@@ -86,7 +87,12 @@ float ValueOf(const TMesureSlot& s, BlockValue v) {
 }
 
 QString Fixed(double value, int decimals) {
-  return QLocale().toString(value, 'f', decimals);
+  QString text = QLocale().toString(value, 'f', decimals);
+  // A value that rounds to zero shows no sign.
+  if (text.startsWith(QLocale().negativeSign()) &&
+      !text.contains(QRegularExpression(QStringLiteral("[1-9]"))))
+    text.remove(0, QLocale().negativeSign().size());
+  return text;
 }
 
 // The caption of a label of another window, or `fallback` when that window or label is

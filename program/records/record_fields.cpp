@@ -73,6 +73,8 @@ void RecordFieldDelegate::setEditorData(QWidget* editor, const QModelIndex& inde
   } else if (auto* memo = qobject_cast<QPlainTextEdit*>(editor)) {
     memo->setPlainText(value.toString());
   } else if (auto* date = qobject_cast<QDateEdit*>(editor)) {
+    // No date shows blank: the control's lowest date stands for it, never shown as a date.
+    date->setSpecialValueText(QStringLiteral(" "));
     date->setDate(value.isNull() ? date->minimumDate() : value.toDate());
   } else {
     QItemDelegate::setEditorData(editor, index);
@@ -96,7 +98,8 @@ QVariant RecordFieldDelegate::EditorValue(QWidget* editor) {
   if (auto* spin = qobject_cast<QSpinBox*>(editor)) return spin->value();
   if (auto* list = qobject_cast<QComboBox*>(editor)) return list->currentText();
   if (auto* memo = qobject_cast<QPlainTextEdit*>(editor)) return memo->toPlainText();
-  if (auto* date = qobject_cast<QDateEdit*>(editor)) return date->date();
+  if (auto* date = qobject_cast<QDateEdit*>(editor))
+    return date->date() == date->minimumDate() ? QVariant() : QVariant(date->date());
   return {};
 }
 

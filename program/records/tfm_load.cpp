@@ -387,7 +387,7 @@ void TfmLoad::dbgMesureCellClick() {
   const auto* known = std::find_if(std::begin(kKinds), std::end(kKinds),
                                    [kind](const KindText& k) { return k.kind == kind; });
   if (known == std::end(kKinds)) {
-    ui_->edTypeAcq->setText("unknow type");
+    ui_->edTypeAcq->setText(QString::fromStdString(Tr("Type inconnu")));
     return;
   }
   ui_->edTypeAcq->setText(QString::fromStdString(Tr(known->text)));

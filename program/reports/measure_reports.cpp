@@ -136,7 +136,7 @@ bool MeasureReports::PrintToPdf(const QString& name, const QString& path, QStrin
   report::Report* filled = Fill(name);
   if (!filled) {
     if (error)
-      *error = QCoreApplication::translate("TF_Print", "Aucun rapport préparé pour %1.").arg(name);
+      *error = QCoreApplication::translate("TF_Print", "Aucun rapport n'est préparé pour cette mesure.");
     return false;
   }
   return filled->printToPdf(path, error);

@@ -12,10 +12,10 @@ std::filesystem::path logFile;  // under logMutex
 
 }  // namespace
 
-void ResetAppLog(const std::filesystem::path& programFolder) {
+void OpenAppLog(const std::filesystem::path& programFolder) {
   std::lock_guard lock(logMutex);
   logFile = programFolder / kAppLogName;
-  std::ofstream(logFile, std::ios::binary | std::ios::trunc);
+  std::ofstream(logFile, std::ios::binary | std::ios::app);
 }
 
 void WriteAppLog(const std::string& text) {

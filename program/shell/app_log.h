@@ -1,5 +1,6 @@
-// The application log "_appli.log" in the program folder: emptied at each start, one
-// line per entry while the file exists.
+// The application log "_appli.log" in the program folder: kept from one start to the
+// next (the lines of the run that went wrong are what support reads), one line per
+// entry while the file exists.
 #pragma once
 
 #include <filesystem>
@@ -9,9 +10,9 @@ namespace vard99 {
 
 inline constexpr const char* kAppLogName = "_appli.log";
 
-// Creates the log empty in `programFolder`, replacing an existing one; the log's
-// place for every later WriteAppLog.
-void ResetAppLog(const std::filesystem::path& programFolder);
+// Creates the log in `programFolder` when it is missing and keeps the lines of an
+// existing one; the log's place for every later WriteAppLog.
+void OpenAppLog(const std::filesystem::path& programFolder);
 
 // Appends the text and CR LF when the log exists. Safe from any thread; a file error
 // is swallowed, since a log line must never end the program (the balance reading

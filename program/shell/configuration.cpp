@@ -158,7 +158,7 @@ void LoadConfiguration(Configuration& config, const fs::path& home) {
   config.ShortDateFormat = SystemShortDateFormat();
   ReadSettings(config);
   LoadPhaseLabels(config);
-  ResetAppLog(config.ProgramFolder);
+  OpenAppLog(config.ProgramFolder);
   if (RegisterSyncMessages(config) < 0) {
     platform::showMessage("error register Synchro Message");
   }
@@ -168,6 +168,7 @@ void InitializeConfiguration() {
   static bool done = false;
   if (done) return;
   done = true;
+  AdoptProgramLocale();
   LoadConfiguration(Config(), platform::homeFolder());
 }
 

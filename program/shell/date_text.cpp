@@ -118,8 +118,9 @@ std::optional<QDate> ParseDate(const std::string& text, const std::string& forma
 }
 
 std::string SystemShortDateFormat() {
-  // The toolkit spells months "M" and minutes "m"; a date format has no minutes.
-  std::string format = QLocale::system().dateFormat(QLocale::ShortFormat).toStdString();
+  // The toolkit spells months "M" and minutes "m"; a date format has no minutes. The
+  // default locale is the system's, or the one the program took for a system without one.
+  std::string format = QLocale().dateFormat(QLocale::ShortFormat).toStdString();
   for (char& c : format) c = char(std::tolower(static_cast<unsigned char>(c)));
   return format;
 }

@@ -70,6 +70,8 @@ void TF_About::FormCreate(Configuration& config) {
 
   const Branding branding = ChooseBranding(config.PlateFamily, config.ProgramFolder);
   config.ApplicationTitle = branding.title;
+  // Message boxes without a caption of their own show the same name.
+  QCoreApplication::setApplicationName(branding.title);
   if (!branding.found) {
     platform::showMessage(
         QCoreApplication::translate("TF_About", "Fichier de configuration absent").toStdString(),

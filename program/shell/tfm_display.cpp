@@ -1,7 +1,9 @@
 #include "shell/tfm_display.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QScreen>
+#include <QThread>
 
 #include "shell/form_style.h"
 #include "ui_tfm_display.h"
@@ -10,6 +12,9 @@ namespace vard99 {
 
 namespace {
 constexpr int kLabelHeightAlone = 42;
+// How long a new window may take to be put on the screen by the window system.
+constexpr int kMapWaitMs = 1000;
+constexpr int kMapPollMs = 5;
 }
 
 TfmDisplay::TfmDisplay(Configuration& config, QWidget* parent)
@@ -42,9 +47,16 @@ void TfmDisplay::Show(const QString& message, bool withProgress) {
     r.setHeight(kLabelHeightAlone);
     ui_->labMsg->setGeometry(r);
   }
-  // The callers go on with long work on the main thread: paint now.
-  repaint();
+  // The callers go on with long work on the main thread, where no event is handled: a
+  // paint before the window system has put the window on the screen is dropped, so
+  // wait for that, then paint.
+  const QDeadlineTimer deadline(kMapWaitMs);
   QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  while (!testAttribute(Qt::WA_Mapped) && !deadline.hasExpired()) {
+    QThread::msleep(kMapPollMs);
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  }
+  repaint();
 }
 
 }  // namespace vard99

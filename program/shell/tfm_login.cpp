@@ -202,6 +202,9 @@ void TfmLogin::done(int result) {
   if (check_ == kWrong || check_ == kExpired) {
     platform::showMessage(check_ == kWrong ? kWrongUserText : kExpiredText,
                           windowTitle().toStdString(), platform::PromptIcon::Warning);
+    // The refused password goes: the next one is typed into an empty field.
+    ui_->ePassWd->clear();
+    ui_->ePassWd->setFocus();
     return;
   }
   if (check_ == kAlreadyTold) return;

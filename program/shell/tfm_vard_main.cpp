@@ -107,7 +107,7 @@ LibraryStartOutcome JudgeLibraryStart(int result, int plateFamily) {
 TfmVardMain::TfmVardMain(Configuration& config, TF_Data* data, QWidget* parent)
     : QMainWindow(parent), config_(config), data_(data) {
   setObjectName(QStringLiteral("fmVardMain"));
-  setWindowTitle(QStringLiteral("Kelmo"));
+  setWindowTitle(config_.ApplicationTitle);
   resize(kDesignWidth, kDesignHeight);
 
   fond_ = new QFrame(this);

@@ -327,7 +327,9 @@ class TfmVardMain : public QMainWindow, public platform::MessageReceiver {
   void RestoreAcquisitionZoom();
   // Picture exports: the save dialog of pictures; false when cancelled.
   bool AskPictureFile(std::string& path);
-  // The registration of a picture or a report written into the attached folder, told.
+  // The registration of a picture or a report written into the attached folder, told:
+  // a failure only when nothing was attached; without the documents window, where the
+  // file was written.
   void AttachDocument(const std::string& name);
   // The posture drawing of every slot into "_system.bmp"; false when no file came.
   bool PostureDrawingToFile(int slot);

@@ -8,10 +8,12 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTimer>
+#include <utility>
 
 #include "platform/ini.h"
 #include "platform/paint_box.h"
 #include "platform/prompt.h"
+#include "platform/text.h"
 #include "shell/configuration.h"
 #include "shell/measure_views.h"
 #include "shell/remote_port.h"
@@ -145,9 +147,10 @@ void TfmVardMain::btLiveClick() {
 void TfmVardMain::TimerInfosTimer() {
   float weight = 0, inclination = 0, offset = 0;
   VDGetInfoAcqui(&weight, &inclination, &offset);
-  control<QLineEdit>("ePoids")->setText(QString::asprintf("%.02f", weight));
-  control<QLineEdit>("eInclinaison")->setText(QString::asprintf("%.02f", inclination));
-  control<QLineEdit>("eDeport")->setText(QString::asprintf("%.02f", offset));
+  // The system's decimal separator, as every other view.
+  for (const auto& [field, value] : {std::pair{"ePoids", weight}, std::pair{"eInclinaison", inclination},
+                                     std::pair{"eDeport", offset}})
+    control<QLineEdit>(field)->setText(QString::fromStdString(platform::formatNumber("%.2f", value)));
 }
 
 void TfmVardMain::pbDessin1Paint(platform::PaintBox& box) {

@@ -127,8 +127,8 @@ void TfmVardMain::UpdateButtons() {
     const char* texts[] = {d ? "M" : "\\/", d ? "M" : "\\/", d ? "C" : "--", d ? "C" : "--"};
     const char* marks[] = {"lM", "lM2", "lC", "lC2"};
     for (int i = 0; i < 4; ++i) control<QLabel>(marks[i])->setText(QString::fromLatin1(texts[i]));
-    control<QWidget>("cbGaitLine")->setToolTip(QString::fromUtf8(d ? "GaitLine" : "Ligne talon"));
-    control<QWidget>("cbMaxLine")->setToolTip(QString::fromUtf8(d ? "MaxLine" : "Positionneur virtuel"));
+    control<QWidget>("cbGaitLine")->setToolTip(QString::fromUtf8(d ? "Ligne de marche" : "Ligne talon"));
+    control<QWidget>("cbMaxLine")->setToolTip(QString::fromUtf8(d ? "Ligne max" : "Positionneur virtuel"));
   }
   Visible(w, {"P_VisuPosturo"}, k == 'P');
   Visible(w, {"B_Ana_Zoom"}, k == 'C' || k == 'P' || k == 'T');

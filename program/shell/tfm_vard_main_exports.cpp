@@ -39,6 +39,9 @@ constexpr const char* kPictureFilter =
     "Tout (*.jpg *.jpeg *.bmp);;JPEG Image File (*.jpg);;JPEG Image File (*.jpeg);;"
     "Bitmaps (*.bmp)";
 constexpr const char* kFailed = "Echec... ";
+// Written into the attached folder while no documents window lists it.
+constexpr const char* kAttachedDocumentsWindow = "TfmLoadDocs";
+const std::string kDocumentWritten = "Le document a été enregistré : ";
 constexpr const char* kExcelNeeded = "L'exportation nécessite qu'Excel soit installé.";
 // The shared scratch bitmaps of the current folder.
 constexpr const char* kSystemBitmap = "_system.bmp";
@@ -166,7 +169,21 @@ bool TfmVardMain::AskPictureFile(std::string& path) {
 }
 
 void TfmVardMain::AttachDocument(const std::string& name) {
-  platform::showMessage(measure_views::AddAttachedDocument(name) == 1 ? kDone : kFailed);
+  const fs::path file = config_.AttachedFolder / name;
+  std::error_code ec;
+  if (!fs::is_regular_file(file, ec)) {
+    platform::showMessage(kFailed, {}, platform::PromptIcon::Error);
+    return;
+  }
+  if (measure_views::WindowNamed(kAttachedDocumentsWindow) == nullptr) {
+    platform::showMessage(kDocumentWritten + file.string());
+    return;
+  }
+  if (measure_views::AddAttachedDocument(name) == 1) {
+    platform::showMessage(kDone);
+  } else {
+    platform::showMessage(kFailed, {}, platform::PromptIcon::Error);
+  }
 }
 
 bool TfmVardMain::PostureDrawingToFile(int slot) {
@@ -287,10 +304,9 @@ void TfmVardMain::popPrintAttachClick() {
   const std::string name = FreeAttachmentName(
       config_.AttachedFolder, chosen.prefix + ExportTimeStamp(QDateTime::currentDateTime(), config_), ".pdf");
   const fs::path file = config_.AttachedFolder / name;
-  // A report whose layout is not built here prints nothing and attaches nothing.
-  if (!app->Print()->Reports().PrintToPdf(QString::fromLatin1(chosen.report),
-                                          QString::fromStdString(file.string())))
-    return;
+  // A report whose layout is not built here writes no file: the attach then fails, told.
+  (void)app->Print()->Reports().PrintToPdf(QString::fromLatin1(chosen.report),
+                                           QString::fromStdString(file.string()));
   AttachDocument(name);
 }
 
@@ -308,7 +324,7 @@ void TfmVardMain::PopExportMatrixClipClick(QObject* sender) {
   if (VDExportMatrixDyn(config_.ExportFormat) <= 0) return;
   if (data_ != nullptr) WriteExportIni(*data_, config_, config_.ProgramFolder / "link" / "patient.ini");
   platform::showMessage(std::string(kDone) +
-                        (config_.ExportFormat == kAsciiMatrices ? " (Ascii)" : " (Decimal)"));
+                        (config_.ExportFormat == kAsciiMatrices ? " (ASCII)" : " (décimal)"));
 }
 
 void TfmVardMain::PopPaintBoxPopup() {

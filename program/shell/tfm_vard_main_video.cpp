@@ -73,7 +73,7 @@ bool WriteVideoFiles(const std::vector<VideoFile>& files, const platform::AviFor
     platform::AviWriter& w = *writer;
     const auto progress = [&] {
       bar.setValue(w.FrameCount());
-      bar.repaint();  // no event loop runs during the export
+      bar.window()->repaint();  // no event loop runs during the export: the whole window
     };
     if (!w.Start(file.name, format) || !AddRenderedFrames(w, file.frames, file.render, progress, error) ||
         !w.Finish()) {

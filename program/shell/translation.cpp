@@ -1,7 +1,10 @@
 #include "shell/translation.h"
 
 #include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
+#include <clocale>
 #include <map>
 #include <memory>
 
@@ -13,6 +16,7 @@ namespace {
 
 constexpr int kFrench = 12;
 QTranslator* installed = nullptr;
+QTranslator* toolkitInstalled = nullptr;
 std::filesystem::path testFolder;
 
 constexpr int kHighestLanguage = 31;
@@ -72,9 +76,30 @@ QString LanguageName(int language) {
   return it == KnownLanguages().end() ? QString() : QString::fromUtf8(it->second.name);
 }
 
+namespace {
+
+void SelectToolkitLanguage(QCoreApplication* app, const QString& code) {
+  if (toolkitInstalled != nullptr) {
+    QCoreApplication::removeTranslator(toolkitInstalled);
+    delete toolkitInstalled;
+    toolkitInstalled = nullptr;
+  }
+  if (code.isEmpty()) return;
+  auto translator = std::make_unique<QTranslator>();
+  if (!translator->load(QStringLiteral("qtbase_") + code,
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    return;
+  toolkitInstalled = translator.release();
+  toolkitInstalled->setParent(app);
+  QCoreApplication::installTranslator(toolkitInstalled);
+}
+
+}  // namespace
+
 bool SelectLanguage(int language) {
   auto* app = QCoreApplication::instance();
   if (app == nullptr) return false;
+  SelectToolkitLanguage(app, LanguageCode(language));
   if (installed != nullptr) {
     QCoreApplication::removeTranslator(installed);
     delete installed;
@@ -89,6 +114,17 @@ bool SelectLanguage(int language) {
   installed = translator.release();
   installed->setParent(app);
   return QCoreApplication::installTranslator(installed);
+}
+
+void AdoptProgramLocale() {
+  if (QLocale::system().language() != QLocale::C) return;
+  // The C library formats the numbers of the views and exports: both must agree.
+  for (const char* name : {"fr_FR.UTF-8", "fr_FR.utf8"}) {
+    if (std::setlocale(LC_ALL, name) != nullptr) {
+      QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+      return;
+    }
+  }
 }
 
 }  // namespace vard99

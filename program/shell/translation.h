@@ -25,6 +25,13 @@ QString LanguageName(int language);
 
 // Installs "vard99_<code>.qm" from the translation folder,
 // replacing the one installed before; false when there is none (the French texts stay).
+// The toolkit's own texts (file dialogs, standard buttons) follow the same language,
+// French included, from the toolkit's translations.
 bool SelectLanguage(int language);
+
+// A machine without regional settings (the C locale) takes the French ones, the
+// program's own, for the toolkit and the C library alike: dates as "16/12/2026" and one
+// decimal separator everywhere. Any other system locale is kept.
+void AdoptProgramLocale();
 
 }  // namespace vard99

@@ -30,7 +30,7 @@ UnitLabels UnitLabelsFor(int pressureUnit, int measurementSystem) {
   labels.Length = imperial ? Tr("in") : Tr("mm");
   labels.Area = imperial ? Tr("in²") : Tr("mm²");
   labels.Speed = imperial ? Tr("in/s") : Tr("mm/s");
-  labels.Weight = measurementSystem == 0 ? Tr("Kg") : Tr("lb");
+  labels.Weight = measurementSystem == 0 ? Tr("kg") : Tr("lb");
   labels.Height = measurementSystem == 0 ? Tr("cm") : (imperial ? Tr("ft") : Tr("in"));
   labels.Spectrum = imperial ? Tr("x10in") : Tr("cm");
   labels.InverseLength = QStringLiteral("1/") + labels.Length;

@@ -85,8 +85,17 @@ void VardApplication::AdoptNormes(std::unique_ptr<TNormes> normes) {
 bool VardApplication::RunsAlone() {
   if (!config_.OneShot) return true;
   instance_ = std::make_unique<platform::SingleInstance>(kProgramName);
-  // A copy already runs: it has been asked to come to the front.
-  if (!instance_->tryLock()) return false;
+  // A copy already runs: it has been asked to come to the front, and the user is told
+  // why this one does not open.
+  if (!instance_->tryLock()) {
+    platform::showMessage(
+        QCoreApplication::translate("VardApplication",
+                                    "Le programme est déjà ouvert : sa fenêtre est ramenée au "
+                                    "premier plan.")
+            .toStdString(),
+        config_.ApplicationTitle.toStdString(), platform::PromptIcon::Information);
+    return false;
+  }
   for (const char* sibling : kSiblingPrograms) {
     if (platform::isProgramRunning(sibling)) {
       platform::showMessage(
@@ -161,8 +170,8 @@ bool VardApplication::StartUp() {
 
 int VardApplication::Run() {
   if (!StartUp()) {
-    // A second copy, a sibling program or a cancelled login ends quietly; a start that
-    // failed is an error.
+    // A second copy, a sibling program or a cancelled login ends without an error code
+    // (each said why); a start that failed is an error.
     return about_ && !loginRefused_ ? 1 : 0;
   }
   QWidget* mainWindow = Window("TfmVardMain");

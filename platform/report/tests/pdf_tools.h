@@ -40,6 +40,14 @@ inline int pdfPageCount(const QString& path) {
   return match.hasMatch() ? match.captured(1).toInt() : 0;
 }
 
+// The document title a reader shows; empty when there is none.
+inline QString pdfTitle(const QString& path) {
+  const auto match =
+      QRegularExpression("^Title:\\s+(.*)$", QRegularExpression::MultilineOption)
+          .match(run("pdfinfo", {path}));
+  return match.hasMatch() ? match.captured(1).trimmed() : QString();
+}
+
 // The size of the first page in millimetres.
 inline QSizeF pdfPageSizeMm(const QString& path) {
   const auto match =

@@ -254,10 +254,12 @@ TEST_F(ReportPdfTest, TheSampleLayoutPrintsFromItsXml) {
   report.find<SubReport>("ppMeasures")->child->source = &measures;
   report.find<Label>("ppStaticSurfPG")->text = QString::fromUtf8("Surface : 123 cm²");
 
-  const QString text = pdfText(print(report));
+  const QString pdf = print(report);
+  const QString text = pdfText(pdf);
   for (const char* expected : {"Cabinet de podologie", "Analyse statique", "DUPONT Marie", "42 ans",
                                "Surface : 123 cm²", "Statique", "Dynamique", "Fin de la liste", "Page 1"})
     EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
+  EXPECT_EQ(pdfTitle(pdf), "Analyse statique") << "the layout's title, never its name";
 }
 
 }  // namespace

@@ -30,6 +30,18 @@ TEST(ValueFormat, OnlyASingleFixedPointConversionRuns) {
   for (const Case& c : cases) EXPECT_EQ(FormatValue(c.format, 12.5), c.shown) << c.format;
 }
 
+TEST(ValueFormat, AValueThatRoundsToZeroShowsNoSign) {
+  struct Case {
+    const char* format;
+    double value;
+    const char* shown;
+  } const cases[] = {
+      {"%.1f", -0.04, "0.0"}, {"%5.1f", -0.04, "  0.0"}, {"%5.0f", -0.3, "    0"},
+      {"%.1f", -0.06, "-0.1"}, {"%.2f", -0.0, "0.00"},   {"%.1f", -12.5, "-12.5"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FormatValue(c.format, c.value), c.shown) << c.value;
+}
+
 // Counts the events a field receives.
 class EventCount : public QObject {
  public:

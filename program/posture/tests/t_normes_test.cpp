@@ -4,6 +4,7 @@
 #include <array>
 #include <optional>
 
+#include "platform/tests/french_numbers.h"
 #include "posture/t_normes.h"
 #include "shell/t_mesures.h"
 #include "shell/tests/program_db_fixture.h"
@@ -115,6 +116,11 @@ TEST_P(NormLookUp, AValueIsInsideBetweenInclusiveBoundsAndTheTextGivesMinMeanMax
   EXPECT_EQ(n.NormText(1, kNormMeanX), "(-2.50 > 0.10 < 0.30)");
   for (int parameter : {int{kNormLfs}, int{kNormRomberg}, kNormParameterCount, -1})
     EXPECT_EQ(n.NormText(1, parameter), "") << parameter;
+
+  // The values beside the bounds take the system's separator: so do the bounds.
+  platform::testing::FrenchNumbers french;
+  if (!french.ok()) GTEST_SKIP() << "no French locale on this machine";
+  EXPECT_EQ(n.NormText(1, kNormMeanX), "(-2,50 > 0,10 < 0,30)");
 }
 
 TEST_P(NormLookUp, WithoutANormEveryValueIsInsideWithoutText) {

@@ -1,4 +1,4 @@
-// The application log: emptied at each start, appended while it exists, from any thread.
+// The application log: kept across starts, appended while it exists, from any thread.
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -6,25 +6,37 @@
 
 #include "program_home.h"
 #include "shell/app_log.h"
+#include "shell/configuration.h"
 
 namespace vard99 {
 namespace {
 
 using testing::ProgramHome;
 
-TEST(AppLog, IsEmptyAfterEveryStartAndTakesOneCrLfLinePerEntry) {
+TEST(AppLog, AStartKeepsTheLinesOfTheRunsBeforeAndTakesOneCrLfLinePerEntry) {
   ProgramHome home;
   home.write("_appli.log", "left from the last run\r\n");
-  ResetAppLog(home.folder());
-  EXPECT_EQ(home.read("_appli.log"), "");
+  Configuration config;
+  LoadConfiguration(config, home.folder());
+  EXPECT_EQ(home.read("_appli.log"), "left from the last run\r\n");
   WriteAppLog("première");
+  LoadConfiguration(config, home.folder());
   WriteAppLog("seconde");
-  EXPECT_EQ(home.read("_appli.log"), "première\r\nseconde\r\n");
+  EXPECT_EQ(home.read("_appli.log"), "left from the last run\r\npremière\r\nseconde\r\n");
+}
+
+TEST(AppLog, AStartCreatesTheLogWhenItIsMissing) {
+  ProgramHome home;
+  Configuration config;
+  LoadConfiguration(config, home.folder());
+  ASSERT_TRUE(home.exists("_appli.log"));
+  WriteAppLog("première");
+  EXPECT_EQ(home.read("_appli.log"), "première\r\n");
 }
 
 TEST(AppLog, WritesNothingOnceTheFileIsGone) {
   ProgramHome home;
-  ResetAppLog(home.folder());
+  OpenAppLog(home.folder());
   std::filesystem::remove(home.folder() / "_appli.log");
   WriteAppLog("lost");
   EXPECT_FALSE(home.exists("_appli.log"));
@@ -32,7 +44,7 @@ TEST(AppLog, WritesNothingOnceTheFileIsGone) {
 
 TEST(AppLog, AFileErrorNeverReachesTheCaller) {
   ProgramHome home;
-  ResetAppLog(home.folder());
+  OpenAppLog(home.folder());
   // The log's name taken by a folder: the line cannot be written.
   std::filesystem::remove(home.folder() / "_appli.log");
   std::filesystem::create_directory(home.folder() / "_appli.log");
@@ -41,7 +53,7 @@ TEST(AppLog, AFileErrorNeverReachesTheCaller) {
 
 TEST(AppLog, LinesFromSeveralThreadsStayWhole) {
   ProgramHome home;
-  ResetAppLog(home.folder());
+  OpenAppLog(home.folder());
   constexpr int kThreads = 4, kLines = 200;
   std::vector<std::thread> threads;
   for (int t = 0; t < kThreads; ++t) {

@@ -74,7 +74,7 @@ TEST(DateText, AFlexibleDateIsRebuiltInTheSystemOrderAndWidths) {
 
 TEST(DateText, AFlexibleDateFailsWithoutSeparatorOrOnNonsense) {
   testing::ProgramHome home;
-  ResetAppLog(home.folder());
+  OpenAppLog(home.folder());
   QDate date;
   Config().SavedShortDateFormat = "yyyymmdd";
   EXPECT_EQ(StrToDateFlexible("25/12/2004", date), -1);
@@ -113,7 +113,7 @@ TEST(UnitLabels, FollowThePressureUnitAndTheMeasurementSystem) {
   const UnitLabels metric = UnitLabelsFor(1, 0);
   EXPECT_EQ(metric.Pressure, "KPa");
   EXPECT_EQ(metric.Surface, "cm²");
-  EXPECT_EQ(metric.Weight, "Kg");
+  EXPECT_EQ(metric.Weight, "kg");
   EXPECT_EQ(metric.Height, "cm");
   EXPECT_EQ(metric.InverseLength, "1/mm");
   const UnitLabels imperial = UnitLabelsFor(0, 1);

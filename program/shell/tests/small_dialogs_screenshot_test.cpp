@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QLabel>
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -55,6 +56,29 @@ TEST(SmallDialogsScreenshot, InputBoxConfirmationAndWaitWindow) {
   wait->ProgressBar()->setMaximum(10);
   wait->ProgressBar()->setValue(4);
   Save(*wait, "tfm_display.png");
+  wait->close();
+}
+
+// Counts the paints a widget gets.
+class PaintCounter : public QObject {
+ public:
+  int paints = 0;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+TEST(SmallDialogsScreenshot, TheWaitWindowIsPaintedBeforeItsCallerGoesOnWorking) {
+  platform::testing::qtApp();
+  Configuration config;
+  auto* wait = new TfmDisplay(config);
+  PaintCounter counter;
+  wait->labMsg()->installEventFilter(&counter);
+  wait->Show("Compression et enregistrement des vidéos en cours ... Patientez", true);
+  // No event is handled from here on, as during an export.
+  EXPECT_TRUE(wait->testAttribute(Qt::WA_Mapped)) << "on the screen";
+  EXPECT_GT(counter.paints, 0) << "its message painted";
   wait->close();
 }
 

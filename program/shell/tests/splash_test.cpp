@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QProgressBar>
 
@@ -98,6 +99,8 @@ TEST(Splash, APostureInstallationWithoutBrandingKeepsEditionZero) {
   EXPECT_FALSE(config.TerminateRequested);
   EXPECT_TRUE(home.messages().empty());
   EXPECT_EQ(splash.windowTitle(), "A propos de kelmo");
+  EXPECT_EQ(QCoreApplication::applicationName(), "kelmo")
+      << "a message box without its own caption shows the program's one name";
   EXPECT_EQ(splash.findChild<QLabel*>("lbPlate")->text(), "kelmo2");
   EXPECT_EQ(splash.findChild<QLabel*>("lVardVersion")->text(), "V7.4");
   EXPECT_TRUE(splash.findChild<QLabel*>("dllVersion")->text().startsWith("VardBox V"));

@@ -207,6 +207,8 @@ TEST_F(RunningCopies, WithOneShotASecondCopyRaisesTheFirstAndEnds) {
   ASSERT_TRUE(second.finishes()) << second.errors();
   EXPECT_EQ(second.exitCode(), 0);
   EXPECT_FALSE(ShowedMainWindow(home_));
+  EXPECT_THAT(second.errors(), HasSubstr("Le programme est déjà ouvert"))
+      << "the second copy says why it does not open";
   EXPECT_TRUE(platform::testing::waitUntil(
       [&] { return home_.read("_appli.log").find("premier plan") != std::string::npos; }))
       << "the first copy is asked to come to the front";

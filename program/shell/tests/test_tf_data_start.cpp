@@ -33,7 +33,7 @@ class TfDataStart : public ::testing::Test {
     config_.SettingsFileName = kMainSettingsFile;
     config_.DatabaseAlias = kMainAlias;
     config_.CreateAlias = false;
-    ResetAppLog(home_.folder());
+    OpenAppLog(home_.folder());
   }
   bool changeLanguage() {
     return platform::IniFile(config_.ProgramSettings()).readBool("Main", "ChangeLanguage", true);

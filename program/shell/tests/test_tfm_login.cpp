@@ -107,6 +107,20 @@ TEST_P(TfmLoginTest, PunctuationInThePasswordFieldAddsNothing) {
   EXPECT_EQ(run(false), 1);
 }
 
+TEST_P(TfmLoginTest, AWrongPasswordIsClearedSoTheNextOneIsTypedAfresh) {
+  setPassword("ADMIN", HashPassword("Podo2026"));
+  attempt("ADMIN", "podo2026");
+  // Typed straight after the refusal, without emptying the field by hand.
+  steps_.add([] {
+    auto* field = CurrentLogin()->findChild<QLineEdit*>("ePassWd");
+    EXPECT_EQ(field->text(), "");
+    QTest::keyClicks(field, "Podo2026");
+    CurrentLogin()->findChild<QPushButton*>("B_OK")->click();
+  });
+  EXPECT_EQ(run(false), 1);
+  EXPECT_EQ(wrongMessages(), 1);
+}
+
 TEST_P(TfmLoginTest, AnExpiredAccountIsRefusedOnlyInEditionOne) {
   config_.EditionCode = 1;
   addUser("DUPONT", HashPassword("abc1"));

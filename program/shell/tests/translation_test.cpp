@@ -1,10 +1,17 @@
 // The languages a practice can choose: French, and those with a translation file.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDate>
+#include <QLocale>
 #include <QTemporaryDir>
+#include <clocale>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
+#include "platform/text.h"
+#include "shell/date_text.h"
 #include "shell/translation.h"
 
 namespace vard99 {
@@ -25,6 +32,49 @@ TEST(Languages, FrenchComesFirstThenTheInstalledTranslationsByIdentifier) {
   EXPECT_EQ(LanguageName(12), "Français");
   EXPECT_EQ(LanguageName(10), "Español");
   EXPECT_EQ(LanguageName(3), "");
+}
+
+TEST(Languages, TheToolkitsOwnTextsFollowTheInterfaceLanguage) {
+  const struct {
+    int language;
+    const char* cancel;
+    const char* yes;
+  } cases[] = {{12, "Annuler", "&Oui"}, {7, "Abbrechen", "&Ja"}, {12, "Annuler", "&Oui"}};
+  for (const auto& c : cases) {
+    SelectLanguage(c.language);
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString::fromUtf8(c.cancel))
+        << c.language;
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), QString::fromUtf8(c.yes))
+        << c.language;
+  }
+}
+
+// Puts back the locale of the test process after the program took one.
+class ProgramLocale : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    std::setlocale(LC_ALL, runtime_.c_str());
+    QLocale::setDefault(QLocale::system());
+  }
+  const std::string runtime_ = std::setlocale(LC_ALL, nullptr);
+};
+
+TEST_F(ProgramLocale, DatesKeepTheirSeparatorsAndOneDecimalSeparatorServesEveryView) {
+  AdoptProgramLocale();
+  const QDate day(2026, 12, 16);
+  // The grids write their dates in the default locale's short format.
+  const QString grid = QLocale().toString(day, QLocale::ShortFormat);
+  const std::string program = FormatDate(day, SystemShortDateFormat());
+  if (QLocale::system().language() == QLocale::C) {
+    EXPECT_EQ(grid, "16/12/2026");
+    EXPECT_EQ(program, "16/12/2026");
+  } else {
+    EXPECT_EQ(QLocale().name(), QLocale::system().name()) << "a system locale is kept";
+  }
+  EXPECT_EQ(program, grid.toStdString()) << "titles, reports and grids write a date alike";
+  EXPECT_EQ(QString(QChar::fromLatin1(platform::systemDecimalSeparator())),
+            QLocale().decimalPoint())
+      << "the views formatted by the toolkit and by the C library agree";
 }
 
 }  // namespace

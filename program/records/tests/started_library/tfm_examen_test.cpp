@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QFocusEvent>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -153,6 +154,19 @@ TEST_P(ExamRecord, ANewExaminationTakesThePatientsValuesAndIsPostedAtOnce) {
   EXPECT_FALSE(Field<QPlainTextEdit>("TM_Note2")->isReadOnly());
   EXPECT_FALSE(Field<QWidget>("T_Date2")->isEnabled());
   EXPECT_FALSE(Field<QWidget>("T_Exa_Use")->isEnabled());
+}
+
+TEST_P(ExamRecord, AnExaminationWithoutDateShowsNoDate) {
+  const int64_t p = Patient();
+  const int64_t undated = Examination(p, {{"DATE_EXA", platform::db::Value()}});
+  const int64_t dated = Examination(p);
+  Exam();
+  Current(p, undated);
+  EXPECT_EQ(Field<QDateEdit>("T_Date2")->text().trimmed(), "");
+  Current(p, dated);
+  EXPECT_EQ(Field<QDateEdit>("T_Date2")->text(), "14/03/2026");
+  Current(p, undated);
+  EXPECT_EQ(Field<QDateEdit>("T_Date2")->text().trimmed(), "") << "never the control's lowest date";
 }
 
 TEST_P(ExamRecord, CancellingANewExaminationLeavesNoRowBehind) {

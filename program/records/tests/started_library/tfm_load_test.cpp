@@ -230,6 +230,15 @@ TEST_P(Chooser, ThePreviewIsSizedByThePlate) {
   }
 }
 
+TEST_P(Chooser, AMeasurementOfAnUnknownKindSaysSoInFrench) {
+  const int64_t p = Patient("DURAND");
+  const int64_t e = Exam(p);
+  const int64_t m = Measure(e, 'X', Acquisition(12));
+  Current(p, e, m);
+  Load().dbgMesureCellClick();
+  EXPECT_EQ(Load().findChild<QLineEdit*>("edTypeAcq")->text(), "Type inconnu");
+}
+
 TEST_P(Chooser, ACoupledMeasurementWithoutHeightTakesTheExaminationsWithoutAsking) {
   const int64_t p = Patient("DURAND", "Lea", {{"TAILLE", "180"}});
   const int64_t e = Exam(p, {{"TAILLE", "172"}});

@@ -93,7 +93,7 @@ TEST_P(FootprintReports, TheStaticPageHoldsTheResultsThePictureAndThePatient) {
   const FootResultTexts left = FootResults(key, 1, 1, config_.Units);
   EXPECT_EQ(Text(*r, "ppStaticSurfPG"), left.surface);
   EXPECT_THAT(left.surface.toStdString(), HasSubstr("cm²"));
-  EXPECT_EQ(Text(*r, "ppStaticPoidsPG"), view<QLabel>("Poids_G")->text() + " Kg");
+  EXPECT_EQ(Text(*r, "ppStaticPoidsPG"), view<QLabel>("Poids_G")->text() + " kg");
   const FrontRearTexts right = FrontRearResults(key, 1, 2, model_->SplitRatio, config_.Units);
   EXPECT_EQ(Text(*r, "ppStaticThrust_Bot_Right"), right.rearThrust);
   EXPECT_EQ(Text(*r, "ppStaticThrustPD"), right.footThrust);
@@ -106,7 +106,7 @@ TEST_P(FootprintReports, TheStaticPageHoldsTheResultsThePictureAndThePatient) {
   ASSERT_TRUE(r->printToPdf(pdf));
   const std::string text = pdfText(pdf).toStdString();
   for (const char* expected :
-       {"Analyse statique", "Cabinet Lenoir", "3 place du Marché", "MARTIN", "Age :", "70 Kg",
+       {"Analyse statique", "Cabinet Lenoir", "3 place du Marché", "MARTIN", "Age :", "70 kg",
         "Résultats pied gauche", "Répartition :"})
     EXPECT_THAT(text, HasSubstr(expected)) << expected;
   // The footprint prints in its pressure colours where the page places it.
@@ -138,7 +138,7 @@ TEST_P(FootprintReports, TheSlotsOwnPatientPrintsWhateverTheCursorsStandOn) {
   ASSERT_TRUE(reports().PrintToPdf("ppStatic", folder_.filePath("attach.pdf")));
   const std::string text = pdfText(folder_.filePath("attach.pdf")).toStdString();
   EXPECT_THAT(text, HasSubstr("MARTIN"));
-  EXPECT_THAT(text, HasSubstr("64 Kg"));
+  EXPECT_THAT(text, HasSubstr("64 kg"));
   EXPECT_THAT(text, Not(HasSubstr("DURAND")));
 }
 

@@ -23,7 +23,7 @@ class ReportTest : public FootprintTest {
     previous_ = std::filesystem::current_path();
     std::filesystem::current_path(folder_.path().toStdString());
     config_.ShortDateFormat = "dd/mm/yyyy";
-    config_.Units.Weight = "Kg";
+    config_.Units.Weight = "kg";
     config_.Units.Surface = "cm²";
     config_.Units.Pressure = "kPa";
     config_.Units.Length = "mm";

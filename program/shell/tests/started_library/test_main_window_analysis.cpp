@@ -178,6 +178,26 @@ TEST_P(AnalysisPageControls, ThePlayButtonStartsAndStopsTheAnimation) {
   EXPECT_FALSE(w.timerAnime()->isActive());
 }
 
+TEST_P(AnalysisPageControls, TheLineBoxesHintsAreFrenchForEveryKind) {
+  TfmVardMain& w = main();
+  TMesures& m = model();
+  config_.PlateFamily = 3;
+  w.PC_PAGE()->setCurrentIndex(kPageAnalyse);
+  const struct {
+    char kind;
+    const char* gait;
+    const char* max;
+  } cases[] = {{'D', "Ligne de marche", "Ligne max"}, {'S', "Ligne talon", "Positionneur virtuel"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(1, c.kind));
+    FakeSlot(1, c.kind, 10);
+    m.CurrentSlot = 1;
+    w.UpdateButtons();
+    EXPECT_EQ(ctl("cbGaitLine")->toolTip(), c.gait);
+    EXPECT_EQ(ctl("cbMaxLine")->toolTip(), c.max);
+  }
+}
+
 TEST_P(AnalysisPageControls, ThePrintDropDownShowsItsItemsByButtonEditionAndKind) {
   TfmVardMain& w = main();
   TMesures& m = model();

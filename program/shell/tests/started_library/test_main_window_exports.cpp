@@ -168,6 +168,23 @@ TEST_P(MainWindowExports, AnAttachedPictureIsWrittenAndRegisteredAndAFailureIsTo
   EXPECT_EQ(filesIn(config_.AttachedFolder).size(), 2u);
 }
 
+TEST_P(MainWindowExports, WithoutTheDocumentsWindowTheAttachedPictureIsToldWrittenAndWhere) {
+  LoadTwoFeet();
+  messages();
+  trigger("popAttached");
+  const std::vector<fs::path> files = filesIn(config_.AttachedFolder);
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(messages(),
+            std::vector<std::string>{"Le document a été enregistré : " + files[0].string()});
+
+  // Nothing written (the folder gone): a failure, and nothing registered.
+  CallRecorderWindow& docs = documents();
+  fs::remove_all(config_.AttachedFolder);
+  trigger("popAttached");
+  EXPECT_EQ(messages(), std::vector<std::string>{kFailed});
+  EXPECT_TRUE(docs.calls.empty());
+}
+
 TEST_P(MainWindowExports, TheOutsideProgramsImageIsNamedByTheKeysAndTheIniKeepsItsOtherKeys) {
   LoadTwoFeet();
   config_.ExportImageExtension = ".jpg";
@@ -224,12 +241,12 @@ TEST_P(MainWindowExports, CadCamSwitchesTheMatricesToAsciiForTheRestOfTheRun) {
   config_.ExportFormat = 1;
   messages();
   trigger("PopExportMatrixClip");
-  EXPECT_EQ(messages(), std::vector<std::string>{std::string(kDone) + " (Decimal)"});
+  EXPECT_EQ(messages(), std::vector<std::string>{std::string(kDone) + " (décimal)"});
   EXPECT_TRUE(fs::exists(home_ / "link" / "patient.ini"));
   for (const char* item : {"popFornel", "PopExportMatrixClip"}) {
     SCOPED_TRACE(item);
     trigger(item);
-    EXPECT_EQ(messages(), std::vector<std::string>{std::string(kDone) + " (Ascii)"});
+    EXPECT_EQ(messages(), std::vector<std::string>{std::string(kDone) + " (ASCII)"});
   }
 }
 
