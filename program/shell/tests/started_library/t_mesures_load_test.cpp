@@ -356,7 +356,7 @@ TEST_P(LoadCoupled, WithoutAHeightTheLoadStops) {
 // French, the database's own reason goes to the application log.
 TEST_P(LoadCoupled, AHeightThePostureRecordCannotKeepStopsTheLoad) {
   StartLibrary(true);
-  ResetAppLog(home_.folder());
+  OpenAppLog(home_.folder());
   const MeasureRows rows = Coupled();
   Select(rows);
   if (GetParam() == platform::db::Engine::Sqlite) {
