@@ -288,6 +288,33 @@ TEST_P(MainWindow, AFailedBackupNamesTheFileAndKeepsTheIndex) {
   EXPECT_NE(shown[1].find("notes.txt"), std::string::npos) << shown[1];
 }
 
+// A recording holds the window's size. A maximised window holds it by staying maximised:
+// a fixed size would have the window manager drop the maximised state for good.
+TEST_P(MainWindow, ARecordingKeepsAMaximisedWindowMaximised) {
+  TfmVardMain& w = shownMain();
+  ASSERT_TRUE(w.isMaximized());
+  const QSize unlimited(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  QWidget* pause = w.control<QWidget>("B_Pause");
+  ASSERT_FALSE(pause->isEnabled());
+  pause->setEnabled(true);  // the recording runs
+  EXPECT_TRUE(w.isMaximized());
+  EXPECT_EQ(w.maximumSize(), unlimited) << "no fixed size on a maximised window";
+  w.setWindowState(Qt::WindowNoState);  // the title bar's button, during the recording
+  EXPECT_TRUE(w.isMaximized());
+  pause->setEnabled(false);
+  EXPECT_TRUE(w.isMaximized());
+
+  // A window in its normal state keeps its size while the recording runs.
+  w.setWindowState(Qt::WindowNoState);
+  ASSERT_FALSE(w.isMaximized());
+  pause->setEnabled(true);
+  EXPECT_EQ(w.minimumSize(), w.size());
+  EXPECT_EQ(w.maximumSize(), w.size());
+  pause->setEnabled(false);
+  EXPECT_EQ(w.maximumSize(), unlimited);
+  EXPECT_FALSE(w.isMaximized());
+}
+
 // A new installation names no backup folder: the backup goes into "data.sav" of the
 // home folder, made at the first backup.
 TEST_P(MainWindow, ANewInstallationBacksUpIntoDataSav) {
