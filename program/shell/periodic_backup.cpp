@@ -3,7 +3,11 @@
 #include <sqlite3.h>
 
 #include <QString>
+#include <cctype>
 #include <system_error>
+
+#include "platform/ini.h"
+#include "shell/app_log.h"
 
 namespace vard99 {
 
@@ -15,6 +19,15 @@ fs::path CleanPath(const std::string& text) {
   std::string path = QString::fromStdString(text).trimmed().toStdString();
   while (path.size() > 1 && (path.back() == '/' || path.back() == '\\')) path.pop_back();
   return path;
+}
+
+constexpr const char* kDefaultBackupFolderName = "data.sav";
+
+// "c:\..." or any backslash: a folder of the Windows installation the file came from.
+bool IsWindowsFolder(const std::string& text) {
+  const bool drive = text.size() >= 2 && std::isalpha(static_cast<unsigned char>(text[0])) != 0 &&
+                     text[1] == ':';
+  return drive || text.find('\\') != std::string::npos;
 }
 
 bool IsSqliteDatabase(const fs::path& file) {
@@ -51,6 +64,32 @@ bool BackUpSqlite(const fs::path& source, const fs::path& target) {
 }
 
 }  // namespace
+
+fs::path DefaultBackupFolder(const fs::path& home) {
+  return home / kDefaultBackupFolderName;
+}
+
+fs::path ReadBackupFolder(platform::IniFile& settings, const fs::path& home) {
+  const fs::path fallback = DefaultBackupFolder(home);
+  const std::string text =
+      QString::fromStdString(settings.readString("Options", "SaveDir", "")).trimmed().toStdString();
+  if (text.empty()) return fallback;
+  if (!IsWindowsFolder(text)) {
+    const fs::path folder(text);
+    return folder.is_absolute() ? folder : home / folder;
+  }
+  settings.writeString("Options", "SaveDir", fallback.string());
+  WriteAppLog("Répertoire de sauvegarde \"" + text + "\" remplacé par \"" + fallback.string() +
+              "\"");
+  return fallback;
+}
+
+bool BackupFolderReady(const fs::path& folder, const fs::path& home) {
+  std::error_code ec;
+  if (folder.empty()) return false;
+  if (folder == DefaultBackupFolder(home)) fs::create_directories(folder, ec);
+  return fs::is_directory(folder, ec);
+}
 
 bool CopyFolderInto(const std::string& source, const std::string& destination) {
   const fs::path from = CleanPath(source);

@@ -7,7 +7,24 @@
 #include <string>
 #include <vector>
 
+namespace platform {
+class IniFile;
+}
+
 namespace vard99 {
+
+// The backup folder of a new installation: "data.sav" in the home folder.
+std::filesystem::path DefaultBackupFolder(const std::filesystem::path& home);
+
+// The backup folder [Options] SaveDir names, the default when it names none. A Windows
+// folder read from an old settings file ("c:\kostra\data.sav") is replaced by the
+// default in the file itself, with a line in the application log, so once only.
+std::filesystem::path ReadBackupFolder(platform::IniFile& settings,
+                                       const std::filesystem::path& home);
+
+// Whether a backup can go into `folder`: the default folder is made when it is missing,
+// any other must already exist.
+bool BackupFolderReady(const std::filesystem::path& folder, const std::filesystem::path& home);
 
 // Copies `source`, as a subfolder of its own name, into `destination`, overwriting;
 // both texts are trimmed and lose a trailing separator. False when anything failed.
@@ -21,7 +38,8 @@ std::vector<std::string> BackUp(const std::filesystem::path& dataFolder,
                                 const std::filesystem::path& backupFolder);
 
 // The SaveIndex written at close: 0 after a backup made, one more when the backup folder
-// exists, 0 without one; a failed backup keeps the index so the next close tries again.
+// exists, 0 without one; a backup that failed or could not be made (no folder) keeps the
+// index, so the next close tries, and says so, again.
 int NextSaveIndex(int saveIndex, bool backupDue, bool backupFolderExists, bool backupFailed);
 
 }  // namespace vard99

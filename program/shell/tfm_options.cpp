@@ -18,6 +18,7 @@
 #include "platform/prompt.h"
 #include "shell/configuration.h"
 #include "shell/form_style.h"
+#include "shell/periodic_backup.h"
 #include "shell/tf_data.h"
 #include "shell/tfm_options_texts.h"
 #include "ui_tfm_options.h"
@@ -89,7 +90,7 @@ TfmOptions::TfmOptions(Configuration& config, TF_Data& data, QWidget* parent)
     LoadPosturePlate();
     LoadPostureConstants();
   }
-  SetFootCentreColours();
+  SetDefaultColours();
   // 5. The program settings.
   if (ProgramFileExists()) LoadProgramSettings();
   // The names shown are those of the newest row, which new posture measurements take.
@@ -280,10 +281,11 @@ void TfmOptions::LoadProgramSettings() {
   ui_->cbUserFilter->setChecked(ini.readBool(kOptions, "UserFilter", false));
   LoadUsers();
 
-  ui_->SaveDir->setText(text(kOptions, "SaveDir", "c:\\kostra\\data.sav"));
+  platform::IniFile settings = ProgramIni();
+  const std::filesystem::path backup = ReadBackupFolder(settings, config_.ProgramFolder);
+  ui_->SaveDir->setText(QString::fromStdString(backup.string()));
   ui_->SaveFreq->setValue(ini.readInteger(kOptions, "SaveFreq", 1));
-  if (ini.readBool(kOptions, "SaveActive", false) &&
-      !std::filesystem::is_directory(ui_->SaveDir->text().toStdString()))
+  if (ini.readBool(kOptions, "SaveActive", false) && !BackupFolderReady(backup, config_.ProgramFolder))
     platform::showMessage(MissingBackupFolderText().toStdString());
   ui_->Port->setText(text(kOptions, "Port", "0"));
   ui_->DureeMsg->setText(text(kOptions, "DureeMsg", "4"));

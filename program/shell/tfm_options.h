@@ -133,7 +133,10 @@ class TfmOptions : public QDialog {
   void SetSwatch(const QString& name, const QColor& colour);
   void WriteSwatch(const QString& name);
   void PaintSeriesPanels(int series, const QColor& colour);
-  void SetFootCentreColours();
+  // The swatches' colours before the settings file is read: the library's default
+  // palette, as the reset gives it, and the foot centres' own colours.
+  void SetDefaultColours();
+  void SetDrawingSwatchesFromPalette();
 
   // --- "Graphes" and "Posturo" ---
   void OrdonneesChange(QLineEdit* edit);

@@ -26,6 +26,10 @@ constexpr int kLastLevelTag = 20;
 constexpr int kNoPaletteEntry = 200;
 // The position marks' entry, which keeps its colour on paper.
 constexpr uint8_t kPositionEntry = 116;
+// The pressure levels per pressure swatch (100 levels, 20 swatches).
+constexpr int kLevelsPerSwatch = 5;
+// The first of the four palette entries no library drawing takes, the series' defaults.
+constexpr int kFirstSeriesEntry = 107;
 
 // Library palette entries set from their screen swatches at creation.
 constexpr std::pair<uint8_t, const char*> kPaletteFromSwatch[] = {
@@ -101,9 +105,11 @@ void TfmOptions::PaintSeriesPanels(int series, const QColor& colour) {
 
 void TfmOptions::LoadColours() {
   const platform::IniFile ini = ProgramIni();
-  const auto stored = [&ini](const QString& name) {
+  // A key the file lacks keeps the colour the swatch has: its default.
+  const auto stored = [&](const QString& name) {
+    const auto shown = static_cast<int>(platform::colorToRef(SwatchColour(name.toUtf8())));
     return platform::colorFromRef(
-        static_cast<uint32_t>(ini.readInteger(kColours, name.toStdString(), 0)));
+        static_cast<uint32_t>(ini.readInteger(kColours, name.toStdString(), shown)));
   };
   const auto load = [&](const QString& name) { SetSwatch(name, stored(name)); };
   for (int n = 1; n <= kSeriesCount; ++n) {
@@ -120,7 +126,12 @@ void TfmOptions::LoadColours() {
     VDSetColor(entry, platform::colorToRef(SwatchColour(swatch)));
   for (const DrawingSwatch& s : kDrawingSwatches) load(s.print);
   load("si36");
-  for (int n = 1; n <= 7; ++n) load(QString("Zone%1").arg(n));
+  // The zones have no default of their own.
+  for (int n = 1; n <= 7; ++n) {
+    const QString name = QString("Zone%1").arg(n);
+    SetSwatch(name, platform::colorFromRef(
+                        static_cast<uint32_t>(ini.readInteger(kColours, name.toStdString(), 0))));
+  }
 }
 
 void TfmOptions::shLigneMouseDown(QFrame* swatch) {
@@ -151,26 +162,42 @@ void TfmOptions::btnResetClick() {
   RefreshCurrentView();
 }
 
-void TfmOptions::ResetDrawingSwatches() {
+void TfmOptions::SetDrawingSwatchesFromPalette() {
   for (const DrawingSwatch& s : kDrawingSwatches) {
     const QColor colour = PaletteColour(s.entry);
     SetSwatch(s.screen, colour);
     SetSwatch(s.print, PrintColour(colour));
+  }
+  for (const char* name : {"Shape36", "si36"}) SetSwatch(name, PaletteColour(kPositionEntry));
+}
+
+void TfmOptions::ResetDrawingSwatches() {
+  SetDrawingSwatchesFromPalette();
+  for (const DrawingSwatch& s : kDrawingSwatches) {
     WriteSwatch(s.screen);
     WriteSwatch(s.print);
   }
-  for (const char* name : {"Shape36", "si36"}) {
-    SetSwatch(name, PaletteColour(kPositionEntry));
-    WriteSwatch(name);
+  for (const char* name : {"Shape36", "si36"}) WriteSwatch(name);
+}
+
+void TfmOptions::SetDefaultColours() {
+  VDInitColors();
+  SetDrawingSwatchesFromPalette();
+  // The pressure swatches show the last level of each of the scale's twenty steps.
+  for (int n = 1; n <= kLastLevelTag; ++n)
+    SetSwatch(QString("Shape%1").arg(n), PaletteColour(static_cast<uint8_t>(n * kLevelsPerSwatch)));
+  // Series and ellipses: the library's four spare colours, the same on paper.
+  for (int n = 1; n <= kSeriesCount; ++n) {
+    const QColor colour = PaletteColour(static_cast<uint8_t>(kFirstSeriesEntry + n - 1));
+    for (const char* prefix : {"shLigne", "siLigne", "shOutil", "siOutil"})
+      SetSwatch(QString("%1%2").arg(prefix).arg(n), colour);
+    PaintSeriesPanels(n, colour);
   }
+  for (const auto& [name, colour] : kFootCentreColours) SetSwatch(name, colour);
 }
 
 void TfmOptions::RefreshCurrentView() {
   if (measures_ != nullptr) measures_->RefreshView(measures_->CurrentView);
-}
-
-void TfmOptions::SetFootCentreColours() {
-  for (const auto& [name, colour] : kFootCentreColours) SetSwatch(name, colour);
 }
 
 }  // namespace vard99

@@ -281,11 +281,26 @@ void TfmVardMain::resizeEvent(QResizeEvent* event) {
 void TfmVardMain::FormCanResize() {
   const bool running = control<QWidget>("B_Pause")->isEnabled();
   if (running) {
-    setFixedSize(size());
+    // A maximised window already holds its place; a fixed size would make the window
+    // manager drop the maximised state, and the window would come back smaller.
+    keptMaximised_ = (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) != 0;
+    if (!keptMaximised_) setFixedSize(size());
   } else {
     setMinimumSize(0, 0);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    const bool wasMaximised = keptMaximised_;
+    keptMaximised_ = false;
+    if (wasMaximised && !isMaximized() && !isFullScreen())
+      setWindowState(windowState() | Qt::WindowMaximized);
   }
+}
+
+void TfmVardMain::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  // While a recording holds the size, a maximised window stays maximised.
+  if (event->type() == QEvent::WindowStateChange && keptMaximised_ && !isMaximized() &&
+      !isFullScreen() && !isMinimized())
+    setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 void TfmVardMain::FormResize() {

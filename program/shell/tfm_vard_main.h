@@ -277,6 +277,7 @@ class TfmVardMain : public QMainWindow, public platform::MessageReceiver {
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   // A user's page change: asked before, handled after (the current view follows).
   virtual bool PC_PAGEChanging();
@@ -290,7 +291,7 @@ class TfmVardMain : public QMainWindow, public platform::MessageReceiver {
   bool FormCloseQuery();
   void FormClose();
   void FormResize();
-  // The size is held while an acquisition runs.
+  // The size is held while an acquisition runs (a maximised window by staying maximised).
   void FormCanResize();
   // Puts the long-lived page windows that exist into their pages and chooses the first page.
   void DockPages();
@@ -341,6 +342,8 @@ class TfmVardMain : public QMainWindow, public platform::MessageReceiver {
   platform::PaintBox* pbDessin1_ = nullptr;
   std::unique_ptr<TMesures> mesures_;
   bool silentPageChange_ = false;
+  // The window was maximised when a recording held its size.
+  bool keptMaximised_ = false;
   QTimer* timerTemps_ = nullptr;
   QTimer* timerAnime_ = nullptr;
   bool lockShowing_ = false;

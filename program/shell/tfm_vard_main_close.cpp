@@ -31,7 +31,8 @@ fs::path BackupFolder(const Configuration& config) {
   if (TfmOptions* options = OptionsWindow())
     return options->control<QLineEdit>("SaveDir")->text().trimmed().toStdString();
   if (!fs::exists(config.ProgramSettings())) return {};
-  return platform::IniFile(config.ProgramSettings()).readString("Options", "SaveDir", "");
+  platform::IniFile settings(config.ProgramSettings());
+  return ReadBackupFolder(settings, config.ProgramFolder);
 }
 
 }  // namespace
@@ -61,9 +62,13 @@ void TfmVardMain::FormClose() {
 void TfmVardMain::PeriodicBackup() {
   const fs::path folder = BackupFolder(config_);
   std::error_code ec;
-  const bool folderExists = !folder.empty() && fs::is_directory(folder, ec);
   bool failed = false;
-  if (config_.BackupDue && folderExists) {
+  if (config_.BackupDue && !BackupFolderReady(folder, config_.ProgramFolder)) {
+    // Said at every due close until the folder is put right: no backup is made meanwhile.
+    failed = true;
+    platform::showMessage("Sauvegarde impossible : le répertoire de sauvegarde \"" +
+                          folder.string() + "\" n'existe pas.");
+  } else if (config_.BackupDue) {
     QLabel wait(QStringLiteral("Sauvegarde en cours ... Patientez"), this, Qt::Dialog);
     wait.setMargin(24);
     wait.show();
@@ -76,6 +81,7 @@ void TfmVardMain::PeriodicBackup() {
     if (failed)
       platform::showMessage("Sauvegarde incomplète, non copié : " + missed.front());
   }
+  const bool folderExists = !folder.empty() && fs::is_directory(folder, ec);
   if (!fs::exists(config_.ProgramSettings())) return;
   platform::IniFile ini(config_.ProgramSettings());
   const int index = ini.readInteger("Options", "SaveIndex", 1);

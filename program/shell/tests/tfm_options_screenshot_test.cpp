@@ -17,27 +17,16 @@
 #include "shell/tf_about.h"
 #include "shell/tf_data.h"
 #include "shell/tfm_options.h"
-#include "vardbox.h"
 
 namespace vard99 {
 namespace {
 
-// The colours of an installation that has chosen none: the library's defaults.
-std::string DefaultColours() {
-  VDInitColors();
+// The colours of an installation that has chosen none: the file holds only the zones,
+// which have no default; every other swatch shows the colour a missing key gives.
+std::string ZoneColours() {
   std::string text = "[Couleurs]\n";
-  // The reset gives the drawing swatches their colours; the others are the user's.
-  const auto line = [&text](const std::string& name, uint32_t colour) {
-    text += name + "=" + std::to_string(colour) + "\n";
-  };
-  for (int n = 1; n <= 20; ++n) line("Shape" + std::to_string(n), VDGetColor(n * 5));
-  const uint32_t series[] = {0x0000FF, 0x00A000, 0xFF0000, 0x00C0C0};
-  for (int n = 1; n <= 4; ++n) {
-    for (const char* prefix : {"shLigne", "siLigne", "shOutil", "siOutil"})
-      line(prefix + std::to_string(n), series[n - 1]);
-  }
   const uint32_t zones[] = {0x3030F0, 0x30A0F0, 0x30F0F0, 0x30F030, 0xF0F030, 0xF03030, 0xF030F0};
-  for (int n = 1; n <= 7; ++n) line("Zone" + std::to_string(n), zones[n - 1]);
+  for (int n = 1; n <= 7; ++n) text += "Zone" + std::to_string(n) + "=" + std::to_string(zones[n - 1]) + "\n";
   return text;
 }
 
@@ -57,7 +46,7 @@ TEST(SettingsWindowScreenshot, ThreePages) {
          "CCalibration0=20000\nCCalibration1=20000\nCCalibration2=20000\n";
   std::ofstream(config.ProgramFolder / kMainSettingsFile)
       << "[Options]\nSaveDir=" << config.ProgramFolder.string() << "\n"
-      << DefaultColours();
+      << ZoneColours();
   std::filesystem::copy_file(std::filesystem::path(BRANDING_FOLDER) / "vard_podo.png",
                              config.ProgramFolder / "vard_podo.png");
   TF_About splash(config);  // the style of the standard edition, as at start
@@ -70,7 +59,7 @@ TEST(SettingsWindowScreenshot, ThreePages) {
   TfmOptions window(config, data);
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-  // The colours as the reset gives them, with their print colours.
+  // The reset changes nothing here: a missing key already reads as its reset colour.
   platform::ScriptedResponder responder;
   responder.answer(platform::Answer::Ok);
   platform::setResponderForTests(&responder);

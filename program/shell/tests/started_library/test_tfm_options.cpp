@@ -11,9 +11,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <map>
+#include <set>
 
 #include "platform/canvas.h"
 #include "platform/text.h"
+#include "shell/app_log.h"
 #include "shell/tests/started_library/options_fixture.h"
 #include "shell/tf_data.h"
 
@@ -187,6 +190,20 @@ TEST_P(OptionsPages, LeavingABackupFolderThatDoesNotExist) {
   EXPECT_EQ(programIni().readString("Options", "SaveDir"), (home_ / "nowhere").string());
 }
 
+// An old settings file names a Windows backup folder: "data.sav" of the home folder takes
+// its place, in the window and in the file, once, with a line in the application log.
+TEST_P(OptionsPages, AWindowsBackupFolderGivesWayToDataSav) {
+  write(kMainSettingsFile, "[Options]\nSaveActive=1\nSaveDir=c:\\kostra\\data.sav\n");
+  ResetAppLog(home_);
+  window();
+  const std::string folder = (home_ / "data.sav").string();
+  EXPECT_EQ(child<QLineEdit>("SaveDir")->text().toStdString(), folder);
+  EXPECT_EQ(programIni().readString("Options", "SaveDir"), folder);
+  EXPECT_NE(read(kAppLogName).find("c:\\kostra\\data.sav"), std::string::npos) << read(kAppLogName);
+  EXPECT_TRUE(messages().empty()) << "the default folder is made, not reported missing";
+  EXPECT_TRUE(std::filesystem::is_directory(folder));
+}
+
 TEST_P(OptionsPages, ResolutionSetsTheLibrarySwitchesAndItsKeys) {
   write(kMainSettingsFile, "[Options]\nQuadSq=0\nNormal=1\n");
   shown();
@@ -256,6 +273,52 @@ TEST_P(OptionsPages, AWhiteBackgroundPrintsBlack) {
   const auto asked = responder_.asked().size();
   QTest::mouseClick(child<QFrame>("Shape5"), Qt::LeftButton);
   EXPECT_EQ(responder_.asked().size(), asked);
+}
+
+// A new installation's settings file holds no colours: each swatch, and the library
+// palette entry it sets, takes what "Réinitialiser" gives, so nothing is drawn black on
+// black (iso-pressure zones and contour, axes, texts, the gait and maximum lines).
+TEST_P(OptionsPages, ColoursTheFileLacksAreThoseOfTheReset) {
+  write(kMainSettingsFile, "[Options]\nLink=1\n");
+  startLibrary();
+  VDSetColor(104, 0);  // a palette left black by an earlier window
+  TfmOptions& w = window();
+  QStringList names = {"Shape0", "si0", "Shape36", "si36"};
+  for (int n : {21, 22, 23, 24, 25, 26, 31, 32, 33})
+    names << QString("Shape%1").arg(n) << QString(n == 24 ? "Si%1" : "si%1").arg(n);
+  const uint8_t entries[] = {0, 101, 102, 103, 104, 105, 106, 111, 112, 113, 116};
+  std::map<QString, QColor> loaded;
+  for (const QString& name : names) loaded[name] = w.SwatchColour(name.toUtf8());
+  std::map<uint8_t, uint32_t> palette;
+  for (uint8_t entry : entries) palette[entry] = VDGetColor(entry);
+
+  const QColor background = loaded["Shape0"];
+  for (const char* drawn : {"Shape21", "Shape22", "Shape23", "Shape24", "Shape25", "Shape26",
+                            "Shape31", "Shape32", "Shape36"})
+    EXPECT_NE(loaded[drawn], background) << drawn;
+  EXPECT_NE(loaded["si0"], background) << "paper and screen backgrounds differ";
+  for (uint8_t entry : {101, 102, 103, 104, 105, 106, 111, 112})
+    EXPECT_NE(VDGetColor(entry), VDGetColor(0)) << int(entry);
+  // The series, ellipses and pressure levels have colours of their own too.
+  std::set<QRgb> series;
+  for (int n = 1; n <= 4; ++n) {
+    for (const char* prefix : {"shLigne", "siLigne", "shOutil", "siOutil"}) {
+      const QColor colour = w.SwatchColour(QString("%1%2").arg(prefix).arg(n).toUtf8());
+      EXPECT_NE(colour, background) << prefix << n;
+      EXPECT_NE(colour, QColor(Qt::white)) << prefix << n << " on paper";
+    }
+    series.insert(w.SwatchColour(QString("shLigne%1").arg(n).toUtf8()).rgb());
+  }
+  EXPECT_EQ(series.size(), 4u);
+  std::set<QRgb> levels;
+  for (int n = 1; n <= 20; ++n) levels.insert(w.SwatchColour(QString("Shape%1").arg(n).toUtf8()).rgb());
+  EXPECT_GE(levels.size(), 15u) << "the pressure scale, not one colour";
+
+  shown(kOptionsCouleurs);
+  responder_.answer(platform::Answer::Ok);
+  child<QPushButton>("btnReset")->click();
+  for (const QString& name : names) EXPECT_EQ(w.SwatchColour(name.toUtf8()), loaded[name]) << name.toStdString();
+  for (uint8_t entry : entries) EXPECT_EQ(VDGetColor(entry), palette[entry]) << int(entry);
 }
 
 TEST_P(OptionsPages, StatisticLinesExcludeEachOther) {

@@ -14,8 +14,11 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <fstream>
+#include <iterator>
 
 #include "maintenance/schema/schema.h"
+#include "shell/app_log.h"
 #include "shell/bilan_param_file.h"
 #include "shell/library_switches.h"
 #include "shell/password_hash.h"
@@ -283,6 +286,63 @@ TEST_P(MainWindow, AFailedBackupNamesTheFileAndKeepsTheIndex) {
   const auto shown = messages();
   ASSERT_EQ(shown.size(), 2u) << ::testing::PrintToString(shown) << read("_appli.log");
   EXPECT_NE(shown[1].find("notes.txt"), std::string::npos) << shown[1];
+}
+
+// A recording holds the window's size. A maximised window holds it by staying maximised:
+// a fixed size would have the window manager drop the maximised state for good.
+TEST_P(MainWindow, ARecordingKeepsAMaximisedWindowMaximised) {
+  TfmVardMain& w = shownMain();
+  ASSERT_TRUE(w.isMaximized());
+  const QSize unlimited(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  QWidget* pause = w.control<QWidget>("B_Pause");
+  ASSERT_FALSE(pause->isEnabled());
+  pause->setEnabled(true);  // the recording runs
+  EXPECT_TRUE(w.isMaximized());
+  EXPECT_EQ(w.maximumSize(), unlimited) << "no fixed size on a maximised window";
+  w.setWindowState(Qt::WindowNoState);  // the title bar's button, during the recording
+  EXPECT_TRUE(w.isMaximized());
+  pause->setEnabled(false);
+  EXPECT_TRUE(w.isMaximized());
+
+  // A window in its normal state keeps its size while the recording runs.
+  w.setWindowState(Qt::WindowNoState);
+  ASSERT_FALSE(w.isMaximized());
+  pause->setEnabled(true);
+  EXPECT_EQ(w.minimumSize(), w.size());
+  EXPECT_EQ(w.maximumSize(), w.size());
+  pause->setEnabled(false);
+  EXPECT_EQ(w.maximumSize(), unlimited);
+  EXPECT_FALSE(w.isMaximized());
+}
+
+// A new installation names no backup folder: the backup goes into "data.sav" of the
+// home folder, made at the first backup.
+TEST_P(MainWindow, ANewInstallationBacksUpIntoDataSav) {
+  fs::create_directories(home_ / "DATA");
+  write("DATA/notes.txt", "rows");
+  write(kMainSettingsFile, "[Options]\nSaveActive=1\n");
+  shownMain();
+  ReadSettings(config_);  // as at the start
+  ASSERT_TRUE(config_.BackupDue);
+  ASSERT_TRUE(closeAnswering(platform::Answer::Ok));
+  EXPECT_EQ(messages(), std::vector<std::string>{kQuitQuestion});
+  EXPECT_TRUE(fs::exists(home_ / "data.sav" / "notes.txt"));
+  EXPECT_EQ(programIni().readInteger("Options", "SaveIndex", -1), 0);
+}
+
+TEST_P(MainWindow, ABackupThatCannotBeMadeSaysSoAtClosing) {
+  const fs::path nowhere = home_ / "nowhere";
+  write(kMainSettingsFile, "[Options]\nSaveFreq=2\nSaveIndex=2\nSaveDir=" + nowhere.string() + "\n");
+  shownMain();
+  ReadSettings(config_);
+  ASSERT_TRUE(config_.BackupDue);
+  ASSERT_TRUE(closeAnswering(platform::Answer::Ok));
+  const auto shown = messages();
+  ASSERT_EQ(shown.size(), 2u) << ::testing::PrintToString(shown);
+  EXPECT_EQ(shown[1], "Sauvegarde impossible : le répertoire de sauvegarde \"" +
+                          nowhere.string() + "\" n'existe pas.");
+  EXPECT_FALSE(fs::exists(nowhere)) << "a folder the user chose is not made";
+  EXPECT_EQ(programIni().readInteger("Options", "SaveIndex", -1), 2) << "the next close tries again";
 }
 
 TEST_P(MainWindow, FunctionKeysPressTheButtonsOfTheirPageOnly) {
@@ -584,6 +644,51 @@ TEST(SaveIndex, FollowsTheBackupAndItsFolder) {
   EXPECT_EQ(NextSaveIndex(2, true, true, false), 0);
   EXPECT_EQ(NextSaveIndex(3, false, false, false), 0);
   EXPECT_EQ(NextSaveIndex(2, true, true, true), 2);
+}
+
+// The folder SaveDir names; a Windows folder from an old settings file gives way to
+// "data.sav" of the home folder, in the file too, with a line in the log.
+TEST(BackupFolder, AWindowsFolderIsReplacedOnceByDataSav) {
+  QTemporaryDir dir;
+  const fs::path home = dir.path().toStdString();
+  ResetAppLog(home);
+  struct Case {
+    const char* stored;  // nullptr: no key
+    fs::path folder;
+    bool replaced;
+  };
+  const Case cases[] = {
+      {nullptr, home / "data.sav", false},
+      {"", home / "data.sav", false},
+      {"c:\\kostra\\data.sav", home / "data.sav", true},
+      {"D:/Sauvegardes", home / "data.sav", true},
+      {"\\\\serveur\\partage", home / "data.sav", true},
+      {"/mnt/sauvegarde", "/mnt/sauvegarde", false},
+      {"copies", home / "copies", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored != nullptr ? c.stored : "(none)");
+    platform::IniFile ini(home / "kostra.ini");
+    ini.eraseSection("Options");
+    if (c.stored != nullptr) ini.writeString("Options", "SaveDir", c.stored);
+    ini.writeString("Options", "SaveFreq", "1");
+    std::ofstream(home / kAppLogName, std::ios::trunc);
+    EXPECT_EQ(ReadBackupFolder(ini, home), c.folder);
+    std::ifstream log(home / kAppLogName);
+    const std::string logged((std::istreambuf_iterator<char>(log)), {});
+    if (c.replaced) {
+      EXPECT_EQ(ini.readString("Options", "SaveDir"), (home / "data.sav").string());
+      EXPECT_NE(logged.find(c.stored), std::string::npos) << logged;
+      // Once: the next start reads the folder written back.
+      std::ofstream(home / kAppLogName, std::ios::trunc);
+      EXPECT_EQ(ReadBackupFolder(ini, home), home / "data.sav");
+      std::ifstream again(home / kAppLogName);
+      EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), {}), "");
+    } else {
+      EXPECT_EQ(logged, "");
+      EXPECT_EQ(ini.readString("Options", "SaveDir", "(none)"), c.stored != nullptr ? c.stored : "(none)");
+    }
+  }
 }
 
 TEST(LibrarySwitchesMemory, RemembersTheLastValuePerKey) {
