@@ -18,6 +18,8 @@ namespace {
 
 constexpr int kBarHeight = 34;
 constexpr int kAnimationIntervalMs = 100;
+// The row of line boxes above the analysis tool bar, left of the export button.
+constexpr int kLineRowLeft = 8, kLineRowWidth = 450, kMarkRowWidth = 100, kLineRowHeight = 38;
 
 struct Item {
   const char* name;
@@ -53,11 +55,30 @@ QCheckBox* Box(QWidget* parent, const char* name, const char* caption, int x, in
   return box;
 }
 
-QLabel* Mark(QWidget* parent, const char* name, int x, int y) {
-  auto* label = new QLabel(parent);
+// A box in a row: the row's layout gives it its place, so hidden boxes leave no gap.
+QCheckBox* RowBox(QWidget* row, const char* name, const char* caption) {
+  auto* box = new QCheckBox(QString::fromUtf8(caption), row);
+  box->setObjectName(QString::fromLatin1(name));
+  row->layout()->addWidget(box);
+  return box;
+}
+
+QLabel* Mark(QWidget* row, const char* name) {
+  auto* label = new QLabel(row);
   label->setObjectName(QString::fromLatin1(name));
-  label->setGeometry(x, y, 20, 22);
+  label->setMinimumWidth(16);
+  row->layout()->addWidget(label);
   return label;
+}
+
+QFrame* Row(QWidget* page, const char* name, int x, int width) {
+  auto* row = new QFrame(page);
+  row->setObjectName(QString::fromLatin1(name));
+  row->setGeometry(x, 0, width, kLineRowHeight);
+  auto* layout = new QHBoxLayout(row);
+  layout->setContentsMargins(4, 4, 4, 4);
+  layout->setSpacing(8);
+  return row;
 }
 
 void BuildLineBoxes(QWidget* page) {
@@ -68,23 +89,19 @@ void BuildLineBoxes(QWidget* page) {
   Box(hidden, "cbGaitLine", "Ligne de marche", 0, 0)->setToolTip(QStringLiteral("Ligne talon"));
   Box(hidden, "cbMaxLine", "Ligne max", 0, 24)->setToolTip(QStringLiteral("Positionneur virtuel"));
 
-  auto* boxes = new QFrame(page);
-  boxes->setObjectName(QStringLiteral("P_CB"));
-  boxes->setGeometry(8, 270, 170, 150);
-  Box(boxes, "cbGaitLineS", "Ligne talon", 4, 4);
-  Box(boxes, "cbMaxLineS", "Positionneur virtuel", 4, 28);
-  Box(boxes, "cbGaitLineD", "Ligne de marche", 4, 52);
-  Box(boxes, "cbMaxLineD", "Ligne max", 4, 76);
-  Box(boxes, "cbPhase", "Phases", 4, 100);
-  Box(boxes, "cbPhase2", "Phases 2", 4, 124);
+  // The boxes of the kind shown stand in a row above the tool bar, clear of its buttons
+  // and of the views below it.
+  QFrame* boxes = Row(page, "P_CB", kLineRowLeft, kLineRowWidth);
+  RowBox(boxes, "cbGaitLineS", "Ligne talon");
+  RowBox(boxes, "cbMaxLineS", "Positionneur virtuel");
+  RowBox(boxes, "cbGaitLineD", "Ligne de marche");
+  RowBox(boxes, "cbMaxLineD", "Ligne max");
+  RowBox(boxes, "cbPhase", "Phases");
+  RowBox(boxes, "cbPhase2", "Phases 2");
+  static_cast<QHBoxLayout*>(boxes->layout())->addStretch();
 
-  auto* marks = new QFrame(page);
-  marks->setObjectName(QStringLiteral("P_CB2"));
-  marks->setGeometry(180, 270, 40, 150);
-  Mark(marks, "lM", 4, 4);
-  Mark(marks, "lM2", 4, 28);
-  Mark(marks, "lC", 4, 52);
-  Mark(marks, "lC2", 4, 76);
+  QFrame* marks = Row(page, "P_CB2", kLineRowLeft + kLineRowWidth, kMarkRowWidth);
+  for (const char* name : {"lM", "lM2", "lC", "lC2"}) Mark(marks, name);
 }
 
 // Panels of the analysis page whose contents come with their views.

@@ -268,6 +268,11 @@ class TfmVardMain : public QMainWindow, public platform::MessageReceiver {
   bool PlateTestRunning = false;
   std::string RemoteText;
 
+ public:
+  // "Acquisition dynamique redressée": each foot of a new two-feet recording turned with
+  // its heel at the bottom and its toes at the top, then centred, and stored.
+  void StraightenFeet(int32_t key);
+
  public slots:
   // "Exporter une vidéo": the current slot's images as an AVI file, two for a two-feet
   // measurement.
@@ -320,7 +325,6 @@ class TfmVardMain : public QMainWindow, public platform::MessageReceiver {
   // One recording of the chosen kind: the acquisition key or the library's code.
   int32_t RecordChosenKind(std::string& note, uint16_t& videoFlag);
   void StoreMeasurement(int32_t key, const std::string& note, uint16_t videoFlag);
-  void StraightenFeet(int32_t key);
   // The coupled series of the posture-plate family: -100, or 0 when it cannot start.
   int32_t CoupledSeries();
   void RunAutomaticExport();

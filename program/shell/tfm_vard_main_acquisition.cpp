@@ -103,6 +103,12 @@ uint8_t StraighteningTurn(float firstX, float lastX) {
   return firstX >= lastX ? kTurnRight : kTurnLeft;
 }
 
+uint8_t StraighteningTurn(float firstX, float firstY, float lastX, float lastY) {
+  const float dx = lastX - firstX, dy = lastY - firstY;
+  if (std::abs(dy) > std::abs(dx)) return kTurnNone;
+  return StraighteningTurn(firstX, lastX);
+}
+
 void TfmVardMain::B_NewClick() {
   if (!mesures_ || data_ == nullptr) return;
   NewRecordPending = true;
@@ -252,14 +258,21 @@ void TfmVardMain::StraightenFeet(int32_t key) {
   const int32_t last = VDNbImg(key) - 1;
   for (uint8_t foot : {uint8_t{1}, uint8_t{2}}) {
     // A foot whose centre cannot be read stays as recorded.
-    float firstX = 0, lastX = 0, y = 0;
-    if (VDGetCgCoord(key, 1, foot, &firstX, &y) != 1 ||
-        VDGetCgCoord(key, static_cast<uint16_t>(std::max(last, 1)), foot, &lastX, &y) != 1)
+    float firstX = 0, firstY = 0, lastX = 0, lastY = 0;
+    if (VDGetCgCoord(key, 1, foot, &firstX, &firstY) != 1 ||
+        VDGetCgCoord(key, static_cast<uint16_t>(std::max(last, 1)), foot, &lastX, &lastY) != 1)
       continue;
-    if (StraighteningTurn(firstX, lastX) == kTurnRight)
-      VDRotateRight(foot);
-    else
-      VDRotateLeft(foot);
+    // A foot recorded upright is not turned on its side.
+    switch (StraighteningTurn(firstX, firstY, lastX, lastY)) {
+      case kTurnRight:
+        VDRotateRight(foot);
+        break;
+      case kTurnLeft:
+        VDRotateLeft(foot);
+        break;
+      default:
+        break;
+    }
     VDCenter(key, foot);
   }
   VDSaveModif();

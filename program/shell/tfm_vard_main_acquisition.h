@@ -21,9 +21,15 @@ int64_t CurrentUser();
 // Mesure.TYPE for a kind of the chooser; 0 for a kind without a letter.
 char MeasureTypeLetter(int kind, int plateFamily);
 
-enum : uint8_t { kTurnLeft = 0, kTurnRight = 1 };
-// The way a foot of a dynamic recording is turned upright, from the x of its centre of
-// pressure in its first and last image: a centre moving to smaller x turns it right.
+enum : uint8_t { kTurnLeft = 0, kTurnRight = 1, kTurnNone = 2 };
+// The way a foot that walked across the plate is turned upright, from the x of its
+// centre of pressure in its first and last image: a centre moving to smaller x turns it
+// right.
 uint8_t StraighteningTurn(float firstX, float lastX);
+// The way a foot of a dynamic recording is turned upright (heel at the bottom, toes at
+// the top), from its centre of pressure in its first and last image: a foot whose
+// centre moved along the plate's lines stands as it was recorded and is not turned; one
+// whose centre moved across is turned as above.
+uint8_t StraighteningTurn(float firstX, float firstY, float lastX, float lastY);
 
 }  // namespace vard99

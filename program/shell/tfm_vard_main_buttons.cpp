@@ -19,8 +19,6 @@ namespace vard99 {
 
 namespace {
 
-constexpr int kTopStatic = 0, kTopDynamic = 270, kTopWalkway = 132, kTopPosture = 230;
-
 // Every control of that name in the window (a view docked here may repeat a name), and
 // menu items too.
 void ForEach(TfmVardMain& w, const char* name, const std::function<void(QObject*)>& apply) {
@@ -104,14 +102,9 @@ void TfmVardMain::UpdateButtons() {
     }
   }
   const bool boxes = k == 'D' || k == 'S' || k == 'T' || (f3 && k == 'P');
+  // The boxes keep their row above the tool bar for every kind: lower down they would
+  // lie over the tool bar's buttons or under the views.
   Visible(w, {"P_CB", "P_CB2"}, boxes);
-  if (auto* panel = control<QWidget>("P_CB")) {
-    const int top = k == 'S' ? kTopStatic : k == 'D' ? kTopDynamic : k == 'T' ? kTopWalkway : kTopPosture;
-    panel->move(panel->x(), top);
-  }
-  if (f3) {
-    if (auto* marks = control<QWidget>("P_CB2")) marks->move(marks->x(), 0);
-  }
   const bool staticPair = k == 'P' || k == 'S';
   Visible(w, {"cbMaxLineS", "cbGaitLineS"}, staticPair);
   Visible(w, {"cbMaxLineD", "cbGaitLineD"}, k == 'D' || k == 'T');

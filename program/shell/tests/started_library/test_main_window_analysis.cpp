@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCheckBox>
 #include <QMenu>
 #include <QSlider>
 #include <QTabWidget>
@@ -430,6 +431,72 @@ TEST_P(AnalysisPageControls, TheSeriesExportNeedsExcel) {
   ctl("btExcel_Seq")->click();
   EXPECT_EQ(checker.calls.size(), 1u);
   EXPECT_EQ(exporter.calls, std::vector<std::string>{"ShowModal"});
+}
+
+// The widget a click at the middle of a control reaches, in the window as shown.
+QWidget* WidgetUnder(QWidget& window, const QWidget* control) {
+  return window.childAt(window.mapFromGlobal(control->mapToGlobal(control->rect().center())));
+}
+
+TEST_P(AnalysisPageControls, TheLineBoxesLeaveTheToolBarReachableForEveryKind) {
+  TfmVardMain& w = main();
+  w.resize(1280, 800);
+  w.PC_PAGE()->setCurrentIndex(kPageAnalyse);
+  struct Case {
+    char kind;
+    int family;
+  };
+  const Case cases[] = {{'S', 0}, {'D', 0}, {'T', 0}, {'S', 3}, {'D', 3}, {'P', 3}, {'P', 0}, {'C', 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(1, c.kind) + " family " + std::to_string(c.family));
+    config_.PlateFamily = c.family;
+    FakeSlot(1, c.kind);
+    model().CurrentSlot = 1;
+    w.UpdateButtons();
+    QCoreApplication::processEvents();
+    auto* bar = ctl<QWidget>("TB_Analyse");
+    for (const char* name : {"B_Ana_Print", "B_Ana_PrintDown", "B_Calcul"}) {
+      auto* button = ctl<QWidget>(name);
+      if (!button->isVisible()) continue;
+      EXPECT_EQ(WidgetUnder(w, button), button) << name << " is covered";
+    }
+    EXPECT_TRUE(ctl<QWidget>("B_Ana_Print")->isVisible());
+    EXPECT_TRUE(ctl<QWidget>("B_Ana_PrintDown")->isVisible());
+    const QRect barArea(bar->mapTo(&w, QPoint(0, 0)), bar->size());
+    for (const char* panel : {"P_CB", "P_CB2"}) {
+      auto* p = ctl<QWidget>(panel);
+      if (!p->isVisible()) continue;
+      EXPECT_FALSE(QRect(p->mapTo(&w, QPoint(0, 0)), p->size()).intersects(barArea)) << panel;
+    }
+    // Each box the kind shows lies wholly in sight, over nothing else, and answers a click.
+    int shown = 0;
+    for (const char* name : {"cbGaitLineS", "cbMaxLineS", "cbGaitLineD", "cbMaxLineD", "cbPhase", "cbPhase2"}) {
+      auto* box = ctl<QCheckBox>(name);
+      if (!box->isVisible()) continue;
+      ++shown;
+      SCOPED_TRACE(name);
+      const QRect area(box->mapTo(&w, QPoint(0, 0)), box->size());
+      EXPECT_FALSE(area.intersects(barArea));
+      EXPECT_TRUE(w.rect().contains(area));
+      EXPECT_GE(box->width(), box->sizeHint().width()) << "caption cut";
+      ASSERT_EQ(WidgetUnder(w, box), box);
+      if (!box->isEnabled()) continue;
+      const bool was = box->isChecked();
+      QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+      EXPECT_NE(box->isChecked(), was);
+      QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+    }
+    const bool boxes = c.kind == 'D' || c.kind == 'S' || c.kind == 'T' || (c.family == 3 && c.kind == 'P');
+    EXPECT_EQ(shown > 0, boxes);
+  }
+  // The print drop-down answers a click where it is seen.
+  config_.PlateFamily = 0;
+  FakeSlot(1, 'S');
+  w.UpdateButtons();
+  auto* down = ctl<QWidget>("B_Ana_PrintDown");
+  QTest::mouseClick(WidgetUnder(w, down), Qt::LeftButton, {}, down->rect().center());
+  EXPECT_EQ(w.control<QMenu>("PopPrint")->property("PopupComponent").value<QObject*>(), down);
+  w.control<QMenu>("PopPrint")->hide();
 }
 
 INSTANTIATE_PROGRAM_DB_TEST(AnalysisPageControls);

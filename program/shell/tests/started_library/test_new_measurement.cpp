@@ -463,6 +463,22 @@ TEST(Straightening, AFootWhoseCentreMovesToSmallerXIsTurnedRight) {
   for (const Case& c : cases) EXPECT_EQ(StraighteningTurn(c.firstX, c.lastX), c.turn) << c.firstX;
 }
 
+TEST(Straightening, AFootThatWalkedAlongTheLinesKeepsItsRecordedOrientation) {
+  struct Case {
+    const char* walk;
+    float firstX, firstY, lastX, lastY;
+    uint8_t turn;
+  };
+  // Centres in millimetres, y growing towards the top of the plate.
+  const Case cases[] = {{"upwards", 1.9f, -74.5f, -0.6f, 51.4f, kTurnNone},
+                        {"downwards", -5.8f, 87.3f, 1.8f, -74.6f, kTurnNone},
+                        {"to the left", 60.0f, 5.0f, -40.0f, 12.0f, kTurnRight},
+                        {"to the right", -40.0f, 12.0f, 60.0f, -5.0f, kTurnLeft},
+                        {"nowhere", 7.0f, 3.0f, 7.0f, 3.0f, kTurnRight}};
+  for (const Case& c : cases)
+    EXPECT_EQ(StraighteningTurn(c.firstX, c.firstY, c.lastX, c.lastY), c.turn) << c.walk;
+}
+
 TEST(MeasureTypeLetter, ByKindAndPlateFamily) {
   EXPECT_EQ(MeasureTypeLetter(kKindStatic, 0), 'S');
   EXPECT_EQ(MeasureTypeLetter(kKindDynamic, 0), 'D');
