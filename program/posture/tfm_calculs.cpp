@@ -328,7 +328,8 @@ void TfmCalculs::ShowLfsTitle(const TMesureSlot& s) {
   if (IsPlatePosture(s)) {
     QWidget* page = footprint::AppWindow(kPlatePostureView);
     const auto* caption = footprint::ControlOf<QLabel>(page, "labLS");
-    title = (caption != nullptr ? caption->text() : Tr("L/S")) + " (1/" + config_.Units.Length + ")";
+    const QString words = caption != nullptr ? caption->text() : Tr("L/S");
+    title = words + " (1/" + config_.Units.Length + ")";
   }
   if (QTableWidgetItem* header = ui_->sgVal->verticalHeaderItem(kLfsRow)) header->setText(title);
 }

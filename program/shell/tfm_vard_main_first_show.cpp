@@ -49,7 +49,8 @@ void TfmVardMain::ReadCouplingFilesAtShow() {
   const bool found = ProcessCouplingFiles(*data_, config_, config_.LinkFolder) ||
                      ProcessCouplingFiles(*data_, config_, config_.ProgramFolder);
   if (!found) return;
-  if (config_.PlateFamily != kSinglePlate) measure_views::CallWindow("TfmAccueil", "B_PatientClick");
+  if (config_.PlateFamily != kSinglePlate)
+    measure_views::CallWindow("TfmAccueil", "B_PatientClick");
   LoadCurrentMeasure(1);
 }
 

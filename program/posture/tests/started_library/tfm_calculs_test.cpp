@@ -208,7 +208,8 @@ TEST_P(Calculs, APostureMeasurementShowsTheNumbersOfItsPosturePage) {
   EXPECT_EQ(text("eFrequence"), QString::number(VDGetFreq(s.AcqKey)));
   EXPECT_GT(text("eFrequence").toInt(), 0) << "the recording's rate";
   for (int row : {5, 6, 7, 8}) EXPECT_EQ(cell("sgVal", row, 0), "") << row;
-  for (const char* label : {"lAN03X", "lAN03Y", "lCorr", "lInclMoy", "lInclStd", "lDeport", "lPente"})
+  for (const char* label :
+       {"lAN03X", "lAN03Y", "lCorr", "lInclMoy", "lInclStd", "lDeport", "lPente"})
     EXPECT_EQ(text(label), "") << label;
 }
 

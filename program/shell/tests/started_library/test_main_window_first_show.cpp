@@ -69,11 +69,10 @@ TEST_P(MainWindowFirstShow, APosturePlateWithoutPortOpensTheCommunicationSetting
                                      "[PlatePosturo]\nPortDevice=/nonexistent\n") +
                              c.portLine);
     int openedOn = -1;
-    ModalSteps steps(
-        [] { return ShownSettings() != nullptr; },
-        [] {
-          if (TfmOptions* o = ShownSettings()) o->reject();
-        });
+    ModalSteps steps([] { return ShownSettings() != nullptr; },
+                     [] {
+                       if (TfmOptions* o = ShownSettings()) o->reject();
+                     });
     if (c.opens) {
       steps.add([&openedOn] {
         TfmOptions* o = ShownSettings();
@@ -122,8 +121,8 @@ TEST_P(MainWindowFirstShow, TheCouplingFilesLeftBeforeTheStartAreReadAtTheShow) 
   config_.SavedShortDateFormat = "dd/mm/yyyy";
   std::filesystem::create_directories(config_.LinkFolder);
   const std::vector<std::string> record = {
-      "A",    "TESTC", "Prenom", "15/03/1970", "2",    "60",   "170", "40", "1 rue",
-      "Lyon", "69001", "0102",   "0607",       "a@example.org", "Note", "0",  "#"};
+      "A",     "TESTC", "Prenom", "15/03/1970",    "2",    "60", "170", "40", "1 rue", "Lyon",
+      "69001", "0102",  "0607",   "a@example.org", "Note", "0",  "#"};
   const auto writeRecord = [&] {
     std::ofstream(config_.LinkFolder / kExchangeFile, std::ios::binary)
         << platform::utf8ToCp1252(platform::joinCrlf(record));

@@ -585,7 +585,9 @@ TEST_P(PatientPage, TheRightClickOnPrintKeepsTheTicksOfItsOneSectionChoice) {
   auto choice = std::make_unique<TfmSelectPrint>(config_);
   TfmSelectPrint* longLived = choice.get();
   app_->AdoptWindow("TfmSelectPrint", std::move(choice));
-  const auto shown = [] { return qobject_cast<TfmSelectPrint*>(QApplication::activeModalWidget()); };
+  const auto shown = [] {
+    return qobject_cast<TfmSelectPrint*>(QApplication::activeModalWidget());
+  };
   std::vector<TfmSelectPrint*> opened;
   bool stillTicked = false;
   ModalSteps steps([&shown] { return shown() != nullptr; },
