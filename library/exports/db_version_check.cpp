@@ -28,9 +28,12 @@ constexpr int32_t kTableMissing = -5;
 constexpr const char* kDataRow = "Data";
 constexpr const char* kDefaultDataFolder = "DATA";
 
-// The alias to check; with `createAlias` it is written again on the host's data folder.
+// The alias to check; with `createAlias` it is written again on the host's data folder,
+// unless it names a database server: rewriting that one would cut the workstation off
+// the practice's records.
 std::optional<platform::db::Alias> AliasToCheck(const std::string& name, bool createAlias) {
-  if (createAlias) {
+  std::optional<platform::db::Alias> existing = platform::db::findAlias(name, HostFolder);
+  if (createAlias && !(existing && existing->engine == platform::db::Engine::Postgres)) {
     platform::db::Alias alias;
     alias.name = name;
     alias.engine = platform::db::Engine::Sqlite;
@@ -38,7 +41,7 @@ std::optional<platform::db::Alias> AliasToCheck(const std::string& name, bool cr
     if (!platform::db::writeAlias(alias, HostFolder)) return std::nullopt;
     return alias;
   }
-  return platform::db::findAlias(name, HostFolder);
+  return existing;
 }
 
 int32_t CheckTables(platform::db::Database& db, const std::string& aliasName, int32_t minVersion) {

@@ -13,10 +13,11 @@
 #include <QPlainTextEdit>
 #include <QTableWidget>
 #include <array>
-#include <numbers>
+#include <optional>
 
 #include "footprint/main_window_link.h"
 #include "platform/db/database.h"
+#include "posture/calculs_values.h"
 #include "posture/t_normes.h"
 #include "posture/ui_tfm_calculs.h"
 #include "shell/configuration.h"
@@ -32,63 +33,57 @@ namespace db = platform::db;
 namespace {
 
 constexpr const char* kPostureView = "TfmAnaKelmo";
-
-// A value of one of the slot's two posture result blocks.
-struct BlockValue {
-  int block;  // 1 statistics, 2 spectrum
-  int index;
-};
+constexpr const char* kPlatePostureView = "TfmAnalyse";
 
 // The normed rows of the grid: the norm's column prefix, the value and its decimals.
 struct NormRow {
   const char* column;
-  BlockValue value;
+  CalculsValue value;
   int decimals;
 };
-constexpr std::array<NormRow, 9> kNormRows = {{{"SURF", {1, 1}, 1},
-                                               {"LONG", {1, 0}, 1},
-                                               {"XMoy", {1, 11}, 1},
-                                               {"YMoy", {1, 12}, 1},
-                                               {"LFS", {1, 25}, 2},
-                                               {"VFY", {1, 24}, 2},
-                                               {"VarVit", {1, 26}, 2},
-                                               {"AN02X", {2, 2}, 2},
-                                               {"AN02Y", {2, 3}, 2}}};
+constexpr std::array<NormRow, 9> kNormRows = {{{"SURF", CalculsValue::Surface, 1},
+                                               {"LONG", CalculsValue::Length, 1},
+                                               {"XMoy", CalculsValue::MeanX, 1},
+                                               {"YMoy", CalculsValue::MeanY, 1},
+                                               {"LFS", CalculsValue::Lfs, 2},
+                                               {"VFY", CalculsValue::Vfy, 2},
+                                               {"VarVit", CalculsValue::SpeedVariation, 2},
+                                               {"AN02X", CalculsValue::An02X, 2},
+                                               {"AN02Y", CalculsValue::An02Y, 2}}};
+constexpr int kLfsRow = 4;
 
 // The other parameters: ": " and the value.
 struct OtherValue {
   const char* label;
-  BlockValue value;
+  CalculsValue value;
   int decimals;
 };
-constexpr std::array<OtherValue, 15> kOtherValues = {{{"lAN03X", {2, 4}, 2},
-                                                      {"lAN03Y", {2, 5}, 2},
-                                                      {"lEcartTypeX", {1, 22}, 1},
-                                                      {"lEcartTypeY", {1, 23}, 1},
-                                                      {"lVitMoy", {1, 2}, 2},
-                                                      {"lLongX", {1, 31}, 1},
-                                                      {"lLongY", {1, 32}, 1},
-                                                      {"lCorr", {1, 30}, 2},
-                                                      {"lXMax", {1, 18}, 2},
-                                                      {"lXmin", {1, 20}, 2},
-                                                      {"lYMax", {1, 19}, 2},
-                                                      {"lYMin", {1, 21}, 2},
-                                                      {"lInclMoy", {1, 33}, 2},
-                                                      {"lInclStd", {1, 34}, 2},
-                                                      {"lDeport", {1, 35}, 2}}};
-constexpr int kSlopeIndex = 29;
+constexpr std::array<OtherValue, 16> kOtherValues = {{{"lAN03X", CalculsValue::An03X, 2},
+                                                      {"lAN03Y", CalculsValue::An03Y, 2},
+                                                      {"lEcartTypeX", CalculsValue::SdX, 1},
+                                                      {"lEcartTypeY", CalculsValue::SdY, 1},
+                                                      {"lVitMoy", CalculsValue::MeanSpeed, 2},
+                                                      {"lLongX", CalculsValue::LengthX, 1},
+                                                      {"lLongY", CalculsValue::LengthY, 1},
+                                                      {"lCorr", CalculsValue::Correlation, 2},
+                                                      {"lXMax", CalculsValue::XMax, 2},
+                                                      {"lXmin", CalculsValue::XMin, 2},
+                                                      {"lYMax", CalculsValue::YMax, 2},
+                                                      {"lYMin", CalculsValue::YMin, 2},
+                                                      {"lInclMoy", CalculsValue::MeanTilt, 2},
+                                                      {"lInclStd", CalculsValue::TiltSd, 2},
+                                                      {"lDeport", CalculsValue::Offset, 2},
+                                                      {"lPente", CalculsValue::SlopeDegrees, 2}}};
 
 QString Tr(const char* text) {
   return QCoreApplication::translate("TfmCalculs", text);
 }
 
-float ValueOf(const TMesureSlot& s, BlockValue v) {
-  return v.block == 1 ? s.PostureStats.Value[v.index] : s.PostureSpectrum.Value[v.index];
-}
-
-QString Fixed(double value, int decimals) {
-  QString text = QLocale().toString(value, 'f', decimals);
-  // A value that rounds to zero shows no sign.
+// A value the recording does not have shows nothing; one that rounds to zero shows no
+// sign.
+QString Fixed(std::optional<double> value, int decimals) {
+  if (!value) return QString();
+  QString text = QLocale().toString(*value, 'f', decimals);
   if (text.startsWith(QLocale().negativeSign()) &&
       !text.contains(QRegularExpression(QStringLiteral("[1-9]"))))
     text.remove(0, QLocale().negativeSign().size());
@@ -255,9 +250,10 @@ void TfmCalculs::Affiche() {
   ui_->eFrequence->setText(QString::number(s.Frequency));
   ui_->lSituation->setText(QString::fromStdString(s.StimulationLabel).replace('\r', '\n'));
   ui_->Memo->setPlainText(QString::fromStdString(s.MeasureNoteLine));
+  ShowLfsTitle(s);
   for (int row = 0; row < static_cast<int>(kNormRows.size()); ++row) {
     const NormRow& r = kNormRows[static_cast<size_t>(row)];
-    SetCell(*ui_->sgVal, row, 0, Fixed(ValueOf(s, r.value), r.decimals));
+    SetCell(*ui_->sgVal, row, 0, Fixed(CalculsValueOf(s, r.value), r.decimals));
   }
   TNormes* normes = TNormes::Instance();
   ShowNorm(normes != nullptr ? normes->NormFor(ShownSlot) : 0);
@@ -303,13 +299,46 @@ void TfmCalculs::ShowNorm(int normKey) {
       SetCell(*ui_->sgNormes, row, column, text);
     }
   }
+  ShowNormsMissing(!found && !NormsInDatabase());
+}
+
+bool TfmCalculs::NormsInDatabase() const {
+  db::ResultSet rows;
+  const db::Status status = data_.DB.query("SELECT COUNT(*) FROM \"Norme\"", {}, &rows);
+  return status.ok() && !rows.rows.empty() && !rows.rows[0].empty() && rows.rows[0][0].asInt() > 0;
+}
+
+// Empty norm cells would read as "no norm for this measurement": a database that holds
+// no norm at all says so across the norm columns.
+void TfmCalculs::ShowNormsMissing(bool missing) {
+  QTableWidget& grid = *ui_->sgNormes;
+  grid.clearSpans();
+  if (missing) {
+    grid.setSpan(0, 0, grid.rowCount(), grid.columnCount());
+    SetCell(grid, 0, 0, Tr("Aucune norme dans la base de données"));
+  }
+  grid.item(0, 0)->setTextAlignment(missing ? Qt::Alignment(Qt::AlignCenter)
+                                            : Qt::AlignLeft | Qt::AlignVCenter);
 }
 
 void TfmCalculs::ShowValues(const TMesureSlot& s) {
-  for (const OtherValue& o : kOtherValues)
-    control<QLabel>(o.label)->setText(": " + Fixed(ValueOf(s, o.value), o.decimals));
-  const double slopeDegrees = s.PostureStats.Value[kSlopeIndex] * 180.0 / std::numbers::pi;
-  ui_->lPente->setText(": " + Fixed(slopeDegrees, 2));
+  for (const OtherValue& o : kOtherValues) {
+    const std::optional<double> value = CalculsValueOf(s, o.value);
+    control<QLabel>(o.label)->setText(value ? ": " + Fixed(value, o.decimals) : QString());
+  }
+}
+
+// A posture measurement of the pressure plate has no LFS: its row shows the length over
+// the surface, under the posture page's own words.
+void TfmCalculs::ShowLfsTitle(const TMesureSlot& s) {
+  QString title = QStringLiteral("LFS");
+  if (IsPlatePosture(s)) {
+    QWidget* page = footprint::AppWindow(kPlatePostureView);
+    const auto* caption = footprint::ControlOf<QLabel>(page, "labLS");
+    const QString words = caption != nullptr ? caption->text() : Tr("L/S");
+    title = words + " (1/" + config_.Units.Length + ")";
+  }
+  if (QTableWidgetItem* header = ui_->sgVal->verticalHeaderItem(kLfsRow)) header->setText(title);
 }
 
 }  // namespace vard99

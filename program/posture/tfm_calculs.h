@@ -61,7 +61,10 @@ class TfmCalculs : public QDialog {
   void FormCreate();
   void ShowPatient(const TMesureSlot& s);
   void ShowNorm(int normKey);
+  bool NormsInDatabase() const;
+  void ShowNormsMissing(bool missing);
   void ShowValues(const TMesureSlot& s);
+  void ShowLfsTitle(const TMesureSlot& s);
 
   Configuration& config_;
   TF_Data& data_;

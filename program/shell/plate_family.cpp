@@ -25,4 +25,9 @@ std::string ReadPlateName(const std::filesystem::path& programFolder) {
   return file ? platform::IniFile(*file).readString("Plate", "Name") : std::string();
 }
 
+std::string ReadPosturePort(const std::filesystem::path& programFolder) {
+  const auto file = platform::findFileNoCase(programFolder, "Vardbox.ini");
+  return file ? platform::IniFile(*file).readString("PlatePosturo", "PortComm") : std::string();
+}
+
 }  // namespace vard99

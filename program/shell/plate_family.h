@@ -21,4 +21,8 @@ int16_t PlateFamilyFromName(const std::string& plateName);
 // "Vardbox.ini" [Plate] Name in the program folder; empty when the file is missing.
 std::string ReadPlateName(const std::filesystem::path& programFolder);
 
+// "Vardbox.ini" [PlatePosturo] PortComm, the posture plate's port number; empty when the
+// file or the key is missing.
+std::string ReadPosturePort(const std::filesystem::path& programFolder);
+
 }  // namespace vard99

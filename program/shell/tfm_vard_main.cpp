@@ -233,8 +233,8 @@ void TfmVardMain::FormShow() {
       config_.AcquisitionsEnabled = false;
     }
   }
-  control<QLabel>("lPatKG")->setText(config_.Units.Weight);
-  control<QLabel>("lPatm")->setText(config_.Units.Height);
+  AskPosturePortAtFirstShow();
+  SetUnitLabels();
   for (const char* view : {"TfmAnalyse", "TfmAnaKelmo", "TfmGraph", "TfmAnaDyn"})
     measure_views::CallWindow(view, "MajUnites");
   for (const char* name : kAcquisitionControls)
@@ -246,6 +246,7 @@ void TfmVardMain::FormShow() {
   if (options != nullptr && options->control<QCheckBox>("DelaiActif")->isChecked())
     timerTemps_->start();
   FirstShow = false;
+  ReadCouplingFilesAtShow();
   ApplyMenuFamily(*this, config_.PlateFamily);
   if (config_.PlateFamily == 2 || config_.PlateFamily == 4) {
     for (const char* name : {"btLive", "btElectro", "B_BarGraph"}) control<QWidget>(name)->hide();

@@ -92,6 +92,8 @@ class TfmVardMain : public QMainWindow, public platform::MessageReceiver {
   // Switches to the page as code does: no question, no page-change handling.
   void activatePage(int index);
   void SetEditMode(bool on, int page);
+  // The weight and height unit captions of the patient and examination pages.
+  void SetUnitLabels();
   // Copies a whole folder, as a subfolder, into the destination; false on any failure.
   static bool CopyFolder(const std::string& source, const std::string& destination);
 
@@ -301,6 +303,11 @@ class TfmVardMain : public QMainWindow, public platform::MessageReceiver {
   // Puts the long-lived page windows that exist into their pages and chooses the first page.
   void DockPages();
   void DockWindow(const char* name, int page, bool shown);
+  // First show of the posture plate family without acquisitions: the settings window
+  // on its "Communication" page while the plate has no port.
+  void AskPosturePortAtFirstShow();
+  // The coupling files an outside program left, read at the show when the link is on.
+  void ReadCouplingFilesAtShow();
   void UndockPages();
   void PeriodicBackup();
   void BuildInactivityLock();

@@ -54,8 +54,10 @@ void TfmVardMain::B_Pat_PrintClick() {
 
 void TfmVardMain::B_Pat_PrintMouseDown(Qt::MouseButton button) {
   if (button != Qt::RightButton) return;
-  TfmSelectPrint sections(config_, this);
-  sections.exec();
+  // The long-lived choice: its ticks stay from one right click to the next.
+  VardApplication* app = VardApplication::Instance();
+  if (auto* sections = app != nullptr ? app->Window<TfmSelectPrint>("TfmSelectPrint") : nullptr)
+    sections->exec();
 }
 
 void TfmVardMain::B_ListPat_PrintClick() {

@@ -121,6 +121,25 @@ TEST_P(CheckDbVersion, ANullAliasIsUnreadable) {
   EXPECT_EQ(VDCheckDBVersion(nullptr, false, 31), -1);
 }
 
+// Re-creating the alias rewrites a database file's alias on the host's DATA folder, but
+// leaves a database server's alias as it is and checks that server.
+TEST_P(CheckDbVersion, CreatingTheAliasLeavesADatabaseServerAlone) {
+  DataFolder.clear();
+  const bool server = GetParam() == Engine::Postgres;
+  EXPECT_EQ(VDCheckDBVersion(kAlias, true, 31), server ? 1 : -2);
+  const auto alias = platform::db::findAlias(kAlias, home_.folder());
+  ASSERT_TRUE(alias);
+  EXPECT_EQ(alias->engine, GetParam());
+  if (server) {
+    EXPECT_EQ(alias->host, database_->alias().host);
+    EXPECT_EQ(alias->database, database_->alias().database);
+    EXPECT_EQ(alias->schema, database_->alias().schema);
+  } else {
+    EXPECT_EQ(alias->dataFolder, home_.folder() / "DATA");
+  }
+  EXPECT_EQ(DataFolder, home_.folder() / "DATA");
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, CheckDbVersion,
                          ::testing::Values(Engine::Sqlite, Engine::Postgres), [](const auto& info) {
                            return std::string(schema::engineName(info.param));
@@ -130,8 +149,8 @@ TEST(CheckDbVersionCreatingTheAlias, PointsTheAliasAtTheHostDataFolder) {
   LibraryHome home;
   platform::db::Alias other;
   other.name = kAlias;
-  other.engine = Engine::Postgres;
-  other.host = "elsewhere";
+  other.engine = Engine::Sqlite;
+  other.dataFolder = home.folder() / "ELSEWHERE";
   ASSERT_TRUE(platform::db::writeAlias(other, home.folder()));
 
   EXPECT_EQ(VDCheckDBVersion(kAlias, true, 31), -2) << "no database in DATA yet";

@@ -50,6 +50,23 @@ TEST_P(CalculsPicture, TwoCoupledRecordings) {
   calculs_->hide();
 }
 
+// A posture recording of the pressure plate on a database without norms.
+TEST_P(CalculsPicture, APostureRecordingWithoutNorms) {
+  if (GetParam() != platform::db::Engine::Sqlite) GTEST_SKIP() << "one picture is enough";
+  config_.Units = UnitLabelsFor(1, 0);
+  StartCalculs();
+  ASSERT_OK(db().execute("DELETE FROM \"Norme\""));
+  Load(1, kSequence, 'P');
+  ASSERT_FALSE(HasFailure());
+  calculs_->FormShow();
+  calculs_->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(calculs_));
+  for (int i = 0; i < 10; ++i) QApplication::processEvents();
+  QDir().mkpath(SCREENSHOT_FOLDER);
+  EXPECT_TRUE(calculs_->grab().save(SCREENSHOT_FOLDER "/tfm_calculs_posture.png"));
+  calculs_->hide();
+}
+
 INSTANTIATE_PROGRAM_DB_TEST(CalculsPicture);
 
 }  // namespace

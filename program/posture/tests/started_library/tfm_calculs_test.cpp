@@ -8,6 +8,8 @@
 #include <QLocale>
 #include <QTableWidget>
 #include <QTest>
+#include <algorithm>
+#include <cmath>
 
 #include "posture/tests/started_library/calculs_fixture.h"
 
@@ -142,6 +144,116 @@ TEST_P(Calculs, BeforeTheFirstShowNothingIsFilled) {
   EXPECT_EQ(text("T_PatNom"), "");
   EXPECT_EQ(cell("sgVal", 0, 0), "");
   EXPECT_EQ(text("lPente"), "");
+}
+
+// The number a field or label shows ("12.3 mm", ": 4.56"), and the half of its last digit.
+struct Shown {
+  double value = 0;
+  double halfDigit = 0;
+};
+Shown Number(QString text) {
+  text = text.remove(QStringLiteral(": ")).section(' ', 0, 0);
+  bool ok = false;
+  const double value = text.toDouble(&ok);
+  EXPECT_TRUE(ok) << text.toStdString();
+  const int point = static_cast<int>(text.indexOf('.'));
+  const int decimals = point < 0 ? 0 : static_cast<int>(text.size()) - point - 1;
+  return {value, 0.5 * std::pow(10.0, -decimals)};
+}
+
+// A posture recording of the pressure plate: the table gives the numbers of its posture
+// page, the paths along each axis from the same results, and leaves empty what only the
+// posture plate computes.
+TEST_P(Calculs, APostureMeasurementShowsTheNumbersOfItsPosturePage) {
+  config_.ResultLight = true;
+  StartCalculs();
+  Load(1, kSequence, 'P');
+  const TMesureSlot& s = model_->Slot(1);
+  analyse_->AfficheResultats();
+  calculs_->FormShow();
+
+  struct Same {
+    const char* what;
+    QString table;
+    const char* page;
+  };
+  const Same same[] = {{"surface", cell("sgVal", 0, 0), "edSurf"},
+                       {"length", cell("sgVal", 1, 0), "edLong"},
+                       {"length over surface", cell("sgVal", 4, 0), "edLS"},
+                       {"mean speed", text("lVitMoy"), "edVitMoy"},
+                       {"lateral spread", text("lEcartTypeX"), "edLatType"},
+                       {"antero-posterior spread", text("lEcartTypeY"), "edAntType"},
+                       {"mean X", cell("sgVal", 2, 0), "edMoyX"},
+                       {"mean Y", cell("sgVal", 3, 0), "edMoyY"}};
+  for (const Same& c : same) {
+    SCOPED_TRACE(c.what);
+    const Shown table = Number(c.table);
+    const Shown page = Number(view<QLineEdit>(c.page)->text());
+    EXPECT_NEAR(table.value, page.value, table.halfDigit + page.halfDigit + 1e-9);
+  }
+  EXPECT_TRUE(calc<QTableWidget>("sgVal")->verticalHeaderItem(4)->text().startsWith("L/S"));
+
+  // The path along each axis: that axis's speed over the recording's duration; neither is
+  // longer than the path, and together they are not shorter.
+  const double seconds = s.DurationMs / 1000.0;
+  const double alongX = s.PostureStats.Value[3] * seconds;
+  const double alongY = s.PostureStats.Value[7] * seconds;
+  const double length = s.PostureStats.Value[0];
+  ASSERT_GT(length, 0) << "the simulated patient sways";
+  EXPECT_NEAR(Number(text("lLongX")).value, alongX, 0.051);
+  EXPECT_NEAR(Number(text("lLongY")).value, alongY, 0.051);
+  EXPECT_LE(std::max(alongX, alongY), length + 0.01);
+  EXPECT_GE(alongX + alongY, length - 0.01);
+
+  EXPECT_EQ(text("eFrequence"), QString::number(VDGetFreq(s.AcqKey)));
+  EXPECT_GT(text("eFrequence").toInt(), 0) << "the recording's rate";
+  for (int row : {5, 6, 7, 8}) EXPECT_EQ(cell("sgVal", row, 0), "") << row;
+  for (const char* label :
+       {"lAN03X", "lAN03Y", "lCorr", "lInclMoy", "lInclStd", "lDeport", "lPente"})
+    EXPECT_EQ(text(label), "") << label;
+}
+
+// A coupled measurement keeps the LFS of its blocks under its own title.
+TEST_P(Calculs, ACoupledMeasurementAfterAPostureOneShowsItsLfsAgain) {
+  StartCalculs();
+  Load(2, kSequence, 'P');
+  LoadCoupled(1, {});
+  model_->Slot(1).PostureStats.Value[25] = 1.75f;
+  model_->CurrentSlot = 2;
+  calculs_->FormShow();
+  ASSERT_TRUE(calc<QTableWidget>("sgVal")->verticalHeaderItem(4)->text().startsWith("L/S"));
+  calculs_->B_CalculClick(1);
+  EXPECT_EQ(calc<QTableWidget>("sgVal")->verticalHeaderItem(4)->text(), "LFS");
+  EXPECT_EQ(cell("sgVal", 4, 0), "1.75");
+  EXPECT_FALSE(text("lPente").isEmpty());
+}
+
+// Empty norm cells mean "no norm for this measurement"; a database without any norm says
+// so across the norm columns, and the values are still shown.
+TEST_P(Calculs, ADatabaseWithoutNormsSaysSoInTheNormColumns) {
+  StartCalculs();
+  ASSERT_OK(db().execute("DELETE FROM \"Norme\""));
+  LoadCoupled(1, {});
+  model_->CurrentSlot = 1;
+  auto* grid = calc<QTableWidget>("sgNormes");
+
+  calculs_->FormShow();
+  EXPECT_EQ(cell("sgNormes", 0, 0), "Aucune norme dans la base de données");
+  EXPECT_EQ(grid->rowSpan(0, 0), 9);
+  EXPECT_EQ(grid->columnSpan(0, 0), 3);
+  EXPECT_EQ(text("lNorme"), "");
+  EXPECT_FALSE(cell("sgVal", 0, 0).isEmpty());
+
+  AddNorm("Sportif");  // a norm in the database, none for this measurement
+  calculs_->Affiche();
+  EXPECT_EQ(grid->rowSpan(0, 0), 1);
+  EXPECT_EQ(normRow(0), (QStringList{"", "", ""}));
+
+  model_->Slot(1).NormKey = AddNorm("Senior");
+  calculs_->Affiche();
+  EXPECT_EQ(grid->columnSpan(0, 0), 1);
+  EXPECT_EQ(normRow(0), (QStringList{"12", "35", "20.5"}));
+  EXPECT_EQ(text("lNorme"), "Senior");
 }
 
 INSTANTIATE_PROGRAM_DB_TEST(Calculs);

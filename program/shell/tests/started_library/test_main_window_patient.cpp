@@ -9,16 +9,19 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 
+#include "reports/tfm_select_print.h"
 #include "shell/date_text.h"
 #include "shell/masked_edit.h"
 #include "shell/patient_editing.h"
 #include "shell/patient_page_binding.h"
 #include "shell/t_mesures.h"
+#include "shell/tests/modal_steps.h"
 #include "shell/tests/started_library/exam_stand_in.h"
 #include "shell/tests/started_library/options_fixture.h"
 #include "shell/tfm_vard_main.h"
@@ -574,6 +577,46 @@ TEST_P(PatientPage, TheClipboardGetsTheTenLinesOfThePatient) {
                            "Tél. bureau : 0304\nNé(e) le : " + dateText(QDate(1980, 5, 4)) +
                            "\nà : Lyon\nPoids : 60 kg\nTaille : 165 cm\nPointure : 38,5";
   EXPECT_EQ(QApplication::clipboard()->text(), expected);
+}
+
+// The right click on the patient print opens the one section choice of the program: what
+// was ticked at the first right click is still ticked at the next.
+TEST_P(PatientPage, TheRightClickOnPrintKeepsTheTicksOfItsOneSectionChoice) {
+  auto choice = std::make_unique<TfmSelectPrint>(config_);
+  TfmSelectPrint* longLived = choice.get();
+  app_->AdoptWindow("TfmSelectPrint", std::move(choice));
+  const auto shown = [] {
+    return qobject_cast<TfmSelectPrint*>(QApplication::activeModalWidget());
+  };
+  std::vector<TfmSelectPrint*> opened;
+  bool stillTicked = false;
+  ModalSteps steps([&shown] { return shown() != nullptr; },
+                   [&shown] {
+                     if (TfmSelectPrint* s = shown()) s->reject();
+                   });
+  steps.add([&] {
+    opened.push_back(shown());
+    shown()->findChild<QCheckBox*>("cb3")->click();
+    shown()->reject();
+  });
+  steps.add([&] {
+    opened.push_back(shown());
+    stillTicked = shown()->findChild<QCheckBox*>("cb3")->isChecked();
+    shown()->reject();
+  });
+  QWidget* print = ctl<QWidget>("B_Pat_Print");
+  const auto rightClick = [print] {
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(4, 4), print->mapToGlobal(QPointF(4, 4)),
+                      Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(print, &press);
+  };
+  steps.start();
+  rightClick();
+  rightClick();
+  steps.stop();
+  EXPECT_TRUE(steps.empty());
+  EXPECT_EQ(opened, (std::vector<TfmSelectPrint*>{longLived, longLived}));
+  EXPECT_TRUE(stillTicked);
 }
 
 INSTANTIATE_PROGRAM_DB_TEST(PatientPage);
