@@ -36,9 +36,11 @@ bool HarvelApp::start(const std::filesystem::path& programFolder,
 
 int HarvelApp::run() {
   if (!main_) return 1;
-  if (main_->endRequested()) return 0;
+  const int failed = main_->switchFailed() ? kSwitchFailedExitCode : 0;
+  if (main_->endRequested()) return failed;
   main_->show();
-  return QApplication::exec();
+  const int result = QApplication::exec();
+  return failed != 0 ? failed : result;
 }
 
 }  // namespace harvel

@@ -23,6 +23,22 @@ void letMessagesRun() {
   QCoreApplication::processEvents();
 }
 
+// The maximum images the measurement engine keeps after the recorded ones, by the
+// stored acquisition type: two for a two-feet dynamic, one for a sequence, a coupled
+// or a walkway recording, none otherwise.
+int64_t maxImagesOfType(int64_t typeAcq) {
+  switch (typeAcq) {
+    case 1:
+      return 2;
+    case 2:
+    case 4:
+    case 5:
+      return 1;
+    default:
+      return 0;
+  }
+}
+
 // For the length of a run on SQLite, each row's transaction stays atomic but the disk is
 // synced at the journal's checkpoints, and once at the end, rather than at every row:
 // a crash can only leave the last rows uncompressed, and a large base takes seconds.
@@ -85,12 +101,14 @@ void TfmCompress::countUnder(QLineEdit* counter) {
   counter->setText(QString::number(counter->text().toInt() + 1));
 }
 
-void TfmCompress::KompressClick() {
+bool TfmCompress::KompressClick() {
   platform::db::Database& db = data_.DB;
+  failure_.clear();
   const auto table = db.describeTable("Data");
   if (!table) {
     report(QString::fromStdString(db.lastError()));
-    return;
+    failure_ = db.lastError();
+    return false;
   }
   // The run's first report line: the key last examined, empty on a first run.
   ui->mErr->clear();
@@ -102,15 +120,16 @@ void TfmCompress::KompressClick() {
     if (platform::equalsNoCase(field.name, "Zipped")) zipped = field.name;
   }
   if (zipped.empty()) {
-    platform::showMessage("Champ Zipped non trouvé");
-    return;
+    failure_ = "Champ Zipped non trouvé";
+    platform::showMessage(failure_);
+    return false;
   }
   bool isInteger = false;
   const int64_t size = ui->eTaille->text().trimmed().toLongLong(&isInteger);
   if (!isInteger) {
-    platform::showMessage("'" + ui->eTaille->text().toStdString() +
-                          "' n'est pas une valeur entière correcte.");
-    return;
+    failure_ = "'" + ui->eTaille->text().toStdString() + "' n'est pas une valeur entière correcte.";
+    platform::showMessage(failure_);
+    return false;
   }
   const int64_t threshold = size * kBytesPerSizeUnit;
 
@@ -121,12 +140,14 @@ void TfmCompress::KompressClick() {
   const std::string zippedColumn = Database::quote(zipped);
   ResultSet rows;
   if (const auto s = db.query("SELECT " + key + ", " + Database::quote("NbImages") + ", " +
-                                  Database::quote("DimImage") + ", " + zippedColumn + " FROM " +
-                                  data + " ORDER BY " + key,
+                                  Database::quote("DimImage") + ", " + zippedColumn + ", " +
+                                  Database::quote("TypeAcq") + " FROM " + data + " ORDER BY " +
+                                  key,
                               {}, &rows);
       !s.ok()) {
     report(QString::fromStdString(s.message()));
-    return;
+    failure_ = s.message();
+    return false;
   }
   const std::string readBlob = "SELECT " + blob + " FROM " + data + " WHERE " + key + " = ?";
   const std::string writeBlob =
@@ -153,12 +174,22 @@ void TfmCompress::KompressClick() {
 
     ResultSet stored;
     if (const auto read = db.query(readBlob, {Value(id)}, &stored); !read.ok()) {
-      report(QStringLiteral("*%1- ").arg(id) + QString::fromStdString(read.message()));
+      rowFailed(id, read.message());
       continue;
     }
     input_ = stored.rows.empty() ? Bytes() : stored.rows[0][0].asBytes();
     if (input_.empty()) {
       report(QStringLiteral("*%1- Blob initial vide").arg(id));
+      continue;
+    }
+    // The engine reads a raw blob's bytes beyond its images without a word, but refuses
+    // a compressed one that gives more than the images: such a row stays raw.
+    const int64_t readable = (images + maxImagesOfType(row[4].asInt64())) * row[2].asInt64();
+    if (static_cast<int64_t>(input_.size()) > readable) {
+      report(QStringLiteral("*%1- %2 octets au-delà des images (%3), laissé non compressé")
+                 .arg(id)
+                 .arg(static_cast<int64_t>(input_.size()) - readable)
+                 .arg(readable));
       continue;
     }
     Bytes compressed;
@@ -173,7 +204,7 @@ void TfmCompress::KompressClick() {
     if (s.ok()) s = db.execute(writeBlob, {Value(std::move(compressed)), Value(id)});
     if (s.ok()) s = transaction.commit();
     if (!s.ok()) {
-      report(QStringLiteral("*%1- ").arg(id) + QString::fromStdString(s.message()));
+      rowFailed(id, s.message().empty() ? db.lastError() : s.message());
       continue;
     }
     countUnder(ui->eCompressed);
@@ -181,6 +212,13 @@ void TfmCompress::KompressClick() {
   input_ = Bytes();
   ui->LabProg->setText(QStringLiteral("Compression terminée"));
   ui->Progress->hide();
+  return failure_.empty();
+}
+
+void TfmCompress::rowFailed(int64_t id, const std::string& message) {
+  const QString line = QStringLiteral("*%1- ").arg(id) + QString::fromStdString(message);
+  report(line);
+  if (failure_.empty()) failure_ = line.toStdString();
 }
 
 int64_t TfmCompress::CompresseFlux(Bytes& compressed) {

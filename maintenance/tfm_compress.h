@@ -32,8 +32,11 @@ class TfmCompress : public QDialog {
   explicit TfmCompress(TF_Data& data, QWidget* parent = nullptr);
   ~TfmCompress() override;
 
-  // The compression run over every row of Data.
-  void KompressClick();
+  // The compression run over every row of Data: false when the database refused a read
+  // or a write (the run goes on with the next rows) or nothing could run; failure()
+  // then says the first reason.
+  bool KompressClick();
+  const std::string& failure() const { return failure_; }
   // Compresses the input stream into `compressed`; returns its size (0 on failure).
   int64_t CompresseFlux(std::vector<uint8_t>& compressed);
   // Deletes the Mesure rows whose acquisition (or, for "W", posture) row is missing.
@@ -49,11 +52,14 @@ class TfmCompress : public QDialog {
   void report(const QString& line);
   void showRow(int64_t key, int number, int count);
   void countUnder(QLineEdit* counter);
+  // A row the database refused: reported, and kept as the run's failure when first.
+  void rowFailed(int64_t id, const std::string& message);
 
   TF_Data& data_;
   std::unique_ptr<Ui::TfmCompress> ui;
   MaintenanceLog log_;
   std::vector<uint8_t> input_;  // the blob read from the row
+  std::string failure_;
 };
 
 }  // namespace harvel

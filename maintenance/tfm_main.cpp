@@ -16,6 +16,7 @@ namespace harvel {
 namespace {
 
 constexpr int kTimerIntervalMs = 1000;
+constexpr const char* kCompressFailed = "Compression de la base incomplète : ";
 constexpr const char* kLevelTooLow =
     "Version des tables incompatible ! Veuillez faire la mise à jour de votre base de données.";
 
@@ -79,7 +80,10 @@ void TfmMain::runSwitches(const std::vector<Switch>& switches) {
       case Switch::ZipData: {
         // Created unseen; it lives until the program ends.
         auto* window = new TfmCompress(data_, this);
-        window->KompressClick();
+        if (!window->KompressClick()) {
+          switchFailed_ = true;
+          platform::showMessage(kCompressFailed + window->failure(), {}, platform::PromptIcon::Error);
+        }
         break;
       }
       case Switch::NoIhm:
@@ -88,7 +92,8 @@ void TfmMain::runSwitches(const std::vector<Switch>& switches) {
       case Switch::UpdateBdKostra: {
         // Created unseen; the driver closes it, and it lives until the program ends.
         auto* window = new TfmDBUpgrade(data_.DB, data_.programFolder(), this);
-        window->MiseAJour();
+        // A failed step has shown the engine's message already.
+        if (window->MiseAJour() == SchemaUpgrade::kStepFailed) switchFailed_ = true;
         break;
       }
       case Switch::SynchroTaldor:   // the synchronisation export runs here once it exists

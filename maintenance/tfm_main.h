@@ -40,6 +40,8 @@ class TfmMain : public QMainWindow {
   int targetLevel() const { return targetLevel_; }
   // A switch asked the program to end once its start-up is done.
   bool endRequested() const { return endRequested_; }
+  // A switch's upgrade or compression failed; its message has been shown.
+  bool switchFailed() const { return switchFailed_; }
   bool keyPreview() const { return keyPreview_; }
 
   // One tick of the timer; after the fifth the hidden shortcuts are off.
@@ -68,6 +70,7 @@ class TfmMain : public QMainWindow {
   int targetLevel_ = kTargetLevel;
   bool keyPreview_ = true;
   bool endRequested_ = false;
+  bool switchFailed_ = false;
 };
 
 }  // namespace harvel

@@ -156,6 +156,56 @@ TEST_P(StartTest, CommandLineUpgradesThenEnds) {
                          p + "Patient - V3.0", p + "Users - PASS_WD"));
 }
 
+// Run as an installer would, on a database that refuses the writes: the run ends with a
+// code that is not 0 and the engine's message on its error output.
+TEST_P(StartTest, AFailedCompressionOrUpgradeEndsWithItsMessageAndNotZero) {
+  const auto refuse = [&](const char* table, const char* event) {
+    const std::string name = std::string("refuse_") + event;
+    if (GetParam() == Engine::Sqlite) {
+      ASSERT_OK(db().execute("CREATE TRIGGER " + name + " BEFORE " + event + " ON \"" + table +
+                             "\" BEGIN SELECT RAISE(ABORT, 'database is locked'); END"));
+      return;
+    }
+    ASSERT_OK(db().execute("CREATE FUNCTION " + name + "() RETURNS trigger LANGUAGE plpgsql AS "
+                           "$$ BEGIN RAISE EXCEPTION 'database is locked'; END $$"));
+    ASSERT_OK(db().execute("CREATE TRIGGER " + name + " BEFORE " + event + " ON \"" + table +
+                           "\" FOR EACH ROW EXECUTE FUNCTION " + name + "()"));
+  };
+  const auto run = [&](const QStringList& switches, QProcess& harvel) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("VARD_HOME", QString::fromStdString(home().string()));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    harvel.setProcessEnvironment(env);
+    harvel.start(HARVEL_PATH, switches);
+    return harvel.waitForFinished(30000) && harvel.exitStatus() == QProcess::NormalExit;
+  };
+  {
+    SCOPED_TRACE("zip_data");
+    const int64_t key = addAcquisition(db(), 10, 2304, pressureImages(10, 2304), Value());
+    ASSERT_GT(key, 0);
+    refuse("Data", "UPDATE");
+    QProcess harvel;
+    ASSERT_TRUE(run({"NO_IHM", "zip_data"}, harvel));
+    const std::string told = harvel.readAllStandardError().toStdString();
+    EXPECT_EQ(harvel.exitCode(), kSwitchFailedExitCode) << told;
+    EXPECT_THAT(told, ::testing::HasSubstr("Compression de la base incomplète : *" +
+                                           std::to_string(key) + "- "));
+    EXPECT_THAT(told, ::testing::HasSubstr("database is locked"));
+  }
+  {
+    SCOPED_TRACE("update_bd_kostra");
+    for (const std::string& table : db().tableNames()) ASSERT_OK(db().dropTable(table));
+    ASSERT_OK(schema::createDatabaseAtLevel(db(), 200));
+    refuse("Users", "INSERT");  // the upgrade adds the administrator
+    QProcess harvel;
+    ASSERT_TRUE(run({"update_bd_kostra", "no_ihm"}, harvel));
+    const std::string told = harvel.readAllStandardError().toStdString();
+    EXPECT_EQ(harvel.exitCode(), kSwitchFailedExitCode) << told;
+    EXPECT_THAT(told, ::testing::HasSubstr("database is locked"));
+    EXPECT_LT(schema::schemaLevel(db()), 310);
+  }
+}
+
 HARVEL_BOTH_ENGINES(StartTest);
 
 // Without a settings file the alias is made again on the program folder's DATA.

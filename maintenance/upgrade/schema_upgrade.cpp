@@ -18,6 +18,8 @@ using platform::db::Value;
 namespace {
 
 constexpr const char* kLogPrefix = "Mise à jour de la table ";
+// How the stored Argon2id hashes begin (libsodium's text form).
+constexpr std::string_view kHashMarker = "$argon2id$";
 
 const std::string kVersion = Database::quote("Version");
 const std::string kNomTable = Database::quote("NomTable");
@@ -140,6 +142,27 @@ Status SchemaUpgrade::widenPassWd() {
   return s;
 }
 
+Status SchemaUpgrade::clearClearPasswords() {
+  const std::string users = storedTable("Users");
+  const std::string field = storedField("Users", "PASS_WD");
+  if (users.empty() || field.empty()) return {};
+  const std::string column = Database::quote(field);
+  // Anything else than a hash is a password an older version kept as typed.
+  const std::string notHashed = " WHERE " + column + " IS NOT NULL AND " + column +
+                                " <> '' AND substr(" + column + ", 1, " +
+                                std::to_string(kHashMarker.size()) + ") <> ?";
+  ResultSet count;
+  Status s = db_.query("SELECT count(*) FROM " + Database::quote(users) + notHashed,
+                       {Value(std::string(kHashMarker))}, &count);
+  if (!s) return s;
+  const int64_t found = count.rows.empty() ? 0 : count.rows[0][0].asInt64();
+  if (found == 0) return {};
+  s = db_.execute("UPDATE " + Database::quote(users) + " SET " + column + " = NULL" + notHashed,
+                  {Value(std::string(kHashMarker))});
+  if (s) logTable("Users - mots de passe en clair effacés : " + std::to_string(found));
+  return s;
+}
+
 bool SchemaUpgrade::orderIndexesMissing() {
   return std::any_of(schema::tables().begin(), schema::tables().end(), [&](const auto& def) {
     const std::string stored = storedTable(def.name);
@@ -184,6 +207,7 @@ int SchemaUpgrade::MiseAJour() {
     if (step.threshold > level && !inOneGo([&] { return (this->*step.run)(); }))
       return kStepFailed;
   if (!inOneGo([&] { return widenPassWd(); })) return kStepFailed;
+  if (!inOneGo([&] { return clearClearPasswords(); })) return kStepFailed;
   if (!inOneGo([&] { return addOrderIndexes(); })) return kStepFailed;
   if (!inOneGo([&] { return setAllVersions(); })) return kStepFailed;
   return kDone;

@@ -56,8 +56,8 @@ class SchemaUpgrade {
   bool orderIndexesMissing();
 
   // Runs every step the Patient row's level still lacks, each in one transaction,
-  // widens PASS_WD, adds the missing index companions, then sets every Version row to
-  // the current level.
+  // widens PASS_WD, clears the passwords kept in the clear, adds the missing index
+  // companions, then sets every Version row to the current level.
   int MiseAJour();
   const std::string& lastError() const { return lastError_; }
 
@@ -96,6 +96,9 @@ class SchemaUpgrade {
   platform::db::Status walkRows(std::string_view table,
                                 const std::function<bool(platform::db::Table&)>& change);
   platform::db::Status widenPassWd();
+  // Empties every PASS_WD that is not an Argon2id hash (the user sets a new password at
+  // the next login) and logs how many.
+  platform::db::Status clearClearPasswords();
   platform::db::Status addOrderIndexes();
   platform::db::Status setAllVersions();
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QDate>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -24,6 +25,10 @@ struct TCommand {
   float ShoeSize = 0;
   std::string Address, Town, PostCode, PrivatePhone, Mobile, Mail, Note;
   int32_t Flag2 = 0;
+  // Where the command was read: its record's number in "EXCHANGE.TXT" (from 1; 0 for
+  // "COUPLAGE.INI") and its first byte in the file.
+  int Record = 1;
+  std::size_t Offset = 0;
 };
 
 // Owns its commands; ClearCouplingCommands frees them.

@@ -1,5 +1,7 @@
 // Running the coupling commands on the patient table, and the files' whole round.
+#include <QSaveFile>
 #include <QString>
+#include <algorithm>
 #include <charconv>
 
 #include "platform/prompt.h"
@@ -7,6 +9,7 @@
 #include "shell/app_log.h"
 #include "shell/configuration.h"
 #include "shell/coupling_files.h"
+#include "shell/database_failure.h"
 #include "shell/tf_data.h"
 
 namespace vard99 {
@@ -62,8 +65,9 @@ bool FindPatient(db::Table& patients, const TCommand& c) {
   return patients.findKey({db::Value(c.Nom), db::Value(c.Prenom), db::Value(c.BirthDate)});
 }
 
-// "A" and "M": the patient of that name and birth date is updated, else created.
-void AddOrModify(const TCommand& c, db::Table& patients, const Configuration& config) {
+// "A" and "M": the patient of that name and birth date is updated, else created. The row
+// is stored whole or left as it was; the database's refusal is returned.
+db::Status AddOrModify(const TCommand& c, db::Table& patients, const Configuration& config) {
   const std::string caption = config.ApplicationTitle.toStdString();
   char flag = 'M';
   db::Status written;
@@ -108,54 +112,117 @@ void AddOrModify(const TCommand& c, db::Table& patients, const Configuration& co
   measure("TAILLE", c.Height != 0, std::to_string(c.Height), kNewPatientHeight);
   measure("POINTURE", c.ShoeSize != 0, NumberText(c.ShoeSize), kNewPatientShoeSize);
   if (written) written = patients.setValue("FLAG1", db::Value(int64_t{c.OutsideKey}));
-  // The row is left as it was rather than half-written; the next commands still run.
-  if (const db::Status posted = patients.postOrCancel(written); !posted)
-    WriteAppLog("couplage : " + c.Nom + " " + c.Prenom + " : " + posted.message());
+  return patients.postOrCancel(written);
+}
+
+// The command as the log names it: its file, its record and its patient.
+std::string Named(const TCommand& c) {
+  const std::string where = c.Record == 0 ? std::string(kCouplingIniFile)
+                                          : std::string(kExchangeFile) + " : enregistrement " +
+                                                std::to_string(c.Record);
+  return "couplage : " + where + " (" + c.Nom + " " + c.Prenom + ")";
+}
+
+// A family name of blanks only is no name.
+bool Nameless(const TCommand& c) {
+  return QString::fromStdString(c.Nom).trimmed().isEmpty();
+}
+
+// The commands not stored stay in the file, from the first of them on; whatever the
+// outside program appended meanwhile stays after them.
+void KeepUnstored(const fs::path& file, const TCommandList& list, const db::Status& refusal,
+                  const Configuration& config) {
+  const auto first = std::find_if(list.begin(), list.end(),
+                                  [](const TCommand& c) { return !c.Processed; });
+  std::string bytes;
+  if (first != list.end() && first->Offset > 0 &&
+      ReadCouplingBytes(file, kExchangeFileLimit, bytes) && first->Offset <= bytes.size()) {
+    QSaveFile out(QString::fromStdString(file.string()));
+    const std::string rest = bytes.substr(first->Offset);
+    if (!out.open(QIODevice::WriteOnly) ||
+        out.write(rest.data(), qint64(rest.size())) != qint64(rest.size()) || !out.commit())
+      WriteAppLog("couplage : " + file.filename().string() + " : réécriture impossible");
+  }
+  const auto left = std::count_if(list.begin(), list.end(), [](const TCommand& c) { return !c.Processed; });
+  ShowDatabaseFailure(config,
+                      "Fichier de couplage " + file.filename().string() + " laissé en place : " +
+                          std::to_string(left) + " patient(s) non enregistré(s) !",
+                      refusal);
 }
 
 }  // namespace
 
-int ExecuteCouplingCommands(TCommandList& list, TF_Data& data, const Configuration& config) {
+int ExecuteCouplingCommands(TCommandList& list, TF_Data& data, const Configuration& config,
+                            db::Status* refusal) {
   db::Table& patients = data.tPat;
   // Other programs and workstations add patients too; a failed re-read leaves the rows
   // already read, which the commands then search as before.
   (void)patients.refresh();
+  int run = 0;
   for (TCommand& c : list) {
-    if (c.Letter == 'A' || c.Letter == 'M') {
-      AddOrModify(c, patients, config);
+    db::Status written;
+    bool counted = true;
+    if ((c.Letter == 'A' || c.Letter == 'M') && Nameless(c)) {
+      WriteAppLog(Named(c) + " : patient sans nom, refusé");
+      counted = false;
+    } else if (c.Letter == 'A' || c.Letter == 'M') {
+      written = AddOrModify(c, patients, config);
     } else if (c.Letter == 'R') {
       if (!FindPatient(patients, c)) {
         platform::showMessage(NotFoundWarning(config.Language) + c.Nom + " " + c.Prenom,
                               config.ApplicationTitle.toStdString(), platform::PromptIcon::Warning);
       }
     } else if (c.Letter == 'S') {
-      if (FindPatient(patients, c)) {
-        if (const db::Status removed = patients.remove(); !removed)
-          WriteAppLog("couplage : " + c.Nom + " " + c.Prenom + " : " + removed.message());
-      }
+      if (FindPatient(patients, c)) written = patients.remove();
+    }
+    if (!written) {
+      WriteAppLog(Named(c) + " : " + written.message());
+      if (refusal != nullptr) *refusal = written;
+      break;
     }
     c.Processed = true;
+    if (counted) ++run;
   }
-  return static_cast<int>(list.size());
+  return run;
 }
 
 bool ProcessCouplingFiles(TF_Data& data, const Configuration& config, const fs::path& folder) {
+  // A question asked while the commands run lets a second coupling message in: the
+  // files are still being run, and must not be run twice.
+  static bool running = false;
+  if (running) return false;
+  running = true;
+  struct Done {
+    ~Done() { running = false; }
+  } done;
+
   bool found = false;
   std::error_code ec;
   if (const auto exchange = FindCouplingFile(folder, kExchangeFile)) {
     TCommandList list;
     if (ReadExchangeFile(*exchange, config, list)) {
-      found = ExecuteCouplingCommands(list, data, config) > 0;
+      db::Status refusal;
+      found = ExecuteCouplingCommands(list, data, config, &refusal) > 0;
+      if (refusal.ok()) {
+        fs::remove(*exchange, ec);
+      } else {
+        KeepUnstored(*exchange, list, refusal, config);
+      }
       ClearCouplingCommands(list);
     }
-    fs::remove(*exchange, ec);
   }
   if (const auto ini = FindCouplingFile(folder, kCouplingIniFile)) {
     TCommandList list;
-    ReadCouplingIni(*ini, list);
-    found = ExecuteCouplingCommands(list, data, config) > 0 || found;
-    ClearCouplingCommands(list);
-    fs::remove(*ini, ec);
+    if (ReadCouplingIni(*ini, list)) {
+      db::Status refusal;
+      found = ExecuteCouplingCommands(list, data, config, &refusal) > 0 || found;
+      if (refusal.ok()) {
+        fs::remove(*ini, ec);
+      } else {
+        KeepUnstored(*ini, list, refusal, config);
+      }
+      ClearCouplingCommands(list);
+    }
   }
   return found;
 }

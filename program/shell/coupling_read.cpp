@@ -1,5 +1,6 @@
 // Reading the coupling files into commands.
 #include <QString>
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -8,6 +9,7 @@
 #include "platform/files.h"
 #include "platform/ini.h"
 #include "platform/text.h"
+#include "shell/app_log.h"
 #include "shell/configuration.h"
 #include "shell/coupling_files.h"
 #include "shell/date_text.h"
@@ -47,18 +49,14 @@ std::optional<int32_t> WholeNumber(const std::string& text) {
   return ok ? std::optional<int32_t>(value) : std::nullopt;
 }
 
-std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(std::move(line));
-    start = end + 1;
-  }
-  return lines;
+// The first characters of outside text, to name a record in the log.
+std::string Shown(const std::string& text) {
+  constexpr std::size_t kShown = 60;
+  return text.size() <= kShown ? text : text.substr(0, kShown) + "...";
+}
+
+bool EndLine(const CouplingLine& line) {
+  return QString::fromStdString(line.Text).trimmed() == QStringLiteral("#");
 }
 
 }  // namespace
@@ -70,32 +68,104 @@ std::optional<fs::path> FindCouplingFile(const fs::path& folder, const std::stri
   return found;
 }
 
-bool ReadExchangeFile(const fs::path& file, const Configuration& config, TCommandList& list) {
+bool ReadCouplingBytes(const fs::path& file, std::size_t limit, std::string& bytes) {
+  const std::string name = file.filename().string();
+  std::error_code ec;
+  const auto size = fs::file_size(file, ec);
   std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  in.close();
-  ClearCouplingCommands(list);
-  ParseExchangeFile(SplitLines(platform::cp1252ToUtf8(bytes)), config, list);
-  // Emptied before the commands run, so that a failure cannot run them twice.
-  std::ofstream(file, std::ios::binary | std::ios::trunc);
+  if (ec || !in) {
+    WriteAppLog("couplage : " + name + " : lecture impossible");
+    return false;
+  }
+  bytes.assign(std::min<std::size_t>(size, limit) + 1, '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  if (size > limit || bytes.size() > limit) {
+    WriteAppLog("couplage : " + name + " : plus de " + std::to_string(limit) +
+                " octets, refusé et laissé en place");
+    bytes.clear();
+    return false;
+  }
   return true;
 }
 
-void ParseExchangeFile(const std::vector<std::string>& lines, const Configuration& config,
+bool ReadExchangeFile(const fs::path& file, const Configuration& config, TCommandList& list) {
+  ClearCouplingCommands(list);
+  std::string bytes;
+  if (!ReadCouplingBytes(file, kExchangeFileLimit, bytes)) return false;
+  ParseExchangeFile(SplitCouplingLines(bytes), config, list);
+  return true;
+}
+
+std::vector<CouplingLine> SplitCouplingLines(const std::string& bytes) {
+  std::vector<CouplingLine> lines;
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    std::size_t end = bytes.find('\n', start);
+    if (end == std::string::npos) end = bytes.size();
+    CouplingLine line;
+    line.Offset = start;
+    std::size_t length = end - start;
+    if (length > 0 && bytes[end - 1] == '\r') --length;
+    if (length > kCouplingLineLimit) {
+      line.TooLong = true;
+    } else {
+      line.Text = platform::cp1252ToUtf8(bytes.substr(start, length));
+    }
+    lines.push_back(std::move(line));
+    start = end + 1;
+  }
+  return lines;
+}
+
+void ParseExchangeFile(const std::vector<CouplingLine>& lines, const Configuration& config,
                        TCommandList& list) {
-  // A last record without its end line is not taken.
-  for (std::size_t at = 0; at + kRecordLines <= lines.size(); at += kRecordLines) {
-    const auto line = [&](int n) -> const std::string& { return lines[at + std::size_t(n) - 1]; };
+  const auto skipped = [](int record, std::size_t at, const std::string& why) {
+    WriteAppLog("couplage : " + std::string(kExchangeFile) + " : enregistrement " +
+                std::to_string(record) + " (ligne " + std::to_string(at + 1) + ") " + why +
+                ", ignoré");
+  };
+  int record = 0;
+  for (std::size_t at = 0; at < lines.size();) {
+    ++record;
+    if (at + kRecordLines > lines.size()) {
+      // A last record without all its lines (blank lines at the end are no record).
+      if (std::any_of(lines.begin() + std::ptrdiff_t(at), lines.end(),
+                      [](const CouplingLine& l) { return l.TooLong || !l.Text.empty(); }))
+        skipped(record, at, "incomplet");
+      return;
+    }
+    const auto line = [&](int n) -> const std::string& { return lines[at + std::size_t(n) - 1].Text; };
+    std::string why;
     const std::string& letter = line(1);
-    if (letter.empty() || std::string("AMSR").find(letter[0]) == std::string::npos) return;
     const auto weight = StrToFloatAnySep(line(6));
     const auto height = HeightOf(line(7));
     const auto shoeSize = StrToFloatAnySep(line(8));
     const auto flag2 = WholeNumber(line(16));
-    if (!weight || !height || !shoeSize || !flag2) return;
+    if (std::any_of(lines.begin() + std::ptrdiff_t(at),
+                    lines.begin() + std::ptrdiff_t(at + kRecordLines),
+                    [](const CouplingLine& l) { return l.TooLong; })) {
+      why = "d'une ligne de plus de " + std::to_string(kCouplingLineLimit) + " octets";
+    } else if (letter.empty() || std::string("AMSR").find(letter[0]) == std::string::npos) {
+      why = "illisible (commande)";
+    } else if (!weight || !height || !shoeSize || !flag2) {
+      why = "illisible (nombre)";
+    } else if (!EndLine(lines[at + kRecordLines - 1])) {
+      why = "illisible (ligne de fin)";
+    }
+    if (!why.empty()) {
+      skipped(record, at, why + " : " + Shown(line(1)) + " " + Shown(line(2)) + " " + Shown(line(3)));
+      // The next record starts after this one's end line when it comes early (a line
+      // missing), else after its 17 lines.
+      const auto begin = lines.begin() + std::ptrdiff_t(at);
+      const auto end = std::find_if(begin, begin + kRecordLines, EndLine);
+      at = static_cast<std::size_t>(end - lines.begin()) + (end == begin + kRecordLines ? 0 : 1);
+      continue;
+    }
 
     TCommand c;
+    c.Record = record;
+    c.Offset = lines[at].Offset;
     c.Letter = letter[0];
     c.Nom = line(2);
     c.Prenom = line(3);
@@ -113,18 +183,26 @@ void ParseExchangeFile(const std::vector<std::string>& lines, const Configuratio
     c.Note = line(15);
     c.Flag2 = *flag2;
     AddCouplingCommand(list, std::move(c));
+    at += kRecordLines;
   }
 }
 
-void ReadCouplingIni(const fs::path& file, TCommandList& list) {
+bool ReadCouplingIni(const fs::path& file, TCommandList& list) {
+  std::string bytes;
+  if (!ReadCouplingBytes(file, kCouplingIniLimit, bytes)) return false;
+  bytes.clear();
   const platform::IniFile ini(file, {platform::IniEncoding::Windows1252, true});
   const auto text = [&](const char* key) { return ini.readString("Patient", key, ""); };
   const auto weight = StrToFloatAnySep(ini.readString("DossierMedical", "Poids", ""));
   const auto height = HeightOf(ini.readString("DossierMedical", "Taille", ""));
   const auto shoeSize = StrToFloatAnySep(ini.readString("DossierMedical", "Pointure", ""));
-  if (!weight || !height || !shoeSize) return;
+  if (!weight || !height || !shoeSize) {
+    WriteAppLog("couplage : " + std::string(kCouplingIniFile) + " : patient illisible (nombre), ignoré");
+    return true;
+  }
 
   TCommand c;
+  c.Record = 0;  // the ini file's one patient
   c.Letter = 'A';
   c.OutsideKey = ini.readInteger("Patient", "CleUnique", 0);
   c.Nom = text("Nom");
@@ -150,6 +228,7 @@ void ReadCouplingIni(const fs::path& file, TCommandList& list) {
   c.Mail = text("Email");
   c.Note = QString::fromStdString(text("Remarque")).replace("##", "\r\n").toStdString();
   AddCouplingCommand(list, std::move(c));
+  return true;
 }
 
 }  // namespace vard99

@@ -7,8 +7,11 @@
 
 #include "platform/files.h"
 #include "platform/prompt.h"
+#include "shell/app_log.h"
 #include "shell/configuration.h"
+#include "shell/kept_folders.h"
 #include "shell/t_mesures.h"
+#include "shell/tf_data.h"
 #include "vardbox.h"
 
 namespace vard99 {
@@ -27,6 +30,8 @@ constexpr int kWalkwayHeight = 400;
 constexpr uint16_t kGlobalImageSwitch = 16;
 constexpr const char* kNoExtension = "xxx";
 constexpr const char* kFolderName = "link";
+constexpr const char* kExportFailed = "Echec à l'exportation !";
+constexpr const char* kDataFolderName = "DATA";
 
 enum DrawMode : uint8_t { kPressureMap = 1, kIsoPressure = 2, kImpulse = 5 };
 
@@ -92,6 +97,22 @@ int32_t TKostraExport::ExportMatrixPair(const std::string& left, const std::stri
   return VDExportMatrix(FileName(right + "." + ext).c_str(), 2, MatrixLayout(ext));
 }
 
+bool TKostraExport::MayDeleteBelow(const fs::path& folder) const {
+  const fs::path kept = KeptFolderWithin(
+      folder, {config_.ProgramFolder, platform::resolveNoCase(config_.ProgramFolder, kDataFolderName),
+               config_.DataFolder, data_.DataFolder});
+  if (kept.empty()) return true;
+  WriteAppLog("Export : " + folder.string() + " contient " + kept.string() +
+              " : export refusé, rien n'est effacé");
+  platform::showMessage(kExportFailed, {}, platform::PromptIcon::Error);
+  return false;
+}
+
+bool TKostraExport::AsksForSubFolder(const std::string& fileStruct) {
+  return fileStruct == "date_patient_id" || fileStruct == "date_patient_name" ||
+         fileStruct == "uniq_ident";
+}
+
 fs::path TKostraExport::FileName(const std::string& suffix) const {
   return target_ / (stamp_ + suffix);
 }
@@ -106,16 +127,24 @@ bool TKostraExport::Begin(Kind kind, ExportConfig& config) {
   }
   config = std::move(*read);
   qCDebug(lcVardExport).noquote() << " Xml root " + QString::fromStdString(config.RootName);
-  if (kind != Kind::Walkway) VDConfig(kGlobalImageSwitch, 0);
 
   std::error_code ec;
   if (!config.DestinationPath.empty() && fs::is_directory(config.DestinationPath, ec))
     destination_ = config.DestinationPath;
+  const bool deletes =
+      kind == Kind::Dynamic && (config.DeleteRequest == "subdir" || config.DeleteRequest == "root");
+  if (deletes && !MayDeleteBelow(destination_)) return false;
   const fs::path sub = MakeTargetFolder(config.FileStruct);
   target_ = sub.empty() ? destination_ : destination_ / sub;
-  if (kind == Kind::Dynamic) {
-    if (config.DeleteRequest == "subdir") DeleteFolderContents(target_);
-    if (config.DeleteRequest == "root") DeleteFolderContents(destination_);
+  if (deletes && !MayDeleteBelow(target_)) return false;
+  if (kind != Kind::Walkway) VDConfig(kGlobalImageSwitch, 0);
+  if (config.DeleteRequest == "root" && deletes) DeleteFolderContents(destination_);
+  if (config.DeleteRequest == "subdir" && deletes) {
+    // Without the sub-folder asked for, its files would be the whole destination's.
+    if (sub.empty() && AsksForSubFolder(config.FileStruct))
+      WriteAppLog("Export : pas de sous-dossier pour " + config.FileStruct + ", rien n'est effacé");
+    else
+      DeleteFolderContents(target_);
   }
   qCDebug(lcVardExport).noquote() << QString("Ready to process %1 items to %2")
                                          .arg(config.ChildCount)

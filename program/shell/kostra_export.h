@@ -34,6 +34,11 @@ class TKostraExport {
   bool NotifyWindows(const std::string& application, uint32_t message);
   // Every file below `folder` goes; folders stay, links are removed and never followed.
   static void DeleteFolderContents(const std::filesystem::path& folder);
+  // False, with the failure told and the reason logged, when `folder` is or holds the
+  // home folder, DATA, the database's folder or the user's home.
+  bool MayDeleteBelow(const std::filesystem::path& folder) const;
+  // The sub-folder kinds of `file_struct`; any other value asks for none.
+  static bool AsksForSubFolder(const std::string& fileStruct);
 
  private:
   enum class Kind { Static, Dynamic, Walkway };

@@ -175,7 +175,8 @@ TEST_P(LevelTest, ANarrowPasswordIsWidenedKeepingRowsAndKeys) {
   EXPECT_TRUE(upgrade().passWdTooNarrow());
 
   ASSERT_EQ(upgrade().MiseAJour(), SchemaUpgrade::kDone) << upgrade().lastError();
-  EXPECT_THAT(stepLines(), ElementsAre("Users - PASS_WD"));
+  EXPECT_THAT(stepLines(), ElementsAre("Users - PASS_WD",
+                                       "Users - mots de passe en clair effacés : 2"));
   EXPECT_FALSE(upgrade().passWdTooNarrow());
   EXPECT_EQ(db().describeTable("Users")->field("PASS_WD")->width, schema::kPassWdWidth);
   Table users(db());
@@ -183,7 +184,7 @@ TEST_P(LevelTest, ANarrowPasswordIsWidenedKeepingRowsAndKeys) {
   ASSERT_EQ(users.recordCount(), 3);
   ASSERT_TRUE(users.locate("NOM", Value("DURAND")));
   EXPECT_EQ(users.field("PK_USE").asInt(), 3);
-  EXPECT_EQ(users.field("PASS_WD").asString(), "p-DURAND");
+  EXPECT_TRUE(users.field("PASS_WD").isNull()) << "a password kept in the clear is cleared";
   // The next key follows the deleted row; a whole hash fits.
   const std::string hash = "$argon2id$v=19$m=65536,t=2,p=1$" + std::string(66, 'h');
   ASSERT_EQ(hash.size(), 97u);
@@ -195,6 +196,37 @@ TEST_P(LevelTest, ANarrowPasswordIsWidenedKeepingRowsAndKeys) {
   ASSERT_TRUE(users.locate("NOM", Value("NEW")));
   EXPECT_EQ(users.field("PASS_WD").asString(), hash);
   // A second run finds nothing to widen.
+  lines().clear();
+  ASSERT_EQ(upgrade().MiseAJour(), SchemaUpgrade::kDone);
+  EXPECT_THAT(stepLines(), ::testing::IsEmpty());
+}
+
+// A password an older version kept as typed does not survive the upgrade: its user sets
+// a new one at the next login. Hashes and empty values stay as they are.
+TEST_P(LevelTest, PasswordsKeptInTheClearAreClearedAndCounted) {
+  make(230);
+  const std::string hash = "$argon2id$v=19$m=8,t=1,p=1$hh";  // as wide as PASS_WD is here
+  const std::pair<const char*, Value> users[] = {
+      {"MARTIN", Value("secret1")}, {"DURAND", Value(hash)},        {"VIDE", Value("")},
+      {"NUL", Value()},             {"MAJ", Value("$ARGON2ID$x")}, {"COURT", Value("$argon2")},
+  };
+  for (const auto& [name, password] : users)
+    ASSERT_OK(db().execute("INSERT INTO \"Users\" (\"NOM\", \"PASS_WD\") VALUES (?, ?)",
+                           {Value(name), password}));
+  ASSERT_EQ(upgrade().MiseAJour(), SchemaUpgrade::kDone) << upgrade().lastError();
+  EXPECT_THAT(stepLines(), Contains("Users - mots de passe en clair effacés : 3"));
+  const auto stored = [&](const char* name) {
+    platform::db::ResultSet rs;
+    EXPECT_TRUE(db().query("SELECT \"PASS_WD\" FROM \"Users\" WHERE \"NOM\" = ?", {Value(name)},
+                           &rs).ok());
+    return rs.rows.empty() ? std::string("<no row>") : rs.rows[0][0].asString();
+  };
+  for (const char* name : {"MARTIN", "MAJ", "COURT", "VIDE", "NUL"}) EXPECT_EQ(stored(name), "") << name;
+  EXPECT_EQ(stored("DURAND"), hash);
+  platform::db::ResultSet clear;
+  ASSERT_OK(db().query("SELECT count(*) FROM \"Users\" WHERE \"PASS_WD\" = 'secret1'", {}, &clear));
+  EXPECT_EQ(clear.rows[0][0].asInt(), 0);
+  // A second run finds nothing more.
   lines().clear();
   ASSERT_EQ(upgrade().MiseAJour(), SchemaUpgrade::kDone);
   EXPECT_THAT(stepLines(), ::testing::IsEmpty());

@@ -11,6 +11,7 @@
 #include "platform/prompt.h"
 #include "platform/tests/french_numbers.h"
 #include "platform/text.h"
+#include "shell/app_log.h"
 #include "shell/number_text.h"
 #include "shell/tests/program_db_fixture.h"
 
@@ -50,6 +51,7 @@ class CouplingFiles : public ProgramDbTest {
     Config().SavedShortDateFormat = "dd/mm/yyyy";
     folder_ = config_.ProgramFolder / "link";
     fs::create_directories(folder_);
+    ResetAppLog(config_.ProgramFolder);
   }
   void TearDown() override {
     ProgramDbTest::TearDown();
@@ -67,6 +69,34 @@ class CouplingFiles : public ProgramDbTest {
     std::ofstream(folder_ / name, std::ios::binary) << bytes;
   }
   bool Process() { return ProcessCouplingFiles(data(), config_, folder_); }
+  std::string Log() const {
+    std::ifstream in(config_.ProgramFolder / kAppLogName, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  std::string Read(const std::string& name) const {
+    std::ifstream in(folder_ / name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  // The database refuses every new, changed or deleted patient, or no longer.
+  void RefusePatients(bool refuse) {
+    const bool sqlite = GetParam() == db::Engine::Sqlite;
+    if (!refuse) {
+      for (const char* event : {"INSERT", "UPDATE", "DELETE"})
+        ASSERT_OK(db().execute(std::string("DROP TRIGGER \"refuse_") + event + "\"" +
+                               (sqlite ? "" : " ON \"Patient\"")));
+      return;
+    }
+    if (!sqlite)
+      ASSERT_OK(db().execute("CREATE OR REPLACE FUNCTION refuse_patient() RETURNS trigger "
+                             "LANGUAGE plpgsql AS $$ BEGIN RAISE EXCEPTION 'database is locked'; "
+                             "END $$"));
+    for (const char* event : {"INSERT", "UPDATE", "DELETE"})
+      ASSERT_OK(db().execute(
+          std::string("CREATE TRIGGER \"refuse_") + event + "\" BEFORE " + event +
+          " ON \"Patient\" " +
+          (sqlite ? "BEGIN SELECT RAISE(ABORT, 'database is locked'); END"
+                  : "FOR EACH ROW EXECUTE FUNCTION refuse_patient()")));
+  }
   std::vector<std::string> Patients(const std::string& field) {
     return texts("SELECT \"" + field + "\" FROM \"Patient\" ORDER BY \"PK_PAT\"");
   }
@@ -170,7 +200,27 @@ TEST_P(CouplingFiles, AnotherBirthDateAsksWhetherToUpdateOrToAdd) {
   }
 }
 
-TEST_P(CouplingFiles, AFileStoppedByABadRecordRunsWhatCameBeforeAndIsConsumed) {
+TEST_P(CouplingFiles, ThreeAddRecordsStoreThreeWholePatients) {
+  Record a, b, c;
+  a.nom = "ROUSSEAU";
+  b.nom = "LEBLANC";
+  b.birth = "02/06/1984";
+  c.nom = "MARTIN";
+  c.weight = "81,5";
+  WriteExchange({Lines(a), Lines(b), Lines(c)});
+  ASSERT_TRUE(Process());
+  EXPECT_THAT(Patients("NOM"), ElementsAre("ROUSSEAU", "LEBLANC", "MARTIN"));
+  EXPECT_THAT(Patients("PRENOM"), ElementsAre("Prenom", "Prenom", "Prenom"));
+  EXPECT_THAT(Patients("TAILLE"), ElementsAre("170", "170", "170"));
+  EXPECT_THAT(Patients("VILLE"), ElementsAre("Lyon", "Lyon", "Lyon"));
+  EXPECT_THAT(Patients("MAIL"), ElementsAre("a@example.org", "a@example.org", "a@example.org"));
+  EXPECT_EQ(Patients("BIRTHDT")[1].substr(0, 10), "1984-06-02");
+  EXPECT_FALSE(fs::exists(folder_ / kExchangeFile));
+}
+
+// A record that does not read is skipped and named in the application log; the records
+// after it still run, and the file is consumed.
+TEST_P(CouplingFiles, ARecordThatDoesNotReadIsSkippedAndNamedAndTheOthersRun) {
   Record first, bad, after;
   first.nom = "PREMIER";
   after.nom = "APRES";
@@ -178,28 +228,108 @@ TEST_P(CouplingFiles, AFileStoppedByABadRecordRunsWhatCameBeforeAndIsConsumed) {
     const char* name;
     std::vector<std::vector<std::string>> records;
     std::vector<std::string> patients;
+    std::string logged;
   };
-  Record x = bad, weight = bad, flag2 = bad;
+  Record x = bad, weight = bad, flag2 = bad, huge = bad;
   x.letter = "X";
   weight.weight = "soixante";
   flag2.flag2 = "1.5";
+  huge.note = std::string(kCouplingLineLimit + 1, 'n');
   std::vector<std::string> cut = Lines(after);
   cut.pop_back();  // the last record lacks its end line
+  std::vector<std::string> noNote = Lines(bad);
+  noNote.erase(noNote.begin() + 14);  // a record of 16 lines in the middle
+  std::vector<std::string> noEnd = Lines(bad);
+  noEnd.back() = "fin";
+  const std::string second = "couplage : EXCHANGE.TXT : enregistrement 2 (ligne 18) ";
   const Case cases[] = {
-      {"an unknown letter first", {Lines(x), Lines(after)}, {}},
-      {"an unknown letter", {Lines(first), Lines(x), Lines(after)}, {"PREMIER"}},
-      {"a weight that is no number", {Lines(first), Lines(weight)}, {"PREMIER"}},
-      {"a FLAG2 that is no whole number", {Lines(first), Lines(flag2)}, {"PREMIER"}},
-      {"a last record of 16 lines", {Lines(first), cut}, {"PREMIER"}},
+      {"an unknown letter first",
+       {Lines(x), Lines(after)},
+       {"APRES"},
+       "couplage : EXCHANGE.TXT : enregistrement 1 (ligne 1) illisible (commande) : X TESTC "
+       "Prenom, ignoré"},
+      {"an unknown letter",
+       {Lines(first), Lines(x), Lines(after)},
+       {"PREMIER", "APRES"},
+       second + "illisible (commande) : X TESTC Prenom, ignoré"},
+      {"a weight that is no number",
+       {Lines(first), Lines(weight), Lines(after)},
+       {"PREMIER", "APRES"},
+       second + "illisible (nombre) : A TESTC Prenom, ignoré"},
+      {"a FLAG2 that is no whole number",
+       {Lines(first), Lines(flag2), Lines(after)},
+       {"PREMIER", "APRES"},
+       second + "illisible (nombre)"},
+      {"a record that lacks a line", {Lines(first), noNote, Lines(after)}, {"PREMIER", "APRES"},
+       second + "illisible (nombre)"},
+      {"a record whose end line is not #", {Lines(first), noEnd, Lines(after)},
+       {"PREMIER", "APRES"}, second + "illisible (ligne de fin)"},
+      {"a line past the limit", {Lines(first), Lines(huge), Lines(after)}, {"PREMIER", "APRES"},
+       second + "d'une ligne de plus de 1048576 octets"},
+      {"a last record of 16 lines",
+       {Lines(first), cut},
+       {"PREMIER"},
+       second + "incomplet, ignoré"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(db().execute("DELETE FROM \"Patient\"").ok());
+    ResetAppLog(config_.ProgramFolder);
     WriteExchange(c.records);
-    EXPECT_EQ(Process(), !c.patients.empty());
+    EXPECT_TRUE(Process());
     EXPECT_EQ(Patients("NOM"), c.patients);
     EXPECT_FALSE(fs::exists(folder_ / kExchangeFile));
+    EXPECT_THAT(Log(), ::testing::HasSubstr(c.logged));
   }
+}
+
+// A database that refuses the writes leaves the file with the records it did not store,
+// and says so; the next run, on a database that writes again, stores them.
+TEST_P(CouplingFiles, ADatabaseThatRefusesTheWriteLeavesTheFileUnconsumed) {
+  Record a, b;
+  a.nom = "ROUSSEAU";
+  b.nom = "LEBLANC";
+  WriteExchange({Lines(a), Lines(b)});
+  const std::string whole = Read(kExchangeFile);
+  RefusePatients(true);
+  EXPECT_FALSE(Process());
+  EXPECT_EQ(count("Patient"), 0);
+  EXPECT_EQ(Read(kExchangeFile), whole) << "nothing stored, nothing consumed";
+  ASSERT_EQ(responder_.asked().size(), 1u);
+  EXPECT_EQ(responder_.asked()[0].text,
+            "Fichier de couplage EXCHANGE.TXT laissé en place : 2 patient(s) non enregistré(s) !");
+  EXPECT_THAT(Log(), ::testing::HasSubstr(
+                         "couplage : EXCHANGE.TXT : enregistrement 1 (ROUSSEAU Prenom) : "));
+  EXPECT_THAT(Log(), ::testing::HasSubstr("database is locked"));
+
+  WriteFile(kCouplingIniFile, "[Patient]\r\nNom=Testc\r\nPrenom=Amelie\r\n[DossierMedical]\r\n");
+  EXPECT_FALSE(Process());
+  EXPECT_TRUE(fs::exists(folder_ / kCouplingIniFile)) << "the ini file stays too";
+
+  RefusePatients(false);
+  EXPECT_TRUE(Process());
+  EXPECT_THAT(Patients("NOM"), ElementsAre("ROUSSEAU", "LEBLANC", "TESTC"));
+  EXPECT_FALSE(fs::exists(folder_ / kExchangeFile));
+  EXPECT_FALSE(fs::exists(folder_ / kCouplingIniFile));
+}
+
+// Refused after the first record: the file keeps the second and third, byte for byte.
+TEST_P(CouplingFiles, ARefusalAfterTheFirstRecordKeepsTheOthersInTheFile) {
+  add("Patient", {{"NOM", "ROUSSEAU"}, {"PRENOM", "Prenom"}, {"BIRTHDT", QDate(1970, 3, 15)}});
+  Record select, b, c;
+  select.letter = "R";
+  select.nom = "ROUSSEAU";
+  b.nom = "LEBLANC";
+  c.nom = "Bérénice";
+  WriteExchange({Lines(select), Lines(b), Lines(c)});
+  const std::string rest =
+      platform::utf8ToCp1252(platform::joinCrlf(Lines(b)) + platform::joinCrlf(Lines(c)));
+  RefusePatients(true);
+  EXPECT_TRUE(Process()) << "the selection ran";
+  EXPECT_EQ(Read(kExchangeFile), rest);
+  RefusePatients(false);
+  EXPECT_TRUE(Process());
+  EXPECT_THAT(Patients("NOM"), ElementsAre("ROUSSEAU", "LEBLANC", "BÉRÉNICE"));
 }
 
 TEST_P(CouplingFiles, SelectingANamedPatientMakesItCurrentAndNobodyIsWarnedOf) {
@@ -351,6 +481,48 @@ TEST_P(CouplingIni, BirthDatesOfEveryShape) {
     ASSERT_TRUE(Process());
     EXPECT_EQ(Patients("BIRTHDT")[0].substr(0, 10), stored);
   }
+}
+
+// Random bytes, and a patient whose name is blank, add no patient; each is logged.
+TEST_P(CouplingIni, APatientWithoutANameIsRefusedAndLogged) {
+  std::string noise(4096, '\0');
+  uint32_t seed = 84;
+  for (char& byte : noise) {
+    seed = seed * 1664525u + 1013904223u;
+    byte = static_cast<char>(seed >> 24);
+  }
+  const std::pair<const char*, std::string> cases[] = {
+      {"random bytes", noise},
+      {"a blank name", "[Patient]\r\nNom=  \r\nPrenom=Amelie\r\n[DossierMedical]\r\n"},
+  };
+  for (const auto& [name, bytes] : cases) {
+    SCOPED_TRACE(name);
+    ResetAppLog(config_.ProgramFolder);
+    WriteFile(kCouplingIniFile, bytes);
+    EXPECT_FALSE(Process());
+    EXPECT_EQ(count("Patient"), 0);
+    EXPECT_FALSE(fs::exists(folder_ / kCouplingIniFile));
+    EXPECT_THAT(Log(), ::testing::HasSubstr("couplage : COUPLAGE.INI ("));
+    EXPECT_THAT(Log(), ::testing::HasSubstr(") : patient sans nom, refusé"));
+  }
+}
+
+// Past its limit a file is not read at all: it stays where it is, and the log says why.
+TEST_P(CouplingIni, AFilePastItsLimitIsRefusedAndLogged) {
+  const std::string big = "[Patient]\r\nNom=Testc\r\nRemarque=" +
+                          std::string(kCouplingIniLimit, 'r') +
+                          "\r\n[DossierMedical]\r\n";
+  WriteFile(kCouplingIniFile, big);
+  std::ofstream(folder_ / kExchangeFile, std::ios::binary)
+      << std::string(kExchangeFileLimit + 1, '\n');
+  EXPECT_FALSE(Process());
+  EXPECT_EQ(count("Patient"), 0);
+  EXPECT_TRUE(fs::exists(folder_ / kCouplingIniFile));
+  EXPECT_TRUE(fs::exists(folder_ / kExchangeFile));
+  EXPECT_THAT(Log(), ::testing::HasSubstr(
+                         "couplage : COUPLAGE.INI : plus de 1048576 octets, refusé et laissé en place"));
+  EXPECT_THAT(Log(), ::testing::HasSubstr(
+                         "couplage : EXCHANGE.TXT : plus de 16777216 octets, refusé et laissé en place"));
 }
 
 TEST_P(CouplingIni, APatientWhoseNumbersDoNotReadIsDropped) {

@@ -14,6 +14,7 @@
 
 #include "platform/ini.h"
 #include "platform/local_bus.h"
+#include "shell/app_log.h"
 #include "shell/t_mesures.h"
 #include "shell/tests/started_library/started_library_fixture.h"
 
@@ -23,6 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using ::testing::UnorderedElementsAre;
 using ::testing::UnorderedElementsAreArray;
 
 constexpr const char* kStamp = "093005";  // the measurement's time, 09:30:05
@@ -150,6 +152,86 @@ TEST_P(KostraExport, DeletingTheSubFolderWithoutOneEmptiesTheDestination) {
   Exporter().ExportDynamic();
   EXPECT_THAT(Files(destination_), ElementsAre(std::string(kStamp) + "_DL_imp.bmp",
                                                std::string(kStamp) + "_DR_imp.bmp"));
+}
+
+// A hostile configuration beside the database and the settings files: a delete that would
+// reach the home folder, DATA, the database's folder or the user's home refuses the export.
+TEST_P(KostraExport, ADeleteReachingWhatThePracticeKeepsIsRefusedAndDeletesNothing) {
+  Recorded(kDynamic, 'D');
+  const fs::path home = config_.ProgramFolder;
+  ResetAppLog(home);
+  for (const char* name : {"kostra.ini", "Vardbox.ini", "DATA/vard_docs.txt",
+                           "DATA/Documents/lettre.rtf", "link/deep/earlier.bmp",
+                           "people/me/notes.txt"}) {
+    fs::create_directories((home / name).parent_path());
+    std::ofstream(home / name) << "x";
+  }
+  const QByteArray userHome = qgetenv("HOME");
+  const fs::path cwd = fs::current_path();
+  qputenv("HOME", QByteArray::fromStdString((home / "people" / "me").string()));
+  std::vector<fs::path> before;
+  for (const auto& entry : fs::recursive_directory_iterator(home))
+    if (entry.is_regular_file()) before.push_back(entry.path());
+  ASSERT_TRUE(std::any_of(before.begin(), before.end(),
+                          [](const fs::path& p) { return p.filename() == "aliases.ini"; }));
+  if (GetParam() == platform::db::Engine::Sqlite)
+    ASSERT_TRUE(std::any_of(before.begin(), before.end(),
+                            [](const fs::path& p) { return p.filename() == "vard.sqlite"; }));
+
+  struct Case {
+    fs::path destination, workingFolder;
+    const char* request;
+  };
+  const Case cases[] = {
+      {".", home, "root"},
+      {"../..", home / "link" / "deep", "root"},
+      {home, home, "subdir"},  // no sub-folder: the destination itself
+      {home / "DATA", home, "root"},
+      {data().DataFolder, home, "root"},
+      {home / "people" / "me", home, "root"},  // the user's home
+      {home / "people", home, "root"},         // what holds it
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.destination.string() + " " + c.request);
+    fs::current_path(c.workingFolder);
+    const std::size_t told = home_.messages().size();
+    destination_ = c.destination;
+    WriteConfig(Item("dynamic iso"), std::string("<delete>") + c.request + "</delete>");
+    Exporter().ExportDynamic();
+    for (const fs::path& file : before) EXPECT_TRUE(fs::exists(file)) << file;
+    ASSERT_EQ(home_.messages().size(), told + 1);
+    EXPECT_EQ(home_.messages().back(), "Echec à l'exportation !");
+    EXPECT_FALSE(fs::exists(home / (std::string(kStamp) + "_DL_iso.bmp"))) << "nothing written";
+  }
+  fs::current_path(cwd);
+  qputenv("HOME", userHome);
+  std::ifstream in(home / kAppLogName, std::ios::binary);
+  const std::string log{std::istreambuf_iterator<char>(in), {}};
+  EXPECT_NE(log.find("Export : " + home.string() + " contient " + home.string() +
+                     " : export refusé, rien n'est effacé"),
+            std::string::npos)
+      << log;
+}
+
+TEST_P(KostraExport, ASubFolderThatIsNotMadeDeletesNothing) {
+  Recorded(kDynamic, 'D');
+  config_.LinkFolder = config_.ProgramFolder / "couplage";
+  fs::create_directories(config_.LinkFolder);
+  std::ofstream(config_.LinkFolder / "couplage.ini") << "[Patient]\r\nDossier=\r\n";
+  const std::string day = QDate::currentDate().toString("yyMMdd").toStdString();
+  for (const char* fileStruct : {"uniq_ident", "date_patient_id"}) {
+    SCOPED_TRACE(fileStruct);
+    fs::remove_all(destination_);
+    fs::create_directories(destination_);
+    std::ofstream(destination_ / "earlier.bmp") << "x";
+    std::ofstream(destination_ / day) << "a file where the day's folder would go";
+    WriteConfig(Item("dynamic iso"), std::string("<file_struct>") + fileStruct +
+                                         "</file_struct><delete>subdir</delete>");
+    Exporter().ExportDynamic();
+    EXPECT_THAT(Files(destination_),
+                UnorderedElementsAre(day, std::string(kStamp) + "_DL_iso.bmp",
+                                     std::string(kStamp) + "_DR_iso.bmp", "earlier.bmp"));
+  }
 }
 
 TEST_P(KostraExport, AWalkwayPictureIsAlwaysTwelveHundredByFourHundred) {

@@ -5,12 +5,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QImageReader>
 #include <QLabel>
 #include <QMenu>
 #include <array>
+#include <fstream>
 #include <utility>
 
 #include "platform/paint_box.h"
@@ -122,6 +124,35 @@ TEST_P(MainRoad, AnExistingPatientChosenInTheChooserTakesTheSameRoad) {
   EXPECT_EQ(data().tPat.value("PK_PAT").asInt64(), patient);
   RecordStatic();
   ExpectTheFootprintShownSavedAndCopied(patient);
+}
+
+// The outside program's three new patients reach the main window as one coupling file
+// while the chooser follows the patient cursor: each is stored whole.
+TEST_P(MainRoad, ThreeAddRecordsOfACouplingFileStoreThreeWholePatients) {
+  config_.LinkFolder = home_ / "link";
+  std::filesystem::create_directories(config_.LinkFolder);
+  std::string file;
+  for (const char* nom : {"ROUSSEAU", "LEBLANC", "MARTIN"}) {
+    for (const std::string line : {std::string("A"), std::string(nom), std::string("Camille"),
+                                   std::string("02/06/1984"), std::string("2"), std::string("62"),
+                                   std::string("168"), std::string("39"), std::string("1 rue"),
+                                   std::string("Lyon"), std::string("69001"), std::string("0102"),
+                                   std::string("0607"), std::string("c@example.org"),
+                                   std::string("Note"), std::string("0"), std::string("#")})
+      file += line + "\r\n";
+  }
+  std::ofstream(config_.LinkFolder / "EXCHANGE.TXT", std::ios::binary) << file;
+  app_->Window<TfmOptions>("TfmOptions")->control<QCheckBox>("Link")->setChecked(true);
+  main().windowMessage(32531, 0, 0);
+  EXPECT_FALSE(std::filesystem::exists(config_.LinkFolder / "EXCHANGE.TXT"));
+  EXPECT_EQ(texts("SELECT \"NOM\" FROM \"Patient\" ORDER BY \"PK_PAT\""),
+            (std::vector<std::string>{"ROUSSEAU", "LEBLANC", "MARTIN"}));
+  EXPECT_EQ(texts("SELECT COUNT(*) FROM \"Patient\" WHERE \"PRENOM\" = 'Camille' AND "
+                  "\"BIRTHDT\" IS NOT NULL AND \"POIDS\" = '62' AND \"TAILLE\" = '168' AND "
+                  "\"VILLE\" = 'Lyon' AND \"MAIL\" = 'c@example.org' AND \"FLAG\" = 'A'")[0],
+            "3");
+  for (const platform::PromptRequest& shown : responder_.asked())
+    EXPECT_NE(shown.icon, platform::PromptIcon::Error) << shown.text;
 }
 
 INSTANTIATE_PROGRAM_DB_TEST(MainRoad);
