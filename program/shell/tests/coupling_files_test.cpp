@@ -51,7 +51,7 @@ class CouplingFiles : public ProgramDbTest {
     Config().SavedShortDateFormat = "dd/mm/yyyy";
     folder_ = config_.ProgramFolder / "link";
     fs::create_directories(folder_);
-    ResetAppLog(config_.ProgramFolder);
+    OpenAppLog(config_.ProgramFolder);
   }
   void TearDown() override {
     ProgramDbTest::TearDown();
@@ -274,7 +274,7 @@ TEST_P(CouplingFiles, ARecordThatDoesNotReadIsSkippedAndNamedAndTheOthersRun) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(db().execute("DELETE FROM \"Patient\"").ok());
-    ResetAppLog(config_.ProgramFolder);
+    OpenAppLog(config_.ProgramFolder);
     WriteExchange(c.records);
     EXPECT_TRUE(Process());
     EXPECT_EQ(Patients("NOM"), c.patients);
@@ -497,7 +497,7 @@ TEST_P(CouplingIni, APatientWithoutANameIsRefusedAndLogged) {
   };
   for (const auto& [name, bytes] : cases) {
     SCOPED_TRACE(name);
-    ResetAppLog(config_.ProgramFolder);
+    OpenAppLog(config_.ProgramFolder);
     WriteFile(kCouplingIniFile, bytes);
     EXPECT_FALSE(Process());
     EXPECT_EQ(count("Patient"), 0);

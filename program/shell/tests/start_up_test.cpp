@@ -137,7 +137,9 @@ TEST(DatabaseAtStart, TheFirstStartOnAnEmptyHomeCreatesTheDatabaseOnce) {
   ASSERT_TRUE(second.finishes()) << second.errors();
   EXPECT_EQ(second.exitCode(), 0) << second.errors();
   EXPECT_EQ(home.read("DATA/vard.sqlite"), created) << "an existing database is left alone";
-  EXPECT_THAT(home.read("_appli.log"), Not(HasSubstr("créée")));
+  // The log keeps the first start's lines: the creation is told once, by the first.
+  const std::string log = home.read("_appli.log");
+  EXPECT_EQ(log.find("créée"), log.rfind("créée")) << log;
 }
 
 TEST(DatabaseAtStart, AnAliasOnADatabaseServerIsNeverReplaced) {

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/tests/qt_test_app.h"
 #include "platform/text.h"
 #include "shell/date_text.h"
 #include "shell/translation.h"
@@ -35,6 +36,7 @@ TEST(Languages, FrenchComesFirstThenTheInstalledTranslationsByIdentifier) {
 }
 
 TEST(Languages, TheToolkitsOwnTextsFollowTheInterfaceLanguage) {
+  platform::testing::qtApp();  // the translators belong to the application
   const struct {
     int language;
     const char* cancel;

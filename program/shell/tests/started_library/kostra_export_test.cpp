@@ -159,7 +159,7 @@ TEST_P(KostraExport, DeletingTheSubFolderWithoutOneEmptiesTheDestination) {
 TEST_P(KostraExport, ADeleteReachingWhatThePracticeKeepsIsRefusedAndDeletesNothing) {
   Recorded(kDynamic, 'D');
   const fs::path home = config_.ProgramFolder;
-  ResetAppLog(home);
+  OpenAppLog(home);
   for (const char* name : {"kostra.ini", "Vardbox.ini", "DATA/vard_docs.txt",
                            "DATA/Documents/lettre.rtf", "link/deep/earlier.bmp",
                            "people/me/notes.txt"}) {
