@@ -85,8 +85,23 @@ void VardApplication::AdoptNormes(std::unique_ptr<TNormes> normes) {
 bool VardApplication::RunsAlone() {
   if (!config_.OneShot) return true;
   instance_ = std::make_unique<platform::SingleInstance>(kProgramName);
-  // A copy already runs: it has been asked to come to the front.
-  if (!instance_->tryLock()) return false;
+  if (!instance_->tryLock()) {
+    // A copy already runs and has been asked to come to the front; or the check could
+    // not be made, and the program does not start on a guess.
+    if (!instance_->refusal().empty()) {
+      WriteAppLog("Copie unique non vérifiable : " + instance_->refusal());
+      platform::showMessage(
+          QCoreApplication::translate(
+              "VardApplication",
+              "Le dossier %1 n'est pas réservé à votre compte : le programme ne peut pas "
+              "vérifier qu'il est seul à fonctionner et ne démarre pas. Supprimez ce dossier "
+              "puis relancez le programme.")
+              .arg(QString::fromStdString(platform::runtimeFolderLocation().string()))
+              .toStdString(),
+          config_.ApplicationTitle.toStdString(), platform::PromptIcon::Error);
+    }
+    return false;
+  }
   for (const char* sibling : kSiblingPrograms) {
     if (platform::isProgramRunning(sibling)) {
       platform::showMessage(
