@@ -18,6 +18,17 @@ HarvelApp::~HarvelApp() {
 
 bool HarvelApp::start(const std::filesystem::path& programFolder,
                       const std::vector<std::string>& arguments) {
+  // Without a bus folder of our own, another user's program could answer for the
+  // main program, or hide it: Harvel then does not start.
+  std::string folderError;
+  if (platform::runtimeFolder(&folderError).empty()) {
+    std::fprintf(stderr, "harvel: %s\n", folderError.c_str());
+    platform::showMessage("Le dossier " + platform::runtimeFolderLocation().string() +
+                          " n'est pas réservé à votre compte : impossible de vérifier que les "
+                          "applications Quillomar sont fermées. Supprimez ce dossier puis "
+                          "relancez Harvel.");
+    return false;
+  }
   for (const char* program : kProgramsInTheWay) {
     if (platform::isProgramRunning(program)) {
       platform::showMessage("Veuillez fermer toutes les applications Quillomar !");

@@ -8,8 +8,6 @@
 #include <cstdlib>
 
 #include <atomic>
-#include <mutex>
-#include <set>
 #include <cerrno>
 
 #include "platform/text.h"
@@ -27,18 +25,6 @@ constexpr int kTempNameAttempts = 100;
 // A carriage return kept in a line of a file with bare line feeds counts as a blank.
 bool isBlank(char c) {
   return c == ' ' || c == '\t' || c == '\r';
-}
-
-// Files this process has read as Windows-1252 stay so, even once a write has taken away
-// the bytes that told it: their other lines must keep reading the same.
-bool rememberedWindows1252(const fs::path& file, bool readAsWindows1252) {
-  static std::mutex mutex;
-  static std::set<std::string> files;
-  std::error_code ec;
-  const std::string key = fs::weakly_canonical(file, ec).string();
-  std::lock_guard lock(mutex);
-  if (readAsWindows1252) files.insert(key);
-  return files.contains(key);
 }
 
 bool readAll(int fd, std::string& out) {
@@ -147,8 +133,9 @@ LoadResult load(const fs::path& file, const IniFormat& format, Document& doc) {
     doc.windows1252 = false;
     bytes.erase(0, 3);
   }
-  if (!doc.windows1252 && !isValidUtf8(bytes)) doc.windows1252 = true;
-  if (!doc.bom) doc.windows1252 = rememberedWindows1252(file, doc.windows1252);
+  // Decided by the bytes alone, never by what this process read before: another
+  // process reading the same bytes must find the same text.
+  if (!doc.windows1252 && !isValidUtf8(bytes)) doc.windows1252 = doc.windows1252ByBytes = true;
   const std::string text = doc.windows1252 ? cp1252ToUtf8(bytes) : bytes;
 
   if (const size_t firstEnd = text.find('\n'); firstEnd != std::string::npos) {
@@ -175,7 +162,13 @@ bool save(const fs::path& file, const Document& doc) {
     text += line;
     text += lineEnd;
   }
-  if (doc.windows1252) text = utf8ToCp1252(text);
+  if (doc.windows1252) {
+    std::string encoded = utf8ToCp1252(text);
+    // Once a write has taken away every byte that told Windows-1252, the same bytes
+    // would read as other letters in UTF-8: such a file is written in UTF-8 instead.
+    const bool stillTells = !isValidUtf8(encoded) || encoded == text;
+    if (!doc.windows1252ByBytes || stillTells) text = std::move(encoded);
+  }
   if (doc.bom) text.insert(0, kUtf8Bom);
 
   // Replace the file a link points to, not the link.

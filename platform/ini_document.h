@@ -27,6 +27,9 @@ struct Document {
   std::vector<std::string> lines;  // UTF-8, without their line ends
   bool crlf = false;
   bool windows1252 = false;  // written back in Windows-1252
+  // Read as Windows-1252 only because its bytes are not UTF-8: written back so only while
+  // the bytes still say it, so that every process reads the same text from them.
+  bool windows1252ByBytes = false;
   bool bom = false;          // a UTF-8 byte order mark, kept
 };
 

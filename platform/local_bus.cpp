@@ -75,16 +75,20 @@ void raiseWindows() {
 
 }  // namespace
 
+std::filesystem::path runtimeFolderLocation() {
+  const char* xdg = std::getenv("XDG_RUNTIME_DIR");
+  return (xdg != nullptr && *xdg != '\0')
+             ? std::filesystem::path(xdg) / "vard"
+             : std::filesystem::path("/tmp/vard-" + std::to_string(::getuid()));
+}
+
 std::filesystem::path runtimeFolder(std::string* error) {
   auto fail = [error](const std::string& why) {
     if (error != nullptr) *error = why;
     return std::filesystem::path();
   };
   const uid_t uid = ::getuid();
-  const char* xdg = std::getenv("XDG_RUNTIME_DIR");
-  const std::filesystem::path folder =
-      (xdg != nullptr && *xdg != '\0') ? std::filesystem::path(xdg) / "vard"
-                                       : std::filesystem::path("/tmp/vard-" + std::to_string(uid));
+  const std::filesystem::path folder = runtimeFolderLocation();
   if (::mkdir(folder.c_str(), 0700) == 0) {
     ::chmod(folder.c_str(), 0700);  // the umask may have taken bits away
   } else if (errno != EEXIST) {

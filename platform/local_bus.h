@@ -31,6 +31,8 @@ constexpr char kRaiseMessage[] = "raise";
 // $XDG_RUNTIME_DIR/vard, else /tmp/vard-<uid>: created mode 0700 when missing.
 // Empty (with a reason in `error`) unless it is a directory of ours with mode 0700.
 std::filesystem::path runtimeFolder(std::string* error = nullptr);
+// Where that folder is, whether or not it exists or may be used (for messages).
+std::filesystem::path runtimeFolderLocation();
 
 struct BusMessage {
   uint32_t msg = 0;  // 0: a registered name this process does not know

@@ -12,7 +12,8 @@ inline constexpr const char* kRegistryFileName = "registry.ini";
 
 // The value under that key path; nothing when the key or the value is missing. Key
 // paths and value names match without regard to case. An empty `home` stands for
-// homeFolder().
+// homeFolder(). A registry file above 1 MiB is damaged: it gives nothing, and a line on
+// the error output says so.
 std::optional<std::string> readRegistryValue(const std::string& keyPath,
                                              const std::string& valueName,
                                              const std::filesystem::path& home = {});

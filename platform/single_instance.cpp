@@ -14,11 +14,13 @@ SingleInstance::~SingleInstance() = default;
 
 bool SingleInstance::tryLock() {
   if (lock_) return true;
+  refusal_.clear();
   std::string error;
   const std::filesystem::path folder = runtimeFolder(&error);
   if (folder.empty()) {
+    refusal_ = error;
     std::fprintf(stderr, "single instance not checked: %s\n", error.c_str());
-    return true;
+    return false;
   }
   const std::string lockPath = (folder / (name_ + ".lock")).string();
   auto lock = std::make_unique<QLockFile>(QString::fromStdString(lockPath));
@@ -26,8 +28,9 @@ bool SingleInstance::tryLock() {
   lock->setStaleLockTime(0);
   if (!lock->tryLock(0)) {
     if (lock->error() != QLockFile::LockFailedError) {
-      std::fprintf(stderr, "single instance not checked: cannot write %s\n", lockPath.c_str());
-      return true;
+      refusal_ = "cannot write " + lockPath;
+      std::fprintf(stderr, "single instance not checked: %s\n", refusal_.c_str());
+      return false;
     }
     sendToProgram(name_, registerMessage(kRaiseMessage), 0, 0);
     return false;

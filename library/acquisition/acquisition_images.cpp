@@ -115,6 +115,11 @@ void TAcqui::FootBounds(uint8_t foot, uint8_t threshold, int32_t& top, int32_t& 
   }
   const int columns = Plate.NbCapX;
   const int lines = Plate.NbCapY;
+  // A grid the image cannot hold comes from a damaged plate row: no bounds, rather than
+  // a walk over every sensor of a grid that is not there.
+  if (columns <= 0 || lines <= 0 ||
+      std::size_t(columns) * std::size_t(lines) > Image(image).size())
+    return;
   int first = 0;
   int last = columns - 1;
   if (TypeAcq == TAcqType::Static && foot == 1) {

@@ -9,6 +9,7 @@
 #include "platform/db/alias.h"
 #include "platform/db/database.h"
 #include "platform/db/table.h"
+#include "platform/db/table_def.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "vardbox.h"
@@ -23,6 +24,11 @@ constexpr int32_t kNoVersionTable = -2;
 constexpr int32_t kNoDataRow = -3;
 constexpr int32_t kSchemaTooOld = -4;
 constexpr int32_t kTableMissing = -5;
+// Beyond the historical codes, so that the host can say what is wrong: the alias's
+// database cannot be opened or read at all (a file that is not a database, a server
+// that refuses it), or it holds tables but not those of this schema.
+constexpr int32_t kNotADatabase = -6;
+constexpr int32_t kForeignSchema = -7;
 
 // The Version row of the acquisition table, and the folder a new alias points to.
 constexpr const char* kDataRow = "Data";
@@ -45,11 +51,20 @@ std::optional<platform::db::Alias> AliasToCheck(const std::string& name, bool cr
 }
 
 int32_t CheckTables(platform::db::Database& db, const std::string& aliasName, int32_t minVersion) {
-  if (!db.tableExists(kVersionTable)) return kNoVersionTable;
-  platform::db::Table version(db);
-  if (!version.open(kVersionTable).ok() || !version.findKey({platform::db::Value(kDataRow)})) {
-    return kNoDataRow;
+  if (!db.tableExists(kVersionTable)) {
+    // Our database without its Version table, or an empty one, lacks tables; one that
+    // holds tables but not the acquisitions' is another program's.
+    return db.tableExists(kDataTable) || db.tableNames().empty() ? kNoVersionTable
+                                                                : kForeignSchema;
   }
+  // A Version table without our fields is another program's.
+  const auto versionDef = db.describeTable(kVersionTable);
+  if (!versionDef || !versionDef->field("NomTable") || !versionDef->field("Version")) {
+    return kForeignSchema;
+  }
+  platform::db::Table version(db);
+  if (!version.open(kVersionTable).ok()) return kForeignSchema;
+  if (!version.findKey({platform::db::Value(kDataRow)})) return kNoDataRow;
   if (platform::roundHalfEven(version.field("Version").asDouble() * 10) < minVersion) {
     return kSchemaTooOld;
   }
@@ -73,7 +88,7 @@ int32_t CheckDatabase(const std::string& aliasName, bool createAlias, int32_t mi
     return kNoVersionTable;
   }
   platform::db::Database db;
-  if (!db.open(*alias).ok()) return kNoVersionTable;
+  if (!db.open(*alias).ok()) return kNotADatabase;
   return CheckTables(db, aliasName, minVersion);
 }
 

@@ -2,6 +2,9 @@
 // file and alias, and the program run from a command line.
 #include <gmock/gmock.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QProcess>
 #include <fstream>
 #include <QProcessEnvironment>
@@ -50,6 +53,38 @@ TEST_P(StartTest, RefusesToRunBesideTheMainProgramOrItsSiblings) {
     EXPECT_TRUE(wasTold("Veuillez fermer toutes les applications Quillomar !"));
     EXPECT_EQ(app.data(), nullptr) << "nothing is opened";
     EXPECT_EQ(app.mainWindow(), nullptr);
+    EXPECT_FALSE(platform::isProgramRunning(kBusName));
+  }
+}
+
+TEST_P(StartTest, RefusesToRunOnABusFolderThatIsNotPrivate) {
+  const struct {
+    const char* name;
+    mode_t mode;
+    bool otherOwner;  // only root can give a folder away
+  } cases[] = {{"world-writable", 0777, false}, {"made by another user", 0700, true}};
+  const fs::path folder = platform::runtimeFolder();
+  ASSERT_FALSE(folder.empty());
+  const std::string told = "Le dossier " + folder.string() +
+                           " n'est pas réservé à votre compte : impossible de vérifier que les "
+                           "applications Quillomar sont fermées. Supprimez ce dossier puis "
+                           "relancez Harvel.";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.otherOwner && ::geteuid() != 0) continue;
+    ASSERT_EQ(::chmod(folder.c_str(), c.mode), 0);
+    if (c.otherOwner) {
+      ASSERT_EQ(::chown(folder.c_str(), 65534, 65534), 0);
+    }
+    HarvelApp app;
+    const bool started = app.start(home(), {});
+    if (c.otherOwner) {
+      ASSERT_EQ(::chown(folder.c_str(), ::getuid(), ::getgid()), 0);
+    }
+    ASSERT_EQ(::chmod(folder.c_str(), 0700), 0);
+    EXPECT_FALSE(started);
+    EXPECT_TRUE(wasTold(told));
+    EXPECT_EQ(app.data(), nullptr) << "nothing is opened";
     EXPECT_FALSE(platform::isProgramRunning(kBusName));
   }
 }

@@ -235,6 +235,42 @@ TEST_F(LocalBusTest, LockIsFreeAgainOnceItsHolderIsGone) {
   EXPECT_TRUE(next.tryLock());
 }
 
+// The bus folder as another user could have left it; put back as it was afterwards.
+struct SpoiltRuntimeFolder {
+  const char* name;
+  mode_t mode;
+  bool otherOwner;  // needs the rights to give a folder away
+};
+
+TEST_F(LocalBusTest, TheSingleCopyCheckFailsClosedOnAFolderThatIsNotPrivate) {
+  const SpoiltRuntimeFolder cases[] = {
+      {"world-writable", 0777, false},
+      {"open to the group", 0770, false},
+      {"made by another user", 0700, true},
+  };
+  const std::filesystem::path folder = runtimeFolder();
+  ASSERT_FALSE(folder.empty());
+  for (const SpoiltRuntimeFolder& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.otherOwner && ::geteuid() != 0) continue;  // only root can give a folder away
+    ASSERT_EQ(::chmod(folder.c_str(), c.mode), 0);
+    if (c.otherOwner) {
+      ASSERT_EQ(::chown(folder.c_str(), 65534, 65534), 0);
+    }
+    SingleInstance copy("spoilt_folder");
+    EXPECT_FALSE(copy.tryLock()) << "the check is not skipped";
+    EXPECT_NE(copy.refusal().find("not private"), std::string::npos) << copy.refusal();
+    EXPECT_FALSE(std::filesystem::exists(folder / "spoilt_folder.lock")) << "nothing made there";
+    if (c.otherOwner) {
+      ASSERT_EQ(::chown(folder.c_str(), ::getuid(), ::getgid()), 0);
+    }
+    ASSERT_EQ(::chmod(folder.c_str(), 0700), 0);
+    SingleInstance mended("spoilt_folder");
+    EXPECT_TRUE(mended.tryLock()) << "a private folder is used again";
+    EXPECT_TRUE(mended.refusal().empty());
+  }
+}
+
 TEST_F(LocalBusTest, RaiseBringsAMinimizedWindowBack) {
   LocalBus bus;
   listen(bus, "raising");

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdio>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -84,7 +86,7 @@ TEST_F(IniFileTest, AWindows1252FileIsReadAsUtf8AndStaysWindows1252) {
   EXPECT_EQ(readBytes(file()), "[Patient]\r\nNom=H\xE9l\xE8ne\r\nPrenom=Zo\xE9\r\n");
 }
 
-TEST_F(IniFileTest, AWindows1252FileKeepsItsEncodingOnceItsOnlyOddByteIsRewritten) {
+TEST_F(IniFileTest, AWindows1252FileKeepsItsTextOnceItsOnlyOddByteIsRewritten) {
   // "\xC3\xA9" reads as two Windows-1252 letters; "\xE9" alone tells the encoding.
   writeBytes(file(), "[Patient]\nVille=\xC3\xA9vry\nNom=Ren\xE9\n");
   IniFile patient = ini();
@@ -93,9 +95,61 @@ TEST_F(IniFileTest, AWindows1252FileKeepsItsEncodingOnceItsOnlyOddByteIsRewritte
       << "a write to another key keeps every byte";
   ASSERT_TRUE(patient.writeString("Patient", "Nom", "Rene"));
   EXPECT_EQ(patient.readString("Patient", "Ville"), "\xC3\x83\xC2\xA9vry")
-      << "still read as Windows-1252";
+      << "the same two letters as before";
   ASSERT_TRUE(patient.writeString("Patient", "Age", "41"));
-  EXPECT_EQ(readBytes(file()), "[Patient]\nVille=\xC3\xA9vry\nNom=Rene\nAge=41\n");
+  // Nothing is left to tell Windows-1252: the file now says its letters in UTF-8.
+  EXPECT_EQ(readBytes(file()), "[Patient]\nVille=\xC3\x83\xC2\xA9vry\nNom=Rene\nAge=41\n");
+}
+
+// What a second process, started afresh, reads under that key.
+std::string readInAnotherProcess(const fs::path& file, const char* section, const char* key) {
+  const std::string command = std::string(INI_READER_PATH) + " '" + file.string() + "' " +
+                              section + " " + key;
+  std::string out;
+  if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
+    ::pclose(pipe);
+  }
+  // "[value]\n"
+  return out.size() >= 3 ? out.substr(1, out.size() - 3) : "<no answer>";
+}
+
+TEST_F(IniFileTest, EveryProcessReadsTheSameTextFromTheSameSettingsFile) {
+  constexpr const char* kEvryIn1252 = "\xC3\x83\xC2\xA9vry";  // two letters, then "vry"
+  constexpr const char* kEvry = "\xC3\xA9vry";
+  const struct {
+    const char* name;
+    const char* before;
+    std::function<void(const fs::path&)> change;
+    const char* ville;  // read afterwards, here and in another process
+  } cases[] = {
+      {"a Windows-1252 file whose only telling byte is rewritten",
+       "[Patient]\nVille=\xC3\xA9vry\nNom=Ren\xE9\n",
+       [](const fs::path& f) { ASSERT_TRUE(IniFile(f).writeString("Patient", "Nom", "Rene")); },
+       kEvryIn1252},
+      {"a file with a byte order mark and an invalid byte, that byte rewritten",
+       "\xEF\xBB\xBF[Patient]\nVille=\xC3\xA9vry\nNom=Ren\xE9\n",
+       [](const fs::path& f) { ASSERT_TRUE(IniFile(f).writeString("Patient", "Nom", "Rene")); },
+       kEvryIn1252},
+      {"a file with a byte order mark and an invalid byte, another key written",
+       "\xEF\xBB\xBF[Patient]\nVille=\xC3\xA9vry\nNom=Ren\xE9\n",
+       [](const fs::path& f) { ASSERT_TRUE(IniFile(f).writeString("Patient", "Age", "40")); },
+       kEvryIn1252},
+      {"a Windows-1252 file saved again in UTF-8 by an editor",
+       "[Patient]\nVille=\xC3\xA9vry\nNom=Ren\xE9\n",
+       [](const fs::path& f) { writeBytes(f, "[Patient]\nVille=\xC3\xA9vry\nNom=Rene\n"); },
+       kEvry},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeBytes(file(), c.before);
+    EXPECT_EQ(ini().readString("Patient", "Ville"), kEvryIn1252);
+    EXPECT_EQ(readInAnotherProcess(file(), "Patient", "Ville"), kEvryIn1252);
+    c.change(file());
+    EXPECT_EQ(ini().readString("Patient", "Ville"), c.ville) << "in this process";
+    EXPECT_EQ(readInAnotherProcess(file(), "Patient", "Ville"), c.ville) << "in another one";
+  }
 }
 
 TEST_F(IniFileTest, LineEndsComeBackByteForByte) {

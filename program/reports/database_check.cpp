@@ -23,6 +23,9 @@ constexpr const char* kDataFolder = "DATA";
 constexpr int32_t kSchemaTooOld = -4;
 constexpr int32_t kNoVersionTable = -2;
 constexpr int32_t kTableMissing = -5;
+constexpr int32_t kNoDataRow = -3;
+constexpr int32_t kNotADatabase = -6;
+constexpr int32_t kForeignSchema = -7;
 
 QString Tr(const char* text) {
   return QCoreApplication::translate("TF_Print", text);
@@ -43,6 +46,28 @@ std::string EngineError(const Configuration& config) {
 }
 
 }  // namespace
+
+std::string NotADatabaseMessage(const Configuration& config) {
+  const auto alias = platform::db::findAlias(config.DatabaseAlias, config.ProgramFolder);
+  if (alias && alias->engine == platform::db::Engine::Postgres) {
+    return Tr("Le serveur de la base de données de l'alias %1 ne répond pas ou refuse la "
+              "connexion. Le logiciel ne peut être lancé.")
+        .arg(QString::fromStdString(config.DatabaseAlias))
+        .toStdString();
+  }
+  const std::string file = alias ? alias->sqliteFile().string() : config.DatabaseAlias;
+  return Tr("Le fichier %1 ne peut être ouvert comme base de données. Le logiciel ne peut être "
+            "lancé.")
+      .arg(QString::fromStdString(file))
+      .toStdString();
+}
+
+std::string ForeignSchemaMessage(const Configuration& config) {
+  return Tr("La base de données de l'alias %1 n'a pas les tables de Vard : c'est la base d'un "
+            "autre logiciel. Le logiciel ne peut être lancé.")
+      .arg(QString::fromStdString(config.DatabaseAlias))
+      .toStdString();
+}
 
 void CreateFirstDatabase(const Configuration& config) {
   if (!config.CreateAlias || IsServerAlias(config)) return;
@@ -72,7 +97,7 @@ int32_t CheckDatabaseAtStart(const Configuration& config) {
   return code;
 }
 
-std::string DatabaseCheckMessage(int32_t code, const std::string& alias) {
+std::string DatabaseCheckMessage(int32_t code, const Configuration& config) {
   switch (code) {
     case kSchemaTooOld:
       return Tr("Version des tables incompatible ! Veuillez faire la mise à jour de la base de "
@@ -82,9 +107,15 @@ std::string DatabaseCheckMessage(int32_t code, const std::string& alias) {
     case kTableMissing:
       return Tr("Tables de la base de données absentes. Le logiciel ne peut être lancé.")
           .toStdString();
+    // Told apart from a missing alias, so that the practice knows what to mend.
+    case kNotADatabase:
+      return NotADatabaseMessage(config);
+    case kNoDataRow:
+    case kForeignSchema:
+      return ForeignSchemaMessage(config);
     default:
       return Tr("Information BDE : alias %1 introuvable !")
-          .arg(QString::fromStdString(alias))
+          .arg(QString::fromStdString(config.DatabaseAlias))
           .toStdString();
   }
 }

@@ -24,6 +24,11 @@ bool RecreatesAlias(const Configuration& config);
 int32_t CheckDatabaseAtStart(const Configuration& config);
 
 // The message shown for a failed check's code.
-std::string DatabaseCheckMessage(int32_t code, const std::string& alias);
+std::string DatabaseCheckMessage(int32_t code, const Configuration& config);
+// The messages of a database that cannot be opened or read (the file of the alias, or
+// its server), and of one whose tables are another program's; also shown by the data
+// module when its own connection finds so.
+std::string NotADatabaseMessage(const Configuration& config);
+std::string ForeignSchemaMessage(const Configuration& config);
 
 }  // namespace vard99

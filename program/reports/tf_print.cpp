@@ -33,7 +33,7 @@ void TF_Print::DataModuleCreate(Configuration& config, bool mainWindowExists) {
   const int32_t code = CheckDatabaseAtStart(config);
   config.DatabaseChecked = code >= 0;
   if (!config.DatabaseChecked) {
-    platform::showMessage(DatabaseCheckMessage(code, config.DatabaseAlias),
+    platform::showMessage(DatabaseCheckMessage(code, config),
                           config.ApplicationTitle.toStdString(), platform::PromptIcon::Error);
     TerminateApplication(config);
   }

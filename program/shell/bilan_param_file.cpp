@@ -3,9 +3,12 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QStringList>
+#include <algorithm>
+#include <optional>
 #include <system_error>
 
-#include "platform/db/table.h"
+#include "platform/db/field_values.h"
+#include "platform/db/table_def.h"
 #include "platform/files.h"
 
 namespace vard99 {
@@ -17,6 +20,13 @@ namespace db = platform::db;
 constexpr const char* kFileName = "BilanParam.csv";
 constexpr const char* kHeader = "TYPE;COTE;NOM";
 constexpr const char* kTable = "BilanParam";
+// Rows of one INSERT: well under the engines' limits on bound values.
+constexpr size_t kRowsPerStatement = 200;
+// The width of a text field declared without one.
+constexpr int kDefaultTextWidth = 20;
+// TYPE and COTE are small integers in the table.
+constexpr int kSmallIntMin = -32768;
+constexpr int kSmallIntMax = 32767;
 
 // Splits one line at the separators that lie outside double quotes; "" inside quotes
 // is one quote.
@@ -108,6 +118,8 @@ bool ReadBilanParamFile(const std::filesystem::path& file, std::vector<BilanPara
       row.type = cells[0].trimmed().toInt(&typeOk);
       row.cote = cells[1].trimmed().toInt(&coteOk);
       row.nom = cells[2].toStdString();
+      typeOk = typeOk && row.type >= kSmallIntMin && row.type <= kSmallIntMax;
+      coteOk = coteOk && row.cote >= kSmallIntMin && row.cote <= kSmallIntMax;
     }
     if (!typeOk || !coteOk) {
       *error = file.string() + ", line " + std::to_string(n + 1) + ": not TYPE;COTE;NOM";
@@ -143,27 +155,48 @@ bool WriteBilanParamFile(const std::filesystem::path& file, const std::vector<Bi
 
 db::Status ReadBilanParamTable(db::Database& database, std::vector<BilanParamRow>* rows) {
   rows->clear();
-  db::Table t(database);
-  db::Status s = t.open(kTable);
-  for (; s && !t.eof(); s = t.next())
-    rows->push_back({t.field("TYPE").asInt(), t.field("COTE").asInt(), t.field("NOM").asString()});
+  // One query for the whole vocabulary, however long.
+  db::ResultSet rs;
+  const db::Status s = database.query(
+      "SELECT " + db::Database::quote("TYPE") + ", " + db::Database::quote("COTE") + ", " +
+          db::Database::quote("NOM") + " FROM " + db::Database::quote(kTable) + " ORDER BY " +
+          db::Database::quote("PK_PARAM"),
+      {}, &rs);
+  if (!s) return s;
+  rows->reserve(rs.rows.size());
+  for (const auto& r : rs.rows)
+    rows->push_back({r[0].asInt(), r[1].asInt(),
+                     r[2].asString()});
   return s;
 }
 
 db::Status ReplaceBilanParamTable(db::Database& database, const std::vector<BilanParamRow>& rows) {
+  // The words go in by statements of many rows, not through a cursor that would read its
+  // set again after each row: a file of 200 000 lines is stored in seconds, in one transaction.
+  const std::optional<db::TableDef> def = database.describeTable(kTable);
+  const db::FieldDef* nom = def ? def->field("NOM") : nullptr;
+  if (nom == nullptr) return {db::ErrorCode::NoSuchField, std::string(kTable) + " has no field NOM"};
+  const size_t width = static_cast<size_t>(nom->width > 0 ? nom->width : kDefaultTextWidth);
   db::Transaction tx(database);
   db::Status s = tx.status();
   if (s) s = database.execute("DELETE FROM " + db::Database::quote(kTable));
-  db::Table t(database);
-  if (s) s = t.open(kTable);
-  for (size_t i = 0; s && i < rows.size(); ++i) {
-    s = t.append();
-    if (s) s = t.field("TYPE").setInt(rows[i].type);
-    if (s) s = t.field("COTE").setInt(rows[i].cote);
-    if (s) s = t.field("NOM").setString(rows[i].nom);
-    if (s) s = t.post();
+  const std::string insert = "INSERT INTO " + db::Database::quote(kTable) + " (" +
+                             db::Database::quote("TYPE") + ", " + db::Database::quote("COTE") +
+                             ", " + db::Database::quote("NOM") + ") VALUES ";
+  for (size_t first = 0; s && first < rows.size(); first += kRowsPerStatement) {
+    const size_t end = std::min(rows.size(), first + kRowsPerStatement);
+    std::string sql = insert;
+    std::vector<db::Value> values;
+    values.reserve(3 * (end - first));
+    for (size_t i = first; i < end; ++i) {
+      sql += i == first ? "(?, ?, ?)" : ", (?, ?, ?)";
+      values.emplace_back(rows[i].type);
+      values.emplace_back(rows[i].cote);
+      // Cut to the field's width, as a write through the table does.
+      values.emplace_back(db::cutToChars(rows[i].nom, width));
+    }
+    s = database.execute(sql, values);
   }
-  t.close();
   return s ? tx.commit() : s;
 }
 

@@ -25,8 +25,9 @@ std::string BilanParamFolderName(int language);
 // <data folder>/BilanParam<XX>/BilanParam.csv, in the case the folder and file exist in.
 std::filesystem::path BilanParamFile(const std::filesystem::path& dataFolder, int language);
 
-// Reads the file. A missing or empty file gives no rows and true. A line that is not
-// "number;number;text" gives false and its number in `error`, and no rows.
+// Reads the file, in one pass. A missing or empty file gives no rows and true. A line
+// that is not "number;number;text" (numbers of a small integer) gives false and its
+// number in `error`, and no rows.
 bool ReadBilanParamFile(const std::filesystem::path& file, std::vector<BilanParamRow>* rows,
                         std::string* error);
 // Writes the rows (creating the folder); false with the reason when it cannot.
@@ -36,7 +37,8 @@ bool WriteBilanParamFile(const std::filesystem::path& file, const std::vector<Bi
 // The rows of table BilanParam, in key order.
 platform::db::Status ReadBilanParamTable(platform::db::Database& db,
                                          std::vector<BilanParamRow>* rows);
-// Replaces every row of BilanParam by `rows`, in one transaction.
+// Replaces every row of BilanParam by `rows`, in one transaction; a word longer than the
+// field is cut to it.
 platform::db::Status ReplaceBilanParamTable(platform::db::Database& db,
                                             const std::vector<BilanParamRow>& rows);
 

@@ -83,7 +83,9 @@ class TF_Data {
 
  private:
   void F_DataCreate();
-  void RefuseAlias(const std::string& engineError);
+  // The database cannot be used: `message` shown, the engine's reason logged, and the
+  // program ends before the login.
+  void RefuseDatabase(const std::string& message, const std::string& engineError);
   // Opens every table on `DB`, in the module's order, with its index, master link and
   // filter; stops at the first that fails.
   platform::db::Status openTables();

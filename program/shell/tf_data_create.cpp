@@ -51,7 +51,10 @@ void TF_Data::F_DataCreate() {
     alias = db::findAlias(config.DatabaseAlias, home);
   }
   if (!alias) {
-    RefuseAlias({});
+    RefuseDatabase(QCoreApplication::translate("TF_Data", "Information BDE : alias %1 introuvable !")
+                       .arg(QString::fromStdString(config.DatabaseAlias))
+                       .toStdString(),
+                   {});
     return;
   }
   // A database server has no folder of its own: the workstation keeps its files
@@ -67,7 +70,7 @@ void TF_Data::F_DataCreate() {
   // 6. The connection; the vocabulary of step 5 lives in the database, so it comes after.
   const db::Status connected = DB.open(*alias);
   if (!connected) {
-    RefuseAlias(connected.message());
+    RefuseDatabase(NotADatabaseMessage(config), connected.message());
     return;
   }
   // 5. After a language switch, the new language's vocabulary replaces the rows.
@@ -82,18 +85,15 @@ void TF_Data::F_DataCreate() {
   // 7-8.
   VardApplication::AdvanceGauge(kConnectedGaugeStep);
   const db::Status opened = openTables();
-  if (!opened) RefuseAlias(opened.message());
+  // The check at start found the schema's tables: one that does not open as the module
+  // needs it belongs to another schema.
+  if (!opened) RefuseDatabase(ForeignSchemaMessage(config), opened.message());
 }
 
-// The database cannot be reached: the message, the engine's reason in the log, and
-// the program ends before the login.
-void TF_Data::RefuseAlias(const std::string& engineError) {
+void TF_Data::RefuseDatabase(const std::string& message, const std::string& engineError) {
   if (!engineError.empty())
     WriteAppLog("Base de données " + config_.DatabaseAlias + " : " + engineError);
-  const QString text =
-      QCoreApplication::translate("TF_Data", "Information BDE : alias %1 introuvable !")
-          .arg(QString::fromStdString(config_.DatabaseAlias));
-  platform::showMessage(text.toStdString(), config_.ApplicationTitle.toStdString(),
+  platform::showMessage(message, config_.ApplicationTitle.toStdString(),
                         platform::PromptIcon::Error);
   DB.close();
   TerminateApplication(config_);

@@ -85,9 +85,23 @@ void VardApplication::AdoptNormes(std::unique_ptr<TNormes> normes) {
 bool VardApplication::RunsAlone() {
   if (!config_.OneShot) return true;
   instance_ = std::make_unique<platform::SingleInstance>(kProgramName);
-  // A copy already runs: it has been asked to come to the front, and the user is told
-  // why this one does not open.
   if (!instance_->tryLock()) {
+    // The check could not be made: the program does not start on a guess.
+    if (!instance_->refusal().empty()) {
+      WriteAppLog("Copie unique non vérifiable : " + instance_->refusal());
+      platform::showMessage(
+          QCoreApplication::translate(
+              "VardApplication",
+              "Le dossier %1 n'est pas réservé à votre compte : le programme ne peut pas "
+              "vérifier qu'il est seul à fonctionner et ne démarre pas. Supprimez ce dossier "
+              "puis relancez le programme.")
+              .arg(QString::fromStdString(platform::runtimeFolderLocation().string()))
+              .toStdString(),
+          config_.ApplicationTitle.toStdString(), platform::PromptIcon::Error);
+      return false;
+    }
+    // A copy already runs: it has been asked to come to the front, and the user is told
+    // why this one does not open.
     platform::showMessage(
         QCoreApplication::translate("VardApplication",
                                     "Le programme est déjà ouvert : sa fenêtre est ramenée au "

@@ -161,6 +161,33 @@ TEST_F(AcquisitionImages, FootBoundsOfEachType) {
   }
 }
 
+TEST_F(AcquisitionImages, FootBoundsRefuseAGridTheImageCannotHold) {
+  const struct {
+    const char* name;
+    uint16_t columns, lines;
+    int top, left, height, width;
+  } cases[] = {
+      {"the plate's own grid", 8, 8, 2, 1, 1, 1},
+      {"one column too many", 9, 8, 0, 0, 0, 0},
+      {"a damaged plate row of 32767 x 32767 sensors", 32767, 32767, 0, 0, 0, 0},
+      {"no columns", 0, 8, 0, 0, 0, 0},
+  };
+  SensorThreshold = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Make(0, 8, 8, 1);
+    At(0, 1, 2) = 9;
+    a.Plate.NbCapX = c.columns;
+    a.Plate.NbCapY = c.lines;
+    int32_t top = -1, left = -1, height = -1, width = -1;
+    a.FootBounds(0, CurrentMeasureSettings().Threshold, top, left, height, width);
+    EXPECT_EQ(top, c.top);
+    EXPECT_EQ(left, c.left);
+    EXPECT_EQ(height, c.height);
+    EXPECT_EQ(width, c.width);
+  }
+}
+
 TEST_F(AcquisitionImages, DisplayMaximumImagesAreDoubledAsOftenAsTheFactorSays) {
   SensorThreshold = 0;
   const struct {

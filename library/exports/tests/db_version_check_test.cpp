@@ -1,6 +1,7 @@
 // VDCheckDBVersion against a database of the current schema, on SQLite and PostgreSQL.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -105,6 +106,48 @@ TEST_P(CheckDbVersion, CodesOfTheSchemaCheck) {
     c.change(fresh->db());
     EXPECT_EQ(VDCheckDBVersion(c.alias, false, c.minVersion), c.code);
   }
+}
+
+// A database that is not ours, or no database at all, is told apart from one whose
+// tables are missing, so that the host can say which.
+TEST_P(CheckDbVersion, ADatabaseOfAnotherSchemaHasItsOwnCode) {
+  const struct {
+    const char* name;
+    const char* sql;  // nullptr: left empty
+    int32_t code;
+  } cases[] = {
+      {"an empty database lacks the tables", nullptr, -2},
+      {"a database of another program's tables",
+       "CREATE TABLE \"Clients\" (\"Id\" INTEGER, \"Nom\" VARCHAR(40))", -7},
+      {"another program's Version table",
+       "CREATE TABLE \"Version\" (\"Numero\" INTEGER)", -7},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string whyNot;
+    auto other = schema::TestDatabase::create(GetParam(), false, &whyNot);
+    ASSERT_TRUE(other) << whyNot;
+    if (c.sql != nullptr) {
+      ASSERT_TRUE(other->db().execute(c.sql).ok()) << other->db().lastError();
+    }
+    ASSERT_TRUE(other->writeAlias(kAlias, home_.folder()));
+    EXPECT_EQ(VDCheckDBVersion(kAlias, false, 31), c.code);
+  }
+}
+
+TEST(CheckDbVersionOfAFile, AFileThatIsNotADatabaseHasItsOwnCode) {
+  LibraryHome home;
+  const std::filesystem::path folder = home.folder() / "DATA";
+  std::filesystem::create_directories(folder);
+  {
+    std::ofstream text(folder / platform::db::Alias::kSqliteFileName, std::ios::binary);
+    text << "Nom;Prénom\r\nDupont;Jean\r\n" << std::string(4096, 'x');
+  }
+  platform::db::Alias alias;
+  alias.name = kAlias;
+  alias.dataFolder = folder;
+  ASSERT_TRUE(platform::db::writeAlias(alias, home.folder()));
+  EXPECT_EQ(VDCheckDBVersion(kAlias, false, 31), -6);
 }
 
 TEST_P(CheckDbVersion, SetsTheDataFolder) {

@@ -269,6 +269,27 @@ TEST_F(ReadBack, MesureRectGivesTheBoundsOfTheFoot) {
   EXPECT_EQ(width, 8);
 }
 
+TEST_F(ReadBack, MesureRectRefusesTheGridOfADamagedPlateRow) {
+  const int32_t key = Store(0, 1, Picture(Block(10, 30, 5, 12, kLoaded)));
+  ASSERT_EQ(VDLoadData(key, nullptr), 1);
+  ASSERT_TRUE(DataModule->Database
+                  .execute("UPDATE \"Plates\" SET \"NbCapX\" = 32767, \"NbCapY\" = 32767 "
+                           "WHERE \"ID_Pla\" = ?",
+                           {platform::db::Value(kPlate48)})
+                  .ok());
+  ASSERT_TRUE(DataModule->TPla.refresh().ok());
+  EXPECT_LT(VDLoadData(key, nullptr), 0) << "the grid does not fit the record's images";
+  for (uint8_t foot = 0; foot < 4; ++foot) {
+    SCOPED_TRACE(int{foot});
+    int32_t top = -1, left = -1, height = -1, width = -1;
+    EXPECT_EQ(VDGetMesureRect(foot, &top, &left, &height, &width), 1);
+    EXPECT_EQ(top, 0);
+    EXPECT_EQ(left, 0);
+    EXPECT_EQ(height, 0);
+    EXPECT_EQ(width, 0);
+  }
+}
+
 TEST_F(ReadBack, TheLastValidImageOfEachFootOfTheCurrentAcquisition) {
   // Ten images a foot: the left step's last loaded image is 3, the right one's 15.
   std::vector<Bytes> images(22, Picture({}));

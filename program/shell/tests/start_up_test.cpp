@@ -3,6 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QProcess>
 #include <memory>
 
@@ -93,6 +96,40 @@ TEST_P(DatabaseAtStart, ATableListedInVersionButMissingStopsTheProgram) {
   EXPECT_FALSE(ShowedMainWindow(home_));
 }
 
+TEST_P(DatabaseAtStart, ADatabaseOfAnotherProgramStopsTheProgramWithItsOwnMessage) {
+  const struct {
+    const char* name;
+    bool ourTables;  // made with the schema, then spoilt
+    std::string sql;
+    const char* code;
+  } cases[] = {
+      {"only another program's tables", false,
+       "CREATE TABLE " + quoted("Clients") + " (" + quoted("Numero") + " INTEGER)", "code -7"},
+      {"a Version table without the acquisitions' row", true,
+       "DELETE FROM " + quoted("Version") + " WHERE " + quoted("NomTable") + " = 'Data'",
+       "code -3"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string whyNot;
+    auto other = schema::TestDatabase::create(GetParam(), c.ourTables, &whyNot);
+    ASSERT_TRUE(other) << whyNot;
+    ASSERT_TRUE(other->db().execute(c.sql).ok()) << other->db().lastError();
+    ASSERT_TRUE(other->writeAlias("VARDPEL", home_.folder()));
+    home_.write("_appli.log", "");
+    Vard99Process vard(home_, Shots(home_));
+    ASSERT_TRUE(vard.finishes()) << vard.errors();
+    EXPECT_EQ(vard.exitCode(), 1);
+    EXPECT_THAT(vard.errors(),
+                HasSubstr("La base de données de l'alias VARDPEL n'a pas les tables de Vard : "
+                          "c'est la base d'un autre logiciel. Le logiciel ne peut être lancé."));
+    EXPECT_THAT(vard.errors(), Not(HasSubstr("introuvable")));
+    EXPECT_THAT(vard.errors(), Not(HasSubstr("absentes")));
+    EXPECT_FALSE(ShowedMainWindow(home_));
+    EXPECT_THAT(home_.read("_appli.log"), HasSubstr(c.code));
+  }
+}
+
 // Nobody can type a password in a test process: the screenshot mode pictures the login
 // and cancels it, as a person pressing "Annuler" would.
 TEST_P(DatabaseAtStart, ACancelledLoginOnAFrenchInstallationEndsWithoutTheMainWindow) {
@@ -118,6 +155,25 @@ TEST(DatabaseAtStart, AnUnknownAliasStopsTheProgramAndLogsWhy) {
   EXPECT_FALSE(ShowedMainWindow(home));
   EXPECT_THAT(home.read("_appli.log"), HasSubstr("VARDPEL : code -1 : alias absent"));
   EXPECT_FALSE(home.exists("DATA/vard.sqlite")) << "no database without CreateAlias";
+}
+
+TEST(DatabaseAtStart, AFileThatIsNotADatabaseStopsTheProgramWithItsOwnMessage) {
+  ProgramHome home;
+  InstallHome(home, kManyCopies);
+  home.write("DATA/vard.sqlite", "Nom;Prénom\r\nDupont;Jean\r\n" + std::string(4096, 'x'));
+  platform::db::Alias alias;
+  alias.name = "VARDPEL";
+  alias.dataFolder = home.folder() / "DATA";
+  ASSERT_TRUE(platform::db::writeAlias(alias, home.folder()));
+  Vard99Process vard(home, Shots(home));
+  ASSERT_TRUE(vard.finishes()) << vard.errors();
+  EXPECT_EQ(vard.exitCode(), 1);
+  EXPECT_THAT(vard.errors(), HasSubstr("Le fichier " + (home.folder() / "DATA" / "vard.sqlite").string() +
+                                       " ne peut être ouvert comme base de données."));
+  EXPECT_THAT(vard.errors(), Not(HasSubstr("absentes")));
+  EXPECT_FALSE(ShowedMainWindow(home));
+  EXPECT_THAT(home.read("_appli.log"), HasSubstr("code -6"));
+  EXPECT_THAT(home.read("DATA/vard.sqlite"), HasSubstr("Dupont;Jean")) << "the file is left alone";
 }
 
 TEST(DatabaseAtStart, TheFirstStartOnAnEmptyHomeCreatesTheDatabaseOnce) {
@@ -215,6 +271,21 @@ TEST_F(RunningCopies, WithOneShotASecondCopyRaisesTheFirstAndEnds) {
       [&] { return home_.read("_appli.log").find("premier plan") != std::string::npos; }))
       << "the first copy is asked to come to the front";
   EXPECT_TRUE(first.running());
+}
+
+TEST_F(RunningCopies, WithOneShotABusFolderOpenToOthersKeepsTheProgramFromStarting) {
+  install(kSingleCopy);
+  const std::filesystem::path folder = platform::runtimeFolder();
+  ASSERT_FALSE(folder.empty());
+  ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+  Vard99Process vard(home_, Shots(home_));
+  const bool finished = vard.finishes();
+  ASSERT_EQ(::chmod(folder.c_str(), 0700), 0);
+  ASSERT_TRUE(finished) << vard.errors();
+  EXPECT_THAT(vard.errors(), HasSubstr("Le dossier " + folder.string() +
+                                       " n'est pas réservé à votre compte"));
+  EXPECT_FALSE(ShowedMainWindow(home_));
+  EXPECT_THAT(home_.read("_appli.log"), HasSubstr("not private"));
 }
 
 TEST_F(RunningCopies, WithoutOneShotBothCopiesRun) {

@@ -59,6 +59,7 @@ TEST(BilanParamFile, ReadingTakesWhatOtherEditorsWriteAndRefusesAWrongLine) {
        1},
       {"a letter for the side", "TYPE;COTE;NOM\r\n1;1;Plat\r\n1;G;Creux\r\n", false, 0},
       {"a missing field", "1;Plat\r\n", false, 0},
+      {"a side beyond the table's small integer", "1;1;Plat\r\n1;99999;Creux\r\n", false, 0},
   };
   QTemporaryDir dir;
   const fs::path file = fs::path(dir.path().toStdString()) / "BilanParam.csv";
@@ -128,6 +129,24 @@ TEST_P(BilanParamTableTest, AFileThatCannotBeUsedChangesNothing) {
     EXPECT_EQ(!load.error.empty(), c.error) << load.error;
     EXPECT_THAT(words(), ElementsAre("ancien", "mot"));
   }
+}
+
+TEST_P(BilanParamTableTest, AFileOf200000LinesIsStoredWhole) {
+  constexpr int kLines = 200000;
+  std::string text = "TYPE;COTE;NOM\r\n";
+  for (int n = 0; n < kLines; ++n)
+    text += std::to_string(n % 7) + ";" + std::to_string(n % 3) + ";mot " + std::to_string(n) +
+            (n == kLines - 1 ? " bien plus long que le champ" : "") + "\r\n";
+  writeText(BilanParamFile(dataFolder(), 16), text);
+  const BilanParamLoad load = LoadBilanParam(db(), dataFolder(), 16);
+  ASSERT_TRUE(load.replaced) << load.error;
+  std::vector<BilanParamRow> rows;
+  ASSERT_OK(ReadBilanParamTable(db(), &rows));
+  ASSERT_EQ(rows.size(), size_t{kLines});
+  EXPECT_EQ(rows.front(), (BilanParamRow{0, 0, "mot 0"}));
+  EXPECT_EQ(rows[123456], (BilanParamRow{123456 % 7, 0, "mot 123456"}));
+  EXPECT_EQ(rows.back(), (BilanParamRow{(kLines - 1) % 7, (kLines - 1) % 3, "mot 199999 bien plus"}))
+      << "cut to the field's 20 characters, as a write through the table does";
 }
 
 TEST_P(BilanParamTableTest, SavingWritesTheRowsInUseIntoTheLanguagesFile) {

@@ -135,6 +135,20 @@ TEST_P(TfDataStartOnEngine, ReCreatingTheAliasLeavesAServersAlias) {
   EXPECT_TRUE(data.tPat.isOpen());
 }
 
+TEST_P(TfDataStartOnEngine, ATableOfAnotherSchemaIsNamedAndEndsTheProgram) {
+  // A Patient table without the fields of ours, as another program would have made it.
+  ASSERT_TRUE(database_->db().dropTable("Patient").ok());
+  ASSERT_TRUE(database_->db()
+                  .execute("CREATE TABLE " + db::Database::quote("Patient") + " (" +
+                           db::Database::quote("Numero") + " INTEGER)")
+                  .ok());
+  TF_Data data(config_);
+  EXPECT_THAT(home_.messages(),
+              ElementsAre("La base de données de l'alias VARDPEL n'a pas les tables de Vard : "
+                          "c'est la base d'un autre logiciel. Le logiciel ne peut être lancé."));
+  EXPECT_TRUE(config_.TerminateRequested);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, TfDataStartOnEngine,
                          ::testing::Values(db::Engine::Sqlite, db::Engine::Postgres),
                          [](const auto& info) { return schema::engineName(info.param); });
@@ -170,10 +184,31 @@ TEST_F(TfDataStart, AnUnreachableServerIsReportedAndItsErrorLogged) {
   server.user = "vard";
   ASSERT_TRUE(db::writeAlias(server, home_.folder()));
   TF_Data data(config_);
-  EXPECT_THAT(home_.messages(), ElementsAre(kAliasNotFound));
+  // The alias is there: what is wrong is the server.
+  EXPECT_THAT(home_.messages(),
+              ElementsAre("Le serveur de la base de données de l'alias VARDPEL ne répond pas ou "
+                          "refuse la connexion. Le logiciel ne peut être lancé."));
   EXPECT_TRUE(config_.TerminateRequested);
   EXPECT_THAT(home_.read(kAppLogName), HasSubstr("VARDPEL"));
   EXPECT_GT(home_.read(kAppLogName).size(), 40u);  // the engine's own words follow
+}
+
+TEST_F(TfDataStart, AFileThatIsNotADatabaseIsNamedAndEndsTheProgram) {
+  const fs::path file = home_.folder() / "DATA" / db::Alias::kSqliteFileName;
+  fs::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary) << "Nom;Prénom\r\nDupont;Jean\r\n" << std::string(4096, 'x');
+  db::Alias alias;
+  alias.name = kMainAlias;
+  alias.dataFolder = file.parent_path();
+  ASSERT_TRUE(db::writeAlias(alias, home_.folder()));
+  TF_Data data(config_);
+  EXPECT_THAT(home_.messages(),
+              ElementsAre("Le fichier " + file.string() +
+                          " ne peut être ouvert comme base de données. Le logiciel ne peut être "
+                          "lancé."));
+  EXPECT_TRUE(config_.TerminateRequested);
+  EXPECT_FALSE(data.tPat.isOpen());
+  EXPECT_THAT(home_.read(kAppLogName), HasSubstr("not a database"));
 }
 
 }  // namespace
