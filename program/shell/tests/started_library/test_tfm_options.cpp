@@ -194,7 +194,7 @@ TEST_P(OptionsPages, LeavingABackupFolderThatDoesNotExist) {
 // its place, in the window and in the file, once, with a line in the application log.
 TEST_P(OptionsPages, AWindowsBackupFolderGivesWayToDataSav) {
   write(kMainSettingsFile, "[Options]\nSaveActive=1\nSaveDir=c:\\kostra\\data.sav\n");
-  ResetAppLog(home_);
+  OpenAppLog(home_);
   window();
   const std::string folder = (home_ / "data.sav").string();
   EXPECT_EQ(child<QLineEdit>("SaveDir")->text().toStdString(), folder);

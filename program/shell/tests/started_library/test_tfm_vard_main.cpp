@@ -651,7 +651,7 @@ TEST(SaveIndex, FollowsTheBackupAndItsFolder) {
 TEST(BackupFolder, AWindowsFolderIsReplacedOnceByDataSav) {
   QTemporaryDir dir;
   const fs::path home = dir.path().toStdString();
-  ResetAppLog(home);
+  OpenAppLog(home);
   struct Case {
     const char* stored;  // nullptr: no key
     fs::path folder;
