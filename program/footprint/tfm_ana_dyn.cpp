@@ -25,9 +25,14 @@ namespace {
 
 enum Switch : uint16_t { kGaitLine = 9, kMaxLine = 12 };
 constexpr int kMarginHeight = 40;
+// The result panels stand this far under the squares and keep this much room below them.
+constexpr int kPanelGap = 4;
+constexpr int kPanelBottom = 4;
 constexpr int kMarginWidth = 27;
 constexpr int kSquareLeft = 8;
 constexpr int kSquareGap = 10;
+constexpr int kScaleGap = 4;
+constexpr int kScaleWidth = 40;
 
 // A field repaints whenever its text is set: at each animation step only the values that
 // changed are written.
@@ -158,7 +163,10 @@ void TfmAnaDyn::FormResize() {
   const QWidget* fond = footprint::MainControl<QWidget>("P_Fond");
   if (main != nullptr && (fond == nullptr || fond->width() <= 0)) return;
   const int top = ui_->pDessin3->y();
-  const int h = height() - top - kMarginHeight;
+  // The squares leave room under them for the result panels: on a short page the values
+  // would otherwise fall below its bottom edge.
+  const int under = std::max(kMarginHeight, kPanelGap + ui_->P_Dora1->height() + kPanelBottom);
+  const int h = height() - top - under;
   const int w = width() / 2 - kMarginWidth;
   const int side = std::max(0, std::min(w, h));
   ui_->pDessin3->setGeometry(w - side + kSquareLeft, top, side, side);
@@ -166,12 +174,15 @@ void TfmAnaDyn::FormResize() {
   ui_->pbDessin3->resize(side, side);
   ui_->pbDessin4->resize(side, side);
   const auto centreUnder = [top, side](QWidget* panel, const QWidget* square) {
-    panel->move(square->x() + (side - panel->width()) / 2, top + side + 4);
+    panel->move(square->x() + (side - panel->width()) / 2, top + side + kPanelGap);
   };
   centreUnder(ui_->P_Dora1, ui_->pDessin3);
   centreUnder(ui_->P_Dora2, ui_->pDessin4);
-  ui_->pColor->setGeometry(ui_->pDessin4->x() + side + 4, top, ui_->pColor->width(), side);
-  ui_->pbColor->resize(ui_->pColor->width(), side);
+  // When the width limits the squares the scale narrows rather than leave the page.
+  const int scaleLeft = ui_->pDessin4->x() + side + kScaleGap;
+  const int scaleWidth = std::max(0, std::min(kScaleWidth, width() - scaleLeft));
+  ui_->pColor->setGeometry(scaleLeft, top, scaleWidth, side);
+  ui_->pbColor->resize(scaleWidth, side);
   footprint::CallWindow("TfmVardMain", "ShowCurrentMeasure");
   if (ui_->panComp_Det->isVisible()) ui_->panComp_Det->repaint();
   if (isVisible()) {

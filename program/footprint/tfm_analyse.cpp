@@ -42,6 +42,7 @@ enum Switch : uint16_t {
   kRightFoot = 11,
   kMaxLine = 12,
   kIsoContours = 14,
+  kImageNumber = 15,
   kFootLines = 17,
   kTrace = 21,
   kFootAxes = 26,
@@ -207,6 +208,9 @@ void TfmAnalyse::Dessine(int8_t slot, bool forPrint) {
   ui_->pHauteur->setVisible(lineShown);
   LibrarySwitches::SetTools(0, SplitLineOf().ShownPercent() / 100.0f);
   SetColours(forPrint);
+  // The image number the main window asked for at its start: a posture recording or the
+  // posture view's stabilograms leave the library's caption off behind them.
+  LibrarySwitches::Set(kImageNumber, 1);
   if (s.DisplayMode == 2) {
     VDIsoSetPc(s.IsoPc1, s.IsoPc2, s.IsoPc3);
     const auto* bordIso = options->findChild<QCheckBox*>(QStringLiteral("BordIso"));

@@ -32,6 +32,20 @@ TEST_P(AnalysisPagePicture, BothFeetWithTheToolBars) {
   ASSERT_TRUE(w.grab().toImage().save(QString(SCREENSHOT_FOLDER) + "/analysis_page.png"));
 }
 
+// A laptop screen: both feet of the pair, each with its results and the image number.
+TEST_P(AnalysisPagePicture, BothFeetAt1280By800) {
+  LoadTwoFeet();
+  TfmVardMain& w = main();
+  w.resize(1280, 800);
+  QCoreApplication::processEvents();
+  model().Slot(1).CurrentImage = 4;
+  model().Slot(2).CurrentImage = 4;
+  w.ShowCurrentMeasure();
+  model().RefreshView(kViewAnalysis);
+  QDir().mkpath(SCREENSHOT_FOLDER);
+  ASSERT_TRUE(w.grab().toImage().save(QString(SCREENSHOT_FOLDER) + "/analysis_page_1280x800.png"));
+}
+
 INSTANTIATE_PROGRAM_DB_TEST(AnalysisPagePicture);
 
 }  // namespace
