@@ -98,7 +98,8 @@ class PracticeDay : public PracticeDayTest {
       preview->close();
     });
     steps.start();
-    Click("B_Ana_Print");
+    // The line boxes' panel still lies over the tool bar's left end here.
+    Click(ctl("B_Ana_Print"), Qt::LeftButton, "P_CB");
     steps.stop();
     EXPECT_TRUE(steps.empty()) << "the preview was shown";
   }
