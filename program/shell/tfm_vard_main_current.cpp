@@ -152,7 +152,11 @@ void TfmVardMain::ShowCurrentMeasure() {
   if (!mesures_) return;
   TMesures& model = *mesures_;
   TMesureSlot& slot = model.Slot(model.CurrentSlot);
-  if (data_ != nullptr && slot.AcqKey != 0 && slot.MeasureKey != data_->tMes.value("PK_MES").asInt64()) {
+  // While a new record is made the cursors stay on it: a view shown meanwhile (the
+  // Analyse page activated for a measurement just stored) does not pull them back to the
+  // measurement shown until now.
+  if (data_ != nullptr && !NewRecordPending && slot.AcqKey != 0 &&
+      slot.MeasureKey != data_->tMes.value("PK_MES").asInt64()) {
     const std::pair<platform::db::Table*, std::pair<const char*, int32_t>> moves[] = {
         {&data_->tPat, {"PK_PAT", slot.PatientKey}},
         {&data_->tExa, {"PK_EXA", slot.ExamKey}},

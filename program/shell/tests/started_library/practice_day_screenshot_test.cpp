@@ -1,0 +1,31 @@
+// The pictures of a day at the practice, under a virtual display: one per step, into
+// the screenshot folder's "day".
+#include <gtest/gtest.h>
+
+#include "shell/tests/started_library/practice_day_steps.h"
+
+namespace vard99::testing {
+namespace {
+
+class PracticeDayPictures : public PracticeDay {
+ protected:
+  void SetUp() override {
+    PracticeDay::SetUp();
+    shots_ = std::filesystem::path(SCREENSHOT_FOLDER) / "day";
+    std::filesystem::remove_all(shots_);
+  }
+};
+
+TEST_P(PracticeDayPictures, EveryStepOfTheDay) {
+  FirstStart();
+  if (HasFatalFailure()) return;
+  SecondStart();
+  ExpectTheDayKept();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sqlite, PracticeDayPictures,
+                         ::testing::Values(platform::db::Engine::Sqlite),
+                         ::platform::db::testing::engineTestName);
+
+}  // namespace
+}  // namespace vard99::testing

@@ -1,0 +1,209 @@
+// The day itself, shared by the test on both engines and by its pictures under a
+// virtual display: three patients with an examination and a static, a dynamic and a
+// posture measurement each, the first static reopened, printed and saved as a picture,
+// the program closed and started again; then what the practice keeps.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QImageReader>
+#include <QRegularExpression>
+#include <string>
+#include <vector>
+
+#include "platform/db/database.h"
+#include "platform/report/tests/pdf_tools.h"
+#include "shell/tests/started_library/main_road_fixture.h"
+#include "shell/tests/started_library/practice_day.h"
+
+namespace vard99::testing {
+
+class PracticeDay : public PracticeDayTest {
+ protected:
+  // The first start: the whole day's work, then the close.
+  void FirstStart() {
+    // A new installation's ADMIN chooses a password, typed twice.
+    responder_.answer(platform::Answer::Ok, "", kPassword)
+        .answer(platform::Answer::Ok, "", kPassword);
+    EXPECT_EQ(RunProgram("", [this] { WorkTheDay(); }), 0);
+  }
+  // The next morning: the same password, the patients of the day there.
+  void SecondStart() {
+    EXPECT_EQ(RunProgram(kPassword, [this] { NextMorning(); }), 0);
+  }
+
+  void WorkTheDay() {
+    Shot("demarrage");
+    for (const DayPatient& p : kDayPatients) {
+      SCOPED_TRACE(p.name);
+      const std::string who = p.name;
+      CreatePatient(p);
+      Shot("examen_" + who);
+      RecordStatic(who);
+      ExpectShownOnAnalyse('S', "statique_" + who);
+      RecordDynamic(who);
+      ExpectShownOnAnalyse('D', "dynamique_" + who);
+      RecordPosture(who);
+      ExpectShownOnAnalyse('P', "posturo_" + who);
+      if (HasFatalFailure()) return;
+    }
+    ReopenFirstStatic();
+    PrintToPdf();
+    SavePicture();
+    Quit();
+  }
+
+  // From the chooser: the first patient found by name, its examination, its static.
+  void ReopenFirstStatic() {
+    ChooseTab(kPageAcquisition);
+    auto* chooser = app_->Window<TfmLoad>("TfmLoad");
+    ASSERT_NE(chooser, nullptr);
+    ModalSteps steps([chooser] { return chooser->isVisible(); },
+                     [chooser] { chooser->done(kLoadCancelled); });
+    steps.add([this, chooser] {
+      auto* search = chooser->findChild<QLineEdit*>("edSearchPat");
+      Click(search);
+      QTest::keyClicks(search, "rous");
+      EXPECT_EQ(search->text(), "ROUS");
+      Shot(chooser, "choix_patient");
+    });
+    steps.add([this, chooser] {
+      ClickRow(chooser->Grid(LoadPage::Examen), 0);
+    });
+    steps.add([this, chooser] {
+      QTableView* grid = chooser->Grid(LoadPage::Mesure);
+      const int row = RowOf(grid, 1, "S");
+      ASSERT_GE(row, 0) << "the static is listed";
+      ClickRow(grid, row);
+      Shot(chooser, "choix_mesure");
+      ClickRow(grid, row, true);
+    });
+    steps.start();
+    Click("B_Mes_Load");
+    steps.stop();
+    EXPECT_TRUE(steps.empty()) << "the chooser was shown";
+    ExpectShownOnAnalyse('S', "statique_rouverte");
+    EXPECT_EQ(ctl<QLineEdit>("T_Nom")->text(), "ROUSSEAU");
+  }
+
+  // "Imprimer": the preview, its print button, then its close.
+  void PrintToPdf() {
+    ModalSteps steps([] { return ShownWindow("fmPreview") != nullptr; },
+                     [] { ShownWindow("fmPreview")->close(); });
+    steps.add([this] {
+      QWidget* preview = ShownWindow("fmPreview");
+      Shot(preview, "apercu");
+      Click(preview->findChild<QAbstractButton*>("spbPreviewPrint"));
+      preview->close();
+    });
+    steps.start();
+    // The line boxes' panel still lies over the tool bar's left end here.
+    Click(ctl("B_Ana_Print"), Qt::LeftButton, "P_CB");
+    steps.stop();
+    EXPECT_TRUE(steps.empty()) << "the preview was shown";
+  }
+
+  // The drawing's menu: "Enregistrer dans un fichier".
+  void SavePicture() {
+    QWidget* single = app_->Window("TfmAnalyse");
+    ASSERT_NE(single, nullptr);
+    auto* box = single->findChild<platform::PaintBox*>("pbDessin2");
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(box->isVisible()) << "the single footprint view shows the static";
+    const QPoint at = box->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, box->mapToGlobal(at));
+    QApplication::sendEvent(box, &event);
+    auto* menu = ctl<QMenu>("PopMesure");
+    ASSERT_TRUE(menu->isVisible());
+    Shot(menu, "menu_mesure");
+    QAction* save = ctl<QAction>("popSaveMes");
+    responder_.answer(platform::Answer::Ok, picture().string());
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(save).center());
+  }
+  std::filesystem::path picture() const { return Config().DocumentsFolder / "rousseau.jpg"; }
+
+  void NextMorning() {
+    Shot("lendemain");
+    ChooseTab(kPagePatient);
+    EXPECT_FALSE(ctl<QLineEdit>("T_Nom")->text().trimmed().isEmpty())
+        << "the program opens on a patient of the day";
+    Shot("lendemain_patient");
+    Quit();
+  }
+
+  // What the practice keeps, read on a connection of the test's own.
+  void ExpectTheDayKept() {
+    platform::db::Database kept;
+    ASSERT_OK(kept.openAlias(kMainAlias, home_));
+    ExpectRowsOfTheDay(kept);
+
+    const std::string text = platform::report::testing::pdfText(QString::fromStdString(pdf_.string())).toStdString();
+    EXPECT_NE(text.find("ROUSSEAU"), std::string::npos) << text;
+    EXPECT_NE(text.find("Camille"), std::string::npos) << text;
+
+    QImageReader reader(QString::fromStdString(picture().string()));
+    EXPECT_EQ(reader.format(), "jpeg");
+    const QImage saved = reader.read();
+    EXPECT_FALSE(saved.isNull());
+    EXPECT_GT(ColouredShare(saved), 0.01) << "the footprint, not the background";
+
+    // The backup made at the first closing.
+    EXPECT_TRUE(std::filesystem::exists(backupFolder_ / "Documents" / picture().filename()));
+    if (GetParam() == platform::db::Engine::Sqlite) {
+      platform::db::Database copy;
+      ASSERT_OK(copy.openSqlite(backupFolder_ / platform::db::Alias::kSqliteFileName));
+      ExpectRowsOfTheDay(copy);
+    }
+    EXPECT_EQ(programIni().readInteger("Options", "SaveIndex", -1), 1)
+        << "backed up at the first closing, counted at the second";
+
+    // No message of the day held an error, nor the database's own English.
+    static const QRegularExpression english(
+        "\\b(the|is|not|failed|error|constraint|column|violates|duplicate|syntax|no such|null)\\b",
+        QRegularExpression::CaseInsensitiveOption);
+    for (const platform::PromptRequest& shown : responder_.asked()) {
+      EXPECT_NE(shown.icon, platform::PromptIcon::Error) << shown.text;
+      EXPECT_FALSE(english.match(QString::fromStdString(shown.text)).hasMatch()) << shown.text;
+    }
+  }
+
+  void ExpectRowsOfTheDay(platform::db::Database& kept) {
+    const auto values = [&kept](const std::string& sql) {
+      platform::db::ResultSet rs;
+      const auto s = kept.query(sql, {}, &rs);
+      EXPECT_TRUE(s.ok()) << s.message();
+      std::vector<std::string> out;
+      for (const auto& r : rs.rows) out.push_back(r.empty() ? "" : r[0].asString());
+      return out;
+    };
+    const auto one = [&values](const std::string& sql) {
+      const auto v = values(sql);
+      return v.empty() ? std::string("<none>") : v[0];
+    };
+    EXPECT_EQ(one("SELECT COUNT(*) FROM \"Patient\""), "3");
+    EXPECT_EQ(one("SELECT COUNT(*) FROM \"Examen\""), "3");
+    EXPECT_EQ(one("SELECT COUNT(*) FROM \"Mesure\""), "9");
+    EXPECT_EQ(values("SELECT \"NOM\" FROM \"Patient\" ORDER BY \"PK_PAT\""),
+              (std::vector<std::string>{"ROUSSEAU", "LEBLANC", "MARTIN"}));
+    // No empty row: every examination its patient's and dated, every measurement its
+    // examination's with its recording; each examination a static, a dynamic and a posture.
+    EXPECT_EQ(one("SELECT COUNT(*) FROM \"Patient\" WHERE \"PRENOM\" IS NULL OR \"BIRTHDT\" "
+                  "IS NULL OR \"POIDS\" IS NULL"),
+              "0");
+    EXPECT_EQ(one("SELECT COUNT(*) FROM \"Examen\" WHERE \"FK_PAT\" IS NULL OR \"DATE_EXA\" IS NULL"),
+              "0");
+    EXPECT_EQ(one("SELECT COUNT(*) FROM \"Mesure\" WHERE \"FK_EXA\" IS NULL OR \"FK_DAT\" IS NULL "
+                  "OR \"HEURE\" IS NULL"),
+              "0");
+    EXPECT_EQ(one("SELECT COUNT(DISTINCT \"FK_PAT\") FROM \"Examen\""), "3");
+    EXPECT_EQ(values("SELECT \"TYPE\" FROM \"Mesure\" GROUP BY \"FK_EXA\", \"TYPE\" ORDER BY "
+                     "\"FK_EXA\", \"TYPE\""),
+              (std::vector<std::string>{"D", "P", "S", "D", "P", "S", "D", "P", "S"}));
+    EXPECT_EQ(one("SELECT COUNT(*) FROM \"Mesure\" m LEFT JOIN \"Data\" d ON d.\"ID_Acq\" = "
+                  "m.\"FK_DAT\" WHERE d.\"ID_Acq\" IS NULL"),
+              "0");
+  }
+};
+
+}  // namespace vard99::testing
