@@ -66,14 +66,13 @@ class PracticeDayTest : public OptionsTest {
     OptionsTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     savedConfig_ = Config();
+    // The default backup folder of a new installation.
     backupFolder_ = home_ / "data.sav";
-    std::filesystem::create_directories(backupFolder_);
     // A French installation of the standard plate, one copy at a time not checked (the
     // other engine's run may be going on beside this one); a backup due at closing.
     write(kMainSettingsFile,
           "[Main]\nLanguage=12\nOneShot=0\nCreateAlias=0\n"
-          "[Options]\nSaveActive=1\nSaveFreq=1\nSaveIndex=1\nSaveDir=" +
-              backupFolder_.string() + "\n");
+          "[Options]\nSaveActive=1\nSaveFreq=1\nSaveIndex=1\n");
     write("Vardbox.ini", "[PLATE]\nInterface=USB\nNAME=LOVRA\nTransport=simulated\n");
     std::filesystem::copy_file(std::filesystem::path(BRANDING_FOLDER) / "vard_podo.png",
                                home_ / "vard_podo.png");
@@ -164,9 +163,8 @@ class PracticeDayTest : public OptionsTest {
     return w;
   }
 
-  // A click where the control is seen: a control lying over it is a failure, unless it
-  // is the one named in `knownOver` (a fault of the layout mended apart from this test).
-  void Click(QWidget* w, Qt::MouseButton button = Qt::LeftButton, const char* knownOver = nullptr) {
+  // A click where the control is seen: a control lying over it is a failure.
+  void Click(QWidget* w, Qt::MouseButton button = Qt::LeftButton) {
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString() << " is hidden";
     EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString() << " is disabled";
@@ -174,8 +172,7 @@ class PracticeDayTest : public OptionsTest {
     const QPoint at = w->mapTo(window, w->rect().center());
     QWidget* target = window->childAt(at);
     if (target != w && !w->isAncestorOf(target)) {
-      if (knownOver == nullptr || target == nullptr || target->objectName() != QLatin1String(knownOver))
-        ADD_FAILURE() << w->objectName().toStdString() << " lies under "
+      ADD_FAILURE() << w->objectName().toStdString() << " lies under "
                     << (target ? target->objectName().toStdString() : std::string("nothing"));
       target = w;
     }

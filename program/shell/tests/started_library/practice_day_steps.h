@@ -98,8 +98,7 @@ class PracticeDay : public PracticeDayTest {
       preview->close();
     });
     steps.start();
-    // The line boxes' panel still lies over the tool bar's left end here.
-    Click(ctl("B_Ana_Print"), Qt::LeftButton, "P_CB");
+    Click(ctl("B_Ana_Print"));
     steps.stop();
     EXPECT_TRUE(steps.empty()) << "the preview was shown";
   }
