@@ -275,6 +275,9 @@ TEST_F(RunningCopies, WithOneShotASecondCopyRaisesTheFirstAndEnds) {
 
 TEST_F(RunningCopies, WithOneShotABusFolderOpenToOthersKeepsTheProgramFromStarting) {
   install(kSingleCopy);
+  // This test's own runtime folder, the one its copy of the program is given: the
+  // shared one serves the programs of the other tests running beside it.
+  platform::testing::useTestRuntimeFolder();
   const std::filesystem::path folder = platform::runtimeFolder();
   ASSERT_FALSE(folder.empty());
   ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
