@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <span>
 
+#include "platform/clock.h"
+
 namespace vardbox {
 
 enum class PlatePipe : int {
@@ -76,6 +78,13 @@ class PlateTransport {
   // Returns the bytes read (0 when none came in time), -1 when the pipe is not open
   // or the device failed.
   virtual int Read(PlatePipe pipe, std::span<uint8_t> buffer, int timeoutMs) = 0;
+
+  // What the device needs while it starts. A real plate needs `ms` to settle between
+  // two steps of its start-up, as its maker asks, and its first read after power-up
+  // may fail, so it is warmed up with one read and set up again. A device that
+  // answers at once needs neither and says so.
+  virtual void Settle(uint32_t ms) { platform::sleepMs(ms); }
+  virtual bool NeedsWarmUp() const { return true; }
 };
 
 }  // namespace vardbox

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/clock.h"
+
 namespace simulators {
 
 namespace {
@@ -69,6 +71,32 @@ int SimulatedDevice::Read(PlatePipe pipe, std::span<uint8_t> buffer, int /*timeo
   return ReadPending(pipe, buffer);
 }
 
+void SimulatedDevice::Settle(uint32_t ms) {
+  bool wait = false;
+  {
+    std::lock_guard lock(mutex_);
+    settles_.push_back(ms);
+    wait = startsLikeARealPlate_;
+  }
+  // Outside the lock, so that a watching thread is not held up by the wait.
+  if (wait) platform::sleepMs(ms);
+}
+
+bool SimulatedDevice::NeedsWarmUp() const {
+  std::lock_guard lock(mutex_);
+  return startsLikeARealPlate_;
+}
+
+void SimulatedDevice::StartLikeARealPlate(bool real) {
+  std::lock_guard lock(mutex_);
+  startsLikeARealPlate_ = real;
+}
+
+std::vector<uint32_t> SimulatedDevice::Settles() const {
+  std::lock_guard lock(mutex_);
+  return settles_;
+}
+
 bool SimulatedDevice::AnswerIn(PlatePipe /*pipe*/, const UsbRequest& request,
                                std::span<uint8_t> reply) {
   switch (request.code) {
@@ -133,6 +161,7 @@ std::vector<uint32_t> SimulatedDevice::RequestCodes() const {
 void SimulatedDevice::ClearLog() {
   std::lock_guard lock(mutex_);
   log_.clear();
+  settles_.clear();
 }
 
 int SimulatedDevice::OpenedMember() const {

@@ -40,6 +40,14 @@ class SimulatedDevice : public vardbox::PlateTransport {
                  std::span<uint8_t> reply) override;
   bool RequestOut(PlatePipe pipe, const vardbox::RequestBlock& block) override;
   int Read(PlatePipe pipe, std::span<uint8_t> buffer, int timeoutMs) override;
+  // A simulated device answers at once: it needs no settle time and its first read
+  // never fails. Made to start like a real plate, it takes each settle wait on the
+  // program's clock and asks for the warm-up, so that a real plate's start-up can be
+  // checked against it. Either way it notes the waits it was asked for.
+  void Settle(uint32_t ms) override;
+  bool NeedsWarmUp() const override;
+  void StartLikeARealPlate(bool real = true);
+  std::vector<uint32_t> Settles() const;
 
   // Switches: how many devices are present (1 by default), a pipe that will not
   // open, requests the device rejects, reads that fail.
@@ -86,6 +94,8 @@ class SimulatedDevice : public vardbox::PlateTransport {
   std::array<bool, 2> failReads_{};
   std::vector<std::function<bool(const UsbRequest&)>> rejects_;
   std::vector<LoggedRequest> log_;
+  bool startsLikeARealPlate_ = false;
+  std::vector<uint32_t> settles_;
 };
 
 }  // namespace simulators

@@ -5,7 +5,6 @@
 #include <span>
 #include <vector>
 
-#include "platform/clock.h"
 #include "platform/plate_transport.h"
 #include "plates/plate_corrections.h"
 #include "plates/plate_device_part.h"
@@ -94,24 +93,26 @@ class TNativeUsbDriver final : public TPlateDriver {
   bool OpenDevice(TPlate& plate) const {
     PlateTransport* t = TransportOf(plate);
     if (t == nullptr) return false;
+    // The waits and the warm-up are the device's needs: a real plate has them, a
+    // device that answers at once is set up once without waiting.
     int32_t side = ZorpadInit(*t, DiagLevels);
     if (side <= 0) {
-      platform::sleepMs(kRetryDelayMs);
+      t->Settle(kRetryDelayMs);
       side = ZorpadInit(*t, DiagLevels);
     }
-    if (side > 0) {
+    if (side > 0 && t->NeedsWarmUp()) {
       // A first read after power-up may fail: read one image and open again.
       plate.Stop();
       std::vector<uint8_t> scratch(plate.SensorCount);
       plate.ReadImage(scratch.data(), 1);
       t->ClosePipe(PlatePipe::kData);
-      platform::sleepMs(kWarmUpCloseMs);
+      t->Settle(kWarmUpCloseMs);
       side = ZorpadInit(*t, DiagLevels);
-      platform::sleepMs(kReopenSettleMs);
+      t->Settle(kReopenSettleMs);
     }
     if (side <= 0) {
       side = ZorpadInit(*t, DiagLevels);
-      platform::sleepMs(kReopenSettleMs);
+      t->Settle(kReopenSettleMs);
     }
     if (side <= 0) {
       plate.IsOpen = false;

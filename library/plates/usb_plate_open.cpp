@@ -1,13 +1,12 @@
 #include "plates/usb_plate_open.h"
 
 #include "plates/usb_protocol.h"
-#include "platform/clock.h"
 
 namespace vardbox {
 
 namespace {
 
-constexpr uint32_t kSettleDelayMs = 200;        // the plate needs it between two requests
+constexpr uint32_t kSettleDelayMs = 200;        // a real plate needs it between two requests
 constexpr uint32_t kWalkwayOpenDelayMs = 2000;  // the walkway starts up after its pipes open
 constexpr uint32_t kWalkwayResetDelayMs = 500;  // between its version and the reset
 constexpr int32_t kNoDevice = -1;
@@ -26,15 +25,15 @@ int32_t SizeFromConfiguration(uint8_t byte0) {
 
 int32_t ZorpadInit(PlateTransport& transport, DiagLevelBytes& diagLevels) {
   const int devices = UsbCountDevices(transport);
-  platform::sleepMs(kSettleDelayMs);
+  transport.Settle(kSettleDelayMs);
   if (devices == 0) return kNoDevice;
   if (!transport.OpenPipe(PlatePipe::kData, 0)) return kNoDevice;
 
-  platform::sleepMs(kSettleDelayMs);
+  transport.Settle(kSettleDelayMs);
   VersionReply version{};
   if (!ReadPlateVersion(transport, PlatePipe::kData, version)) return kNoAnswer;
 
-  platform::sleepMs(kSettleDelayMs);
+  transport.Settle(kSettleDelayMs);
   DiagLevelBytes levels{};
   if (ReadPlateMemory(transport, kMemoryLevels, levels)) {
     for (std::size_t i = 0; i < levels.size(); ++i) {
@@ -42,16 +41,16 @@ int32_t ZorpadInit(PlateTransport& transport, DiagLevelBytes& diagLevels) {
     }
   }
 
-  platform::sleepMs(kSettleDelayMs);
+  transport.Settle(kSettleDelayMs);
   std::array<uint8_t, kConfigurationSize> configuration{};
   if (!ReadPlateMemory(transport, kMemoryConfiguration, configuration)) return kNoAnswer;
   const int32_t size = SizeFromConfiguration(configuration[0]);
 
   // The plate answers; these writes are not checked.
   WriteNativeConfiguration(transport, configuration[3]);
-  platform::sleepMs(kSettleDelayMs);
+  transport.Settle(kSettleDelayMs);
   WriteElectrodeLevel(transport, configuration[1], 0);
-  platform::sleepMs(kSettleDelayMs);
+  transport.Settle(kSettleDelayMs);
   WriteOffsetLevel(transport, configuration[2], 0);
   return size;
 }
@@ -59,12 +58,12 @@ int32_t ZorpadInit(PlateTransport& transport, DiagLevelBytes& diagLevels) {
 int32_t WalkwayOpen(PlateTransport& transport) {
   transport.OpenPipe(PlatePipe::kData, 0);
   const bool infoOpen = transport.OpenPipe(PlatePipe::kInfo, 0);
-  platform::sleepMs(kWalkwayOpenDelayMs);
+  transport.Settle(kWalkwayOpenDelayMs);
   if (!infoOpen) return -1;
 
   VersionReply version{};
   const int32_t result = ReadPlateVersion(transport, PlatePipe::kInfo, version) ? 1 : -1;
-  platform::sleepMs(kWalkwayResetDelayMs);
+  transport.Settle(kWalkwayResetDelayMs);
   AcquisitionControl(transport, 0, 0);
   return result;
 }

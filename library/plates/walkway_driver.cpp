@@ -3,7 +3,6 @@
 // image; its version and status come on the information pipe.
 #include <array>
 
-#include "platform/clock.h"
 #include "platform/plate_transport.h"
 #include "plates/plate_device_part.h"
 #include "plates/plate_driver.h"
@@ -35,9 +34,9 @@ class TWalkwayDriver final : public TPlateDriver {
 
   void Configure(TPlate& plate) const override {
     PlateTransport* t = TransportOf(plate);
-    platform::sleepMs(kWalkwaySettleMs);
+    if (t != nullptr) t->Settle(kWalkwaySettleMs);
     plate.ReadThresholds();
-    platform::sleepMs(kWalkwaySettleMs);
+    if (t != nullptr) t->Settle(kWalkwaySettleMs);
     std::array<uint8_t, kConfigurationBytes> configuration{};
     if (t != nullptr && ReadPlateMemory(*t, kMemoryConfiguration, configuration)) {
       WalkwayModules = configuration[1];

@@ -2,6 +2,7 @@
 // over the simulated devices, models 7 and 8 through the stand-in driver libraries.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -67,6 +68,7 @@ TEST_F(PlateOpen, NativePlatesTakeTheSizeTheyReport) {
 
 TEST_F(PlateOpen, TheNativeOpenWarmsUpWithOneReadAndOpensAgain) {
   SimulatedPlate* sim = Give(std::make_unique<SimulatedPlate>(48));
+  sim->StartLikeARealPlate();
   ASSERT_EQ(plate_.Open("LOVRA", *plates_), 1);
   const std::vector<uint32_t> init = {1, 4, 4, 131, 128, 129};
   std::vector<uint32_t> expected = init;
@@ -79,6 +81,45 @@ TEST_F(PlateOpen, TheNativeOpenWarmsUpWithOneReadAndOpensAgain) {
   sim->ClearLog();
   EXPECT_EQ(plate_.Open("LOVRA", *plates_), 1);
   EXPECT_TRUE(sim->RequestCodes().empty()) << "an open plate is left as it is";
+}
+
+TEST_F(PlateOpen, ARealNativePlateTakesItsWaitsAndOneThatAnswersAtOnceNone) {
+  const std::vector<uint32_t> init = {1, 4, 4, 131, 128, 129};
+  const std::vector<uint32_t> initWaits(6, 200);
+  {
+    SCOPED_TRACE("like a real plate");
+    TPlate plate;
+    auto device = std::make_unique<SimulatedPlate>(48);
+    SimulatedPlate* sim = device.get();
+    sim->StartLikeARealPlate();
+    plate.SetTransport(std::move(device));
+    const uint32_t before = clock_.now();
+    ASSERT_EQ(plate.Open("LOVRA", *plates_), 1);
+    std::vector<uint32_t> waits = initWaits;
+    waits.push_back(150);  // after the warm-up's close
+    waits.insert(waits.end(), initWaits.begin(), initWaits.end());
+    waits.push_back(200);  // after the second set-up
+    EXPECT_EQ(sim->Settles(), waits);
+    EXPECT_EQ(clock_.now() - before, 12u * 200 + 150 + 200);
+  }
+  {
+    SCOPED_TRACE("answering at once");
+    TPlate plate;
+    auto device = std::make_unique<SimulatedPlate>(48);
+    SimulatedPlate* sim = device.get();
+    plate.SetTransport(std::move(device));
+    const uint32_t before = clock_.now();
+    ASSERT_EQ(plate.Open("LOVRA", *plates_), 1);
+    std::vector<uint32_t> expected = init;
+    expected.push_back(4);  // the configuration's threshold byte
+    EXPECT_EQ(sim->RequestCodes(), expected) << "set up once, without the warm-up";
+    EXPECT_EQ(clock_.now(), before) << "no wait";
+    EXPECT_EQ(plate.SensorCount, 48 * 48);
+    EXPECT_EQ(plate.ConfigThreshold(), sim->Memory(0, 4)[3]);
+    std::vector<uint8_t> image(plate.SensorCount);
+    plate.ReadImage(image.data());
+    EXPECT_GT(*std::max_element(image.begin(), image.end()), 0) << "the first read gives an image";
+  }
 }
 
 TEST_F(PlateOpen, ANativePlateOfAnotherSizeThanItsModelIsClosedAgain) {
@@ -107,6 +148,7 @@ TEST_F(PlateOpen, ANativePlateThatIsAbsentOrSilentDoesNotOpen) {
 
 TEST_F(PlateOpen, TheConfigThresholdDefaultsToTwoWhenItCannotBeRead) {
   SimulatedPlate* sim = Give(std::make_unique<SimulatedPlate>(64));
+  sim->StartLikeARealPlate();
   int configurationReads = 0;
   // The open reads the configuration three times; the third, for the threshold, fails.
   sim->FailRequestIf([&configurationReads](const UsbRequest& r) {

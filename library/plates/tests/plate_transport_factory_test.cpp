@@ -70,6 +70,30 @@ TEST_F(PlateTransportSetting, AnythingElseGivesTheUsbTransport) {
   }
 }
 
+// The real plate's settle waits and warm-up are the USB transport's to ask for; the
+// simulated plates answer at once and need neither.
+TEST_F(PlateTransportSetting, OnlyTheRealPlateSettlesAndIsWarmedUp) {
+  const struct {
+    const char* text;
+    TPlateModel model;
+    bool real;
+  } cases[] = {
+      {"[PLATE]\nTransport=usb\n", TPlateModel::Lovra, true},
+      {"[PLATE]\nTransport=usb\n", TPlateModel::Drovan, true},
+      {"[PLATE]\nTransport=simulated\n", TPlateModel::Lovra, false},
+      {"[PLATE]\nTransport=simulated\n", TPlateModel::Melkax, false},
+      {"[PLATE]\nTransport=simulated\n", TPlateModel::Drovan, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text + std::to_string(CodeOf(c.model)));
+    std::unique_ptr<PlateTransport> transport = CreatePlateTransport(Settings(c.text), c.model);
+    const uint32_t before = clock_.now();
+    transport->Settle(200);
+    EXPECT_EQ(clock_.now() - before, c.real ? 200u : 0u);
+    EXPECT_EQ(transport->NeedsWarmUp(), c.real);
+  }
+}
+
 TEST_F(PlateTransportSetting, UsbIdsAndEndpointsAreDecimalOrHexadecimal) {
   UsbSettings usb = ReadUsbSettings(
       Settings("[USB]\nVendorId=0x1A2b\nProductId=4660\nDataEndpoint=0x81\nInfoEndpoint=131\n"));

@@ -116,6 +116,7 @@ TEST_F(NativePlateOpen, UsesTheFirstOfTwoDevices) {
 TEST(WalkwayOpening, AsksTheVersionOnTheInformationPipeThenResets) {
   platform::FakeClock clock;
   SimulatedWalkway walkway;
+  walkway.StartLikeARealPlate();
   EXPECT_EQ(WalkwayOpen(walkway), 1);
   EXPECT_TRUE(walkway.IsPipeOpen(PlatePipe::kData));
   EXPECT_TRUE(walkway.IsPipeOpen(PlatePipe::kInfo));
@@ -128,6 +129,29 @@ TEST(WalkwayOpening, AsksTheVersionOnTheInformationPipeThenResets) {
   EXPECT_EQ(log[1].value, 0u);
   EXPECT_EQ(log[1].index, 0u);
   EXPECT_GE(clock.now(), 2500u);  // it lets the walkway start up
+}
+
+// The settle waits are the device's: a real plate has every one, taken on the clock; a
+// simulated device that answers at once is set up without any.
+TEST(StartUpWaits, ARealPlateHasThemAndADeviceThatAnswersAtOnceNone) {
+  const std::vector<uint32_t> nativeWaits(6, 200);
+  const std::vector<uint32_t> walkwayWaits = {2000, 500};
+  for (const bool real : {true, false}) {
+    SCOPED_TRACE(real ? "like a real plate" : "answering at once");
+    platform::FakeClock clock;
+    SimulatedPlate plate(48);
+    SimulatedWalkway walkway;
+    plate.StartLikeARealPlate(real);
+    walkway.StartLikeARealPlate(real);
+    DiagLevelBytes diag{};
+    ASSERT_EQ(ZorpadInit(plate, diag), 48);
+    ASSERT_EQ(WalkwayOpen(walkway), 1);
+    EXPECT_EQ(plate.RequestCodes(), (std::vector<uint32_t>{1, 4, 4, 131, 128, 129}));
+    EXPECT_EQ(walkway.RequestCodes(), (std::vector<uint32_t>{1, 132}));
+    EXPECT_EQ(plate.Settles(), nativeWaits) << "the waits a real plate needs are asked for";
+    EXPECT_EQ(walkway.Settles(), walkwayWaits);
+    EXPECT_EQ(clock.now(), real ? 6u * 200 + 2000 + 500 : 0u);
+  }
 }
 
 TEST(WalkwayOpening, FailsWithoutInformationPipeOrVersion) {
