@@ -465,7 +465,12 @@ TEST(SettingsReader, CancellingTheMissingFileEndsTheHostLoopWithDefaults) {
   EXPECT_EQ(LastUser, 99) << "the reading goes on with the defaults";
   EXPECT_FALSE(home.exists("Vardbox.ini"));
 
-  QTimer::singleShot(5000, &app, [&app] { app.exit(1); });
+  // The guard against a missing quit ends with the test: left pending, it would end
+  // whatever event loop a later test of this process runs when it fires.
+  QTimer guard;
+  guard.setSingleShot(true);
+  QObject::connect(&guard, &QTimer::timeout, &app, [&app] { app.exit(1); });
+  guard.start(5000);
   EXPECT_EQ(app.exec(), 0) << "a quit request was queued";
 }
 

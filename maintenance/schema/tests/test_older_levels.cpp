@@ -16,9 +16,14 @@ using ::testing::Not;
 
 class OlderLevelTest : public ::testing::TestWithParam<Engine> {
  protected:
-  void make(int level) {
+  // Skipped here rather than in make(): a skip there would only leave make() and the
+  // test would go on without a database.
+  void SetUp() override {
     std::string why;
     if (GetParam() == Engine::Postgres && !postgresConfigured(&why)) GTEST_SKIP() << why;
+  }
+  void make(int level) {
+    std::string why;
     database_ = TestDatabase::create(GetParam(), false, &why);
     ASSERT_TRUE(database_) << why;
     ASSERT_OK(createDatabaseAtLevel(db(), level));
