@@ -30,7 +30,11 @@ void TAcqui::FreeFootPictures() {
 }
 
 int TAcqui::MaxImageCount() const {
-  switch (TypeAcq) {
+  return MaxImageCountOf(TypeAcq);
+}
+
+int MaxImageCountOf(TAcqType type) {
+  switch (type) {
     case TAcqType::TwoFeet:  // two feet: the left foot's, then the right foot's
       return 2;
     case TAcqType::Sequence:

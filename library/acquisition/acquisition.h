@@ -65,6 +65,11 @@ constexpr int32_t kHighestPostureRate = 40;
 // false when either is non-positive or beyond what a record can hold.
 bool StoredCountsPlausible(int64_t nbImages, int64_t dimImage);
 
+// Maximum images that follow the recorded ones for an acquisition of this type.
+int MaxImageCountOf(TAcqType type);
+
+struct TStoredHeader;
+
 // Frequency and duration of a reading thread: what a posture record is stored with
 // and what loading one gives back to the thread of the mode.
 struct TThreadTiming {
@@ -111,6 +116,12 @@ class TAcqui {
   // its Posturo part, giving `thread` that record's timing.
   int32_t LoadFromDB(int32_t id, platform::db::Table& data, platform::db::Table& plates,
                      platform::db::Table& posturo, TThreadTiming& thread);
+  // The same load, after a look at the row's header and blob length through `db` (the
+  // database of `data`): a row refused on them alone is refused with the same code
+  // without the cursor reading it, so a damaged row's blob is never read.
+  int32_t LoadFromDB(int32_t id, platform::db::Database& db, platform::db::Table& data,
+                     platform::db::Table& plates, platform::db::Table& posturo,
+                     TThreadTiming& thread);
   // Appends the acquisition as a new record: its key (also in IdAcq), or -1 when the
   // database refused it.
   int32_t AppendToDB(platform::db::Table& data);
@@ -390,6 +401,8 @@ class TAcqui {
   bool GridFitsImage() const;
   // Stored blobs this object has inflated (or tried to).
   int InflateCount = 0;
+  // Data rows its loads had the cursor read, blob included.
+  int RowReadCount = 0;
 
  private:
   // A compressed record that failed to inflate, as it was stored.
@@ -406,6 +419,10 @@ class TAcqui {
 
   // The checked counts describe images of the loaded plate's grid.
   bool HeaderFitsPlate() const;
+  // The header part of a load, from the stored header: 0, kLoadNoPlate or kLoadDamaged.
+  int32_t TakeHeader(const TStoredHeader& header, platform::db::Table& plates);
+  // The load would refuse the row on its header or its blob's length alone.
+  bool RefusedUnread(const TStoredHeader& header, platform::db::Table& plates) const;
   int32_t LoadGuarded(platform::db::Table& data, platform::db::Table& posturo,
                       TThreadTiming& thread);
   // Stores the header fields and the image stream into the record being edited or appended.

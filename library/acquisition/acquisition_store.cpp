@@ -3,6 +3,7 @@
 #include <QDate>
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 
 #include "settings/library_settings.h"
@@ -12,12 +13,14 @@
 #include "numeric/zlib_stream.h"
 #include "platform/db/table.h"
 #include "acquisition/acquisition_type.h"
+#include "acquisition/stored_header.h"
 #include "plates/plate_family.h"
 
 namespace vardbox {
 
 namespace {
 
+using platform::db::Database;
 using platform::db::Table;
 using platform::db::Value;
 
@@ -42,32 +45,20 @@ int16_t LeadingMarks(std::initializer_list<int32_t> marks) {
   return count;
 }
 
+// The image of `dim` bytes is the plate's grid (a walkway's modules side by side).
+bool ImageIsPlateGrid(const TPlate& plate, std::size_t dim) {
+  return dim == plate.SensorCount && plate.NbCapX > 0 && plate.NbCapY > 0 &&
+         std::size_t{plate.NbCapX} * plate.NbCapY <= dim;
+}
+
 }  // namespace
 
 int32_t TAcqui::LoadFromDB(int32_t id, Table& data, Table& plates, Table& posturo,
                            TThreadTiming& thread) {
   if (!data.findKey({Value(id)})) return kLoadNoRecord;
-  IdAcq = -1;
-  DrawPercent = 100.0f;
-  DrawShiftX = 0;
-  DrawShiftY = 0;
-  Loaded = false;
-  TypeAcq = AcqTypeOf(data.field("TypeAcq").asInt());
-  const int64_t storedDim = data.field("DimImage").asInt64();
-  const int64_t storedImages = data.field("NbImages").asInt64();
-  const bool countsPlausible = StoredCountsPlausible(storedImages, storedDim);
-  DimImage = countsPlausible ? static_cast<uint16_t>(storedDim) : 0;
-  NbImages = countsPlausible ? static_cast<uint16_t>(storedImages) : 0;
-  Poids = data.field("Poids").asDouble();
-  Frequence = data.field("Frequence").asInt();
-  ImagePeriodMs = Frequence >= 1 ? 1000.0f / static_cast<float>(Frequence) : 0.0f;
-  Plate.SensorCount = DimImage;  // a walkway of several modules keeps its width
-  if (!Plate.LoadById(data.field("ID_Pla").asInt(), plates)) return kLoadNoPlate;
-  // Nothing is sized from a header that cannot describe images of this plate.
-  if (!countsPlausible || !HeaderFitsPlate()) {
-    Loaded = false;
-    IdAcq = -1;
-    return kLoadDamaged;
+  ++RowReadCount;
+  if (const int32_t refused = TakeHeader(StoredHeaderOf(data), plates); refused < 0) {
+    return refused;
   }
 
   int32_t result = kLoadFailed;
@@ -82,6 +73,59 @@ int32_t TAcqui::LoadFromDB(int32_t id, Table& data, Table& plates, Table& postur
     IdAcq = -1;
   }
   return result;
+}
+
+int32_t TAcqui::LoadFromDB(int32_t id, Database& db, Table& data, Table& plates, Table& posturo,
+                           TThreadTiming& thread) {
+  // A row refused on its header or its blob's length alone is refused without the
+  // cursor reading it: its blob may be far larger than its images, and stays where it is.
+  if (const std::optional<TStoredHeader> header = ReadStoredHeader(db, data, id);
+      header && RefusedUnread(*header, plates)) {
+    if (const int32_t refused = TakeHeader(*header, plates); refused < 0) return refused;
+    // Refused as empty: the images in memory are no longer the record's.
+    Images.clear();
+    Foot = 0;
+    CurImage = 0;
+    return kLoadEmpty;
+  }
+  return LoadFromDB(id, data, plates, posturo, thread);
+}
+
+int32_t TAcqui::TakeHeader(const TStoredHeader& header, Table& plates) {
+  IdAcq = -1;
+  DrawPercent = 100.0f;
+  DrawShiftX = 0;
+  DrawShiftY = 0;
+  Loaded = false;
+  TypeAcq = AcqTypeOf(header.TypeAcq);
+  const bool countsPlausible = StoredCountsPlausible(header.NbImages, header.DimImage);
+  DimImage = countsPlausible ? static_cast<uint16_t>(header.DimImage) : 0;
+  NbImages = countsPlausible ? static_cast<uint16_t>(header.NbImages) : 0;
+  Poids = header.Poids;
+  Frequence = header.Frequence;
+  ImagePeriodMs = Frequence >= 1 ? 1000.0f / static_cast<float>(Frequence) : 0.0f;
+  Plate.SensorCount = DimImage;  // a walkway of several modules keeps its width
+  if (!Plate.LoadById(header.IdPla, plates)) return kLoadNoPlate;
+  // Nothing is sized from a header that cannot describe images of this plate.
+  if (!countsPlausible || !HeaderFitsPlate()) return kLoadDamaged;
+  return 0;
+}
+
+bool TAcqui::RefusedUnread(const TStoredHeader& header, Table& plates) const {
+  if (!StoredCountsPlausible(header.NbImages, header.DimImage)) return true;
+  // The plate as the load would take it, without touching this object's.
+  TPlate plate;
+  plate.SensorCount = static_cast<uint16_t>(header.DimImage);
+  if (!plate.LoadById(header.IdPla, plates)) return true;
+  const auto dim = static_cast<std::size_t>(header.DimImage);
+  if (!ImageIsPlateGrid(plate, dim)) return true;
+  if (header.BlobLength <= 0) return true;
+  if (header.Zipped) return false;  // only its inflation tells
+  // A raw blob holds the images and their maximum images, or the images alone.
+  const auto length = static_cast<std::size_t>(header.BlobLength);
+  const std::size_t recorded = static_cast<std::size_t>(header.NbImages) * dim;
+  const std::size_t full = recorded + dim * MaxImageCountOf(AcqTypeOf(header.TypeAcq));
+  return length < full && length != recorded;
 }
 
 int32_t TAcqui::LoadGuarded(Table& data, Table& posturo, TThreadTiming& thread) {
@@ -223,8 +267,7 @@ bool TAcqui::GridFitsImage() const {
 }
 
 bool TAcqui::HeaderFitsPlate() const {
-  // The image is the plate's grid (a walkway's modules side by side).
-  return DimImage == Plate.SensorCount && GridFitsImage();
+  return ImageIsPlateGrid(Plate, DimImage);
 }
 
 bool TAcqui::InflateRecord(std::span<const uint8_t> blob, TStream& out) {

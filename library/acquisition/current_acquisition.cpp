@@ -13,7 +13,7 @@ int32_t LoadCurrentAcqui(int32_t id) {
   if (!DataModule || !CurrentAcqui) return -1;
   // A coupled or posture record hands its timing to the reading thread of the mode.
   TModeThreadTiming thread;
-  return CurrentAcqui->LoadFromDB(id, DataModule->TAcq, DataModule->TPla, DataModule->TPosturo,
+  return CurrentAcqui->LoadFromDB(id, DataModule->Database, DataModule->TAcq, DataModule->TPla, DataModule->TPosturo,
                                   thread.Timing);
 }
 

@@ -9,6 +9,7 @@
 #include "vardbox.h"
 #include "acquisition/acquisition.h"
 #include "acquisition/acquisition_type.h"
+#include "acquisition/stored_header.h"
 
 namespace vardbox {
 
@@ -34,8 +35,17 @@ bool PlausibleCounts(Table& data) {
   return StoredCountsPlausible(data.field("NbImages").asInt64(), data.field("DimImage").asInt64());
 }
 
+// Counts a load refuses, told by the row's header alone: the cursor need not read the
+// row, whose blob may be far larger than its images.
+bool CountsRefusedUnread(int32_t key) {
+  if (!DataModule || !DataModule->TAcq.isOpen()) return false;
+  const auto header = ReadStoredHeader(DataModule->Database, DataModule->TAcq, key);
+  return header && !StoredCountsPlausible(header->NbImages, header->DimImage);
+}
+
 int32_t Size(int32_t key) {
   if (key == 0) return 0;
+  if (CountsRefusedUnread(key)) return kMissing;
   Table* data = FindRecord(key, false);
   return data && PlausibleCounts(*data) ? data->field("DimImage").asInt() : kMissing;
 }
@@ -51,6 +61,7 @@ int32_t Frequency(int32_t key) {
 }
 
 int32_t ImageCount(int32_t key) {
+  if (!PostureMode && CountsRefusedUnread(key)) return kMissing;
   Table* record = FindRecord(key, PostureMode, true);
   if (!record) return kMissing;
   if (PostureMode) {

@@ -44,7 +44,7 @@ TWindowPainter::~TWindowPainter() {
 int32_t LoadAcquisition(TAcqui& acqui, int32_t id) {
   if (!DataModule) return -1;
   TModeThreadTiming thread;
-  return acqui.LoadFromDB(id, DataModule->TAcq, DataModule->TPla, DataModule->TPosturo,
+  return acqui.LoadFromDB(id, DataModule->Database, DataModule->TAcq, DataModule->TPla, DataModule->TPosturo,
                           thread.Timing);
 }
 

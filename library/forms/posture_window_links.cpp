@@ -64,7 +64,7 @@ int32_t LoadOwnAcquisition(TAcqui& acqui, int32_t id) {
   if (!DataModule) return -1;
   // A timed sequence has no posture part: the timing stays with this call.
   TThreadTiming timing;
-  return acqui.LoadFromDB(id, DataModule->TAcq, DataModule->TPla, DataModule->TPosturo, timing);
+  return acqui.LoadFromDB(id, DataModule->Database, DataModule->TAcq, DataModule->TPla, DataModule->TPosturo, timing);
 }
 
 std::filesystem::path HomeSoundFile(const std::string& name) {
