@@ -3,14 +3,14 @@
 #include <QCloseEvent>
 #include <QSpinBox>
 
-#include "footprint/main_window_link.h"
+#include "shell/main_window_link.h"
 #include "footprint/ui_tf_iso.h"
 #include "platform/files.h"
 #include "platform/ini.h"
 #include "shell/configuration.h"
 #include "shell/form_style.h"
-#include "shell/t_mesures.h"
-#include "shell/tfm_vard_main.h"
+#include "measurements/t_mesures.h"
+#include "main_window/tfm_vard_main.h"
 
 namespace vard99 {
 

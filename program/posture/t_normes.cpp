@@ -6,11 +6,11 @@
 #include <array>
 #include <string>
 
-#include "footprint/main_window_link.h"
+#include "shell/main_window_link.h"
 #include "platform/db/database.h"
 #include "platform/text.h"
-#include "shell/t_mesures.h"
-#include "shell/tfm_vard_main.h"
+#include "measurements/t_mesures.h"
+#include "main_window/tfm_vard_main.h"
 #include "shell/vard_application.h"
 
 namespace vard99 {

@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "footprint/main_window_link.h"
+#include "shell/main_window_link.h"
 #include "footprint/settings_swatches.h"
 #include "footprint/split_line.h"
 #include "footprint/tfm_analyse.h"
@@ -22,10 +22,10 @@
 #include "shell/configuration.h"
 #include "shell/form_style.h"
 #include "shell/library_switches.h"
-#include "shell/main_window_popups.h"
-#include "shell/t_mesures.h"
+#include "main_window/main_window_popups.h"
+#include "measurements/t_mesures.h"
 #include "shell/tf_data.h"
-#include "shell/tfm_vard_main.h"
+#include "main_window/tfm_vard_main.h"
 #include "vardbox.h"
 
 namespace vard99 {

@@ -15,16 +15,16 @@
 #include <array>
 #include <optional>
 
-#include "footprint/main_window_link.h"
+#include "shell/main_window_link.h"
 #include "platform/db/database.h"
 #include "posture/calculs_values.h"
 #include "posture/t_normes.h"
 #include "posture/ui_tfm_calculs.h"
 #include "shell/configuration.h"
 #include "shell/form_style.h"
-#include "shell/t_mesures.h"
+#include "measurements/t_mesures.h"
 #include "shell/tf_data.h"
-#include "shell/tfm_vard_main.h"
+#include "main_window/tfm_vard_main.h"
 
 namespace vard99 {
 

@@ -16,7 +16,7 @@
 #include "shell/form_style.h"
 #include "shell/table_texts.h"
 #include "shell/tf_data.h"
-#include "shell/tfm_vard_main.h"
+#include "main_window/tfm_vard_main.h"
 #include "shell/unit_labels.h"
 #include "shell/vard_application.h"
 #include "ui_tfm_examen.h"

@@ -19,10 +19,10 @@
 #include "shell/number_text.h"
 #include "shell/plate_family.h"
 #include "shell/small_dialog_texts.h"
-#include "shell/t_mesures.h"
+#include "measurements/t_mesures.h"
 #include "shell/tf_data.h"
-#include "shell/tfm_options.h"
-#include "shell/tfm_vard_main.h"
+#include "settings/tfm_options.h"
+#include "main_window/tfm_vard_main.h"
 #include "shell/vard_application.h"
 #include "ui_tfm_examen.h"
 

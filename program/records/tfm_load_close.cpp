@@ -12,9 +12,9 @@
 #include "shell/configuration.h"
 #include "shell/database_failure.h"
 #include "shell/library_switches.h"
-#include "shell/t_mesures.h"
+#include "measurements/t_mesures.h"
 #include "shell/tf_data.h"
-#include "shell/tfm_vard_main.h"
+#include "main_window/tfm_vard_main.h"
 #include "shell/vard_application.h"
 #include "ui_tfm_load.h"
 

@@ -4,17 +4,17 @@
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 
-#include "footprint/main_window_link.h"
+#include "shell/main_window_link.h"
 #include "platform/prompt.h"
 #include "platform/report/report.h"
 #include "reports/report_layouts.h"
 #include "reports/tf_print.h"
 #include "shell/configuration.h"
 #include "shell/logo_picture.h"
-#include "shell/measure_views.h"
-#include "shell/t_mesures.h"
+#include "measurements/measure_views.h"
+#include "measurements/t_mesures.h"
 #include "shell/tf_data.h"
-#include "shell/tfm_vard_main.h"
+#include "main_window/tfm_vard_main.h"
 #include "shell/vard_application.h"
 
 namespace vard99 {

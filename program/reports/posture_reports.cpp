@@ -6,7 +6,7 @@
 #include <QLocale>
 #include <filesystem>
 
-#include "footprint/main_window_link.h"
+#include "shell/main_window_link.h"
 #include "footprint/tfm_analyse.h"
 #include "footprint/value_format.h"
 #include "platform/report/report.h"
@@ -18,7 +18,7 @@
 #include "reports/result_blocks.h"
 #include "reports/tf_print.h"
 #include "shell/configuration.h"
-#include "shell/t_mesures.h"
+#include "measurements/t_mesures.h"
 #include "vardbox.h"
 
 namespace vard99 {

@@ -1,6 +1,6 @@
 #include "reports/print_dispatch.h"
 
-#include "shell/tfm_vard_main.h"
+#include "main_window/tfm_vard_main.h"
 
 namespace vard99 {
 

@@ -4,7 +4,7 @@
 
 #include "platform/prompt.h"
 #include "platform/report/report.h"
-#include "reports/database_check.h"
+#include "shell/database_check.h"
 #include "reports/measure_reports.h"
 #include "reports/print_or_preview.h"
 #include "reports/tfm_input_phrase.h"

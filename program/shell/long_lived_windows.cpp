@@ -14,8 +14,8 @@
 #include "shell/tf_confirm.h"
 #include "shell/tfm_cab.h"
 #include "shell/tfm_input_box.h"
-#include "shell/tfm_options.h"
-#include "shell/tfm_vard_main.h"
+#include "settings/tfm_options.h"
+#include "main_window/tfm_vard_main.h"
 #include "shell/vard_application.h"
 
 namespace vard99 {

@@ -11,7 +11,7 @@
 #include "platform/clock.h"
 #include "shell/configuration.h"
 #include "shell/form_style.h"
-#include "shell/tfm_type.h"
+#include "main_window/tfm_type.h"
 #include "ui_tfm_msg_box.h"
 #include "vardbox.h"
 

@@ -16,7 +16,7 @@
 #include "shell/long_lived_windows.h"
 #include "shell/tf_about.h"
 #include "shell/tf_data.h"
-#include "shell/tfm_login.h"
+#include "accounts/tfm_login.h"
 
 namespace vard99 {
 
