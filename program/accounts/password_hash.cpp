@@ -42,10 +42,6 @@ bool PasswordMatches(const std::string& typed, const std::string& stored) {
   return crypto_pwhash_str_verify(stored.c_str(), typed.data(), typed.size()) == 0;
 }
 
-bool PasswordCharAccepted(QChar c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-}
-
 bool PasswordColumnHolds(platform::db::Database& db, const std::string& hash) {
   const auto users = db.describeTable("Users");
   const auto* field = users ? users->field("PASS_WD") : nullptr;

@@ -2,8 +2,9 @@
 // ("$argon2id$v=19$m=...,t=...,p=1$<salt>$<hash>"). No password is ever logged or shown.
 #pragma once
 
-#include <QChar>
 #include <string>
+
+#include "shell/password_chars.h"
 
 namespace platform::db {
 class Database;
@@ -18,9 +19,6 @@ std::string HashPassword(const std::string& password);
 bool IsPasswordHash(const std::string& stored);
 // True when `stored` is a hash of `typed` (letter case counts).
 bool PasswordMatches(const std::string& typed, const std::string& stored);
-
-// The characters a password may hold: those the login's password field accepts.
-bool PasswordCharAccepted(QChar c);
 
 // True when Users.PASS_WD, as wide as the database reports it, holds `hash`. Otherwise
 // the user is told that the database needs its upgrade; a cut hash would lock the account.

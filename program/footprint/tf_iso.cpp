@@ -10,7 +10,6 @@
 #include "shell/configuration.h"
 #include "shell/form_style.h"
 #include "measurements/t_mesures.h"
-#include "main_window/tfm_vard_main.h"
 
 namespace vard99 {
 
@@ -45,7 +44,7 @@ TF_Iso::~TF_Iso() = default;
 
 TMesures* TF_Iso::Mesures() const {
   if (measures_ != nullptr) return measures_;
-  const TfmVardMain* main = footprint::RealMainWindow();
+  const MainWindowLink* main = footprint::RealMainWindow();
   return main != nullptr ? main->Mesures() : nullptr;
 }
 

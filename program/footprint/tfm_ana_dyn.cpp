@@ -14,7 +14,6 @@
 #include "shell/configuration.h"
 #include "shell/form_style.h"
 #include "shell/library_switches.h"
-#include "main_window/main_window_popups.h"
 #include "measurements/t_mesures.h"
 #include "shell/vard_application.h"
 #include "vardbox.h"

@@ -20,9 +20,7 @@
 #include "shell/configuration.h"
 #include "shell/form_style.h"
 #include "shell/library_switches.h"
-#include "main_window/main_window_popups.h"
 #include "measurements/t_mesures.h"
-#include "main_window/tfm_vard_main.h"
 #include "vardbox.h"
 
 namespace vard99 {
@@ -93,7 +91,7 @@ TfmAnalyse::~TfmAnalyse() {
 
 TMesures* TfmAnalyse::Mesures() const {
   if (measures_ != nullptr) return measures_;
-  const TfmVardMain* main = footprint::RealMainWindow();
+  const MainWindowLink* main = footprint::RealMainWindow();
   return main != nullptr ? main->Mesures() : nullptr;
 }
 

@@ -5,7 +5,7 @@
 
 #include "shell/main_window_link.h"
 #include "footprint/tfm_analyse.h"
-#include "reports/tf_print.h"
+#include "measurements/measure_note.h"
 #include "measurements/measure_views.h"
 #include "measurements/t_mesures.h"
 #include "shell/tf_data.h"

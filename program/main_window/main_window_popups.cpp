@@ -78,10 +78,4 @@ void BuildExportPopups(TfmVardMain& w, const Configuration& config) {
                    [&w] { w.b_exportClick(); });
 }
 
-void AttachMainWindowPopup(QWidget* area, MainPopup popup) {
-  const VardApplication* app = VardApplication::Instance();
-  if (auto* main = app != nullptr ? app->Window<TfmVardMain>("TfmVardMain") : nullptr)
-    main->AttachPopup(area, popup);
-}
-
 }  // namespace vard99

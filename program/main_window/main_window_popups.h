@@ -12,7 +12,4 @@ struct Configuration;
 
 void BuildExportPopups(TfmVardMain& window, const Configuration& config);
 
-// The application's main window attaches the popup to `area`; nothing without one.
-void AttachMainWindowPopup(QWidget* area, MainPopup popup);
-
 }  // namespace vard99

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/messages.h"
+#include "shell/main_window_link.h"
 
 class QFrame;
 class QPushButton;
@@ -32,24 +33,6 @@ class TfmType;
 class TfmMsgBox;
 class RemotePort;
 
-// Pages of PC_PAGE by index (the current view of the loaded-measurement model).
-enum MainPage {
-  kPageAccueil = 0,
-  kPageAgenda = 1,
-  kPagePatient = 2,
-  kPageExamen = 3,
-  kPageAcquisition = 4,
-  kPageAnalyse = 5,
-  kPageSequence = 6,
-  kPageGraphes = 7,
-  kPageComparaison = 8,
-  kPageInterpretation = 9,
-  kPageRapport = 10,
-  kPageVideo = 11,
-  kPageCourrier = 12,
-  kPageCount = 13,
-};
-
 // What the start of the library leaves: the program goes on (with or without
 // acquisitions, after an optional message) or ends after the message.
 struct LibraryStartOutcome {
@@ -62,10 +45,7 @@ LibraryStartOutcome JudgeLibraryStart(int result, int plateFamily);
 // The start flags of the library for a plate family.
 int32_t LibraryStartFlags(int plateFamily);
 
-// The popups of the views' drawing areas: measurement pictures, other paint boxes, charts.
-enum class MainPopup { Mesure, PaintBox, Graph };
-
-class TfmVardMain : public QMainWindow, public platform::MessageReceiver {
+class TfmVardMain : public QMainWindow, public platform::MessageReceiver, public MainWindowLink {
   Q_OBJECT
   // The views read and set the drawing's zoom, and read the closing and Ctrl notes, by name.
   Q_PROPERTY(short ZoomOffsetX MEMBER ZoomOffsetX)
@@ -79,19 +59,19 @@ class TfmVardMain : public QMainWindow, public platform::MessageReceiver {
   TfmVardMain(Configuration& config, TF_Data* data = nullptr, QWidget* parent = nullptr);
   ~TfmVardMain() override;
 
-  QFrame* P_Fond() const { return fond_; }
-  QTabWidget* PC_PAGE() const { return pages_; }
+  QFrame* P_Fond() const override { return fond_; }
+  QTabWidget* PC_PAGE() const override { return pages_; }
   // The tab sheet of a page.
   QWidget* Page(MainPage page) const;
-  TMesures* Mesures() const { return mesures_.get(); }
+  TMesures* Mesures() const override { return mesures_.get(); }
   template <typename Control>
   Control* control(const char* name) const {
     return findChild<Control*>(QString::fromLatin1(name));
   }
 
   // Switches to the page as code does: no question, no page-change handling.
-  void activatePage(int index);
-  void SetEditMode(bool on, int page);
+  void activatePage(int index) override;
+  void SetEditMode(bool on, int page) override;
   // The weight and height unit captions of the patient and examination pages.
   void SetUnitLabels();
   // Copies a whole folder, as a subfolder, into the destination; false on any failure.
@@ -108,7 +88,7 @@ class TfmVardMain : public QMainWindow, public platform::MessageReceiver {
   bool EditingOrRecording() const;
 
   // The current measurement: loaded into a slot, shown on the active page.
-  void LoadCurrentMeasure(uint8_t count);
+  void LoadCurrentMeasure(uint8_t count) override;
   Q_INVOKABLE void ShowCurrentMeasure();
   void UpdateButtons();
   void SetAnimation(bool on);
@@ -178,7 +158,7 @@ class TfmVardMain : public QMainWindow, public platform::MessageReceiver {
   void B_Ana_ZoomClick();
   void sbtMesureClick();
   void B_CalculClick();
-  void B_FiltreClick(QObject* sender);
+  void B_FiltreClick(QObject* sender) override;
   void B_Ana_DelClick();
   void B_Ana_DelMouseUp(Qt::KeyboardModifiers modifiers);
   void cbMaxLineClick(QObject* sender);
@@ -212,11 +192,13 @@ class TfmVardMain : public QMainWindow, public platform::MessageReceiver {
   bool FirstShow = true;
   bool Closing = false;
   bool NewRecordPending = false;
+  bool RecordPending() const override { return NewRecordPending; }
+  void RestartInactivity(bool counting) override;
   bool LinkExportBusy = false;
 
   // --- Picture exports: the popups the views attach to their drawing areas ---
   // Gives `area` the popup: its context menu opens it with `area` as the popup's component.
-  void AttachPopup(QWidget* area, MainPopup popup);
+  void AttachPopup(QWidget* area, MainPopup popup) override;
   // Opens the popup at `globalPos` on behalf of `component` (the paint-box popup first
   // puts the box's picture on the clipboard).
   void OpenPopup(MainPopup popup, QWidget* component, const QPoint& globalPos);
@@ -225,7 +207,7 @@ class TfmVardMain : public QMainWindow, public platform::MessageReceiver {
   void popSaveMesClick();
   // From the menu item without a rectangle; from the posture view's 1:1 drag with its
   // drawing area and the dragged rectangle, which alone is kept.
-  void popRealSizeClick(QObject* sender = nullptr, const QRect& drag = {});
+  void popRealSizeClick(QObject* sender = nullptr, const QRect& drag = {}) override;
   void popAttachedClick();
   void PopExportClipClick();
   // "Exporter les matrices"; the "CadCam" item (Tag 1) first switches to format 2.
@@ -245,7 +227,7 @@ class TfmVardMain : public QMainWindow, public platform::MessageReceiver {
 
   // New measurement, the acquisition page and the serial remote control.
   // The New command of the current page; on the Acquisition page a whole measurement.
-  void B_NewClick();
+  void B_NewClick() override;
   // Recording (true) or idle: what may be pressed meanwhile.
   void SetAcquisitionMode(bool busy);
   void B_Mes_OkClick();

@@ -282,7 +282,9 @@ void TfmVardMain::RunAutomaticExport() {
   const int kind = chooser_->ChosenKind;
   if (kind != kKindStatic && kind != kKindDynamic && kind != kKindPosture && kind != kKindWalkway)
     return;
-  TfmMsgBox progress(config_, chooser_, {}, this);
+  TfmMsgBox progress(
+      config_, [this] { return chooser_ != nullptr && chooser_->ChosenKind == kKindCoupled; }, {},
+      this);
   progress.ShowInit(QStringLiteral("Export"), QStringLiteral("Sauvegarde en cours ... Patientez"));
   if (auto* conditions = progress.findChild<QWidget*>("gbCond")) conditions->hide();
   TKostraExport exporter(*data_, *mesures_, config_);

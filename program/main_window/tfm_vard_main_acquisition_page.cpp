@@ -55,7 +55,7 @@ void TfmVardMain::BuildAcquisitionControls() {
 
   chooser_ = new TfmType(config_, this);
   prompt_ = new TfmMsgBox(
-      config_, chooser_,
+      config_, [this] { return chooser_ != nullptr && chooser_->ChosenKind == kKindCoupled; },
       [this] { return data_ != nullptr ? data_->tPat.value("POIDS").asInt() : 0; }, this);
   comPort_ = new RemotePort(this);
   comPort_->OnAfterOpen = [this] { control<QWidget>("shPortOpen")->setPalette(QPalette(kPortOpen)); };

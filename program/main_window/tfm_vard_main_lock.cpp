@@ -74,4 +74,13 @@ void TfmVardMain::mnuDroitsClick() {
   users.exec();
 }
 
+void TfmVardMain::RestartInactivity(bool counting) {
+  InactivityTicks = 0;
+  if (counting) {
+    timerTemps_->start();
+  } else {
+    timerTemps_->stop();
+  }
+}
+
 }  // namespace vard99

@@ -20,7 +20,6 @@
 #include "posture/ui_tfm_ana_kelmo.h"
 #include "shell/library_switches.h"
 #include "measurements/t_mesures.h"
-#include "main_window/tfm_vard_main.h"
 #include "vardbox.h"
 
 namespace vard99 {
@@ -311,7 +310,7 @@ void TfmAnaKelmo::pbDessin2MouseUp(QObject* sender, int button, int, int) {
     dragging_ = false;
     if (band_) band_->hide();
     // The main window keeps only the dragged part of the picture, at real size.
-    if (TfmVardMain* main = footprint::RealMainWindow()) main->popRealSizeClick(sender, DragRect());
+    if (MainWindowLink* main = footprint::RealMainWindow()) main->popRealSizeClick(sender, DragRect());
     footprint::ResetMainZoom();
     Repaint(sender);
   } else if (ZoomedKind(current)) {

@@ -18,14 +18,12 @@
 #include "footprint/tfm_analyse.h"
 #include "platform/paint_box.h"
 #include "posture/ui_tfm_ana_kelmo.h"
-#include "reports/posture_services.h"
+#include "shell/posture_services.h"
 #include "shell/configuration.h"
 #include "shell/form_style.h"
 #include "shell/library_switches.h"
-#include "main_window/main_window_popups.h"
 #include "measurements/t_mesures.h"
 #include "shell/tf_data.h"
-#include "main_window/tfm_vard_main.h"
 #include "vardbox.h"
 
 namespace vard99 {
@@ -65,7 +63,7 @@ TfmAnaKelmo::~TfmAnaKelmo() {
 
 TMesures* TfmAnaKelmo::Mesures() const {
   if (measures_ != nullptr) return measures_;
-  const TfmVardMain* main = footprint::RealMainWindow();
+  const MainWindowLink* main = footprint::RealMainWindow();
   return main != nullptr ? main->Mesures() : nullptr;
 }
 

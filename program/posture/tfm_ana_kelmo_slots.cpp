@@ -11,7 +11,6 @@
 #include "posture/tfm_ana_kelmo.h"
 #include "posture/ui_tfm_ana_kelmo.h"
 #include "measurements/t_mesures.h"
-#include "main_window/tfm_vard_main.h"
 #include "shell/window_links.h"
 #include "vardbox.h"
 

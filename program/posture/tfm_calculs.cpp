@@ -24,7 +24,6 @@
 #include "shell/form_style.h"
 #include "measurements/t_mesures.h"
 #include "shell/tf_data.h"
-#include "main_window/tfm_vard_main.h"
 
 namespace vard99 {
 
@@ -121,7 +120,7 @@ TfmCalculs::~TfmCalculs() {
 
 TMesures* TfmCalculs::Mesures() const {
   if (measures_ != nullptr) return measures_;
-  const TfmVardMain* main = footprint::RealMainWindow();
+  const MainWindowLink* main = footprint::RealMainWindow();
   return main != nullptr ? main->Mesures() : nullptr;
 }
 
@@ -227,7 +226,7 @@ void TfmCalculs::B_FiltreClick(QAbstractButton* sender) {
   // One group that may be all up.
   if (sender->isChecked())
     (sender == ui_->B_Filtre1 ? ui_->B_Filtre2 : ui_->B_Filtre1)->setChecked(false);
-  if (TfmVardMain* main = footprint::RealMainWindow()) main->B_FiltreClick(sender);
+  if (MainWindowLink* main = footprint::RealMainWindow()) main->B_FiltreClick(sender);
   Affiche();
 }
 

@@ -23,7 +23,7 @@
 #include "shell/table_texts.h"
 #include "shell/tf_data.h"
 #include "settings/tfm_options.h"
-#include "main_window/tfm_vard_main.h"
+#include "shell/main_window_link.h"
 #include "shell/vard_application.h"
 #include "ui_tfm_load.h"
 #include "vardbox.h"
@@ -193,8 +193,7 @@ LoadPage TfmLoad::CurrentPage() const {
 
 TMesures* TfmLoad::Measures() const {
   if (measures_) return measures_;
-  auto* app = VardApplication::Instance();
-  auto* main = app ? app->Window<TfmVardMain>("TfmVardMain") : nullptr;
+  MainWindowLink* main = MainLink();
   return main ? main->Mesures() : nullptr;
 }
 

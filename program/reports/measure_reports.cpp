@@ -14,7 +14,6 @@
 #include "measurements/measure_views.h"
 #include "measurements/t_mesures.h"
 #include "shell/tf_data.h"
-#include "main_window/tfm_vard_main.h"
 #include "shell/vard_application.h"
 
 namespace vard99 {
@@ -51,7 +50,7 @@ MeasureReports::~MeasureReports() = default;
 
 TMesures* MeasureReports::Measures() const {
   if (measures_) return measures_;
-  TfmVardMain* main = footprint::RealMainWindow();
+  MainWindowLink* main = footprint::RealMainWindow();
   return main ? main->Mesures() : nullptr;
 }
 

@@ -12,7 +12,7 @@
 #include "platform/report/report.h"
 #include "reports/hand_over.h"
 #include "reports/measure_reports.h"
-#include "reports/posture_services.h"
+#include "shell/posture_services.h"
 #include "reports/report_blocks.h"
 #include "reports/report_pictures.h"
 #include "reports/result_blocks.h"

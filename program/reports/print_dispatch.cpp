@@ -1,6 +1,6 @@
 #include "reports/print_dispatch.h"
 
-#include "main_window/tfm_vard_main.h"
+#include "shell/main_window_link.h"
 
 namespace vard99 {
 

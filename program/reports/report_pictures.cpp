@@ -6,7 +6,7 @@
 #include "shell/main_window_link.h"
 #include "platform/report/report.h"
 #include "reports/hand_over.h"
-#include "reports/posture_services.h"
+#include "shell/posture_services.h"
 #include "measurements/t_mesures.h"
 #include "vardbox.h"
 

@@ -16,12 +16,12 @@
 #include "platform/prompt.h"
 #include "shell/configuration.h"
 #include "shell/library_switches.h"
+#include "shell/main_window_link.h"
 #include "settings/storage_size.h"
 #include "measurements/t_mesures.h"
 #include "shell/tf_data.h"
 #include "settings/tfm_options.h"
 #include "settings/tfm_options_texts.h"
-#include "main_window/tfm_vard_main.h"
 #include "shell/vard_application.h"
 #include "ui_tfm_options.h"
 #include "vardbox.h"
@@ -55,9 +55,8 @@ constexpr ResolutionSwitches kResolutions[] = {
 // The video compression codes of the list's three items.
 constexpr int kCompressCodes[] = {0, 4, 3};
 
-TfmVardMain* MainWindow() {
-  VardApplication* app = VardApplication::Instance();
-  return app != nullptr ? app->Window<TfmVardMain>("TfmVardMain") : nullptr;
+MainWindowLink* MainWindow() {
+  return MainLink();
 }
 
 }  // namespace
@@ -79,17 +78,8 @@ void TfmOptions::cbOptionClick(QCheckBox* box) {
   if (ProgramFileExists())
     ProgramIni().writeBool("Options", box->objectName().toStdString(), box->isChecked());
   SetLibrarySwitches();
-  TfmVardMain* main = MainWindow();
-  if (box == ui_->DelaiActif && main != nullptr) {
-    main->InactivityTicks = 0;
-    if (auto* timer = main->findChild<QTimer*>("TimerTemps")) {
-      if (box->isChecked()) {
-        timer->start();
-      } else {
-        timer->stop();
-      }
-    }
-  }
+  MainWindowLink* main = MainWindow();
+  if (box == ui_->DelaiActif && main != nullptr) main->RestartInactivity(box->isChecked());
   if (box == ui_->Accueil && main != nullptr)
     main->PC_PAGE()->setTabVisible(kPageAccueil, !box->isChecked());
 }
@@ -133,9 +123,7 @@ void TfmOptions::OptionChange(QLineEdit* edit) {
 }
 
 void TfmOptions::EnableRemoteButton() {
-  TfmVardMain* main = MainWindow();
-  if (main == nullptr) return;
-  if (auto* remote = main->findChild<QWidget*>("B_Remote"))
+  if (auto* remote = footprint::MainControl<QWidget>("B_Remote"))
     remote->setEnabled(config_.AcquisitionsEnabled && ui_->Port->text() != "0");
 }
 

@@ -5,8 +5,19 @@
 #include <QTimer>
 #include <QVariant>
 
-#include "main_window/tfm_vard_main.h"
 #include "shell/vard_application.h"
+
+namespace vard99 {
+
+MainWindowLink* MainLink() {
+  return dynamic_cast<MainWindowLink*>(footprint::MainWindow());
+}
+
+void AttachMainWindowPopup(QWidget* area, MainPopup popup) {
+  if (MainWindowLink* main = MainLink()) main->AttachPopup(area, popup);
+}
+
+}  // namespace vard99
 
 namespace vard99::footprint {
 
@@ -24,8 +35,8 @@ QWidget* MainWindow() {
   return AppWindow("TfmVardMain");
 }
 
-TfmVardMain* RealMainWindow() {
-  return qobject_cast<TfmVardMain*>(MainWindow());
+MainWindowLink* RealMainWindow() {
+  return MainLink();
 }
 
 bool MainTicked(const char* name) {
@@ -73,8 +84,8 @@ bool MainClosing() {
 }
 
 bool MainRecording() {
-  const TfmVardMain* main = RealMainWindow();
-  return main != nullptr && main->NewRecordPending;
+  const MainWindowLink* main = RealMainWindow();
+  return main != nullptr && main->RecordPending();
 }
 
 void FocusAnalysisToolBar() {

@@ -25,6 +25,7 @@
 #include <memory>
 #include <string>
 
+#include "main_window/program_parts.h"
 #include "platform/db/alias.h"
 #include "platform/paint_box.h"
 #include "platform/report/report.h"
@@ -117,7 +118,7 @@ class PracticeDayTest : public OptionsTest {
   int RunProgram(const QString& password, const std::function<void()>& day) {
     Config() = Configuration{};
     LoadConfiguration(Config(), home_);
-    app_ = std::make_unique<VardApplication>(Config());
+    app_ = std::make_unique<VardApplication>(Config(), ProgramParts());
     ModalSteps login([] { return CurrentLogin() != nullptr; },
                      [] {
                        while (CurrentLogin() != nullptr) CancelLogin();

@@ -1,4 +1,4 @@
-#include "reports/posture_services.h"
+#include "shell/posture_services.h"
 
 namespace vard99 {
 

@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "main_window/program_parts.h"
 #include "platform/files.h"
 #include "shell/configuration.h"
 #include "shell/event_guard.h"
@@ -14,6 +15,6 @@ int main(int argc, char** argv) {
   std::error_code ec;
   std::filesystem::current_path(platform::homeFolder(), ec);
   vard99::InitializeConfiguration();
-  vard99::VardApplication program(vard99::Config());
+  vard99::VardApplication program(vard99::Config(), vard99::ProgramParts());
   return program.Run();
 }

@@ -1,15 +1,22 @@
-#include "shell/long_lived_windows.h"
+#include "main_window/program_parts.h"
 
+#include <QApplication>
+
+#include "accounts/tfm_login.h"
 #include "footprint/tf_iso.h"
 #include "footprint/tfm_ana_dyn.h"
 #include "footprint/tfm_analyse.h"
 #include "footprint/tfm_select_zoom.h"
 #include "posture/tfm_ana_kelmo.h"
+#include "posture/t_normes.h"
 #include "posture/tfm_calculs.h"
 #include "records/tfm_examen.h"
 #include "records/tfm_load.h"
+#include "reports/tf_print.h"
 #include "reports/tfm_input_phrase.h"
 #include "reports/tfm_select_print.h"
+#include "shell/demo_screenshots.h"
+#include "shell/posture_services.h"
 #include "shell/tf_data.h"
 #include "shell/tf_confirm.h"
 #include "shell/tfm_cab.h"
@@ -27,10 +34,33 @@ LongLivedWindow Entry(const char* name) {
   return {name, [](Configuration& config) { return std::make_unique<Form>(config); }};
 }
 
-}  // namespace
+// The posture reports colour and annotate their values by the norm look-up of the
+// running program; without one every value counts as inside, with no text.
+void GiveNormsToReports() {
+  PostureServices services = CurrentPostureServices();
+  services.inNorm = [](int slot, int parameter, double value) {
+    TNormes* normes = TNormes::Instance();
+    return normes == nullptr || normes->InNorm(slot, parameter, static_cast<float>(value));
+  };
+  services.normText = [](int slot, int parameter) {
+    TNormes* normes = TNormes::Instance();
+    return normes != nullptr ? normes->NormText(slot, parameter) : QString();
+  };
+  SetPostureServices(std::move(services));
+}
 
-const std::vector<WindowGroup>& LongLivedWindows() {
-  static const std::vector<WindowGroup> groups = {
+bool LoggedIn(Configuration& config, TF_Data& data) {
+  if (!LoginAskedAtStart(config)) return true;
+  TfmLogin login(config, data);
+  QApplication::restoreOverrideCursor();
+  SaveLoginScreenshotAndCancel(login);
+  const bool ok = login.ShowModal(false) == 1;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  return ok;
+}
+
+std::vector<WindowGroup> LongLivedWindows() {
+  return {
       // The main window first, so that it is the application's main window; its
       // creation advances the gauge itself.
       {{{"TfmVardMain",
@@ -91,7 +121,23 @@ const std::vector<WindowGroup>& LongLivedWindows() {
       // landmark, print choice and walkway windows, the second report module, measuring tools.
       {{Entry<TfmSelectPrint>("TfmSelectPrint")}, 0},
   };
-  return groups;
+}
+
+}  // namespace
+
+StartParts ProgramParts() {
+  StartParts parts;
+  parts.print = [](Configuration& config, bool mainWindowExists) {
+    return std::make_shared<TF_Print>(config, mainWindowExists);
+  };
+  parts.normes = [](TF_Data& data) {
+    auto normes = std::make_shared<TNormes>(data.DB);
+    GiveNormsToReports();
+    return normes;
+  };
+  parts.login = LoggedIn;
+  parts.windows = LongLivedWindows();
+  return parts;
 }
 
 }  // namespace vard99
