@@ -18,7 +18,7 @@
 #include "platform/prompt.h"
 #include "ratio_reporter.h"
 #include "shell/configuration.h"
-#include "shell/coupling_files.h"
+#include "exchange/coupling_files.h"
 #include "shell/tf_data.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include <array>
 #include <utility>
 
-#include "footprint/main_window_link.h"
+#include "shell/main_window_link.h"
 #include "footprint/tests/posture_view_fixture.h"
 #include "platform/paint_box.h"
 #include "shell/library_switches.h"

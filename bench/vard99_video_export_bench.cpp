@@ -10,7 +10,7 @@
 #include "footprint/tests/footprint_fixture.h"
 #include "platform/avi_writer.h"
 #include "ratio_reporter.h"
-#include "shell/video_frames.h"
+#include "main_window/video_frames.h"
 
 namespace vard99::testing {
 namespace {

@@ -3,14 +3,13 @@
 #include <QCloseEvent>
 #include <QSpinBox>
 
-#include "footprint/main_window_link.h"
+#include "shell/main_window_link.h"
 #include "footprint/ui_tf_iso.h"
 #include "platform/files.h"
 #include "platform/ini.h"
 #include "shell/configuration.h"
 #include "shell/form_style.h"
-#include "shell/t_mesures.h"
-#include "shell/tfm_vard_main.h"
+#include "measurements/t_mesures.h"
 
 namespace vard99 {
 
@@ -45,7 +44,7 @@ TF_Iso::~TF_Iso() = default;
 
 TMesures* TF_Iso::Mesures() const {
   if (measures_ != nullptr) return measures_;
-  const TfmVardMain* main = footprint::RealMainWindow();
+  const MainWindowLink* main = footprint::RealMainWindow();
   return main != nullptr ? main->Mesures() : nullptr;
 }
 

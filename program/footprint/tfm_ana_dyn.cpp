@@ -6,7 +6,7 @@
 #include <QPlainTextEdit>
 
 #include "footprint/field_text.h"
-#include "footprint/main_window_link.h"
+#include "shell/main_window_link.h"
 #include "footprint/tfm_analyse.h"
 #include "footprint/ui_tfm_ana_dyn.h"
 #include "footprint/value_format.h"
@@ -14,8 +14,7 @@
 #include "shell/configuration.h"
 #include "shell/form_style.h"
 #include "shell/library_switches.h"
-#include "shell/main_window_popups.h"
-#include "shell/t_mesures.h"
+#include "measurements/t_mesures.h"
 #include "shell/vard_application.h"
 #include "vardbox.h"
 

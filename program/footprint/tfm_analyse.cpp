@@ -11,7 +11,7 @@
 #include <cmath>
 
 #include "footprint/field_text.h"
-#include "footprint/main_window_link.h"
+#include "shell/main_window_link.h"
 #include "footprint/settings_swatches.h"
 #include "footprint/split_line.h"
 #include "footprint/value_format.h"
@@ -20,9 +20,7 @@
 #include "shell/configuration.h"
 #include "shell/form_style.h"
 #include "shell/library_switches.h"
-#include "shell/main_window_popups.h"
-#include "shell/t_mesures.h"
-#include "shell/tfm_vard_main.h"
+#include "measurements/t_mesures.h"
 #include "vardbox.h"
 
 namespace vard99 {
@@ -93,7 +91,7 @@ TfmAnalyse::~TfmAnalyse() {
 
 TMesures* TfmAnalyse::Mesures() const {
   if (measures_ != nullptr) return measures_;
-  const TfmVardMain* main = footprint::RealMainWindow();
+  const MainWindowLink* main = footprint::RealMainWindow();
   return main != nullptr ? main->Mesures() : nullptr;
 }
 

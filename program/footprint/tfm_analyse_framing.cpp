@@ -2,11 +2,11 @@
 // with the main window's boxes.
 #include <QAbstractButton>
 
-#include "footprint/main_window_link.h"
+#include "shell/main_window_link.h"
 #include "footprint/tfm_analyse.h"
 #include "shell/configuration.h"
 #include "shell/library_switches.h"
-#include "shell/t_mesures.h"
+#include "measurements/t_mesures.h"
 #include "vardbox.h"
 
 namespace vard99 {

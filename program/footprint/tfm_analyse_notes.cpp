@@ -3,11 +3,11 @@
 #include <QPlainTextEdit>
 #include <QTextBlock>
 
-#include "footprint/main_window_link.h"
+#include "shell/main_window_link.h"
 #include "footprint/tfm_analyse.h"
-#include "reports/tf_print.h"
-#include "shell/measure_views.h"
-#include "shell/t_mesures.h"
+#include "measurements/measure_note.h"
+#include "measurements/measure_views.h"
+#include "measurements/t_mesures.h"
 #include "shell/tf_data.h"
 
 namespace vard99 {

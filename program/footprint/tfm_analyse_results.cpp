@@ -10,7 +10,7 @@
 #include "footprint/ui_tfm_analyse.h"
 #include "footprint/value_format.h"
 #include "shell/configuration.h"
-#include "shell/t_mesures.h"
+#include "measurements/t_mesures.h"
 #include "vardbox.h"
 
 namespace vard99 {

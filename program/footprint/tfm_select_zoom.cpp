@@ -5,7 +5,7 @@
 #include <QRadioButton>
 #include <filesystem>
 
-#include "footprint/main_window_link.h"
+#include "shell/main_window_link.h"
 #include "footprint/ui_tfm_select_zoom.h"
 #include "platform/ini.h"
 #include "shell/configuration.h"

@@ -2,7 +2,7 @@
 
 #include <numbers>
 
-#include "shell/t_mesures.h"
+#include "measurements/t_mesures.h"
 
 namespace vard99 {
 

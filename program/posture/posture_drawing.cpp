@@ -11,7 +11,7 @@
 #include <QTimer>
 #include <cmath>
 
-#include "footprint/main_window_link.h"
+#include "shell/main_window_link.h"
 #include "footprint/settings_swatches.h"
 #include "footprint/split_line.h"
 #include "footprint/value_format.h"
@@ -19,8 +19,7 @@
 #include "posture/tfm_ana_kelmo.h"
 #include "posture/ui_tfm_ana_kelmo.h"
 #include "shell/library_switches.h"
-#include "shell/t_mesures.h"
-#include "shell/tfm_vard_main.h"
+#include "measurements/t_mesures.h"
 #include "vardbox.h"
 
 namespace vard99 {
@@ -311,7 +310,7 @@ void TfmAnaKelmo::pbDessin2MouseUp(QObject* sender, int button, int, int) {
     dragging_ = false;
     if (band_) band_->hide();
     // The main window keeps only the dragged part of the picture, at real size.
-    if (TfmVardMain* main = footprint::RealMainWindow()) main->popRealSizeClick(sender, DragRect());
+    if (MainWindowLink* main = footprint::RealMainWindow()) main->popRealSizeClick(sender, DragRect());
     footprint::ResetMainZoom();
     Repaint(sender);
   } else if (ZoomedKind(current)) {

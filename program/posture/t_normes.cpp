@@ -6,11 +6,10 @@
 #include <array>
 #include <string>
 
-#include "footprint/main_window_link.h"
+#include "shell/main_window_link.h"
 #include "platform/db/database.h"
 #include "platform/text.h"
-#include "shell/t_mesures.h"
-#include "shell/tfm_vard_main.h"
+#include "measurements/t_mesures.h"
 #include "shell/vard_application.h"
 
 namespace vard99 {
@@ -45,7 +44,7 @@ bool WithoutStimulation(const TMesureSlot& s) {
 NormInputs ApplicationNormInputs() {
   NormInputs inputs;
   inputs.slot = [](int slot) -> const TMesureSlot* {
-    const TfmVardMain* main = footprint::RealMainWindow();
+    const MainWindowLink* main = footprint::RealMainWindow();
     const TMesures* measures = main != nullptr ? main->Mesures() : nullptr;
     return measures != nullptr && slot >= 1 && slot <= kSlotCount ? &measures->Slot(slot)
                                                                    : nullptr;

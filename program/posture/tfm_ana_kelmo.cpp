@@ -12,20 +12,18 @@
 #include <algorithm>
 #include <cmath>
 
-#include "footprint/main_window_link.h"
+#include "shell/main_window_link.h"
 #include "footprint/settings_swatches.h"
 #include "footprint/split_line.h"
 #include "footprint/tfm_analyse.h"
 #include "platform/paint_box.h"
 #include "posture/ui_tfm_ana_kelmo.h"
-#include "reports/posture_services.h"
+#include "shell/posture_services.h"
 #include "shell/configuration.h"
 #include "shell/form_style.h"
 #include "shell/library_switches.h"
-#include "shell/main_window_popups.h"
-#include "shell/t_mesures.h"
+#include "measurements/t_mesures.h"
 #include "shell/tf_data.h"
-#include "shell/tfm_vard_main.h"
 #include "vardbox.h"
 
 namespace vard99 {
@@ -65,7 +63,7 @@ TfmAnaKelmo::~TfmAnaKelmo() {
 
 TMesures* TfmAnaKelmo::Mesures() const {
   if (measures_ != nullptr) return measures_;
-  const TfmVardMain* main = footprint::RealMainWindow();
+  const MainWindowLink* main = footprint::RealMainWindow();
   return main != nullptr ? main->Mesures() : nullptr;
 }
 

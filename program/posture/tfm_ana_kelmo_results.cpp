@@ -15,7 +15,7 @@
 #include "posture/tfm_ana_kelmo.h"
 #include "posture/ui_tfm_ana_kelmo.h"
 #include "shell/configuration.h"
-#include "shell/t_mesures.h"
+#include "measurements/t_mesures.h"
 #include "vardbox.h"
 
 namespace vard99 {

@@ -6,12 +6,11 @@
 #include <QLabel>
 #include <algorithm>
 
-#include "footprint/main_window_link.h"
+#include "shell/main_window_link.h"
 #include "platform/paint_box.h"
 #include "posture/tfm_ana_kelmo.h"
 #include "posture/ui_tfm_ana_kelmo.h"
-#include "shell/t_mesures.h"
-#include "shell/tfm_vard_main.h"
+#include "measurements/t_mesures.h"
 #include "shell/window_links.h"
 #include "vardbox.h"
 

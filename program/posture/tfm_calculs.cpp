@@ -15,16 +15,15 @@
 #include <array>
 #include <optional>
 
-#include "footprint/main_window_link.h"
+#include "shell/main_window_link.h"
 #include "platform/db/database.h"
 #include "posture/calculs_values.h"
 #include "posture/t_normes.h"
 #include "posture/ui_tfm_calculs.h"
 #include "shell/configuration.h"
 #include "shell/form_style.h"
-#include "shell/t_mesures.h"
+#include "measurements/t_mesures.h"
 #include "shell/tf_data.h"
-#include "shell/tfm_vard_main.h"
 
 namespace vard99 {
 
@@ -121,7 +120,7 @@ TfmCalculs::~TfmCalculs() {
 
 TMesures* TfmCalculs::Mesures() const {
   if (measures_ != nullptr) return measures_;
-  const TfmVardMain* main = footprint::RealMainWindow();
+  const MainWindowLink* main = footprint::RealMainWindow();
   return main != nullptr ? main->Mesures() : nullptr;
 }
 
@@ -227,7 +226,7 @@ void TfmCalculs::B_FiltreClick(QAbstractButton* sender) {
   // One group that may be all up.
   if (sender->isChecked())
     (sender == ui_->B_Filtre1 ? ui_->B_Filtre2 : ui_->B_Filtre1)->setChecked(false);
-  if (TfmVardMain* main = footprint::RealMainWindow()) main->B_FiltreClick(sender);
+  if (MainWindowLink* main = footprint::RealMainWindow()) main->B_FiltreClick(sender);
   Affiche();
 }
 

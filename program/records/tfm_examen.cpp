@@ -16,7 +16,7 @@
 #include "shell/form_style.h"
 #include "shell/table_texts.h"
 #include "shell/tf_data.h"
-#include "shell/tfm_vard_main.h"
+#include "shell/main_window_link.h"
 #include "shell/unit_labels.h"
 #include "shell/vard_application.h"
 #include "ui_tfm_examen.h"
@@ -238,7 +238,7 @@ void TfmExamen::resizeEvent(QResizeEvent* event) {
 }
 
 void TfmExamen::FormResize() {
-  const TfmVardMain* main = MainWindow();
+  const MainWindowLink* main = MainWindow();
   if (main == nullptr || main->P_Fond() == nullptr || !main->P_Fond()->isVisible()) return;
   const int panel = width() / 2 - kPanelMargin;
   if (panel <= kListsReserve) return;
@@ -289,9 +289,8 @@ bool TfmExamen::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-TfmVardMain* TfmExamen::MainWindow() const {
-  const VardApplication* app = VardApplication::Instance();
-  return app != nullptr ? app->Window<TfmVardMain>("TfmVardMain") : nullptr;
+MainWindowLink* TfmExamen::MainWindow() const {
+  return MainLink();
 }
 
 }  // namespace vard99

@@ -24,7 +24,7 @@ namespace vard99 {
 
 struct Configuration;
 class TF_Data;
-class TfmVardMain;
+class MainWindowLink;
 class RecordFieldDelegate;
 
 class TfmExamen : public QWidget {
@@ -81,7 +81,7 @@ class TfmExamen : public QWidget {
   void NewExamOnAcquisitionPage();
   void PropagateToAcquisitions(double weight);
   bool Editing(const platform::db::Table& table) const;
-  TfmVardMain* MainWindow() const;
+  MainWindowLink* MainWindow() const;
   int CurrentView() const;
   void FocusExamToolBar();
   void Fail(const QString& message);

@@ -19,10 +19,10 @@
 #include "shell/number_text.h"
 #include "shell/plate_family.h"
 #include "shell/small_dialog_texts.h"
-#include "shell/t_mesures.h"
+#include "measurements/t_mesures.h"
 #include "shell/tf_data.h"
-#include "shell/tfm_options.h"
-#include "shell/tfm_vard_main.h"
+#include "settings/tfm_options.h"
+#include "shell/main_window_link.h"
 #include "shell/vard_application.h"
 #include "ui_tfm_examen.h"
 
@@ -60,14 +60,13 @@ int64_t CurrentUserKey() {
 }  // namespace
 
 int TfmExamen::CurrentView() const {
-  const TfmVardMain* main = MainWindow();
+  const MainWindowLink* main = MainWindow();
   return main != nullptr && main->Mesures() != nullptr ? int{main->Mesures()->CurrentView}
                                                           : int{kPageExamen};
 }
 
 void TfmExamen::FocusExamToolBar() {
-  if (TfmVardMain* main = MainWindow())
-    if (auto* bar = main->control<QWidget>("TB_Examen")) bar->setFocus();
+  if (auto* bar = footprint::MainControl<QWidget>("TB_Examen")) bar->setFocus();
 }
 
 void TfmExamen::Fail(const QString& message) {
@@ -99,7 +98,7 @@ void TfmExamen::NouvelExamen() {
     Fail(QString::fromStdString(LoggedFailure(kExamNotCreated, s)));
     return;
   }
-  if (TfmVardMain* main = MainWindow()) {
+  if (MainWindowLink* main = MainWindow()) {
     main->SetEditMode(true, CurrentView());
     if (main->PC_PAGE()->currentIndex() == kPageExamen) ui_->T_Intitule2->setFocus();
   }
@@ -121,7 +120,7 @@ void TfmExamen::ModifieExamen() {
     Fail(QString::fromStdString(LoggedFailure(kExamNotSaved, s)));
     return;
   }
-  if (TfmVardMain* main = MainWindow()) main->SetEditMode(true, CurrentView());
+  if (MainWindowLink* main = MainWindow()) main->SetEditMode(true, CurrentView());
   ui_->T_Pointure2->setFocus();
 }
 
@@ -185,7 +184,7 @@ bool TfmExamen::ValideExamen(bool isNew) {
     Fail(QString::fromStdString(LoggedFailure(kExamNotSaved, s)));
     return false;
   }
-  TfmVardMain* main = MainWindow();
+  MainWindowLink* main = MainWindow();
   if (main != nullptr) main->SetEditMode(false, CurrentView());
   data_.tPat.cancel();
   if (isNew) {
@@ -197,7 +196,7 @@ bool TfmExamen::ValideExamen(bool isNew) {
 }
 
 void TfmExamen::NewExamOnAcquisitionPage() {
-  TfmVardMain* main = MainWindow();
+  MainWindowLink* main = MainWindow();
   if (main != nullptr) {
     // The examination has no measurement yet: the loaded ones go.
     main->LoadCurrentMeasure(1);
@@ -219,7 +218,7 @@ void TfmExamen::NewExamOnAcquisitionPage() {
 }
 
 void TfmExamen::PropagateToAcquisitions(double weight) {
-  TfmVardMain* main = MainWindow();
+  MainWindowLink* main = MainWindow();
   TMesures* model = main != nullptr ? main->Mesures() : nullptr;
   if (model == nullptr) return;
   db::Table& measures = data_.tMes;

@@ -15,15 +15,15 @@
 #include "platform/paint_box.h"
 #include "platform/prompt.h"
 #include "shell/configuration.h"
-#include "shell/coupled_corrections.h"
+#include "measurements/coupled_corrections.h"
 #include "shell/form_style.h"
 #include "shell/library_switches.h"
 #include "shell/number_text.h"
-#include "shell/t_mesures.h"
+#include "measurements/t_mesures.h"
 #include "shell/table_texts.h"
 #include "shell/tf_data.h"
-#include "shell/tfm_options.h"
-#include "shell/tfm_vard_main.h"
+#include "settings/tfm_options.h"
+#include "shell/main_window_link.h"
 #include "shell/vard_application.h"
 #include "ui_tfm_load.h"
 #include "vardbox.h"
@@ -193,8 +193,7 @@ LoadPage TfmLoad::CurrentPage() const {
 
 TMesures* TfmLoad::Measures() const {
   if (measures_) return measures_;
-  auto* app = VardApplication::Instance();
-  auto* main = app ? app->Window<TfmVardMain>("TfmVardMain") : nullptr;
+  MainWindowLink* main = MainLink();
   return main ? main->Mesures() : nullptr;
 }
 

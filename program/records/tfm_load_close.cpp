@@ -12,9 +12,9 @@
 #include "shell/configuration.h"
 #include "shell/database_failure.h"
 #include "shell/library_switches.h"
-#include "shell/t_mesures.h"
+#include "measurements/t_mesures.h"
 #include "shell/tf_data.h"
-#include "shell/tfm_vard_main.h"
+#include "shell/main_window_link.h"
 #include "shell/vard_application.h"
 #include "ui_tfm_load.h"
 
@@ -36,15 +36,14 @@ std::string Tr(const char* text) {
   return QCoreApplication::translate("TfmLoad", text).toStdString();
 }
 
-TfmVardMain* MainWindow() {
-  auto* app = VardApplication::Instance();
-  return app ? app->Window<TfmVardMain>("TfmVardMain") : nullptr;
+QWidget* MainWindow() {
+  return footprint::MainWindow();
 }
 
 // A check box of the main window, when it has it: its state as a switch value.
 std::optional<int32_t> MainWindowBox(const char* name) {
-  TfmVardMain* main = MainWindow();
-  auto* box = main ? main->control<QCheckBox>(name) : nullptr;
+  QWidget* main = MainWindow();
+  auto* box = main ? footprint::ControlOf<QCheckBox>(main, name) : nullptr;
   if (!box) return std::nullopt;
   return box->isChecked() ? 1 : 0;
 }
@@ -172,7 +171,7 @@ void TfmLoad::btnDeleteClick() {
                   : CurrentPage() == LoadPage::Examen ? kDeleteExam
                                                       : kDeleteMeasure;
   ui_->btnDelete->setProperty("Tag", tag);
-  TfmVardMain* main = MainWindow();
+  QWidget* main = MainWindow();
   if (main && main->metaObject()->indexOfMethod("B_DeleteClick(QObject*)") >= 0)
     QMetaObject::invokeMethod(main, "B_DeleteClick", Qt::DirectConnection,
                               Q_ARG(QObject*, ui_->btnDelete));

@@ -12,7 +12,8 @@
 #include "reports/tf_print.h"
 #include "reports/tfm_input_phrase.h"
 #include "shell/configuration.h"
-#include "shell/t_mesures.h"
+#include "measurements/measure_note.h"
+#include "measurements/t_mesures.h"
 #include "shell/tf_data.h"
 
 namespace vard99 {

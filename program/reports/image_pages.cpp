@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <filesystem>
 
-#include "footprint/main_window_link.h"
+#include "shell/main_window_link.h"
 #include "footprint/tfm_compare.h"
 #include "platform/report/report.h"
 #include "reports/hand_over.h"
@@ -12,7 +12,7 @@
 #include "reports/report_pictures.h"
 #include "shell/configuration.h"
 #include "shell/plate_family.h"
-#include "shell/t_mesures.h"
+#include "measurements/t_mesures.h"
 #include "vardbox.h"
 
 namespace vard99 {

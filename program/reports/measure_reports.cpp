@@ -4,17 +4,16 @@
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 
-#include "footprint/main_window_link.h"
+#include "shell/main_window_link.h"
 #include "platform/prompt.h"
 #include "platform/report/report.h"
 #include "reports/report_layouts.h"
 #include "reports/tf_print.h"
 #include "shell/configuration.h"
 #include "shell/logo_picture.h"
-#include "shell/measure_views.h"
-#include "shell/t_mesures.h"
+#include "measurements/measure_views.h"
+#include "measurements/t_mesures.h"
 #include "shell/tf_data.h"
-#include "shell/tfm_vard_main.h"
 #include "shell/vard_application.h"
 
 namespace vard99 {
@@ -51,7 +50,7 @@ MeasureReports::~MeasureReports() = default;
 
 TMesures* MeasureReports::Measures() const {
   if (measures_) return measures_;
-  TfmVardMain* main = footprint::RealMainWindow();
+  MainWindowLink* main = footprint::RealMainWindow();
   return main ? main->Mesures() : nullptr;
 }
 

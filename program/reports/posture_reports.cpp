@@ -6,19 +6,19 @@
 #include <QLocale>
 #include <filesystem>
 
-#include "footprint/main_window_link.h"
+#include "shell/main_window_link.h"
 #include "footprint/tfm_analyse.h"
 #include "footprint/value_format.h"
 #include "platform/report/report.h"
 #include "reports/hand_over.h"
 #include "reports/measure_reports.h"
-#include "reports/posture_services.h"
+#include "shell/posture_services.h"
 #include "reports/report_blocks.h"
 #include "reports/report_pictures.h"
 #include "reports/result_blocks.h"
 #include "reports/tf_print.h"
 #include "shell/configuration.h"
-#include "shell/t_mesures.h"
+#include "measurements/t_mesures.h"
 #include "vardbox.h"
 
 namespace vard99 {

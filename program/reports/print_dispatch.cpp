@@ -1,6 +1,6 @@
 #include "reports/print_dispatch.h"
 
-#include "shell/tfm_vard_main.h"
+#include "shell/main_window_link.h"
 
 namespace vard99 {
 

@@ -3,9 +3,9 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "footprint/main_window_link.h"
+#include "shell/main_window_link.h"
 #include "platform/report/report.h"
-#include "shell/t_mesures.h"
+#include "measurements/t_mesures.h"
 #include "shell/unit_labels.h"
 
 namespace vard99 {

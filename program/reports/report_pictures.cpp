@@ -3,11 +3,11 @@
 #include <QFrame>
 #include <filesystem>
 
-#include "footprint/main_window_link.h"
+#include "shell/main_window_link.h"
 #include "platform/report/report.h"
 #include "reports/hand_over.h"
-#include "reports/posture_services.h"
-#include "shell/t_mesures.h"
+#include "shell/posture_services.h"
+#include "measurements/t_mesures.h"
 #include "vardbox.h"
 
 namespace vard99 {

@@ -4,9 +4,10 @@
 
 #include "platform/prompt.h"
 #include "platform/report/report.h"
-#include "reports/database_check.h"
+#include "shell/database_check.h"
 #include "reports/measure_reports.h"
 #include "reports/print_or_preview.h"
+#include "measurements/measure_note.h"
 #include "reports/tfm_input_phrase.h"
 #include "shell/configuration.h"
 #include "shell/database_failure.h"
@@ -63,22 +64,6 @@ bool TF_Print::PrintCurrentMeasure(const PrintSlots& loaded, QWidget* owner) {
   return printPrepared(CurrentMeasureReport(loaded), loaded, false, owner);
 }
 
-namespace {
-
-// A cursor on measurement `mesureKey`'s own row; an error when that row is gone.
-platform::db::Status OpenMeasureRow(platform::db::Table& mesure, int64_t mesureKey) {
-  namespace db = platform::db;
-  db::Status s = mesure.open("Mesure");
-  if (s) s = mesure.setFilter({{"PK_MES", db::Condition::Op::Equal, db::Value(mesureKey)}});
-  if (s && mesure.isEmpty())
-    s = db::Status{
-        db::ErrorCode::NoRecord,
-        QCoreApplication::translate("TF_Print", "La mesure n'existe plus.").toStdString()};
-  return s;
-}
-
-}  // namespace
-
 bool TF_Print::PrintMeasureImages(const PrintSlots& loaded, bool askNote, TF_Data& data,
                                   TfmInputPhrase& inputPhrase, QString* note, QWidget* owner) {
   if (askNote) {
@@ -89,29 +74,6 @@ bool TF_Print::PrintMeasureImages(const PrintSlots& loaded, bool askNote, TF_Dat
     if (note) *note = stored;
   }
   return printPrepared(MeasureImagesReport(loaded, askNote), loaded, askNote, owner);
-}
-
-QString MeasureNote(TF_Data& data, int64_t mesureKey) {
-  platform::db::Table mesure(data.DB);
-  return OpenMeasureRow(mesure, mesureKey) ? QString::fromStdString(mesure.field("NOTE").asString())
-                                           : QString();
-}
-
-QString StoreMeasureNote(TF_Data& data, int64_t mesureKey, const QString& note,
-                         const Configuration& config) {
-  platform::db::Table mesure(data.DB);
-  platform::db::Status s = OpenMeasureRow(mesure, mesureKey);
-  if (s) s = mesure.edit();
-  if (s) s = mesure.field("NOTE").setString(note.toStdString());
-  if (s) s = mesure.post();
-  if (!s) {
-    mesure.cancel();
-    platform::showMessage(LoggedFailure(kMeasureNotSaved, s), config.ApplicationTitle.toStdString(),
-                          platform::PromptIcon::Warning);
-  }
-  // What prints is what is stored.
-  if (!mesure.isOpen() || !mesure.refresh() || mesure.isEmpty()) return QString();
-  return QString::fromStdString(mesure.field("NOTE").asString());
 }
 
 }  // namespace vard99

@@ -101,12 +101,4 @@ class TF_Print : public QObject {
   std::unique_ptr<MeasureReports> measureReports_;
 };
 
-// The note of measurement `mesureKey` as stored; empty when that row is gone.
-QString MeasureNote(TF_Data& data, int64_t mesureKey);
-
-// The typed note into measurement `mesureKey`'s own row; on failure the engine's
-// message is shown. The note as stored afterwards.
-QString StoreMeasureNote(TF_Data& data, int64_t mesureKey, const QString& note,
-                         const Configuration& config);
-
 }  // namespace vard99

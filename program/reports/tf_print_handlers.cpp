@@ -4,9 +4,9 @@
 #include <QComboBox>
 #include <QCoreApplication>
 
-#include "footprint/main_window_link.h"
+#include "shell/main_window_link.h"
 #include "platform/report/report.h"
-#include "reports/age_text.h"
+#include "shell/age_text.h"
 #include "reports/print_options.h"
 #include "reports/report_sources.h"
 #include "reports/report_texts.h"

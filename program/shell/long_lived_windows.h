@@ -1,5 +1,7 @@
 // The windows the program creates at start and keeps until it ends, in the order of
 // their creation, grouped by the step of the start-up gauge that follows each group.
+// The table itself lists the windows of every room: the program's entry gives it
+// (main_window/program_parts.h).
 #pragma once
 
 #include <QWidget>
@@ -20,7 +22,5 @@ struct WindowGroup {
   std::vector<LongLivedWindow> windows;
   int gaugeStep;  // the gauge advances by this much once the group exists
 };
-
-const std::vector<WindowGroup>& LongLivedWindows();
 
 }  // namespace vard99

@@ -8,7 +8,7 @@
 #include "platform/files.h"
 #include "platform/ini.h"
 #include "platform/prompt.h"
-#include "reports/database_check.h"
+#include "shell/database_check.h"
 #include "shell/app_log.h"
 #include "shell/bilan_param_file.h"
 #include "shell/configuration.h"

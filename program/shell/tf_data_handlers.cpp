@@ -8,7 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "reports/age_text.h"
+#include "shell/age_text.h"
 #include "shell/configuration.h"
 #include "shell/number_text.h"
 #include "shell/plate_family.h"

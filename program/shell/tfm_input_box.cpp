@@ -5,7 +5,7 @@
 
 #include "platform/prompt.h"
 #include "shell/form_style.h"
-#include "shell/password_hash.h"
+#include "shell/password_chars.h"
 #include "ui_tfm_input_box.h"
 
 namespace vard99 {

@@ -11,7 +11,6 @@
 #include "platform/clock.h"
 #include "shell/configuration.h"
 #include "shell/form_style.h"
-#include "shell/tfm_type.h"
 #include "ui_tfm_msg_box.h"
 #include "vardbox.h"
 
@@ -29,11 +28,11 @@ constexpr float kEmptyPlateLoad = 5.0f;
 
 }  // namespace
 
-TfmMsgBox::TfmMsgBox(Configuration& config, const TfmType* chooser,
+TfmMsgBox::TfmMsgBox(Configuration& config, std::function<bool()> coupled,
                      std::function<int()> patientWeight, QWidget* parent)
     : QDialog(parent),
       config_(config),
-      chooser_(chooser),
+      coupled_(std::move(coupled)),
       patientWeight_(std::move(patientWeight)),
       ui_(std::make_unique<Ui::TfmMsgBox>()) {
   ui_->setupUi(this);
@@ -100,7 +99,7 @@ void TfmMsgBox::CloseInit() {
 
 void TfmMsgBox::B_OKClick() {
   WeightShortfall = false;
-  if (chooser_ != nullptr && chooser_->ChosenKind == kKindCoupled && config_.PlateFamily == 1) {
+  if (coupled_ && coupled_() && config_.PlateFamily == 1) {
     float x = 0, y = 0;
     VDStartAcquiCG();
     VDReadCG(&x, &y, &MeasuredLoad);

@@ -16,16 +16,15 @@ class TfmMsgBox;
 namespace vard99 {
 
 struct Configuration;
-class TfmType;
 
 class TfmMsgBox : public QDialog {
   Q_OBJECT
 
  public:
-  // `chooser` gives the kind being recorded (none: not coupled); `patientWeight` the
-  // current patient's weight in whole kg.
-  TfmMsgBox(Configuration& config, const TfmType* chooser, std::function<int()> patientWeight,
-            QWidget* parent = nullptr);
+  // `coupled` says whether the kind being recorded is coupled (none: not coupled);
+  // `patientWeight` the current patient's weight in whole kg.
+  TfmMsgBox(Configuration& config, std::function<bool()> coupled,
+            std::function<int()> patientWeight, QWidget* parent = nullptr);
   ~TfmMsgBox() override;
 
   // Shown without waiting, or modally returning the modal result; the cancel button and
@@ -49,7 +48,7 @@ class TfmMsgBox : public QDialog {
   void Prepare(const QString& title, const QString& text, bool withCancel);
 
   Configuration& config_;
-  const TfmType* chooser_;
+  std::function<bool()> coupled_;
   std::function<int()> patientWeight_;
   std::unique_ptr<Ui::TfmMsgBox> ui_;
   QTimer* TimerProgress_ = nullptr;

@@ -7,16 +7,11 @@
 #include "platform/local_bus.h"
 #include "platform/prompt.h"
 #include "platform/single_instance.h"
-#include "posture/t_normes.h"
-#include "reports/posture_services.h"
-#include "reports/tf_print.h"
 #include "shell/app_log.h"
 #include "shell/configuration.h"
 #include "shell/demo_screenshots.h"
-#include "shell/long_lived_windows.h"
 #include "shell/tf_about.h"
 #include "shell/tf_data.h"
-#include "shell/tfm_login.h"
 
 namespace vard99 {
 
@@ -26,24 +21,10 @@ VardApplication* running = nullptr;
 constexpr int kSplashGaugeStep = 5;
 constexpr int kDataModuleGaugeStep = 15;
 
-// The posture reports colour and annotate their values by the norm look-up of the
-// running program; without one every value counts as inside, with no text.
-void GiveNormsToReports() {
-  PostureServices services = CurrentPostureServices();
-  services.inNorm = [](int slot, int parameter, double value) {
-    TNormes* normes = TNormes::Instance();
-    return normes == nullptr || normes->InNorm(slot, parameter, static_cast<float>(value));
-  };
-  services.normText = [](int slot, int parameter) {
-    TNormes* normes = TNormes::Instance();
-    return normes != nullptr ? normes->NormText(slot, parameter) : QString();
-  };
-  SetPostureServices(std::move(services));
-}
-
 }  // namespace
 
-VardApplication::VardApplication(Configuration& config) : config_(config) {
+VardApplication::VardApplication(Configuration& config, StartParts parts)
+    : config_(config), parts_(std::move(parts)) {
   running = this;
 }
 
@@ -78,7 +59,7 @@ void VardApplication::AdoptWindow(const std::string& name, std::unique_ptr<QWidg
   windows_.emplace_back(name, std::move(window));
 }
 
-void VardApplication::AdoptNormes(std::unique_ptr<TNormes> normes) {
+void VardApplication::AdoptNormes(std::shared_ptr<TNormes> normes) {
   normes_ = std::move(normes);
 }
 
@@ -136,7 +117,7 @@ void VardApplication::ListenOnBus() {
 }
 
 void VardApplication::CreateLongLivedWindows() {
-  for (const WindowGroup& group : LongLivedWindows()) {
+  for (const WindowGroup& group : parts_.windows) {
     for (const LongLivedWindow& entry : group.windows) {
       windows_.emplace_back(entry.name, entry.create(config_));
       if (config_.TerminateRequested) return;
@@ -146,13 +127,7 @@ void VardApplication::CreateLongLivedWindows() {
 }
 
 bool VardApplication::LoggedIn() {
-  if (!LoginAskedAtStart(config_)) return true;
-  TfmLogin login(config_, *data_);
-  QApplication::restoreOverrideCursor();
-  SaveLoginScreenshotAndCancel(login);
-  const bool ok = login.ShowModal(false) == 1;
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  return ok;
+  return !parts_.login || parts_.login(config_, *data_);
 }
 
 bool VardApplication::StartUp() {
@@ -166,11 +141,10 @@ bool VardApplication::StartUp() {
   about_->repaint();
   AdvanceGauge(kSplashGaugeStep);
 
-  print_ = std::make_unique<TF_Print>(config_, Window("TfmVardMain") != nullptr);
+  if (parts_.print) print_ = parts_.print(config_, Window("TfmVardMain") != nullptr);
   if (config_.DatabaseChecked && !config_.TerminateRequested) {
     data_ = std::make_unique<TF_Data>(config_);
-    normes_ = std::make_unique<TNormes>(data_->DB);
-    GiveNormsToReports();
+    if (parts_.normes) normes_ = parts_.normes(*data_);
     AdvanceGauge(kDataModuleGaugeStep);
     if (!config_.TerminateRequested && !LoggedIn()) loginRefused_ = true;
     if (!config_.TerminateRequested && !loginRefused_) CreateLongLivedWindows();

@@ -4,11 +4,14 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "shell/long_lived_windows.h"
 
 namespace platform {
 class LocalBus;
@@ -29,9 +32,23 @@ inline constexpr const char* kProgramName = "TfmVardMain";
 // Programs of the family that must not run beside this one.
 inline constexpr const char* kSiblingPrograms[] = {"Plomvex", "Brennix", "Harvel"};
 
+// What the start makes of the rooms above the ground, given by the program's entry
+// (main_window/program_parts.h). A part left empty is skipped: tests that only hold
+// windows start without them.
+struct StartParts {
+  // The report module, told whether a main window exists.
+  std::function<std::shared_ptr<TF_Print>(Configuration&, bool mainWindowExists)> print;
+  // The norm look-up on the data module's database.
+  std::function<std::shared_ptr<TNormes>(TF_Data&)> normes;
+  // Step 7: the login where the installation asks for one; false when it was refused.
+  std::function<bool(Configuration&, TF_Data&)> login;
+  // The long-lived windows in the order of their creation.
+  std::vector<WindowGroup> windows;
+};
+
 class VardApplication {
  public:
-  explicit VardApplication(Configuration& config);
+  explicit VardApplication(Configuration& config, StartParts parts = {});
   ~VardApplication();
   VardApplication(const VardApplication&) = delete;
   VardApplication& operator=(const VardApplication&) = delete;
@@ -63,7 +80,7 @@ class VardApplication {
   // (tests give stand-ins of the windows that are not built here).
   void AdoptWindow(const std::string& name, std::unique_ptr<QWidget> window);
   // Holds the norm look-up, as the start does once the data module exists.
-  void AdoptNormes(std::unique_ptr<TNormes> normes);
+  void AdoptNormes(std::shared_ptr<TNormes> normes);
 
  private:
   // False when this copy must end: another copy runs, or a sibling program.
@@ -74,13 +91,15 @@ class VardApplication {
   bool LoggedIn();
 
   Configuration& config_;
+  StartParts parts_;
   bool loginRefused_ = false;
   std::unique_ptr<platform::SingleInstance> instance_;
   std::unique_ptr<platform::LocalBus> bus_;
   std::unique_ptr<TF_About> about_;
-  std::unique_ptr<TF_Print> print_;
+  // Shared owners: made above the ground, they are freed here without their types.
+  std::shared_ptr<TF_Print> print_;
   std::unique_ptr<TF_Data> data_;
-  std::unique_ptr<TNormes> normes_;
+  std::shared_ptr<TNormes> normes_;
   std::vector<std::pair<std::string, std::unique_ptr<QWidget>>> windows_;
 };
 

@@ -14,6 +14,8 @@ EXPECTED = {
     "library/plates/posture/port.cpp:3": "a room listed after it",
     "library/drawing/view.cpp:3": "Qt Widgets header <QWidget>",
     "program/shell/main.cpp:3": "only vardbox.h may be",
+    "program/footprint/view.cpp:3": "a room listed after it",
+    "program/shell/start.cpp:2": "a room listed after it",
     "maintenance/harvel.cpp:3": "of library/",
     "platform/canvas.cpp:2": "of program/",
     "simulators/plate.cpp:3": "of library/",

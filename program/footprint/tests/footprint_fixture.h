@@ -18,9 +18,9 @@
 
 #include "footprint/tfm_ana_dyn.h"
 #include "footprint/tfm_analyse.h"
-#include "shell/t_mesures.h"
+#include "measurements/t_mesures.h"
 #include "shell/tests/started_library/started_library_fixture.h"
-#include "shell/tfm_options.h"
+#include "settings/tfm_options.h"
 #include "shell/vard_application.h"
 
 namespace vard99::testing {

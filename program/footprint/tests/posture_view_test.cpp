@@ -9,7 +9,7 @@
 #include <QTimer>
 #include <filesystem>
 
-#include "footprint/main_window_link.h"
+#include "shell/main_window_link.h"
 #include "footprint/settings_swatches.h"
 #include "footprint/tests/posture_view_fixture.h"
 #include "footprint/value_format.h"

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <filesystem>
 
-#include "footprint/main_window_link.h"
+#include "shell/main_window_link.h"
 #include "footprint/settings_swatches.h"
 #include "footprint/tests/footprint_fixture.h"
 #include "footprint/value_format.h"

@@ -6,7 +6,7 @@
 
 #include "platform/tests/french_numbers.h"
 #include "posture/t_normes.h"
-#include "shell/t_mesures.h"
+#include "measurements/t_mesures.h"
 #include "shell/tests/program_db_fixture.h"
 
 namespace vard99 {

@@ -20,10 +20,10 @@
 #include "records/tests/record_screenshot_home.h"
 #include "records/tfm_examen.h"
 #include "shell/configuration.h"
-#include "shell/t_mesures.h"
+#include "measurements/t_mesures.h"
 #include "shell/tf_about.h"
 #include "shell/tf_data.h"
-#include "shell/tfm_vard_main.h"
+#include "main_window/tfm_vard_main.h"
 #include "shell/vard_application.h"
 #include "vardbox.h"
 

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "measurements/measure_note.h"
 #include "platform/report/layout_reader.h"
 #include "reports/report_sources.h"
 #include "reports/tests/report_test_support.h"

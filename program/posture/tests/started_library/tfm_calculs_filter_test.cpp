@@ -7,7 +7,7 @@
 #include <QTableWidget>
 #include <algorithm>
 
-#include "footprint/main_window_link.h"
+#include "shell/main_window_link.h"
 #include "posture/tfm_calculs.h"
 #include "shell/tests/started_library/analysis_page_fixture.h"
 #include "shell/tests/started_library/call_recorder_window.h"

@@ -8,10 +8,10 @@
 #include <QTest>
 
 #include "records/tfm_load.h"
-#include "shell/t_mesures.h"
+#include "measurements/t_mesures.h"
 #include "shell/tests/modal_steps.h"
 #include "shell/tests/started_library/options_fixture.h"
-#include "shell/tfm_vard_main.h"
+#include "main_window/tfm_vard_main.h"
 #include "shell/vard_application.h"
 #include "vardbox.h"
 

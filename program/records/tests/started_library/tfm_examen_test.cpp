@@ -21,12 +21,12 @@
 
 #include "platform/tests/french_numbers.h"
 #include "records/tfm_examen.h"
-#include "shell/t_mesures.h"
+#include "measurements/t_mesures.h"
 #include "shell/tests/started_library/options_fixture.h"
 #include "shell/tf_confirm.h"
 #include "shell/tfm_input_box.h"
-#include "shell/tfm_type.h"
-#include "shell/tfm_vard_main.h"
+#include "main_window/tfm_type.h"
+#include "main_window/tfm_vard_main.h"
 #include "shell/vard_application.h"
 #include "vardbox.h"
 

@@ -15,9 +15,9 @@
 
 #include "platform/paint_box.h"
 #include "records/tfm_load.h"
-#include "shell/t_mesures.h"
+#include "measurements/t_mesures.h"
 #include "shell/tests/started_library/started_library_fixture.h"
-#include "shell/tfm_vard_main.h"
+#include "main_window/tfm_vard_main.h"
 
 namespace vard99::testing {
 namespace {

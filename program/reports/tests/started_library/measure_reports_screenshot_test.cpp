@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <fstream>
 
-#include "reports/posture_services.h"
+#include "shell/posture_services.h"
 #include "reports/tests/started_library/report_fixture.h"
 #include "reports/tfm_preview.h"
 #include "shell/unit_labels.h"

@@ -7,7 +7,7 @@
 #include <QPushButton>
 
 #include "footprint/value_format.h"
-#include "reports/posture_services.h"
+#include "shell/posture_services.h"
 #include "reports/tests/started_library/report_fixture.h"
 
 namespace vard99::testing {

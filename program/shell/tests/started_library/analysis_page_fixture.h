@@ -13,9 +13,9 @@
 #include "footprint/tfm_ana_dyn.h"
 #include "footprint/tfm_analyse.h"
 #include "platform/paint_box.h"
-#include "shell/t_mesures.h"
+#include "measurements/t_mesures.h"
 #include "shell/tests/started_library/options_fixture.h"
-#include "shell/tfm_vard_main.h"
+#include "main_window/tfm_vard_main.h"
 #include "shell/vard_application.h"
 
 namespace vard99::testing {

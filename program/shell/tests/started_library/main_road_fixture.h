@@ -20,12 +20,12 @@
 #include "records/tfm_load.h"
 #include "shell/date_text.h"
 #include "shell/masked_edit.h"
-#include "shell/t_mesures.h"
+#include "measurements/t_mesures.h"
 #include "shell/tests/started_library/options_fixture.h"
 #include "shell/tests/started_library/recording_steps.h"
 #include "shell/tf_confirm.h"
 #include "shell/tfm_input_box.h"
-#include "shell/tfm_vard_main.h"
+#include "main_window/tfm_vard_main.h"
 #include "shell/vard_application.h"
 
 namespace vard99::testing {

@@ -19,7 +19,7 @@
 #include "platform/prompt.h"
 #include "shell/tests/program_db_fixture.h"
 #include "shell/tests/started_library/library_call_log.h"
-#include "shell/tfm_options.h"
+#include "settings/tfm_options.h"
 #include "simulators/posture_plate_peer.h"
 #include "vardbox.h"
 

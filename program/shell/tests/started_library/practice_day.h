@@ -25,6 +25,7 @@
 #include <memory>
 #include <string>
 
+#include "main_window/program_parts.h"
 #include "platform/db/alias.h"
 #include "platform/paint_box.h"
 #include "platform/report/report.h"
@@ -32,12 +33,12 @@
 #include "shell/configuration.h"
 #include "shell/date_text.h"
 #include "shell/masked_edit.h"
-#include "shell/t_mesures.h"
+#include "measurements/t_mesures.h"
 #include "shell/tests/login_steps.h"
 #include "shell/tests/modal_steps.h"
 #include "shell/tests/started_library/options_fixture.h"
 #include "shell/tests/started_library/recording_steps.h"
-#include "shell/tfm_vard_main.h"
+#include "main_window/tfm_vard_main.h"
 #include "shell/vard_application.h"
 
 namespace vard99::testing {
@@ -117,7 +118,7 @@ class PracticeDayTest : public OptionsTest {
   int RunProgram(const QString& password, const std::function<void()>& day) {
     Config() = Configuration{};
     LoadConfiguration(Config(), home_);
-    app_ = std::make_unique<VardApplication>(Config());
+    app_ = std::make_unique<VardApplication>(Config(), ProgramParts());
     ModalSteps login([] { return CurrentLogin() != nullptr; },
                      [] {
                        while (CurrentLogin() != nullptr) CancelLogin();

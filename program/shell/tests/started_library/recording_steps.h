@@ -13,8 +13,8 @@
 
 #include "platform/paint_box.h"
 #include "shell/tests/modal_steps.h"
-#include "shell/tfm_type.h"
-#include "shell/tfm_vard_main.h"
+#include "main_window/tfm_type.h"
+#include "main_window/tfm_vard_main.h"
 
 namespace vard99::testing {
 

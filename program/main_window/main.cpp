@@ -1,0 +1,20 @@
+// vard99: the practice workstation's main program.
+#include <filesystem>
+#include <system_error>
+
+#include "main_window/program_parts.h"
+#include "platform/files.h"
+#include "shell/configuration.h"
+#include "shell/event_guard.h"
+#include "shell/vard_application.h"
+
+int main(int argc, char** argv) {
+  // First, because the configuration unit already shows messages.
+  vard99::GuardedApplication app(argc, argv);
+  // The library and the program write their hand-over files by bare name: into the home.
+  std::error_code ec;
+  std::filesystem::current_path(platform::homeFolder(), ec);
+  vard99::InitializeConfiguration();
+  vard99::VardApplication program(vard99::Config(), vard99::ProgramParts());
+  return program.Run();
+}

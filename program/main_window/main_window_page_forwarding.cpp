@@ -1,0 +1,101 @@
+// The page tool-bar buttons that only pass their click on: the work belongs to the window
+// docked in the page, reached by its class name; a window not there yet does nothing.
+// The buttons of the interpretation page, B_AnaTrace and B_PostSeq have no handler.
+#include <QAbstractButton>
+#include <QMouseEvent>
+
+#include "main_window/main_window_analysis_controls.h"
+#include "measurements/measure_views.h"
+#include "main_window/tfm_vard_main.h"
+
+namespace vard99 {
+
+namespace {
+
+struct Forward {
+  const char* control;
+  const char* window;
+  const char* routine;
+  bool passSender;  // the routine is a click handler of its own and sees which button
+};
+
+constexpr Forward kForwards[] = {
+    {"B_FFT", "TfmGraph", "ShowInfosFFT", false},
+    {"B_Pics", "TfmGraph", "ShowPicsFFT", false},
+    {"cbTab", "TfmGraph", "SyncFFTTables", false},
+    {"B_Graph_Zoom", "TfmGraph", "UndoZoom", false},
+    {"B_Graph_Print", "TfmGraph", "PrintGraphs", false},
+    {"B_AnaZone", "TfmGraph", "OpenZoneAnalysis", false},
+    {"B_AnaLat", "TfmGraph", "OpenLateralAnalysis", false},
+    {"B_Ana12Zone", "TfmGraph", "OpenAnalysis12Zones", false},
+    {"B_Synthese", "TfmGraph", "OpenSynthesis", false},
+    {"B_Graph_1", "TfmAnaKelmo", "B_MesClick", true},
+    {"B_Graph_2", "TfmAnaKelmo", "B_MesClick", true},
+    {"B_Graph_3", "TfmAnaKelmo", "B_MesClick", true},
+    {"B_Graph_4", "TfmAnaKelmo", "B_MesClick", true},
+    {"B_Vertical", "TfmCompare", "DisposeVertical", false},
+    {"B_Horizontal", "TfmCompare", "DisposeHorizontal", false},
+    {"B_Seq_Print", "TfmAnaSeq", "Imprime", false},
+    {"B_Rapport_Load", "TfmPizza", "LoadTemplate", false},
+    {"B_Rapport_Save", "TfmPizza", "SaveTemplate", false},
+    {"B_Rapport_Print", "TfmPizza", "PrintReport", false},
+    {"B_Rapport_RAZ", "TfmPizza", "ClearLayout", false},
+    {"B_Mode0", "TfmPizza", "SetPrintMode", true},
+    {"B_Mode1", "TfmPizza", "SetPrintMode", true},
+    {"B_Mode2", "TfmPizza", "SetPrintMode", true},
+    {"B_Mode3", "TfmPizza", "SetPrintMode", true},
+    {"B_LoadVideo", "TfmVideo", "B_LoadVideoClick", true},
+    {"B_LoadImg", "TfmVideo", "B_LoadVideoClick", true},
+    {"B_Video_Rec", "TfmVideo", "B_Video_RecClick", true},
+    {"B_Video_StopRec", "TfmVideo", "B_Video_StopRecClick", true},
+    {"B_Video_Print", "TfmVideo", "B_Video_PrintClick", true},
+    {"B_Video_Mesure", "TfmVideo", "B_Video_MesureClick", true},
+};
+
+// A press on a slot marker of the graph page (its button or its panel) reaches the
+// posture view's marker handler with the button, the modifiers and the position.
+class SlotMarkerPress : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    // A press the button ignores goes on to its panel: it is passed on once.
+    if (event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(event)->timestamp() != lastPress_) {
+      const auto* press = static_cast<QMouseEvent*>(event);
+      lastPress_ = press->timestamp();
+      const QPoint at = press->position().toPoint();
+      QWidget* view = measure_views::WindowNamed("TfmAnaKelmo");
+      if (view != nullptr)
+        QMetaObject::invokeMethod(view, "B_MesMouseDown", Qt::DirectConnection, Q_ARG(QObject*, watched),
+                                  Q_ARG(int, static_cast<int>(press->button())),
+                                  Q_ARG(int, static_cast<int>(press->modifiers())), Q_ARG(int, at.x()),
+                                  Q_ARG(int, at.y()));
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  quint64 lastPress_ = 0;
+};
+
+}  // namespace
+
+void WireForwardingButtons(TfmVardMain& w) {
+  for (const Forward& f : kForwards) {
+    auto* button = w.control<QAbstractButton>(f.control);
+    QObject::connect(button, &QAbstractButton::clicked, &w, [f, button] {
+      if (f.passSender) {
+        measure_views::CallWindow(f.window, f.routine, button);
+      } else {
+        measure_views::CallWindow(f.window, f.routine);
+      }
+    });
+  }
+  auto* press = new SlotMarkerPress(&w);
+  for (int n = 1; n <= 4; ++n)
+    for (const char* prefix : {"B_Graph_", "P_Graph_"})
+      w.control<QWidget>(QString::fromLatin1(prefix).append(QString::number(n)).toLatin1().constData())
+          ->installEventFilter(press);
+}
+
+}  // namespace vard99

@@ -1,0 +1,143 @@
+#include "main_window/program_parts.h"
+
+#include <QApplication>
+
+#include "accounts/tfm_login.h"
+#include "footprint/tf_iso.h"
+#include "footprint/tfm_ana_dyn.h"
+#include "footprint/tfm_analyse.h"
+#include "footprint/tfm_select_zoom.h"
+#include "posture/tfm_ana_kelmo.h"
+#include "posture/t_normes.h"
+#include "posture/tfm_calculs.h"
+#include "records/tfm_examen.h"
+#include "records/tfm_load.h"
+#include "reports/tf_print.h"
+#include "reports/tfm_input_phrase.h"
+#include "reports/tfm_select_print.h"
+#include "shell/demo_screenshots.h"
+#include "shell/posture_services.h"
+#include "shell/tf_data.h"
+#include "shell/tf_confirm.h"
+#include "shell/tfm_cab.h"
+#include "shell/tfm_input_box.h"
+#include "settings/tfm_options.h"
+#include "main_window/tfm_vard_main.h"
+#include "shell/vard_application.h"
+
+namespace vard99 {
+
+namespace {
+
+template <typename Form>
+LongLivedWindow Entry(const char* name) {
+  return {name, [](Configuration& config) { return std::make_unique<Form>(config); }};
+}
+
+// The posture reports colour and annotate their values by the norm look-up of the
+// running program; without one every value counts as inside, with no text.
+void GiveNormsToReports() {
+  PostureServices services = CurrentPostureServices();
+  services.inNorm = [](int slot, int parameter, double value) {
+    TNormes* normes = TNormes::Instance();
+    return normes == nullptr || normes->InNorm(slot, parameter, static_cast<float>(value));
+  };
+  services.normText = [](int slot, int parameter) {
+    TNormes* normes = TNormes::Instance();
+    return normes != nullptr ? normes->NormText(slot, parameter) : QString();
+  };
+  SetPostureServices(std::move(services));
+}
+
+bool LoggedIn(Configuration& config, TF_Data& data) {
+  if (!LoginAskedAtStart(config)) return true;
+  TfmLogin login(config, data);
+  QApplication::restoreOverrideCursor();
+  SaveLoginScreenshotAndCancel(login);
+  const bool ok = login.ShowModal(false) == 1;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  return ok;
+}
+
+std::vector<WindowGroup> LongLivedWindows() {
+  return {
+      // The main window first, so that it is the application's main window; its
+      // creation advances the gauge itself.
+      {{{"TfmVardMain",
+         [](Configuration& config) -> std::unique_ptr<QWidget> {
+           return std::make_unique<TfmVardMain>(config, VardApplication::Instance()->Data());
+         }}},
+       0},
+      // The examination, analysis, graph, comparison, video and composer windows.
+      {{{"TfmExamen",
+         [](Configuration& config) -> std::unique_ptr<QWidget> {
+           return std::make_unique<TfmExamen>(config, *VardApplication::Instance()->Data());
+         }},
+        {"TfmAnalyse",
+         [](Configuration& config) -> std::unique_ptr<QWidget> {
+           return std::make_unique<TfmAnalyse>(config, VardApplication::Instance()->Data());
+         }},
+        Entry<TfmAnaDyn>("TfmAnaDyn"),
+        {"TfmAnaKelmo",
+         [](Configuration& config) -> std::unique_ptr<QWidget> {
+           return std::make_unique<TfmAnaKelmo>(config, VardApplication::Instance()->Data());
+         }}},
+       10},
+      // The confirmation and input box dialogs, and the practice identity, bound to the
+      // data module's table.
+      {{Entry<TF_Confirm>("TF_Confirm"),
+        Entry<TfmInputBox>("TfmInputBox"),
+        {"TfmCab",
+         [](Configuration& config) -> std::unique_ptr<QWidget> {
+           return std::make_unique<TfmCab>(config, *VardApplication::Instance()->Data());
+         }}},
+       10},
+      // The measurement chooser.
+      {{{"TfmLoad",
+         [](Configuration& config) -> std::unique_ptr<QWidget> {
+           return std::make_unique<TfmLoad>(config, *VardApplication::Instance()->Data());
+         }}},
+       10},
+      // The iso-pressure and settings windows, and the zoom-zone chooser.
+      {{Entry<TF_Iso>("TF_Iso"),
+        Entry<TfmSelectZoom>("TfmSelectZoom"),
+        {"TfmOptions",
+         [](Configuration& config) -> std::unique_ptr<QWidget> {
+           return std::make_unique<TfmOptions>(config, *VardApplication::Instance()->Data());
+         }}},
+       10},
+      // The twelve-zone analysis, the small dialogs, letters, notices, Excel export, FFT,
+      // and the stabilometry parameter table (after the posture view, whose captions it
+      // takes).
+      {{Entry<TfmInputPhrase>("TfmInputPhrase"),
+        {"TfmCalculs",
+         [](Configuration& config) -> std::unique_ptr<QWidget> {
+           return std::make_unique<TfmCalculs>(config, *VardApplication::Instance()->Data());
+         }}},
+       10},
+      // The sequence analysis.
+      {{}, 10},
+      // Documents, parameters, agenda, home page, appointment and search windows, the
+      // landmark, print choice and walkway windows, the second report module, measuring tools.
+      {{Entry<TfmSelectPrint>("TfmSelectPrint")}, 0},
+  };
+}
+
+}  // namespace
+
+StartParts ProgramParts() {
+  StartParts parts;
+  parts.print = [](Configuration& config, bool mainWindowExists) {
+    return std::make_shared<TF_Print>(config, mainWindowExists);
+  };
+  parts.normes = [](TF_Data& data) {
+    auto normes = std::make_shared<TNormes>(data.DB);
+    GiveNormsToReports();
+    return normes;
+  };
+  parts.login = LoggedIn;
+  parts.windows = LongLivedWindows();
+  return parts;
+}
+
+}  // namespace vard99

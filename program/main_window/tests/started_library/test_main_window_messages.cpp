@@ -1,0 +1,459 @@
+// The main window's command messages as another program sends them over the local bus,
+// and the current measurement: loads, the page change, the buttons by kind.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QDate>
+#include <QProcess>
+#include <QSlider>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <unistd.h>
+
+#include "platform/local_bus.h"
+#include "platform/paint_box.h"
+#include "platform/tests/qt_test_app.h"
+#include "main_window/exam_day_query.h"
+#include "shell/library_switches.h"
+#include "exchange/partner_programs.h"
+#include "measurements/t_mesures.h"
+#include "shell/tests/started_library/options_fixture.h"
+#include "main_window/tfm_vard_main.h"
+#include "shell/vard_application.h"
+
+namespace vard99::testing {
+namespace {
+
+constexpr const char* kEditMode = "Mode édition activé ... Vous devez valider ou annuler !";
+// Names of this test process on the bus, apart from those of tests running beside it.
+const std::string kHostName = "vard_tests_main_" + std::to_string(::getpid());
+const std::string kPeerName = "bus_peer_" + std::to_string(::getpid());
+constexpr int kValidateEveryMs = 100;
+
+class MainWindowMessages : public OptionsTest {
+ protected:
+  void SetUp() override {
+    OptionsTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    app_ = std::make_unique<VardApplication>(config_);
+    app_->AdoptWindow("TfmOptions", std::make_unique<TfmOptions>(config_, data()));
+  }
+  void TearDown() override {
+    if (peer_.state() != QProcess::NotRunning) {
+      peer_.kill();
+      peer_.waitForFinished(5000);
+    }
+    bus_.reset();
+    main_.reset();
+    app_.reset();
+    VDExit();
+    OptionsTest::TearDown();
+  }
+
+  TfmVardMain& main() {
+    if (!main_) {
+      main_ = std::make_unique<TfmVardMain>(config_, &data());
+      main_->show();
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(main_.get()));
+    }
+    return *main_;
+  }
+  template <typename W = QWidget>
+  W* ctl(const char* name) {
+    W* w = main().control<W>(name);
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+  }
+
+  // This process on the bus, and the second program that sends back what it gets with
+  // wParam + 1: a message sent to it with wParam - 1 reaches the main window from there.
+  void StartPeer() {
+    bus_ = std::make_unique<platform::LocalBus>();
+    bus_->setHandler([this](uint32_t msg, int64_t w, int64_t l) {
+      platform::broadcastLocally(msg, w, l);
+      ++delivered_;
+      return int64_t(0);
+    });
+    std::string error;
+    ASSERT_TRUE(bus_->listen(kHostName, &error)) << error;
+    peer_.start(QStringLiteral(BUS_PEER_PATH),
+                {QString::fromStdString(kPeerName), QString::fromStdString(kHostName)});
+    ASSERT_TRUE(peer_.waitForStarted(5000));
+    ASSERT_TRUE(platform::testing::waitUntil([&] { return peer_.canReadLine(); }));
+    ASSERT_EQ(peer_.readLine().trimmed(), "ready");
+  }
+  // The message from the second program; true once the main window has handled it.
+  bool FromPeer(uint32_t msg, int64_t wParam, int64_t lParam = 0) {
+    const int before = delivered_;
+    if (!platform::sendToProgram(kPeerName, msg, wParam - 1, lParam)) return false;
+    return platform::testing::waitUntil([&] { return delivered_ > before; });
+  }
+
+  int32_t Record() {
+    // The acquisition page's drawing, as its paint routine gives it to the library.
+    VDInitDraw(main().control<platform::PaintBox>("pbDessin1"), 0, 0, 120, 160);
+    QTimer validate;
+    QObject::connect(&validate, &QTimer::timeout, [] { VDValidate(); });
+    validate.start(kValidateEveryMs);
+    return VDCreate(0, 70, nullptr, true, false);
+  }
+  int64_t AddPatient(const char* name) {
+    return add("Patient", {{"NOM", name}, {"PRENOM", "Lea"}});
+  }
+  int64_t AddExam(int64_t patient, QDate date = QDate(2026, 3, 14)) {
+    return add("Examen", {{"FK_PAT", patient}, {"DATE_EXA", date}, {"POIDS", "70"}});
+  }
+  int64_t AddMeasure(int64_t exam, int32_t acquisition, const char* kind = "S") {
+    return add("Mesure", {{"FK_EXA", exam},
+                          {"TYPE", kind},
+                          {"HEURE", QTime(9, 30, 5)},
+                          {"NOTE", "Debout"},
+                          {"FK_DAT", int64_t{acquisition}}});
+  }
+  void RefreshTables() {
+    ASSERT_OK(data().tPat.refresh());
+    ASSERT_OK(data().tExa.refresh());
+    ASSERT_OK(data().tMes.refresh());
+  }
+
+  std::unique_ptr<VardApplication> app_;
+  std::unique_ptr<TfmVardMain> main_;
+  std::unique_ptr<platform::LocalBus> bus_;
+  QProcess peer_;
+  int delivered_ = 0;
+};
+
+TEST_P(MainWindowMessages, MessagesFromAnotherProgramAreHandledOrRefused) {
+  TfmVardMain& w = main();
+  const int32_t acquisition = Record();
+  ASSERT_GE(acquisition, 1);
+  // Examination 7 and measurement 3 of one patient; another patient to move away from.
+  const int64_t other = AddPatient("ZORRO");
+  const int64_t patient = AddPatient("MARTIN");
+  int64_t exam = 0;
+  for (int i = 0; i < 7; ++i) exam = AddExam(i < 6 ? other : patient);
+  ASSERT_EQ(exam, 7) << "a fresh database numbers from 1";
+  int64_t measure = 0;
+  for (int i = 0; i < 3; ++i) measure = AddMeasure(i < 2 ? 1 : exam, acquisition);
+  ASSERT_EQ(measure, 3);
+  RefreshTables();
+  ASSERT_TRUE(data().tPat.locate("PK_PAT", other));
+  StartPeer();
+  messages();
+
+  {
+    SCOPED_TRACE("32531 while a patient is edited: refused with the message");
+    w.SetEditMode(true, kPagePatient);
+    ASSERT_TRUE(FromPeer(32531, 0));
+    EXPECT_EQ(messages(), std::vector<std::string>{kEditMode});
+    EXPECT_EQ(data().tPat.value("PK_PAT").asInt64(), other);
+    w.SetEditMode(false, kPagePatient);
+  }
+  {
+    SCOPED_TRACE("32531 with a patient key while browsing");
+    ASSERT_TRUE(FromPeer(32531, patient));
+    EXPECT_EQ(data().tPat.value("PK_PAT").asInt64(), patient);
+    EXPECT_TRUE(messages().empty());
+    ASSERT_OK(data().tPat.first());
+    EXPECT_EQ(data().tPat.value("PK_PAT").asInt64(), patient) << "back in name order";
+  }
+  {
+    SCOPED_TRACE("32535 while an examination is edited: refused");
+    ASSERT_TRUE(data().tPat.locate("PK_PAT", other));
+    w.SetEditMode(true, kPageExamen);
+    ASSERT_TRUE(FromPeer(32535, patient, 0x00070003));
+    EXPECT_EQ(messages(), std::vector<std::string>{kEditMode});
+    EXPECT_EQ(data().tPat.value("PK_PAT").asInt64(), other) << "the cursors stay";
+    EXPECT_EQ(w.Mesures()->Slot(1).AcqKey, 0);
+    w.SetEditMode(false, kPageExamen);
+  }
+  {
+    SCOPED_TRACE("32535 examination 7, measurement 3");
+    ASSERT_TRUE(FromPeer(32535, patient, 0x00070003));
+    EXPECT_EQ(data().tPat.value("PK_PAT").asInt64(), patient);
+    EXPECT_EQ(data().tExa.value("PK_EXA").asInt64(), 7);
+    EXPECT_EQ(data().tMes.value("PK_MES").asInt64(), 3);
+    EXPECT_EQ(w.PC_PAGE()->currentIndex(), kPageAcquisition);
+    EXPECT_EQ(w.Mesures()->CurrentView, kPageAcquisition);
+    const TMesureSlot& slot = w.Mesures()->Slot(w.Mesures()->CurrentSlot);
+    EXPECT_EQ(slot.AcqKey, acquisition);
+    EXPECT_EQ(slot.MeasureKey, 3);
+    EXPECT_TRUE(messages().empty());
+  }
+  {
+    SCOPED_TRACE("32561 with acquisitions off: dropped");
+    config_.AcquisitionsEnabled = false;
+    w.activatePage(kPagePatient);
+    ASSERT_TRUE(FromPeer(32561, 0));
+    EXPECT_EQ(w.PC_PAGE()->currentIndex(), kPagePatient);
+    EXPECT_TRUE(messages().empty());
+    config_.AcquisitionsEnabled = true;
+  }
+  {
+    SCOPED_TRACE("32565 cancels a running static recording");
+    QTimer::singleShot(0, [] { platform::sendToProgram(kPeerName, 32565, -1, 0); });
+    EXPECT_EQ(VDCreate(0, 70, nullptr, true, false), -3);
+  }
+}
+
+TEST_P(MainWindowMessages, TheExaminationsOfADayAreFoundWithBoundValues) {
+  const int64_t patient = AddPatient("MARTIN");
+  const int64_t other = AddPatient("DURAND");
+  const QDate day(2026, 3, 14);
+  const int64_t first = AddExam(patient, day);
+  AddExam(patient, day.addDays(1));
+  const int64_t second = AddExam(patient, day);
+  AddExam(other, day);
+  const int64_t dayNumber = QDate(1899, 12, 30).daysTo(day);
+  EXPECT_EQ(DayNumberText(dayNumber), "03/14/2026");
+  EXPECT_EQ(DayNumberText(2), "01/01/1900");
+  EXPECT_EQ(ExamKeysOfDay(data(), patient, dayNumber), (std::vector<int64_t>{first, second}));
+  EXPECT_TRUE(ExamKeysOfDay(data(), patient, dayNumber + 2).empty());
+  EXPECT_TRUE(ExamKeysOfDay(data(), 999999, dayNumber).empty());
+}
+
+TEST_P(MainWindowMessages, PartnersAndTheShoeSizeProgramAreToldOverTheBus) {
+  StartPeer();
+  config_.Partner1 = kPeerName;
+  config_.Partner2.clear();
+  EXPECT_EQ(NotifyPartnerWindows(config_), std::vector<std::string>{kPeerName});
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return delivered_ == 1; }))
+      << "the peer got the line and sent it back";
+  config_.Partner1.clear();
+  EXPECT_TRUE(NotifyPartnerWindows(config_).empty()) << "empty settings name nobody";
+  config_.ShoeSizeCoupling = false;
+  EXPECT_TRUE(NotifyShoeSizeProgram(data(), config_, 'A').empty());
+}
+
+TEST_P(MainWindowMessages, LoadsFollowThePageAndTheKind) {
+  TfmVardMain& w = main();
+  TMesures& model = *w.Mesures();
+  const int64_t patient = AddPatient("MARTIN");
+  const int64_t exam = AddExam(patient);
+  std::vector<int32_t> acquisitions;
+  for (int i = 0; i < 5; ++i) {
+    acquisitions.push_back(Record());
+    ASSERT_GE(acquisitions.back(), 1);
+  }
+  std::vector<int64_t> measures;
+  for (int32_t a : acquisitions) measures.push_back(AddMeasure(exam, a));
+  RefreshTables();
+  ASSERT_TRUE(data().tPat.locate("PK_PAT", patient));
+  {
+    SCOPED_TRACE("the comparison page fills the slots, the fifth replaces slot 4");
+    w.PC_PAGE()->setCurrentIndex(kPageComparaison);
+    ASSERT_EQ(model.CurrentView, kPageComparaison);
+    for (int64_t m : measures) {
+      ASSERT_TRUE(data().tMes.locate("PK_MES", m));
+      w.LoadCurrentMeasure(1);
+    }
+    EXPECT_EQ(model.Slot(4).AcqKey, acquisitions[4]);
+    EXPECT_EQ(model.Slot(3).AcqKey, acquisitions[2]);
+    EXPECT_EQ(model.CurrentSlot, 4);
+  }
+  {
+    SCOPED_TRACE("another page unloads every slot first");
+    w.PC_PAGE()->setCurrentIndex(kPageAnalyse);
+    model.CurrentSlot = 1;
+    ASSERT_TRUE(data().tMes.locate("PK_MES", measures[0]));
+    w.LoadCurrentMeasure(1);
+    EXPECT_EQ(model.LoadedCount, 1);
+    EXPECT_EQ(model.Slot(1).AcqKey, acquisitions[0]);
+    EXPECT_TRUE(w.windowTitle().startsWith(config_.ApplicationTitle + " - MARTIN Lea - "))
+        << w.windowTitle().toStdString();
+    EXPECT_TRUE(w.windowTitle().endsWith(QStringLiteral(" - 09:30:05"))) << w.windowTitle().toStdString();
+  }
+}
+
+TEST_P(MainWindowMessages, ATwoFeetSlotOnTheComparisonPageShowsTheFirstSlotOfItsPair) {
+  TfmVardMain& w = main();
+  TMesures& model = *w.Mesures();
+  w.PC_PAGE()->setCurrentIndex(kPageComparaison);
+  for (const auto& [kind, from, shown] : {std::tuple{'D', 2, 1}, {'D', 4, 3}, {'D', 3, 3}, {'S', 2, 2}}) {
+    SCOPED_TRACE(std::string(1, kind) + std::to_string(from));
+    model.Slot(from).Kind = kind;
+    model.Slot(from).AcqKey = 100;
+    model.CurrentSlot = static_cast<uint8_t>(from);
+    w.ShowCurrentMeasure();
+    EXPECT_EQ(model.CurrentSlot, shown);
+  }
+  EXPECT_EQ(w.windowTitle(), config_.ApplicationTitle) << "the comparison page shows no caption";
+}
+
+TEST_P(MainWindowMessages, ATabClickWhileEditingIsRefusedAndCodeRunsNoHandler) {
+  TfmVardMain& w = main();
+  w.activatePage(kPagePatient);
+  w.Mesures()->CurrentView = kPagePatient;
+  messages();
+  w.SetEditMode(true, kPagePatient);
+  QTabBar* bar = w.PC_PAGE()->tabBar();
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(kPageExamen).center());
+  EXPECT_EQ(w.PC_PAGE()->currentIndex(), kPagePatient);
+  EXPECT_EQ(messages(), std::vector<std::string>{kEditMode});
+  w.SetEditMode(false, kPagePatient);
+
+  LibrarySwitches::Set(24, 7);
+  w.activatePage(kPageAnalyse);
+  EXPECT_EQ(LibrarySwitches::Last(24), 7) << "no handler ran";
+  EXPECT_EQ(w.Mesures()->CurrentView, kPagePatient);
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(kPageExamen).center());
+  EXPECT_EQ(w.PC_PAGE()->currentIndex(), kPageExamen);
+  EXPECT_EQ(w.Mesures()->CurrentView, kPageExamen);
+  EXPECT_EQ(LibrarySwitches::Last(24), 1);
+}
+
+TEST_P(MainWindowMessages, EachPageSetsTheDrawingSwitchesForTheKind) {
+  TfmVardMain& w = main();
+  TMesures& model = *w.Mesures();
+  struct Case {
+    int page;
+    char kind;
+    // 9, 12, 22, 23, 24, 27; -1: not set by that page.
+    int gait, max, s22, s23, s24, phases;
+  };
+  // Gait line ticked, maximum line not, phases ticked; A options 1, B options 0.
+  const Case cases[] = {
+      {kPageAcquisition, 'S', 0, 0, 1, 0, 1, 0},  {kPageAcquisition, 'D', 1, 0, 1, 0, 1, 0},
+      {kPageAnalyse, 'S', 1, 0, 1, 0, 0, 1},      {kPageAnalyse, 'D', 1, 0, 1, 0, 0, 1},
+      {kPageSequence, 'S', 0, -1, 0, 0, 0, -1},   {kPageSequence, 'D', 0, -1, 0, 0, 0, -1},
+      {kPageComparaison, 'S', 1, 0, 1, 0, 1, 1},  {kPageComparaison, 'D', 1, 0, 1, 0, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.page) + c.kind);
+    w.activatePage(kPagePatient);
+    model.CurrentView = kPagePatient;
+    model.Slot(model.CurrentSlot).Kind = c.kind;
+    ctl<QAbstractButton>("cbGaitLine")->setChecked(true);
+    ctl<QAbstractButton>("cbMaxLine")->setChecked(false);
+    ctl<QAbstractButton>("cbPhase")->setChecked(true);
+    for (uint16_t key : {9, 12, 20, 22, 23, 24, 27}) LibrarySwitches::Set(key, -1);
+    w.PC_PAGE()->setCurrentIndex(c.page);
+    const std::pair<uint16_t, int> expected[] = {{9, c.gait},  {12, c.max}, {22, c.s22},
+                                                 {23, c.s23},  {24, c.s24}, {27, c.phases}};
+    for (const auto& [key, value] : expected)
+      EXPECT_EQ(LibrarySwitches::Last(key), value) << "switch " << key;
+  }
+}
+
+TEST_P(MainWindowMessages, ButtonsFollowKindModeFamilyAndLoads) {
+  TfmVardMain& w = main();
+  TMesures& model = *w.Mesures();
+  struct Case {
+    char kind;
+    uint8_t mode;
+    int16_t family;
+    int loaded;  // slots given an acquisition key, from 1
+    bool modes01, modes23, measuring, graphs, report;
+  };
+  const Case cases[] = {
+      {'S', 1, 0, 1, false, false, true, false, true},
+      {'S', 1, 0, 0, false, false, true, false, false},
+      {'D', 1, 0, 1, false, false, true, true, true},
+      {'D', 5, 0, 1, false, false, false, true, true},
+      {'C', 3, 1, 2, true, true, false, true, true},
+      {'C', 1, 1, 2, true, true, true, true, true},
+      {'P', 1, 3, 2, true, false, true, true, false},
+      {'T', 1, 2, 1, false, false, true, true, false},
+  };
+  // One foot shown: "2 pieds" is down at start, and two feet have no measuring tools.
+  ctl<QAbstractButton>("B_LeftFoot")->setChecked(true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(1, c.kind) + " mode " + std::to_string(c.mode) + " family " +
+                 std::to_string(c.family) + " loaded " + std::to_string(c.loaded));
+    config_.PlateFamily = c.family;
+    for (int s = 1; s <= kSlotCount; ++s) {
+      TMesureSlot& slot = model.Slot(s);
+      slot.Kind = c.kind;
+      slot.DisplayMode = c.mode;
+      slot.AcqKey = s <= c.loaded ? 100 + s : 0;
+    }
+    model.LoadedCount = static_cast<uint8_t>(c.loaded);
+    model.CurrentSlot = 1;
+    w.UpdateButtons();
+    EXPECT_EQ(!ctl("B_Mode0")->isHidden(), c.modes01);
+    EXPECT_EQ(!ctl("B_Mode1")->isHidden(), c.modes01);
+    EXPECT_EQ(!ctl("B_Mode2")->isHidden(), c.modes23);
+    EXPECT_EQ(ctl("sbtMesure")->isEnabled(), c.measuring);
+    EXPECT_EQ(w.PC_PAGE()->isTabVisible(kPageGraphes), c.graphs);
+    EXPECT_EQ(w.PC_PAGE()->isTabVisible(kPageRapport), c.report);
+    EXPECT_EQ(ctl("B_Ana_Print")->isEnabled(), c.loaded > 0);
+    if (!c.modes23 && !c.modes01) EXPECT_TRUE(ctl<QAbstractButton>("B_Mode0")->isChecked());
+  }
+  {
+    SCOPED_TRACE("another kind loaded beside hides the mode buttons");
+    config_.PlateFamily = 1;
+    model.Slot(2).Kind = 'P';
+    model.Slot(1).Kind = 'C';
+    w.UpdateButtons();
+    EXPECT_TRUE(ctl("B_Mode1")->isHidden());
+    EXPECT_TRUE(ctl("B_Mode2")->isHidden());
+  }
+}
+
+TEST_P(MainWindowMessages, RecordButtonsFollowTheRowsAndToday) {
+  TfmVardMain& w = main();
+  TMesures& model = *w.Mesures();
+  const int64_t patient = AddPatient("MARTIN");
+  const int64_t old = AddExam(patient, QDate(2020, 1, 2));
+  const int64_t today = AddExam(patient, QDate::currentDate());
+  AddMeasure(today, 1);
+  RefreshTables();
+  ASSERT_TRUE(data().tPat.locate("PK_PAT", patient));
+  struct Case {
+    int64_t exam;
+    bool acquisitions, newMeasure, deleteMeasure;
+  };
+  const Case cases[] = {
+      {today, true, true, true}, {today, false, false, true}, {old, true, false, false}};
+  w.activatePage(kPageAcquisition);
+  model.CurrentView = kPageAcquisition;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.exam) + (c.acquisitions ? " on" : " off"));
+    ASSERT_TRUE(data().tExa.locate("PK_EXA", c.exam));
+    config_.AcquisitionsEnabled = c.acquisitions;
+    w.UpdateButtons();
+    EXPECT_EQ(ctl("B_Mes_New")->isEnabled(), c.newMeasure);
+    EXPECT_EQ(ctl("B_PostSeq")->isEnabled(), c.newMeasure);
+    EXPECT_EQ(ctl("B_Mes_Del")->isEnabled(), c.deleteMeasure);
+  }
+  {
+    SCOPED_TRACE("page 2 and page 3");
+    w.activatePage(kPagePatient);
+    model.CurrentView = kPagePatient;
+    ctl("B_Pat_Modif")->setEnabled(false);
+    w.UpdateButtons();
+    EXPECT_TRUE(ctl("B_Pat_Modif")->isEnabled());
+    model.CurrentView = kPageExamen;
+    ctl("B_Exa_Modif")->setEnabled(false);
+    w.UpdateButtons();
+    EXPECT_TRUE(ctl("B_Exa_Modif")->isEnabled());
+  }
+}
+
+TEST_P(MainWindowMessages, TheAnimationIntervalFollowsTheFrequencyAndTheSpeedBar) {
+  TfmVardMain& w = main();
+  TMesures& model = *w.Mesures();
+  auto view = std::make_unique<QWidget>();
+  auto* speed = new QSlider(view.get());
+  speed->setObjectName(QStringLiteral("tbSpeed"));
+  speed->setRange(0, 5);
+  app_->AdoptWindow("TfmAnalyse", std::move(view));
+  model.Slot(model.CurrentSlot).Frequency = 100;
+  model.Slot(model.CurrentSlot).Kind = 'D';
+  for (const auto& [position, interval] : {std::pair{0, 10}, {1, 1}, {3, 1}}) {
+    speed->setValue(position);
+    w.ShowCurrentMeasure();
+    EXPECT_EQ(w.timerAnime()->interval(), interval) << position;
+  }
+  w.SetAnimation(true);
+  EXPECT_TRUE(w.timerAnime()->isActive());
+  w.PC_PAGE()->setCurrentIndex(kPageAnalyse);
+  EXPECT_FALSE(w.timerAnime()->isActive()) << "a page change stops it";
+}
+
+INSTANTIATE_PROGRAM_DB_TEST(MainWindowMessages);
+
+}  // namespace
+}  // namespace vard99::testing

@@ -1,0 +1,321 @@
+#include "main_window/tfm_vard_main.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "platform/paint_box.h"
+#include "platform/prompt.h"
+#include "records/tfm_examen.h"
+#include "shell/configuration.h"
+#include "shell/date_text.h"
+#include "shell/form_style.h"
+#include "shell/library_switches.h"
+#include "main_window/main_window_analysis_controls.h"
+#include "main_window/main_window_controls.h"
+#include "main_window/main_window_menus.h"
+#include "main_window/main_window_popups.h"
+#include "main_window/main_window_tool_bars.h"
+#include "measurements/measure_views.h"
+#include "main_window/patient_page_binding.h"
+#include "measurements/t_mesures.h"
+#include "shell/table_texts.h"
+#include "shell/unit_labels.h"
+#include "shell/tf_data.h"
+#include "settings/tfm_options.h"
+#include "shell/vard_application.h"
+#include "vardbox.h"
+
+namespace vard99 {
+
+namespace {
+
+struct PageSheet {
+  const char* name;
+  const char* caption;
+};
+
+constexpr PageSheet kSheets[kPageCount] = {
+    {"TS_Accueil", QT_TRANSLATE_NOOP("TfmVardMain", "Accueil")},
+    {"TS_Agenda", QT_TRANSLATE_NOOP("TfmVardMain", "Agenda")},
+    {"TS_Patient", QT_TRANSLATE_NOOP("TfmVardMain", "Patient")},
+    {"TS_Examen", QT_TRANSLATE_NOOP("TfmVardMain", "Examen")},
+    {"TS_Mesure", QT_TRANSLATE_NOOP("TfmVardMain", "Acquisition")},
+    {"TS_Detail", QT_TRANSLATE_NOOP("TfmVardMain", "Analyse")},
+    {"TS_Seq", QT_TRANSLATE_NOOP("TfmVardMain", "Séquentielle")},
+    {"TS_Graph", QT_TRANSLATE_NOOP("TfmVardMain", "Graphes")},
+    {"TS_Compare", QT_TRANSLATE_NOOP("TfmVardMain", "Comparaison")},
+    {"TS_ResSeq", QT_TRANSLATE_NOOP("TfmVardMain", "Interprétation")},
+    {"TS_Rapport", QT_TRANSLATE_NOOP("TfmVardMain", "Rapport")},
+    {"TS_Video", QT_TRANSLATE_NOOP("TfmVardMain", "Vidéo")},
+    {"TS_Courrier", QT_TRANSLATE_NOOP("TfmVardMain", "Courrier")},
+};
+
+constexpr int kDesignWidth = 1024;
+constexpr int kDesignHeight = 740;
+constexpr int kCreationGaugeStep = 10;
+constexpr int kPlateNotFound = -5;
+constexpr int kPosturePlateMissing = -6;
+constexpr uint16_t kSwitchDrawOnStart = 15;
+
+// Controls that acquire; off when the library found no plate.
+constexpr const char* kAcquisitionControls[] = {"B_Mes_Test", "btLive", "btElectro", "B_BarGraph",
+                                                "cap_Mesure_New"};
+
+}  // namespace
+
+int32_t LibraryStartFlags(int plateFamily) {
+  switch (plateFamily) {
+    case 1:
+      return 0x403;
+    case 3:
+      return 0x2FB;
+    default:
+      return 3;
+  }
+}
+
+LibraryStartOutcome JudgeLibraryStart(int result, int plateFamily) {
+  LibraryStartOutcome outcome;
+  outcome.result = result;
+  if (result == kPlateNotFound || (result == kPosturePlateMissing && plateFamily == 1)) {
+    outcome.message =
+        result == kPlateNotFound
+            ? "Plate forme dora non détectée. Veuillez quitter le logiciel, puis débrancher et "
+              "rebrancher la plate-forme avant de relancer."
+            : "Plate-forme posturo absente ou défectueuse !";
+    outcome.acquisitionsEnabled = false;
+    outcome.result = 0;
+  }
+  if (outcome.result < 0) {
+    outcome.message = "Erreur DLL VardBox code : " + std::to_string(outcome.result);
+    outcome.fatal = true;
+  }
+  return outcome;
+}
+
+TfmVardMain::TfmVardMain(Configuration& config, TF_Data* data, QWidget* parent)
+    : QMainWindow(parent), config_(config), data_(data) {
+  setObjectName(QStringLiteral("fmVardMain"));
+  setWindowTitle(config_.ApplicationTitle);
+  resize(kDesignWidth, kDesignHeight);
+
+  fond_ = new QFrame(this);
+  fond_->setObjectName(QStringLiteral("P_Fond"));
+  auto* layout = new QVBoxLayout(fond_);
+  layout->setContentsMargins(0, 0, 0, 0);
+  pages_ = new QTabWidget(fond_);
+  pages_->setObjectName(QStringLiteral("PC_PAGE"));
+  for (const PageSheet& sheet : kSheets) {
+    auto* page = new QWidget(pages_);
+    page->setObjectName(QString::fromLatin1(sheet.name));
+    pages_->addTab(page, QCoreApplication::translate("TfmVardMain", sheet.caption));
+  }
+  layout->addWidget(pages_);
+  setCentralWidget(fond_);
+  pbDessin1_ = BuildMainWindowControls(*this);
+  timerAnime_ = BuildMainWindowToolBars(*this);
+  BuildAnalysisControls(*this);
+  BuildExportPopups(*this, config_);
+  BuildMainMenu(*this);
+  new MainWindowKeys(*this);
+  pages_->tabBar()->installEventFilter(this);
+  control<QWidget>("B_Pause")->installEventFilter(this);
+  BuildInactivityLock();
+  WireLoadButtons();
+  WirePatientPage();
+  WireAnalysisControls(*this);
+  BuildAcquisitionControls();
+  connect(pages_, &QTabWidget::currentChanged, this, [this](int index) {
+    if (!silentPageChange_) PC_PAGEChange(index);
+  });
+
+  FormCreate();
+}
+
+TfmVardMain::~TfmVardMain() {
+  UndockPages();
+  platform::setMessageHandler(this, {});
+  platform::removeTopLevelWindow(this);
+}
+
+QWidget* TfmVardMain::Page(MainPage page) const {
+  return pages_->widget(page);
+}
+
+void TfmVardMain::FormCreate() {
+  platform::addTopLevelWindow(this);
+  const int32_t result = VDInit(0, static_cast<QObject*>(this), config_.DatabaseAlias.c_str(),
+                                LibraryStartFlags(config_.PlateFamily));
+  config_.Units = UnitLabelsFor(VDGetUnitPressure(), VDGetMesureSystem());
+  config_.AcquisitionsEnabled = true;
+  VardApplication::AdvanceGauge(kCreationGaugeStep);
+  const LibraryStartOutcome outcome = JudgeLibraryStart(result, config_.PlateFamily);
+  config_.LibraryInitResult = outcome.result;
+  if (!outcome.message.empty()) platform::showMessage(outcome.message);
+  if (outcome.fatal) {
+    config_.MainWindowReady = false;
+    TerminateApplication(config_);
+    return;
+  }
+  config_.AcquisitionsEnabled = outcome.acquisitionsEnabled;
+  InactivityTicks = 0;
+  FirstShow = true;
+  Closing = false;
+  VDIsoGetPc(&config_.IsoPc1, &config_.IsoPc2, &config_.IsoPc3);
+  config_.MainWindowReady = true;
+  VDTranslate(config_.Language);
+  if (data_ != nullptr) {
+    // New posture measurements take the newest row; a failed move leaves the first.
+    (void)data_->tStimu.last();
+    mesures_ = std::make_unique<TMesures>(pbDessin1_, *data_, config_);
+    FillComboWithNames(*control<QComboBox>("T_Prof"), data_->tProf, "Prof");
+  }
+  ZoomOffsetX = 0;
+  ZoomOffsetY = 0;
+  ZoomFactor = 1.0f;
+  AcqPageOptionA = 1;
+  AcqPageOptionB = 0;
+  AnaPageOptionA = 1;
+  AnaPageOptionB = 0;
+  LibrarySwitches::Set(kSwitchDrawOnStart, 1);
+  config_.SavedShortDateFormat = config_.ShortDateFormat;
+  ReadShortDateFormat(config_);
+  LinkExportBusy = false;
+  ApplyFormStyle(this, config_);
+}
+
+void TfmVardMain::activatePage(int index) {
+  silentPageChange_ = true;
+  pages_->setCurrentIndex(index);
+  silentPageChange_ = false;
+}
+
+bool TfmVardMain::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == pages_->tabBar() && event->type() == QEvent::MouseButtonPress) {
+    const auto* press = static_cast<QMouseEvent*>(event);
+    const int index = pages_->tabBar()->tabAt(press->position().toPoint());
+    if (index >= 0 && index != pages_->currentIndex() && !PC_PAGEChanging()) return true;
+  }
+  if (event->type() == QEvent::EnabledChange && watched->objectName() == QLatin1String("B_Pause"))
+    FormCanResize();
+  OngletMouseMove(watched, event);
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void TfmVardMain::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (!event->spontaneous()) FormShow();
+}
+
+void TfmVardMain::FormShow() {
+  DockPages();
+  auto* options = VardApplication::Instance() != nullptr
+                      ? VardApplication::Instance()->Window<TfmOptions>("TfmOptions")
+                      : nullptr;
+  if (options != nullptr && mesures_) options->setMeasures(mesures_.get());
+  if (config_.LibraryInitResult == 2 && config_.PlateFamily == 1) {
+    const bool possible = options != nullptr && options->control<QCheckBox>("AcqPossible")->isChecked();
+    if (!possible) {
+      platform::showMessage(
+          "Faire descendre le patient de la plate-forme et relancer l'application pour "
+          "accéder aux acquisitions !");
+      config_.AcquisitionsEnabled = false;
+    }
+  }
+  AskPosturePortAtFirstShow();
+  SetUnitLabels();
+  for (const char* view : {"TfmAnalyse", "TfmAnaKelmo", "TfmGraph", "TfmAnaDyn"})
+    measure_views::CallWindow(view, "MajUnites");
+  for (const char* name : kAcquisitionControls)
+    control<QWidget>(name)->setEnabled(config_.AcquisitionsEnabled);
+  const bool portSet =
+      options != nullptr && options->control<QLineEdit>("Port")->text() != QStringLiteral("0");
+  control<QWidget>("B_Remote")->setEnabled(config_.AcquisitionsEnabled && portSet);
+  if ((config_.LinkMode & 4) != 0) control<QWidget>("btSave2File")->show();
+  if (options != nullptr && options->control<QCheckBox>("DelaiActif")->isChecked())
+    timerTemps_->start();
+  FirstShow = false;
+  ReadCouplingFilesAtShow();
+  ApplyMenuFamily(*this, config_.PlateFamily);
+  if (config_.PlateFamily == 2 || config_.PlateFamily == 4) {
+    for (const char* name : {"btLive", "btElectro", "B_BarGraph"}) control<QWidget>(name)->hide();
+    control<QWidget>("B_Mes_Test")->move(206, control<QWidget>("B_Mes_Test")->y());
+    for (const char* name : {"B_Mes_Zoom", "B_ZoomDown"})
+      control<QWidget>(name)->setVisible(config_.PlateFamily == 2);
+  }
+  if (config_.PlateFamily == 3) {
+    for (const char* name : {"B_BarGraph", "B_AnaZone", "B_Ana12Zone", "B_DoraComp"})
+      control<QWidget>(name)->hide();
+    for (int page : {kPageAccueil, kPageAgenda, kPageRapport, kPageCourrier})
+      pages_->setTabVisible(page, false);
+  }
+  setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void TfmVardMain::SetEditMode(bool on, int page) {
+  for (const char* menu : {"mnuFile", "mnuUtil", "mnuStat", "mnuParametres", "mnuAide"})
+    if (auto* item = findChild<QObject*>(menu)) item->setProperty("enabled", !on);
+  SetPageEditMode(*this, on, page);
+  if (page == kPageExamen)
+    if (auto* exam = VardApplication::Instance() != nullptr
+                         ? VardApplication::Instance()->Window<TfmExamen>("TfmExamen")
+                         : nullptr)
+      exam->SetFieldsEditable(on);
+}
+
+void TfmVardMain::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  FormResize();
+}
+
+void TfmVardMain::FormCanResize() {
+  const bool running = control<QWidget>("B_Pause")->isEnabled();
+  if (running) {
+    // A maximised window already holds its place; a fixed size would make the window
+    // manager drop the maximised state, and the window would come back smaller.
+    keptMaximised_ = (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) != 0;
+    if (!keptMaximised_) setFixedSize(size());
+  } else {
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    const bool wasMaximised = keptMaximised_;
+    keptMaximised_ = false;
+    if (wasMaximised && !isMaximized() && !isFullScreen())
+      setWindowState(windowState() | Qt::WindowMaximized);
+  }
+}
+
+void TfmVardMain::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  // While a recording holds the size, a maximised window stays maximised.
+  if (event->type() == QEvent::WindowStateChange && keptMaximised_ && !isMaximized() &&
+      !isFullScreen() && !isMinimized())
+    setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void TfmVardMain::FormResize() {
+  if (Closing || !mesures_) return;
+  PlaceMainWindowControls(*this, width(), height());
+}
+
+void TfmVardMain::closeEvent(QCloseEvent* event) {
+  if (!FormCloseQuery()) {
+    event->ignore();
+    return;
+  }
+  FormClose();
+  event->accept();
+}
+
+}  // namespace vard99

@@ -1,0 +1,333 @@
+// The New command of the main window's pages and, on the Acquisition page, a whole
+// measurement: the kind chosen, the library's recording, the measurement row, the
+// straightening of a dynamic recording, the current measurement and the exports that
+// follow every acquisition.
+#include <QApplication>
+#include <QCheckBox>
+#include <QDate>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTime>
+#include <QTimer>
+#include <cmath>
+#include <filesystem>
+
+#include "platform/files.h"
+#include "platform/paint_box.h"
+#include "platform/prompt.h"
+#include "shell/configuration.h"
+#include "shell/database_failure.h"
+#include "exchange/kostra_export.h"
+#include "shell/library_switches.h"
+#include "measurements/measure_views.h"
+#include "shell/number_text.h"
+#include "main_window/remote_port.h"
+#include "measurements/t_mesures.h"
+#include "shell/tf_data.h"
+#include "shell/tfm_msg_box.h"
+#include "settings/tfm_options.h"
+#include "main_window/tfm_type.h"
+#include "main_window/tfm_vard_main.h"
+#include "main_window/tfm_vard_main_acquisition.h"
+#include "shell/vard_application.h"
+#include "vardbox.h"
+
+namespace vard99 {
+
+namespace {
+
+constexpr const char* kNotToday = "L'examen et la mesure doivent être créés le même jour !";
+// VDCreate's in/out value asking a timed sequence to keep only its maximum image.
+constexpr uint16_t kKeepMaximumImage = 200;
+// Images per second of the averaged static.
+constexpr int32_t kAveragedStaticRate = 5;
+// Results at or below this come from a series that handled its own rows.
+constexpr int32_t kOwnRowsResult = -50;
+// Drawing switches of the acquisition (the library's display options).
+enum : uint16_t {
+  kSwitchLivePicture = 9,
+  kSwitchAcqOptionA = 22,
+  kSwitchAcqOptionB = 23,
+  kSwitchGlobalImage = 18,
+  kSwitchPressureLines = 12,
+};
+
+struct WaitCursor {
+  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+}  // namespace
+
+TfmOptions* SettingsWindow() {
+  return VardApplication::Instance() != nullptr
+             ? VardApplication::Instance()->Window<TfmOptions>("TfmOptions")
+             : nullptr;
+}
+
+bool SettingTicked(const char* box) {
+  const TfmOptions* options = SettingsWindow();
+  const auto* check = options != nullptr ? options->control<QCheckBox>(box) : nullptr;
+  return check != nullptr && check->isChecked();
+}
+
+QString SettingText(const char* edit) {
+  const TfmOptions* options = SettingsWindow();
+  const auto* line = options != nullptr ? options->control<QLineEdit>(edit) : nullptr;
+  return line != nullptr ? line->text() : QString();
+}
+
+int64_t CurrentUser() {
+  return SettingText("edUser").toLongLong();
+}
+
+char MeasureTypeLetter(int kind, int plateFamily) {
+  const bool walkwayFamily = plateFamily == 2 || plateFamily == 4;
+  switch (kind) {
+    case kKindStatic:
+      return 'S';
+    case kKindDynamic:
+    case kKindMulti:
+      return walkwayFamily ? 'T' : 'D';
+    case kKindPosture:
+      return 'P';
+    case kKindCoupled:
+      return 'C';
+    default:
+      return 0;  // no letter: the column stays empty
+  }
+}
+
+uint8_t StraighteningTurn(float firstX, float lastX) {
+  return firstX >= lastX ? kTurnRight : kTurnLeft;
+}
+
+uint8_t StraighteningTurn(float firstX, float firstY, float lastX, float lastY) {
+  const float dx = lastX - firstX, dy = lastY - firstY;
+  if (std::abs(dy) > std::abs(dx)) return kTurnNone;
+  return StraighteningTurn(firstX, lastX);
+}
+
+void TfmVardMain::B_NewClick() {
+  if (!mesures_ || data_ == nullptr) return;
+  NewRecordPending = true;
+  try {
+    switch (mesures_->CurrentView) {
+      case kPagePatient:
+        NewPatient();
+        break;
+      case kPageExamen:
+        measure_views::CallWindow("TfmExamen", "NouvelExamen");
+        break;
+      case kPageAcquisition:
+        NewAcquisition();
+        break;
+      default:
+        break;
+    }
+  } catch (const std::exception& e) {
+    platform::showMessage(e.what(), {}, platform::PromptIcon::Error);
+  }
+}
+
+void TfmVardMain::NewAcquisition() {
+  const bool today = !data_->tExa.isEmpty() && data_->tExa.value("DATE_EXA").asDate() == QDate::currentDate();
+  if (!today) {
+    if (!data_->tExa.isEmpty()) platform::showMessage(kNotToday);
+    // A remote preset must not skip the chooser of the next New.
+    NewRecordPending = false;
+    chooser_->RemotePreset = false;
+    return;
+  }
+  SetAcquisitionMode(true);
+  // A new row that cannot take its examination is not offered: leave as a refused chooser
+  // would, and let the caller report the failure.
+  platform::db::Status opened = data_->tMes.append();
+  if (opened.ok()) opened = data_->tMes.setValue("FK_EXA", data_->tExa.value("PK_EXA"));
+  if (!opened.ok()) {
+    data_->tMes.cancel();
+    SetAcquisitionMode(false);
+    NewRecordPending = false;
+    chooser_->RemotePreset = false;
+    throw std::runtime_error(LoggedFailure(kMeasureNotCreated, opened));
+  }
+  bool chosen = chooser_->RemotePreset;
+  if (!chosen) chosen = chooser_->ShowModal() == QDialog::Accepted;
+  if (!chosen) {
+    data_->tMes.cancel();
+  } else {
+    try {
+      pbDessin1_->drawNow();
+      auto* note = control<QPlainTextEdit>("ed_Note");
+      note->clear();
+      note->setFocus();
+      LibrarySwitches::Set(kSwitchLivePicture, 1);
+      LibrarySwitches::Set(kSwitchPressureLines, 0);
+      LibrarySwitches::Set(kSwitchAcqOptionA, AcqPageOptionA);
+      LibrarySwitches::Set(kSwitchAcqOptionB, AcqPageOptionB);
+      LibrarySwitches::Set(kSwitchGlobalImage, 0);
+      std::string text;
+      uint16_t videoFlag = 0;
+      const int32_t key = RecordChosenKind(text, videoFlag);
+      if (key > 0) {
+        StoreMeasurement(key, text, videoFlag);
+      } else if (key > kOwnRowsResult) {
+        VDCancel();
+        data_->tMes.cancel();
+        LoadCurrentMeasure(1);
+      }
+      LibrarySwitches::Set(kSwitchGlobalImage, SettingTicked("DynGlo") ? 1 : 0);
+    } catch (const std::exception&) {
+      // The recording is lost; nothing half-written stays.
+      data_->tMes.cancel();
+    }
+  }
+  SetAcquisitionMode(false);
+  mesures_->RefreshView(mesures_->CurrentView);
+  NewRecordPending = false;
+  chooser_->RemotePreset = false;
+}
+
+int32_t TfmVardMain::RecordChosenKind(std::string& note, uint16_t& videoFlag) {
+  const int kind = chooser_->ChosenKind;
+  const float weight = SafeStrToFloat(data_->tExa.value("POIDS").asString());
+  if (kind == kKindMulti) {
+    // The multi-step and multi-pass windows are not in this program yet.
+    return -1;
+  }
+  if (kind == kKindCoupled && config_.PlateFamily == 1) return CoupledSeries();
+  if (kind == kKindStatic && SettingTicked("StatMoy")) {
+    VDSetParamAcq(kKindPosture, SettingText("StatTemps").toInt(), kAveragedStaticRate);
+    videoFlag = kKeepMaximumImage;
+    const int32_t key = VDCreate(kKindPosture, weight, &videoFlag, true, false);
+    videoFlag = 0;  // the maximum image alone: no video
+    return key;
+  }
+  if (config_.PlateFamily == 4) ZoomAcquisitionMiddle();
+  // No capture device is known to the program yet: no video.
+  const bool videoAllowed = false;
+  videoFlag = 0;
+  const int32_t key = VDCreate(static_cast<uint8_t>(kind), weight, &videoFlag,
+                               chooser_->RemotePreset, videoAllowed);
+  note = control<QPlainTextEdit>("ed_Note")->toPlainText().toStdString();
+  return key;
+}
+
+void TfmVardMain::StoreMeasurement(int32_t key, const std::string& note, uint16_t videoFlag) {
+  QCoreApplication::processEvents();
+  platform::db::Table& mes = data_->tMes;
+  {
+    WaitCursor busy;
+    const int32_t images = VDNbImg(key);
+    platform::db::Status written = mes.setValues({
+        {"HEURE", platform::db::Value(QTime::currentTime())},
+        {"FK_USE", platform::db::Value(CurrentUser())},
+        {"DIAGONALE", platform::db::Value(false)},
+    });
+    const char letter = MeasureTypeLetter(chooser_->ChosenKind, config_.PlateFamily);
+    if (written.ok() && letter != 0) written = mes.setValue("TYPE", platform::db::Value(std::string(1, letter)));
+    if (written.ok())
+      written = mes.setValues({
+          {"FK_DAT", platform::db::Value(int64_t{key})},
+          {"NBIMAGE", platform::db::Value(int64_t{images})},
+          {"DUREE", platform::db::Value(double(VDGetTime(key, images)))},
+          {"FREQUENCE", platform::db::Value(double(VDGetFreq(key)))},
+          {"NOTE", platform::db::Value(note)},
+      });
+    config_.LastAcquisitionKey = key;
+    config_.LastAcquisitionKeySet = true;
+    if (const auto status = mes.postOrCancel(written); !status.ok())
+      throw std::runtime_error(LoggedFailure(kMeasureNotSaved, status));
+    if (chooser_->ChosenKind == kKindDynamic && SettingTicked("AutoRotate") &&
+        config_.PlateFamily != 2 && config_.PlateFamily != 4)
+      StraightenFeet(key);
+    // A recorded video is stored once the video page exists; the flag stays unused.
+    (void)videoFlag;
+  }
+  if (!control<QPushButton>("B_Remote")->isChecked()) {
+    activatePage(kPageAnalyse);
+    mesures_->CurrentView = kPageAnalyse;
+  }
+  LoadCurrentMeasure(1);
+  if (config_.EditionCode == 7) ExportToLinkFolder();
+  if (platform::findFileNoCase(config_.ProgramFolder, "exportcfg.xml")) RunAutomaticExport();
+}
+
+void TfmVardMain::StraightenFeet(int32_t key) {
+  const int32_t last = VDNbImg(key) - 1;
+  for (uint8_t foot : {uint8_t{1}, uint8_t{2}}) {
+    // A foot whose centre cannot be read stays as recorded.
+    float firstX = 0, firstY = 0, lastX = 0, lastY = 0;
+    if (VDGetCgCoord(key, 1, foot, &firstX, &firstY) != 1 ||
+        VDGetCgCoord(key, static_cast<uint16_t>(std::max(last, 1)), foot, &lastX, &lastY) != 1)
+      continue;
+    // A foot recorded upright is not turned on its side.
+    switch (StraighteningTurn(firstX, firstY, lastX, lastY)) {
+      case kTurnRight:
+        VDRotateRight(foot);
+        break;
+      case kTurnLeft:
+        VDRotateLeft(foot);
+        break;
+      default:
+        break;
+    }
+    VDCenter(key, foot);
+  }
+  VDSaveModif();
+}
+
+void TfmVardMain::RunAutomaticExport() {
+  const int kind = chooser_->ChosenKind;
+  if (kind != kKindStatic && kind != kKindDynamic && kind != kKindPosture && kind != kKindWalkway)
+    return;
+  TfmMsgBox progress(
+      config_, [this] { return chooser_ != nullptr && chooser_->ChosenKind == kKindCoupled; }, {},
+      this);
+  progress.ShowInit(QStringLiteral("Export"), QStringLiteral("Sauvegarde en cours ... Patientez"));
+  if (auto* conditions = progress.findChild<QWidget*>("gbCond")) conditions->hide();
+  TKostraExport exporter(*data_, *mesures_, config_);
+  switch (kind) {
+    case kKindStatic:
+      exporter.ExportStatic();
+      break;
+    case kKindDynamic:
+      exporter.ExportDynamic();
+      break;
+    case kKindPosture:
+      exporter.ExportPosture();
+      break;
+    default:
+      exporter.ExportWalkway();
+      break;
+  }
+  progress.CloseInit();
+}
+
+void TfmVardMain::SetAcquisitionMode(bool busy) {
+  for (const char* menu : {"mnuFile", "mnuUtil", "mnuStat", "mnuParametres", "mnuAide"})
+    if (auto* item = findChild<QObject*>(menu)) item->setProperty("enabled", !busy);
+  control<QWidget>("B_Mes_Cancel")->setEnabled(busy);
+  control<QWidget>("B_Pause")->setEnabled(busy);
+  const bool examination = data_ != nullptr && !data_->tExa.isEmpty();
+  const bool today = examination && data_->tExa.value("DATE_EXA").asDate() == QDate::currentDate();
+  for (const char* name : {"B_Mes_New", "B_PostSeq"})
+    if (auto* button = control<QWidget>(name))
+      button->setEnabled(examination && !busy && today && config_.AcquisitionsEnabled);
+  for (const char* name : {"B_Mes_Load", "B_Mes_Del", "B_Mes_Test", "btElectro", "btLive", "B_BarGraph"})
+    control<QWidget>(name)->setEnabled(!busy);
+  control<QWidget>("B_Mes_Ok")->setEnabled(busy && !PlateTestRunning);
+  if (SettingTicked("DelaiActif")) {
+    if (busy)
+      timerTemps_->stop();
+    else
+      timerTemps_->start();
+  }
+  if (data_ != nullptr && !data_->tType.isEmpty()) {
+    const int frequency = data_->tType.value("Freq").asInt();
+    if (frequency != 0) timerInfos_->setInterval(1000 / frequency);
+  }
+}
+
+}  // namespace vard99

@@ -1,0 +1,292 @@
+// The analysis-page controls of the main window, and their counterparts on the sequence,
+// comparison and video pages: display modes, feet, two feet, animation and its tick,
+// image navigation, zoom reset, line boxes and posture options.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QSlider>
+#include <QTimer>
+
+#include "footprint/tf_iso.h"
+#include "footprint/tfm_ana_dyn.h"
+#include "footprint/tfm_analyse.h"
+#include "shell/configuration.h"
+#include "shell/library_switches.h"
+#include "main_window/main_window_analysis_controls.h"
+#include "measurements/measure_views.h"
+#include "measurements/t_mesures.h"
+#include "settings/tfm_options.h"
+#include "main_window/tfm_vard_main.h"
+#include "shell/vard_application.h"
+#include "vardbox.h"
+
+namespace vard99 {
+
+namespace {
+
+constexpr const char* kPostureView = "TfmAnaKelmo";
+constexpr const char* kWalkwayView = "TfmAnaDrov";
+constexpr const char* kVideoPage = "TfmVideo";
+constexpr const char* kTwelveZones = "TfmAnaSeq";
+
+// Library display options switched here.
+enum Option : uint16_t { kOutline = 14, kLines17 = 17, kLines21 = 21 };
+
+enum DisplayMode : uint8_t { kModeNormal = 1, kModeIso = 2, kModeCentres = 3 };
+
+template <typename Form>
+Form* AppWindow(const char* name) {
+  const VardApplication* app = VardApplication::Instance();
+  return app != nullptr ? app->Window<Form>(name) : nullptr;
+}
+
+bool Down(const QWidget& window, const char* name) {
+  const auto* button = window.findChild<QAbstractButton*>(QString::fromLatin1(name));
+  return button != nullptr && button->isChecked();
+}
+
+// The settings window's box is ticked.
+bool OptionTicked(const char* name) {
+  const auto* options = AppWindow<TfmOptions>("TfmOptions");
+  const auto* box = options != nullptr ? options->control<QCheckBox>(name) : nullptr;
+  return box != nullptr && box->isChecked();
+}
+
+// The feet of the Analyse page take the state of another pair of foot buttons.
+void TakeFeet(QWidget& main, const QWidget* from, const char* left, const char* right) {
+  if (from == nullptr) return;
+  for (const auto& [target, source] : {std::pair{"B_LeftFoot", left}, std::pair{"B_RightFoot", right}}) {
+    auto* button = main.findChild<QAbstractButton*>(QString::fromLatin1(target));
+    if (button != nullptr && Down(*from, source)) button->setChecked(true);
+  }
+}
+
+}  // namespace
+
+void TfmVardMain::sbtNormalClick(QObject* sender) {
+  if (!mesures_) return;
+  TMesures& model = *mesures_;
+  const auto mode = static_cast<uint8_t>(ControlTag(sender));
+  TMesureSlot& slot = model.Slot(model.CurrentSlot);
+  if (auto* iso = AppWindow<TF_Iso>("TF_Iso")) {
+    if (mode == kModeIso) {
+      // Shown afresh it reads the slot's thresholds; already shown it keeps its edits.
+      if (!iso->isVisible()) iso->Loaded = false;
+      iso->show();
+    } else {
+      // Closing writes the thresholds when they changed.
+      iso->close();
+    }
+  }
+  if (mode == kModeIso) LibrarySwitches::Set(kOutline, OptionTicked("BordIso"));
+  if (mode != kModeCentres) {
+    ZoomOffsetX = 0;
+    ZoomOffsetY = 0;
+    ZoomFactor = 1.0f;
+  } else if (slot.Kind == 'P') {
+    LibrarySwitches::Set(kOutline, Down(*this, "cbSensor"));
+  }
+  slot.DisplayMode = mode;
+  if (slot.Kind == 'D') model.Slot(TMesures::Partner(model.CurrentSlot)).DisplayMode = mode;
+  model.RefreshView(model.CurrentView);
+  UpdateButtons();
+}
+
+void TfmVardMain::B_LeftFootClick(QObject* sender) {
+  // Which foot is read from the buttons' states, whichever was clicked.
+  Q_UNUSED(sender);
+  if (!mesures_) return;
+  const int page = mesures_->CurrentView;
+  auto* single = AppWindow<TfmAnalyse>("TfmAnalyse");
+  if (page == kPageAnalyse) {
+    VDMesureClear();
+    if (auto* dyn = AppWindow<TfmAnaDyn>("TfmAnaDyn")) dyn->hide();
+    if (single != nullptr) single->show();
+  } else if (page == kPageSequence) {
+    TakeFeet(*this, this, "B_SeqLeft", "B_SeqRight");
+  } else if (page == kPageVideo) {
+    const QWidget* video = measure_views::WindowNamed(kVideoPage);
+    const QWidget* title = video != nullptr ? video->findChild<QWidget*>("P_Titre") : nullptr;
+    if (title != nullptr && title->isVisible()) {
+      TakeFeet(*this, video, "B_LeftFoot", "B_RightFoot");
+    } else {
+      TakeFeet(*this, this, "B_VideoLeft", "B_VideoRight");
+    }
+  }
+  const QWidget* zones = measure_views::WindowNamed(kTwelveZones);
+  if (zones != nullptr && zones->isVisible()) TakeFeet(*this, zones, "B_LeftFoot", "B_RightFoot");
+  if (single != nullptr) single->ChoisitPied();
+}
+
+void TfmVardMain::B_TwiceClick() {
+  if (!mesures_) return;
+  TMesures& model = *mesures_;
+  VDMesureClear();
+  // The left foot of the pair is the current slot of the two-feet view.
+  if (model.CurrentSlot == 2 || model.CurrentSlot == 4) --model.CurrentSlot;
+  if (auto* single = AppWindow<TfmAnalyse>("TfmAnalyse")) single->hide();
+  if (auto* dyn = AppWindow<TfmAnaDyn>("TfmAnaDyn")) dyn->show();
+  ShowCurrentMeasure();
+}
+
+void TfmVardMain::B_AnimeClick(QObject* sender) {
+  const auto* button = qobject_cast<QAbstractButton*>(sender);
+  SetAnimation(button != nullptr && button->isChecked());
+}
+
+void TfmVardMain::B_NavigeClick(QObject* sender) {
+  if (!mesures_) return;
+  TMesures& model = *mesures_;
+  const int action = ControlTag(sender);
+  const auto step = [&model, action](int slot) {
+    switch (action) {
+      case 1:
+        model.FirstImage(slot);
+        break;
+      case 2:
+        model.PrevImage(slot);
+        break;
+      case 3:
+        model.NextImage(slot);
+        break;
+      case 4:
+        model.LastImage(slot);
+        break;
+      default:
+        break;
+    }
+  };
+  const char kind = model.Slot(model.CurrentSlot).Kind;
+  if (model.CurrentView == kPageAnalyse && kind == 'C') {
+    for (int slot = 1; slot <= kSlotCount; ++slot) step(slot);
+    model.RefreshView(model.CurrentView);
+  } else {
+    step(model.CurrentSlot);
+    if (kind == 'T') {
+      measure_views::CallWindow(kWalkwayView, "NumImageChanged");
+    } else {
+      model.RefreshView(model.CurrentView);
+    }
+    QCoreApplication::processEvents();
+  }
+  ShowCurrentMeasure();
+}
+
+void TfmVardMain::timerAnimeTimer() {
+  if (!mesures_) return;
+  TMesures& model = *mesures_;
+  const TMesureSlot& current = model.Slot(model.CurrentSlot);
+  switch (model.CurrentView) {
+    case kPageAnalyse: {
+      if (current.Kind == 'C') {
+        // Coupled slots of the same frequency move together; the others keep their image.
+        const uint16_t frequency = current.Frequency;
+        for (int slot = 1; slot <= kSlotCount; ++slot)
+          if (model.Slot(slot).Frequency == frequency) model.NextImage(slot);
+      } else {
+        model.NextImage(model.CurrentSlot);
+      }
+      if (current.Kind == 'T') {
+        measure_views::CallWindow(kWalkwayView, "NumImageChanged");
+        break;
+      }
+      model.RefreshView(kViewAnalysis);
+      if (current.Kind == 'C') {
+        measure_views::CallWindow(kPostureView, "AfficheResultats");
+      } else if (current.Kind == 'D' && Down(*this, "B_Twice")) {
+        if (auto* dyn = AppWindow<TfmAnaDyn>("TfmAnaDyn")) dyn->AfficheResultats();
+      } else if (auto* single = AppWindow<TfmAnalyse>("TfmAnalyse")) {
+        single->AfficheResultats();
+      }
+      break;
+    }
+    case kPageComparaison:
+      model.NextImage(model.CurrentSlot);
+      model.RefreshView(kViewComparison);
+      break;
+    case kPageVideo: {
+      model.NextImage(model.CurrentSlot);
+      model.RefreshView(kViewVideo);
+      const QWidget* video = measure_views::WindowNamed(kVideoPage);
+      if (video != nullptr && Down(*video, "chkSynchro")) {
+        measure_views::CallWindow(kVideoPage, "SeekToImage");
+        measure_views::CallWindow(kVideoPage, "UpdateTimes");
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void TfmVardMain::B_Ana_ZoomClick() {
+  if (!mesures_) return;
+  TMesures& model = *mesures_;
+  ZoomOffsetX = 0;
+  ZoomOffsetY = 0;
+  ZoomFactor = 1.0f;
+  model.RefreshView(model.CurrentView);
+  const char kind = model.Slot(model.CurrentSlot).Kind;
+  if (kind == 'C') measure_views::CallWindow(kPostureView, "MajReperes");
+  if (kind == 'T') {
+    QWidget* walkway = measure_views::WindowNamed(kWalkwayView);
+    if (auto* bar = walkway != nullptr ? walkway->findChild<QSlider*>("tbZoom") : nullptr)
+      bar->setValue(bar->minimum());
+  }
+}
+
+void TfmVardMain::sbtMesureClick() {
+  SetAnimation(false);
+  // The tools draw over the analysis paint box and post their messages to this window.
+  constexpr uint32_t kWhite = 16777215;
+  if (mesures_ && mesures_->AnalysisBox != nullptr) VDMesureInit(mesures_->AnalysisBox, kWhite);
+  VDMesureShow(1);
+}
+
+void TfmVardMain::B_CalculClick() {
+  measure_views::CallWindow("TfmCalculs", "ShowModal");
+  FocusActivePage();
+}
+
+void TfmVardMain::B_FiltreClick(QObject* sender) {
+  measure_views::CallWindow(kPostureView, "AppliqueFiltre", sender);
+}
+
+void TfmVardMain::B_Ana_DelClick() {
+  measure_views::CallWindow(kPostureView, "DechargeMesure");
+}
+
+void TfmVardMain::B_Ana_DelMouseUp(Qt::KeyboardModifiers modifiers) {
+  CtrlHeld = modifiers.testFlag(Qt::ControlModifier);
+}
+
+void TfmVardMain::cbMaxLineClick(QObject* sender) {
+  if (auto* single = AppWindow<TfmAnalyse>("TfmAnalyse"))
+    single->SynchroMaxLine(qobject_cast<QAbstractButton*>(sender));
+}
+
+void TfmVardMain::cbGaitLineClick(QObject* sender) {
+  // A box whose state code is copying carries a Tag meanwhile.
+  if (ControlTag(sender) != 0) return;
+  if (auto* single = AppWindow<TfmAnalyse>("TfmAnalyse"))
+    single->SynchroGaitLine(qobject_cast<QAbstractButton*>(sender));
+}
+
+void TfmVardMain::cbPhaseClick(QObject* sender) {
+  if (auto* single = AppWindow<TfmAnalyse>("TfmAnalyse"))
+    single->SynchroPhase(qobject_cast<QAbstractButton*>(sender));
+}
+
+void TfmVardMain::cbLineClick() {
+  const bool ticked = Down(*this, "cbLine");
+  LibrarySwitches::Set(kLines21, ticked);
+  LibrarySwitches::Set(kLines17, ticked);
+  if (mesures_) mesures_->RefreshView(mesures_->CurrentView);
+}
+
+void TfmVardMain::cbSensorClick() {
+  LibrarySwitches::Set(kOutline, Down(*this, "cbSensor"));
+  if (mesures_) mesures_->RefreshView(mesures_->CurrentView);
+}
+
+}  // namespace vard99

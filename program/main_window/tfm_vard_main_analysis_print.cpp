@@ -1,0 +1,228 @@
+// The analysis page's print button and its drop-down menu PopPrint, the detail windows
+// of the current measurement, and the comparison page's print and comparison buttons.
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QTimer>
+
+#include "platform/prompt.h"
+#include "reports/measure_reports.h"
+#include "reports/tf_print.h"
+#include "reports/tfm_input_phrase.h"
+#include "shell/configuration.h"
+#include "shell/form_style.h"
+#include "shell/library_switches.h"
+#include "main_window/main_window_analysis_controls.h"
+#include "measurements/measure_views.h"
+#include "measurements/t_mesures.h"
+#include "main_window/tfm_vard_main.h"
+#include "shell/vard_application.h"
+#include "vardbox.h"
+
+namespace vard99 {
+
+namespace {
+
+constexpr const char* kExcelMissing = "L'exportation nécessite qu'Excel soit installé.";
+constexpr const char* kNotDynamic = "Measure shoud be Dynamique to proceed";
+constexpr int kAnalysisDropDown = 1;
+constexpr int kEditionSpecificReports = 2;
+
+enum Option : uint16_t { kOption22 = 22, kOption23 = 23, kPhases = 27 };
+
+PrintSlots LoadedForPrint(const TMesures& model) {
+  PrintSlots loaded;
+  for (int slot = 1; slot <= kSlotCount; ++slot) {
+    const TMesureSlot& s = model.Slot(slot);
+    loaded.loaded[size_t(slot - 1)] = {s.AcqKey, s.MeasureKey, QChar::fromLatin1(s.Kind)};
+  }
+  loaded.current = model.CurrentSlot - 1;
+  loaded.view = model.CurrentView;
+  return loaded;
+}
+
+bool Down(const QWidget& window, const char* name) {
+  const auto* button = window.findChild<QAbstractButton*>(QString::fromLatin1(name));
+  return button != nullptr && button->isChecked();
+}
+
+// The print at scale 1:1 of the current measurement.
+void PrintRealSize() {
+  measure_views::CallWindow("TfmRealSize", "Execute");
+}
+
+// A detail window shown modally, with the application title and the slot's caption.
+void ShowDetail(const char* window, const QString& caption) {
+  if (QWidget* w = measure_views::WindowNamed(window)) w->setWindowTitle(caption);
+  measure_views::CallWindow(window, "ShowModal");
+}
+
+}  // namespace
+
+void TfmVardMain::B_Ana_PrintClick() {
+  if (!mesures_) return;
+  TMesures& model = *mesures_;
+  const TMesureSlot& slot = model.Slot(model.CurrentSlot);
+  if (slot.AcqKey < 1) return;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  auto* print = control<QWidget>("B_Ana_Print");
+  auto* down = control<QWidget>("B_Ana_PrintDown");
+  print->setEnabled(false);
+  down->setEnabled(false);
+  SetAnimation(false);
+  if (model.NoteModified) {
+    // Leaving the note stores it.
+    control<QWidget>("TB_Analyse")->setFocus();
+    QCoreApplication::processEvents();
+  }
+  const bool twoFeet = slot.Kind == 'D' && Down(*this, "B_Twice");
+  if (CtrlHeld) {
+    // Ctrl asks for the print at scale 1:1, once; both feet together have none.
+    if (!twoFeet) {
+      CtrlHeld = false;
+      PrintRealSize();
+    }
+  } else if (twoFeet) {
+    PrintImages(false);
+  } else if (TF_Print* module = VardApplication::Instance() ? VardApplication::Instance()->Print() : nullptr) {
+    module->PrintCurrentMeasure(LoadedForPrint(model), this);
+  }
+  print->setEnabled(true);
+  down->setEnabled(true);
+  FocusActivePage();
+  QApplication::restoreOverrideCursor();
+}
+
+void TfmVardMain::PrintImages(bool askNote) {
+  VardApplication* app = VardApplication::Instance();
+  TF_Print* module = app != nullptr ? app->Print() : nullptr;
+  auto* phrase = app != nullptr ? app->Window<TfmInputPhrase>("TfmInputPhrase") : nullptr;
+  if (module == nullptr || phrase == nullptr || data_ == nullptr || !mesures_) return;
+  module->PrintMeasureImages(LoadedForPrint(*mesures_), askNote, *data_, *phrase, nullptr, this);
+}
+
+void TfmVardMain::B_Ana_PrintDownClick(QObject* sender) {
+  if (!mesures_) return;
+  const TMesureSlot& slot = mesures_->Slot(mesures_->CurrentSlot);
+  const int tag = ControlTag(sender);
+  auto* menu = control<QMenu>("PopPrint");
+  control<QAction>("popPrintSpecific")
+      ->setVisible(tag == kAnalysisDropDown && config_.EditionCode == kEditionSpecificReports &&
+                   slot.Kind != 'T');
+  auto* real = control<QAction>("popPrintReal");
+  real->setVisible(tag == kAnalysisDropDown);
+  real->setEnabled(!(slot.Kind == 'D' && Down(*this, "B_Twice")));
+  // The attach item reads which button opened the menu.
+  menu->setProperty("PopupComponent", QVariant::fromValue(sender));
+  if (auto* button = qobject_cast<QWidget*>(sender))
+    menu->popup(button->mapToGlobal(QPoint(0, button->height())));
+}
+
+void TfmVardMain::popPrintRealClick() {
+  SetAnimation(false);
+  PrintRealSize();
+}
+
+void TfmVardMain::popPrintSpecificClick() {
+  if (!mesures_) return;
+  const char kind = mesures_->Slot(mesures_->CurrentSlot).Kind;
+  if (kind == 'T') return;
+  SetAnimation(false);
+  if (kind == 'D') {
+    VDMesureClear();
+    PrintImages(true);
+    return;
+  }
+  // The static report with a typed note.
+  VardApplication* app = VardApplication::Instance();
+  TF_Print* module = app != nullptr ? app->Print() : nullptr;
+  auto* phrase = app != nullptr ? app->Window<TfmInputPhrase>("TfmInputPhrase") : nullptr;
+  if (module != nullptr && phrase != nullptr) module->Reports().PrintStaNote(*phrase, this);
+}
+
+void TfmVardMain::B_3D_DetClick() {
+  if (!mesures_ || mesures_->Slot(mesures_->CurrentSlot).AcqKey == 0) return;
+  SetAnimation(false);
+  ShowDetail("Tfm3D", config_.ApplicationTitle + QStringLiteral(" - ") + MeasureCaption(mesures_->CurrentSlot));
+  FocusActivePage();
+}
+
+void TfmVardMain::btMosClick() {
+  if (!mesures_) return;
+  SetAnimation(false);
+  for (uint16_t option : {kOption22, kOption23, kPhases}) LibrarySwitches::Set(option, 0);
+  ShowDetail("TfmMosaiq",
+             config_.ApplicationTitle + QStringLiteral(" - ") + MeasureCaption(mesures_->CurrentSlot));
+  if (mesures_->Slot(mesures_->CurrentSlot).Kind != 'C') LibrarySwitches::Set(kOption22, AnaPageOptionA);
+  LibrarySwitches::Set(kOption23, AnaPageOptionB);
+  LibrarySwitches::Set(kPhases, Down(*this, "cbPhase"));
+  FocusActivePage();
+}
+
+void TfmVardMain::B_SpacioTempClick(QObject* sender) {
+  if (!mesures_ || mesures_->Slot(mesures_->CurrentSlot).Kind != 'T') return;
+  // The animation goes on afterwards as it was.
+  const bool running = timerAnime_->isActive();
+  timerAnime_->stop();
+  measure_views::CallWindow("TfmSpacioTemp", "ShowModal", ControlTag(sender) == 2 ? 2 : 1);
+  if (running) timerAnime_->start();
+  FocusActivePage();
+}
+
+void TfmVardMain::B_VevovClick() {
+  if (!mesures_) return;
+  const TMesureSlot& slot = mesures_->Slot(mesures_->CurrentSlot);
+  if (slot.AcqKey == 0) return;
+  SetAnimation(false);
+  if (slot.Kind != 'D') {
+    platform::showMessage(kNotDynamic);
+    return;
+  }
+  if (QWidget* landmarks = measure_views::WindowNamed("TfmVevov")) ApplyFormStyle(landmarks, config_);
+  measure_views::CallWindow("TfmVevov", "ShowModal");
+}
+
+void TfmVardMain::B_Ana_VideoClick() {
+  QWidget* video = measure_views::WindowNamed("TfmVideo");
+  if (video == nullptr) return;
+  if (auto* timer = video->findChild<QTimer*>("tmVideo")) timer->start();
+  measure_views::CallWindow("TfmVideo", "ShowModal");
+}
+
+void TfmVardMain::B_Comp_PrintClick() {
+  SetAnimation(false);
+  PrintImages(false);
+  FocusActivePage();
+}
+
+void TfmVardMain::B_PostCompClick() {
+  if (!mesures_) return;
+  SetAnimation(false);
+  const TMesureSlot& first = mesures_->Slot(1);
+  if (config_.ResultLight && first.Kind == 'P') {
+    const std::string caption1 = MeasureCaption(1).toStdString();
+    const std::string caption2 = MeasureCaption(2).toStdString();
+    VDPostComp(caption1.c_str(), caption2.c_str(), first.AcqKey, mesures_->Slot(2).AcqKey);
+  } else {
+    measure_views::CallWindow("TfmPostComp", "ShowModal");
+  }
+  FocusActivePage();
+}
+
+void TfmVardMain::B_DoraCompClick() {
+  SetAnimation(false);
+  measure_views::CallWindow("TfmDoraComp", "ShowModal");
+  FocusActivePage();
+}
+
+void TfmVardMain::btExcel_SeqClick() {
+  if (config_.ExcelCheckPending) measure_views::CallWindow("TfmXLExp", "VerifieExcel");
+  if (config_.ExcelAvailable) {
+    measure_views::CallWindow("TfmXLExpSeq", "ShowModal");
+  } else {
+    platform::showMessage(kExcelMissing);
+  }
+}
+
+}  // namespace vard99

@@ -1,0 +1,201 @@
+// The main window's controls for the kind, display mode and load state of the current
+// slot. Controls that come with later views are set by name once they are docked here.
+#include <QAbstractButton>
+#include <QAction>
+#include <QCheckBox>
+#include <QDate>
+#include <QLabel>
+#include <QTabWidget>
+
+#include "shell/configuration.h"
+#include "measurements/t_mesures.h"
+#include "shell/tf_data.h"
+#include "settings/tfm_options.h"
+#include "main_window/tfm_vard_main.h"
+#include "shell/vard_application.h"
+#include "vardbox.h"
+
+namespace vard99 {
+
+namespace {
+
+// Every control of that name in the window (a view docked here may repeat a name), and
+// menu items too.
+void ForEach(TfmVardMain& w, const char* name, const std::function<void(QObject*)>& apply) {
+  for (QObject* o : w.findChildren<QObject*>(QString::fromLatin1(name))) apply(o);
+}
+
+void Visible(TfmVardMain& w, std::initializer_list<const char*> names, bool on) {
+  for (const char* name : names) ForEach(w, name, [on](QObject* o) { o->setProperty("visible", on); });
+}
+
+void Enabled(TfmVardMain& w, std::initializer_list<const char*> names, bool on) {
+  for (const char* name : names) ForEach(w, name, [on](QObject* o) { o->setProperty("enabled", on); });
+}
+
+void Press(TfmVardMain& w, std::initializer_list<const char*> names) {
+  for (const char* name : names)
+    ForEach(w, name, [](QObject* o) {
+      if (auto* b = qobject_cast<QAbstractButton*>(o)) b->setChecked(true);
+    });
+}
+
+bool Down(const TfmVardMain& w, const char* name) {
+  const auto* b = w.control<QAbstractButton>(name);
+  return b != nullptr && b->isChecked();
+}
+
+bool Shown(const TfmVardMain& w, const char* name) {
+  const auto* c = w.control<QWidget>(name);
+  return c != nullptr && !c->isHidden();
+}
+
+void CopyQuietly(TfmVardMain& w, const char* to, const char* from) {
+  auto* target = w.control<QAbstractButton>(to);
+  target->setProperty("Tag", 1);
+  target->setChecked(Down(w, from));
+  target->setProperty("Tag", 0);
+}
+
+void SetTab(QTabWidget* pages, int page, bool on) {
+  pages->setTabVisible(page, on);
+}
+
+}  // namespace
+
+void TfmVardMain::UpdateButtons() {
+  const VardApplication* app = VardApplication::Instance();
+  const TfmOptions* options = app != nullptr ? app->Window<TfmOptions>("TfmOptions") : nullptr;
+  if (options == nullptr || !mesures_) return;
+  TfmVardMain& w = *this;
+  const TMesures& model = *mesures_;
+  const TMesureSlot& slot = model.Slot(model.CurrentSlot);
+  const char k = slot.Kind;
+  const uint8_t m = slot.DisplayMode;
+  const bool loaded = slot.AcqKey != 0;
+  const int family = config_.PlateFamily;
+  const bool f3 = family == 3;
+  const bool nonStatic = k != 'S';
+  const bool twice = Down(w, "B_Twice");
+
+  if (!f3 || config_.TimeV) Visible(w, {"B_Time_Det", "B_Impulse_Det", "P_Comp_Dyn"}, nonStatic);
+  Visible(w, {"P_Mos"}, nonStatic && k != 'T');
+  Visible(w, {"B_Time_Seq", "B_Impulse_Seq"}, nonStatic);
+  Visible(w,
+          {"B_Ana_Prem_Img", "B_Ana_Img_Prec", "B_Ana_Anime", "B_Ana_Img_Suiv", "B_Ana_Last_Img",
+           "P_Comp_Anime"},
+          nonStatic && m != 5 && m != 6);
+  SetTab(pages_, kPageGraphes, loaded && nonStatic);
+  Enabled(w, {"PopExportClip"}, config_.ExcelAvailable && nonStatic);
+  Enabled(w, {"popExportVideo"}, nonStatic);
+  Visible(w, {"P_Ana_Dyn", "P_Video_Dyn"}, k == 'D');
+  Visible(w, {"P_Graph_Dyn"}, k == 'D' || k == 'T');
+  const auto* sample = options->control<QCheckBox>("Sample");
+  Visible(w, {"pColor"}, sample != nullptr && sample->isChecked() && (m == 1 || m == 4 || m == 5 || m == 6));
+  Visible(w, {"cbPhase"}, k == 'D' || k == 'T');
+  Visible(w, {"cbPhase2"}, k == 'D');
+  if (k == 'D' && !twice) {
+    if (slot.Foot == 1) {
+      Press(w, {"B_LeftFoot", "B_VideoLeft", "B_SeqLeft"});
+    } else {
+      Press(w, {"B_RightFoot", "B_VideoRight", "B_SeqRight"});
+    }
+  }
+  const bool boxes = k == 'D' || k == 'S' || k == 'T' || (f3 && k == 'P');
+  // The boxes keep their row above the tool bar for every kind: lower down they would
+  // lie over the tool bar's buttons or under the views.
+  Visible(w, {"P_CB", "P_CB2"}, boxes);
+  const bool staticPair = k == 'P' || k == 'S';
+  Visible(w, {"cbMaxLineS", "cbGaitLineS"}, staticPair);
+  Visible(w, {"cbMaxLineD", "cbGaitLineD"}, k == 'D' || k == 'T');
+  if (staticPair) {
+    CopyQuietly(w, "cbGaitLine", "cbGaitLineS");
+    CopyQuietly(w, "cbMaxLine", "cbMaxLineS");
+  } else if (k == 'D' || k == 'T') {
+    CopyQuietly(w, "cbGaitLine", "cbGaitLineD");
+    CopyQuietly(w, "cbMaxLine", "cbMaxLineD");
+  }
+  if (f3) {
+    const bool d = k == 'D';
+    const char* texts[] = {d ? "M" : "\\/", d ? "M" : "\\/", d ? "C" : "--", d ? "C" : "--"};
+    const char* marks[] = {"lM", "lM2", "lC", "lC2"};
+    for (int i = 0; i < 4; ++i) control<QLabel>(marks[i])->setText(QString::fromLatin1(texts[i]));
+    control<QWidget>("cbGaitLine")->setToolTip(QString::fromUtf8(d ? "Ligne de marche" : "Ligne talon"));
+    control<QWidget>("cbMaxLine")->setToolTip(QString::fromUtf8(d ? "Ligne max" : "Positionneur virtuel"));
+  }
+  Visible(w, {"P_VisuPosturo"}, k == 'P');
+  Visible(w, {"B_Ana_Zoom"}, k == 'C' || k == 'P' || k == 'T');
+  const bool posture = k == 'C' || k == 'P';
+  Visible(w, {"P_PostComp"}, posture);
+  bool sameKind = true;
+  for (int s = 1; s <= kSlotCount; ++s)
+    if (model.Slot(s).AcqKey != 0 && model.Slot(s).Kind != k) sameKind = false;
+  if (posture) Enabled(w, {"B_PostComp"}, sameKind);
+  Enabled(w, {"cbSensor"}, m == 3);
+  Visible(w, {"P_Bt_Graph"}, k == 'C' || k == 'D' || k == 'T');
+  Visible(w, {"P_Ana_Kelmo", "P_Graph_Kelmo"}, k == 'C');
+  Visible(w, {"popConverD"}, k == 'T');
+  Visible(w, {"B_AnaZone"}, k != 'T' && !(f3 && config_.EditionCode != 12));
+  Visible(w, {"B_Ana12Zone"}, k != 'T' && !f3);
+  SetTab(pages_, kPageRapport, loaded && !f3 && k != 'T');
+  Visible(w, {"P_Ana_Track", "P_SpacioComp"}, k == 'T');
+  Visible(w, {"P_DoraComp"}, k != 'T');
+
+  const bool several = model.LoadedCount > 1 && sameKind;
+  Visible(w, {"B_Mode1", "B_Mode0"}, several);
+  Visible(w, {"B_Mode2", "B_Mode3"}, several && k == 'C');
+  if (!Shown(w, "B_Mode2") && !Shown(w, "B_Mode3")) {
+    const bool keep = Shown(w, "B_Mode1") && (Down(w, "B_Mode0") || Down(w, "B_Mode1"));
+    if (!keep) Press(w, {"B_Mode0"});
+  }
+
+  bool measuring = m != 5 && m != 6;
+  if (k == 'C' || k == 'P') measuring = measuring && m != 3;
+  if (k == 'D') measuring = measuring && !twice;
+  Enabled(w, {"sbtMesure"}, measuring);
+  if (!measuring) VDMesureHide();
+
+  const bool exportable = !(k == 'D' && twice);
+  for (const char* name : {"b_export", "btSave2File"}) {
+    if (Shown(w, name) && (config_.EditionCode != 20 || std::string(name) == "btSave2File"))
+      Enabled(w, {name}, exportable);
+  }
+
+  if (model.CurrentView <= kPageAcquisition && !EditingOrRecording() && data_ != nullptr) {
+    const bool patient = !data_->tPat.eof();
+    const bool exam = !data_->tExa.eof();
+    switch (model.CurrentView) {
+      case kPagePatient:
+        Enabled(w, {"B_Pat_New", "B_Pat_Load"}, true);
+        Enabled(w, {"B_Pat_Modif", "B_Pat_Del"}, patient);
+        break;
+      case kPageExamen:
+        Enabled(w, {"B_Exa_New"}, patient);
+        Enabled(w, {"B_Exa_Modif", "B_Exa_Del", "B_Notes", "B_Exa_Docs"}, exam);
+        break;
+      case kPageAcquisition: {
+        const bool today = exam &&
+                           data_->tExa.value("DATE_EXA").asDate().toString(Qt::ISODate) ==
+                               QDate::currentDate().toString(Qt::ISODate) &&
+                           config_.AcquisitionsEnabled;
+        Enabled(w, {"B_Mes_New", "B_PostSeq"}, today);
+        Enabled(w, {"B_Mes_Del", "cap_mes_delete"}, !data_->tMes.isEmpty());
+        Enabled(w, {"cap_exam_delete"}, exam);
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  Enabled(w,
+          {"B_Ana_Print", "B_Ana_PrintDown", "B_Calcul", "B_Ana_Prem_Img", "B_Ana_Filtre1",
+           "B_Ana_Img_Prec", "B_Ana_Filtre2", "B_Ana_Anime", "B_Ana_Img_Suiv", "B_Ana_Del",
+           "B_Ana_Last_Img", "B_Ana_Video", "B_Graph_Print", "B_Comp_Print", "B_Comp_Prem_Img",
+           "B_Comp_Img_Prec", "B_Comp_Img_Suiv", "B_Comp_Last_Img", "B_Comp_Anime",
+           "B_Rapport_Print", "B_Rapport_PrintDown", "B_Video_Print", "B_Video_PrintDown"},
+          loaded);
+  SetTab(pages_, kPageSequence, false);
+  SetTab(pages_, kPageInterpretation, false);
+}
+
+}  // namespace vard99

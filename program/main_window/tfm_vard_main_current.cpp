@@ -1,0 +1,374 @@
+// The current measurement of the main window: the Mesure row under the cursor loaded
+// into a slot (or a coupled series into the four), the current slot shown on the active
+// page, the library's drawing switches kept in step with the page, the animation and
+// the caption.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFrame>
+#include <QSlider>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+
+#include "platform/prompt.h"
+#include "shell/configuration.h"
+#include "shell/library_switches.h"
+#include "measurements/measure_views.h"
+#include "measurements/t_mesures.h"
+#include "shell/tf_data.h"
+#include "main_window/tfm_vard_main.h"
+#include "vardbox.h"
+
+namespace vard99 {
+
+namespace {
+
+constexpr const char* kEditModeMessage = "Mode édition activé ... Vous devez valider ou annuler !";
+constexpr const char* kPostureView = "TfmAnaKelmo";
+constexpr const char* kSingleFootprintView = "TfmAnalyse";
+constexpr const char* kTwoFeetView = "TfmAnaDyn";
+constexpr const char* kWalkwayView = "TfmAnaDrov";
+constexpr const char* kGraphWindow = "TfmGraph";
+constexpr int32_t kSmallImageBytes = 8192;
+constexpr int kSpeedStepMs = 65;
+constexpr int kComparisonTopMargin = 76;
+
+enum Switch : uint16_t {
+  kGaitLine = 9,
+  kMaxLine = 12,
+  kPhaseSwitch20 = 20,
+  kPhaseSwitch22 = 22,
+  kPhaseSwitch23 = 23,
+  kPageSwitch24 = 24,
+  kPhases = 27,
+};
+
+bool Checked(const QWidget* window, const char* name) {
+  const auto* box = window->findChild<QAbstractButton*>(QString::fromLatin1(name));
+  return box != nullptr && box->isChecked();
+}
+
+// Checks a box while its Tag tells its click handler to ignore the change.
+void SetQuietly(QWidget* window, const char* name, bool on) {
+  auto* box = window->findChild<QAbstractButton*>(QString::fromLatin1(name));
+  if (box == nullptr) return;
+  box->setProperty("Tag", 1);
+  box->setChecked(on);
+  box->setProperty("Tag", 0);
+}
+
+int FirstEmptySlot(const TMesures& model) {
+  for (int slot = 1; slot <= kSlotCount; ++slot)
+    if (model.Slot(slot).AcqKey == 0) return slot;
+  return kSlotCount;
+}
+
+// The position of a view's speed bar; a view that does not exist yet counts as 0.
+int SpeedPosition(const char* view) {
+  QWidget* window = measure_views::WindowNamed(view);
+  const auto* bar = window != nullptr ? window->findChild<QSlider*>("tbSpeed") : nullptr;
+  return bar != nullptr ? bar->value() : 0;
+}
+
+}  // namespace
+
+void TfmVardMain::LineSwitches(bool off) {
+  LibrarySwitches::Set(kGaitLine, off ? 0 : Checked(this, "cbGaitLine"));
+  LibrarySwitches::Set(kMaxLine, off ? 0 : Checked(this, "cbMaxLine"));
+}
+
+void TfmVardMain::LoadCurrentMeasure(uint8_t count) {
+  if (!mesures_ || data_ == nullptr) return;
+  TMesures& model = *mesures_;
+  ZoomOffsetX = 0;
+  ZoomOffsetY = 0;
+  ZoomFactor = 1.0f;
+  const bool comparison = model.CurrentView == kPageComparaison;
+  if (data_->tMes.value("TYPE").asString() != "C") {
+    if (comparison) {
+      model.CurrentSlot = static_cast<uint8_t>(FirstEmptySlot(model));
+    } else {
+      for (int slot = 1; slot <= kSlotCount; ++slot)
+        if (model.Slot(slot).AcqKey != 0) model.UnloadSlot(slot);
+    }
+    const int32_t result =
+        model.LoadSlot(model.CurrentSlot, static_cast<int32_t>(data_->tMes.value("FK_DAT").asInt64()));
+    const char kind = model.Slot(model.CurrentSlot).Kind;
+    if (result == kSlotLoaded && (kind == 'D' || kind == 'T'))
+      measure_views::CallWindow(kGraphWindow, "RefreshSlotButtons");
+  } else {
+    if (comparison) {
+      if (model.Slot(model.CurrentSlot).AcqKey != 0 && model.CurrentSlot < kSlotCount)
+        ++model.CurrentSlot;
+      model.LoadSlot(model.CurrentSlot, static_cast<int32_t>(data_->tMes.value("FK_DAT").asInt64()));
+    } else {
+      for (int a = 1; a <= count && a <= kSlotCount; ++a) {
+        // The search covers the whole set whatever the row; the move only starts it there.
+        (void)data_->tMes.first();
+        data_->tMes.locate("PK_MES", platform::db::Value(int64_t{model.Slot(a).QueuedMeasureKey}));
+        const int slot = FirstEmptySlot(model);
+        if (model.Slot(slot).AcqKey == 0) {
+          model.UnloadSlot(slot);
+          model.LoadSlot(slot, static_cast<int32_t>(data_->tMes.value("FK_DAT").asInt64()));
+          model.CurrentSlot = static_cast<uint8_t>(slot);
+        }
+      }
+    }
+    if (Checked(this, "B_Ana_Filtre1")) {
+      VDSetFilterPost(model.PostureKeyList.data(), 1);
+    } else if (Checked(this, "B_Ana_Filtre2")) {
+      VDSetFilterPost(model.PostureKeyList.data(), 2);
+    }
+    measure_views::CallWindow(kPostureView, "RefreshSlotButtons", 0);
+  }
+
+  const TMesureSlot& slot = model.Slot(model.CurrentSlot);
+  const int16_t plateClass = VDSize(slot.AcqKey) == kSmallImageBytes ? 1 : slot.Kind == 'T' ? 2 : 0;
+  if (slot.Kind != model.LastKind || plateClass != model.LastPlateClass)
+    model.RelayoutViews(plateClass != model.LastPlateClass);
+  model.LastKind = slot.Kind;
+  model.LastPlateClass = plateClass;
+
+  const bool dynamic = slot.Kind == 'D' || slot.Kind == 'T';
+  const bool familyOption = config_.PlateFamily == 3 && AnaPageOptionA != 0;
+  SetQuietly(this, "cbGaitLine", dynamic || familyOption);
+  SetQuietly(this, "cbMaxLine", false);
+  if (dynamic) {
+    SetQuietly(this, "cbGaitLineD", true);
+    for (const char* name : {"cbMaxLineD", "cbPhase", "cbPhase2"}) SetQuietly(this, name, false);
+  } else if (slot.Kind == 'P' || slot.Kind == 'S') {
+    SetQuietly(this, "cbGaitLineS", familyOption);
+    SetQuietly(this, "cbMaxLineS", false);
+  }
+  LineSwitches(config_.PlateFamily == 3 && slot.Kind == 'S');
+  LibrarySwitches::Set(kPhases, Checked(this, "cbPhase"));
+
+  ShowCurrentMeasure();
+  model.RefreshView(model.CurrentView);
+}
+
+void TfmVardMain::ShowCurrentMeasure() {
+  if (!mesures_) return;
+  TMesures& model = *mesures_;
+  TMesureSlot& slot = model.Slot(model.CurrentSlot);
+  // While a new record is made the cursors stay on it: a view shown meanwhile (the
+  // Analyse page activated for a measurement just stored) does not pull them back to the
+  // measurement shown until now.
+  if (data_ != nullptr && !NewRecordPending && slot.AcqKey != 0 &&
+      slot.MeasureKey != data_->tMes.value("PK_MES").asInt64()) {
+    const std::pair<platform::db::Table*, std::pair<const char*, int32_t>> moves[] = {
+        {&data_->tPat, {"PK_PAT", slot.PatientKey}},
+        {&data_->tExa, {"PK_EXA", slot.ExamKey}},
+        {&data_->tMes, {"PK_MES", slot.MeasureKey}}};
+    for (const auto& [table, key] : moves) {
+      (void)table->first();  // as above: the search covers the whole set
+      table->locate(key.first, platform::db::Value(int64_t{key.second}));
+    }
+  }
+  if (model.CurrentView != kPageAnalyse) {
+    ZoomOffsetX = 0;
+    ZoomOffsetY = 0;
+    ZoomFactor = 1.0f;
+  }
+  if (slot.Kind == 'C') {
+    measure_views::CallWindow(kPostureView, "RefreshSlotButtons", 1);
+  } else if (slot.Kind == 'D' || slot.Kind == 'T') {
+    measure_views::CallWindow(kGraphWindow, "RefreshSlotButtons");
+  }
+  FocusActivePage();
+
+  switch (model.CurrentView) {
+    case kPageAcquisition:
+      if (auto* note = control<QWidget>("ed_Note"))
+        note->setProperty("plainText", QString::fromStdString(slot.MeasureNoteLine));
+      break;
+    case kPageAnalyse: {
+      const char* shown = slot.Kind == 'C'                                  ? kPostureView
+                          : slot.Kind == 'T'                                ? kWalkwayView
+                          : slot.Kind == 'D' && Checked(this, "B_Twice")    ? kTwoFeetView
+                                                                            : kSingleFootprintView;
+      for (const char* view : {kPostureView, kWalkwayView, kTwoFeetView, kSingleFootprintView}) {
+        if (QWidget* window = measure_views::WindowNamed(view)) window->setVisible(view == shown);
+      }
+      measure_views::CallWindow(shown, "AfficheResultats");
+      break;
+    }
+    case kPageGraphes:
+      measure_views::CallWindow(kGraphWindow, slot.Kind == 'C'   ? "rgGraphClick"
+                                              : slot.Kind == 'D' ? "rgGraphDynClick"
+                                              : slot.Kind == 'T' ? "rgTrackClick"
+                                                                 : "rgGraphPostClick");
+      break;
+    case kPageComparaison:
+      if (slot.Kind == 'D' && model.CurrentSlot % 2 == 0) --model.CurrentSlot;
+      break;
+    case kPageRapport:
+      measure_views::CallWindow("TfmPizza", "RefreshPalette");
+      break;
+    case kPageCourrier:
+      measure_views::CallWindow("TfmCourrier", "RefreshFootprints");
+      break;
+    default:
+      break;
+  }
+
+  const QString title = config_.ApplicationTitle;
+  setWindowTitle(model.CurrentView == kPageAccueil || model.CurrentView == kPageComparaison
+                     ? title
+                     : title + QStringLiteral(" - ") + MeasureCaption(model.CurrentSlot));
+  AnimationInterval(model.Slot(model.CurrentSlot));
+  UpdateButtons();
+}
+
+void TfmVardMain::AnimationInterval(const TMesureSlot& slot) {
+  if (slot.Frequency == 0) return;
+  const int speed = SpeedPosition(slot.Kind == 'C' ? kPostureView : kSingleFootprintView);
+  const int interval = 1000 / slot.Frequency - kSpeedStepMs * speed;
+  timerAnime_->setInterval(interval > 0 ? interval : 1);
+}
+
+QString TfmVardMain::MeasureCaption(int slot) const {
+  if (mesures_ && mesures_->CurrentView > kPageExamen && mesures_->Slot(slot).AcqKey != 0) {
+    const TMesureSlot& s = mesures_->Slot(slot);
+    return QString::fromStdString(s.PatientName + " - " + s.ExamDate + " - " + s.MeasureTime);
+  }
+  if (data_ == nullptr) return {};
+  return QString::fromStdString(data_->tPat.value("NOM").asString() + " " +
+                                data_->tPat.value("PRENOM").asString());
+}
+
+void TfmVardMain::SetAnimation(bool on) {
+  if (on) {
+    timerAnime_->start();
+  } else {
+    timerAnime_->stop();
+    VDMesureHide();
+  }
+  auto* play = control<QAbstractButton>("B_Ana_Anime");
+  const auto* picture = control<QAbstractButton>(on ? "B_Pause_2" : "B_Anime");
+  play->setText(picture->text());
+  play->setToolTip(picture->toolTip());
+  const int page = pages_->currentIndex();
+  if (page == kPageAnalyse) play->setChecked(on);
+  auto* comparison = control<QAbstractButton>("B_Comp_Anime");
+  if (page == kPageComparaison) comparison->setChecked(on);
+  comparison->setText(play->text());
+  comparison->setToolTip(play->toolTip());
+  if (page == kPageVideo) measure_views::CallWindow("TfmVideo", "SetPlaying", on ? 1 : 0);
+}
+
+void TfmVardMain::ZoomAcquisitionMiddle() {
+  measure_views::CallWindow("TfmSelectZoom", "SelectZone", 1);
+  if (auto* zoom = control<QAbstractButton>("B_Mes_Zoom")) zoom->click();
+}
+
+bool TfmVardMain::PC_PAGEChanging() {
+  bool allow = !EditingOrRecording();
+  if (allow) {
+    VDMesureClear();
+  } else {
+    platform::showMessage(kEditModeMessage);
+  }
+  if (mesures_ && mesures_->NoteModified) {
+    const int page = pages_->currentIndex();
+    if (page == kPageAcquisition) control<QWidget>("TB_Acqui")->setFocus();
+    if (page == kPageAnalyse) control<QWidget>("TB_Analyse")->setFocus();
+    QCoreApplication::processEvents();
+  }
+  switch (pages_->currentIndex()) {
+    case kPageAccueil:
+      measure_views::CallWindow("TfmAccueil", "StopScrolling");
+      break;
+    case kPageAgenda:
+      measure_views::CallWindow("TfmAgenda", "Deactivate");
+      break;
+    case kPageSequence:
+      measure_views::CallWindow("TfmSequence", "Deactivate");
+      break;
+    case kPageVideo:
+      measure_views::CallWindow("TfmVideo", "LeavePage");
+      break;
+    default:
+      break;
+  }
+  if (auto* zoom = measure_views::WindowNamed(kSingleFootprintView)) {
+    if (auto* bar = zoom->findChild<QSlider*>("tbZoom")) bar->setValue(bar->minimum());
+  }
+  return allow;
+}
+
+void TfmVardMain::PC_PAGEChange(int index) {
+  if (!mesures_) return;
+  TMesures& model = *mesures_;
+  const TMesureSlot& slot = model.Slot(model.CurrentSlot);
+  const char kind = slot.Kind;
+  if (QWidget* iso = measure_views::WindowNamed("TF_Iso")) {
+    // Closing, not hiding: the thresholds are written when they changed.
+    if ((index == kPageAnalyse || index == kPageComparaison) && slot.DisplayMode == 2) {
+      iso->show();
+    } else {
+      iso->close();
+    }
+  }
+  SetAnimation(false);
+  PageOption24 = index != kPageAnalyse && index != kPageSequence;
+  LibrarySwitches::Set(kPageSwitch24, PageOption24);
+  LibrarySwitches::Set(kPhaseSwitch22, kind == 'C' ? 0 : AnaPageOptionA);
+  control<QWidget>("TB_CompVert")->setVisible(index == kPageComparaison);
+  fond_->setMaximumHeight(index == kPageComparaison ? pages_->tabBar()->height() + kComparisonTopMargin
+                                                    : QWIDGETSIZE_MAX);
+  const bool familyStatic = config_.PlateFamily == 3 && kind == 'S';
+  switch (index) {
+    case kPageAccueil:
+      measure_views::CallWindow("TfmAccueil", "StartScrolling");
+      break;
+    case kPageAgenda:
+      measure_views::CallWindow("TfmAgenda", "Activate");
+      break;
+    case kPageAcquisition:
+      if (kind != 'C') LibrarySwitches::Set(kPhaseSwitch22, AcqPageOptionA);
+      LibrarySwitches::Set(kPhaseSwitch23, AcqPageOptionB);
+      LibrarySwitches::Set(kPhases, 0);
+      LineSwitches(kind == 'S');
+      break;
+    case kPageAnalyse:
+      LibrarySwitches::Set(kPhaseSwitch23, AnaPageOptionB);
+      LibrarySwitches::Set(kPhaseSwitch20, 1);
+      LibrarySwitches::Set(kPhases, Checked(this, "cbPhase"));
+      LineSwitches(familyStatic);
+      break;
+    case kPageSequence:
+      for (uint16_t key : {kGaitLine, kPhaseSwitch22, kPhaseSwitch23}) LibrarySwitches::Set(key, 0);
+      measure_views::CallWindow("TfmSequence", "Activate");
+      break;
+    case kPageGraphes:
+      measure_views::CallWindow(kGraphWindow, "EnterPage");
+      break;
+    case kPageComparaison:
+      LibrarySwitches::Set(kPhaseSwitch23, AnaPageOptionB);
+      LibrarySwitches::Set(kPhases, Checked(this, "cbPhase"));
+      LineSwitches(familyStatic);
+      break;
+    case kPageRapport:
+      if (kind == 'C') measure_views::CallWindow(kGraphWindow, "ClearGraphChoice");
+      break;
+    case kPageVideo:
+      LibrarySwitches::Set(kPhases, 0);
+      LineSwitches(kind == 'S');
+      if (kind == 'D' && Checked(this, "B_Twice")) {
+        if (auto* left = control<QAbstractButton>("B_VideoLeft")) left->click();
+      }
+      measure_views::CallWindow("TfmVideo", "EnterPage");
+      break;
+    case kPageCourrier:
+      if (QWidget* letters = measure_views::WindowNamed("TfmCourrier")) letters->setFocus();
+      break;
+    default:
+      break;
+  }
+  model.CurrentView = static_cast<uint8_t>(index);
+  ShowCurrentMeasure();
+}
+
+}  // namespace vard99

@@ -1,0 +1,137 @@
+// The main window's first show: the long-lived page windows go into their pages, the
+// first page is chosen, the buttons follow the edition.
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "shell/configuration.h"
+#include "shell/form_style.h"
+#include "main_window/main_window_controls.h"
+#include "measurements/t_mesures.h"
+#include "shell/tf_data.h"
+#include "settings/tfm_options.h"
+#include "main_window/tfm_vard_main.h"
+#include "shell/vard_application.h"
+
+namespace vard99 {
+
+namespace {
+
+struct PageWindow {
+  const char* name;
+  MainPage page;
+  bool shown;  // the analysis views show when a measurement needs them
+};
+
+constexpr PageWindow kPageWindows[] = {
+    {"TfmAnalyse", kPageAnalyse, false},  {"TfmAnaKelmo", kPageAnalyse, false},
+    {"TfmAnaDyn", kPageAnalyse, false},   {"TfmAnaDrov", kPageAnalyse, false},
+    {"TfmGraph", kPageGraphes, true},     {"TfmCompare", kPageComparaison, true},
+    {"TfmExamen", kPageExamen, true}};
+// Not for the single-plate family, which has neither home page, agenda, composer nor letters.
+constexpr PageWindow kOfficePageWindows[] = {{"TfmAccueil", kPageAccueil, true},
+                                             {"TfmAgenda", kPageAgenda, true},
+                                             {"TfmPizza", kPageRapport, true},
+                                             {"TfmCourrier", kPageCourrier, true}};
+constexpr int kSmallFontPoints = 8;
+// The analysis views sit under the Analyse page's buttons and tool bar, left of its
+// vertical tool bar.
+constexpr int kAnalysisViewsTop = 74;
+constexpr int kAnalysisViewsRight = 80;
+
+QWidget* AppWindow(const char* name) {
+  const VardApplication* app = VardApplication::Instance();
+  return app != nullptr ? app->Window(name) : nullptr;
+}
+
+void SetFontPoints(QWidget* window, const char* control, int points) {
+  QWidget* widget = window != nullptr ? window->findChild<QWidget*>(control) : nullptr;
+  if (widget == nullptr) return;
+  QFont font = widget->font();
+  font.setPointSize(points);
+  widget->setFont(font);
+}
+
+}  // namespace
+
+void TfmVardMain::DockWindow(const char* name, int page, bool shown) {
+  QWidget* window = AppWindow(name);
+  if (window == nullptr) return;
+  QWidget* sheet = pages_->widget(page);
+  auto* layout = qobject_cast<QVBoxLayout*>(sheet->layout());
+  if (layout == nullptr && sheet->layout() == nullptr) {
+    layout = new QVBoxLayout(sheet);
+    const int top = page == kPageAnalyse  ? kAnalysisViewsTop
+                    : page == kPageExamen ? kExamToolBarHeight
+                                          : 0;
+    layout->setContentsMargins(0, top, page == kPageAnalyse ? kAnalysisViewsRight : 0, 0);
+  }
+  window->setParent(sheet, Qt::Widget);
+  if (layout != nullptr) layout->addWidget(window);
+  window->setVisible(shown);
+  ApplyFormStyle(window, config_);
+  docked_.emplace_back(window);
+}
+
+void TfmVardMain::UndockPages() {
+  for (const QPointer<QWidget>& window : docked_) {
+    if (window) window->setParent(nullptr);
+  }
+  docked_.clear();
+}
+
+void TfmVardMain::DockPages() {
+  for (const PageWindow& w : kPageWindows) DockWindow(w.name, w.page, w.shown);
+  if (QWidget* video = AppWindow("TfmVideo")) ApplyFormStyle(video, config_);
+  SetFontPoints(AppWindow("TfmExamen"), "DB_Autre", kSmallFontPoints);
+
+  if (config_.PlateFamily == 3) {
+    activatePage(kPagePatient);
+    if (mesures_) mesures_->CurrentView = kPagePatient;
+  } else {
+    for (const PageWindow& w : kOfficePageWindows) DockWindow(w.name, w.page, w.shown);
+    QWidget* composer = AppWindow("TfmPizza");
+    for (const char* label : {"lGlisse", "lCoche"}) SetFontPoints(composer, label, kSmallFontPoints);
+    const auto* options = VardApplication::Instance() != nullptr
+                              ? VardApplication::Instance()->Window<TfmOptions>("TfmOptions")
+                              : nullptr;
+    const bool homeMasked =
+        options != nullptr && options->control<QCheckBox>("Accueil")->isChecked();
+    // Without a home page its buttons cannot switch pages: the program opens on the
+    // agenda, as when the home page is masked.
+    if (homeMasked || AppWindow("TfmAccueil") == nullptr) {
+      pages_->setTabVisible(kPageAccueil, false);
+      activatePage(kPageAgenda);
+      if (mesures_) mesures_->CurrentView = kPageAgenda;
+    } else {
+      for (int page = 0; page < kPageCount; ++page) pages_->setTabVisible(page, false);
+      activatePage(kPageAccueil);
+      if (mesures_) mesures_->CurrentView = kPageAccueil;
+    }
+    if (data_ != nullptr && data_->tExa.isOpen() && !data_->tExa.isEmpty())
+      control<QPushButton>("B_Exa_Docs")->setText(
+          data_->tExa.value("FLAG1").asInt() >= 1 ? QStringLiteral("*") : QString());
+  }
+  control<QWidget>("b_export")->show();
+  switch (config_.EditionCode) {
+    case 2:
+      pages_->setTabVisible(kPageVideo, false);
+      control<QWidget>("B_Ana_Video")->show();
+      break;
+    case 20:
+      control<QWidget>("b_export")->setToolTip(QStringLiteral("Export 1:1"));
+      control<QPushButton>("b_export")->setCheckable(true);
+      break;
+    case 17:
+      control<QWidget>("B_Vevov")->show();
+      break;
+    case 12:
+      control<QWidget>("B_AnaZone")->setToolTip({});
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace vard99

@@ -1,0 +1,404 @@
+// The main window's picture exports: the measurement, paint-box and chart popups, the
+// attach item of the print menu and the Analyse page's export buttons.
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDateTime>
+#include <QImage>
+#include <QMenu>
+#include <QPainter>
+#include <cmath>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/files.h"
+#include "platform/ini.h"
+#include "platform/prompt.h"
+#include "reports/measure_reports.h"
+#include "reports/tf_print.h"
+#include "shell/configuration.h"
+#include "exchange/export_files.h"
+#include "main_window/main_window_analysis_controls.h"
+#include "measurements/measure_views.h"
+#include "exchange/partner_programs.h"
+#include "shell/screen_capture.h"
+#include "measurements/t_mesures.h"
+#include "shell/tf_data.h"
+#include "main_window/tfm_vard_main.h"
+#include "shell/vard_application.h"
+#include "vardbox.h"
+
+namespace vard99 {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kPictureFilter =
+    "Tout (*.jpg *.jpeg *.bmp);;JPEG Image File (*.jpg);;JPEG Image File (*.jpeg);;"
+    "Bitmaps (*.bmp)";
+constexpr const char* kFailed = "Echec... ";
+// Written into the attached folder while no documents window lists it.
+constexpr const char* kAttachedDocumentsWindow = "TfmLoadDocs";
+const std::string kDocumentWritten = "Le document a été enregistré : ";
+constexpr const char* kExcelNeeded = "L'exportation nécessite qu'Excel soit installé.";
+// The shared scratch bitmaps of the current folder.
+constexpr const char* kSystemBitmap = "_system.bmp";
+constexpr const char* kRealSizeBitmap = "_SYSTEM.BMP";
+// The edition of the partner that takes pictures without a dialog, the edition that
+// names its exports in patient.ini, and the edition whose b_export is a toggle.
+constexpr int kSilentSaveEdition = 8;
+constexpr int kPatientIniEdition = 2;
+constexpr int kToggleExportEdition = 20;
+// Library display option: the picture's background.
+constexpr uint16_t kPictureBackgroundOption = 16;
+constexpr uint8_t kAsciiMatrices = 2;
+// The print menu's openers: the Analyse, report and video pages.
+// The popup an area opens.
+constexpr const char* kPopupProperty = "MainPopup";
+constexpr int kAnalysisOpener = 1, kReportOpener = 2, kVideoOpener = 3;
+
+bool IsBitmapName(const fs::path& file) {
+  return QString::fromStdString(file.extension().string()).toLower() == QStringLiteral(".bmp");
+}
+
+fs::path CurrentFolderFile(const char* name) {
+  return platform::resolveNoCase(fs::current_path(), name);
+}
+
+// The bitmap file under the chosen name: copied for a ".bmp" name, else turned into a
+// JPEG file; the bitmap is deleted. False when nothing could be written.
+bool BitmapFileAs(const fs::path& bitmap, const fs::path& chosen, bool copyBitmap) {
+  std::error_code ec;
+  bool written = false;
+  if (copyBitmap && IsBitmapName(chosen)) {
+    written = fs::copy_file(bitmap, chosen, fs::copy_options::overwrite_existing, ec);
+  } else {
+    try {
+      written = BmpToJpg(bitmap, chosen);
+    } catch (const std::exception&) {
+      written = false;
+    }
+  }
+  fs::remove(bitmap, ec);
+  return written;
+}
+
+// A picture under the chosen name: a bitmap for ".bmp", else a JPEG file made through
+// the scratch bitmap.
+bool SavePictureAs(const QImage& picture, const fs::path& chosen) {
+  if (picture.isNull()) return false;
+  if (IsBitmapName(chosen)) return picture.save(QString::fromStdString(chosen.string()), "BMP");
+  const fs::path bitmap = CurrentFolderFile(kSystemBitmap);
+  return picture.save(QString::fromStdString(bitmap.string()), "BMP") &&
+         BitmapFileAs(bitmap, chosen, false);
+}
+
+// The prefix of the files made for the current slot's kind.
+const char* ExportPrefix(char kind) {
+  switch (kind) {
+    case 'S':
+      return "STA_";
+    case 'D':
+      return "DYN_";
+    case 'P':
+      return "POS_";
+    case 'C':
+      return "COU_";
+    case 'T':
+      return "TRK_";
+    default:
+      return "no";
+  }
+}
+
+struct AttachedReport {
+  std::string prefix;
+  const char* report;
+};
+
+// The report attached from the print menu opened by `opener` for the slot's kind.
+AttachedReport ReportToAttach(int opener, char kind, bool twoFeet) {
+  if (opener == kVideoOpener) return {"VID_", "ppVideo"};
+  if (opener == kReportOpener) return {"REPORT_", "ppPizza"};
+  if (opener != kAnalysisOpener) return {{}, nullptr};
+  const char* report = kind == 'D'   ? (twoFeet ? "ppDyn2" : "ppDyn1")
+                       : kind == 'S' ? "ppStatic"
+                       : kind == 'P' ? "ppPosturo"
+                       : kind == 'C' ? "ppCouplage"
+                       : kind == 'T' ? "ppDRDetail"
+                                     : nullptr;
+  return {ExportPrefix(kind), report};
+}
+
+bool ButtonDown(const TfmVardMain& w, const char* name) {
+  const auto* b = w.control<QAbstractButton>(name);
+  return b != nullptr && b->isChecked();
+}
+
+}  // namespace
+
+void TfmVardMain::AttachPopup(QWidget* area, MainPopup popup) {
+  if (area == nullptr) return;
+  // A view may attach at each show: the area keeps one connection and its last popup.
+  const bool attached = area->property(kPopupProperty).isValid();
+  area->setProperty(kPopupProperty, int(popup));
+  if (attached) return;
+  area->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(area, &QWidget::customContextMenuRequested, this, [this, area](const QPoint& at) {
+    OpenPopup(MainPopup(area->property(kPopupProperty).toInt()), area, area->mapToGlobal(at));
+  });
+}
+
+void TfmVardMain::OpenPopup(MainPopup popup, QWidget* component, const QPoint& globalPos) {
+  popupComponent_ = component;
+  const char* name = popup == MainPopup::Mesure     ? "PopMesure"
+                     : popup == MainPopup::PaintBox ? "PopPaintBox"
+                                                    : "PopGraph";
+  if (popup == MainPopup::PaintBox) PopPaintBoxPopup();
+  control<QMenu>(name)->popup(globalPos);
+}
+
+bool TfmVardMain::AskPictureFile(std::string& path) {
+  if (data_ == nullptr) return false;
+  platform::FileQuestion question;
+  question.filter = kPictureFilter;
+  question.folder = config_.DocumentsFolder.string();
+  return data_->SaveDial(question, path);
+}
+
+void TfmVardMain::AttachDocument(const std::string& name) {
+  const fs::path file = config_.AttachedFolder / name;
+  std::error_code ec;
+  if (!fs::is_regular_file(file, ec)) {
+    platform::showMessage(kFailed, {}, platform::PromptIcon::Error);
+    return;
+  }
+  if (measure_views::WindowNamed(kAttachedDocumentsWindow) == nullptr) {
+    platform::showMessage(kDocumentWritten + file.string());
+    return;
+  }
+  if (measure_views::AddAttachedDocument(name) == 1) {
+    platform::showMessage(kDone);
+  } else {
+    platform::showMessage(kFailed, {}, platform::PromptIcon::Error);
+  }
+}
+
+bool TfmVardMain::PostureDrawingToFile(int slot) {
+  measure_views::DrawPostureToFile(slot);
+  std::error_code ec;
+  return fs::exists(CurrentFolderFile(kSystemBitmap), ec);
+}
+
+void TfmVardMain::PopCopieMesClick() {
+  SetAnimation(false);
+  const TMesureSlot& s = mesures_->Slot(mesures_->CurrentSlot);
+  if (s.Kind == 'C') {
+    measure_views::CopyPostureDrawing(mesures_->CurrentSlot);
+    return;
+  }
+  const QSize size = MeasurePictureSize(s.Kind, VDGetPlateMeasure());
+  VDCopyToClipBoard(s.AcqKey, s.CurrentImage, s.Foot, s.DisplayMode, 0, 0, size.width(), size.height());
+}
+
+void TfmVardMain::popSaveMesClick() {
+  SetAnimation(false);
+  const int current = mesures_->CurrentSlot;
+  const TMesureSlot& s = mesures_->Slot(current);
+  if (config_.EditionCode == kSilentSaveEdition) {
+    if (s.Kind == 'S') {
+      const std::string file = "_STATIC" + config_.ExportImageExtension;
+      VDSaveToFile(s.AcqKey, s.CurrentImage, s.Foot, s.DisplayMode, 0, 0, 400, 400, file.c_str(), 0);
+    } else if (s.Kind == 'T') {
+      // The partner reads which measurement the pictures are of.
+      platform::IniFile ini(platform::resolveNoCase(config_.ProgramFolder, "Vardbox.ini"));
+      ini.writeInteger("Main", "PatId", s.PatientKey);
+      ini.writeInteger("Main", "MesId", s.MeasureKey);
+      VDSetConfiguration(kPictureBackgroundOption, 0);
+      const auto whole = uint16_t(s.ImageCount + 1);
+      VDDrawDRFoot(s.AcqKey, whole, 0, 1, 3);
+      VDDrawDRFoot(s.AcqKey, whole, 1, 1, 3);
+      VDSetConfiguration(kPictureBackgroundOption, 1);
+    }
+    return;
+  }
+  std::string chosen;
+  if (!AskPictureFile(chosen)) return;
+  if (s.Kind == 'C') {
+    if (PostureDrawingToFile(current)) BitmapFileAs(CurrentFolderFile(kSystemBitmap), chosen, true);
+    return;
+  }
+  const QSize size = MeasurePictureSize(s.Kind, VDGetPlateMeasure());
+  VDSaveToFile(s.AcqKey, s.CurrentImage, s.Foot, s.DisplayMode, 0, 0, size.width(), size.height(),
+               chosen.c_str(), 0);
+}
+
+void TfmVardMain::popRealSizeClick(QObject* sender, const QRect& drag) {
+  SetAnimation(false);
+  std::string chosen;
+  if (data_ == nullptr || !AskPictureFile(chosen)) return;
+  const TMesureSlot& s = mesures_->Slot(mesures_->CurrentSlot);
+  const int plate = VDGetPlateMeasure();
+  double pitch = 0;
+  int sensors = 0;
+  if (data_->tPlate.locate("ID_Pla", platform::db::Value(plate))) {
+    pitch = data_->tPlate.value("DimCapX").asDouble();
+    sensors = data_->tPlate.value("NbCapX").asInt();
+  }
+  const QSize size = RealSizePicture(pitch, sensors, plate);
+  const fs::path bitmap = fs::current_path() / kRealSizeBitmap;
+  VDSaveToFile(s.AcqKey, s.CurrentImage, s.Foot, s.DisplayMode, 0, 0, size.width(), size.height(),
+               bitmap.string().c_str(), 0);
+  if (sender != control<QAction>("popRealSize")) {
+    // Only the rectangle dragged on the posture drawing, scaled from the single view's
+    // drawing panel to the picture.
+    const QWidget* view = measure_views::WindowNamed("TfmAnalyse");
+    const QWidget* panel = view != nullptr ? view->findChild<QWidget*>(QStringLiteral("pDessin2")) : nullptr;
+    const QImage whole(QString::fromStdString(bitmap.string()));
+    if (panel != nullptr && panel->width() > 0 && panel->height() > 0 && !whole.isNull()) {
+      const double x = RealSizeWidth(pitch, sensors, plate);
+      const double kx = x / panel->width(), ky = x / panel->height();
+      const QRect part(int(std::nearbyint(kx * drag.left())), int(std::nearbyint(ky * drag.top())),
+                       int(std::nearbyint(kx * (drag.right() - drag.left()))),
+                       int(std::nearbyint(ky * (drag.bottom() - drag.top()))));
+      QImage cut(part.size(), whole.format());
+      cut.fill(Qt::white);
+      QPainter(&cut).drawImage(QPoint(0, 0), whole, part);
+      cut.save(QString::fromStdString(bitmap.string()), "BMP");
+    }
+  }
+  if (!IsBitmapName(chosen)) {
+    BitmapFileAs(bitmap, chosen, false);
+    return;
+  }
+  std::error_code ec;
+  fs::rename(bitmap, chosen, ec);
+  if (ec) platform::showMessage(ec.message(), {}, platform::PromptIcon::Error);
+}
+
+void TfmVardMain::popAttachedClick() {
+  const int current = mesures_->CurrentSlot;
+  const TMesureSlot& s = mesures_->Slot(current);
+  const std::string name = FreeAttachmentName(
+      config_.AttachedFolder, "MES_" + ExportTimeStamp(QDateTime::currentDateTime(), config_), ".jpg");
+  const fs::path file = config_.AttachedFolder / name;
+  if (s.Kind == 'C') {
+    if (!PostureDrawingToFile(current)) return;
+    BitmapFileAs(CurrentFolderFile(kSystemBitmap), file, false);
+  } else {
+    const QSize size = MeasurePictureSize(s.Kind, VDGetPlateMeasure());
+    VDSaveToFile(s.AcqKey, s.CurrentImage, s.Foot, s.DisplayMode, 0, 0, size.width(), size.height(),
+                 file.string().c_str(), 0);
+  }
+  AttachDocument(name);
+}
+
+void TfmVardMain::popPrintAttachClick() {
+  const QObject* opener = control<QMenu>("PopPrint")->property("PopupComponent").value<QObject*>();
+  const TMesureSlot& s = mesures_->Slot(mesures_->CurrentSlot);
+  const AttachedReport chosen = ReportToAttach(ControlTag(opener), s.Kind, ButtonDown(*this, "B_Twice"));
+  VardApplication* app = VardApplication::Instance();
+  if (chosen.report == nullptr || app == nullptr || app->Print() == nullptr) return;
+  const std::string name = FreeAttachmentName(
+      config_.AttachedFolder, chosen.prefix + ExportTimeStamp(QDateTime::currentDateTime(), config_), ".pdf");
+  const fs::path file = config_.AttachedFolder / name;
+  // A report whose layout is not built here writes no file: the attach then fails, told.
+  (void)app->Print()->Reports().PrintToPdf(QString::fromLatin1(chosen.report),
+                                           QString::fromStdString(file.string()));
+  AttachDocument(name);
+}
+
+void TfmVardMain::PopExportClipClick() {
+  if (config_.ExcelCheckPending) measure_views::CallWindow("TfmXLExp", "VerifieExcel");
+  if (config_.ExcelAvailable) {
+    measure_views::CallWindow("TfmXLExp", "ShowModal");
+  } else {
+    platform::showMessage(kExcelNeeded);
+  }
+}
+
+void TfmVardMain::PopExportMatrixClipClick(QObject* sender) {
+  if (sender != nullptr && ControlTag(sender) != 0) config_.ExportFormat = kAsciiMatrices;
+  if (VDExportMatrixDyn(config_.ExportFormat) <= 0) return;
+  if (data_ != nullptr) WriteExportIni(*data_, config_, config_.ProgramFolder / "link" / "patient.ini");
+  platform::showMessage(std::string(kDone) +
+                        (config_.ExportFormat == kAsciiMatrices ? " (ASCII)" : " (décimal)"));
+}
+
+void TfmVardMain::PopPaintBoxPopup() {
+  QWidget* box = popupComponent_;
+  if (box == nullptr) return;
+  CaptureScreenRect(QRect(box->mapToGlobal(QPoint(0, 0)), box->size()), {});
+}
+
+void TfmVardMain::PopSavePBClick() {
+  std::string chosen;
+  if (!AskPictureFile(chosen)) return;
+  SavePictureAs(QApplication::clipboard()->image(), chosen);
+}
+
+void TfmVardMain::PopAttachPBClick() {
+  const std::string name = FreeAttachmentName(
+      config_.AttachedFolder, "IMG_" + ExportTimeStamp(QDateTime::currentDateTime(), config_), ".jpg");
+  if (!SavePictureAs(QApplication::clipboard()->image(), config_.AttachedFolder / name)) return;
+  AttachDocument(name);
+}
+
+void TfmVardMain::PopCopieGraphClick() {
+  if (QWidget* chart = popupComponent_) QApplication::clipboard()->setImage(chart->grab().toImage());
+}
+
+void TfmVardMain::PopSaveGraphClick() {
+  QWidget* chart = popupComponent_;
+  std::string chosen;
+  if (chart == nullptr || !AskPictureFile(chosen)) return;
+  SavePictureAs(chart->grab().toImage(), chosen);
+}
+
+void TfmVardMain::btSave2FileClick() {
+  SetAnimation(false);
+  if (data_ == nullptr) return;
+  const TMesureSlot& s = mesures_->Slot(mesures_->CurrentSlot);
+  const std::string patient = data_->tPat.value("PK_PAT").asString();
+  const std::string name = ExportPrefix(s.Kind) + patient + "_" + data_->tExa.value("PK_EXA").asString() +
+                           "_" + data_->tMes.value("PK_MES").asString() + config_.ExportImageExtension;
+  const fs::path file = config_.ExportFolder / name;
+  const QSize size = ExportPictureSize(s.Kind);
+  VDSaveToFile(s.AcqKey, s.CurrentImage, s.Foot, s.DisplayMode, 0, 0, size.width(), size.height(),
+               file.string().c_str(), 0);
+  WriteExportIni(*data_, config_, config_.ExportFolder / ("INF_" + patient + ".ini"));
+  if (config_.EditionCode == kPatientIniEdition) WriteMeasurementIni(file.string(), false);
+}
+
+void TfmVardMain::b_exportClick() {
+  auto* button = control<QAbstractButton>("b_export");
+  button->setEnabled(false);
+  if (config_.EditionCode == kToggleExportEdition) {
+    button->setEnabled(true);
+    return;
+  }
+  try {
+    if (VDExportMatrixDyn(kAsciiMatrices) > 0 && data_ != nullptr) {
+      WriteExportIni(*data_, config_, config_.ProgramFolder / "link" / "patient.ini");
+      // The report-text print waits for its report module; the text files are written.
+    }
+  } catch (const std::exception&) {
+    // The button comes back whatever happened.
+  }
+  button->setEnabled(true);
+  FocusActivePage();
+}
+
+void TfmVardMain::ZipMessage(int /*errorCode*/, const std::string& message) {
+  if (message.find("ZIPDLL.DLL") != std::string::npos) LinkExportBusy = true;
+}
+
+void TfmVardMain::WriteMeasurementIni(const std::string& fileName, bool isVideo) {
+  if (data_ == nullptr || !mesures_) return;
+  vard99::WriteMeasurementIni(*data_, config_, fileName, isVideo,
+                              mesures_->Slot(mesures_->CurrentSlot).Kind == 'D');
+}
+
+}  // namespace vard99

@@ -1,0 +1,57 @@
+// TfmVardMain: the steps of its show that are not docking: the posture plate's port asked
+// for once, the unit captions of the patient and examination pages, and the coupling
+// files an outside program left before the start.
+#include <QCheckBox>
+#include <QLabel>
+#include <QTabWidget>
+
+#include "shell/configuration.h"
+#include "exchange/coupling_files.h"
+#include "measurements/measure_views.h"
+#include "shell/plate_family.h"
+#include "settings/tfm_options.h"
+#include "main_window/tfm_vard_main.h"
+#include "shell/vard_application.h"
+
+namespace vard99 {
+
+namespace {
+
+TfmOptions* SettingsWindowAtShow() {
+  const VardApplication* app = VardApplication::Instance();
+  return app != nullptr ? app->Window<TfmOptions>("TfmOptions") : nullptr;
+}
+
+}  // namespace
+
+void TfmVardMain::AskPosturePortAtFirstShow() {
+  if (!FirstShow || config_.AcquisitionsEnabled || config_.PlateFamily != kPosturePlate) return;
+  if (!ReadPosturePort(config_.ProgramFolder).empty()) return;
+  // The posture plate was never given a port: the settings open where it is set.
+  if (TfmOptions* options = SettingsWindowAtShow()) options->ShowModal(kOptionsCommunication);
+}
+
+void TfmVardMain::SetUnitLabels() {
+  control<QLabel>("lPatKG")->setText(config_.Units.Weight);
+  control<QLabel>("lPatm")->setText(config_.Units.Height);
+  if (QWidget* exam = measure_views::WindowNamed("TfmExamen")) {
+    if (auto* weight = exam->findChild<QLabel*>(QStringLiteral("lblExamPoidsUnit")))
+      weight->setText(config_.Units.Weight);
+    if (auto* height = exam->findChild<QLabel*>(QStringLiteral("lblExamTailleUnit")))
+      height->setText(config_.Units.Height);
+  }
+}
+
+void TfmVardMain::ReadCouplingFilesAtShow() {
+  const TfmOptions* options = SettingsWindowAtShow();
+  if (options == nullptr || data_ == nullptr || !options->control<QCheckBox>("Link")->isChecked())
+    return;
+  const bool found = ProcessCouplingFiles(*data_, config_, config_.LinkFolder) ||
+                     ProcessCouplingFiles(*data_, config_, config_.ProgramFolder);
+  if (!found) return;
+  if (config_.PlateFamily != kSinglePlate)
+    measure_views::CallWindow("TfmAccueil", "B_PatientClick");
+  LoadCurrentMeasure(1);
+}
+
+}  // namespace vard99

@@ -1,0 +1,64 @@
+// TfmVardMain: the Load buttons of every page open the measurement chooser and show the
+// page that fits what was chosen.
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QSlider>
+
+#include "records/tfm_load.h"
+#include "shell/configuration.h"
+#include "measurements/t_mesures.h"
+#include "main_window/tfm_vard_main.h"
+#include "shell/vard_application.h"
+#include "vardbox.h"
+
+namespace vard99 {
+
+void TfmVardMain::WireLoadButtons() {
+  for (const char* name : {"B_Pat_Load", "B_Exa_Load", "B_Mes_Load", "B_Ana_Load", "B_Seq_Load",
+                           "B_ResSeq_Load", "B_Video_Load"})
+    if (auto* button = control<QAbstractButton>(name))
+      connect(button, &QAbstractButton::clicked, this, [this] { B_LoadClick(); });
+}
+
+int TfmVardMain::B_LoadClick() {
+  auto* app = VardApplication::Instance();
+  auto* chooser = app ? app->Window<TfmLoad>("TfmLoad") : nullptr;
+  if (!chooser || !mesures_) return kLoadCancelled;
+  TMesures& m = *mesures_;
+  SetAnimation(false);
+  // A measurement note being typed is stored when its page's controls lose the focus.
+  if (m.NoteModified && (m.CurrentView == kPageAcquisition || m.CurrentView == kPageAnalyse)) {
+    Page(static_cast<MainPage>(m.CurrentView))->setFocus();
+    QCoreApplication::processEvents();
+  }
+  int result = chooser->exec();
+  if (result == kLoadCancelled) return result;
+  VDMesureClear();
+  // The iso window belongs to the measurement shown until now (closing writes its thresholds).
+  if (QWidget* iso = app->Window("TF_Iso")) iso->close();
+  for (const char* view : {"TfmAnalyse", "TfmAnaKelmo", "TfmAnaDrov"})
+    if (QWidget* window = app->Window(view))
+      if (auto* label = window->findChild<QLabel*>("lbl_edVal"))
+        label->setText(config_.Units.Pressure);
+  // On the comparison and video pages the chosen measurements come to the page itself.
+  if (result == kLoadMeasureChosen &&
+      (m.CurrentView == kPageComparaison || m.CurrentView == kPageVideo))
+    result = 0;
+  const auto show = [this, &m](MainPage page) {
+    activatePage(page);
+    m.CurrentView = static_cast<uint8_t>(page);
+  };
+  if (result == kLoadPatientChosen) show(kPagePatient);
+  if (result == kLoadExamChosen) show(kPageExamen);
+  if (result == kLoadMeasureChosen) {
+    m.CurrentSlot = 1;
+    show(kPageAnalyse);
+  }
+  LoadCurrentMeasure(static_cast<uint8_t>(chooser->LoadCount));
+  if (QWidget* single = app->Window("TfmAnalyse"))
+    if (auto* zoom = single->findChild<QSlider*>("tbZoom")) zoom->setValue(zoom->minimum());
+  return result;
+}
+
+}  // namespace vard99

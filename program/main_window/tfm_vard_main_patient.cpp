@@ -1,0 +1,393 @@
+// TfmVardMain: the Patient page edits the current patient in place (New, Modify,
+// Validate, Cancel and its field events); the Examen page hands the same buttons to the
+// examination window.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+
+#include "platform/prompt.h"
+#include "shell/age_text.h"
+#include "shell/configuration.h"
+#include "shell/database_failure.h"
+#include "shell/date_text.h"
+#include "main_window/key_combo.h"
+#include "shell/masked_edit.h"
+#include "measurements/measure_views.h"
+#include "shell/number_text.h"
+#include "exchange/partner_programs.h"
+#include "shell/plate_family.h"
+#include "main_window/patient_page_binding.h"
+#include "main_window/patient_editing.h"
+#include "shell/small_dialog_texts.h"
+#include "measurements/t_mesures.h"
+#include "shell/table_texts.h"
+#include "shell/tf_data.h"
+#include "main_window/tfm_vard_main.h"
+#include "shell/window_links.h"
+
+namespace vard99 {
+
+namespace db = platform::db;
+
+namespace {
+
+constexpr const char* kRequiredFields = "Les champs en couleur sont obligatoires !";
+constexpr const char* kBadWeight = "Format incorrect pour le poids du patient ... Corrigez S.V.P. !";
+constexpr const char* kBadShoeSize =
+    "Format incorrect pour la pointure du patient ... Corrigez S.V.P. !";
+constexpr const char* kBadHeight = "Format incorrect pour la taille du patient ... Corrigez S.V.P. !";
+constexpr const char* kBadBirthDate =
+    "Format incorrect pour la date de naissance du patient ... Corrigez S.V.P. !";
+constexpr const char* kDuplicatePatient =
+    "Patient existant ... Annuler les modifications et rechercher le patient !";
+constexpr const char* kNoBirthDate = "01/01/1900";
+const QDate kPlaceholderBirth(1900, 1, 1);
+constexpr int kAdult = 1, kChild = 0;
+constexpr int kBackspace = 8;
+
+}  // namespace
+
+// --- Wiring ---
+
+void TfmVardMain::WirePatientPage() {
+  if (data_ == nullptr || !data_->tPat.isOpen()) return;
+  patientPage_ = std::make_unique<PatientPageBinding>(*Page(kPagePatient), data_->tPat);
+  if (auto* users = control<KeyCombo>("T_Pat_Use")) users->Fill(data_->tUser, "PK_USE", "NOM");
+  if (auto* professions = control<QComboBox>("T_Prof"))
+    FillComboWithNames(*professions, data_->tProf, "Prof");
+  const auto click = [this](const char* name, auto handler) {
+    if (auto* button = control<QAbstractButton>(name))
+      connect(button, &QAbstractButton::clicked, this, handler);
+  };
+  for (const char* name : {"B_Pat_Modif", "B_Exa_Modif"}) click(name, [this] { B_ModifClick(); });
+  for (const char* name : {"B_Pat_OK", "B_Exa_OK"}) click(name, [this] { B_ValidClick(); });
+  for (const char* name : {"B_Pat_Cancel", "B_Exa_Cancel"}) click(name, [this] { B_CancelClick(); });
+  click("B_Pat_Del", [this] { B_DeleteClick(kDeletePatient); });
+  click("B_Exa_Del", [this] { B_DeleteClick(kDeleteExam); });
+  click("B_Mes_Del", [this] { B_DeleteClick(kDeleteMeasure); });
+  click("B_Notes", [this] { B_NotesClick(); });
+  click("B_Exa_Docs", [this] { B_Exa_DocsClick(); });
+  click("B_Pat_Print", [this] { B_Pat_PrintClick(); });
+  click("B_ListPat_Print", [this] { B_ListPat_PrintClick(); });
+  click("B_Exa_Print", [this] { B_Exa_PrintClick(); });
+  patientPage_->OnExit(control<QWidget>("T_Prof"), [this] { T_ProfExit(); });
+  patientPage_->OnExit(control<QWidget>("T_CP"), [this] { T_CPExit(); });
+  patientPage_->OnExit(control<QWidget>("T_Ville"), [this] { T_VilleExit(); });
+  patientPage_->OnExit(control<QWidget>("T_BirthDT"), [this] { T_BirthDTExit(); });
+  patientPage_->FilterKeys(control<QComboBox>("T_Sex"), &TfmVardMain::T_SexKeyPress);
+  patientPage_->OnRightClick(control<QWidget>("B_Pat_Print"), [this] {
+    B_Pat_PrintMouseDown(Qt::RightButton);
+  });
+  // The patient popup of the page.
+  auto* popup = new QMenu(this);
+  popup->setObjectName(QStringLiteral("PopPatient"));
+  QAction* copy = popup->addAction(QStringLiteral("Copier dans le presse papier"));
+  copy->setObjectName(QStringLiteral("PopCopyClip"));
+  connect(copy, &QAction::triggered, this, [this] { PopCopyClipClick(); });
+  QWidget* page = Page(kPagePatient);
+  page->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(page, &QWidget::customContextMenuRequested, this,
+          [popup, page](const QPoint& at) { popup->popup(page->mapToGlobal(at)); });
+}
+
+// --- New, Modify ---
+
+void TfmVardMain::NewPatient() {
+  if (data_ == nullptr) return;
+  db::Table& patients = data_->tPat;
+  SavedPatientPosition.reset();
+  if (HasCurrentRow(patients))
+    SavedPatientPosition = patients.value("PK_PAT").asInt64();
+  if (const db::Status s = patients.append(); !s) {
+    ShowDatabaseFailure(config_, kPatientNotCreated, s);
+    return;
+  }
+  if (const db::Status s = patients.setValues({{"DATE_PAT", db::Value(QDate::currentDate())},
+                                               {"FK_USE", db::Value(int64_t{CurrentUserKey()})}});
+      !s) {
+    patients.cancel();
+    ShowDatabaseFailure(config_, kPatientNotCreated, s);
+    return;
+  }
+  NewRecordPending = true;
+  SetEditMode(true, kPagePatient);
+  if (auto* name = control<QWidget>("T_Nom")) name->setFocus();
+}
+
+void TfmVardMain::B_ModifClick() {
+  if (data_ == nullptr || !mesures_) return;
+  NewRecordPending = false;
+  switch (mesures_->CurrentView) {
+    case kPagePatient: {
+      if (PatientFromOutside() && !Confirm(QString::fromUtf8(kOutsidePatientQuestion))) return;
+      if (const db::Status s = data_->tPat.edit(); !s) {
+        ShowDatabaseFailure(config_, kPatientNotSaved, s);
+        return;
+      }
+      SetEditMode(true, kPagePatient);
+      if (auto* name = control<QWidget>("T_Nom")) name->setFocus();
+      break;
+    }
+    case kPageExamen:
+      CallExamWindow("ModifieExamen");
+      break;
+    default:
+      break;
+  }
+}
+
+// --- Validate ---
+
+void TfmVardMain::B_ValidClick() {
+  if (data_ == nullptr || !mesures_) return;
+  if (mesures_->CurrentView == kPageExamen) {
+    Page(kPageExamen)->setFocus();
+    CallExamWindow("ValideExamen", NewRecordPending);
+    return;
+  }
+  if (mesures_->CurrentView != kPagePatient || !patientPage_) return;
+  db::Table& patients = data_->tPat;
+  const auto state = patients.state();
+  if (state != db::Table::State::Edit && state != db::Table::State::Insert) return;
+  patientPage_->Commit();
+  const auto text = [&](const char* field) { return patients.value(field).asString(); };
+  auto* birth = control<MaskedEdit>("T_BirthDT");
+  // 1. What must be typed.
+  bool missing = text("NOM").empty() || text("PRENOM").empty();
+  // The reduced interface of the single plate asks only for the names.
+  if (config_.PlateFamily != kSinglePlate)
+    missing = missing || text("POIDS").empty() || text("POINTURE") == kEmptyShoeSizeMask ||
+              text("TAILLE") == kEmptyHeightMask || birth->isEmptyMask();
+  if (missing) {
+    ShowMessage(config_, kRequiredFields);
+    return;
+  }
+  // 2. The fields' exit events run before the checks go on.
+  Page(kPagePatient)->setFocus();
+  // 3.-5. Weight, shoe size and height read as numbers of 0 or more.
+  const auto readNumber = [&](const char* field, const char* badFormat) -> std::optional<float> {
+    const std::optional<float> value = NonNegativeNumber(text(field));
+    if (!value) ShowMessage(config_, badFormat);
+    return value;
+  };
+  const std::optional<float> weight = readNumber("POIDS", kBadWeight);
+  if (!weight) return;
+  auto* weightWarning = control<QLabel>("lWeight");
+  if (*weight != 0) {
+    weightWarning->clear();
+  } else {
+    if (!Confirm(MissingWeightWarning())) return;
+    weightWarning->setText(MissingWeightWarning());
+  }
+  if (text("POINTURE") != kEmptyShoeSizeMask && !readNumber("POINTURE", kBadShoeSize)) return;
+  if (text("TAILLE") != kEmptyHeightMask && !readNumber("TAILLE", kBadHeight)) return;
+  // A birth date that does not read would be lost when stored.
+  if (!birth->isEmptyMask() && !birth->date()) {
+    ShowMessage(config_, kBadBirthDate);
+    return;
+  }
+  // A refused write is reported as a refused post is: nothing is stored and the edit
+  // stays open.
+  db::Status written;
+  // 6. No birth date: the placeholder day.
+  if (birth->isEmptyMask()) written = patients.setValue("BIRTHDT", db::Value(kPlaceholderBirth));
+  // 7. Adults are older than the adult age.
+  const QDate born = patients.value("BIRTHDT").asDate();
+  if (written)
+    written = patients.setValue("CLASSE", db::Value(int64_t{
+                                  AgeInYears(born, QDate::currentDate()) > config_.AgeAdulte
+                                      ? kAdult
+                                      : kChild}));
+  // 8. The profession typed, when the list knows it.
+  const std::string profession = control<QComboBox>("T_Prof")->currentText().toStdString();
+  if (written && data_->tProf.locate("Nom", db::Value(profession), true))
+    written = patients.setValue("FK_PRO", data_->tProf.value("PK_PRO"));
+  // 9. Added, or modified after an exchange.
+  if (written && NewRecordPending)
+    written = patients.setValue("FLAG", db::Value(std::string("A")));
+  else if (written && text("FLAG") == "V")
+    written = patients.setValue("FLAG", db::Value(std::string("M")));
+  if (!written) {
+    ShowDatabaseFailure(config_, kPatientNotSaved, written);
+    return;
+  }
+  // 10.-11. Stored; a patient who exists already keeps the edit open.
+  if (const db::Status s = patients.post(); !s) {
+    if (s.code() == db::ErrorCode::KeyViolation)
+      ShowMessage(config_, kDuplicatePatient);
+    else
+      ShowDatabaseFailure(config_, kPatientNotSaved, s);
+    return;
+  }
+  SetEditMode(false, kPagePatient);
+  ShowPatientAge();
+  // 13. A new patient goes on to a new examination.
+  if (NewRecordPending) {
+    NotifyShoeSizeProgram(*data_, config_, 'A');
+    LoadCurrentMeasure(1);
+    mesures_->CurrentView = kPageExamen;
+    activatePage(kPageExamen);
+    if (auto* newExam = control<QAbstractButton>("B_Exa_New")) newExam->click();
+  } else {
+    NotifyShoeSizeProgram(*data_, config_, 'M');
+  }
+}
+
+// --- Cancel ---
+
+void TfmVardMain::B_CancelClick() {
+  if (data_ == nullptr || !mesures_) return;
+  const int page = mesures_->CurrentView;
+  if (page == kPagePatient && patientPage_) {
+    Page(kPagePatient)->setFocus();
+    data_->tPat.cancel();
+    if (NewRecordPending && SavedPatientPosition) {
+      data_->tPat.locate("PK_PAT", db::Value(*SavedPatientPosition));
+      SavedPatientPosition.reset();
+    }
+    patientPage_->Follow();
+    ShowProfessionOfPatient();
+    ShowPatientAge();
+  } else if (page == kPageExamen) {
+    Page(kPageExamen)->setFocus();
+    CallExamWindow("AnnuleExamen", NewRecordPending);
+  } else {
+    return;
+  }
+  SetEditMode(false, page);
+}
+
+// --- Field events ---
+
+void TfmVardMain::T_ProfExit() {
+  if (data_ == nullptr) return;
+  auto* professions = control<QComboBox>("T_Prof");
+  const QString typed = professions->currentText();
+  db::Table& prof = data_->tProf;
+  if (!typed.isEmpty() && !prof.findKey({db::Value(typed.toStdString())})) {
+    const QString question = QStringLiteral("Ajout de la profession : \"%1\"").arg(typed);
+    if (Confirm(question)) {
+      db::Status s = prof.append();
+      if (s) s = prof.setValue("Nom", db::Value(typed.toStdString()));
+      if (s) s = prof.post();
+      if (!s) {
+        prof.cancel();
+        ShowDatabaseFailure(config_, kListNotSaved, s);
+      }
+      FillComboWithNames(*professions, prof, "Prof");
+      professions->setCurrentText(typed);
+    } else {
+      ShowProfessionOfPatient();
+    }
+  }
+  Page(kPagePatient)->setFocus();
+}
+
+void TfmVardMain::T_CPExit() {
+  if (data_ == nullptr || !patientPage_) return;
+  patientPage_->Commit();
+  auto* towns = control<QComboBox>("T_Ville");
+  const QString typed = towns->currentText();
+  data_->recupListeVilles(*towns);
+  if (towns->count() == 0) {
+    towns->setCurrentText(typed);  // no town known for the code: the one typed stays
+    return;
+  }
+  towns->setCurrentIndex(0);
+  if (IsEditing(data_->tPat)) {
+    if (const db::Status s = data_->tPat.setValue("VILLE", db::Value(towns->currentText().toStdString())); !s)
+      ShowDatabaseFailure(config_, kPatientNotSaved, s);
+  }
+}
+
+void TfmVardMain::T_VilleExit() {
+  if (data_ == nullptr || !patientPage_) return;
+  patientPage_->Commit();
+  const std::string town = control<QComboBox>("T_Ville")->currentText().toStdString();
+  if (town.empty()) return;  // no town named, nothing to remember
+  AddTownWhenNew(*data_, data_->tPat.value("CP"), data_->tPat.value("VILLE"),
+                 control<QLineEdit>("T_CP")->text().toStdString(), town);
+}
+
+void TfmVardMain::T_BirthDTExit() {
+  if (patientPage_) patientPage_->Commit();
+  ShowPatientAge();
+}
+
+bool TfmVardMain::T_SexKeyPress(QChar key) {
+  return key.unicode() == kBackspace || QStringLiteral(".FMfm").contains(key);
+}
+
+// --- Read-outs ---
+
+void TfmVardMain::ShowPatientAge() {
+  QString age;
+  if (data_ != nullptr) {
+    if (auto* birth = control<MaskedEdit>("T_BirthDT"); birth && IsEditing(data_->tPat)) {
+      age = birth->isEmptyMask() ? AgeText(std::nullopt, QDate::currentDate())
+                                 : AgeText(birth->date(), QDate::currentDate());
+    } else {
+      const db::Value born = data_->tPat.value("BIRTHDT");
+      age = AgeText(born.isNull() ? std::nullopt : std::optional<QDate>(born.asDate()),
+                    QDate::currentDate());
+    }
+  }
+  control<QLabel>("lPatAge")->setText(age);
+  if (QWidget* exam = measure_views::WindowNamed("TfmExamen"))
+    if (auto* label = exam->findChild<QLabel*>(QStringLiteral("lExaAge"))) label->setText(age);
+}
+
+void TfmVardMain::ShowProfessionOfPatient() {
+  if (data_ == nullptr) return;
+  const db::Value key = data_->tPat.value("FK_PRO");
+  QString name;
+  if (!key.isNull() && data_->tProf.locate("PK_PRO", key))
+    name = QString::fromStdString(data_->tProf.value("Nom").asString());
+  control<QComboBox>("T_Prof")->setCurrentText(name);
+}
+
+bool TfmVardMain::PatientFromOutside() const {
+  QWidget* options = measure_views::WindowNamed("TfmOptions");
+  auto* link = options != nullptr ? options->findChild<QCheckBox*>(QStringLiteral("Link")) : nullptr;
+  return link != nullptr && link->isChecked() && data_ != nullptr &&
+         data_->tPat.value("FLAG1").asInt() == 1;
+}
+
+// --- Clipboard ---
+
+void TfmVardMain::PopCopyClipClick() {
+  if (data_ == nullptr || !HasCurrentRow(data_->tPat)) return;
+  const auto field = [this](const char* name) {
+    return QString::fromStdString(data_->tPat.value(name).asString());
+  };
+  const auto caption = [this](const char* label) { return control<QLabel>(label)->text(); };
+  const db::Value born = data_->tPat.value("BIRTHDT");
+  const QString birth =
+      born.isNull() ? QString()
+                    : QString::fromStdString(FormatDate(born.asDate(), MaskDateFormat(config_.ShortDateFormat)));
+  const QStringList lines = {
+      field("NOM") + " " + field("PRENOM"),
+      field("ADRESSE"),
+      field("CP") + " " + field("VILLE"),
+      caption("lPatTel") + " " + caption("lPatPrive") + " : " + field("TELPRV"),
+      caption("lPatTel") + " " + caption("lPatBureau") + " : " + field("TELOFF"),
+      caption("lPatDateNais") + " : " + birth,
+      caption("lPatLieuNais") + " : " + field("BIRTHPLACE"),
+      caption("lPatPoids") + " : " + field("POIDS") + " " + caption("lPatKG"),
+      caption("lPatTaille") + " : " + field("TAILLE") + " " + caption("lPatm"),
+      caption("lPatPointure") + " : " + field("POINTURE")};
+  auto* memo = control<QPlainTextEdit>("ClipMemo");
+  memo->setPlainText(lines.join(QLatin1Char('\n')));
+  memo->selectAll();
+  QApplication::clipboard()->setText(memo->toPlainText());
+}
+
+}  // namespace vard99

@@ -1,0 +1,83 @@
+// TfmVardMain: the print buttons of the Patient and Examen pages, the previous
+// examinations and the examination's documents.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QImage>
+
+#include "platform/db/table.h"
+#include "reports/tf_print.h"
+#include "reports/tfm_select_print.h"
+#include "measurements/measure_views.h"
+#include "main_window/patient_editing.h"
+#include "shell/tf_data.h"
+#include "main_window/tfm_vard_main.h"
+#include "shell/vard_application.h"
+
+namespace vard99 {
+
+namespace {
+
+// Hourglass and the button off while a report is prepared and printed.
+class PrintingScope {
+ public:
+  explicit PrintingScope(QAbstractButton* button) : button_(button) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (button_ != nullptr) button_->setEnabled(false);
+  }
+  ~PrintingScope() {
+    if (button_ != nullptr) button_->setEnabled(true);
+    QApplication::restoreOverrideCursor();
+  }
+  PrintingScope(const PrintingScope&) = delete;
+  PrintingScope& operator=(const PrintingScope&) = delete;
+
+ private:
+  QAbstractButton* button_;
+};
+
+TF_Print* Print() {
+  VardApplication* app = VardApplication::Instance();
+  return app != nullptr ? app->Print() : nullptr;
+}
+
+// A report of the report module that prints or previews itself, by its routine's name.
+void PrintReport(QAbstractButton* button, const char* routine) {
+  const PrintingScope printing(button);
+  if (TF_Print* print = Print()) QMetaObject::invokeMethod(print, routine);
+}
+
+}  // namespace
+
+void TfmVardMain::B_Pat_PrintClick() {
+  PrintReport(control<QAbstractButton>("B_Pat_Print"), "PreparePatientCardReport");
+}
+
+void TfmVardMain::B_Pat_PrintMouseDown(Qt::MouseButton button) {
+  if (button != Qt::RightButton) return;
+  // The long-lived choice: its ticks stay from one right click to the next.
+  VardApplication* app = VardApplication::Instance();
+  if (auto* sections = app != nullptr ? app->Window<TfmSelectPrint>("TfmSelectPrint") : nullptr)
+    sections->exec();
+}
+
+void TfmVardMain::B_ListPat_PrintClick() {
+  TF_Print* print = Print();
+  if (print == nullptr || data_ == nullptr) return;
+  const PrintingScope printing(control<QAbstractButton>("B_ListPat_Print"));
+  const QImage logo(QString::fromStdString(data_->tClefs.value("Logo").asString()));
+  print->PrintPatientList(*data_, logo, this);
+}
+
+void TfmVardMain::B_Exa_PrintClick() {
+  PrintReport(control<QAbstractButton>("B_Exa_Print"), "PrepareExamenReport");
+}
+
+void TfmVardMain::B_NotesClick() {
+  if (data_ != nullptr && HasCurrentRow(data_->tExa)) measure_views::CallWindow("TfmNotes", "ShowModal");
+}
+
+void TfmVardMain::B_Exa_DocsClick() {
+  measure_views::CallWindow("TfmLoadDocs", "ShowModal", 0);
+}
+
+}  // namespace vard99

@@ -1,0 +1,2 @@
+// A view.
+#pragma once

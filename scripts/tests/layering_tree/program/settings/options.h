@@ -1,0 +1,3 @@
+// The settings window.
+#pragma once
+#include "shell/main_window.h"
