@@ -1,9 +1,15 @@
 #include "shell/named_controls.h"
 
+#include <QMetaMethod>
 #include <QPointer>
 #include <map>
+#include <mutex>
+#include <set>
 #include <string>
 #include <utility>
+
+#include "shell/app_log.h"
+#include "shell/vard_application.h"
 
 namespace vard99 {
 namespace {
@@ -24,6 +30,37 @@ bool StillValid(const Found& found, const QWidget* window, const char* name) {
 
 }  // namespace
 
+void LogNameMiss(const std::string& what) {
+  // Once per name: a view asks at every animation step, and the log must stay readable.
+  static std::mutex mutex;
+  static std::set<std::string> logged;
+  {
+    std::lock_guard lock(mutex);
+    if (!logged.insert(what).second) return;
+  }
+  WriteAppLog("Name not found: " + what);
+}
+
+std::string ClassNameOf(const QObject& object) {
+  std::string name = object.metaObject()->className();
+  const auto colons = name.rfind("::");
+  return colons == std::string::npos ? name : name.substr(colons + 2);
+}
+
+QWidget* WindowNamed(const char* window) {
+  const VardApplication* app = VardApplication::Instance();
+  QWidget* found = app != nullptr ? app->Window(window) : nullptr;
+  if (found == nullptr && app != nullptr) LogNameMiss(std::string("window ") + window);
+  return found;
+}
+
+bool HasRoutine(const QObject& object, const char* routine) {
+  const QMetaObject* meta = object.metaObject();
+  for (int i = 0; i < meta->methodCount(); ++i)
+    if (meta->method(i).name() == routine) return true;
+  return false;
+}
+
 QObject* NamedControl(QWidget* window, const char* name) {
   if (window == nullptr) return nullptr;
   // Keyed by the window's address; a window freed and another made at that address is
@@ -33,6 +70,7 @@ QObject* NamedControl(QWidget* window, const char* name) {
   if (!StillValid(found, window, name)) {
     found.window = window;
     found.control = window->findChild<QObject*>(QString::fromLatin1(name));
+    if (found.control.isNull()) LogNameMiss("control " + ClassNameOf(*window) + "." + name);
   }
   return found.control.data();
 }
