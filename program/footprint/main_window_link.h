@@ -1,6 +1,7 @@
 // What the footprint views read and set on the main window and on the other long-lived
 // windows, found through the application by class name and by control name. A window or
-// control that does not exist (yet) counts as hidden, not ticked and not down.
+// control that does not exist (yet) counts as hidden, not ticked and not down; the miss
+// is logged (shell/named_controls.h).
 #pragma once
 
 #include <QWidget>

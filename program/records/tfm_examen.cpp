@@ -14,6 +14,7 @@
 #include "records/record_fields.h"
 #include "shell/configuration.h"
 #include "shell/form_style.h"
+#include "shell/named_controls.h"
 #include "shell/table_texts.h"
 #include "shell/tf_data.h"
 #include "shell/tfm_vard_main.h"
@@ -290,8 +291,7 @@ bool TfmExamen::eventFilter(QObject* watched, QEvent* event) {
 }
 
 TfmVardMain* TfmExamen::MainWindow() const {
-  const VardApplication* app = VardApplication::Instance();
-  return app != nullptr ? app->Window<TfmVardMain>("TfmVardMain") : nullptr;
+  return WindowNamed<TfmVardMain>("TfmVardMain");
 }
 
 }  // namespace vard99

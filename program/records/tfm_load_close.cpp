@@ -12,6 +12,7 @@
 #include "shell/configuration.h"
 #include "shell/database_failure.h"
 #include "shell/library_switches.h"
+#include "shell/named_controls.h"
 #include "shell/t_mesures.h"
 #include "shell/tf_data.h"
 #include "shell/tfm_vard_main.h"
@@ -37,8 +38,7 @@ std::string Tr(const char* text) {
 }
 
 TfmVardMain* MainWindow() {
-  auto* app = VardApplication::Instance();
-  return app ? app->Window<TfmVardMain>("TfmVardMain") : nullptr;
+  return WindowNamed<TfmVardMain>("TfmVardMain");
 }
 
 // A check box of the main window, when it has it: its state as a switch value.
@@ -172,10 +172,7 @@ void TfmLoad::btnDeleteClick() {
                   : CurrentPage() == LoadPage::Examen ? kDeleteExam
                                                       : kDeleteMeasure;
   ui_->btnDelete->setProperty("Tag", tag);
-  TfmVardMain* main = MainWindow();
-  if (main && main->metaObject()->indexOfMethod("B_DeleteClick(QObject*)") >= 0)
-    QMetaObject::invokeMethod(main, "B_DeleteClick", Qt::DirectConnection,
-                              Q_ARG(QObject*, ui_->btnDelete));
+  CallNamed("TfmVardMain", "B_DeleteClick", Q_ARG(int, tag));
   ButtonSet();
 }
 

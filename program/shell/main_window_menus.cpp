@@ -12,6 +12,7 @@
 
 #include "shell/library_switches.h"
 #include "shell/measure_views.h"
+#include "shell/named_controls.h"
 #include "shell/outside_programs.h"
 #include "shell/t_mesures.h"
 #include "shell/tfm_cab.h"
@@ -64,7 +65,7 @@ void WithMenusLocked(TfmVardMain& window, const std::function<void()>& run) {
 template <typename Form>
 Form* LongLived(const char* name) {
   VardApplication* app = VardApplication::Instance();
-  return app != nullptr ? app->Window<Form>(name) : nullptr;
+  return app != nullptr ? WindowNamed<Form>(name) : nullptr;
 }
 
 void Wire(TfmVardMain& window, const char* name, std::function<void()> command) {

@@ -5,6 +5,7 @@
 #include <QMenu>
 
 #include "shell/configuration.h"
+#include "shell/named_controls.h"
 #include "shell/vard_application.h"
 
 namespace vard99 {
@@ -79,8 +80,7 @@ void BuildExportPopups(TfmVardMain& w, const Configuration& config) {
 }
 
 void AttachMainWindowPopup(QWidget* area, MainPopup popup) {
-  const VardApplication* app = VardApplication::Instance();
-  if (auto* main = app != nullptr ? app->Window<TfmVardMain>("TfmVardMain") : nullptr)
+  if (auto* main = WindowNamed<TfmVardMain>("TfmVardMain"))
     main->AttachPopup(area, popup);
 }
 

@@ -16,6 +16,7 @@
 #include "platform/prompt.h"
 #include "shell/configuration.h"
 #include "shell/library_switches.h"
+#include "shell/named_controls.h"
 #include "shell/storage_size.h"
 #include "shell/t_mesures.h"
 #include "shell/tf_data.h"
@@ -56,8 +57,7 @@ constexpr ResolutionSwitches kResolutions[] = {
 constexpr int kCompressCodes[] = {0, 4, 3};
 
 TfmVardMain* MainWindow() {
-  VardApplication* app = VardApplication::Instance();
-  return app != nullptr ? app->Window<TfmVardMain>("TfmVardMain") : nullptr;
+  return WindowNamed<TfmVardMain>("TfmVardMain");
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "shell/library_switches.h"
 #include "shell/main_window_analysis_controls.h"
 #include "shell/measure_views.h"
+#include "shell/named_controls.h"
 #include "shell/t_mesures.h"
 #include "shell/tfm_options.h"
 #include "shell/tfm_vard_main.h"
@@ -36,8 +37,7 @@ enum DisplayMode : uint8_t { kModeNormal = 1, kModeIso = 2, kModeCentres = 3 };
 
 template <typename Form>
 Form* AppWindow(const char* name) {
-  const VardApplication* app = VardApplication::Instance();
-  return app != nullptr ? app->Window<Form>(name) : nullptr;
+  return WindowNamed<Form>(name);
 }
 
 bool Down(const QWidget& window, const char* name) {

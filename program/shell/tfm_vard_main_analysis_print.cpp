@@ -15,6 +15,7 @@
 #include "shell/library_switches.h"
 #include "shell/main_window_analysis_controls.h"
 #include "shell/measure_views.h"
+#include "shell/named_controls.h"
 #include "shell/t_mesures.h"
 #include "shell/tfm_vard_main.h"
 #include "shell/vard_application.h"
@@ -97,7 +98,7 @@ void TfmVardMain::B_Ana_PrintClick() {
 void TfmVardMain::PrintImages(bool askNote) {
   VardApplication* app = VardApplication::Instance();
   TF_Print* module = app != nullptr ? app->Print() : nullptr;
-  auto* phrase = app != nullptr ? app->Window<TfmInputPhrase>("TfmInputPhrase") : nullptr;
+  auto* phrase = WindowNamed<TfmInputPhrase>("TfmInputPhrase");
   if (module == nullptr || phrase == nullptr || data_ == nullptr || !mesures_) return;
   module->PrintMeasureImages(LoadedForPrint(*mesures_), askNote, *data_, *phrase, nullptr, this);
 }
@@ -137,7 +138,7 @@ void TfmVardMain::popPrintSpecificClick() {
   // The static report with a typed note.
   VardApplication* app = VardApplication::Instance();
   TF_Print* module = app != nullptr ? app->Print() : nullptr;
-  auto* phrase = app != nullptr ? app->Window<TfmInputPhrase>("TfmInputPhrase") : nullptr;
+  auto* phrase = WindowNamed<TfmInputPhrase>("TfmInputPhrase");
   if (module != nullptr && phrase != nullptr) module->Reports().PrintStaNote(*phrase, this);
 }
 

@@ -8,6 +8,7 @@
 #include <QTabWidget>
 
 #include "shell/configuration.h"
+#include "shell/named_controls.h"
 #include "shell/t_mesures.h"
 #include "shell/tf_data.h"
 #include "shell/tfm_options.h"
@@ -64,8 +65,7 @@ void SetTab(QTabWidget* pages, int page, bool on) {
 }  // namespace
 
 void TfmVardMain::UpdateButtons() {
-  const VardApplication* app = VardApplication::Instance();
-  const TfmOptions* options = app != nullptr ? app->Window<TfmOptions>("TfmOptions") : nullptr;
+  const TfmOptions* options = WindowNamed<TfmOptions>("TfmOptions");
   if (options == nullptr || !mesures_) return;
   TfmVardMain& w = *this;
   const TMesures& model = *mesures_;

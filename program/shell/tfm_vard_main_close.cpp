@@ -8,6 +8,7 @@
 #include "platform/ini.h"
 #include "platform/prompt.h"
 #include "shell/configuration.h"
+#include "shell/named_controls.h"
 #include "shell/periodic_backup.h"
 #include "shell/tfm_options.h"
 #include "shell/remote_port.h"
@@ -22,8 +23,7 @@ namespace fs = std::filesystem;
 namespace {
 
 TfmOptions* OptionsWindow() {
-  VardApplication* app = VardApplication::Instance();
-  return app != nullptr ? app->Window<TfmOptions>("TfmOptions") : nullptr;
+  return WindowNamed<TfmOptions>("TfmOptions");
 }
 
 // The backup folder as the settings window shows it, else as the settings file holds it.
