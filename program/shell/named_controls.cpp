@@ -1,5 +1,6 @@
 #include "shell/named_controls.h"
 
+#include <QFile>
 #include <QMetaMethod>
 #include <QPointer>
 #include <map>
@@ -28,6 +29,22 @@ bool StillValid(const Found& found, const QWidget* window, const char* name) {
   return false;
 }
 
+// The windows the waiting list names: not built yet, so their absence is no miss.
+bool WaitingWindow(const std::string& window) {
+  static const std::set<std::string> waiting = [] {
+    std::set<std::string> windows;
+    QFile list(QStringLiteral(":/shell/waiting_names.txt"));
+    if (!list.open(QIODevice::ReadOnly | QIODevice::Text)) return windows;
+    while (!list.atEnd()) {
+      const QString line = QString::fromUtf8(list.readLine()).trimmed();
+      if (!line.isEmpty() && !line.startsWith(QLatin1Char('#')))
+        windows.insert(line.section(QLatin1Char(' '), 0, 0).toStdString());
+    }
+    return windows;
+  }();
+  return waiting.count(window) > 0;
+}
+
 }  // namespace
 
 void LogNameMiss(const std::string& what) {
@@ -50,7 +67,9 @@ std::string ClassNameOf(const QObject& object) {
 QWidget* WindowNamed(const char* window) {
   const VardApplication* app = VardApplication::Instance();
   QWidget* found = app != nullptr ? app->Window(window) : nullptr;
-  if (found == nullptr && app != nullptr) LogNameMiss(std::string("window ") + window);
+  // While the start creates the windows, a window asking for one made after it is no miss.
+  if (found == nullptr && app != nullptr && app->WindowsCreated() && !WaitingWindow(window))
+    LogNameMiss(std::string("window ") + window);
   return found;
 }
 

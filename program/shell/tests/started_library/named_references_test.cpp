@@ -163,6 +163,15 @@ TEST_P(NamedReferences, AMisspelledRoutineOfAnExistingWindowFailsNamingFileAndLi
             (std::vector<std::string>{file + ":9: TfmVardMain.ShowCurentMeasure"}));
 }
 
+TEST_P(NamedReferences, AfterTheStartAMissingWindowIsLoggedAndOneThatWaitsIsNot) {
+  OpenAppLog(home_);
+  EXPECT_EQ(WindowNamed("TfmAccueil"), nullptr);
+  EXPECT_EQ(WindowNamed("TfmAcueil"), nullptr);
+  const std::string log = read(kAppLogName);
+  EXPECT_NE(log.find("Name not found: window TfmAcueil\r\n"), std::string::npos) << log;
+  EXPECT_EQ(log.find("TfmAccueil"), std::string::npos) << log;
+}
+
 INSTANTIATE_TEST_SUITE_P(Sqlite, NamedReferences, ::testing::Values(platform::db::Engine::Sqlite),
                          ::platform::db::testing::engineTestName);
 
