@@ -11,6 +11,7 @@
 #include "shell/configuration.h"
 #include "shell/form_style.h"
 #include "accounts/password_hash.h"
+#include "shell/named_controls.h"
 #include "shell/tf_confirm.h"
 #include "shell/tf_data.h"
 #include "shell/tfm_input_box.h"
@@ -53,8 +54,7 @@ Form& SharedOrOwn(const char* name, std::unique_ptr<Form>& own, Configuration& c
 }
 
 QWidget* LongLived(const char* name) {
-  VardApplication* app = VardApplication::Instance();
-  return app ? app->Window(name) : nullptr;
+  return WindowNamed(name);
 }
 
 }  // namespace
@@ -252,11 +252,8 @@ void TfmUser::FormClose() {
       edUser->setText(QString::number(CurrentKey()));
   if (!changed_) return;
   // The agenda's practitioner lists, where those windows exist.
-  if (QWidget* settings = LongLived("TfmParam")) QMetaObject::invokeMethod(settings, "LoadUsers");
-  if (QWidget* agenda = LongLived("TfmAgenda")) {
-    QMetaObject::invokeMethod(agenda, "LoadUsers");
-    QMetaObject::invokeMethod(agenda, "BuildGrid", Q_ARG(int, 0));
-  }
+  CallNamed("TfmParam", "LoadUsers");
+  if (CallNamed("TfmAgenda", "LoadUsers")) CallNamed("TfmAgenda", "BuildGrid", Q_ARG(int, 0));
 }
 
 void TfmUser::done(int result) {

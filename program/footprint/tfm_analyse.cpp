@@ -66,13 +66,13 @@ void PassMouseToPostureView(QObject* box, QEvent* event) {
   const auto* mouse = static_cast<QMouseEvent*>(event);
   const QPoint at = mouse->position().toPoint();
   if (type == QEvent::MouseMove) {
-    QMetaObject::invokeMethod(posture, "pbDessin2MouseMove", Q_ARG(QObject*, box), Q_ARG(int, at.x()),
-                              Q_ARG(int, at.y()));
+    CallNamed("TfmAnaKelmo", "pbDessin2MouseMove", Q_ARG(QObject*, box), Q_ARG(int, at.x()),
+              Q_ARG(int, at.y()));
     return;
   }
-  QMetaObject::invokeMethod(posture, type == QEvent::MouseButtonPress ? "pbDessin2MouseDown" : "pbDessin2MouseUp",
-                            Q_ARG(QObject*, box), Q_ARG(int, static_cast<int>(mouse->button())),
-                            Q_ARG(int, at.x()), Q_ARG(int, at.y()));
+  CallNamed("TfmAnaKelmo", type == QEvent::MouseButtonPress ? "pbDessin2MouseDown" : "pbDessin2MouseUp",
+            Q_ARG(QObject*, box), Q_ARG(int, static_cast<int>(mouse->button())), Q_ARG(int, at.x()),
+            Q_ARG(int, at.y()));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "footprint/tfm_select_zoom.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QPainter>
 #include <QRadioButton>
@@ -75,7 +76,8 @@ void TfmSelectZoom::SelectZone(int zone) {
 void TfmSelectZoom::rb0Click(int tag) {
   if (!isVisible()) return;
   Zone = static_cast<uint16_t>(tag);
-  footprint::CallWindow("TfmVardMain", "B_Mes_ZoomClick");
+  // The main window's acquisition-page zoom command, as its button gives it.
+  if (auto* zoom = footprint::MainControl<QAbstractButton>("B_Mes_Zoom")) zoom->click();
   if (std::filesystem::exists(config_.ProgramSettings()))
     platform::IniFile(config_.ProgramSettings()).writeInteger(kSection, kKey, Zone);
   close();

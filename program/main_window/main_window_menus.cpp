@@ -14,6 +14,7 @@
 #include "measurements/measure_views.h"
 #include "exchange/outside_programs.h"
 #include "measurements/t_mesures.h"
+#include "shell/named_controls.h"
 #include "shell/tfm_cab.h"
 #include "settings/tfm_options.h"
 #include "shell/tf_about.h"
@@ -64,7 +65,7 @@ void WithMenusLocked(TfmVardMain& window, const std::function<void()>& run) {
 template <typename Form>
 Form* LongLived(const char* name) {
   VardApplication* app = VardApplication::Instance();
-  return app != nullptr ? app->Window<Form>(name) : nullptr;
+  return app != nullptr ? WindowNamed<Form>(name) : nullptr;
 }
 
 void Wire(TfmVardMain& window, const char* name, std::function<void()> command) {

@@ -7,6 +7,7 @@
 #include "main_window/main_window_analysis_controls.h"
 #include "measurements/measure_views.h"
 #include "main_window/tfm_vard_main.h"
+#include "shell/named_controls.h"
 
 namespace vard99 {
 
@@ -64,12 +65,9 @@ class SlotMarkerPress : public QObject {
       const auto* press = static_cast<QMouseEvent*>(event);
       lastPress_ = press->timestamp();
       const QPoint at = press->position().toPoint();
-      QWidget* view = measure_views::WindowNamed("TfmAnaKelmo");
-      if (view != nullptr)
-        QMetaObject::invokeMethod(view, "B_MesMouseDown", Qt::DirectConnection, Q_ARG(QObject*, watched),
-                                  Q_ARG(int, static_cast<int>(press->button())),
-                                  Q_ARG(int, static_cast<int>(press->modifiers())), Q_ARG(int, at.x()),
-                                  Q_ARG(int, at.y()));
+      CallNamed("TfmAnaKelmo", "B_MesMouseDown", Q_ARG(QObject*, watched),
+                Q_ARG(int, static_cast<int>(press->button())),
+                Q_ARG(int, static_cast<int>(press->modifiers())), Q_ARG(int, at.x()), Q_ARG(int, at.y()));
     }
     return QObject::eventFilter(watched, event);
   }

@@ -5,6 +5,7 @@
 #include <QMenu>
 
 #include "shell/configuration.h"
+#include "shell/named_controls.h"
 #include "shell/vard_application.h"
 
 namespace vard99 {

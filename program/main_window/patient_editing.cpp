@@ -7,6 +7,7 @@
 #include "platform/prompt.h"
 #include "shell/configuration.h"
 #include "measurements/measure_views.h"
+#include "shell/named_controls.h"
 #include "shell/number_text.h"
 #include "shell/tf_data.h"
 
@@ -38,7 +39,7 @@ void ShowError(const Configuration& config, const std::string& text) {
 
 int32_t CurrentUserKey() {
   QWidget* options = measure_views::WindowNamed("TfmOptions");
-  auto* user = options != nullptr ? options->findChild<QLineEdit*>(QStringLiteral("edUser")) : nullptr;
+  auto* user = NamedControlOf<QLineEdit>(options, "edUser");
   return user != nullptr ? user->text().toInt() : 0;
 }
 
@@ -47,8 +48,7 @@ bool CallExamWindow(const char* command) {
 }
 
 bool CallExamWindow(const char* command, bool isNew) {
-  QWidget* exam = measure_views::WindowNamed(kExamWindow);
-  return exam != nullptr && QMetaObject::invokeMethod(exam, command, Q_ARG(bool, isNew));
+  return CallNamed(kExamWindow, command, Q_ARG(bool, isNew));
 }
 
 std::optional<float> NonNegativeNumber(const std::string& text) {

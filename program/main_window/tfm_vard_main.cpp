@@ -1,4 +1,5 @@
 #include "main_window/tfm_vard_main.h"
+#include "shell/named_controls.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -220,9 +221,7 @@ void TfmVardMain::showEvent(QShowEvent* event) {
 
 void TfmVardMain::FormShow() {
   DockPages();
-  auto* options = VardApplication::Instance() != nullptr
-                      ? VardApplication::Instance()->Window<TfmOptions>("TfmOptions")
-                      : nullptr;
+  auto* options = WindowNamed<TfmOptions>("TfmOptions");
   if (options != nullptr && mesures_) options->setMeasures(mesures_.get());
   if (config_.LibraryInitResult == 2 && config_.PlateFamily == 1) {
     const bool possible = options != nullptr && options->control<QCheckBox>("AcqPossible")->isChecked();
@@ -268,9 +267,7 @@ void TfmVardMain::SetEditMode(bool on, int page) {
     if (auto* item = findChild<QObject*>(menu)) item->setProperty("enabled", !on);
   SetPageEditMode(*this, on, page);
   if (page == kPageExamen)
-    if (auto* exam = VardApplication::Instance() != nullptr
-                         ? VardApplication::Instance()->Window<TfmExamen>("TfmExamen")
-                         : nullptr)
+    if (auto* exam = WindowNamed<TfmExamen>("TfmExamen"))
       exam->SetFieldsEditable(on);
 }
 

@@ -118,7 +118,8 @@ class TfmVardMain : public QMainWindow, public platform::MessageReceiver, public
   void B_ValidClick();
   void B_CancelClick();
   // By the pressed button's Tag: 2 the patient, 3 the examination, 4 the measurement.
-  void B_DeleteClick(int tag);
+  // Invokable: the measurement chooser's Delete runs it by name.
+  Q_INVOKABLE void B_DeleteClick(int tag);
   void T_ProfExit();
   void T_CPExit();
   void T_VilleExit();

@@ -21,6 +21,7 @@
 #include "exchange/kostra_export.h"
 #include "shell/library_switches.h"
 #include "measurements/measure_views.h"
+#include "shell/named_controls.h"
 #include "shell/number_text.h"
 #include "main_window/remote_port.h"
 #include "measurements/t_mesures.h"
@@ -61,9 +62,7 @@ struct WaitCursor {
 }  // namespace
 
 TfmOptions* SettingsWindow() {
-  return VardApplication::Instance() != nullptr
-             ? VardApplication::Instance()->Window<TfmOptions>("TfmOptions")
-             : nullptr;
+  return WindowNamed<TfmOptions>("TfmOptions");
 }
 
 bool SettingTicked(const char* box) {

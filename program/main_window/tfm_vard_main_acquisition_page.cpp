@@ -18,6 +18,7 @@
 #include "measurements/measure_views.h"
 #include "main_window/remote_port.h"
 #include "measurements/t_mesures.h"
+#include "shell/named_controls.h"
 #include "shell/tf_data.h"
 #include "shell/tfm_msg_box.h"
 #include "main_window/tfm_type.h"
@@ -178,12 +179,10 @@ void TfmVardMain::pbDessin1Paint(platform::PaintBox& box) {
   const TMesureSlot& slot = mesures_->Slot(mesures_->CurrentSlot);
   if (slot.AcqKey == 0) return;
   if (slot.Kind == 'C') {
-    if (QWidget* posture = measure_views::WindowNamed("TfmAnaKelmo"))
-      QMetaObject::invokeMethod(posture, "Dessine", Q_ARG(int, mesures_->CurrentSlot),
-                                Q_ARG(bool, false), Q_ARG(int, 0));
-  } else if (QWidget* footprint = measure_views::WindowNamed("TfmAnalyse")) {
-    QMetaObject::invokeMethod(footprint, "Dessine", Q_ARG(int8_t, int8_t(mesures_->CurrentSlot)),
-                              Q_ARG(bool, false));
+    CallNamed("TfmAnaKelmo", "Dessine", Q_ARG(int, mesures_->CurrentSlot), Q_ARG(bool, false),
+              Q_ARG(int, 0));
+  } else {
+    CallNamed("TfmAnalyse", "Dessine", Q_ARG(int8_t, int8_t(mesures_->CurrentSlot)), Q_ARG(bool, false));
   }
 }
 

@@ -17,6 +17,7 @@
 #include "measurements/t_mesures.h"
 #include "settings/tfm_options.h"
 #include "main_window/tfm_vard_main.h"
+#include "shell/named_controls.h"
 #include "shell/vard_application.h"
 #include "vardbox.h"
 
@@ -36,8 +37,7 @@ enum DisplayMode : uint8_t { kModeNormal = 1, kModeIso = 2, kModeCentres = 3 };
 
 template <typename Form>
 Form* AppWindow(const char* name) {
-  const VardApplication* app = VardApplication::Instance();
-  return app != nullptr ? app->Window<Form>(name) : nullptr;
+  return WindowNamed<Form>(name);
 }
 
 bool Down(const QWidget& window, const char* name) {

@@ -17,6 +17,7 @@
 #include "measurements/measure_views.h"
 #include "measurements/t_mesures.h"
 #include "main_window/tfm_vard_main.h"
+#include "shell/named_controls.h"
 #include "shell/vard_application.h"
 #include "vardbox.h"
 
@@ -97,7 +98,7 @@ void TfmVardMain::B_Ana_PrintClick() {
 void TfmVardMain::PrintImages(bool askNote) {
   VardApplication* app = VardApplication::Instance();
   TF_Print* module = app != nullptr ? app->Print() : nullptr;
-  auto* phrase = app != nullptr ? app->Window<TfmInputPhrase>("TfmInputPhrase") : nullptr;
+  auto* phrase = WindowNamed<TfmInputPhrase>("TfmInputPhrase");
   if (module == nullptr || phrase == nullptr || data_ == nullptr || !mesures_) return;
   module->PrintMeasureImages(LoadedForPrint(*mesures_), askNote, *data_, *phrase, nullptr, this);
 }
@@ -137,7 +138,7 @@ void TfmVardMain::popPrintSpecificClick() {
   // The static report with a typed note.
   VardApplication* app = VardApplication::Instance();
   TF_Print* module = app != nullptr ? app->Print() : nullptr;
-  auto* phrase = app != nullptr ? app->Window<TfmInputPhrase>("TfmInputPhrase") : nullptr;
+  auto* phrase = WindowNamed<TfmInputPhrase>("TfmInputPhrase");
   if (module != nullptr && phrase != nullptr) module->Reports().PrintStaNote(*phrase, this);
 }
 

@@ -9,6 +9,7 @@
 
 #include "shell/configuration.h"
 #include "measurements/t_mesures.h"
+#include "shell/named_controls.h"
 #include "shell/tf_data.h"
 #include "settings/tfm_options.h"
 #include "main_window/tfm_vard_main.h"
@@ -64,8 +65,7 @@ void SetTab(QTabWidget* pages, int page, bool on) {
 }  // namespace
 
 void TfmVardMain::UpdateButtons() {
-  const VardApplication* app = VardApplication::Instance();
-  const TfmOptions* options = app != nullptr ? app->Window<TfmOptions>("TfmOptions") : nullptr;
+  const TfmOptions* options = WindowNamed<TfmOptions>("TfmOptions");
   if (options == nullptr || !mesures_) return;
   TfmVardMain& w = *this;
   const TMesures& model = *mesures_;

@@ -12,6 +12,7 @@
 #include "settings/tfm_options.h"
 #include "main_window/remote_port.h"
 #include "main_window/tfm_vard_main.h"
+#include "shell/named_controls.h"
 #include "shell/vard_application.h"
 #include "vardbox.h"
 
@@ -22,8 +23,7 @@ namespace fs = std::filesystem;
 namespace {
 
 TfmOptions* OptionsWindow() {
-  VardApplication* app = VardApplication::Instance();
-  return app != nullptr ? app->Window<TfmOptions>("TfmOptions") : nullptr;
+  return WindowNamed<TfmOptions>("TfmOptions");
 }
 
 // The backup folder as the settings window shows it, else as the settings file holds it.

@@ -16,6 +16,7 @@
 #include "shell/library_switches.h"
 #include "measurements/measure_views.h"
 #include "measurements/t_mesures.h"
+#include "shell/named_controls.h"
 #include "shell/tf_data.h"
 #include "main_window/tfm_vard_main.h"
 #include "vardbox.h"
@@ -96,7 +97,7 @@ void TfmVardMain::LoadCurrentMeasure(uint8_t count) {
         model.LoadSlot(model.CurrentSlot, static_cast<int32_t>(data_->tMes.value("FK_DAT").asInt64()));
     const char kind = model.Slot(model.CurrentSlot).Kind;
     if (result == kSlotLoaded && (kind == 'D' || kind == 'T'))
-      measure_views::CallWindow(kGraphWindow, "RefreshSlotButtons");
+      measure_views::CallWindow(kGraphWindow, "UpdateMeasureButtons");
   } else {
     if (comparison) {
       if (model.Slot(model.CurrentSlot).AcqKey != 0 && model.CurrentSlot < kSlotCount)
@@ -120,7 +121,7 @@ void TfmVardMain::LoadCurrentMeasure(uint8_t count) {
     } else if (Checked(this, "B_Ana_Filtre2")) {
       VDSetFilterPost(model.PostureKeyList.data(), 2);
     }
-    measure_views::CallWindow(kPostureView, "RefreshSlotButtons", 0);
+    measure_views::CallWindow(kPostureView, "MajBoutons", false);
   }
 
   const TMesureSlot& slot = model.Slot(model.CurrentSlot);
@@ -172,9 +173,9 @@ void TfmVardMain::ShowCurrentMeasure() {
     ZoomFactor = 1.0f;
   }
   if (slot.Kind == 'C') {
-    measure_views::CallWindow(kPostureView, "RefreshSlotButtons", 1);
+    measure_views::CallWindow(kPostureView, "MajBoutons", true);
   } else if (slot.Kind == 'D' || slot.Kind == 'T') {
-    measure_views::CallWindow(kGraphWindow, "RefreshSlotButtons");
+    measure_views::CallWindow(kGraphWindow, "UpdateMeasureButtons");
   }
   FocusActivePage();
 
@@ -204,10 +205,10 @@ void TfmVardMain::ShowCurrentMeasure() {
       if (slot.Kind == 'D' && model.CurrentSlot % 2 == 0) --model.CurrentSlot;
       break;
     case kPageRapport:
-      measure_views::CallWindow("TfmPizza", "RefreshPalette");
+      measure_views::CallWindow("TfmPizza", "UpdatePalette");
       break;
     case kPageCourrier:
-      measure_views::CallWindow("TfmCourrier", "RefreshFootprints");
+      measure_views::CallWindow("TfmCourrier", "UpdateFootprintTrees");
       break;
     default:
       break;
@@ -255,7 +256,10 @@ void TfmVardMain::SetAnimation(bool on) {
   if (page == kPageComparaison) comparison->setChecked(on);
   comparison->setText(play->text());
   comparison->setToolTip(play->toolTip());
-  if (page == kPageVideo) measure_views::CallWindow("TfmVideo", "SetPlaying", on ? 1 : 0);
+  if (page == kPageVideo) {
+    auto* play = NamedControlOf<QAbstractButton>(measure_views::WindowNamed("TfmVideo"), "sbDoraPlay");
+    if (play != nullptr) play->setChecked(on);
+  }
 }
 
 void TfmVardMain::ZoomAcquisitionMiddle() {
@@ -278,16 +282,16 @@ bool TfmVardMain::PC_PAGEChanging() {
   }
   switch (pages_->currentIndex()) {
     case kPageAccueil:
-      measure_views::CallWindow("TfmAccueil", "StopScrolling");
+      measure_views::CallWindow("TfmAccueil", "SetScrolling", false);
       break;
     case kPageAgenda:
-      measure_views::CallWindow("TfmAgenda", "Deactivate");
+      measure_views::CallWindow("TfmAgenda", "SetActive", false);
       break;
     case kPageSequence:
-      measure_views::CallWindow("TfmSequence", "Deactivate");
+      measure_views::CallWindow("TfmAnaSeq", "Active", 0);
       break;
     case kPageVideo:
-      measure_views::CallWindow("TfmVideo", "LeavePage");
+      measure_views::CallWindow("TfmVideo", "SwitchPage", false);
       break;
     default:
       break;
@@ -321,10 +325,10 @@ void TfmVardMain::PC_PAGEChange(int index) {
   const bool familyStatic = config_.PlateFamily == 3 && kind == 'S';
   switch (index) {
     case kPageAccueil:
-      measure_views::CallWindow("TfmAccueil", "StartScrolling");
+      measure_views::CallWindow("TfmAccueil", "SetScrolling", true);
       break;
     case kPageAgenda:
-      measure_views::CallWindow("TfmAgenda", "Activate");
+      measure_views::CallWindow("TfmAgenda", "SetActive", true);
       break;
     case kPageAcquisition:
       if (kind != 'C') LibrarySwitches::Set(kPhaseSwitch22, AcqPageOptionA);
@@ -340,10 +344,11 @@ void TfmVardMain::PC_PAGEChange(int index) {
       break;
     case kPageSequence:
       for (uint16_t key : {kGaitLine, kPhaseSwitch22, kPhaseSwitch23}) LibrarySwitches::Set(key, 0);
-      measure_views::CallWindow("TfmSequence", "Activate");
+      measure_views::CallWindow("TfmAnaSeq", "Active", 1);
       break;
     case kPageGraphes:
-      measure_views::CallWindow(kGraphWindow, "EnterPage");
+      // The graph window clears its print mode and restores its layout when its page shows.
+      measure_views::CallWindow(kGraphWindow, "SetSeriesColours");
       break;
     case kPageComparaison:
       LibrarySwitches::Set(kPhaseSwitch23, AnaPageOptionB);
@@ -359,7 +364,7 @@ void TfmVardMain::PC_PAGEChange(int index) {
       if (kind == 'D' && Checked(this, "B_Twice")) {
         if (auto* left = control<QAbstractButton>("B_VideoLeft")) left->click();
       }
-      measure_views::CallWindow("TfmVideo", "EnterPage");
+      measure_views::CallWindow("TfmVideo", "SwitchPage", true);
       break;
     case kPageCourrier:
       if (QWidget* letters = measure_views::WindowNamed("TfmCourrier")) letters->setFocus();

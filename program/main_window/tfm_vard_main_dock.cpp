@@ -9,6 +9,7 @@
 #include "shell/form_style.h"
 #include "main_window/main_window_controls.h"
 #include "measurements/t_mesures.h"
+#include "shell/named_controls.h"
 #include "shell/tf_data.h"
 #include "settings/tfm_options.h"
 #include "main_window/tfm_vard_main.h"
@@ -41,12 +42,11 @@ constexpr int kAnalysisViewsTop = 74;
 constexpr int kAnalysisViewsRight = 80;
 
 QWidget* AppWindow(const char* name) {
-  const VardApplication* app = VardApplication::Instance();
-  return app != nullptr ? app->Window(name) : nullptr;
+  return WindowNamed(name);
 }
 
 void SetFontPoints(QWidget* window, const char* control, int points) {
-  QWidget* widget = window != nullptr ? window->findChild<QWidget*>(control) : nullptr;
+  auto* widget = NamedControlOf<QWidget>(window, control);
   if (widget == nullptr) return;
   QFont font = widget->font();
   font.setPointSize(points);
@@ -93,9 +93,7 @@ void TfmVardMain::DockPages() {
     for (const PageWindow& w : kOfficePageWindows) DockWindow(w.name, w.page, w.shown);
     QWidget* composer = AppWindow("TfmPizza");
     for (const char* label : {"lGlisse", "lCoche"}) SetFontPoints(composer, label, kSmallFontPoints);
-    const auto* options = VardApplication::Instance() != nullptr
-                              ? VardApplication::Instance()->Window<TfmOptions>("TfmOptions")
-                              : nullptr;
+    const auto* options = WindowNamed<TfmOptions>("TfmOptions");
     const bool homeMasked =
         options != nullptr && options->control<QCheckBox>("Accueil")->isChecked();
     // Without a home page its buttons cannot switch pages: the program opens on the

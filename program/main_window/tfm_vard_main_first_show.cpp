@@ -1,6 +1,7 @@
 // TfmVardMain: the steps of its show that are not docking: the posture plate's port asked
 // for once, the unit captions of the patient and examination pages, and the coupling
 // files an outside program left before the start.
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QLabel>
 #include <QTabWidget>
@@ -8,6 +9,7 @@
 #include "shell/configuration.h"
 #include "exchange/coupling_files.h"
 #include "measurements/measure_views.h"
+#include "shell/named_controls.h"
 #include "shell/plate_family.h"
 #include "settings/tfm_options.h"
 #include "main_window/tfm_vard_main.h"
@@ -18,8 +20,7 @@ namespace vard99 {
 namespace {
 
 TfmOptions* SettingsWindowAtShow() {
-  const VardApplication* app = VardApplication::Instance();
-  return app != nullptr ? app->Window<TfmOptions>("TfmOptions") : nullptr;
+  return WindowNamed<TfmOptions>("TfmOptions");
 }
 
 }  // namespace
@@ -49,8 +50,10 @@ void TfmVardMain::ReadCouplingFilesAtShow() {
   const bool found = ProcessCouplingFiles(*data_, config_, config_.LinkFolder) ||
                      ProcessCouplingFiles(*data_, config_, config_.ProgramFolder);
   if (!found) return;
+  // The home page's patient button, as the user would press it.
   if (config_.PlateFamily != kSinglePlate)
-    measure_views::CallWindow("TfmAccueil", "B_PatientClick");
+    if (auto* patient = NamedControlOf<QAbstractButton>(WindowNamed("TfmAccueil"), "B_Patient"))
+      patient->click();
   LoadCurrentMeasure(1);
 }
 

@@ -9,6 +9,7 @@
 #include "shell/configuration.h"
 #include "measurements/t_mesures.h"
 #include "main_window/tfm_vard_main.h"
+#include "shell/named_controls.h"
 #include "shell/vard_application.h"
 #include "vardbox.h"
 
@@ -22,8 +23,7 @@ void TfmVardMain::WireLoadButtons() {
 }
 
 int TfmVardMain::B_LoadClick() {
-  auto* app = VardApplication::Instance();
-  auto* chooser = app ? app->Window<TfmLoad>("TfmLoad") : nullptr;
+  auto* chooser = WindowNamed<TfmLoad>("TfmLoad");
   if (!chooser || !mesures_) return kLoadCancelled;
   TMesures& m = *mesures_;
   SetAnimation(false);
@@ -36,9 +36,9 @@ int TfmVardMain::B_LoadClick() {
   if (result == kLoadCancelled) return result;
   VDMesureClear();
   // The iso window belongs to the measurement shown until now (closing writes its thresholds).
-  if (QWidget* iso = app->Window("TF_Iso")) iso->close();
+  if (QWidget* iso = WindowNamed("TF_Iso")) iso->close();
   for (const char* view : {"TfmAnalyse", "TfmAnaKelmo", "TfmAnaDrov"})
-    if (QWidget* window = app->Window(view))
+    if (QWidget* window = WindowNamed(view))
       if (auto* label = window->findChild<QLabel*>("lbl_edVal"))
         label->setText(config_.Units.Pressure);
   // On the comparison and video pages the chosen measurements come to the page itself.
@@ -56,7 +56,7 @@ int TfmVardMain::B_LoadClick() {
     show(kPageAnalyse);
   }
   LoadCurrentMeasure(static_cast<uint8_t>(chooser->LoadCount));
-  if (QWidget* single = app->Window("TfmAnalyse"))
+  if (QWidget* single = WindowNamed("TfmAnalyse"))
     if (auto* zoom = single->findChild<QSlider*>("tbZoom")) zoom->setValue(zoom->minimum());
   return result;
 }

@@ -16,6 +16,7 @@
 #include "main_window/exam_day_query.h"
 #include "measurements/measure_views.h"
 #include "measurements/t_mesures.h"
+#include "shell/named_controls.h"
 #include "shell/tf_data.h"
 #include "settings/tfm_options.h"
 #include "main_window/tfm_type.h"
@@ -52,8 +53,7 @@ constexpr int kLongLivedFormCount = 7;
 constexpr unsigned long kNewExamPauseMs = 100;
 
 TfmOptions* Options() {
-  const VardApplication* app = VardApplication::Instance();
-  return app != nullptr ? app->Window<TfmOptions>("TfmOptions") : nullptr;
+  return WindowNamed<TfmOptions>("TfmOptions");
 }
 
 }  // namespace
@@ -149,7 +149,9 @@ void TfmVardMain::GoToMessage(int64_t patientKey, int64_t lParam) {
   }
   if (data_ == nullptr || !mesures_) return;
   if (!data_->tPat.locate("PK_PAT", platform::db::Value(patientKey))) return;
-  if (config_.PlateFamily != 3) measure_views::CallWindow("TfmAccueil", "B_PatientClick");
+  if (config_.PlateFamily != 3)
+    if (auto* patient = NamedControlOf<QAbstractButton>(WindowNamed("TfmAccueil"), "B_Patient"))
+      patient->click();
   const int64_t exam = (lParam >> 16) & 0xFFFF;
   const int64_t measure = lParam & 0xFFFF;
   if (data_->tExa.locate("PK_EXA", platform::db::Value(exam))) {
@@ -168,7 +170,8 @@ void TfmVardMain::GoToMessage(int64_t patientKey, int64_t lParam) {
 void TfmVardMain::RemoteMessage(uint32_t msg, int64_t parameter) {
   if (msg != kRemoteNewExam && !config_.AcquisitionsEnabled) return;
   if (mesures_ && mesures_->CurrentView == kPageComparaison) fond_->setMaximumHeight(QWIDGETSIZE_MAX);
-  if (config_.PlateFamily != 3) measure_views::CallWindow("TfmAccueil", "B_ExamenClick");
+  if (config_.PlateFamily != 3)
+    if (auto* exam = NamedControlOf<QAbstractButton>(WindowNamed("TfmAccueil"), "B_Exam")) exam->click();
   if (msg != kRemoteNewExam) ShowPage(kPageAcquisition);
   QCoreApplication::processEvents();
   ExecuteRemoteCommand(msg, parameter);
@@ -195,23 +198,25 @@ void TfmVardMain::ExecuteRemoteCommand(uint32_t command, int64_t parameter) {
       break;
     }
     case kRemoteValidate:
-      if (QWidget* passes = measure_views::WindowNamed("TfmMultiPass");
+      if (QWidget* passes = measure_views::WindowNamed("TfmMultitrack");
           passes != nullptr && passes->isVisible()) {
-        measure_views::CallWindow("TfmMultiPass", "RemoteValidate", int(parameter));
-      } else if (QWidget* steps = measure_views::WindowNamed("TfmMultiStep");
+        // 0 saves the pass chosen in the window (-1 here) and closes it; n saves pass n - 1.
+        measure_views::CallWindow("TfmMultitrack", "SavePass", int(parameter) - 1);
+        if (parameter == 0) measure_views::CallWindow("TfmMultitrack", "btnCloseClick");
+      } else if (QWidget* steps = measure_views::WindowNamed("TfmXAcqDyn");
                  steps != nullptr && steps->isVisible()) {
-        measure_views::CallWindow("TfmMultiStep", "RemoteValidate");
+        measure_views::CallWindow("TfmXAcqDyn", "btnValidateClick");
       } else {
         VDValidate();
       }
       break;
     case kRemoteCancel:
-      if (QWidget* passes = measure_views::WindowNamed("TfmMultiPass");
+      if (QWidget* passes = measure_views::WindowNamed("TfmMultitrack");
           passes != nullptr && passes->isVisible()) {
-        passes->close();
-      } else if (QWidget* steps = measure_views::WindowNamed("TfmMultiStep");
+        measure_views::CallWindow("TfmMultitrack", "btnCloseClick");
+      } else if (QWidget* steps = measure_views::WindowNamed("TfmXAcqDyn");
                  steps != nullptr && steps->isVisible()) {
-        steps->close();
+        measure_views::CallWindow("TfmXAcqDyn", "btnCloseClick");
       } else {
         VDCancel();
       }
@@ -222,8 +227,7 @@ void TfmVardMain::ExecuteRemoteCommand(uint32_t command, int64_t parameter) {
 }
 
 void TfmVardMain::NewExamForRemote() {
-  const VardApplication* app = VardApplication::Instance();
-  auto* exam = app != nullptr ? app->Window<TfmExamen>("TfmExamen") : nullptr;
+  auto* exam = WindowNamed<TfmExamen>("TfmExamen");
   if (exam == nullptr) return;
   exam->NouvelExamen();
   QThread::msleep(kNewExamPauseMs);

@@ -9,6 +9,7 @@
 #include "reports/tfm_select_print.h"
 #include "measurements/measure_views.h"
 #include "main_window/patient_editing.h"
+#include "shell/named_controls.h"
 #include "shell/tf_data.h"
 #include "main_window/tfm_vard_main.h"
 #include "shell/vard_application.h"
@@ -43,7 +44,7 @@ TF_Print* Print() {
 // A report of the report module that prints or previews itself, by its routine's name.
 void PrintReport(QAbstractButton* button, const char* routine) {
   const PrintingScope printing(button);
-  if (TF_Print* print = Print()) QMetaObject::invokeMethod(print, routine);
+  CallNamedOn(Print(), routine);
 }
 
 }  // namespace
@@ -55,8 +56,7 @@ void TfmVardMain::B_Pat_PrintClick() {
 void TfmVardMain::B_Pat_PrintMouseDown(Qt::MouseButton button) {
   if (button != Qt::RightButton) return;
   // The long-lived choice: its ticks stay from one right click to the next.
-  VardApplication* app = VardApplication::Instance();
-  if (auto* sections = app != nullptr ? app->Window<TfmSelectPrint>("TfmSelectPrint") : nullptr)
+  if (auto* sections = WindowNamed<TfmSelectPrint>("TfmSelectPrint"))
     sections->exec();
 }
 

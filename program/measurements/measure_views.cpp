@@ -2,20 +2,16 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
-#include <QMetaMethod>
-#include <QMetaObject>
 #include <QVariant>
 #include <QWidget>
 
 #include "platform/paint_box.h"
 #include "shell/named_controls.h"
-#include "shell/vard_application.h"
 
 namespace vard99::measure_views {
 
 QWidget* WindowNamed(const char* name) {
-  const VardApplication* app = VardApplication::Instance();
-  return app != nullptr ? app->Window(name) : nullptr;
+  return vard99::WindowNamed(name);
 }
 
 namespace {
@@ -36,25 +32,9 @@ Control* ControlOf(const char* window, const char* control) {
   return NamedControlOf<Control>(w, control);
 }
 
-bool HasRoutine(const QObject& object, const char* routine) {
-  const QMetaObject* meta = object.metaObject();
-  for (int i = 0; i < meta->methodCount(); ++i) {
-    if (meta->method(i).name() == routine) return true;
-  }
-  return false;
-}
-
-// Calls an invokable routine of a window; false when the window or the routine is missing.
-template <typename... Args>
-bool Call(const char* window, const char* routine, Args... args) {
-  QWidget* w = WindowNamed(window);
-  return w != nullptr && HasRoutine(*w, routine) &&
-         QMetaObject::invokeMethod(w, routine, Qt::DirectConnection, args...);
-}
-
 QWidget* ComparisonChild(int slot) {
   QWidget* child = nullptr;
-  if (!Call(kComparisonFrame, "TrouveFenetre", Q_RETURN_ARG(QWidget*, child), Q_ARG(int, slot)))
+  if (!CallNamed(kComparisonFrame, "TrouveFenetre", Q_RETURN_ARG(QWidget*, child), Q_ARG(int, slot)))
     return nullptr;
   return child;
 }
@@ -62,23 +42,27 @@ QWidget* ComparisonChild(int slot) {
 }  // namespace
 
 bool CallWindow(const char* window, const char* routine) {
-  return Call(window, routine);
+  return CallNamed(window, routine);
 }
 
 bool CallWindow(const char* window, const char* routine, int a) {
-  return Call(window, routine, Q_ARG(int, a));
+  return CallNamed(window, routine, Q_ARG(int, a));
+}
+
+bool CallWindow(const char* window, const char* routine, bool on) {
+  return CallNamed(window, routine, Q_ARG(bool, on));
 }
 
 bool CallWindow(const char* window, const char* routine, int a, qint64 b) {
-  return Call(window, routine, Q_ARG(int, a), Q_ARG(qint64, b));
+  return CallNamed(window, routine, Q_ARG(int, a), Q_ARG(qint64, b));
 }
 
 bool CallWindow(const char* window, const char* routine, QObject* sender) {
-  return Call(window, routine, Q_ARG(QObject*, sender));
+  return CallNamed(window, routine, Q_ARG(QObject*, sender));
 }
 
 void OpenComparisonChild(int slot) {
-  Call(kComparisonFrame, "OuvreFenetre", Q_ARG(int, slot));
+  CallNamed(kComparisonFrame, "OuvreFenetre", Q_ARG(int, slot));
 }
 
 void FreeComparisonChild(int slot) {
@@ -94,7 +78,7 @@ void RepaintComparisonChild(int slot) {
 
 void RefreshComparisonCaption(int slot) {
   if (QWidget* child = ComparisonChild(slot))
-    Call(kComparisonFrame, "MajTitreComparaison", Q_ARG(QWidget*, child), Q_ARG(int, slot));
+    CallNamed(kComparisonFrame, "MajTitreComparaison", Q_ARG(QWidget*, child), Q_ARG(int, slot));
 }
 
 bool TwoFeetButtonDown() {
@@ -145,28 +129,28 @@ bool ToggleStatoDora(bool* ticked) {
 }
 
 void CopyPostureDrawing(int slot) {
-  Call(kPostureView, "Dessine", Q_ARG(int, slot), Q_ARG(bool, true), Q_ARG(int, 2));
+  CallNamed(kPostureView, "Dessine", Q_ARG(int, slot), Q_ARG(bool, true), Q_ARG(int, 2));
 }
 
 bool DrawPostureToFile(int slot) {
-  return Call(kPostureView, "Dessine", Q_ARG(int, slot), Q_ARG(bool, true), Q_ARG(int, 1));
+  return CallNamed(kPostureView, "Dessine", Q_ARG(int, slot), Q_ARG(bool, true), Q_ARG(int, 1));
 }
 
 int AddAttachedDocument(const std::string& name) {
   int result = -1;
-  if (!Call(kAttachedDocuments, "AddDocument", Q_RETURN_ARG(int, result),
+  if (!CallNamed(kAttachedDocuments, "AddDocument", Q_RETURN_ARG(int, result),
             Q_ARG(QString, QString::fromStdString(name))))
     return -1;
   return result;
 }
 
 void ClearComposer() {
-  Call(kComposer, "ClearLayout");
+  CallNamed(kComposer, "ClearLayout");
 }
 
 void RelayoutMainViews() {
   for (const char* window : {kMainWindow, kSingleFootprintView, kVideoPage, kWalkwayView})
-    Call(window, "FormResize");
+    CallNamed(window, "FormResize");
 }
 
 void PaintNow(platform::PaintBox* box) {

@@ -60,11 +60,13 @@ void ClearComposer();
 // laid out again.
 void RelayoutMainViews();
 
-// A long-lived window by its class name, or nullptr while it does not exist.
+// A long-lived window by its class name, or nullptr while it does not exist (the miss is
+// logged, shell/named_controls.h).
 QWidget* WindowNamed(const char* name);
 // That window runs an invokable routine; false while the window or the routine is missing.
 bool CallWindow(const char* window, const char* routine);
 bool CallWindow(const char* window, const char* routine, int a);
+bool CallWindow(const char* window, const char* routine, bool on);
 bool CallWindow(const char* window, const char* routine, int a, qint64 b);
 // The routine is given the control that was clicked.
 bool CallWindow(const char* window, const char* routine, QObject* sender);

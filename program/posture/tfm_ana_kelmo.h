@@ -72,8 +72,7 @@ class TfmAnaKelmo : public QWidget {
 
   Q_INVOKABLE void AfficheResultats();
   Q_INVOKABLE void MajUnites();
-  void MajBoutons(bool keepMarkers);
-  Q_INVOKABLE void RefreshSlotButtons(int keepMarkers) { MajBoutons(keepMarkers != 0); }
+  Q_INVOKABLE void MajBoutons(bool keepMarkers);
   Q_INVOKABLE void AppliqueFiltre(QObject* sender);
   Q_INVOKABLE void DechargeMesure();
   Q_INVOKABLE void MajReperes();

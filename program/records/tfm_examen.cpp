@@ -14,6 +14,7 @@
 #include "records/record_fields.h"
 #include "shell/configuration.h"
 #include "shell/form_style.h"
+#include "shell/named_controls.h"
 #include "shell/table_texts.h"
 #include "shell/tf_data.h"
 #include "shell/main_window_link.h"

@@ -16,6 +16,7 @@
 #include "records/tfm_examen.h"
 #include "shell/configuration.h"
 #include "shell/database_failure.h"
+#include "shell/named_controls.h"
 #include "shell/number_text.h"
 #include "shell/plate_family.h"
 #include "shell/small_dialog_texts.h"
@@ -51,8 +52,7 @@ std::optional<double> Number(const QString& text) {
 
 // The current user's key: the settings window keeps it.
 int64_t CurrentUserKey() {
-  const VardApplication* app = VardApplication::Instance();
-  const auto* options = app != nullptr ? app->Window<TfmOptions>("TfmOptions") : nullptr;
+  const auto* options = WindowNamed<TfmOptions>("TfmOptions");
   const auto* user = options != nullptr ? options->control<QLineEdit>("edUser") : nullptr;
   return user != nullptr ? user->text().toLongLong() : 0;
 }

@@ -10,6 +10,7 @@
 #include "platform/prompt.h"
 #include "records/tfm_examen.h"
 #include "shell/database_failure.h"
+#include "shell/named_controls.h"
 #include "shell/table_texts.h"
 #include "shell/tf_confirm.h"
 #include "shell/tf_data.h"
@@ -31,8 +32,7 @@ QString Tr(const char* text) {
 
 // The program's confirmation window: true on OK.
 bool Confirmed(const QString& question) {
-  const VardApplication* app = VardApplication::Instance();
-  auto* confirm = app != nullptr ? app->Window<TF_Confirm>("TF_Confirm") : nullptr;
+  auto* confirm = WindowNamed<TF_Confirm>("TF_Confirm");
   if (confirm != nullptr) return confirm->ShowModal(question) == kOk;
   return platform::askOkCancel(question.toStdString());
 }
@@ -67,8 +67,7 @@ void TfmExamen::T_PresExit() {
   exiting_ = true;
   bool added = false;
   if (Confirmed(AddQuestion("Ajout du correspondant", typed))) {
-    const VardApplication* app = VardApplication::Instance();
-    auto* box = app != nullptr ? app->Window<TfmInputBox>("TfmInputBox") : nullptr;
+    auto* box = WindowNamed<TfmInputBox>("TfmInputBox");
     QString name;
     if (box != nullptr &&
         box->ShowModal(Tr("Correspondants"), Tr("Prénom"), name, true, {}, typed) == kOk &&

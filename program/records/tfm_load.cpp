@@ -18,6 +18,7 @@
 #include "measurements/coupled_corrections.h"
 #include "shell/form_style.h"
 #include "shell/library_switches.h"
+#include "shell/named_controls.h"
 #include "shell/number_text.h"
 #include "measurements/t_mesures.h"
 #include "shell/table_texts.h"
@@ -231,8 +232,7 @@ void TfmLoad::FormShow() {
   LibrarySwitches::Set(kSwitchGaitLine, 0);
   LibrarySwitches::Set(kSwitchPhases, 0);
   LibrarySwitches::SetTools(0, 0);
-  auto* app = VardApplication::Instance();
-  if (auto* options = app ? app->Window<TfmOptions>("TfmOptions") : nullptr) {
+  if (auto* options = WindowNamed<TfmOptions>("TfmOptions")) {
     const QColor background = options->SwatchColour("Shape0");
     QPalette palette = ui_->pMesure->palette();
     palette.setColor(QPalette::Window, background);

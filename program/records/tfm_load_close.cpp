@@ -13,6 +13,7 @@
 #include "shell/database_failure.h"
 #include "shell/library_switches.h"
 #include "measurements/t_mesures.h"
+#include "shell/named_controls.h"
 #include "shell/tf_data.h"
 #include "shell/main_window_link.h"
 #include "shell/vard_application.h"
@@ -171,10 +172,7 @@ void TfmLoad::btnDeleteClick() {
                   : CurrentPage() == LoadPage::Examen ? kDeleteExam
                                                       : kDeleteMeasure;
   ui_->btnDelete->setProperty("Tag", tag);
-  QWidget* main = MainWindow();
-  if (main && main->metaObject()->indexOfMethod("B_DeleteClick(QObject*)") >= 0)
-    QMetaObject::invokeMethod(main, "B_DeleteClick", Qt::DirectConnection,
-                              Q_ARG(QObject*, ui_->btnDelete));
+  CallNamed("TfmVardMain", "B_DeleteClick", Q_ARG(int, tag));
   ButtonSet();
 }
 

@@ -19,6 +19,7 @@
 #include "shell/main_window_link.h"
 #include "settings/storage_size.h"
 #include "measurements/t_mesures.h"
+#include "shell/named_controls.h"
 #include "shell/tf_data.h"
 #include "settings/tfm_options.h"
 #include "settings/tfm_options_texts.h"

@@ -1,11 +1,11 @@
 #include "shell/main_window_link.h"
 
 #include <QAbstractButton>
-#include <QMetaMethod>
 #include <QTimer>
 #include <QVariant>
 
 #include "shell/vard_application.h"
+#include "shell/named_controls.h"
 
 namespace vard99 {
 
@@ -22,8 +22,7 @@ void AttachMainWindowPopup(QWidget* area, MainPopup popup) {
 namespace vard99::footprint {
 
 QWidget* AppWindow(const char* name) {
-  const VardApplication* app = VardApplication::Instance();
-  return app != nullptr ? app->Window(name) : nullptr;
+  return WindowNamed(name);
 }
 
 bool AppWindowVisible(const char* name) {
@@ -105,13 +104,7 @@ AnimationPause::~AnimationPause() {
 }
 
 bool CallWindow(const char* window, const char* routine) {
-  QWidget* w = AppWindow(window);
-  if (w == nullptr) return false;
-  const QMetaObject* meta = w->metaObject();
-  for (int i = 0; i < meta->methodCount(); ++i)
-    if (meta->method(i).name() == routine)
-      return QMetaObject::invokeMethod(w, routine, Qt::DirectConnection);
-  return false;
+  return CallNamed(window, routine);
 }
 
 }  // namespace vard99::footprint

@@ -10,6 +10,7 @@
 
 #include "shell/age_text.h"
 #include "shell/configuration.h"
+#include "shell/named_controls.h"
 #include "shell/number_text.h"
 #include "shell/plate_family.h"
 #include "shell/tf_data.h"
@@ -28,8 +29,7 @@ constexpr const char* kExamWindow = "TfmExamen";
 const QDate kDayZero(1899, 12, 30);
 
 QWidget* Window(const char* name) {
-  VardApplication* app = VardApplication::Instance();
-  return app != nullptr ? app->Window(name) : nullptr;
+  return WindowNamed(name);
 }
 
 bool Enabled(QWidget* window, const char* button) {

@@ -29,7 +29,9 @@ VardApplication::VardApplication(Configuration& config, StartParts parts)
 }
 
 VardApplication::~VardApplication() {
-  // The windows go in the reverse order of their creation, the main window last.
+  // The windows go in the reverse order of their creation, the main window last; a window
+  // going asks for others already gone, which is no miss.
+  windowsCreated_ = false;
   while (!windows_.empty()) windows_.pop_back();
   normes_.reset();
   data_.reset();  // the windows bound to its tables are gone
@@ -124,6 +126,7 @@ void VardApplication::CreateLongLivedWindows() {
     }
     AdvanceGauge(group.gaugeStep);
   }
+  windowsCreated_ = true;
 }
 
 bool VardApplication::LoggedIn() {

@@ -69,6 +69,8 @@ class VardApplication {
   TF_Data* Data() const { return data_.get(); }
   // The norm look-up, created with the data module; nullptr before.
   TNormes* Normes() const { return normes_.get(); }
+  // Every long-lived window exists: the start has gone through their creation.
+  bool WindowsCreated() const { return windowsCreated_; }
   // A long-lived window by its class name, or nullptr. The views ask at every animation
   // step: the name is compared where it stands, not copied.
   QWidget* Window(std::string_view name) const;
@@ -93,6 +95,7 @@ class VardApplication {
   Configuration& config_;
   StartParts parts_;
   bool loginRefused_ = false;
+  bool windowsCreated_ = false;
   std::unique_ptr<platform::SingleInstance> instance_;
   std::unique_ptr<platform::LocalBus> bus_;
   std::unique_ptr<TF_About> about_;

@@ -1,3 +1,4 @@
+#include "shell/named_controls.h"
 #include "shell/window_links.h"
 
 #include <QApplication>
@@ -21,8 +22,7 @@ void PaintNamedWidgets(const QString& name, const QColor& colour) {
 }
 
 bool Confirm(const QString& question) {
-  VardApplication* app = VardApplication::Instance();
-  if (TF_Confirm* confirm = app != nullptr ? app->Window<TF_Confirm>("TF_Confirm") : nullptr)
+  if (TF_Confirm* confirm = WindowNamed<TF_Confirm>("TF_Confirm"))
     return confirm->ShowModal(question) == 1;
   return platform::askOkCancel(question.toStdString(), {}, platform::PromptIcon::Question);
 }

@@ -11,11 +11,14 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
+#include <QTableView>
 #include <array>
 #include <fstream>
 #include <utility>
 
 #include "platform/paint_box.h"
+#include "shell/tests/modal_steps.h"
 #include "shell/tests/started_library/main_road_fixture.h"
 
 namespace vard99::testing {
@@ -128,6 +131,32 @@ TEST_P(MainRoad, AnExistingPatientChosenInTheChooserTakesTheSameRoad) {
 
 // The outside program's three new patients reach the main window as one coupling file
 // while the chooser follows the patient cursor: each is stored whole.
+TEST_P(MainRoad, AMeasurementDeletedFromTheChooserIsGoneFromItsGrid) {
+  CreatePatient();
+  RecordStatic();
+  ASSERT_EQ(count("Mesure"), 1);
+  chooseTab(kPageAcquisition);
+  TfmLoad& chooser = *chooser_;
+  int before = -1, after = -1;
+  ModalSteps steps([&chooser] { return chooser.isVisible(); }, [&chooser] { chooser.done(kLoadCancelled); });
+  steps.add([&] {
+    chooser.findChild<QWidget*>("PageControl")->setProperty("currentIndex", int(LoadPage::Mesure));
+    const QAbstractItemModel* rows = chooser.Grid(LoadPage::Mesure)->model();
+    before = rows->rowCount();
+    responder_.answer(platform::Answer::Ok);  // "Voulez-vous supprimer cette mesure ?"
+    chooser.findChild<QPushButton*>("btnDelete")->click();
+    after = rows->rowCount();
+    chooser.done(kLoadCancelled);
+  });
+  steps.start();
+  ctl("B_Mes_Load")->click();
+  steps.stop();
+  EXPECT_TRUE(steps.empty()) << "the chooser was shown";
+  EXPECT_EQ(before, 1);
+  EXPECT_EQ(after, 0) << "the row is gone from the chooser";
+  EXPECT_EQ(count("Mesure"), 0);
+}
+
 TEST_P(MainRoad, ThreeAddRecordsOfACouplingFileStoreThreeWholePatients) {
   config_.LinkFolder = home_ / "link";
   std::filesystem::create_directories(config_.LinkFolder);
