@@ -1,6 +1,7 @@
 // The measurement chooser on 100,000 patients of two examinations each: its showing and
 // "TES" typed into the name search until the first TESTA is current, as a ratio to the
-// same engine's indexed query of one page of patients at that name. SQLite always;
+// same engine's query of one page of patients at that name that the case-blind name
+// index answers (the order the chooser shows). SQLite always;
 // PostgreSQL when the test server is configured (VARD_PG_*). Once per engine, outside the
 // timing, the patient grid is drawn after the search: it may read at most two pages.
 #include <benchmark/benchmark.h>
@@ -130,8 +131,9 @@ void PageQuery(benchmark::State& state, db::Engine engine) {
   for (auto _ : state) {
     db::ResultSet rows;
     const db::Status s = base.query(
-        "SELECT * FROM \"Patient\" WHERE \"NOM\" >= ? ORDER BY \"NOM\", \"PRENOM\", \"BIRTHDT\" "
-        "LIMIT " + std::to_string(kPageRows),
+        "SELECT * FROM \"Patient\" WHERE \"NOM\" COLLATE vard_ci >= ? ORDER BY \"NOM\" COLLATE "
+        "vard_ci NULLS FIRST, \"PRENOM\" COLLATE vard_ci NULLS FIRST, \"BIRTHDT\" NULLS FIRST, "
+        "\"PK_PAT\" LIMIT " + std::to_string(kPageRows),
         {db::Value("TES")}, &rows);
     if (!s || rows.rows.empty()) Fail("no page");
     benchmark::DoNotOptimize(rows);

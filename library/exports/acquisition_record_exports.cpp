@@ -21,12 +21,11 @@ using platform::db::Value;
 constexpr int32_t kMissing = -1;
 
 // The record `key` of the table the counting exports read in this mode; null when
-// there is none.
-Table* FindRecord(int32_t key, bool postureTable, bool refresh = false) {
+// there is none. The search reads the row afresh, one written meanwhile elsewhere too.
+Table* FindRecord(int32_t key, bool postureTable) {
   if (!DataModule) return nullptr;
   Table& table = postureTable ? DataModule->TPosturo : DataModule->TAcq;
   if (!table.isOpen()) return nullptr;
-  if (refresh && !table.refresh().ok()) return nullptr;
   return table.findKey({Value(key)}) ? &table : nullptr;
 }
 
@@ -62,7 +61,7 @@ int32_t Frequency(int32_t key) {
 
 int32_t ImageCount(int32_t key) {
   if (!PostureMode && CountsRefusedUnread(key)) return kMissing;
-  Table* record = FindRecord(key, PostureMode, true);
+  Table* record = FindRecord(key, PostureMode);
   if (!record) return kMissing;
   if (PostureMode) {
     const int64_t frequency = record->field("Frequence").asInt64();
@@ -75,7 +74,7 @@ int32_t ImageCount(int32_t key) {
 }
 
 double Duration(int32_t key) {
-  Table* record = FindRecord(key, PostureMode, PostureMode);
+  Table* record = FindRecord(key, PostureMode);
   if (!record) return kMissing;
   if (PostureMode) return record->field("Duree").asInt() * 0.001;
   if (AcqTypeOf(record->field("TypeAcq").asInt()) == TAcqType::Static) return 0;

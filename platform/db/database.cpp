@@ -9,6 +9,13 @@ namespace platform::db {
 
 namespace {
 
+// A plain SELECT (the queries of the program's reads), which writes nothing.
+bool isReadOnly(std::string_view sql) {
+  const size_t at = sql.find_first_not_of(" \t\r\n(");
+  if (at == std::string_view::npos || sql.size() - at < 6) return false;
+  return QString::fromUtf8(sql.data() + at, 6).compare("SELECT", Qt::CaseInsensitive) == 0;
+}
+
 bool sameNoCase(std::string_view a, std::string_view b) {
   return QString::fromUtf8(a.data(), static_cast<qsizetype>(a.size()))
              .compare(QString::fromUtf8(b.data(), static_cast<qsizetype>(b.size())),
@@ -373,12 +380,14 @@ std::optional<TableDef> Database::describeTable(std::string_view tableName) {
 Status Database::execute(std::string_view sql, const std::vector<Value>& params,
                          int64_t* rowsChanged) {
   if (!backend_) return fail(notOpen());
+  ++writes_;
   return fail(backend_->run(sql, params, nullptr, rowsChanged));
 }
 
 Status Database::query(std::string_view sql, const std::vector<Value>& params, ResultSet* out) {
   if (!backend_) return fail(notOpen());
   ResultSet scratch;
+  if (!isReadOnly(sql)) ++writes_;
   return fail(backend_->run(sql, params, out ? out : &scratch, nullptr));
 }
 
@@ -404,6 +413,7 @@ Status Database::commit() {
 Status Database::rollback() {
   if (!backend_) return fail(notOpen());
   if (depth_ == 0) return fail({ErrorCode::WrongState, "no transaction to roll back"});
+  ++writes_;  // rows written inside come back as they were
   Status s;
   if (depth_ == 1) {
     s = backend_->run("ROLLBACK", {}, nullptr, nullptr);

@@ -90,18 +90,24 @@ class Database {
   Status rollback();
   int transactionDepth() const { return depth_; }
 
+  // Goes up with every statement that may have written through this connection (and
+  // every rollback): the cursors keep their counts of rows until it moves.
+  uint64_t writeGeneration() const { return writes_; }
+
   // Quotes a checked identifier for this engine: "User". Empty when not an identifier.
   static std::string quote(std::string_view identifier);
 
  private:
   friend class Table;
   Backend* backend() { return backend_.get(); }
+  void noteWrite() { ++writes_; }
   Status fail(Status s);
 
   std::unique_ptr<Backend> backend_;
   Alias alias_;
   std::string lastError_;
   int depth_ = 0;
+  uint64_t writes_ = 0;
 };
 
 // Begins on construction; rolls back on destruction unless committed.

@@ -1,6 +1,6 @@
-// The identities of a cursor's rows, in order, in one flat block: a row's identity is
-// `width` values (its key fields, or the engine's row address), and a set holds up to
-// a whole table's rows, so one allocation for all of them rather than one per row.
+// The keys of a run of a cursor's rows, in order, in one flat block: a row's key is
+// `width` values (its index fields and its identity: key fields or the engine's row
+// address), one allocation for a page of them rather than one per row.
 #pragma once
 
 #include <algorithm>
@@ -43,6 +43,27 @@ class KeyList {
     cells_.erase(at, at + static_cast<long>(width_));
   }
   void clear() { cells_.clear(); }
+  std::vector<Value> row(size_t r) const {
+    const Key k = (*this)[r];
+    return {k.begin(), k.end()};
+  }
+
+  // Rows of another list of the same width, after or before these.
+  void append(const KeyList& o) { cells_.insert(cells_.end(), o.cells_.begin(), o.cells_.end()); }
+  void prepend(const KeyList& o) {
+    cells_.insert(cells_.begin(), o.cells_.begin(), o.cells_.end());
+  }
+  void dropFront(size_t rows) {
+    cells_.erase(cells_.begin(), cells_.begin() + static_cast<long>(std::min(rows, size()) * width_));
+  }
+  void dropBack(size_t rows) { cells_.resize((size() - std::min(rows, size())) * width_); }
+  // The rows in the opposite order (a page read backwards).
+  void reverse() {
+    for (size_t a = 0, b = size(); a + 1 < b; ++a, --b)
+      std::swap_ranges(cells_.begin() + static_cast<long>(a * width_),
+                       cells_.begin() + static_cast<long>((a + 1) * width_),
+                       cells_.begin() + static_cast<long>((b - 1) * width_));
+  }
 
   // Two empty sets are alike whatever their width.
   bool operator==(const KeyList& o) const {

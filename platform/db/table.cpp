@@ -59,21 +59,29 @@ struct Table::Impl {
 
   // SELECT <columns> FROM the table WHERE <the set's conditions>: filter, range and
   // master link. Fails when the link names a field the table lacks.
-  static Status selectFromSet(Table& t, const std::vector<std::string>& columns, Sql& sql);
+  static Status selectFromSet(const Table& t, const std::vector<std::string>& columns, Sql& sql);
   // A detail whose master is on no record (closed or empty): its set is empty.
   static bool masterOnNoRecord(const Table& t);
-  static std::string orderBy(const Table& t);
+  // The set's order, or its reverse (for the pages before a row).
+  static std::string orderBy(const Table& t, bool reverse = false);
   // Adds the lexicographic bound of the index fields (>= values when lower, else <=),
   // the values taken as the fields they stand for; fails on a value a field cannot hold.
   static Status addIndexBound(const Table& t, Sql& sql, const std::vector<Value>& values,
                               bool lower);
-  static Status fetchKeys(Table& t, const Sql& sql, std::vector<std::vector<Value>>* keys);
-  // Reads the identities of the set's rows into keys_; empty on failure.
-  static Status loadKeys(Table& t);
-  // Where the row of that identity stands in keys_, -1 when it is not in the set. The
-  // current place is tried first: a set read again mostly has the row where it was, and
-  // a search over a large set is a walk over every key.
-  static int positionOf(const Table& t, const std::vector<Value>& id);
+  // A row's key: its index fields as stored, then its identity.
+  static std::vector<std::string> keyColumns(const Table& t);
+  static std::vector<std::string> fieldColumns(const Table& t);
+  // The rows after (or before) `key` in the set's order, as conditions each of which an
+  // index answers by a range, in the order of the rows they hold: empty index fields
+  // come first and take an arm of their own.
+  static std::vector<Sql> keyBound(const Table& t, const std::vector<Value>& key, bool after,
+                                   bool inclusive);
+  // Up to `limit` keys of the set after (or before, nearest first) `anchor`; from the
+  // set's first (or last) row when there is none.
+  static Status fetchKeys(const Table& t, const std::vector<Value>* anchor, bool after,
+                          bool inclusive, int limit, KeyList* out);
+  // The rows of the set before `key`.
+  static Status countBefore(const Table& t, const std::vector<Value>& key, int* count);
   // Runs a write, inside a savepoint when a transaction is open, so that a refused
   // row leaves the caller's transaction usable.
   template <class F>
@@ -163,11 +171,14 @@ Status Table::openWith(std::string_view tableName, std::string_view indexName,
 void Table::close() {
   if (state_ == State::Inactive) return;
   state_ = State::Inactive;
-  keys_.clear();
+  window_.clear();
+  cur_ = -1;
+  winStart_.reset();
+  atStart_ = atEnd_ = false;
+  forgetCounts();
   record_.clear();
   changed_.clear();
   impl_->currentId.clear();
-  pos_ = -1;
   eof_ = bof_ = true;
   for (Table* d : details_)
     if (d->isOpen()) d->masterMoved();
@@ -350,9 +361,19 @@ void Table::masterMoved() {
 
 namespace {
 
+// A run of the set held while walking: a few pages, the oldest dropped behind the cursor.
+constexpr size_t kWindowRows = 3 * Table::kPageRows;
+// Pages of keys kept for the grids: a screenful, with room for scrolling back.
+constexpr size_t kGridPagesKept = 8;
+
 // "a" COLLATE vard_ci, or "a" alone.
 std::string operand(const std::string& column, bool ci) {
   return ci ? column + " COLLATE " + kCiCollation : column;
+}
+
+void appendSql(Sql& into, const Sql& part) {
+  into.text += part.text;
+  into.params.insert(into.params.end(), part.params.begin(), part.params.end());
 }
 
 // Lexicographic bound on leading fields: (f1, f2) >= (v1, v2) and the like. A null
@@ -378,6 +399,39 @@ void addBound(Sql& sql, const std::vector<std::string>& cols, const std::vector<
   sql.add("))");
 }
 
+// Rows whose key columns from i on come after (before) key[i..] in the set's order:
+// empty values first, the first `nullable` columns being index fields that may be empty.
+struct KeyOrder {
+  std::vector<std::string> cols;
+  std::vector<bool> ci;
+  size_t nullable;
+};
+
+void addKeyRest(Sql& sql, const KeyOrder& o, const std::vector<Value>& key, size_t i, bool after,
+                bool inclusive) {
+  if (i >= key.size() || i >= o.cols.size()) {
+    sql.add(inclusive ? "1 = 1" : "1 = 0");
+    return;
+  }
+  const std::string& raw = o.cols[i];
+  const std::string col = operand(raw, o.ci[i]);
+  if (i < o.nullable && key[i].isNull()) {
+    sql.add(after ? "(" + raw + " IS NOT NULL OR " : "(" + raw + " IS NULL AND ");
+    addKeyRest(sql, o, key, i + 1, after, inclusive);
+    sql.add(")");
+    return;
+  }
+  sql.add("(");
+  if (!after && i < o.nullable) sql.add(raw + " IS NULL OR ");
+  sql.add(col + (after ? " > " : " < "));
+  sql.bind(key[i]);
+  sql.add(" OR (" + col + " = ");
+  sql.bind(key[i]);
+  sql.add(" AND ");
+  addKeyRest(sql, o, key, i + 1, after, inclusive);
+  sql.add("))");
+}
+
 void addCondition(Sql& sql, const TableDef& def, const Condition& c) {
   using Op = Condition::Op;
   const FieldDef* f = def.field(c.field);
@@ -400,6 +454,24 @@ void addCondition(Sql& sql, const TableDef& def, const Condition& c) {
   }
 }
 
+// Whether two runs of keys tell that the set changed: the same places hold other keys,
+// or one run ends the set where the other has more rows. Runs whose places are not
+// known, or that do not meet, tell nothing.
+bool runsDiffer(const KeyList& a, std::optional<int> aStart, bool aAtEnd, const KeyList& b,
+                std::optional<int> bStart, bool bAtEnd) {
+  if (a.empty() && b.empty()) return false;
+  if (a.width() != b.width()) return true;
+  if (!aStart || !bStart) return false;
+  const int aEnd = *aStart + static_cast<int>(a.size());
+  const int bEnd = *bStart + static_cast<int>(b.size());
+  for (int p = std::max(*aStart, *bStart); p < std::min(aEnd, bEnd); ++p) {
+    const KeyList::Key x = a[static_cast<size_t>(p - *aStart)];
+    const KeyList::Key y = b[static_cast<size_t>(p - *bStart)];
+    if (!std::equal(x.begin(), x.end(), y.begin(), y.end())) return true;
+  }
+  return (aAtEnd && bEnd > aEnd) || (bAtEnd && aEnd > bEnd);
+}
+
 }  // namespace
 
 Status Table::Impl::addIndexBound(const Table& t, Sql& sql, const std::vector<Value>& values,
@@ -416,8 +488,9 @@ Status Table::Impl::addIndexBound(const Table& t, Sql& sql, const std::vector<Va
   return {};
 }
 
-Status Table::Impl::selectFromSet(Table& t, const std::vector<std::string>& columns, Sql& sql) {
-  Impl& m = *t.impl_;
+Status Table::Impl::selectFromSet(const Table& t, const std::vector<std::string>& columns,
+                                  Sql& sql) {
+  const Impl& m = *t.impl_;
   sql.add("SELECT ");
   for (size_t i = 0; i < columns.size(); ++i) sql.add((i ? ", " : "") + columns[i]);
   sql.add(" FROM " + m.table + " WHERE 1 = 1");
@@ -434,7 +507,7 @@ Status Table::Impl::selectFromSet(Table& t, const std::vector<std::string>& colu
     }
     if (!s) return s;
   }
-  if (Table* master = t.master_) {
+  if (const Table* master = t.master_) {
     if (masterOnNoRecord(t)) {
       sql.add(" AND 1 = 0");
       return {};
@@ -460,21 +533,109 @@ Status Table::Impl::selectFromSet(Table& t, const std::vector<std::string>& colu
   return {};
 }
 
-std::string Table::Impl::orderBy(const Table& t) {
+std::string Table::Impl::orderBy(const Table& t, bool reverse) {
   // Empty values come first, as in the old indexes; the row identity breaks ties.
   std::string sql = " ORDER BY ";
   for (size_t i = 0; i < t.orderFields_.size(); ++i)
-    sql +=
-        operand(quoteIdentifier(t.orderFields_[i]), t.orderCaseInsensitive_[i]) + " NULLS FIRST, ";
+    sql += operand(quoteIdentifier(t.orderFields_[i]), t.orderCaseInsensitive_[i]) +
+           (reverse ? " DESC NULLS LAST, " : " NULLS FIRST, ");
   const auto& id = t.impl_->identity.select;
-  for (size_t i = 0; i < id.size(); ++i) sql += (i ? ", " : "") + id[i];
+  for (size_t i = 0; i < id.size(); ++i) sql += (i ? ", " : "") + id[i] + (reverse ? " DESC" : "");
   return sql;
 }
 
-Status Table::Impl::fetchKeys(Table& t, const Sql& sql, std::vector<std::vector<Value>>* keys) {
+std::vector<std::string> Table::Impl::keyColumns(const Table& t) {
+  std::vector<std::string> cols;
+  for (const auto& f : t.orderFields_) cols.push_back(quoteIdentifier(f));
+  for (const auto& c : t.impl_->identity.select) cols.push_back(c);
+  return cols;
+}
+
+std::vector<std::string> Table::Impl::fieldColumns(const Table& t) {
+  std::vector<std::string> cols;
+  for (const auto& f : t.def_.fields) cols.push_back(quoteIdentifier(f.name));
+  return cols;
+}
+
+std::vector<Sql> Table::Impl::keyBound(const Table& t, const std::vector<Value>& key, bool after,
+                                       bool inclusive) {
+  KeyOrder o{keyColumns(t), t.orderCaseInsensitive_, t.orderFields_.size()};
+  o.ci.resize(o.cols.size(), false);
+  std::vector<Sql> arms(1);
+  if (o.nullable == 0 || key.empty()) {
+    addKeyRest(arms[0], o, key, 0, after, inclusive);
+    return arms;
+  }
+  // The leading field bounds the range the index is read over; its empty values are
+  // an arm of their own, as a bound "x <= v" leaves them out.
+  const std::string& raw = o.cols[0];
+  const std::string col = operand(raw, o.ci[0]);
+  Sql& first = arms[0];
+  if (key[0].isNull()) {
+    first.add(raw + " IS NULL AND ");
+    addKeyRest(first, o, key, 1, after, inclusive);
+    if (after) arms.emplace_back().add(raw + " IS NOT NULL");
+    return arms;
+  }
+  first.add(col + (after ? " >= " : " <= "));
+  first.bind(key[0]);
+  first.add(" AND (" + col + (after ? " > " : " < "));
+  first.bind(key[0]);
+  first.add(" OR (" + col + " = ");
+  first.bind(key[0]);
+  first.add(" AND ");
+  addKeyRest(first, o, key, 1, after, inclusive);
+  first.add("))");
+  if (!after) arms.emplace_back().add(raw + " IS NULL");
+  return arms;
+}
+
+Status Table::Impl::fetchKeys(const Table& t, const std::vector<Value>* anchor, bool after,
+                              bool inclusive, int limit, KeyList* out) {
+  const std::vector<std::string> cols = keyColumns(t);
+  *out = KeyList(cols.size());
+  // Known to be empty: no statement (a chain of details follows every move of its master).
+  if (limit <= 0 || masterOnNoRecord(t)) return {};
+  std::vector<Sql> arms;
+  if (anchor) {
+    arms = keyBound(t, *anchor, after, inclusive);
+  } else {
+    arms.emplace_back().add("1 = 1");
+  }
+  for (const Sql& arm : arms) {
+    const int want = limit - static_cast<int>(out->size());
+    if (want <= 0) break;
+    Sql sql;
+    Status s = selectFromSet(t, cols, sql);
+    if (!s) return s;
+    sql.add(" AND ");
+    appendSql(sql, arm);
+    sql.add(orderBy(t, !after) + " LIMIT " + std::to_string(want));
+    std::vector<Value> cells;
+    s = t.db_.backend()->runCells(sql.text, sql.params, &cells);
+    if (!s) return s;
+    out->append(KeyList(cols.size(), std::move(cells)));
+  }
+  return {};
+}
+
+Status Table::Impl::countBefore(const Table& t, const std::vector<Value>& key, int* count) {
+  *count = 0;
+  if (masterOnNoRecord(t)) return {};
+  Sql sql;
+  sql.add("SELECT ");
+  const std::vector<Sql> arms = keyBound(t, key, false, false);
+  for (size_t i = 0; i < arms.size(); ++i) {
+    sql.add(i ? " + (" : "(");
+    Status s = selectFromSet(t, {"COUNT(*)"}, sql);
+    if (!s) return s;
+    sql.add(" AND ");
+    appendSql(sql, arms[i]);
+    sql.add(")");
+  }
   ResultSet rs;
   const Status s = t.db_.backend()->run(sql.text, sql.params, &rs, nullptr);
-  if (s) *keys = std::move(rs.rows);
+  if (s && !rs.rows.empty() && !rs.rows[0].empty()) *count = rs.rows[0][0].asInt();
   return s;
 }
 
@@ -484,24 +645,9 @@ bool Table::Impl::masterOnNoRecord(const Table& t) {
                      (master->state_ == State::Insert || !master->impl_->currentId.empty()));
 }
 
-Status Table::Impl::loadKeys(Table& t) {
-  Sql sql;
-  std::vector<Value> cells;
-  Status s = selectFromSet(t, t.impl_->identity.select, sql);
-  // Known to be empty: no statement (a chain of details follows every move of its master).
-  if (s && !masterOnNoRecord(t)) {
-    sql.add(orderBy(t));
-    s = t.db_.backend()->runCells(sql.text, sql.params, &cells);
-    if (!s) cells.clear();
-  }
-  KeyList fresh(t.impl_->identity.select.size(), std::move(cells));
-  if (fresh != t.keys_) t.rowsChanged_ = true;
-  t.keys_ = std::move(fresh);
-  return s;
-}
-
 template <class F>
 Status Table::Impl::write(Table& t, F&& f) {
+  t.db_.noteWrite();
   if (t.db_.transactionDepth() == 0) return f();
   Transaction tx(t.db_);
   if (!tx.status()) return tx.status();
@@ -509,46 +655,209 @@ Status Table::Impl::write(Table& t, F&& f) {
   return s ? tx.commit() : s;
 }
 
-int Table::Impl::positionOf(const Table& t, const std::vector<Value>& id) {
-  const KeyList& keys = t.keys_;
-  const auto here = static_cast<size_t>(std::max(t.pos_, 0));
-  if (t.pos_ >= 0 && keys.find(id, here, here + 1) >= 0) return t.pos_;
-  return keys.find(id);
+int Table::recordCount() const {
+  if (!isOpen()) return 0;
+  const uint64_t gen = db_.writeGeneration();
+  if (count_ < 0 || countGen_ != gen) {
+    int n = 0;
+    if (!Impl::masterOnNoRecord(*this)) {
+      Sql sql;
+      ResultSet rs;
+      // A count that cannot be read counts the rows held.
+      if (Impl::selectFromSet(*this, {"COUNT(*)"}, sql) &&
+          db_.backend()->run(sql.text, sql.params, &rs, nullptr) && !rs.rows.empty())
+        n = rs.rows[0][0].asInt();
+      else
+        n = static_cast<int>(window_.size());
+    }
+    count_ = n;
+    countGen_ = gen;
+  }
+  return count_;
+}
+
+int Table::recNo() const {
+  if (cur_ < 0) return -1;
+  if (!winStart_ || posGen_ != db_.writeGeneration()) {
+    int before = 0;
+    if (!Impl::countBefore(*this, window_.row(static_cast<size_t>(cur_)), &before)) return cur_;
+    winStart_ = before - cur_;
+    posGen_ = db_.writeGeneration();
+  }
+  return *winStart_ + cur_;
+}
+
+size_t Table::heldKeys() const {
+  size_t n = window_.size();
+  for (const auto& [page, keys] : gridPages_) n += keys.size();
+  return n;
+}
+
+void Table::forgetCounts() {
+  count_ = -1;
+  gridPages_.clear();
+  gridOrder_.clear();
+}
+
+void Table::setWindow(KeyList window, int current, int start, bool atStart, bool atEnd) {
+  const uint64_t gen = db_.writeGeneration();
+  const std::optional<int> newStart = start >= 0 ? std::optional<int>(start) : std::nullopt;
+  const std::optional<int> oldStart = posGen_ == gen ? winStart_ : std::nullopt;
+  // Written through this database since the rows were read, or other keys where they
+  // were: the listeners are told of other rows.
+  if (gen != setGen_ || runsDiffer(window_, oldStart, atEnd_, window, newStart, atEnd))
+    rowsChanged_ = true;
+  setGen_ = gen;
+  window_ = std::move(window);
+  const int size = static_cast<int>(window_.size());
+  cur_ = size == 0 ? -1 : std::clamp(current, 0, size - 1);
+  winStart_ = newStart;
+  posGen_ = gen;
+  atStart_ = atStart;
+  atEnd_ = atEnd;
+  eof_ = bof_ = window_.empty();
+  forgetCounts();
+  countWholeSet();
+}
+
+void Table::countWholeSet() {
+  // Read from its first row to its last: the count is the rows held, as read.
+  if (atStart_ && atEnd_) {
+    count_ = static_cast<int>(window_.size());
+    countGen_ = db_.writeGeneration();
+  }
+}
+
+Status Table::loadFirst() {
+  KeyList page;
+  const Status s = Impl::fetchKeys(*this, nullptr, true, false, kPageRows, &page);
+  const bool whole = page.size() < static_cast<size_t>(kPageRows);
+  setWindow(std::move(page), 0, 0, true, whole);
+  const Status r = readCurrent();
+  return s ? r : note(s);
+}
+
+Status Table::loadLast() {
+  KeyList page;
+  const Status s = Impl::fetchKeys(*this, nullptr, false, false, kPageRows, &page);
+  page.reverse();
+  const bool whole = page.size() < static_cast<size_t>(kPageRows);
+  const int last = static_cast<int>(page.size()) - 1;
+  setWindow(std::move(page), last, whole ? 0 : -1, whole, true);
+  const Status r = readCurrent();
+  return s ? r : note(s);
+}
+
+Status Table::loadAround(const std::vector<Value>& key) {
+  constexpr int kBefore = kPageRows / 2;
+  KeyList before, from;
+  Status s = Impl::fetchKeys(*this, &key, false, false, kBefore, &before);
+  if (s) s = Impl::fetchKeys(*this, &key, true, true, kPageRows, &from);
+  if (!s) {
+    setWindow(KeyList(Impl::keyColumns(*this).size()), -1, 0, true, true);
+    (void)readCurrent();
+    return note(s);
+  }
+  before.reverse();
+  const int at = static_cast<int>(before.size());
+  const bool atStart = before.size() < static_cast<size_t>(kBefore);
+  const bool atEnd = from.size() < static_cast<size_t>(kPageRows);
+  before.append(from);
+  // The key's row when it is still in the set, else the one now in its place.
+  setWindow(std::move(before), at, atStart ? 0 : -1, atStart, atEnd);
+  return readCurrent();
 }
 
 Status Table::reload(bool keepPosition) {
-  const Status s = Impl::loadKeys(*this);
-  if (!s) {
-    (void)moveTo(-1);
-    return note(s);
-  }
-  int pos = keys_.empty() ? -1 : 0;
-  if (keepPosition && !keys_.empty()) {
-    pos = Impl::positionOf(*this, impl_->currentId);
-    if (pos < 0) pos = std::clamp(pos_, 0, static_cast<int>(keys_.size()) - 1);
-  }
-  return moveTo(pos);
+  if (keepPosition && cur_ >= 0) return loadAround(window_.row(static_cast<size_t>(cur_)));
+  return loadFirst();
 }
 
-Status Table::moveTo(int pos) {
-  pos_ = keys_.empty() ? -1 : std::clamp(pos, 0, static_cast<int>(keys_.size()) - 1);
-  eof_ = bof_ = keys_.empty();
+Status Table::extend(bool forward, const std::vector<Value>* anchor, int* added) {
+  *added = 0;
+  std::vector<Value> edge;
+  if (!anchor) {
+    if (window_.empty()) return {};
+    edge = window_.row(forward ? window_.size() - 1 : 0);
+    anchor = &edge;
+  }
+  KeyList page;
+  const Status s = Impl::fetchKeys(*this, anchor, forward, false, kPageRows, &page);
+  if (!s) return s;
+  *added = static_cast<int>(page.size());
+  const bool short_ = page.size() < static_cast<size_t>(kPageRows);
+  if (forward) {
+    atEnd_ = short_;
+    window_.append(page);
+    // Only a few pages are held: the oldest behind the cursor go.
+    while (window_.size() > kWindowRows && cur_ >= kPageRows) {
+      window_.dropFront(kPageRows);
+      cur_ -= kPageRows;
+      if (winStart_) *winStart_ += kPageRows;
+      atStart_ = false;
+    }
+    countWholeSet();
+    return {};
+  }
+  page.reverse();
+  window_.prepend(page);
+  if (cur_ >= 0) cur_ += *added;
+  if (winStart_) *winStart_ -= *added;
+  if (short_) {
+    // The run now starts the set.
+    atStart_ = true;
+    winStart_ = 0;
+    posGen_ = db_.writeGeneration();
+  }
+  while (window_.size() > kWindowRows &&
+         cur_ + kPageRows < static_cast<int>(window_.size())) {
+    window_.dropBack(kPageRows);
+    atEnd_ = false;
+  }
+  countWholeSet();
+  return {};
+}
+
+Status Table::dropCurrent() {
+  const std::vector<Value> gone = window_.row(static_cast<size_t>(cur_));
+  window_.erase(static_cast<size_t>(cur_));
+  if (count_ > 0) --count_;  // one row fewer than counted
+  if (cur_ < static_cast<int>(window_.size())) return {};
+  int added = 0;
+  if (!atEnd_) {
+    const Status s = extend(true, &gone, &added);
+    if (!s) return s;
+  }
+  if (added > 0) return {};
+  atEnd_ = true;
+  cur_ = static_cast<int>(window_.size()) - 1;  // the prior row
+  if (cur_ < 0 && !atStart_) {
+    const Status s = extend(false, &gone, &added);
+    if (!s) return s;
+    cur_ = static_cast<int>(window_.size()) - 1;
+  }
+  return {};
+}
+
+Status Table::stepTo(int current) {
+  cur_ = window_.empty() ? -1 : std::clamp(current, 0, static_cast<int>(window_.size()) - 1);
+  eof_ = bof_ = window_.empty();
   return readCurrent();
 }
 
 Status Table::readCurrent() {
   Status s;
-  std::vector<std::string> columns;
-  for (const auto& f : def_.fields) columns.push_back(quoteIdentifier(f.name));
-  while (pos_ >= 0) {
-    const KeyList::Key id = keys_[static_cast<size_t>(pos_)];
+  const std::vector<std::string> columns = Impl::fieldColumns(*this);
+  const size_t idFrom = orderFields_.size();
+  while (cur_ >= 0) {
+    const KeyList::Key key = window_[static_cast<size_t>(cur_)];
     Sql sql;
     sql.add("SELECT ");
     for (size_t i = 0; i < columns.size(); ++i) sql.add((i ? ", " : "") + columns[i]);
     sql.add(" FROM " + impl_->table + " WHERE ");
-    for (size_t i = 0; i < id.size(); ++i) {
-      sql.add((i ? " AND " : "") + impl_->identity.match[i]);
-      sql.params.push_back(id[i]);
+    for (size_t i = idFrom; i < key.size(); ++i) {
+      sql.add((i > idFrom ? " AND " : "") + impl_->identity.match[i - idFrom]);
+      sql.params.push_back(key[i]);
     }
     ResultSet rs;
     s = db_.backend()->run(sql.text, sql.params, &rs, nullptr);
@@ -556,18 +865,36 @@ Status Table::readCurrent() {
     if (!rs.rows.empty()) {
       for (size_t i = 0; i < def_.fields.size(); ++i)
         record_[i] = fromStoredValue(def_.fields[i].type, std::move(rs.rows[0][i]));
-      impl_->currentId.assign(id.begin(), id.end());
+      impl_->currentId.assign(key.begin() + static_cast<long>(idFrom), key.end());
       break;
     }
     // Deleted through another connection meanwhile: drop it from the set.
-    keys_.erase(static_cast<size_t>(pos_));
-    if (pos_ >= static_cast<int>(keys_.size())) pos_ = static_cast<int>(keys_.size()) - 1;
+    s = dropCurrent();
+    if (!s) break;
   }
-  if (pos_ < 0 || !s) {
+  if (cur_ < 0 || !s) {
     std::fill(record_.begin(), record_.end(), Value());
     impl_->currentId.clear();
-    if (keys_.empty()) eof_ = bof_ = true;
+    if (window_.empty()) eof_ = bof_ = true;
   }
+  recordRead();
+  return note(s);
+}
+
+Status Table::standOn(std::vector<Value> row) {
+  const size_t width = Impl::keyColumns(*this).size();
+  setWindow(KeyList(width, std::vector<Value>(row.begin(), row.begin() + static_cast<long>(width))),
+            0, -1, false, false);
+  for (size_t i = 0; i < def_.fields.size(); ++i)
+    record_[i] = fromStoredValue(def_.fields[i].type, std::move(row[width + i]));
+  impl_->currentId.assign(row.begin() + static_cast<long>(orderFields_.size()),
+                          row.begin() + static_cast<long>(width));
+  eof_ = bof_ = false;
+  recordRead();
+  return note({});
+}
+
+void Table::recordRead() {
   std::fill(changed_.begin(), changed_.end(), false);
   for (Table* d : details_) d->masterMoved();
   if (rowsChanged_) {
@@ -575,7 +902,6 @@ Status Table::readCurrent() {
     notify(Change::Rows);
   }
   notify(Change::Record);
-  return note(s);
 }
 
 // ---------------------------------------------------------------- navigation
@@ -589,7 +915,7 @@ Status Table::first() {
   if (notifying_ > 0) return note(changedWhileTelling());
   Status s = postIfEditing();
   if (!s) return s;
-  s = reload(false);
+  s = loadFirst();
   bof_ = true;
   return s;
 }
@@ -599,10 +925,9 @@ Status Table::last() {
   if (notifying_ > 0) return note(changedWhileTelling());
   Status s = postIfEditing();
   if (!s) return s;
-  s = Impl::loadKeys(*this);
-  const Status m = moveTo(static_cast<int>(keys_.size()) - 1);
+  s = loadLast();
   eof_ = true;
-  return s ? m : note(s);
+  return s;
 }
 
 Status Table::next() {
@@ -610,12 +935,21 @@ Status Table::next() {
   if (notifying_ > 0) return note(changedWhileTelling());
   Status s = postIfEditing();
   if (!s) return s;
-  if (pos_ + 1 >= static_cast<int>(keys_.size())) {
+  if (cur_ < 0) {
     eof_ = true;
     return note({});
   }
-  s = moveTo(pos_ + 1);
-  if (pos_ >= 0) eof_ = bof_ = false;
+  if (cur_ + 1 >= static_cast<int>(window_.size())) {
+    int added = 0;
+    if (!atEnd_ && !(s = extend(true, nullptr, &added))) return note(s);
+    if (added == 0) {
+      atEnd_ = true;
+      eof_ = true;
+      return note({});
+    }
+  }
+  s = stepTo(cur_ + 1);
+  if (cur_ >= 0) eof_ = bof_ = false;
   return s;
 }
 
@@ -624,12 +958,55 @@ Status Table::prior() {
   if (notifying_ > 0) return note(changedWhileTelling());
   Status s = postIfEditing();
   if (!s) return s;
-  if (pos_ <= 0) {
+  if (cur_ < 0) {
     bof_ = true;
     return note({});
   }
-  s = moveTo(pos_ - 1);
-  if (pos_ >= 0) eof_ = bof_ = false;
+  if (cur_ == 0) {
+    int added = 0;
+    if (!atStart_ && !(s = extend(false, nullptr, &added))) return note(s);
+    if (added == 0) {
+      atStart_ = true;
+      bof_ = true;
+      return note({});
+    }
+  }
+  s = stepTo(cur_ - 1);
+  if (cur_ >= 0) eof_ = bof_ = false;
+  return s;
+}
+
+Status Table::moveBy(int distance) {
+  if (!isOpen()) return note(notOpen());
+  if (notifying_ > 0) return note(changedWhileTelling());
+  Status s = postIfEditing();
+  if (!s) return s;
+  if (cur_ < 0) {
+    eof_ = bof_ = true;
+    return note({});
+  }
+  // Page by page from the current row, holding a few pages at a time.
+  int64_t remaining = distance < 0 ? -static_cast<int64_t>(distance) : distance;
+  const bool forward = distance > 0;
+  while (remaining > 0) {
+    const int room = forward ? static_cast<int>(window_.size()) - 1 - cur_ : cur_;
+    if (remaining <= room) {
+      cur_ += static_cast<int>(forward ? remaining : -remaining);
+      remaining = 0;
+      break;
+    }
+    remaining -= room;
+    cur_ = forward ? static_cast<int>(window_.size()) - 1 : 0;
+    int added = 0;
+    if (!(forward ? atEnd_ : atStart_) && !(s = extend(forward, nullptr, &added))) return note(s);
+    if (added == 0) break;
+    --remaining;  // onto the first row read
+    cur_ += forward ? 1 : -1;
+  }
+  s = stepTo(cur_);
+  eof_ = bof_ = false;
+  if (remaining > 0) (forward ? eof_ : bof_) = true;  // stopped at an end of the set
+  if (window_.empty()) eof_ = bof_ = true;
   return s;
 }
 
@@ -639,11 +1016,21 @@ Status Table::refresh() {
   Status s = postIfEditing();
   if (!s) return s;
   s = reload(true);
-  if (pos_ >= 0) eof_ = bof_ = false;
+  if (cur_ >= 0) eof_ = bof_ = false;
   return s;
 }
 
 // ---------------------------------------------------------------- searching
+
+namespace {
+
+// The columns of a row found by a search: its key, then every field.
+std::vector<std::string> concat(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+}  // namespace
 
 bool Table::locate(const std::vector<std::string>& fields, const std::vector<Value>& values,
                    bool caseInsensitive, bool partialKey) {
@@ -652,8 +1039,11 @@ bool Table::locate(const std::vector<std::string>& fields, const std::vector<Val
   if (fields.empty() || fields.size() != values.size())
     return refuse({ErrorCode::BadValue, "locate needs one value per field"});
   if (!postIfEditing()) return false;
+  // One statement finds the row and reads it; the pages around it are read as the
+  // cursor moves on from it.
   Sql sql;
-  Status s = Impl::selectFromSet(*this, impl_->identity.select, sql);
+  Status s =
+      Impl::selectFromSet(*this, concat(Impl::keyColumns(*this), Impl::fieldColumns(*this)), sql);
   if (!s) return refuse(s);
   for (size_t i = 0; i < fields.size(); ++i) {
     const int fi = fieldIndex(fields[i]);
@@ -681,16 +1071,11 @@ bool Table::locate(const std::vector<std::string>& fields, const std::vector<Val
     }
   }
   sql.add(Impl::orderBy(*this) + " LIMIT 1");
-  std::vector<std::vector<Value>> found;
-  s = Impl::fetchKeys(*this, sql, &found);
+  ResultSet found;
+  s = db_.backend()->run(sql.text, sql.params, &found, nullptr);
   if (!s) return refuse(s);
-  if (found.empty()) return refuse({});
-  // Read the set again and stand on the row found.
-  impl_->currentId = found[0];
-  s = reload(true);
-  const bool onIt = s && pos_ >= 0 && impl_->currentId == found[0];
-  if (pos_ >= 0) eof_ = bof_ = false;
-  return onIt;
+  if (found.rows.empty()) return refuse({});
+  return standOn(std::move(found.rows[0])).ok();
 }
 
 bool Table::findKey(const std::vector<Value>& keyValues) {
@@ -714,26 +1099,19 @@ Status Table::findNearest(const std::vector<Value>& keyValues) {
   if (!s) return s;
   // One row read by the index, not a walk over the set.
   Sql sql;
-  s = Impl::selectFromSet(*this, impl_->identity.select, sql);
+  s = Impl::selectFromSet(*this, concat(Impl::keyColumns(*this), Impl::fieldColumns(*this)), sql);
   if (s) {
     sql.add(" AND ");
     s = Impl::addIndexBound(*this, sql, keyValues, true);
   }
   if (!s) return note(s);
   sql.add(Impl::orderBy(*this) + " LIMIT 1");
-  std::vector<std::vector<Value>> found;
-  s = Impl::fetchKeys(*this, sql, &found);
+  ResultSet found;
+  s = db_.backend()->run(sql.text, sql.params, &found, nullptr);
   if (!s) return note(s);
-  if (found.empty()) {
-    s = moveTo(recordCount() - 1);  // past the end: the last row
-  } else if (const int at = Impl::positionOf(*this, found[0]); at >= 0) {
-    s = moveTo(at);
-  } else {
-    // Written meanwhile through another cursor: read the set again and stand on it.
-    impl_->currentId = found[0];
-    s = reload(true);
-  }
-  if (pos_ >= 0) eof_ = bof_ = false;
+  // Past the end: the last row.
+  s = found.rows.empty() ? loadLast() : standOn(std::move(found.rows[0]));
+  if (cur_ >= 0) eof_ = bof_ = false;
   return s;
 }
 
@@ -855,10 +1233,36 @@ Status Table::post() {
   if (rs.rows.empty()) return note({ErrorCode::NoRecord, "the record was deleted by another user"});
   const std::vector<Value>& row = rs.rows[0];
   impl_->currentId.assign(row.begin(), row.begin() + static_cast<long>(id.select.size()));
-  if (state_ == State::Insert && autoIncPos >= 0) lastInsertId_ = row.back().asInt64();
+  const bool inserted = state_ == State::Insert;
+  if (inserted && autoIncPos >= 0) lastInsertId_ = row.back().asInt64();
   state_ = State::Browse;
-  s = reload(true);
-  if (pos_ >= 0) eof_ = bof_ = false;
+  // The cursor's own write: the listeners hear of other rows when it changes them.
+  setGen_ = db_.writeGeneration();
+  const std::vector<Value> before =
+      cur_ >= 0 ? window_.row(static_cast<size_t>(cur_)) : std::vector<Value>();
+  // Stand on the posted row, read with its key, when it is in the set.
+  Sql find;
+  s = Impl::selectFromSet(*this, concat(Impl::keyColumns(*this), Impl::fieldColumns(*this)), find);
+  for (size_t i = 0; i < id.match.size() && s; ++i) {
+    find.add(" AND " + id.match[i]);
+    find.params.push_back(impl_->currentId[i]);
+  }
+  ResultSet posted;
+  if (s) s = db_.backend()->run(find.text, find.params, &posted, nullptr);
+  if (!s) return note(s);
+  const size_t width = Impl::keyColumns(*this).size();
+  if (!posted.rows.empty()) {
+    const auto& got = posted.rows[0];
+    if (inserted || before.size() != width ||
+        !std::equal(before.begin(), before.end(), got.begin()))
+      rowsChanged_ = true;
+    s = standOn(std::move(posted.rows[0]));
+  } else {
+    // Outside the set now: the row in its place, or where the cursor was.
+    rowsChanged_ = rowsChanged_ || !inserted;
+    s = before.empty() ? loadFirst() : loadAround(before);
+  }
+  if (cur_ >= 0) eof_ = bof_ = false;
   return s;
 }
 
@@ -889,7 +1293,6 @@ Status Table::remove() {
   state_ = State::Browse;
   if (impl_->currentId.empty()) return note({ErrorCode::NoRecord, def_.name + " has no record"});
   const std::vector<Value> id = impl_->currentId;
-  const int at = pos_;
   // The hook and the delete stand or fall together, so a cascade is all or nothing.
   Status s;
   {
@@ -903,12 +1306,16 @@ Status Table::remove() {
     // Rolled back: read the rows again, here and down the master links.
     impl_->currentId = id;
     (void)reload(true);  // the delete's own failure is the one to report
-    if (pos_ >= 0) eof_ = bof_ = false;
+    if (cur_ >= 0) eof_ = bof_ = false;
     return note(s);
   }
-  s = Impl::loadKeys(*this);
-  const Status m = moveTo(at);
-  if (pos_ >= 0) eof_ = bof_ = false;
+  // The next row takes its place; the rows before keep theirs.
+  setGen_ = db_.writeGeneration();
+  rowsChanged_ = true;
+  s = cur_ >= 0 ? dropCurrent() : Status();
+  eof_ = bof_ = window_.empty();
+  const Status m = readCurrent();
+  if (cur_ >= 0) eof_ = bof_ = false;
   return s ? m : note(s);
 }
 
@@ -952,6 +1359,57 @@ Status Table::changedWhileTelling() const {
           def_.name + " cannot be moved, posted or cancelled while its listeners are told of a change"};
 }
 
+
+Status Table::gridPage(int page, const KeyList** keys) {
+  const uint64_t gen = db_.writeGeneration();
+  if (gen != gridGen_) {
+    // Written through this database: the places of the rows may have moved.
+    gridPages_.clear();
+    gridOrder_.clear();
+    gridGen_ = gen;
+  }
+  if (const auto it = gridPages_.find(page); it != gridPages_.end()) {
+    *keys = &it->second;
+    return {};
+  }
+  const int pageRows = kPageRows;
+  KeyList got;
+  Status s;
+  bool read = false;
+  // Next to a page held: the rows after its last key, by the index.
+  if (const auto prev = gridPages_.find(page - 1);
+      prev != gridPages_.end() && prev->second.size() == static_cast<size_t>(pageRows)) {
+    const std::vector<Value> anchor = prev->second.row(static_cast<size_t>(pageRows - 1));
+    s = Impl::fetchKeys(*this, &anchor, true, false, pageRows, &got);
+    read = true;
+  }
+  if (!read) {
+    // Elsewhere: counted from the start of the set.
+    const std::vector<std::string> cols = Impl::keyColumns(*this);
+    got = KeyList(cols.size());
+    if (!Impl::masterOnNoRecord(*this)) {
+      Sql sql;
+      s = Impl::selectFromSet(*this, cols, sql);
+      if (s) {
+        sql.add(Impl::orderBy(*this) + " LIMIT " + std::to_string(pageRows) + " OFFSET " +
+                std::to_string(static_cast<int64_t>(page) * pageRows));
+        std::vector<Value> cells;
+        s = db_.backend()->runCells(sql.text, sql.params, &cells);
+        got = KeyList(cols.size(), std::move(cells));
+      }
+    }
+  }
+  if (!s) return s;
+  gridPages_[page] = std::move(got);
+  gridOrder_.push_back(page);
+  if (gridOrder_.size() > kGridPagesKept) {
+    gridPages_.erase(gridOrder_.front());
+    gridOrder_.erase(gridOrder_.begin());
+  }
+  *keys = &gridPages_[page];
+  return {};
+}
+
 Status Table::moveToRow(int row) {
   if (!isOpen()) return note(notOpen());
   if (notifying_ > 0) return note(changedWhileTelling());
@@ -959,8 +1417,26 @@ Status Table::moveToRow(int row) {
     return note({ErrorCode::NoRecord, def_.name + " has no row " + std::to_string(row)});
   Status s = postIfEditing();
   if (!s) return s;
-  s = moveTo(row);
-  if (pos_ >= 0) eof_ = bof_ = false;
+  const uint64_t gen = db_.writeGeneration();
+  if (winStart_ && posGen_ == gen && row >= *winStart_ &&
+      row < *winStart_ + static_cast<int>(window_.size())) {
+    s = stepTo(row - *winStart_);
+  } else {
+    // The page of that row, as the grids read it, becomes the run held.
+    const KeyList* keys = nullptr;
+    s = gridPage(row / kPageRows, &keys);
+    if (!s) return note(s);
+    const size_t at = static_cast<size_t>(row % kPageRows);
+    if (at >= keys->size())
+      return note({ErrorCode::NoRecord, def_.name + " has no row " + std::to_string(row)});
+    window_ = *keys;
+    winStart_ = row - static_cast<int>(at);
+    posGen_ = gen;
+    atStart_ = row < kPageRows;
+    atEnd_ = keys->size() < static_cast<size_t>(kPageRows);
+    s = stepTo(static_cast<int>(at));
+  }
+  if (cur_ >= 0) eof_ = bof_ = false;
   return s;
 }
 
@@ -969,17 +1445,38 @@ Status Table::readRows(int firstRow, int count, std::vector<std::vector<Value>>*
   if (!isOpen()) return note(notOpen());
   const int end = std::min(recordCount(), firstRow + std::max(count, 0));
   if (firstRow < 0 || firstRow >= end) return note({});
+  // The identities of those places, from the pages of keys held for the grids.
   const RowIdentity& id = impl_->identity;
+  const size_t idCount = id.select.size();
+  const size_t idFrom = orderFields_.size();
+  std::vector<Value> cells;
+  for (int r = firstRow; r < end;) {
+    const KeyList* keys = nullptr;
+    const int page = r / kPageRows;
+    const Status s = gridPage(page, &keys);
+    if (!s) return note(s);
+    for (; r < end && r / kPageRows == page; ++r) {
+      const size_t at = static_cast<size_t>(r % kPageRows);
+      if (at < keys->size()) {
+        const KeyList::Key k = (*keys)[at];
+        cells.insert(cells.end(), k.begin() + static_cast<long>(idFrom), k.end());
+      } else {
+        cells.resize(cells.size() + idCount);  // no row there now: empty values
+      }
+    }
+  }
+  const KeyList ids(idCount, std::move(cells));
   Sql sql;
   sql.add("SELECT ");
-  for (size_t i = 0; i < id.select.size(); ++i) sql.add((i ? ", " : "") + id.select[i]);
+  for (size_t i = 0; i < idCount; ++i) sql.add((i ? ", " : "") + id.select[i]);
   for (const auto& f : def_.fields) sql.add(", " + quoteIdentifier(f.name));
-  sql.add(" FROM " + impl_->table + " WHERE ");
-  for (int r = firstRow; r < end; ++r) {
-    sql.add(r == firstRow ? "(" : " OR (");
-    for (size_t i = 0; i < id.match.size(); ++i) {
+  sql.add(" FROM " + impl_->table + " WHERE 1 = 0");
+  for (size_t r = 0; r < ids.size(); ++r) {
+    if (ids[r][0].isNull()) continue;
+    sql.add(" OR (");
+    for (size_t i = 0; i < idCount; ++i) {
       sql.add((i ? " AND " : "") + id.match[i]);
-      sql.params.push_back(keys_[static_cast<size_t>(r)][i]);
+      sql.params.push_back(ids[r][i]);
     }
     sql.add(")");
   }
@@ -987,13 +1484,11 @@ Status Table::readRows(int firstRow, int count, std::vector<std::vector<Value>>*
   const Status s = db_.backend()->run(sql.text, sql.params, &rs, nullptr);
   if (!s) return note(s);
   // The engine returns them in any order: place each by its identity.
-  const size_t idCount = id.select.size();
-  rows->assign(static_cast<size_t>(end - firstRow), std::vector<Value>(def_.fields.size()));
+  rows->assign(ids.size(), std::vector<Value>(def_.fields.size()));
   for (auto& found : rs.rows) {
-    const int at = keys_.find(KeyList::Key(found.data(), idCount), static_cast<size_t>(firstRow),
-                              static_cast<size_t>(end));
+    const int at = ids.find(KeyList::Key(found.data(), idCount));
     if (at < 0) continue;
-    auto& row = (*rows)[static_cast<size_t>(at - firstRow)];
+    auto& row = (*rows)[static_cast<size_t>(at)];
     for (size_t i = 0; i < def_.fields.size(); ++i)
       row[i] = fromStoredValue(def_.fields[i].type, std::move(found[idCount + i]));
   }

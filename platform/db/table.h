@@ -7,15 +7,19 @@
 //   t.setRange({patientKey}, {patientKey});
 //   for (t.first(); !t.eof(); t.next()) use(t.field("DATE_EXA").asDate());
 //
-// The cursor keeps the keys of its rows in order and reads the current record when it
-// moves there; first(), last(), locate(), findKey() and refresh() read the keys again, so
-// rows written meanwhile through other cursors show up then.
+// The cursor holds the keys of a page or a few of its rows around the current one, never
+// the whole set: moving past them reads the next page after (or before) the last key held,
+// in index order, and the current record is read when the cursor moves there. first(),
+// last(), locate(), findKey(), findNearest() and refresh() read their page afresh, so rows
+// written meanwhile through other cursors show up then, and also in pages read later.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -138,9 +142,19 @@ class Table {
   Status refresh();  // reads the rows again, staying on the current record when it remains
   bool eof() const { return eof_; }
   bool bof() const { return bof_; }
-  bool isEmpty() const { return keys_.empty(); }
-  int recordCount() const { return static_cast<int>(keys_.size()); }
-  int recNo() const { return pos_; }  // 0-based position in the set, -1 when none
+  // Moves `distance` rows on (back when negative); past an end, to the row at that end.
+  Status moveBy(int distance);
+  bool isEmpty() const { return window_.empty(); }
+  // One count of the set, kept until a write through this database or until the set is
+  // read again (first(), last(), a search, refresh(), a new order or narrowing).
+  int recordCount() const;
+  // 0-based position in the set, -1 when none: the rows before the current one, counted
+  // when asked unless the cursor walked there from a known place.
+  int recNo() const;
+  // Rows read per statement while walking, and by the grids.
+  static constexpr int kPageRows = 100;
+  // The keys the cursor holds now (its pages), whatever the size of the set.
+  size_t heldKeys() const;
 
   // Searches the whole set in the current order and moves to the first match; false
   // (and the cursor unmoved) when none. `partialKey`: texts match on their beginning.
@@ -208,8 +222,23 @@ class Table {
                   const std::vector<std::string>* keyFields);
   Status applyOrder(std::string_view indexName, const std::vector<std::string>* keyFields);
   Status reload(bool keepPosition);
-  Status moveTo(int pos);
+  // Replaces the pages held; tells the listeners of other rows when they can tell.
+  void setWindow(KeyList window, int current, int start, bool atStart, bool atEnd);
+  Status loadFirst();
+  Status loadLast();
+  Status loadAround(const std::vector<Value>& key);  // the key's row, or the next one
+  Status extend(bool forward, const std::vector<Value>* anchor, int* added);
+  // Drops the current row (gone from the set); the next row takes its place, or at the
+  // end the prior one.
+  Status dropCurrent();
+  Status stepTo(int current);  // a place in the pages held; reads the record
+  // A row found with its record: the pages become that row alone (placed when asked).
+  Status standOn(std::vector<Value> keyAndRecord);
   Status readCurrent();
+  void recordRead();  // the details follow and the listeners are told
+  void forgetCounts();
+  void countWholeSet();
+  Status gridPage(int page, const KeyList** keys);
   Status postIfEditing();
   void masterMoved();
   void detachDetails();
@@ -226,8 +255,21 @@ class Table {
   State state_ = State::Inactive;
   std::vector<std::string> orderFields_;
   std::vector<bool> orderCaseInsensitive_;
-  KeyList keys_;  // row identity of each row of the set, in order
-  int pos_ = -1;
+  // The keys of a run of the set around the current row: its index fields, then its
+  // identity. window_[cur_] is the current row; winStart_ the run's place in the set (none
+  // until counted, and valid while the database's writes stand at posGen_).
+  KeyList window_;
+  int cur_ = -1;
+  mutable std::optional<int> winStart_;
+  mutable uint64_t posGen_ = 0;
+  bool atStart_ = false, atEnd_ = false;  // the run reaches the first / last row
+  uint64_t setGen_ = 0;                   // the database's writes when the run was read
+  mutable int count_ = -1;
+  mutable uint64_t countGen_ = 0;
+  // Pages of keys read by position for the grids (readRows, moveToRow), a few at most.
+  std::map<int, KeyList> gridPages_;
+  std::vector<int> gridOrder_;  // oldest first
+  uint64_t gridGen_ = 0;
   bool eof_ = true;
   bool bof_ = true;
   std::vector<Value> record_;  // current record, or the buffer while editing/inserting
@@ -238,7 +280,7 @@ class Table {
   Status lastStatus_;
   std::vector<std::pair<int, Listener>> listeners_;
   int nextListenerId_ = 1;
-  bool rowsChanged_ = false;  // keys_ differ from what the listeners were last told
+  bool rowsChanged_ = false;  // the rows differ from what the listeners were last told
   int notifying_ = 0;         // listeners being told of a change; they may not move it
   BeforeDelete beforeDelete_;
   static const Value kNull;
