@@ -18,6 +18,7 @@
 
 #include "shell/app_log.h"
 #include "shell/configuration.h"
+#include "main_window/program_parts.h"
 #include "shell/long_lived_windows.h"
 #include "shell/named_controls.h"
 #include "shell/tests/started_library/options_fixture.h"
@@ -85,7 +86,7 @@ class NamedReferences : public OptionsTest {
     savedConfig_ = Config();
     Config() = Configuration{};
     LoadConfiguration(Config(), home_);
-    app_ = std::make_unique<VardApplication>(Config());
+    app_ = std::make_unique<VardApplication>(Config(), ProgramParts());
     const bool started = app_->StartUp();
     ASSERT_TRUE(started) << "the program started; it said: "
                          << ::testing::PrintToString(messages()) << "; log: " << read(kAppLogName);
@@ -105,7 +106,7 @@ class NamedReferences : public OptionsTest {
   }
   bool Resolves(const Reference& r) const {
     if (r.window != "*") return Has(r, app_->Window(r.window));
-    for (const WindowGroup& group : LongLivedWindows())
+    for (const WindowGroup& group : ProgramParts().windows)
       for (const LongLivedWindow& entry : group.windows)
         if (Has(r, app_->Window(entry.name))) return true;
     return false;
