@@ -14,6 +14,8 @@
 #include <numbers>
 #include <stdexcept>
 
+#include "platform/clock.h"
+
 namespace simulators {
 
 namespace {
@@ -34,11 +36,6 @@ constexpr int32_t kOffsetLimitSerial = 10000;
 constexpr float kHalfSpacing = 200.0f;
 const float kTriangleHeight = std::sqrt(400.0f * 400.0f - 200.0f * 200.0f);
 constexpr float kRawPerKg = PosturePlatePeer::kCalibrationCount * 0.002f;
-
-double Now() {
-  using namespace std::chrono;
-  return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
 
 std::string CalibrationText() {
   char numbers[19];
@@ -85,6 +82,41 @@ PosturePlatePeer::~PosturePlatePeer() {
   if (thread_.joinable()) thread_.join();
   if (slave_ >= 0) ::close(slave_);
   ::close(master_);
+}
+
+void PosturePlatePeer::SetPacedByProgramClock(bool on) {
+  std::lock_guard lock(lineMutex_);
+  if (byProgramClock_ == on) return;
+  byProgramClock_ = on;
+  if (on) clockOrigin_ = platform::tickCount();
+  streamStartMs_ = NowMs() - streamed_ * streamPeriodMs_;
+}
+
+double PosturePlatePeer::NowMs() const {
+  // The program's clock wraps: it is read from where the peer began to follow it.
+  if (byProgramClock_) return static_cast<uint32_t>(platform::tickCount() - clockOrigin_);
+  using namespace std::chrono;
+  return duration<double, std::milli>(steady_clock::now() - created_).count();
+}
+
+std::optional<double> PosturePlatePeer::NextDueMs() const {
+  const int32_t limit = frameLimit_;
+  if (!streaming_ || silent_ || (limit > 0 && streamed_ >= limit)) return std::nullopt;
+  return DueMs(streamed_);
+}
+
+std::optional<uint32_t> PosturePlatePeer::NextFrameDueMs() const {
+  std::lock_guard lock(lineMutex_);
+  const auto due = NextDueMs();
+  if (!due || !byProgramClock_) return std::nullopt;
+  return clockOrigin_ + static_cast<uint32_t>(std::ceil(*due));
+}
+
+bool PosturePlatePeer::LineTaken() const {
+  if (slave_ < 0) return true;
+  // A poll also moves on what is still on its way through the terminal.
+  pollfd p{slave_, POLLIN, 0};
+  return ::poll(&p, 1, 0) <= 0 || (p.revents & POLLIN) == 0;
 }
 
 void PosturePlatePeer::SetBadCommandFor(const std::string& name, bool on) {
@@ -157,8 +189,20 @@ void PosturePlatePeer::Send(const std::string& bytes) {
   }
 }
 
+void PosturePlatePeer::SendDueFrames() {
+  const int32_t limit = frameLimit_;
+  while (streaming_ && !silent_ && NowMs() >= DueMs(streamed_)) {
+    if (limit > 0 && streamed_ >= limit) {
+      streaming_ = false;
+      break;
+    }
+    SendFrame();
+  }
+}
+
 void PosturePlatePeer::SendFrame() {
-  const auto sway = SwayAt(Now() - streamStart_);
+  // The person sways by the plate's own time: the frame's place in the stream.
+  const auto sway = SwayAt(streamed_ * streamPeriodMs_ / 1000.0);
   const auto raw = RawFor(sway[0], sway[1], kPersonKg);
   std::string frame = Frame(raw[0], raw[1], raw[2]);
   if (streamed_ + 1 == badFrameAt_) frame[5] = 'G';
@@ -195,9 +239,9 @@ std::string PosturePlatePeer::ReplyTo(const std::string& name, const std::string
     int32_t frequency = FrequencyOfCode(command.substr(2));
     if (frequency == 0) return kBadCommand;
     if (kind_ == 1 && frequency == 5) frequency = 10;  // the older link never streams slower
-    streamPeriod_ = 1.0 / (frequency * pace_);
+    streamPeriodMs_ = 1000.0 / (frequency * pace_);
     streamed_ = 0;
-    streamStart_ = Now();
+    streamStartMs_ = NowMs();
     streaming_ = true;
     return kOk;
   }
@@ -226,38 +270,36 @@ void PosturePlatePeer::Handle(const std::string& command) {
   Send(reply);
 }
 
+void PosturePlatePeer::Serve() {
+  std::lock_guard lock(lineMutex_);
+  char buffer[256];
+  ssize_t n;
+  while ((n = ::read(master_, buffer, sizeof buffer)) > 0) {
+    for (ssize_t i = 0; i < n; ++i) {
+      if (buffer[i] == '\0') continue;  // the older link's commands end with a zero byte
+      if (buffer[i] == '\r') {
+        Handle(pending_);
+        pending_.clear();
+      } else {
+        pending_ += buffer[i];
+      }
+    }
+  }
+  SendDueFrames();
+}
+
 void PosturePlatePeer::Run() {
-  std::string pending;
   while (!quit_) {
     int waitMs = 20;
-    if (streaming_) {
-      const double due = streamStart_ + streamed_ * streamPeriod_;
-      waitMs = std::clamp(static_cast<int>((due - Now()) * 1000.0), 0, 20);
+    {
+      std::lock_guard lock(lineMutex_);
+      if (const auto due = NextDueMs()) {
+        waitMs = std::clamp(static_cast<int>(std::ceil(*due - NowMs())), 0, 20);
+      }
     }
     pollfd p{master_, POLLIN, 0};
-    if (::poll(&p, 1, waitMs) > 0 && (p.revents & POLLIN)) {
-      char buffer[256];
-      const ssize_t n = ::read(master_, buffer, sizeof buffer);
-      for (ssize_t i = 0; i < n; ++i) {
-        if (buffer[i] == '\0') continue;  // the older link's commands end with a zero byte
-        if (buffer[i] == '\r') {
-          Handle(pending);
-          pending.clear();
-        } else {
-          pending += buffer[i];
-        }
-      }
-    }
-    if (streaming_ && !silent_) {
-      const int32_t limit = frameLimit_;
-      while (streaming_ && Now() >= streamStart_ + streamed_ * streamPeriod_) {
-        if (limit > 0 && streamed_ >= limit) {
-          streaming_ = false;
-          break;
-        }
-        SendFrame();
-      }
-    }
+    ::poll(&p, 1, waitMs);
+    Serve();
   }
 }
 

@@ -6,10 +6,12 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -55,6 +57,19 @@ class PosturePlatePeer {
   // The frame of this number loses its first byte on the line (0: none).
   void SetShortFrameAt(int32_t frame) { shortFrameAt_ = frame; }
 
+  // --- Its clock ---
+  // Streams by the program's clock (platform::tickCount) rather than by wall time: a
+  // frame goes out once that clock reaches its time. A stream that runs keeps its count.
+  void SetPacedByProgramClock(bool on);
+  // Answers the commands that have arrived and sends the frames due, from the calling
+  // thread; the peer's own thread does the same on its own.
+  void Serve();
+  // When it streams by the program's clock, the tick count at which the next frame is
+  // due; empty when nothing streams or it streams by wall time.
+  std::optional<uint32_t> NextFrameDueMs() const;
+  // Whether the library has read all that was sent on the line.
+  bool LineTaken() const;
+
   // --- What it saw ---
   std::vector<std::string> Commands() const;  // names of the commands received, in order
   void ClearCommands();
@@ -70,9 +85,14 @@ class PosturePlatePeer {
 
  private:
   void Run();
+  // The calls below are made with lineMutex_ held.
   void Handle(const std::string& command);
   void Send(const std::string& bytes);
+  void SendDueFrames();
   void SendFrame();
+  double NowMs() const;  // on the clock it streams by, from an origin of its own
+  std::optional<double> NextDueMs() const;
+  double DueMs(int32_t frame) const { return streamStartMs_ + frame * streamPeriodMs_; }
   std::string ReplyTo(const std::string& name, const std::string& command);
   std::array<int32_t, 3> CurrentRaw() const;
 
@@ -99,10 +119,16 @@ class PosturePlatePeer {
   std::map<std::string, std::string> replies_;
   std::vector<std::string> commands_;
 
-  // Owned by the peer's thread.
-  double streamPeriod_ = 0;  // seconds between two frames
+  const std::chrono::steady_clock::time_point created_ = std::chrono::steady_clock::now();
+
+  // The line: the command being received and the stream, for whichever thread serves it.
+  mutable std::mutex lineMutex_;
+  bool byProgramClock_ = false;
+  uint32_t clockOrigin_ = 0;  // the program's tick count where it began to follow it
+  std::string pending_;
+  double streamPeriodMs_ = 0;  // between two frames
   int32_t streamed_ = 0;
-  double streamStart_ = 0;
+  double streamStartMs_ = 0;
 };
 
 }  // namespace simulators

@@ -25,6 +25,13 @@ SimulatedPlate::SimulatedPlate(uint8_t sideSize, PlateScene scene)
   std::fill_n(memory_.begin() + kCornerLevels, 5, kUnsetLevel);
 }
 
+void SimulatedPlate::SetScene(PlateScene scene) {
+  std::lock_guard lock(mutex_);
+  scene_ = scene;
+  frame_ = 0;
+  pending_.clear();
+}
+
 int SimulatedPlate::SensorsASide() const {
   const uint8_t byte0 = memory_[0];
   return byte0 == 64 || byte0 == 40 || byte0 == 32 ? byte0 : 48;

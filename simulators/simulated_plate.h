@@ -22,6 +22,9 @@ class SimulatedPlate : public SimulatedDevice {
   // byte; requests 128, 129 and 131 rewrite them) and five unset corner levels at 16.
   explicit SimulatedPlate(uint8_t sideSize, PlateScene scene = PlateScene::kStanding);
 
+  // Shows `scene` from its first image on, as a plate just opened would.
+  void SetScene(PlateScene scene);
+
  protected:
   bool AnswerOut(PlatePipe pipe, const UsbRequest& request) override;
   int ReadPending(PlatePipe pipe, std::span<uint8_t> buffer) override;

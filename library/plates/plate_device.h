@@ -13,6 +13,9 @@
 #include "numeric/plate_grid.h"
 #include "plates/plate_model.h"
 
+namespace platform {
+class IniFile;
+}
 namespace platform::db {
 class Table;
 }
@@ -122,6 +125,9 @@ class TPlate {
   // The transport the native models and the walkway are reached through; by default
   // made from Vardbox.ini ([PLATE] Transport) at the first open. Tests give their own.
   void SetTransport(std::unique_ptr<PlateTransport> transport);
+  // A new start of the library over the device it kept open: a simulated plate shows
+  // the scene the settings name now.
+  void RestartScene(const platform::IniFile& settings);
   // Stops what the device runs and closes its pipes (library unload).
   void ReleaseDevice();
 

@@ -47,6 +47,10 @@ void TPlate::SetTransport(std::unique_ptr<PlateTransport> transport) {
   Dev().transport = std::move(transport);
 }
 
+void TPlate::RestartScene(const platform::IniFile& settings) {
+  if (device_ && device_->transport) RestartSimulatedScene(*device_->transport, settings);
+}
+
 int32_t TPlate::Open(const std::string& name, platform::db::Table& plates) {
   if (!plates.setIndexName("Name").ok() || !plates.findKey({name.substr(0, kPlateNameLength)})) {
     return kNotOpen;

@@ -19,6 +19,12 @@ bool SameNoCase(std::string text, const std::string& word) {
   return text == word;
 }
 
+simulators::PlateScene SceneOf(const platform::IniFile& settings) {
+  return SameNoCase(settings.readString(kPlateSection, "SimulatedScene"), "step")
+             ? simulators::PlateScene::kStep
+             : simulators::PlateScene::kStanding;
+}
+
 }  // namespace
 
 uint8_t NativeSide(TPlateModel model) {
@@ -38,11 +44,13 @@ std::unique_ptr<PlateTransport> CreatePlateTransport(const platform::IniFile& se
     return std::make_unique<LibusbTransport>(ReadUsbSettings(settings));
   }
   if (model == TPlateModel::Drovan) return std::make_unique<simulators::SimulatedWalkway>();
-  const simulators::PlateScene scene =
-      SameNoCase(settings.readString(kPlateSection, "SimulatedScene"), "step")
-          ? simulators::PlateScene::kStep
-          : simulators::PlateScene::kStanding;
-  return std::make_unique<simulators::SimulatedPlate>(NativeSide(model), scene);
+  return std::make_unique<simulators::SimulatedPlate>(NativeSide(model), SceneOf(settings));
+}
+
+void RestartSimulatedScene(PlateTransport& transport, const platform::IniFile& settings) {
+  if (auto* plate = dynamic_cast<simulators::SimulatedPlate*>(&transport)) {
+    plate->SetScene(SceneOf(settings));
+  }
 }
 
 }  // namespace vardbox

@@ -21,4 +21,9 @@ uint8_t NativeSide(TPlateModel model);
 std::unique_ptr<PlateTransport> CreatePlateTransport(const platform::IniFile& settings,
                                                      TPlateModel model);
 
+// A plate stays open when the library stops, as a real one stays plugged in; at the next
+// start a simulated native plate shows the scene the settings name then, from its first
+// image. Any other transport is left as it is.
+void RestartSimulatedScene(PlateTransport& transport, const platform::IniFile& settings);
+
 }  // namespace vardbox

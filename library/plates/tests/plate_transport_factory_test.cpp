@@ -63,6 +63,42 @@ TEST_F(PlateTransportSetting, TheSceneChoosesWhatStandsOnASimulatedPlate) {
   EXPECT_EQ(firstImageSum("[PLATE]\nTransport=simulated\nSimulatedScene=STEP\n"), 0);
 }
 
+// The plate outlives a stop of the library; the next start shows the scene its settings
+// name then, as a plate just opened would: from the scene's first image.
+TEST_F(PlateTransportSetting, ARestartShowsTheSceneTheSettingsNameFromItsFirstImage) {
+  const auto image = [](PlateTransport& plate) {
+    plate.RequestOut(PlatePipe::kData, EncodeRequestBlock({kRequestAcquisitionControl, 0, 0}));
+    std::vector<uint8_t> bytes(40 * 40);
+    EXPECT_EQ(plate.Read(PlatePipe::kData, bytes, 2000), 1600);
+    return std::vector<uint8_t>(bytes.begin() + 3, bytes.end());  // the sensors
+  };
+  const std::string standing = "[PLATE]\nTransport=simulated\n";
+  const std::string step = standing + "SimulatedScene=step\n";
+  const auto fresh = [&](const std::string& text) {
+    std::unique_ptr<PlateTransport> plate = CreatePlateTransport(Settings(text), TPlateModel::Melka);
+    plate->OpenPipe(PlatePipe::kData, 0);
+    return image(*plate);
+  };
+  const auto freshStanding = fresh(standing);
+  const auto freshStep = fresh(step);  // the step begins with empty images
+
+  // Far enough into the first scene that the step would already be on the plate.
+  std::unique_ptr<PlateTransport> kept = CreatePlateTransport(Settings(standing), TPlateModel::Melka);
+  kept->OpenPipe(PlatePipe::kData, 0);
+  for (int i = 0; i < 30; ++i) image(*kept);
+  RestartSimulatedScene(*kept, Settings(step));
+  EXPECT_EQ(image(*kept), freshStep);
+  for (int i = 0; i < 30; ++i) image(*kept);
+  ASSERT_NE(image(*kept), freshStep) << "the foot is down by now";
+  RestartSimulatedScene(*kept, Settings(standing));
+  EXPECT_EQ(image(*kept), freshStanding);
+
+  // A transport other than the simulated native plate is left as it is.
+  std::unique_ptr<PlateTransport> walkway = CreatePlateTransport(Settings(step), TPlateModel::Drovan);
+  RestartSimulatedScene(*walkway, Settings(standing));
+  EXPECT_NE(dynamic_cast<simulators::SimulatedWalkway*>(walkway.get()), nullptr);
+}
+
 TEST_F(PlateTransportSetting, AnythingElseGivesTheUsbTransport) {
   for (const char* text : {"", "[PLATE]\nTransport=usb\n", "[PLATE]\nTransport=simulator\n"}) {
     std::unique_ptr<PlateTransport> transport = CreatePlateTransport(Settings(text), TPlateModel::Melkax);

@@ -17,6 +17,7 @@
 #include "shell/tests/program_db_fixture.h"
 #include "shell/tests/program_home.h"
 #include "simulators/posture_plate_peer.h"
+#include "simulators/posture_stream_clock.h"
 #include "vardbox.h"
 
 namespace vard99::testing {
@@ -57,7 +58,6 @@ class StartedLibraryTest : public ProgramDbTest {
     int32_t flags = kBothParameterDialogs;
     if (posturePlate) {
       peer_ = std::make_unique<simulators::PosturePlatePeer>();
-      peer_->SetPace(10);
       settings +=
           "[PlatePosturo]\nPortComm=3\nTypePlate=1\nPortDevice=" + peer_->devicePath().string() +
           "\n";
@@ -82,16 +82,12 @@ class StartedLibraryTest : public ProgramDbTest {
     return WhileValidating(create);
   }
   // A coupled recording of one second at 10 samples a second, situation eyes closed.
-  // On a loaded machine the validation can come before the simulated posture plate's
-  // first frame, which records nothing (-5); the recording is then made again, each time
-  // validating later.
+  // The posture plate streams by the recording's clock, which moves on only as the
+  // library reads the plate: a busy machine cannot make the plate look silent.
   int32_t RecordCoupled() {
-    int32_t key = -5;
-    for (int attempt = 0, wait = kValidateEveryMs; attempt < 4 && key == -5; ++attempt, wait *= 3)
-      key = WhileValidating(
-          [] { return VDCreateCouplage(1000, 10, "ROMBERG", "1000000", 1, 40, 0, 70, false); },
-          wait);
-    return key;
+    const simulators::PostureStreamClock clock(*peer_);
+    return WhileValidating(
+        [] { return VDCreateCouplage(1000, 10, "ROMBERG", "1000000", 1, 40, 0, 70, false); });
   }
 
   // A patient, an examination and a measurement of the kind on the acquisition key;
@@ -147,13 +143,13 @@ class StartedLibraryTest : public ProgramDbTest {
   void WriteLibrarySettings(const std::string& settings) {
     std::ofstream(platform::homeFolder() / "Vardbox.ini", std::ios::binary) << settings;
   }
-  // Runs a recording while the host keeps pressing its validate button every `everyMs`
+  // Runs a recording while the host keeps pressing its validate button
   // (a press before the preview runs is not kept by the library).
   template <typename Recording>
-  int32_t WhileValidating(Recording record, int everyMs = kValidateEveryMs) {
+  int32_t WhileValidating(Recording record) {
     QTimer validate;
     QObject::connect(&validate, &QTimer::timeout, [] { VDValidate(); });
-    validate.start(everyMs);
+    validate.start(kValidateEveryMs);
     return record();
   }
 
