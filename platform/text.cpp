@@ -235,6 +235,13 @@ char systemDecimalSeparator() {
   return point.size() == 1 ? point[0] : '.';
 }
 
+std::string trimmed(const std::string& text, const char* blanks) {
+  const auto first = text.find_first_not_of(blanks);
+  if (first == std::string::npos) return {};
+  const auto last = text.find_last_not_of(blanks);
+  return text.substr(first, last - first + 1);
+}
+
 std::string utf8ToCp1252(const std::string& utf8) {
   Iconv cv("WINDOWS-1252", "UTF-8");
   if (!cv.ok()) return {};

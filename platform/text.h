@@ -34,6 +34,13 @@ std::string utf8ToCp1252(const std::string& utf8);  // unmappable characters bec
 std::string cp1252ToUtf8(const std::string& cp1252);
 bool isValidUtf8(const std::string& s);
 
+// The blanks that the stored and typed texts are trimmed of, and white space of every
+// kind, line ends included, for texts that may come with them.
+inline constexpr const char* kBlanks = " \t";
+inline constexpr const char* kWhiteSpace = " \t\n\v\f\r";
+// The text without the characters of `blanks` around it.
+std::string trimmed(const std::string& text, const char* blanks = kBlanks);
+
 // Two UTF-8 texts equal without regard to letter case (names of sections, keys, files).
 bool equalsNoCase(const std::string& a, const std::string& b);
 

@@ -15,6 +15,7 @@
 #include "settings/data_module.h"
 #include "acquisition/acquisition.h"
 #include "results/posture_input.h"
+#include "numeric/single_bytes.h"
 #include "results/result_posturo.h"
 #include "platform/db/database.h"
 #include "platform/db/table.h"
@@ -53,16 +54,6 @@ bool ParseInteger(const std::string& text, int32_t& value) {
   if (ec != std::errc() || stop != end) return false;
   value = parsed;
   return true;
-}
-
-float ReadSingle(const uint8_t* p) {
-  float v = 0;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
-
-void WriteSingle(uint8_t* p, float v) {
-  std::memcpy(p, &v, sizeof v);
 }
 
 // Frames expected from a thread's duration and frequency.

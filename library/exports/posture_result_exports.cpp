@@ -2,7 +2,6 @@
 // of a channel window or of a pressure-plate sequence, the graph series and the
 // spectrum settings.
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -13,14 +12,15 @@
 #include "settings/box_log.h"
 #include "settings/library_state.h"
 #include "acquisition/posture_channels.h"
+#include "settings/settings_text.h"
 #include "settings/unit_table.h"
 #include "acquisition/acquisition.h"
 #include "acquisition/current_acquisition.h"
 #include "settings/drawing_state.h"
 #include "numeric/posture_filter.h"
+#include "numeric/single_bytes.h"
 #include "acquisition/posture_input_from_acquisition.h"
 #include "results/result_posturo.h"
-#include "platform/text.h"
 #include "vardbox.h"
 #include "acquisition/acquisition_type.h"
 
@@ -152,23 +152,6 @@ void WriteGraph(TResultPosturo& results, uint8_t graphType, std::vector<uint8_t>
   AssignStream(streamB, y);
 }
 
-// The shortest text that reads back as the same single, with the system's separator.
-std::string Decimal(float value) {
-  char text[32];
-  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-  std::string s(text, end);
-  for (char& c : s) {
-    if (c == '.') c = platform::systemDecimalSeparator();
-  }
-  return s;
-}
-
-float SingleAt(const TStream& stream, std::size_t at) {
-  float v = 0;
-  std::memcpy(&v, &stream[at], sizeof v);
-  return v;
-}
-
 }  // namespace
 
 }  // namespace vardbox
@@ -184,11 +167,11 @@ VD_EXPORT int32_t VDLoadDataPost(int32_t id, std::vector<float>* buffer) {
     if (pair + 2 * sizeof(float) <= frameBytes) {
       const std::size_t frames = acqui.Samples.size() / frameBytes;
       for (std::size_t i = 0; i < frames; ++i) {
-        const float x = SingleAt(acqui.Samples, i * frameBytes + pair);
-        const float y = SingleAt(acqui.Samples, i * frameBytes + pair + sizeof(float));
+        const float x = ReadSingle(&acqui.Samples[i * frameBytes + pair]);
+        const float y = ReadSingle(&acqui.Samples[i * frameBytes + pair + sizeof(float)]);
         if (std::abs(x) > kSampleLimit || std::abs(y) > kSampleLimit) {
-          WriteBoxLog("Erreur VDLoadDataPost : " + std::to_string(i) + " " + Decimal(x) + " " +
-                      Decimal(y));
+          WriteBoxLog("Erreur VDLoadDataPost : " + std::to_string(i) + " " + SystemDecimal(x) +
+                      " " + SystemDecimal(y));
           return kSampleOutOfRange;
         }
       }

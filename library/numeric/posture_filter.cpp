@@ -1,8 +1,9 @@
 // The 21-tap filters of the posture channels.
 #include "numeric/posture_filter.h"
 
-#include <cstring>
 #include <vector>
+
+#include "numeric/single_bytes.h"
 
 namespace vardbox {
 
@@ -71,16 +72,6 @@ constexpr auto kFullSets = [] {
     sets[i] = {kFilterSets[i].kind, kFilterSets[i].frequency, Mirrored(kFilterSets[i].half)};
   return sets;
 }();
-
-float ReadSingle(const uint8_t* p) {
-  float v = 0;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
-
-void WriteSingle(uint8_t* p, float v) {
-  std::memcpy(p, &v, sizeof v);
-}
 
 }  // namespace
 

@@ -5,22 +5,17 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/text.h"
+
 namespace vardbox {
 
 namespace {
 // Two-digit years land within this many years before today, as the system reads them.
 constexpr int kTwoDigitYearWindow = 50;
-
-std::string Trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(" \t");
-  if (first == std::string::npos) return {};
-  const auto last = text.find_last_not_of(" \t");
-  return text.substr(first, last - first + 1);
-}
 }  // namespace
 
 bool ParseDecimal(const std::string& text, double* value) {
-  const std::string t = Trimmed(text);
+  const std::string t = platform::trimmed(text);
   if (t.empty()) return false;
   double v = 0;
   const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
@@ -35,6 +30,16 @@ std::string ShortestDecimal(double value) {
   return ec == std::errc() ? std::string(buf, end) : std::string("0");
 }
 
+std::string SystemDecimal(float value) {
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+  std::string s(text, end);
+  for (char& c : s) {
+    if (c == '.') c = platform::systemDecimalSeparator();
+  }
+  return s;
+}
+
 std::string ShortDateText(QDate date) {
   return QLocale::system().toString(date, QLocale::ShortFormat).toStdString();
 }
@@ -42,7 +47,7 @@ std::string ShortDateText(QDate date) {
 QDate ParseShortDate(const std::string& text) {
   const QLocale locale = QLocale::system();
   const QString format = locale.dateFormat(QLocale::ShortFormat);
-  QDate date = locale.toDate(QString::fromStdString(Trimmed(text)), format);
+  QDate date = locale.toDate(QString::fromStdString(platform::trimmed(text)), format);
   // A two-digit year reads as 19xx; the system keeps such dates near today.
   if (date.isValid() && !format.contains(QLatin1String("yyyy")) &&
       date.year() < QDate::currentDate().year() - kTwoDigitYearWindow) {

@@ -1,5 +1,6 @@
 // The text forms of the settings that are not plain integers: decimal numbers
-// written with a point whatever the locale, and dates in the system's short format.
+// written with a point whatever the locale (or the system's separator for the log), and
+// dates in the system's short format.
 #pragma once
 
 #include <QDate>
@@ -12,6 +13,9 @@ namespace vardbox {
 bool ParseDecimal(const std::string& text, double* value);
 // The shortest text that reads back as `value`, with '.' as separator.
 std::string ShortestDecimal(double value);
+// The shortest text that reads back as the same single, with the system's decimal
+// separator: the numbers of the library's log and traces.
+std::string SystemDecimal(float value);
 
 // Dates in the system's short date format.
 std::string ShortDateText(QDate date);

@@ -173,6 +173,23 @@ TEST(EqualsNoCase, IgnoresLetterCaseOnly) {
   EXPECT_TRUE(equalsNoCase("CAF\xE9", "caf\xE9"));
 }
 
+TEST(Trimmed, TakesTheBlanksOrAllWhiteSpaceFromBothEnds) {
+  struct Case {
+    const char* text;
+    const char* blanks;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {" \t12,5\t ", kBlanks, "12,5"},
+      {"12,5\r\n", kBlanks, "12,5\r\n"},  // a line end is no blank
+      {"\r\n 165 \n", kWhiteSpace, "165"},
+      {"  a  b  ", kBlanks, "a  b"},       // blanks inside stay
+      {" \t ", kBlanks, ""},
+      {"", kWhiteSpace, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(trimmed(c.text, c.blanks), c.expected) << c.text;
+}
+
 TEST(JoinCrlf, EndsEveryLineWithCrlf) {
   EXPECT_EQ(joinCrlf({"a", "", "b"}), "a\r\n\r\nb\r\n");
   EXPECT_EQ(joinCrlf({}), "");

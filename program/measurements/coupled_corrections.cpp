@@ -1,13 +1,13 @@
 #include "measurements/coupled_corrections.h"
 
 #include <QCoreApplication>
-#include <algorithm>
-#include <cctype>
 
 #include "platform/db/table.h"
 #include "platform/prompt.h"
+#include "platform/text.h"
 #include "shell/database_failure.h"
 #include "shell/number_text.h"
+#include "shell/table_texts.h"
 #include "shell/tf_data.h"
 
 namespace vard99 {
@@ -20,17 +20,6 @@ constexpr const char* kHeightMissingText = QT_TRANSLATE_NOOP(
     "TMesures", "La TAILLE du patient est obligatoire. Merci de renseigner ce champ.");
 constexpr const char* kHeightNotStoredText =
     QT_TRANSLATE_NOOP("TMesures", "La taille du patient n'a pas pu être enregistrée !");
-
-std::string Trimmed(std::string text) {
-  const auto blank = [](unsigned char c) { return std::isspace(c) != 0; };
-  text.erase(text.begin(), std::find_if_not(text.begin(), text.end(), blank));
-  text.erase(std::find_if_not(text.rbegin(), text.rend(), blank).base(), text.end());
-  return text;
-}
-
-std::string TextOf(db::Table& table, const char* field) {
-  return Trimmed(table.field(field).asString());
-}
 
 // A height the library can use: a number above 0.
 bool UsableHeight(const std::string& text) {
@@ -80,7 +69,7 @@ bool TakeCoupledHeight(TF_Data& data, std::string& problem) {
   if (!UsableHeight(height)) {
     std::string answer;
     platform::inputBox({}, CoupledHeightQuestion(), {}, answer);
-    height = Trimmed(answer);
+    height = platform::trimmed(answer, platform::kWhiteSpace);
   }
   if (!UsableHeight(height)) {
     problem = CoupledHeightQuestion();

@@ -32,17 +32,6 @@ std::string Tr(const char* text) {
   return QCoreApplication::translate("TMesures", text).toStdString();
 }
 
-std::string Trimmed(std::string text) {
-  const auto blank = [](unsigned char c) { return std::isspace(c) != 0; };
-  text.erase(text.begin(), std::find_if_not(text.begin(), text.end(), blank));
-  text.erase(std::find_if_not(text.rbegin(), text.rend(), blank).base(), text.end());
-  return text;
-}
-
-std::string TextOf(db::Table& table, const char* field) {
-  return Trimmed(table.field(field).asString());
-}
-
 std::string FirstLine(const std::string& note) {
   return note.substr(0, note.find_first_of("\r\n"));
 }

@@ -6,24 +6,16 @@
 #include <charconv>
 #include <optional>
 
+#include "platform/text.h"
+
 namespace vard99 {
 
 namespace {
 
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t';
-}
-
-std::string Trimmed(const std::string& text) {
-  auto first = std::find_if_not(text.begin(), text.end(), IsBlank);
-  auto last = std::find_if_not(text.rbegin(), text.rend(), IsBlank).base();
-  return first < last ? std::string(first, last) : std::string();
-}
-
 // A number as the system's conversion reads it: blanks around, a sign, digits with
 // one decimal separator, an exponent.
 std::optional<double> ToFloat(const std::string& text, char separator) {
-  std::string s = Trimmed(text);
+  std::string s = platform::trimmed(text);
   std::size_t i = 0;
   if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
   std::size_t digits = 0;
@@ -58,7 +50,7 @@ std::optional<double> ToFloat(const std::string& text, char separator) {
 }  // namespace
 
 float SafeStrToFloat(const std::string& text, char decimalSeparator) {
-  if (Trimmed(text).empty()) return 0;
+  if (platform::trimmed(text).empty()) return 0;
   if (const auto value = ToFloat(text, decimalSeparator)) return float(*value);
   const auto other =
       std::find_if(text.begin(), text.end(), [](char c) { return c < '0' || c > '9'; });
@@ -73,7 +65,7 @@ float SafeStrToFloat(const std::string& text, char decimalSeparator) {
 }
 
 std::optional<double> StrToFloatAnySep(const std::string& text, char decimalSeparator) {
-  if (Trimmed(text).empty()) return 0.0;
+  if (platform::trimmed(text).empty()) return 0.0;
   if (const auto value = ToFloat(text, decimalSeparator)) return value;
   std::string retry = text;
   if (decimalSeparator == ',') {

@@ -6,6 +6,7 @@
 #include <cctype>
 
 #include "platform/db/table.h"
+#include "platform/text.h"
 #include "shell/number_text.h"
 
 namespace vard99 {
@@ -19,6 +20,10 @@ QString Tr(const char* text) {
 }
 
 }  // namespace
+
+std::string TextOf(platform::db::Table& table, const char* field) {
+  return platform::trimmed(table.field(field).asString(), platform::kWhiteSpace);
+}
 
 void FillComboWithNames(QComboBox& list, platform::db::Table& table, std::string_view tableName) {
   list.clear();

@@ -1,5 +1,5 @@
-// Texts taken from reference tables: the names of a list, and the situation and
-// stimulation of a posture measurement.
+// Texts taken from tables: a field of the current row, the names of a list, and the
+// situation and stimulation of a posture measurement.
 #pragma once
 
 #include <QString>
@@ -14,6 +14,10 @@ class Table;
 }
 
 namespace vard99 {
+
+// The field `field` of the table's current row as text, without the white space (line
+// ends too) that typed or imported values may carry around it.
+std::string TextOf(platform::db::Table& table, const char* field);
 
 // Fills `list` with the field NOM of every row of `table`, in table order. A closed
 // table is opened as `tableName` for the time of the filling.
