@@ -39,8 +39,6 @@ constexpr const char* kSensorLogName = "sensor.log";
 constexpr float kSampleLimit = 200.0f;
 // Coupled recordings keep this many pressure images per second.
 constexpr int32_t kCoupledImagesPerSecond = 5;
-// Bytes of one (x, y) pair of singles.
-constexpr std::size_t kPairBytes = 8;
 
 // A whole decimal integer, as the text-to-number routine takes it: leading blanks,
 // an optional sign, digits and nothing else.

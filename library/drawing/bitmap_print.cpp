@@ -2,12 +2,13 @@
 
 #include <QImage>
 #include <QPainter>
-#include <QSaveFile>
 #include <QString>
 #include <cmath>
 #include <fstream>
 #include <limits>
 #include <optional>
+
+#include "drawing/picture_output.h"
 
 namespace vardbox {
 
@@ -117,10 +118,7 @@ int ScaleBitmapForPrint(const std::filesystem::path& srcFile, const std::filesys
   painter.drawImage(target, source, QRect(b.minX, b.minY, b.maxX - b.minX, b.maxY - b.minY));
   painter.end();
 
-  QSaveFile file(ToQString(dstFile));
-  if (!file.open(QIODevice::WriteOnly) || !scaled.save(&file, "BMP") || !file.commit())
-    return kBitmapNotWritten;
-  return kBitmapDone;
+  return SaveBitmap(scaled, ToQString(dstFile)) ? kBitmapDone : kBitmapNotWritten;
 }
 
 }  // namespace vardbox

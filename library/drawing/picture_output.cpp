@@ -37,18 +37,22 @@ bool IsBitmapFileName(const std::string& fileName) {
   return extension == kBitmapExtension;
 }
 
+bool SaveBitmap(const QImage& picture, const QString& fileName) {
+  QSaveFile file(fileName);
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  if (!picture.save(&file, "BMP")) {
+    file.cancelWriting();
+    return false;
+  }
+  return file.commit();
+}
+
 bool SavePicture(const QImage& picture, const std::string& fileName) {
   if (picture.isNull() || fileName.empty()) return false;
-  if (IsBitmapFileName(fileName)) {
-    QSaveFile file(QString::fromStdString(fileName));
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    // A picture without alpha is written with three bytes a pixel.
-    if (!picture.convertToFormat(QImage::Format_RGB888).save(&file, "BMP")) {
-      file.cancelWriting();
-      return false;
-    }
-    return file.commit();
-  }
+  // A picture without alpha is written with three bytes a pixel.
+  if (IsBitmapFileName(fileName))
+    return SaveBitmap(picture.convertToFormat(QImage::Format_RGB888),
+                      QString::fromStdString(fileName));
   std::vector<uint8_t> stream;
   if (!platform::EncodeJpeg(picture, kJpegQuality, stream)) return false;
   return WriteFile(fileName, reinterpret_cast<const char*>(stream.data()),

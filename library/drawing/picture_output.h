@@ -4,6 +4,7 @@
 #include <string>
 
 class QImage;
+class QString;
 
 namespace vardbox {
 
@@ -12,6 +13,10 @@ constexpr int kJpegQuality = 90;
 
 // The file name asks for a bitmap: its extension is ".bmp" in any case.
 bool IsBitmapFileName(const std::string& fileName);
+
+// Writes the picture as a BMP of its own depth, whatever the name's extension; the file is
+// replaced whole or left as it was. True when written.
+bool SaveBitmap(const QImage& picture, const QString& fileName);
 
 // Writes the picture as a 24-bit BMP when the name says so, else as a JPEG stream of
 // kJpegQuality. The file is replaced whole or left as it was; true when written.

@@ -2,7 +2,6 @@
 #include <QImage>
 #include <QPainter>
 #include <QPointer>
-#include <QSaveFile>
 #include <array>
 #include <utility>
 #include <vector>
@@ -12,6 +11,7 @@
 #include "forms/tool_mes_window.h"
 #include "settings/library_state.h"
 #include "drawing/colour_legend.h"
+#include "drawing/picture_output.h"
 #include "platform/paint_box.h"
 #include "vardbox.h"
 
@@ -53,7 +53,9 @@ ScaleInBox& ScaleInBoxOf(platform::PaintBox* box) {
   for (ScaleInBox& scale : scales) {
     if (scale.box == box) return scale;
   }
-  return scales.emplace_back(ScaleInBox{box});
+  ScaleInBox entry;
+  entry.box = box;
+  return scales.emplace_back(std::move(entry));
 }
 
 }  // namespace
@@ -139,12 +141,6 @@ VD_EXPORT void VDColorSampleToFile(int32_t left, int32_t top, int32_t right, int
       vardbox::DrawColorSample(dc, Palette, left, top, right, bottom, transparent != 0, scaleKind);
     }
     // Written aside and renamed, so a failed save leaves the earlier file whole.
-    QSaveFile file(QString::fromUtf8(fileName));
-    if (!file.open(QIODevice::WriteOnly)) return;
-    if (bitmap.save(&file, "BMP")) {
-      file.commit();
-    } else {
-      file.cancelWriting();
-    }
+    vardbox::SaveBitmap(bitmap, QString::fromUtf8(fileName));
   });
 }

@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
-#include <QSaveFile>
 #include <QString>
 #include <filesystem>
 #include <string>
@@ -76,13 +75,7 @@ bool ViewOfImage(const TAcqui& acqui, int32_t n, uint16_t& index, uint8_t& axes)
 // a failure of either goes untold, for the export always answers 1.
 void HandOverMosaic(const QImage& bitmap, const char* fileName) {
   if (fileName != nullptr && *fileName != '\0') {
-    QSaveFile file(QString::fromUtf8(fileName));
-    if (!file.open(QIODevice::WriteOnly)) return;
-    if (bitmap.save(&file, "BMP")) {
-      file.commit();
-    } else {
-      file.cancelWriting();
-    }
+    SaveBitmap(bitmap, QString::fromUtf8(fileName));
     return;
   }
   CopyPictureToClipboard(bitmap);

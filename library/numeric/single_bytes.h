@@ -2,10 +2,14 @@
 // buffers, at any alignment: read and written through a copy.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
 namespace vardbox {
+
+// Bytes of one (x, y) pair of singles.
+inline constexpr std::size_t kPairBytes = 2 * sizeof(float);
 
 inline float ReadSingle(const uint8_t* p) {
   float v = 0;

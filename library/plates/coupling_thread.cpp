@@ -11,6 +11,7 @@
 #include "settings/library_settings.h"
 #include "settings/library_state.h"
 #include "plates/posture/posture_plate.h"
+#include "plates/stream_stop.h"
 #include "platform/clock.h"
 
 namespace vardbox {
@@ -26,8 +27,6 @@ constexpr double kSerialPeriodFactor = 2.5;  // the older plate streams in bigge
 constexpr int32_t kSerialChunk = 2048;
 constexpr uint8_t kUnreadMuxValue = 125;   // an image the multiplexer did not give
 constexpr uint32_t kSlowStopWaitMs = 800;  // frames still in flight at 5 per second
-constexpr uint32_t kLastFramesWaitMs = 8;
-constexpr std::size_t kPairBytes = 2 * sizeof(float);
 
 }  // namespace
 
@@ -61,12 +60,9 @@ int32_t TAcqCouplage::Start() {
     PosturePeriod = kNormalPeriod;
     ImageTime = FreqAcq5Hz.load();
   }
-  if (TestMode) {
-    PosturePeriod = 1;
-    std::lock_guard lock(liveMutex_);
-    livePairs_.assign(static_cast<std::size_t>(expected) * kPairBytes, 0);
-  }
-  liveScratch_.assign(TestMode ? static_cast<std::size_t>(expected) * kPairBytes : 0, 0);
+  if (TestMode) PosturePeriod = 1;
+  // Only a test recording is shown live; no pairs of an earlier one stay on show.
+  live_.Reset(TestMode ? static_cast<std::size_t>(expected) : 0);
 
   // A duration too short for one image leaves no spacing to compute.
   const int32_t interval = expected > 0 ? (DurationMs - expected * ImageTime) / expected : 0;
@@ -115,11 +111,7 @@ void TAcqCouplage::ReadPosture() {
   SincePostureRead = 0;
   if (TestMode) {
     float load = 0;
-    if (plate.DecodeSamples(liveScratch_, false, load) >= 0) {
-      std::lock_guard lock(liveMutex_);
-      std::copy_n(liveScratch_.begin(), std::min(liveScratch_.size(), livePairs_.size()),
-                  livePairs_.begin());
-    }
+    if (plate.DecodeSamples(live_.Scratch(), false, load) >= 0) live_.Publish();
   }
   AcqProgress.SamplesDone = plate.FramesReceived.load();
 
@@ -195,36 +187,18 @@ int32_t TAcqCouplage::Stop() {
     return kReadNotStarted;
   }
   TPlatePosturo& plate = PosturePlate;
-  // The halt empties the line: frames that have arrived are taken first.
-  while (plate.ReadChunk(false) > 0) {
-  }
-  if (plate.Halt() != kPostureOk) {
-    plate.Purge();
-    return kReadFailed;
-  }
-  if (Frequency == 5 || AcqProgress.Cancelled) platform::sleepMs(kSlowStopWaitMs);
-  platform::sleepMs(kLastFramesWaitMs);
-  plate.ReadChunk();
-  plate.Purge();
-
-  if (AcqProgress.Cancelled) {
-    plate.FreeStream();
-    return Result != 0 ? Result.load() : kReadCancelled;
-  }
+  const bool slowStop = Frequency == 5 || AcqProgress.Cancelled;
+  if (!HaltStream(plate, slowStop ? kSlowStopWaitMs : 0)) return kReadFailed;
+  if (AcqProgress.Cancelled) return CancelledStop(plate, Result);
   if (ImageCount == 0) return 1;
-  Pairs.assign(static_cast<std::size_t>(Expected.load()) * kPairBytes, 0);
   float load = 0;
-  // Frames passed over would put the later ones out of time: not stored.
-  if (plate.DecodeSamples(Pairs, SaveSensor, load) < 0 || plate.FramesSkipped > 0) {
-    Result = kReadUndecodable;
-    return kReadUndecodable;
-  }
-  return 1;
+  const int32_t decoded = DecodeRecording(plate, Expected, SaveSensor, Pairs, load);
+  if (decoded != 1) Result = decoded;
+  return decoded;
 }
 
 void TAcqCouplage::CopyLivePairs(int32_t pairs, std::vector<uint8_t>& destination) const {
-  std::lock_guard lock(liveMutex_);
-  CopyPairs(livePairs_, pairs, destination);
+  live_.Copy(pairs, destination);
 }
 
 }  // namespace vardbox

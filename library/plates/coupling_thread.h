@@ -6,9 +6,9 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <vector>
 
+#include "plates/live_pairs.h"
 #include "plates/posture_thread.h"
 #include "plates/posture/stream_silence.h"
 #include "plates/reading_thread.h"
@@ -59,9 +59,7 @@ class TAcqCouplage : public TReadingThread {
   void Fail(int32_t code);
 
   uint16_t sensorCount_ = 0;  // of the connected plate, taken at the start
-  mutable std::mutex liveMutex_;
-  std::vector<uint8_t> livePairs_;  // LivePairs, guarded by liveMutex_
-  std::vector<uint8_t> liveScratch_;
+  TLivePairs live_;
   TStreamSilence silence_;
 };
 

@@ -10,6 +10,7 @@
 #include "settings/library_state.h"
 #include "plates/posture/posture_plate.h"
 #include "plates/posture/sensor_trace.h"
+#include "plates/stream_stop.h"
 #include "platform/clock.h"
 
 namespace vardbox {
@@ -23,20 +24,11 @@ constexpr int32_t kSlowChunk = kPostureFrameLength;  // kind 2 at 5 frames per s
 constexpr int32_t kSlowInterval = 120;
 constexpr int32_t kFastChunk = 8 * kPostureFrameLength;  // kind 2 otherwise
 constexpr int32_t kFastInterval = 30;
-constexpr uint32_t kLastFramesWaitMs = 8;  // frames in flight when the plate halts
-constexpr std::size_t kPairBytes = 2 * sizeof(float);
 
 }  // namespace
 
 bool IsPostureFrequency(int32_t frequency) {
   return frequency == 5 || frequency == 10 || frequency == 20 || frequency == 40;
-}
-
-void CopyPairs(const std::vector<uint8_t>& source, int32_t pairs,
-               std::vector<uint8_t>& destination) {
-  const std::size_t bytes =
-      std::min(source.size(), static_cast<std::size_t>(std::max(pairs, 0)) * kPairBytes);
-  destination.assign(source.begin(), source.begin() + static_cast<std::ptrdiff_t>(bytes));
 }
 
 TAcqPosturo::TAcqPosturo() {
@@ -60,11 +52,7 @@ int32_t TAcqPosturo::Start() {
   }
   const int32_t expected = static_cast<int32_t>(std::nearbyint(DurationMs * 0.001 * Frequency));
   Expected = expected;
-  {
-    std::lock_guard lock(liveMutex_);
-    livePairs_.assign(static_cast<std::size_t>(expected) * kPairBytes, 0);
-  }
-  liveScratch_.assign(static_cast<std::size_t>(expected) * kPairBytes, 0);
+  live_.Reset(static_cast<std::size_t>(expected));
   LastLoad = 0;
   AngleX = 0;
   AngleY = 0;
@@ -122,7 +110,7 @@ void TAcqPosturo::Execute() {
 
   if (VisuRealTime) {
     float load = 0;
-    const int32_t decoded = plate.DecodeSamples(liveScratch_, false, load);
+    const int32_t decoded = plate.DecodeSamples(live_.Scratch(), false, load);
     LastLoad = load;
     if (load > 1.0f) SystemDebugOutput(std::to_string(load));
     if (decoded < 0) {
@@ -131,9 +119,7 @@ void TAcqPosturo::Execute() {
       Idle = true;
       WriteBoxLog("DeBufferizage error code " + std::to_string(decoded));
     } else {
-      std::lock_guard lock(liveMutex_);
-      std::copy_n(liveScratch_.begin(), std::min(liveScratch_.size(), livePairs_.size()),
-                  livePairs_.begin());
+      live_.Publish();
     }
   }
   if (Idle) TrimToFramesDone();
@@ -152,44 +138,24 @@ int32_t TAcqPosturo::Stop() {
   if (Idle && FramesDone < Expected) TrimToFramesDone();
 
   TPlatePosturo& plate = PosturePlate;
-  // The halt empties the line: frames that have arrived are taken first.
-  while (plate.ReadChunk(false) > 0) {
-  }
-  if (plate.Halt() != kPostureOk) {
-    plate.Purge();
-    return kReadFailed;
-  }
-  platform::sleepMs(kLastFramesWaitMs);
-  plate.ReadChunk();
-  plate.Purge();
-
-  if (AcqProgress.Cancelled) {
-    plate.FreeStream();
-    return Result != 0 ? Result.load() : kReadCancelled;
-  }
+  if (!HaltStream(plate)) return kReadFailed;
+  if (AcqProgress.Cancelled) return CancelledStop(plate, Result);
   if (FramesDone == 0) return 1;
 
-  Pairs.assign(static_cast<std::size_t>(Expected.load()) * kPairBytes, 0);
   const bool trace = SaveSensor;
   if (trace) WriteSensorTraceHeader();
   // Only the frames of the recording are decoded, also when it ended early.
   plate.Frequency = Frequency;
   plate.DurationMs = DurationMs;
   float load = 0;
-  const int32_t decoded = plate.DecodeSamples(Pairs, trace, load);
+  const int32_t decoded = DecodeRecording(plate, Expected, trace, Pairs, load);
   LastLoad = load;
-  // Frames passed over would leave their places as centres at (0, 0) and put the later
-  // ones out of time: such a recording is not stored.
-  if (decoded < 0 || plate.FramesSkipped > 0) {
-    Result = kReadUndecodable;
-    return kReadUndecodable;
-  }
-  return 1;
+  if (decoded != 1) Result = decoded;
+  return decoded;
 }
 
 void TAcqPosturo::CopyLivePairs(int32_t pairs, std::vector<uint8_t>& destination) const {
-  std::lock_guard lock(liveMutex_);
-  CopyPairs(livePairs_, pairs, destination);
+  live_.Copy(pairs, destination);
 }
 
 }  // namespace vardbox

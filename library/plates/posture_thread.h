@@ -5,9 +5,9 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <vector>
 
+#include "plates/live_pairs.h"
 #include "plates/posture/stream_silence.h"
 #include "plates/reading_thread.h"
 
@@ -26,11 +26,6 @@ constexpr int32_t kPostureMaxDurationMs = 409600;
 
 // True for the frame rates the posture plate streams at.
 bool IsPostureFrequency(int32_t frequency);
-
-// Copies the first `pairs` (x, y) pairs of `source` (singles, 8 bytes a pair) into
-// `destination`, resized to them.
-void CopyPairs(const std::vector<uint8_t>& source, int32_t pairs,
-               std::vector<uint8_t>& destination);
 
 class TAcqPosturo : public TReadingThread {
  public:
@@ -63,10 +58,8 @@ class TAcqPosturo : public TReadingThread {
   // A recording ended early keeps only the frames that arrived.
   void TrimToFramesDone();
 
-  mutable std::mutex liveMutex_;
-  std::vector<uint8_t> livePairs_;    // LivePairs, guarded by liveMutex_
-  std::vector<uint8_t> liveScratch_;  // the thread's own decoding, copied into livePairs_
-  TStreamSilence silence_;            // the thread's own
+  TLivePairs live_;
+  TStreamSilence silence_;  // the thread's own
 };
 
 // The library's posture thread (posture mode): created by VDInit, freed by VDExit.

@@ -14,6 +14,7 @@
 #include "settings/library_state.h"
 #include "settings/current_measure.h"
 #include "settings/message_pump.h"
+#include "numeric/single_bytes.h"
 #include "plates/posture_thread.h"
 #include "forms/progress_window.h"
 #include "acquisition/acquisition.h"
@@ -37,7 +38,6 @@ namespace {
 // The live stabilogram measures from the centre of the feet's polygon.
 constexpr uint8_t kLiveCentreBase = 3;
 constexpr uint32_t kLivePassMs = 10;
-constexpr std::size_t kPairBytes = 2 * sizeof(float);
 
 void TellFailure(TThreadStep step, int32_t code) {
   platform::showMessage(ReadingThreadMessage(TThreadRecording::kStabilometry, step, code), {},

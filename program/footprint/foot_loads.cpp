@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "footprint/field_text.h"
+#include "shell/field_text.h"
 #include "footprint/value_format.h"
 #include "platform/db/table.h"
 #include "shell/number_text.h"

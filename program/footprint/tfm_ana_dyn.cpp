@@ -5,7 +5,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 
-#include "footprint/field_text.h"
+#include "shell/field_text.h"
 #include "shell/main_window_link.h"
 #include "footprint/tfm_analyse.h"
 #include "footprint/ui_tfm_ana_dyn.h"

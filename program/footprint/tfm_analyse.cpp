@@ -10,7 +10,7 @@
 #include <QSlider>
 #include <cmath>
 
-#include "footprint/field_text.h"
+#include "shell/field_text.h"
 #include "shell/main_window_link.h"
 #include "footprint/settings_swatches.h"
 #include "footprint/split_line.h"

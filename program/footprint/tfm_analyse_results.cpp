@@ -3,7 +3,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
-#include "footprint/field_text.h"
+#include "shell/field_text.h"
 #include "footprint/foot_loads.h"
 #include "footprint/split_line.h"
 #include "footprint/tfm_analyse.h"

@@ -7,7 +7,7 @@
 #include <iterator>
 #include <tuple>
 
-#include "footprint/field_text.h"
+#include "shell/field_text.h"
 #include "footprint/foot_loads.h"
 #include "footprint/split_line.h"
 #include "footprint/value_format.h"

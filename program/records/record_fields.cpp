@@ -13,7 +13,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 
-#include "records/masked_text.h"
+#include "shell/masked_text.h"
 
 namespace vard99 {
 

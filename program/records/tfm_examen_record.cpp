@@ -11,7 +11,7 @@
 
 #include "platform/db/table.h"
 #include "platform/prompt.h"
-#include "records/masked_text.h"
+#include "shell/masked_text.h"
 #include "records/record_fields.h"
 #include "records/tfm_examen.h"
 #include "shell/configuration.h"

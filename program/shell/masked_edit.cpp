@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "shell/date_text.h"
+#include "shell/masked_text.h"
 
 namespace vard99 {
 
@@ -36,7 +37,7 @@ MaskedEdit::MaskedEdit(Kind kind, QWidget* parent, std::string dateFormat)
 }
 
 std::string MaskedEdit::maskedText() const {
-  return displayText().toStdString();
+  return MaskedText(*this).toStdString();
 }
 
 std::string MaskedEdit::emptyMask() const {

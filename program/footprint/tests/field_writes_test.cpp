@@ -7,7 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "footprint/field_text.h"
+#include "shell/field_text.h"
 #include "footprint/value_format.h"
 #include "platform/tests/qt_test_app.h"
 

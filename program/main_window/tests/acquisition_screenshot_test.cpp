@@ -19,6 +19,7 @@
 #include "platform/prompt.h"
 #include "platform/tests/qt_test_app.h"
 #include "shell/configuration.h"
+#include "shell/tests/fresh_database.h"
 #include "measurements/t_mesures.h"
 #include "shell/tf_data.h"
 #include "main_window/tfm_type.h"
@@ -49,15 +50,11 @@ int64_t Add(platform::db::Database& db, const char* table,
 
 TEST(AcquisitionScreenshot, TheAcquisitionPageDuringALivePreview) {
   platform::testing::qtApp();
-  std::string why;
-  auto fresh = schema::TestDatabase::create(platform::db::Engine::Sqlite, true, &why);
-  ASSERT_TRUE(fresh) << why;
+  std::unique_ptr<schema::TestDatabase> fresh;
   Configuration config;
   const std::filesystem::path home = platform::homeFolder();
-  config.ProgramFolder = home;
-  config.DatabaseAlias = kMainAlias;
-  config.CreateAlias = false;
-  ASSERT_TRUE(fresh->writeAlias(kMainAlias, home));
+  testing::MakeFreshDatabase(fresh, config, home);
+  if (HasFatalFailure()) return;
   std::ofstream(home / "Vardbox.ini") << "[PLATE]\nInterface=USB\nName=LOVRA\nTransport=simulated\n";
   const int64_t patient = Add(fresh->db(), "Patient", {{"NOM", "MARTIN"}, {"PRENOM", "Léa"}});
   const int64_t exam = Add(fresh->db(), "Examen",

@@ -20,6 +20,7 @@
 #include "shell/tf_data.h"
 #include "vardbox.h"
 #include "shell/configuration.h"
+#include "shell/tests/fresh_database.h"
 #include "shell/form_style.h"
 #include "shell/tf_about.h"
 #include "measurements/t_mesures.h"
@@ -75,15 +76,11 @@ TEST_F(Screenshots, LightSplashOfABrandedEdition) {
 }
 
 TEST_F(Screenshots, MainWindowOnASimulatedPlate) {
-  std::string why;
-  auto fresh = schema::TestDatabase::create(platform::db::Engine::Sqlite, true, &why);
-  ASSERT_TRUE(fresh) << why;
+  std::unique_ptr<schema::TestDatabase> fresh;
   // The library reads its settings and aliases in the test program's own home.
   const std::filesystem::path home = platform::homeFolder();
-  config_.ProgramFolder = home;
-  config_.DatabaseAlias = kMainAlias;
-  config_.CreateAlias = false;
-  ASSERT_TRUE(fresh->writeAlias(kMainAlias, home));
+  testing::MakeFreshDatabase(fresh, config_, home);
+  if (HasFatalFailure()) return;
   std::ofstream(home / "Vardbox.ini") << "[PLATE]\nInterface=USB\nName=LOVRA\nTransport=simulated\n";
   std::filesystem::copy_file(std::filesystem::path(BRANDING_FOLDER) / "vard_podo.png",
                              home / "vard_podo.png",

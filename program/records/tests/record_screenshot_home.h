@@ -19,6 +19,7 @@
 #include "platform/db/table.h"
 #include "platform/files.h"
 #include "shell/configuration.h"
+#include "shell/tests/fresh_database.h"
 #include "shell/tf_data.h"
 
 namespace vard99::testing {
@@ -26,14 +27,9 @@ namespace vard99::testing {
 // The library reads its settings and aliases in the test program's own home.
 inline void MakeRecordScreenshotHome(std::unique_ptr<schema::TestDatabase>& fresh,
                                      Configuration& config, const char* plate) {
-  std::string why;
-  fresh = schema::TestDatabase::create(platform::db::Engine::Sqlite, true, &why);
-  ASSERT_TRUE(fresh) << why;
   const std::filesystem::path home = platform::homeFolder();
-  config.ProgramFolder = home;
-  config.DatabaseAlias = kMainAlias;
-  config.CreateAlias = false;
-  ASSERT_TRUE(fresh->writeAlias(kMainAlias, home));
+  MakeFreshDatabase(fresh, config, home);
+  if (::testing::Test::HasFatalFailure()) return;
   std::ofstream(home / "Vardbox.ini", std::ios::binary)
       << "[PLATE]\nInterface=USB\nName=" << plate << "\nTransport=simulated\n";
 }

@@ -14,6 +14,7 @@
 #include "reports/tf_print.h"
 #include "reports/tfm_preview.h"
 #include "shell/configuration.h"
+#include "shell/tests/fresh_database.h"
 #include "shell/tf_data.h"
 
 namespace vard99 {
@@ -35,15 +36,11 @@ TEST(PatientListScreenshot, ThreePagePreview) {
   platform::testing::qtApp();
   platform::ScriptedResponder responder;
   platform::setResponderForTests(&responder);
-  std::string why;
-  auto fresh = schema::TestDatabase::create(platform::db::Engine::Sqlite, true, &why);
-  ASSERT_TRUE(fresh) << why;
+  std::unique_ptr<schema::TestDatabase> fresh;
   Configuration config;
-  config.ProgramFolder = fresh->folder();
-  config.DatabaseAlias = kMainAlias;
-  config.CreateAlias = false;
   config.ShortDateFormat = "dd/mm/yyyy";
-  ASSERT_TRUE(fresh->writeAlias(kMainAlias, config.ProgramFolder));
+  testing::MakeFreshDatabase(fresh, config);
+  if (HasFatalFailure()) return;
   std::ofstream(config.ProgramSettings()) << "[Options]\nPreview=1\nPrintDate=1\n";
   auto& db = fresh->db();
   ASSERT_TRUE(

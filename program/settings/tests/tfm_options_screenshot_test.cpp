@@ -14,6 +14,7 @@
 #include "platform/prompt.h"
 #include "platform/tests/qt_test_app.h"
 #include "shell/configuration.h"
+#include "shell/tests/fresh_database.h"
 #include "shell/tf_about.h"
 #include "shell/tf_data.h"
 #include "settings/tfm_options.h"
@@ -32,15 +33,11 @@ std::string ZoneColours() {
 
 TEST(SettingsWindowScreenshot, ThreePages) {
   platform::testing::qtApp();
-  std::string why;
-  auto fresh = schema::TestDatabase::create(platform::db::Engine::Sqlite, true, &why);
-  ASSERT_TRUE(fresh) << why;
+  std::unique_ptr<schema::TestDatabase> fresh;
   Configuration config;
-  config.ProgramFolder = fresh->folder();
-  config.DatabaseAlias = kMainAlias;
   config.SettingsFileName = kMainSettingsFile;
-  config.CreateAlias = false;
-  ASSERT_TRUE(fresh->writeAlias(kMainAlias, config.ProgramFolder));
+  testing::MakeFreshDatabase(fresh, config);
+  if (HasFatalFailure()) return;
   std::ofstream(config.ProgramFolder / "Vardbox.ini")
       << "[PLATE]\nName=LOVRA\n[PlatePosturo]\nPortDevice=/dev/ttyUSB0\n"
          "CCalibration0=20000\nCCalibration1=20000\nCCalibration2=20000\n";

@@ -6,6 +6,7 @@
 
 #include "platform/tests/qt_test_app.h"
 #include "shell/masked_edit.h"
+#include "shell/masked_text.h"
 
 namespace vard99 {
 namespace {
@@ -61,6 +62,31 @@ TEST(MaskedEdit, ADateFieldGivesADateNothingOrTheTextThatIsNoDate) {
   dayFirst.setText(QStringLiteral("31/02/1980"));
   EXPECT_FALSE(dayFirst.date().has_value());
   EXPECT_EQ(dayFirst.value().toString(), "31/02/1980");
+}
+
+// The masked edits of the record pages come from their forms with a blank character of
+// their own: the records hold a plain blank in its place.
+TEST(MaskedText, AnyMaskedEditReadsWithPlainBlanks) {
+  platform::testing::qtApp();
+  struct Case {
+    const char* mask;
+    const char* typed;
+    const char* reads;
+    bool empty;
+  };
+  const Case cases[] = {{"99,9;_", "", "  , ", true},
+                        {"99,9;_", "38", "38, ", false},
+                        {"999; ", "17", "17 ", false},
+                        {"99/99/9999;_", "", "  /  /    ", true},
+                        {"", " 42 ", " 42 ", false},  // no mask: the text as it is
+                        {"", "  ", "  ", true}};
+  for (const Case& c : cases) {
+    QLineEdit edit;
+    edit.setInputMask(QString::fromLatin1(c.mask));
+    QTest::keyClicks(&edit, c.typed);
+    EXPECT_EQ(MaskedText(edit).toStdString(), c.reads) << c.mask << " " << c.typed;
+    EXPECT_EQ(IsEmptyMaskText(edit), c.empty) << c.mask << " " << c.typed;
+  }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/tests/db_test_fixture.h"  // ASSERT_OK, EXPECT_OK
 #include "platform/tests/qt_test_app.h"
 #include "shell/configuration.h"
+#include "shell/tests/fresh_database.h"
 #include "shell/tf_data.h"
 
 class ProgramDbTest : public ::testing::TestWithParam<platform::db::Engine> {
@@ -22,12 +23,7 @@ class ProgramDbTest : public ::testing::TestWithParam<platform::db::Engine> {
     std::string why;
     if (GetParam() == platform::db::Engine::Postgres && !schema::postgresConfigured(&why))
       GTEST_SKIP() << why;
-    fresh_ = schema::TestDatabase::create(GetParam(), true, &why);
-    ASSERT_TRUE(fresh_) << why;
-    config_.ProgramFolder = fresh_->folder();
-    config_.DatabaseAlias = vard99::kMainAlias;
-    config_.CreateAlias = false;
-    ASSERT_TRUE(fresh_->writeAlias(vard99::kMainAlias, config_.ProgramFolder));
+    vard99::testing::MakeFreshDatabase(fresh_, config_, {}, GetParam());
   }
   void TearDown() override { data_.reset(); }
 

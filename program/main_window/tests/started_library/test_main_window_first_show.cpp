@@ -15,42 +15,20 @@
 #include "platform/text.h"
 #include "exchange/coupling_files.h"
 #include "shell/tests/modal_steps.h"
-#include "shell/tests/started_library/options_fixture.h"
+#include "main_window/tests/started_library/main_window_fixture.h"
 #include "main_window/tfm_vard_main.h"
 #include "shell/vard_application.h"
 
 namespace vard99::testing {
 namespace {
 
-class MainWindowFirstShow : public OptionsTest {
+class MainWindowFirstShow : public MainWindowTest {
  protected:
-  void SetUp() override {
-    OptionsTest::SetUp();
-    if (IsSkipped() || HasFatalFailure()) return;
-    app_ = std::make_unique<VardApplication>(config_);
-    auto options = std::make_unique<TfmOptions>(config_, data());
-    options_ = options.get();
-    app_->AdoptWindow("TfmOptions", std::move(options));
-  }
-  void TearDown() override {
-    main_.reset();
-    app_.reset();
-    VDExit();
-    OptionsTest::TearDown();
-  }
-  TfmVardMain& shownMain() {
-    main_ = std::make_unique<TfmVardMain>(config_, &data());
-    main_->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(main_.get()));
-    return *main_;
-  }
+  // Each show is a first one: the window is made anew.
+  TfmVardMain& shownMain() { return newMain(); }
   static TfmOptions* ShownSettings() {
     return qobject_cast<TfmOptions*>(QApplication::activeModalWidget());
   }
-
-  std::unique_ptr<VardApplication> app_;
-  std::unique_ptr<TfmVardMain> main_;
-  TfmOptions* options_ = nullptr;
 };
 
 // The posture plate family without acquisitions: a plate never given a port opens the

@@ -19,7 +19,7 @@
 #include "shell/library_switches.h"
 #include "exchange/partner_programs.h"
 #include "measurements/t_mesures.h"
-#include "shell/tests/started_library/options_fixture.h"
+#include "main_window/tests/started_library/main_window_fixture.h"
 #include "main_window/tfm_vard_main.h"
 #include "shell/vard_application.h"
 
@@ -32,39 +32,15 @@ const std::string kHostName = "vard_tests_main_" + std::to_string(::getpid());
 const std::string kPeerName = "bus_peer_" + std::to_string(::getpid());
 constexpr int kValidateEveryMs = 100;
 
-class MainWindowMessages : public OptionsTest {
+class MainWindowMessages : public MainWindowTest {
  protected:
-  void SetUp() override {
-    OptionsTest::SetUp();
-    if (IsSkipped() || HasFatalFailure()) return;
-    app_ = std::make_unique<VardApplication>(config_);
-    app_->AdoptWindow("TfmOptions", std::make_unique<TfmOptions>(config_, data()));
-  }
   void TearDown() override {
     if (peer_.state() != QProcess::NotRunning) {
       peer_.kill();
       peer_.waitForFinished(5000);
     }
     bus_.reset();
-    main_.reset();
-    app_.reset();
-    VDExit();
-    OptionsTest::TearDown();
-  }
-
-  TfmVardMain& main() {
-    if (!main_) {
-      main_ = std::make_unique<TfmVardMain>(config_, &data());
-      main_->show();
-      EXPECT_TRUE(QTest::qWaitForWindowExposed(main_.get()));
-    }
-    return *main_;
-  }
-  template <typename W = QWidget>
-  W* ctl(const char* name) {
-    W* w = main().control<W>(name);
-    EXPECT_NE(w, nullptr) << name;
-    return w;
+    MainWindowTest::TearDown();
   }
 
   // This process on the bus, and the second program that sends back what it gets with
@@ -118,8 +94,6 @@ class MainWindowMessages : public OptionsTest {
     ASSERT_OK(data().tMes.refresh());
   }
 
-  std::unique_ptr<VardApplication> app_;
-  std::unique_ptr<TfmVardMain> main_;
   std::unique_ptr<platform::LocalBus> bus_;
   QProcess peer_;
   int delivered_ = 0;

@@ -23,7 +23,7 @@
 #include "measurements/t_mesures.h"
 #include "shell/tests/modal_steps.h"
 #include "main_window/tests/started_library/exam_stand_in.h"
-#include "shell/tests/started_library/options_fixture.h"
+#include "main_window/tests/started_library/main_window_fixture.h"
 #include "main_window/tfm_vard_main.h"
 #include "shell/vard_application.h"
 #include "vardbox.h"
@@ -46,45 +46,30 @@ constexpr const char* kDeletePatientQuestion =
     "Voulez-vous supprimer ce PATIENT, les examens et les mesures associés ?";
 constexpr int kUserKey = 7;
 
-class PatientPage : public OptionsTest {
+class PatientPage : public MainWindowTest {
  protected:
   void SetUp() override {
-    OptionsTest::SetUp();
+    MainWindowTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     config_.ApplicationTitle = QStringLiteral("Kelmo");
     config_.LinkFolder = home_ / "link";
     std::filesystem::create_directories(config_.LinkFolder);
-    app_ = std::make_unique<VardApplication>(config_);
-    // The settings window's user field and coupling option.
+    auto exam = std::make_unique<StandInExam>();
+    exam_ = exam.get();
+    app_->AdoptWindow("TfmExamen", std::move(exam));
+  }
+  // The settings window's user field and coupling option.
+  void AdoptSettingsWindow() override {
     auto options = std::make_unique<QWidget>();
     user_ = new QLineEdit(QString::number(kUserKey), options.get());
     user_->setObjectName(QStringLiteral("edUser"));
     link_ = new QCheckBox(options.get());
     link_->setObjectName(QStringLiteral("Link"));
     app_->AdoptWindow("TfmOptions", std::move(options));
-    auto exam = std::make_unique<StandInExam>();
-    exam_ = exam.get();
-    app_->AdoptWindow("TfmExamen", std::move(exam));
   }
-  void TearDown() override {
-    main_.reset();
-    app_.reset();
-    VDExit();
-    OptionsTest::TearDown();
-  }
-
-  TfmVardMain& main() {
-    if (!main_) {
-      main_ = std::make_unique<TfmVardMain>(config_, &data());
-      main_->Mesures()->CurrentView = kPagePatient;
-    }
-    return *main_;
-  }
-  template <typename W>
-  W* ctl(const char* name) {
-    W* w = main().control<W>(name);
-    EXPECT_NE(w, nullptr) << name;
-    return w;
+  // The page's window stays hidden, on the patient page.
+  void PrepareMain(TfmVardMain& window) override {
+    window.Mesures()->CurrentView = kPagePatient;
   }
   // Types into a field of the page as the user does.
   void type(const char* name, const QString& text) {
@@ -145,8 +130,6 @@ class PatientPage : public OptionsTest {
                           .at(0));
   }
 
-  std::unique_ptr<VardApplication> app_;
-  std::unique_ptr<TfmVardMain> main_;
   QLineEdit* user_ = nullptr;
   QCheckBox* link_ = nullptr;
   StandInExam* exam_ = nullptr;

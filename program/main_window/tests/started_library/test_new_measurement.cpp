@@ -25,7 +25,7 @@
 #include "measurements/t_mesures.h"
 #include "shell/tests/modal_steps.h"
 #include "shell/tests/started_library/recording_steps.h"
-#include "shell/tests/started_library/options_fixture.h"
+#include "main_window/tests/started_library/main_window_fixture.h"
 #include "shell/tf_data.h"
 #include "main_window/tfm_type.h"
 #include "main_window/tfm_vard_main.h"
@@ -59,39 +59,16 @@ class RemoteDevice {
   std::string slave_;
 };
 
-class NewMeasurement : public OptionsTest {
+class NewMeasurement : public MainWindowTest {
  protected:
-  void SetUp() override {
-    OptionsTest::SetUp();
-    if (IsSkipped() || HasFatalFailure()) return;
-    app_ = std::make_unique<VardApplication>(config_);
-    auto options = std::make_unique<TfmOptions>(config_, data());
-    options_ = options.get();
-    app_->AdoptWindow("TfmOptions", std::move(options));
-  }
   void TearDown() override {
     recording_.Reset();
-    main_.reset();
-    app_.reset();
-    VDExit();
-    OptionsTest::TearDown();
+    MainWindowTest::TearDown();
   }
-
-  TfmVardMain& main() {
-    if (!main_) {
-      main_ = std::make_unique<TfmVardMain>(config_, &data());
-      main_->show();
-      EXPECT_TRUE(QTest::qWaitForWindowExposed(main_.get()));
-      main_->setWindowState(Qt::WindowNoState);
-      main_->resize(1024, 740);
-    }
-    return *main_;
-  }
-  template <typename W = QWidget>
-  W* ctl(const char* name) {
-    W* w = main().control<W>(name);
-    EXPECT_NE(w, nullptr) << name;
-    return w;
+  void PrepareMain(TfmVardMain& window) override {
+    MainWindowTest::PrepareMain(window);
+    window.setWindowState(Qt::WindowNoState);
+    window.resize(1024, 740);
   }
   template <typename W = QWidget>
   W* option(const char* name) {
@@ -133,9 +110,6 @@ class NewMeasurement : public OptionsTest {
                  {measure});
   }
 
-  std::unique_ptr<VardApplication> app_;
-  TfmOptions* options_ = nullptr;
-  std::unique_ptr<TfmVardMain> main_;
   RecordingSteps recording_{[this]() -> TfmVardMain& { return main(); }};
 };
 

@@ -1,4 +1,4 @@
-#include "records/masked_text.h"
+#include "shell/masked_text.h"
 
 #include <QLineEdit>
 
