@@ -44,6 +44,10 @@ void Fail(const char* what) {
   std::exit(1);
 }
 
+void Check(const platform::db::Status& status, const char* what) {
+  if (!status) Fail(what);
+}
+
 // A program folder whose database holds the 1000 acquisitions, made once.
 struct Fixture {
   Fixture() {
@@ -64,25 +68,27 @@ struct Fixture {
     platform::db::Transaction transaction(data->DB);
     if (!t.open("Data")) Fail("no Data table");
     for (const auto& blob : blobs) {
-      t.append();
-      t.setValue("TypeAcq", Value(int64_t{2}));
-      t.setValue("NbImages", Value(int64_t{kImages}));
-      t.setValue("DimImage", Value(int64_t{kDim}));
-      t.setValue("Data", Value(blob));
+      Check(t.append(), "append failed");
+      Check(t.setValue("TypeAcq", Value(int64_t{2})), "append failed");
+      Check(t.setValue("NbImages", Value(int64_t{kImages})), "append failed");
+      Check(t.setValue("DimImage", Value(int64_t{kDim})), "append failed");
+      Check(t.setValue("Data", Value(blob)), "append failed");
       if (!t.post()) Fail("append failed");
       keys.push_back(t.lastInsertId());
     }
-    transaction.commit();
+    Check(transaction.commit(), "the rows were not stored");
   }
 
   // Puts every row back as it was stored, uncompressed.
   void Restore() {
     platform::db::Transaction transaction(data->DB);
     for (std::size_t i = 0; i < keys.size(); ++i) {
-      data->DB.execute("UPDATE \"Data\" SET \"Data\" = ?, \"Zipped\" = NULL WHERE \"ID_Acq\" = ?",
-                       {Value(blobs[i]), Value(keys[i])});
+      Check(data->DB.execute(
+                "UPDATE \"Data\" SET \"Data\" = ?, \"Zipped\" = NULL WHERE \"ID_Acq\" = ?",
+                {Value(blobs[i]), Value(keys[i])}),
+            "a row was not put back");
     }
-    transaction.commit();
+    Check(transaction.commit(), "the rows were not put back");
   }
 
   std::unique_ptr<QApplication> app;

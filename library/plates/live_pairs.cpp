@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "plates/posture/posture_plate.h"
+#include "numeric/single_bytes.h"
 
 namespace vardbox {
 

@@ -32,8 +32,8 @@ std::vector<std::string> CouplingRecordLines(TF_Data& data, const Configuration&
   const auto text = [&](const char* field) { return p.value(field).asString(); };
   const QDate birth = p.value("BIRTHDT").asDate();
   const std::string sex = text("SEXE");
-  std::string sexCode;
-  if (!sex.empty() && sex != " ") sexCode = sex == "M" ? "1" : "2";
+  const std::string sexCode =
+      sex.empty() || sex == " " ? std::string() : std::string(1, sex == "M" ? '1' : '2');
   const db::Value flag2 = p.value("FLAG2");
   return {std::string(1, letter),
           text("NOM"),
