@@ -6,12 +6,17 @@
 
 namespace vardbox {
 
+namespace {
+
+// Copies the first `pairs` (x, y) pairs of `source` into `destination`, resized to them.
 void CopyPairs(const std::vector<uint8_t>& source, int32_t pairs,
                std::vector<uint8_t>& destination) {
   const std::size_t bytes =
       std::min(source.size(), static_cast<std::size_t>(std::max(pairs, 0)) * kPairBytes);
   destination.assign(source.begin(), source.begin() + static_cast<std::ptrdiff_t>(bytes));
 }
+
+}  // namespace
 
 void TLivePairs::Reset(std::size_t pairs) {
   {

@@ -10,11 +10,6 @@
 
 namespace vardbox {
 
-// Copies the first `pairs` (x, y) pairs of `source` (singles, 8 bytes a pair) into
-// `destination`, resized to them.
-void CopyPairs(const std::vector<uint8_t>& source, int32_t pairs,
-               std::vector<uint8_t>& destination);
-
 class TLivePairs {
  public:
   // Room for `pairs` pairs, all at zero, published and in the thread's buffer.
