@@ -29,8 +29,8 @@ class QtResponder : public PromptResponder {
       bool ok = false;
       QString typed = QInputDialog::getText(parent, caption, text, QLineEdit::Normal,
                                             QString::fromStdString(request.defaultValue), &ok);
-      return ok ? PromptReply{Answer::Ok, typed.toStdString(), {}}
-                : PromptReply{Answer::Cancel, request.defaultValue, {}};
+      return ok ? PromptReply{Answer::Ok, typed.toStdString()}
+                : PromptReply{Answer::Cancel, request.defaultValue};
     }
     if (request.kind == PromptKind::OpenFile || request.kind == PromptKind::SaveFile)
       return askFile(parent, request);
@@ -47,15 +47,15 @@ class QtResponder : public PromptResponder {
     }
     switch (box.exec()) {
       case QMessageBox::Yes:
-        return {Answer::Yes, {}, {}};
+        return {Answer::Yes, {}};
       case QMessageBox::No:
-        return {Answer::No, {}, {}};
+        return {Answer::No, {}};
       case QMessageBox::Cancel:
-        return {Answer::Cancel, {}, {}};
+        return {Answer::Cancel, {}};
       default:
         // Closing a yes/no box by its close button counts as No.
-        return request.kind == PromptKind::YesNo ? PromptReply{Answer::No, {}, {}}
-                                                 : PromptReply{Answer::Ok, {}, {}};
+        return request.kind == PromptKind::YesNo ? PromptReply{Answer::No, {}}
+                                                 : PromptReply{Answer::Ok, {}};
     }
   }
 
@@ -79,8 +79,8 @@ class QtResponder : public PromptResponder {
     if (!request.defaultValue.empty())
       dialog.selectFile(QString::fromStdString(request.defaultValue));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-      return {Answer::Cancel, {}, {}};
-    return {Answer::Ok, dialog.selectedFiles().first().toStdString(), {}};
+      return {Answer::Cancel, {}};
+    return {Answer::Ok, dialog.selectedFiles().first().toStdString()};
   }
 
   static QMessageBox::Icon qtIcon(PromptIcon icon) {
@@ -140,16 +140,16 @@ bool responderForTestsInstalled() {
 PromptReply safeDefaultReply(const PromptRequest& request) {
   switch (request.kind) {
     case PromptKind::YesNo:
-      return {Answer::No, {}, {}};
+      return {Answer::No, {}};
     case PromptKind::OkCancel:
-      return {Answer::Cancel, {}, {}};
+      return {Answer::Cancel, {}};
     case PromptKind::Input:
-      return {Answer::Cancel, request.defaultValue, {}};
+      return {Answer::Cancel, request.defaultValue};
     case PromptKind::OpenFile:
     case PromptKind::SaveFile:
-      return {Answer::Cancel, {}, {}};
+      return {Answer::Cancel, {}};
     default:
-      return {Answer::Ok, {}, {}};
+      return {Answer::Ok, {}};
   }
 }
 
@@ -161,7 +161,7 @@ ScriptedResponder& ScriptedResponder::answer(Answer a, std::string value,
 
 PromptReply ScriptedResponder::respond(const PromptRequest& request) {
   asked_.push_back(request);
-  if (request.kind == PromptKind::Message) return {Answer::Ok, {}, {}};
+  if (request.kind == PromptKind::Message) return {Answer::Ok, {}};
   if (queue_.empty()) {
     ++unanswered_;
     return safeDefaultReply(request);

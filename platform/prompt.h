@@ -39,7 +39,9 @@ struct FileQuestion {
 struct PromptReply {
   Answer answer = Answer::Ok;
   std::string value;  // input boxes: the text typed; file choices: the path chosen
-  std::string secondValue;  // two-field input boxes: the text of the second field
+  // Two-field input boxes: the text of the second field. Initialized, so that a reply
+  // names only the fields it has.
+  std::string secondValue{};
 };
 
 // Whoever answers the questions: the user through modal dialogs, or a test.

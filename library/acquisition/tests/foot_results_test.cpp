@@ -121,14 +121,16 @@ TEST_F(RegionMeasure, OnAPlateOfRealWidthTheThresholdHoldsInEveryBlockOfColumns)
       ++count;
       sum += s.value;
       peak = std::max<uint32_t>(peak, s.value);
-      columnMoment += double{s.value} * s.column;
-      lineMoment += double{s.value} * s.line;
+      columnMoment += static_cast<double>(s.value) * s.column;
+      lineMoment += static_cast<double>(s.value) * s.line;
     }
     TResults r(a, CurrentMeasureSettings());
     r.ComputeRect(0, 1, region.firstColumn, 4, region.columnCount);
     EXPECT_EQ(r.LoadSum, static_cast<int32_t>(sum));
     EXPECT_EQ(r.PeakValue, peak);
-    if (count < 4) EXPECT_EQ(r.Surface, static_cast<int32_t>(count));
+    if (count < 4) {
+      EXPECT_EQ(r.Surface, static_cast<int32_t>(count));
+    }
     ASSERT_EQ(r.Computed, sum >= 2);
     if (r.Computed) {
       EXPECT_NEAR(r.Centre.X, columnMoment / sum, 1e-4);

@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 #include <QWidget>
 #include <functional>
-#include <optional>
+#include <new>
 #include <string>
 
 #include "drawing/palette.h"
@@ -205,21 +205,29 @@ TEST_F(ColourExports, LegendIntoAWindowIsDrawnAgainOnlyWhenAnythingItIsMadeOfCha
 
 TEST_F(ColourExports, LegendIntoANewWindowAtTheAddressOfAFreedOneIsDrawn) {
   // Two boxes built and written alike, the second where the first was.
-  std::optional<platform::PaintBox> box;
-  auto makeBox = [&] {
-    box.emplace();
-    box->resize(30, 80);
-    box->ensureSize();
-    box->image().fill(Qt::black);
-  };
-  makeBox();
-  const platform::PaintBox* first = &*box;
-  VDColorSample(&*box, 0, 0, 20, 70, 2, 1, kScaleContactDuration);
-  box.reset();
-  makeBox();
-  ASSERT_EQ(&*box, first);
-  VDColorSample(&*box, 0, 0, 20, 70, 2, 1, kScaleContactDuration);
-  EXPECT_EQ(platform::colorToRef(std::as_const(*box).image().pixelColor(0, 0)),
+  struct BoxPlace {
+    alignas(platform::PaintBox) unsigned char bytes[sizeof(platform::PaintBox)];
+    platform::PaintBox* box = nullptr;
+    platform::PaintBox* make() {
+      drop();
+      box = new (bytes) platform::PaintBox;
+      box->resize(30, 80);
+      box->ensureSize();
+      box->image().fill(Qt::black);
+      return box;
+    }
+    void drop() {
+      if (box != nullptr) box->~PaintBox();
+      box = nullptr;
+    }
+    ~BoxPlace() { drop(); }
+  } place;
+  const platform::PaintBox* first = place.make();
+  VDColorSample(place.box, 0, 0, 20, 70, 2, 1, kScaleContactDuration);
+  place.drop();
+  ASSERT_EQ(place.make(), first);
+  VDColorSample(place.box, 0, 0, 20, 70, 2, 1, kScaleContactDuration);
+  EXPECT_EQ(platform::colorToRef(std::as_const(*place.box).image().pixelColor(0, 0)),
             kContactRampBlue[0]);
 }
 

@@ -78,7 +78,9 @@ TEST(WalkwayResults, ValuesNeedingAMissingStepAreZero) {
     EXPECT_EQ(r.StepCount, c.steps) << c.name;
     for (const int e : c.zero) EXPECT_EQ(r.E[e], 0) << c.name << ": E[" << e << "]";
     for (const int e : c.nonZero) EXPECT_GT(r.E[e], 0) << c.name << ": E[" << e << "]";
-    if (c.steps == 1) EXPECT_EQ(r.Single(25), 0.0f) << "no cadence with one step";
+    if (c.steps == 1) {
+      EXPECT_EQ(r.Single(25), 0.0f) << "no cadence with one step";
+    }
   }
 }
 

@@ -162,7 +162,7 @@ TEST_P(MainRoad, ThreeAddRecordsOfACouplingFileStoreThreeWholePatients) {
   std::filesystem::create_directories(config_.LinkFolder);
   std::string file;
   for (const char* nom : {"ROUSSEAU", "LEBLANC", "MARTIN"}) {
-    for (const std::string line : {std::string("A"), std::string(nom), std::string("Camille"),
+    for (const std::string& line : {std::string("A"), std::string(nom), std::string("Camille"),
                                    std::string("02/06/1984"), std::string("2"), std::string("62"),
                                    std::string("168"), std::string("39"), std::string("1 rue"),
                                    std::string("Lyon"), std::string("69001"), std::string("0102"),
