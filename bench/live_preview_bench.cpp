@@ -91,7 +91,10 @@ struct Fixture {
       std::exit(1);
     }
     plates = std::make_unique<platform::db::Table>(database->db());
-    plates->open("Plates");
+    if (!plates->open("Plates")) {
+      std::fprintf(stderr, "no Plates table\n");
+      std::exit(1);
+    }
     auto device = std::make_unique<StreamingPlate>();
     stream = device.get();
     plate.SetTransport(std::move(device));
