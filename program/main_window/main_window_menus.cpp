@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 
+#include "shell/long_lived.h"
 #include "shell/library_switches.h"
 #include "measurements/measure_views.h"
 #include "exchange/outside_programs.h"
@@ -60,12 +61,6 @@ void WithMenusLocked(TfmVardMain& window, const std::function<void()>& run) {
   run();
   for (const char* name : {"mnuParametres", "mnuAide"})
     window.control<QMenu>(name)->menuAction()->setEnabled(true);
-}
-
-template <typename Form>
-Form* LongLived(const char* name) {
-  VardApplication* app = VardApplication::Instance();
-  return app != nullptr ? WindowNamed<Form>(name) : nullptr;
 }
 
 void Wire(TfmVardMain& window, const char* name, std::function<void()> command) {
@@ -120,11 +115,11 @@ void BuildMainMenu(TfmVardMain& window) {
 
   Wire(window, "mnuQuit", [&window] { window.close(); });
   Wire(window, "mnuParam", [&window] {
-    if (auto* options = LongLived<TfmOptions>("TfmOptions"))
+    if (auto* options = LongLived<TfmOptions>())
       WithMenusLocked(window, [options] { options->ShowModal(0); });
   });
   Wire(window, "mnuCabinet", [&window] {
-    if (auto* cab = LongLived<TfmCab>("TfmCab")) WithMenusLocked(window, [cab] { cab->exec(); });
+    if (auto* cab = LongLived<TfmCab>()) WithMenusLocked(window, [cab] { cab->exec(); });
   });
   Wire(window, "mnuDroits", [&window] { window.mnuDroitsClick(); });
   Wire(window, "mnuLangue",
@@ -229,7 +224,7 @@ bool MainWindowKeys::FormKeyPress(const QString& text) {
     toggle(window_.AnaPageOptionB, kOptionB);
   } else if (c == '.' && page == kPageAnalyse) {
     const uint8_t mode = mesures.Slot(mesures.CurrentSlot).DisplayMode;
-    auto* options = LongLived<TfmOptions>("TfmOptions");
+    auto* options = LongLived<TfmOptions>();
     if (options != nullptr && (mode == 1 || mode >= 4) && mode <= 6) {
       auto* sample = options->control<QCheckBox>("Sample");
       sample->click();

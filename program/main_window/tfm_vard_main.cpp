@@ -1,4 +1,8 @@
+#include "posture/tfm_ana_kelmo.h"
+#include "footprint/tfm_ana_dyn.h"
+#include "footprint/tfm_analyse.h"
 #include "main_window/tfm_vard_main.h"
+#include "shell/long_lived.h"
 #include "shell/named_controls.h"
 
 #include <QCheckBox>
@@ -221,7 +225,7 @@ void TfmVardMain::showEvent(QShowEvent* event) {
 
 void TfmVardMain::FormShow() {
   DockPages();
-  auto* options = WindowNamed<TfmOptions>("TfmOptions");
+  auto* options = LongLived<TfmOptions>();
   if (options != nullptr && mesures_) options->setMeasures(mesures_.get());
   if (config_.LibraryInitResult == 2 && config_.PlateFamily == 1) {
     const bool possible = options != nullptr && options->control<QCheckBox>("AcqPossible")->isChecked();
@@ -234,8 +238,10 @@ void TfmVardMain::FormShow() {
   }
   AskPosturePortAtFirstShow();
   SetUnitLabels();
-  for (const char* view : {"TfmAnalyse", "TfmAnaKelmo", "TfmGraph", "TfmAnaDyn"})
-    measure_views::CallWindow(view, "MajUnites");
+  if (auto* single = LongLived<TfmAnalyse>()) single->MajUnites();
+  if (auto* posture = LongLived<TfmAnaKelmo>()) posture->MajUnites();
+  measure_views::CallWindow("TfmGraph", "MajUnites");
+  if (auto* twoFeet = LongLived<TfmAnaDyn>()) twoFeet->MajUnites();
   for (const char* name : kAcquisitionControls)
     control<QWidget>(name)->setEnabled(config_.AcquisitionsEnabled);
   const bool portSet =
@@ -267,7 +273,7 @@ void TfmVardMain::SetEditMode(bool on, int page) {
     if (auto* item = findChild<QObject*>(menu)) item->setProperty("enabled", !on);
   SetPageEditMode(*this, on, page);
   if (page == kPageExamen)
-    if (auto* exam = WindowNamed<TfmExamen>("TfmExamen"))
+    if (auto* exam = LongLived<TfmExamen>())
       exam->SetFieldsEditable(on);
 }
 

@@ -13,9 +13,11 @@
 #include <cmath>
 #include <filesystem>
 
+#include "records/tfm_examen.h"
 #include "platform/files.h"
 #include "platform/paint_box.h"
 #include "platform/prompt.h"
+#include "shell/long_lived.h"
 #include "shell/configuration.h"
 #include "shell/database_failure.h"
 #include "exchange/kostra_export.h"
@@ -62,7 +64,7 @@ struct WaitCursor {
 }  // namespace
 
 TfmOptions* SettingsWindow() {
-  return WindowNamed<TfmOptions>("TfmOptions");
+  return LongLived<TfmOptions>();
 }
 
 bool SettingTicked(const char* box) {
@@ -117,7 +119,7 @@ void TfmVardMain::B_NewClick() {
         NewPatient();
         break;
       case kPageExamen:
-        measure_views::CallWindow("TfmExamen", "NouvelExamen");
+        if (auto* exam = LongLived<TfmExamen>()) exam->NouvelExamen();
         break;
       case kPageAcquisition:
         NewAcquisition();

@@ -10,6 +10,9 @@
 #include <QTimer>
 #include <utility>
 
+#include "footprint/tfm_analyse.h"
+#include "posture/tfm_ana_kelmo.h"
+#include "shell/long_lived.h"
 #include "platform/ini.h"
 #include "platform/paint_box.h"
 #include "platform/prompt.h"
@@ -179,10 +182,9 @@ void TfmVardMain::pbDessin1Paint(platform::PaintBox& box) {
   const TMesureSlot& slot = mesures_->Slot(mesures_->CurrentSlot);
   if (slot.AcqKey == 0) return;
   if (slot.Kind == 'C') {
-    CallNamed("TfmAnaKelmo", "Dessine", Q_ARG(int, mesures_->CurrentSlot), Q_ARG(bool, false),
-              Q_ARG(int, 0));
-  } else {
-    CallNamed("TfmAnalyse", "Dessine", Q_ARG(int8_t, int8_t(mesures_->CurrentSlot)), Q_ARG(bool, false));
+    if (auto* posture = LongLived<TfmAnaKelmo>()) posture->Dessine(mesures_->CurrentSlot, false, 0);
+  } else if (auto* single = LongLived<TfmAnalyse>()) {
+    single->Dessine(int8_t(mesures_->CurrentSlot), false);
   }
 }
 

@@ -10,6 +10,7 @@
 #include "reports/measure_reports.h"
 #include "reports/tf_print.h"
 #include "reports/tfm_input_phrase.h"
+#include "shell/long_lived.h"
 #include "shell/configuration.h"
 #include "shell/form_style.h"
 #include "shell/library_switches.h"
@@ -98,7 +99,7 @@ void TfmVardMain::B_Ana_PrintClick() {
 void TfmVardMain::PrintImages(bool askNote) {
   VardApplication* app = VardApplication::Instance();
   TF_Print* module = app != nullptr ? app->Print() : nullptr;
-  auto* phrase = WindowNamed<TfmInputPhrase>("TfmInputPhrase");
+  auto* phrase = LongLived<TfmInputPhrase>();
   if (module == nullptr || phrase == nullptr || data_ == nullptr || !mesures_) return;
   module->PrintMeasureImages(LoadedForPrint(*mesures_), askNote, *data_, *phrase, nullptr, this);
 }
@@ -138,7 +139,7 @@ void TfmVardMain::popPrintSpecificClick() {
   // The static report with a typed note.
   VardApplication* app = VardApplication::Instance();
   TF_Print* module = app != nullptr ? app->Print() : nullptr;
-  auto* phrase = WindowNamed<TfmInputPhrase>("TfmInputPhrase");
+  auto* phrase = LongLived<TfmInputPhrase>();
   if (module != nullptr && phrase != nullptr) module->Reports().PrintStaNote(*phrase, this);
 }
 

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QTabWidget>
 
+#include "shell/long_lived.h"
 #include "shell/configuration.h"
 #include "measurements/t_mesures.h"
 #include "shell/named_controls.h"
@@ -65,7 +66,7 @@ void SetTab(QTabWidget* pages, int page, bool on) {
 }  // namespace
 
 void TfmVardMain::UpdateButtons() {
-  const TfmOptions* options = WindowNamed<TfmOptions>("TfmOptions");
+  const TfmOptions* options = LongLived<TfmOptions>();
   if (options == nullptr || !mesures_) return;
   TfmVardMain& w = *this;
   const TMesures& model = *mesures_;

@@ -14,6 +14,12 @@
 #include "platform/prompt.h"
 #include "shell/configuration.h"
 #include "shell/library_switches.h"
+#include "shell/long_lived.h"
+#include "footprint/tf_iso.h"
+#include "footprint/tfm_ana_dyn.h"
+#include "footprint/tfm_analyse.h"
+#include "footprint/tfm_select_zoom.h"
+#include "posture/tfm_ana_kelmo.h"
 #include "measurements/measure_views.h"
 #include "measurements/t_mesures.h"
 #include "shell/named_controls.h"
@@ -26,9 +32,6 @@ namespace vard99 {
 namespace {
 
 constexpr const char* kEditModeMessage = "Mode édition activé ... Vous devez valider ou annuler !";
-constexpr const char* kPostureView = "TfmAnaKelmo";
-constexpr const char* kSingleFootprintView = "TfmAnalyse";
-constexpr const char* kTwoFeetView = "TfmAnaDyn";
 constexpr const char* kWalkwayView = "TfmAnaDrov";
 constexpr const char* kGraphWindow = "TfmGraph";
 constexpr int32_t kSmallImageBytes = 8192;
@@ -65,10 +68,9 @@ int FirstEmptySlot(const TMesures& model) {
   return kSlotCount;
 }
 
-// The position of a view's speed bar; a view that does not exist yet counts as 0.
-int SpeedPosition(const char* view) {
-  QWidget* window = measure_views::WindowNamed(view);
-  const auto* bar = window != nullptr ? window->findChild<QSlider*>("tbSpeed") : nullptr;
+// The position of a view's speed bar; a view that does not exist counts as 0.
+int SpeedPosition(const QWidget* view) {
+  const auto* bar = view != nullptr ? view->findChild<QSlider*>("tbSpeed") : nullptr;
   return bar != nullptr ? bar->value() : 0;
 }
 
@@ -121,7 +123,7 @@ void TfmVardMain::LoadCurrentMeasure(uint8_t count) {
     } else if (Checked(this, "B_Ana_Filtre2")) {
       VDSetFilterPost(model.PostureKeyList.data(), 2);
     }
-    measure_views::CallWindow(kPostureView, "MajBoutons", false);
+    if (auto* posture = LongLived<TfmAnaKelmo>()) posture->MajBoutons(false);
   }
 
   const TMesureSlot& slot = model.Slot(model.CurrentSlot);
@@ -173,7 +175,7 @@ void TfmVardMain::ShowCurrentMeasure() {
     ZoomFactor = 1.0f;
   }
   if (slot.Kind == 'C') {
-    measure_views::CallWindow(kPostureView, "MajBoutons", true);
+    if (auto* posture = LongLived<TfmAnaKelmo>()) posture->MajBoutons(true);
   } else if (slot.Kind == 'D' || slot.Kind == 'T') {
     measure_views::CallWindow(kGraphWindow, "UpdateMeasureButtons");
   }
@@ -185,14 +187,28 @@ void TfmVardMain::ShowCurrentMeasure() {
         note->setProperty("plainText", QString::fromStdString(slot.MeasureNoteLine));
       break;
     case kPageAnalyse: {
-      const char* shown = slot.Kind == 'C'                                  ? kPostureView
-                          : slot.Kind == 'T'                                ? kWalkwayView
-                          : slot.Kind == 'D' && Checked(this, "B_Twice")    ? kTwoFeetView
-                                                                            : kSingleFootprintView;
-      for (const char* view : {kPostureView, kWalkwayView, kTwoFeetView, kSingleFootprintView}) {
-        if (QWidget* window = measure_views::WindowNamed(view)) window->setVisible(view == shown);
+      auto* posture = LongLived<TfmAnaKelmo>();
+      auto* twoFeet = LongLived<TfmAnaDyn>();
+      auto* single = LongLived<TfmAnalyse>();
+      QWidget* walkway = measure_views::WindowNamed(kWalkwayView);
+      QWidget* shown = slot.Kind == 'C'                               ? static_cast<QWidget*>(posture)
+                       : slot.Kind == 'T'                             ? walkway
+                       : slot.Kind == 'D' && Checked(this, "B_Twice") ? static_cast<QWidget*>(twoFeet)
+                                                                      : static_cast<QWidget*>(single);
+      for (QWidget* view : {static_cast<QWidget*>(posture), walkway, static_cast<QWidget*>(twoFeet),
+                            static_cast<QWidget*>(single)}) {
+        if (view != nullptr) view->setVisible(view == shown);
       }
-      measure_views::CallWindow(shown, "AfficheResultats");
+      if (shown == nullptr) break;
+      if (shown == posture) {
+        posture->AfficheResultats();
+      } else if (shown == twoFeet) {
+        twoFeet->AfficheResultats();
+      } else if (shown == single) {
+        single->AfficheResultats();
+      } else {
+        measure_views::CallWindow(kWalkwayView, "GereInfosAnaTrack");
+      }
       break;
     }
     case kPageGraphes:
@@ -224,7 +240,8 @@ void TfmVardMain::ShowCurrentMeasure() {
 
 void TfmVardMain::AnimationInterval(const TMesureSlot& slot) {
   if (slot.Frequency == 0) return;
-  const int speed = SpeedPosition(slot.Kind == 'C' ? kPostureView : kSingleFootprintView);
+  const int speed = slot.Kind == 'C' ? SpeedPosition(LongLived<TfmAnaKelmo>())
+                                     : SpeedPosition(LongLived<TfmAnalyse>());
   const int interval = 1000 / slot.Frequency - kSpeedStepMs * speed;
   timerAnime_->setInterval(interval > 0 ? interval : 1);
 }
@@ -263,7 +280,7 @@ void TfmVardMain::SetAnimation(bool on) {
 }
 
 void TfmVardMain::ZoomAcquisitionMiddle() {
-  measure_views::CallWindow("TfmSelectZoom", "SelectZone", 1);
+  if (auto* zones = LongLived<TfmSelectZoom>()) zones->SelectZone(1);
   if (auto* zoom = control<QAbstractButton>("B_Mes_Zoom")) zoom->click();
 }
 
@@ -296,8 +313,8 @@ bool TfmVardMain::PC_PAGEChanging() {
     default:
       break;
   }
-  if (auto* zoom = measure_views::WindowNamed(kSingleFootprintView)) {
-    if (auto* bar = zoom->findChild<QSlider*>("tbZoom")) bar->setValue(bar->minimum());
+  if (auto* single = LongLived<TfmAnalyse>()) {
+    if (auto* bar = single->findChild<QSlider*>("tbZoom")) bar->setValue(bar->minimum());
   }
   return allow;
 }
@@ -307,7 +324,7 @@ void TfmVardMain::PC_PAGEChange(int index) {
   TMesures& model = *mesures_;
   const TMesureSlot& slot = model.Slot(model.CurrentSlot);
   const char kind = slot.Kind;
-  if (QWidget* iso = measure_views::WindowNamed("TF_Iso")) {
+  if (auto* iso = LongLived<TF_Iso>()) {
     // Closing, not hiding: the thresholds are written when they changed.
     if ((index == kPageAnalyse || index == kPageComparaison) && slot.DisplayMode == 2) {
       iso->show();

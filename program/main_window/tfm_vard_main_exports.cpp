@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "footprint/tfm_analyse.h"
+#include "shell/long_lived.h"
 #include "platform/files.h"
 #include "platform/ini.h"
 #include "platform/prompt.h"
@@ -254,7 +256,7 @@ void TfmVardMain::popRealSizeClick(QObject* sender, const QRect& drag) {
   if (sender != control<QAction>("popRealSize")) {
     // Only the rectangle dragged on the posture drawing, scaled from the single view's
     // drawing panel to the picture.
-    const QWidget* view = measure_views::WindowNamed("TfmAnalyse");
+    const QWidget* view = LongLived<TfmAnalyse>();
     const QWidget* panel = view != nullptr ? view->findChild<QWidget*>(QStringLiteral("pDessin2")) : nullptr;
     const QImage whole(QString::fromStdString(bitmap.string()));
     if (panel != nullptr && panel->width() > 0 && panel->height() > 0 && !whole.isNull()) {

@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QTabWidget>
 
+#include "records/tfm_examen.h"
+#include "shell/long_lived.h"
 #include "shell/configuration.h"
 #include "exchange/coupling_files.h"
 #include "measurements/measure_views.h"
@@ -20,7 +22,7 @@ namespace vard99 {
 namespace {
 
 TfmOptions* SettingsWindowAtShow() {
-  return WindowNamed<TfmOptions>("TfmOptions");
+  return LongLived<TfmOptions>();
 }
 
 }  // namespace
@@ -35,7 +37,7 @@ void TfmVardMain::AskPosturePortAtFirstShow() {
 void TfmVardMain::SetUnitLabels() {
   control<QLabel>("lPatKG")->setText(config_.Units.Weight);
   control<QLabel>("lPatm")->setText(config_.Units.Height);
-  if (QWidget* exam = measure_views::WindowNamed("TfmExamen")) {
+  if (auto* exam = LongLived<TfmExamen>()) {
     if (auto* weight = exam->findChild<QLabel*>(QStringLiteral("lblExamPoidsUnit")))
       weight->setText(config_.Units.Weight);
     if (auto* height = exam->findChild<QLabel*>(QStringLiteral("lblExamTailleUnit")))

@@ -11,6 +11,7 @@
 
 #include "platform/prompt.h"
 #include "records/tfm_examen.h"
+#include "shell/long_lived.h"
 #include "shell/configuration.h"
 #include "exchange/coupling_files.h"
 #include "main_window/exam_day_query.h"
@@ -53,7 +54,7 @@ constexpr int kLongLivedFormCount = 7;
 constexpr unsigned long kNewExamPauseMs = 100;
 
 TfmOptions* Options() {
-  return WindowNamed<TfmOptions>("TfmOptions");
+  return LongLived<TfmOptions>();
 }
 
 }  // namespace
@@ -227,7 +228,7 @@ void TfmVardMain::ExecuteRemoteCommand(uint32_t command, int64_t parameter) {
 }
 
 void TfmVardMain::NewExamForRemote() {
-  auto* exam = WindowNamed<TfmExamen>("TfmExamen");
+  auto* exam = LongLived<TfmExamen>();
   if (exam == nullptr) return;
   exam->NouvelExamen();
   QThread::msleep(kNewExamPauseMs);

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "records/tfm_examen.h"
 #include "platform/text.h"
 #include "exchange/coupling_files.h"
 #include "shell/tests/modal_steps.h"
@@ -97,11 +98,7 @@ TEST_P(MainWindowFirstShow, APosturePlateWithoutPortOpensTheCommunicationSetting
 }
 
 TEST_P(MainWindowFirstShow, TheUnitCaptionsOfThePatientAndExaminationPagesAreSet) {
-  auto exam = std::make_unique<QWidget>();
-  for (const char* name : {"lblExamPoidsUnit", "lblExamTailleUnit"}) {
-    auto* label = new QLabel(QStringLiteral("?"), exam.get());
-    label->setObjectName(QString::fromLatin1(name));
-  }
+  auto exam = std::make_unique<TfmExamen>(config_, data());
   QWidget* examWindow = exam.get();
   app_->AdoptWindow("TfmExamen", std::move(exam));
   TfmVardMain& w = shownMain();

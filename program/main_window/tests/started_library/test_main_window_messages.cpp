@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <unistd.h>
 
+#include "footprint/tfm_analyse.h"
 #include "platform/local_bus.h"
 #include "platform/paint_box.h"
 #include "platform/tests/qt_test_app.h"
@@ -435,9 +436,9 @@ TEST_P(MainWindowMessages, RecordButtonsFollowTheRowsAndToday) {
 TEST_P(MainWindowMessages, TheAnimationIntervalFollowsTheFrequencyAndTheSpeedBar) {
   TfmVardMain& w = main();
   TMesures& model = *w.Mesures();
-  auto view = std::make_unique<QWidget>();
-  auto* speed = new QSlider(view.get());
-  speed->setObjectName(QStringLiteral("tbSpeed"));
+  auto view = std::make_unique<TfmAnalyse>(config_, &data());
+  auto* speed = view->findChild<QSlider*>(QStringLiteral("tbSpeed"));
+  ASSERT_NE(speed, nullptr);
   speed->setRange(0, 5);
   app_->AdoptWindow("TfmAnalyse", std::move(view));
   model.Slot(model.CurrentSlot).Frequency = 100;
