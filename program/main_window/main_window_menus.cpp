@@ -1,3 +1,4 @@
+#include "main_window/main_window_views.h"
 #include "main_window/main_window_menus.h"
 
 #include <QApplication>
@@ -193,7 +194,7 @@ void MainWindowKeys::FormKeyDownCopy() {
   if (mesures.CurrentView != kPageAnalyse) return;
   const TMesureSlot& slot = mesures.Slot(mesures.CurrentSlot);
   if (slot.Kind == 'C') {
-    measure_views::CopyPostureDrawing(mesures.CurrentSlot);
+    main_views::CopyPostureDrawing(mesures.CurrentSlot);
   } else {
     VDCopyToClipBoard(slot.AcqKey, slot.CurrentImage, slot.Foot, slot.DisplayMode, 0, 0,
                       kClipboardSide, kClipboardSide);
@@ -228,14 +229,14 @@ bool MainWindowKeys::FormKeyPress(const QString& text) {
     if (options != nullptr && (mode == 1 || mode >= 4) && mode <= 6) {
       auto* sample = options->control<QCheckBox>("Sample");
       sample->click();
-      measure_views::ShowColourScales(sample->isChecked());
+      main_views::ShowColourScales(sample->isChecked());
     }
   } else if (c == '+' && (acquisition || analysis)) {
-    measure_views::ToggleSingleFootprintOption17();
+    main_views::ToggleSingleFootprintOption17();
   } else if ((c == 'p' || c == 'P') && analysis &&
              mesures.Slot(mesures.CurrentSlot).Kind == 'C') {
     bool ticked = false;
-    if (measure_views::ToggleStatoDora(&ticked))
+    if (main_views::ToggleStatoDora(&ticked))
       LibrarySwitches::Set(kOptionStatoDora, ticked ? 1 : 0);
   }
   if (QStringLiteral("+-/\\*pP").contains(c)) mesures.RefreshView(static_cast<uint8_t>(page));

@@ -2,6 +2,7 @@
 #include "footprint/tfm_ana_dyn.h"
 #include "footprint/tfm_analyse.h"
 #include "main_window/tfm_vard_main.h"
+#include "main_window/main_window_views.h"
 #include "shell/long_lived.h"
 #include "shell/named_controls.h"
 
@@ -110,7 +111,7 @@ LibraryStartOutcome JudgeLibraryStart(int result, int plateFamily) {
 }
 
 TfmVardMain::TfmVardMain(Configuration& config, TF_Data* data, QWidget* parent)
-    : QMainWindow(parent), config_(config), data_(data) {
+    : QMainWindow(parent), config_(config), data_(data), views_(std::make_unique<MainWindowViews>(*this)) {
   setObjectName(QStringLiteral("fmVardMain"));
   setWindowTitle(config_.ApplicationTitle);
   resize(kDesignWidth, kDesignHeight);
@@ -319,6 +320,10 @@ void TfmVardMain::closeEvent(QCloseEvent* event) {
   }
   FormClose();
   event->accept();
+}
+
+MeasureViewsLink& TfmVardMain::Views() {
+  return *views_;
 }
 
 }  // namespace vard99

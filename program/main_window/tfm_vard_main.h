@@ -200,6 +200,7 @@ class TfmVardMain : public QMainWindow, public platform::MessageReceiver, public
   // --- Picture exports: the popups the views attach to their drawing areas ---
   // Gives `area` the popup: its context menu opens it with `area` as the popup's component.
   void AttachPopup(QWidget* area, MainPopup popup) override;
+  MeasureViewsLink& Views() override;
   // Opens the popup at `globalPos` on behalf of `component` (the paint-box popup first
   // puts the box's picture on the clipboard).
   void OpenPopup(MainPopup popup, QWidget* component, const QPoint& globalPos);
@@ -273,6 +274,7 @@ class TfmVardMain : public QMainWindow, public platform::MessageReceiver, public
   virtual bool PC_PAGEChanging();
   virtual void PC_PAGEChange(int index);
   friend class MainWindowPageChange;
+  friend class MainWindowViews;
 
  private:
   void BuildControls();
@@ -335,6 +337,7 @@ class TfmVardMain : public QMainWindow, public platform::MessageReceiver, public
   QTabWidget* pages_ = nullptr;
   platform::PaintBox* pbDessin1_ = nullptr;
   std::unique_ptr<TMesures> mesures_;
+  std::unique_ptr<MeasureViewsLink> views_;
   bool silentPageChange_ = false;
   // The window was maximised when a recording held its size.
   bool keptMaximised_ = false;

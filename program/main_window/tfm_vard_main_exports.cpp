@@ -21,6 +21,7 @@
 #include "reports/tf_print.h"
 #include "shell/configuration.h"
 #include "exchange/export_files.h"
+#include "main_window/main_window_views.h"
 #include "main_window/main_window_analysis_controls.h"
 #include "measurements/measure_views.h"
 #include "exchange/partner_programs.h"
@@ -181,7 +182,7 @@ void TfmVardMain::AttachDocument(const std::string& name) {
     platform::showMessage(kDocumentWritten + file.string());
     return;
   }
-  if (measure_views::AddAttachedDocument(name) == 1) {
+  if (main_views::AddAttachedDocument(name) == 1) {
     platform::showMessage(kDone);
   } else {
     platform::showMessage(kFailed, {}, platform::PromptIcon::Error);
@@ -189,7 +190,7 @@ void TfmVardMain::AttachDocument(const std::string& name) {
 }
 
 bool TfmVardMain::PostureDrawingToFile(int slot) {
-  measure_views::DrawPostureToFile(slot);
+  main_views::DrawPostureToFile(slot);
   std::error_code ec;
   return fs::exists(CurrentFolderFile(kSystemBitmap), ec);
 }
@@ -198,7 +199,7 @@ void TfmVardMain::PopCopieMesClick() {
   SetAnimation(false);
   const TMesureSlot& s = mesures_->Slot(mesures_->CurrentSlot);
   if (s.Kind == 'C') {
-    measure_views::CopyPostureDrawing(mesures_->CurrentSlot);
+    main_views::CopyPostureDrawing(mesures_->CurrentSlot);
     return;
   }
   const QSize size = MeasurePictureSize(s.Kind, VDGetPlateMeasure());

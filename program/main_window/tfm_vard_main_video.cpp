@@ -20,6 +20,7 @@
 #include "shell/tfm_compressor.h"
 #include "shell/tfm_display.h"
 #include "settings/tfm_options.h"
+#include "main_window/main_window_views.h"
 #include "main_window/tfm_vard_main.h"
 #include "main_window/tfm_vard_main_acquisition.h"
 #include "main_window/video_frames.h"
@@ -138,7 +139,7 @@ void TfmVardMain::popExportVideoClick() {
     files.push_back({chosen, slot.ImageCount + 1, [this, current, &slot](int32_t sample) {
                        slot.CouplingIndex = sample;
                        slot.CurrentImage = mesures_->CouplingImageIndex(current);
-                       return measure_views::DrawPostureToFile(current);
+                       return main_views::DrawPostureToFile(current);
                      }});
   } else {
     files.push_back({chosen, slot.ImageCount + 1, imagesOf(slot)});

@@ -28,6 +28,9 @@
 #include "shell/tests/modal_steps.h"
 #include "shell/tests/started_library/library_call_log.h"
 #include "shell/tests/started_library/options_fixture.h"
+#include "footprint/tfm_analyse.h"
+#include "posture/tfm_ana_kelmo.h"
+#include "settings/tfm_options.h"
 #include "shell/tests/started_library/stand_in_views.h"
 #include "main_window/tfm_vard_main.h"
 #include "shell/translation.h"
@@ -42,6 +45,32 @@ constexpr const char* kAcquisitionControls[] = {"B_Mes_Test", "btLive", "btElect
 constexpr const char* kQuitQuestion =
     "Voulez-vous quitter ?\n\nNous vous rappelons qu'il faut sauvegarder régulièrement votre "
     "fichier patient sur un support externe";
+
+// The page windows as the start creates them: the real analysis views and settings, and
+// stand-ins for the comparison frame and the report composer not built yet.
+struct PageWindows {
+  PageWindows(VardApplication& app, Configuration& config, TF_Data& data) {
+    app.AdoptWindow("TfmOptions", std::make_unique<TfmOptions>(config, data));
+    auto ownedSingle = std::make_unique<TfmAnalyse>(config, &data);
+    singleView = ownedSingle.get();
+    app.AdoptWindow("TfmAnalyse", std::move(ownedSingle));
+    auto ownedPosture = std::make_unique<TfmAnaKelmo>(config, &data);
+    postureView = ownedPosture.get();
+    statoDora = postureView->findChild<QAbstractButton*>(QStringLiteral("cbStatoDora"));
+    app.AdoptWindow("TfmAnaKelmo", std::move(ownedPosture));
+    auto ownedFrame = std::make_unique<StandInCompare>();
+    frame = ownedFrame.get();
+    app.AdoptWindow("TfmCompare", std::move(ownedFrame));
+    auto ownedComposer = std::make_unique<StandInWindow>();
+    composerWindow = ownedComposer.get();
+    app.AdoptWindow("TfmPizza", std::move(ownedComposer));
+  }
+  TfmAnalyse* singleView = nullptr;
+  TfmAnaKelmo* postureView = nullptr;
+  QAbstractButton* statoDora = nullptr;
+  StandInCompare* frame = nullptr;
+  StandInWindow* composerWindow = nullptr;
+};
 
 class MainWindow : public OptionsTest {
  protected:
@@ -174,14 +203,13 @@ TEST_P(MainWindow, OtherFamiliesStartOnTheAgendaWhileThereIsNoHomePage) {
 
 TEST_P(MainWindow, ThePageWindowsThatExistGoIntoTheirPages) {
   VardApplication app(config_);
-  StandInViews views(app);
+  PageWindows views(app, config_, data());
   TfmVardMain& w = shownMain();
   EXPECT_EQ(views.singleView->parentWidget(), w.Page(kPageAnalyse));
   EXPECT_FALSE(views.singleView->isVisibleTo(w.Page(kPageAnalyse)));  // until a measurement
   EXPECT_EQ(views.frame->parentWidget(), w.Page(kPageComparaison));
   EXPECT_TRUE(views.frame->isVisibleTo(w.Page(kPageComparaison)));
   EXPECT_EQ(views.composerWindow->parentWidget(), w.Page(kPageRapport));
-  EXPECT_FALSE(views.mainWindow->parentWidget());
   // No home page: the agenda comes first.
   EXPECT_EQ(w.PC_PAGE()->currentIndex(), kPageAgenda);
   main_.reset();
@@ -205,7 +233,7 @@ TEST_P(MainWindow, TheSinglePlateFamilyDocksNoOfficePages) {
   config_.PlateFamily = 3;
   write("Vardbox.ini", "[PLATE]\nInterface=USB\nNAME=LOVRA\nTransport=simulated\n");
   VardApplication app(config_);
-  StandInViews views(app);
+  PageWindows views(app, config_, data());
   TfmVardMain& w = shownMain();
   EXPECT_EQ(views.singleView->parentWidget(), w.Page(kPageAnalyse));
   EXPECT_EQ(views.composerWindow->parentWidget(), nullptr);
@@ -381,8 +409,10 @@ TEST_P(MainWindow, MinusAndSlashSwitchTheOptionsOfThePage) {
 
 TEST_P(MainWindow, PlusPAndCtrlCReachTheViewsOfTheirPages) {
   VardApplication app(config_);
-  StandInViews views(app);
+  PageWindows views(app, config_, data());
   TfmVardMain& w = shownMain();
+  // The views find the model through the running program's main window.
+  app.AdoptWindow("TfmVardMain", std::move(main_));
   TMesures& m = *w.Mesures();
   TMesureSlot& slot = m.Slot(m.CurrentSlot);
   slot = TMesureSlot{};
@@ -415,7 +445,6 @@ TEST_P(MainWindow, PlusPAndCtrlCReachTheViewsOfTheirPages) {
   QTest::keyClick(&w, Qt::Key_C, Qt::ControlModifier);
   ASSERT_EQ(ClipboardCalls().size(), 1u);
   EXPECT_EQ(ClipboardCalls()[0], (std::vector<int32_t>{41, 3, 2, 4, 0, 0, 500, 500}));
-  EXPECT_TRUE(views.postureView->drawings.empty());
 
   slot.Kind = 'C';
   QTest::keyClick(&w, 'p');
@@ -424,10 +453,11 @@ TEST_P(MainWindow, PlusPAndCtrlCReachTheViewsOfTheirPages) {
   QTest::keyClick(&w, 'P');
   EXPECT_FALSE(views.statoDora->isChecked());
   EXPECT_EQ(LibrarySwitches::Last(9), 0);
+  // The posture view draws the coupled slot: it sets its switches from its boxes again.
+  LibrarySwitches::Set(9, 1);
   QTest::keyClick(&w, Qt::Key_C, Qt::ControlModifier);
   EXPECT_EQ(ClipboardCalls().size(), 1u);
-  EXPECT_EQ(views.postureView->drawings,
-            (std::vector<std::vector<int>>{{m.CurrentSlot, 1, 2}}));
+  EXPECT_EQ(LibrarySwitches::Last(9), 0) << "the posture view drew with its box up";
   main_.reset();  // before the views it may hold
 }
 

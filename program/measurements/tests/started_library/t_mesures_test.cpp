@@ -246,18 +246,18 @@ TEST_P(TMesuresViews, EachPageDrawsItsBoxesBeforeRefreshReturns) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     analysis = 0;
-    views_.leftDraws = views_.rightDraws = 0;
-    views_.postureScale = views_.twoFeetScale = views_.singleScale = 0;
+    views_.main->leftDraws = views_.main->rightDraws = 0;
+    views_.main->postureScale = views_.main->twoFeetScale = views_.main->singleScale = 0;
     Fill(1, 5, c.kind);
     m.Slot(1).DisplayMode = c.mode;
     views_.twice->setChecked(c.twiceDown);
     m.RefreshView(kViewAnalysis);
     EXPECT_EQ(analysis, c.analysis);
-    EXPECT_EQ(views_.leftDraws, c.twoFeet);
-    EXPECT_EQ(views_.rightDraws, c.twoFeet);
-    EXPECT_EQ(views_.postureScale, c.postureScale);
-    EXPECT_EQ(views_.twoFeetScale, c.twoFeetScale);
-    EXPECT_EQ(views_.singleScale, c.singleScale);
+    EXPECT_EQ(views_.main->leftDraws, c.twoFeet);
+    EXPECT_EQ(views_.main->rightDraws, c.twoFeet);
+    EXPECT_EQ(views_.main->postureScale, c.postureScale);
+    EXPECT_EQ(views_.main->twoFeetScale, c.twoFeetScale);
+    EXPECT_EQ(views_.main->singleScale, c.singleScale);
   }
 }
 
