@@ -1,6 +1,8 @@
 #include "maintenance/tfm_analyse.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <algorithm>
 #include <unordered_set>
 
 #include "maintenance/analyse_purge.h"
@@ -8,7 +10,6 @@
 #include "maintenance/date_field.h"
 #include "maintenance/tf_data.h"
 #include "platform/date_format.h"
-#include "platform/db/table.h"
 #include "platform/prompt.h"
 #include "ui_tfm_analyse.h"
 
@@ -21,7 +22,6 @@ using platform::db::Status;
 using platform::db::Value;
 
 constexpr const char* kInterrupted = "Traitement interrompu";
-constexpr const char* kPatientOrder = "Patient_Existant";
 
 void letMessagesRun() {
   QCoreApplication::processEvents();
@@ -31,13 +31,16 @@ std::string q(const char* identifier) {
   return Database::quote(identifier);
 }
 
-// The examinations of one patient with their measurements, one row per measurement
-// (an examination without any gives one row of empty measurement columns).
-std::string examinationsOfPatient() {
-  return "SELECT e." + q("PK_EXA") + ", e." + q("DATE_EXA") + ", m." + q("PK_MES") + ", m." +
-         q("TYPE") + ", m." + q("FK_DAT") + " FROM " + q("Examen") + " e LEFT JOIN " +
-         q("Mesure") + " m ON m." + q("FK_EXA") + " = e." + q("PK_EXA") + " WHERE e." +
-         q("FK_PAT") + " = ? ORDER BY e." + q("PK_EXA") + ", m." + q("PK_MES");
+// The examinations of some patients with their measurements, one row per measurement (an
+// examination without any gives one row of empty measurement columns), patient by patient.
+std::string examinationsOfPatients(std::size_t patients) {
+  std::string keys;
+  for (std::size_t i = 0; i < patients; ++i) keys += i == 0 ? "?" : ", ?";
+  return "SELECT e." + q("FK_PAT") + ", e." + q("PK_EXA") + ", e." + q("DATE_EXA") + ", m." +
+         q("PK_MES") + ", m." + q("TYPE") + ", m." + q("FK_DAT") + " FROM " + q("Examen") +
+         " e LEFT JOIN " + q("Mesure") + " m ON m." + q("FK_EXA") + " = e." + q("PK_EXA") +
+         " WHERE e." + q("FK_PAT") + " IN (" + keys + ") ORDER BY e." + q("FK_PAT") + ", e." +
+         q("PK_EXA") + ", m." + q("PK_MES");
 }
 
 }  // namespace
@@ -53,17 +56,15 @@ TfmAnalyse::TfmAnalyse(TF_Data& data, QWidget* parent)
   connect(ui->Button1, &QPushButton::clicked, this, [this] { btScanClick(kDelete); });
   connect(ui->mbStop, &QPushButton::clicked, this, &TfmAnalyse::mbStopClick);
   connect(ui->btQuitter, &QPushButton::clicked, this, &QDialog::accept);
-  tPat = std::make_unique<platform::db::Table>(data_.DB);
-  if (tPat->open("Patient", kPatientOrder).ok()) {
-    qCDebug(harvelAnalyse) << " toutes tables ouvertes";
+  tablesOpen_ = true;
+  for (const char* table : {"Patient", "Examen", "Mesure", "Data", "Posturo"}) {
+    tablesOpen_ = tablesOpen_ && data_.DB.tableExists(table);
   }
+  if (tablesOpen_) qCDebug(harvelAnalyse) << " toutes tables ouvertes";
 }
 
 TfmAnalyse::~TfmAnalyse() {
-  if (tPat->isOpen()) {
-    tPat->close();
-    qCDebug(harvelAnalyse) << " toutes tables fermées";
-  }
+  if (tablesOpen_) qCDebug(harvelAnalyse) << " toutes tables fermées";
 }
 
 void TfmAnalyse::mbStopClick() {
@@ -73,6 +74,15 @@ void TfmAnalyse::mbStopClick() {
 
 void TfmAnalyse::failed(const std::string& message) {
   platform::showMessage(message, {}, platform::PromptIcon::Error);
+}
+
+void TfmAnalyse::showDatedProgress(int patientsDone, int patients, int tag) {
+  ui->Progress->setValue(patientsDone);
+  ui->lCount->setText(QString::number(counts_.datedMeasures));
+  if (tag == kCount && lastExaminations_ > 0) {
+    ui->Label2->setText(
+        QString::fromStdString(datedScanText(counts_, patients, lastExaminations_)));
+  }
 }
 
 bool TfmAnalyse::btScan1Click(int tag) {
@@ -88,62 +98,89 @@ bool TfmAnalyse::btScan1Click(int tag) {
                           platform::PromptIcon::Error);
     return false;
   }
-  if (!tPat->isOpen()) {
-    failed(tPat->lastStatus().message());
+  // The keys of every patient, and no more of them: their rows are read a page at a time.
+  ResultSet keys;
+  if (const Status s = data_.DB.query(
+          "SELECT " + q("PK_PAT") + " FROM " + q("Patient") + " ORDER BY " + q("PK_PAT"), {},
+          &keys);
+      !s.ok()) {
+    failed(s.message());
     return false;
   }
   running_ = true;
-  const int patients = tPat->recordCount();
+  const int patients = static_cast<int>(keys.rows.size());
   ui->Progress->setMaximum(patients);
   ui->Progress->setValue(0);
   counts_ = AnalyseCounts();
+  lastExaminations_ = 0;
+  QElapsedTimer shown;
+  shown.start();
   bool ok = true;
-  Status moved = tPat->first();
-  while (moved.ok() && !tPat->eof() && !stop_) {
-    letMessagesRun();
-    if (!scanPatient(tPat->value("PK_PAT").asInt64(), *date, tag, patients)) {
+  int done = 0;
+  for (int start = 0; ok && start < patients && !stop_; start += kPatientsPerRead) {
+    // A page of patients with their examinations and measurements in one statement.
+    std::vector<Value> page;
+    for (int i = start; i < std::min(patients, start + kPatientsPerRead); ++i)
+      page.push_back(keys.rows[i][0]);
+    ResultSet rows;
+    if (const Status s = data_.DB.query(examinationsOfPatients(page.size()), page, &rows);
+        !s.ok()) {
+      failed(s.message());
       ok = false;
       break;
     }
-    moved = tPat->next();
-    ui->Progress->setValue(ui->Progress->value() + 1);
-    ui->lCount->setText(QString::number(counts_.datedMeasures));
+    std::unordered_map<int64_t, std::pair<std::size_t, std::size_t>> ofPatient;
+    for (std::size_t i = 0; i < rows.rows.size(); ++i) {
+      const auto place = ofPatient.try_emplace(rows.rows[i][0].asInt64(), i, i).first;
+      place->second.second = i + 1;
+    }
+    for (const Value& key : page) {
+      if (stop_) break;
+      letMessagesRun();
+      const auto range = ofPatient.find(key.asInt64());
+      if (range != ofPatient.end() &&
+          !scanPatient({rows.rows.data() + range->second.first,
+                        rows.rows.data() + range->second.second},
+                       *date, tag)) {
+        ok = false;
+        break;
+      }
+      ++done;
+      // The texts are drawn a few times a second: drawing them for every patient would
+      // take longer than the scan itself.
+      if (shown.hasExpired(kRefreshMs)) {
+        showDatedProgress(done, patients, tag);
+        shown.restart();
+      }
+    }
   }
-  if (!moved.ok()) {
-    failed(moved.message());
-    ok = false;
-  }
+  showDatedProgress(done, patients, tag);
   running_ = false;
   if (!ok) return false;
   ui->btErase1->show();
   return !stop_;
 }
 
-bool TfmAnalyse::scanPatient(int64_t patientKey, const QDate& date, int tag, int patients) {
-  ResultSet rows;
-  if (const Status s = data_.DB.query(examinationsOfPatient(), {Value(patientKey)}, &rows);
-      !s.ok()) {
-    failed(s.message());
-    return false;
-  }
+bool TfmAnalyse::scanPatient(std::span<const std::vector<Value>> rows, const QDate& date,
+                             int tag) {
   // The rows come examination by examination.
   int examinations = 0;
-  for (std::size_t i = 0; i < rows.rows.size(); ++i) {
-    if (i == 0 || rows.rows[i][0].asInt64() != rows.rows[i - 1][0].asInt64()) ++examinations;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (i == 0 || rows[i][1].asInt64() != rows[i - 1][1].asInt64()) ++examinations;
   }
-  for (std::size_t i = 0; i < rows.rows.size();) {
-    const int64_t exam = rows.rows[i][0].asInt64();
-    const QDate examDate = rows.rows[i][1].asDate();
+  for (std::size_t i = 0; i < rows.size();) {
+    const int64_t exam = rows[i][1].asInt64();
+    const QDate examDate = rows[i][2].asDate();
     // An examination without a date is not before any date.
     const bool beforeDate = examDate.isValid() && examDate < date;
-    for (; i < rows.rows.size() && rows.rows[i][0].asInt64() == exam; ++i) {
-      const auto& row = rows.rows[i];
-      if (row[2].isNull()) continue;  // the examination has no measurement
+    for (; i < rows.size() && rows[i][1].asInt64() == exam; ++i) {
+      const auto& row = rows[i];
+      if (row[3].isNull()) continue;  // the examination has no measurement
       if (beforeDate) ++counts_.datedMeasures;
-      const std::string type = row[3].asString();
+      const std::string type = row[4].asString();
       counts_.addMeasure(type, beforeDate);
       if (tag == kDelete && beforeDate) {
-        const Status s = purgeMeasure(data_.DB, row[2].asInt64(), type, row[4].asInt64(),
+        const Status s = purgeMeasure(data_.DB, row[3].asInt64(), type, row[5].asInt64(),
                                       &counts_.dataDeleted);
         if (!s.ok()) {
           failed(s.message().empty() ? data_.DB.lastError() : s.message());
@@ -152,10 +189,9 @@ bool TfmAnalyse::scanPatient(int64_t patientKey, const QDate& date, int tag, int
         letMessagesRun();
       }
     }
-    if (tag == kCount) {
-      ui->Label2->setText(QString::fromStdString(datedScanText(counts_, patients, examinations)));
-    }
   }
+  // The result text stands as after the patient's last examination.
+  if (examinations > 0) lastExaminations_ = examinations;
   return true;
 }
 

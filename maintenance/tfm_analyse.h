@@ -5,12 +5,12 @@
 
 #include <QDialog>
 #include <memory>
+#include <span>
+#include <vector>
+
+#include "platform/db/value.h"
 
 #include "maintenance/analyse_counts.h"
-
-namespace platform::db {
-class Table;
-}
 
 namespace Ui {
 class TfmAnalyse;
@@ -42,8 +42,17 @@ class TfmAnalyse : public QDialog {
   const AnalyseCounts& counts() const { return counts_; }
 
  private:
-  // One patient of the dated scan; false on a database failure (told).
-  bool scanPatient(int64_t patientKey, const QDate& date, int tag, int patients);
+  // Patients read at once, with their examinations and measurements.
+  static constexpr int kPatientsPerRead = 100;
+  // Milliseconds between two showings of the counts during a scan.
+  static constexpr int kRefreshMs = 100;
+
+  // One patient of the dated scan, from the rows of its examinations and measurements;
+  // false on a database failure (told).
+  bool scanPatient(std::span<const std::vector<platform::db::Value>> rows, const QDate& date,
+                   int tag);
+  // The progress, the dated count and, when counting, the result text.
+  void showDatedProgress(int patientsDone, int patients, int tag);
   // One pass of the orphan scan over `table`: its rows whose `parentField` names no key
   // of `parents`; false on a failure (told).
   bool orphanPass(const char* table, const char* keyField, const char* parentField,
@@ -52,8 +61,9 @@ class TfmAnalyse : public QDialog {
 
   TF_Data& data_;
   std::unique_ptr<Ui::TfmAnalyse> ui;
-  std::unique_ptr<platform::db::Table> tPat;  // Patient, in the order of Patient_Existant
+  bool tablesOpen_ = false;
   AnalyseCounts counts_;
+  int lastExaminations_ = 0;  // of the last patient scanned that had any
   bool stop_ = false;
   bool running_ = false;  // a scan lets clicks through: another scan waits its end
 };
