@@ -40,9 +40,10 @@ int AnalyseCounts::totalSum() const {
 
 std::string datedScanText(const AnalyseCounts& counts, int patients, int examinations) {
   const std::string br = kResultBreak;
-  return "Nb Patients : " + std::to_string(patients) + br + "Nb Examens : " +
-         std::to_string(examinations) + br + "Nb Data : " + std::to_string(counts.dataDeleted) +
-         br + kindsLine("Mes Filtrées", counts.dated, counts.datedSum()) + br + br +
+  return "Nb Patients : " + std::to_string(patients) + br +
+         "Nb Examens : " + std::to_string(examinations) + br +
+         "Nb Data : " + std::to_string(counts.dataDeleted) + br +
+         kindsLine("Mes Filtrées", counts.dated, counts.datedSum()) + br + br +
          kindsLine("Mesures", counts.total, counts.totalSum()) + br;
 }
 

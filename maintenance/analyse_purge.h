@@ -17,7 +17,7 @@ platform::db::Status purgeMeasure(platform::db::Database& db, int64_t measureKey
                                   int* dataDeleted);
 
 // Deletes the row of `table` whose `keyField` is `key`.
-platform::db::Status deleteRow(platform::db::Database& db, const char* table,
-                               const char* keyField, int64_t key);
+platform::db::Status deleteRow(platform::db::Database& db, const char* table, const char* keyField,
+                               int64_t key);
 
 }  // namespace harvel

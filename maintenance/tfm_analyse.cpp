@@ -138,10 +138,9 @@ bool TfmAnalyse::btScan1Click(int tag) {
       if (stop_) break;
       letMessagesRun();
       const auto range = ofPatient.find(key.asInt64());
-      if (range != ofPatient.end() &&
-          !scanPatient({rows.rows.data() + range->second.first,
-                        rows.rows.data() + range->second.second},
-                       *date, tag)) {
+      if (range != ofPatient.end() && !scanPatient({rows.rows.data() + range->second.first,
+                                                    rows.rows.data() + range->second.second},
+                                                   *date, tag)) {
         ok = false;
         break;
       }
@@ -161,8 +160,7 @@ bool TfmAnalyse::btScan1Click(int tag) {
   return !stop_;
 }
 
-bool TfmAnalyse::scanPatient(std::span<const std::vector<Value>> rows, const QDate& date,
-                             int tag) {
+bool TfmAnalyse::scanPatient(std::span<const std::vector<Value>> rows, const QDate& date, int tag) {
   // The rows come examination by examination.
   int examinations = 0;
   for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -180,8 +178,8 @@ bool TfmAnalyse::scanPatient(std::span<const std::vector<Value>> rows, const QDa
       const std::string type = row[4].asString();
       counts_.addMeasure(type, beforeDate);
       if (tag == kDelete && beforeDate) {
-        const Status s = purgeMeasure(data_.DB, row[3].asInt64(), type, row[5].asInt64(),
-                                      &counts_.dataDeleted);
+        const Status s =
+            purgeMeasure(data_.DB, row[3].asInt64(), type, row[5].asInt64(), &counts_.dataDeleted);
         if (!s.ok()) {
           failed(s.message().empty() ? data_.DB.lastError() : s.message());
           return false;
@@ -244,6 +242,14 @@ bool TfmAnalyse::orphanPass(const char* table, const char* keyField, const char*
   ui->Progress->setMaximum(count);
   ui->Progress->setValue(0);
   int orphans = 0;
+  int done = 0;
+  const auto show = [&] {
+    text = before + QString::fromStdString(orphanLine(heading, orphans, count));
+    ui->Label2->setText(text);
+    ui->Progress->setValue(done);
+  };
+  QElapsedTimer shown;
+  shown.start();
   for (int i = 0; i < count && !stop_; ++i) {
     letMessagesRun();
     const Value& parent = rows.rows[i][1];
@@ -253,19 +259,19 @@ bool TfmAnalyse::orphanPass(const char* table, const char* keyField, const char*
       if (std::string(table) == "Data") qCDebug(harvelAnalyse).noquote() << "data" << key;
       if (tag == kDelete) {
         if (const Status d = deleteRow(data_.DB, table, keyField, key); !d.ok()) {
+          show();
           failed(d.message().empty() ? data_.DB.lastError() : d.message());
           return false;
         }
       }
     }
-    text = before + QString::fromStdString(orphanLine(heading, orphans, count));
-    ui->Label2->setText(text);
-    ui->Progress->setValue(i + 1);
+    ++done;
+    if (shown.hasExpired(kRefreshMs)) {
+      show();
+      shown.restart();
+    }
   }
-  if (count == 0) {
-    text = before + QString::fromStdString(orphanLine(heading, 0, 0));
-    ui->Label2->setText(text);
-  }
+  show();
   return true;
 }
 

@@ -8,9 +8,8 @@
 #include <span>
 #include <vector>
 
-#include "platform/db/value.h"
-
 #include "maintenance/analyse_counts.h"
+#include "platform/db/value.h"
 
 namespace Ui {
 class TfmAnalyse;

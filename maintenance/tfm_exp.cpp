@@ -63,8 +63,9 @@ void TfmExp::report(const std::string& text) {
 
 void TfmExp::fileFailed(const std::filesystem::path& file) const {
   const int error = errno;
-  platform::showMessage(kCannotWrite + file.string() + (error ? " (" + std::string(std::strerror(error)) + ")" : ""),
-                        {}, platform::PromptIcon::Error);
+  platform::showMessage(
+      kCannotWrite + file.string() + (error ? " (" + std::string(std::strerror(error)) + ")" : ""),
+      {}, platform::PromptIcon::Error);
 }
 
 bool TfmExp::btSynchroClick() {

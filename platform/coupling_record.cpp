@@ -71,7 +71,8 @@ std::vector<std::string> couplingRecordLines(char kind, const CouplingPatient& p
           kRecordEnd};
 }
 
-bool appendCouplingRecord(const std::filesystem::path& file, const std::vector<std::string>& lines) {
+bool appendCouplingRecord(const std::filesystem::path& file,
+                          const std::vector<std::string>& lines) {
   std::ofstream out(file, std::ios::binary | std::ios::app);
   if (!out) return false;
   out << utf8ToCp1252(joinCrlf(lines));

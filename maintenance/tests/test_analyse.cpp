@@ -51,9 +51,9 @@ class AnalyseTest : public HarvelTest {
 
   bool exists(const char* table, const char* keyField, int64_t key) {
     platform::db::ResultSet rs;
-    const auto s = db().query("SELECT COUNT(*) FROM \"" + std::string(table) + "\" WHERE \"" +
-                                  keyField + "\" = ?",
-                              {Value(key)}, &rs);
+    const auto s = db().query(
+        "SELECT COUNT(*) FROM \"" + std::string(table) + "\" WHERE \"" + keyField + "\" = ?",
+        {Value(key)}, &rs);
     EXPECT_TRUE(s.ok()) << s.message();
     return s.ok() && rs.rows[0][0].asInt64() > 0;
   }
@@ -182,9 +182,9 @@ TEST_P(DatedScanTest, ADateThatDoesNotReadIsRefusedAndNothingIsCountedOrDeleted)
     control<QLineEdit>("meDate")->setText(typed);
     EXPECT_FALSE(analyse().btScan1Click(TfmAnalyse::kDelete)) << typed;
     ASSERT_FALSE(prompts.asked().empty());
-    EXPECT_EQ(prompts.asked().back().text,
-              "'" + control<QLineEdit>("meDate")->text().toStdString() +
-                  "' n'est pas une date correcte.");
+    EXPECT_EQ(prompts.asked().back().text, "'" +
+                                               control<QLineEdit>("meDate")->text().toStdString() +
+                                               "' n'est pas une date correcte.");
     EXPECT_EQ(analyse().counts().datedMeasures, 0);
     EXPECT_TRUE(control<QPushButton>("btErase1")->isHidden());
   }
@@ -245,15 +245,15 @@ TEST_P(AnalyseTest, TheOrphanScanCountsThenDeletesDownTheChainButKeepsPostureRow
   const int64_t orphanMeasure = measure(orphanExam, "C", orphanData);
 
   ASSERT_TRUE(analyse().btScanClick(TfmAnalyse::kCount));
-  EXPECT_EQ(label2(), std::string("nb Exam : 1/2") + kBreak + "nb Mesure : 0/2" + kBreak +
-                          "nb Data : 0/2");
+  EXPECT_EQ(label2(),
+            std::string("nb Exam : 1/2") + kBreak + "nb Mesure : 0/2" + kBreak + "nb Data : 0/2");
   EXPECT_FALSE(control<QPushButton>("Button1")->isHidden());
   EXPECT_TRUE(control<QPushButton>("btErase1")->isHidden());
   EXPECT_TRUE(exists("Examen", "PK_EXA", orphanExam));
 
   ASSERT_TRUE(analyse().btScanClick(TfmAnalyse::kDelete));
-  EXPECT_EQ(label2(), std::string("nb Exam : 1/2") + kBreak + "nb Mesure : 1/2" + kBreak +
-                          "nb Data : 1/2");
+  EXPECT_EQ(label2(),
+            std::string("nb Exam : 1/2") + kBreak + "nb Mesure : 1/2" + kBreak + "nb Data : 1/2");
   EXPECT_FALSE(exists("Examen", "PK_EXA", orphanExam));
   EXPECT_FALSE(exists("Mesure", "PK_MES", orphanMeasure));
   EXPECT_FALSE(exists("Data", "ID_Acq", orphanData));
@@ -265,6 +265,20 @@ TEST_P(AnalyseTest, TheOrphanScanCountsThenDeletesDownTheChainButKeepsPostureRow
     EXPECT_TRUE(exists(table, field, key)) << table;
   }
   EXPECT_TRUE(prompts.asked().empty());
+}
+
+TEST_P(AnalyseTest, StopEndsTheOrphanScanBeforeTheNextRowAndTheOtherPasses) {
+  for (int i = 0; i < 3; ++i) exam(9000 + i, QDate(2010, 1, 1));  // no such patients
+  auto* stop = control<QPushButton>("mbStop");
+  QTimer::singleShot(0, stop, [stop] { stop->click(); });
+  EXPECT_FALSE(analyse().btScanClick(TfmAnalyse::kDelete));
+  ASSERT_EQ(prompts.asked().size(), 1u);
+  EXPECT_EQ(prompts.asked()[0].text, "Traitement interrompu");
+  EXPECT_EQ(label2(), "nb Exam : 1/3") << "no pass after the stopped one";
+  EXPECT_FALSE(control<QPushButton>("Button1")->isHidden());
+  platform::db::ResultSet rs;
+  ASSERT_OK(db().query("SELECT COUNT(*) FROM \"Examen\"", {}, &rs));
+  EXPECT_EQ(rs.rows[0][0].asInt64(), 2);
 }
 
 HARVEL_BOTH_ENGINES(AnalyseTest);

@@ -90,8 +90,8 @@ TEST_P(SynchroTest, ThreePatientsRunTwiceGiveSixRecordsAndTheCountEachTime) {
     EXPECT_EQ(r[16], "#");
     names.push_back(r[1]);
   }
-  EXPECT_EQ(names, (std::vector<std::string>{"ARNAUD", "BLANC", "CARON", "ARNAUD", "BLANC",
-                                             "CARON"}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"ARNAUD", "BLANC", "CARON", "ARNAUD", "BLANC", "CARON"}));
   const std::string logBefore = readFile(home() / "SYNCHRO.log");
   EXPECT_EQ(splitCrlf(logBefore).size(), 0u) << "the log has plain line ends";
   EXPECT_NE(logBefore.find(" : 3 patients exportés.\n"), std::string::npos);
@@ -113,20 +113,33 @@ TEST_P(SynchroTest, EachValueIsWrittenAsTheShoeSizeProgramReadsIt) {
       {"a lower-case m is 2", {{"NOM", Value("DEUX")}, {"SEXE", Value("m")}}, 5, "2"},
       {"no SEXE is empty", {{"NOM", Value("TROIS")}}, 5, ""},
       {"a note of two lines is one line with a blank",
-       {{"NOM", Value("QUATRE")}, {"NOTE", Value("pied plat\r\nà revoir")}}, 15, "pied plat à revoir"},
+       {{"NOM", Value("QUATRE")}, {"NOTE", Value("pied plat\r\nà revoir")}},
+       15,
+       "pied plat à revoir"},
       {"no birth date is an empty line", {{"NOM", Value("CINQ")}}, 4, ""},
       {"a birth date in the system's short date format",
-       {{"NOM", Value("SIX")}, {"BIRTHDT", Value(QDate(1970, 3, 15))}}, 4,
+       {{"NOM", Value("SIX")}, {"BIRTHDT", Value(QDate(1970, 3, 15))}},
+       4,
        platform::formatDate(QDate(1970, 3, 15), platform::systemShortDateFormat())},
       {"no FLAG2 is an empty line", {{"NOM", Value("SEPT")}}, 16, ""},
-      {"FLAG2 as a decimal integer", {{"NOM", Value("HUIT")}, {"FLAG2", Value(int64_t{-42})}}, 16,
+      {"FLAG2 as a decimal integer",
+       {{"NOM", Value("HUIT")}, {"FLAG2", Value(int64_t{-42})}},
+       16,
        "-42"},
       {"the columns in the record's order",
-       {{"NOM", Value("NEUF")}, {"PRENOM", Value("Léa")}, {"POIDS", Value("61,5")},
-        {"TAILLE", Value("168")}, {"POINTURE", Value("38")}, {"ADRESSE", Value("2 rue Haute")},
-        {"VILLE", Value("Lyon")}, {"CP", Value("69001")}, {"TELPRV", Value("0401")},
-        {"MOBILE", Value("0601")}, {"MAIL", Value("lea@example.org")}},
-       0, "A|NEUF|Léa|||61,5|168|38|2 rue Haute|Lyon|69001|0401|0601|lea@example.org|||#"},
+       {{"NOM", Value("NEUF")},
+        {"PRENOM", Value("Léa")},
+        {"POIDS", Value("61,5")},
+        {"TAILLE", Value("168")},
+        {"POINTURE", Value("38")},
+        {"ADRESSE", Value("2 rue Haute")},
+        {"VILLE", Value("Lyon")},
+        {"CP", Value("69001")},
+        {"TELPRV", Value("0401")},
+        {"MOBILE", Value("0601")},
+        {"MAIL", Value("lea@example.org")}},
+       0,
+       "A|NEUF|Léa|||61,5|168|38|2 rue Haute|Lyon|69001|0401|0601|lea@example.org|||#"},
   };
   for (const auto& c : cases) addPatient(c.patient);
   TfmExp window(*data);

@@ -1,8 +1,7 @@
 // Writing the patients saved here into "ExchangeOut.txt" for the outside programs; the
 // record itself is the one Harvel's synchronisation writes too.
-#include "platform/coupling_record.h"
-
 #include "exchange/coupling_files.h"
+#include "platform/coupling_record.h"
 #include "shell/configuration.h"
 #include "shell/tf_data.h"
 
