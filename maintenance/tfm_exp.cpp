@@ -69,6 +69,8 @@ void TfmExp::fileFailed(const std::filesystem::path& file) const {
 }
 
 bool TfmExp::btSynchroClick() {
+  // A run lets clicks through between patients: a second one waits for its end.
+  if (tPat) return false;
   tPat = std::make_unique<platform::db::Table>(data_.DB);
   const platform::db::Status opened = tPat->open("Patient");
   ui->mErr->clear();

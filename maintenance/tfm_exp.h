@@ -41,7 +41,7 @@ class TfmExp : public QDialog {
   // be opened or written.
   bool EcritPatient(char kind, const std::filesystem::path& file) const;
   // The export of every patient: false when the database or the file stopped it (the
-  // user has been told).
+  // user has been told), or when a run is going on already.
   bool btSynchroClick();
 
  private:

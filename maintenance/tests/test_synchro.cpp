@@ -5,6 +5,8 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
 #include <map>
 
 #include "maintenance/tests/harvel_test_fixture.h"
@@ -98,6 +100,17 @@ TEST_P(SynchroTest, ThreePatientsRunTwiceGiveSixRecordsAndTheCountEachTime) {
   TfmExp again(*data);
   EXPECT_EQ(readFile(home() / "SYNCHRO.log"), logBefore + " \n") << "a one-blank line per opening";
   EXPECT_TRUE(prompts.asked().empty());
+}
+
+TEST_P(SynchroTest, AClickDuringARunStartsNoSecondRun) {
+  addPatient({{"NOM", Value("ARNAUD")}});
+  addPatient({{"NOM", Value("BLANC")}});
+  TfmExp window(*data);
+  auto* button = control<QPushButton>(window, "btSynchro");
+  QTimer::singleShot(0, button, [button] { button->click(); });
+  ASSERT_TRUE(window.btSynchroClick());
+  EXPECT_EQ(records(home() / "ExchangeOut.txt").size(), 2u);
+  EXPECT_TRUE(report(window)[1].endsWith(" : 2 patients exportés."));
 }
 
 struct RecordCase {
