@@ -1,0 +1,48 @@
+#include "posture/balance_curves.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace vard99 {
+
+int GaugeValue(float load) {
+  return static_cast<int>(std::clamp(std::nearbyint(double(load)), 0.0, 100.0));
+}
+
+std::string ShortestText(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.15g", value);
+  return text;
+}
+
+void FootStatistics::Reset() {
+  max_ = 0;
+  min_ = 100;
+  sum_ = 0;
+  count_ = 0;
+}
+
+void FootStatistics::Append(int value) {
+  max_ = std::max(max_, double(value));
+  min_ = std::min(min_, double(value));
+  sum_ += value;
+  ++count_;
+}
+
+int FootStatistics::Moy() const {
+  if (count_ == 0) return 0;
+  return static_cast<int>(std::nearbyint(double(sum_) / double(count_)));
+}
+
+std::vector<BalancePoint> PassPoints(const BalanceTake& take) {
+  std::vector<BalancePoint> points;
+  points.reserve(take.readings.size());
+  for (const BalanceLoads& loads : take.readings) {
+    if (loads.left == 0 && loads.right == 0) continue;
+    points.push_back({GaugeValue(loads.left), GaugeValue(loads.right)});
+  }
+  return points;
+}
+
+}  // namespace vard99
