@@ -84,6 +84,9 @@ void TfmBalance::FormCreate() {
   connect(ui_->btRAZ, &QAbstractButton::clicked, this, [this] { btRAZClick(); });
   connect(ui_->btPrint, &QAbstractButton::clicked, this, [this] { btPrintClick(); });
   ApplyFormStyle(this, config_);
+  // The chart in the window's colour; the report prints it on white.
+  ui_->chP->chart()->setBackgroundBrush(palette().color(QPalette::Window));
+  ui_->chP->setBackgroundBrush(palette().color(QPalette::Window));
 }
 
 void TfmBalance::BuildChart() {

@@ -38,11 +38,14 @@ QImage ChartPicture(const TfmBalance& window) {
   if (view == nullptr || view->chart() == nullptr) return {};
   QChart* chart = view->chart();
   const QBrush own = chart->backgroundBrush();
+  const QBrush around = view->backgroundBrush();
   chart->setBackgroundBrush(Qt::white);
+  view->setBackgroundBrush(Qt::white);
   const auto folder = std::filesystem::current_path();
   const QString file = QString::fromStdString((folder / kHandOverFile).string());
   view->grab().save(file, "BMP");
   chart->setBackgroundBrush(own);
+  view->setBackgroundBrush(around);
   return LoadHandOverPicture(folder);
 }
 
