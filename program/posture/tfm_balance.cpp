@@ -31,6 +31,8 @@ constexpr double kBarHalfWidth = 2;
 const QColor kLeftColour(40, 90, 200);
 const QColor kRightColour(200, 50, 50);
 constexpr const char* kRowTitles[3] = {"Max", "Moy", "Min"};
+constexpr int kGridColumnWidth = 64;
+constexpr int kGridRowHeight = 24;
 constexpr const char* kStartMessage = "Positionnez le patient en appui bi-podal !";
 
 void SetCell(QTableWidget* grid, int row, int column, const QString& text) {
@@ -70,7 +72,15 @@ void TfmBalance::FormCreate() {
   // From the first opening on, the thread reads every 20 ms.
   reader_.SetPeriod(kReadingPeriodMs);
   for (QTableWidget* grid : {ui_->sgResG, ui_->sgResD}) {
-    for (int row = 0; row < 3; ++row) SetCell(grid, row, 0, QString::fromLatin1(kRowTitles[row]));
+    // The three rows whole, without scrolling.
+    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    for (int column = 0; column < 2; ++column) grid->setColumnWidth(column, kGridColumnWidth);
+    for (int row = 0; row < 3; ++row) {
+      grid->setRowHeight(row, kGridRowHeight);
+      SetCell(grid, row, 0, QString::fromLatin1(kRowTitles[row]));
+    }
+    grid->setFixedSize(2 * kGridColumnWidth + 2 * grid->frameWidth(), 3 * kGridRowHeight + 2 * grid->frameWidth());
     grid->setCurrentCell(-1, -1);
     grid->clearSelection();
   }
