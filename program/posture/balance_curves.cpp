@@ -35,6 +35,31 @@ int FootStatistics::Moy() const {
   return static_cast<int>(std::nearbyint(double(sum_) / double(count_)));
 }
 
+std::vector<size_t> EnvelopeIndices(const std::vector<int>& values, size_t limit) {
+  std::vector<size_t> indices;
+  const size_t count = values.size();
+  if (count <= limit || limit < 3) {
+    indices.resize(count);
+    for (size_t i = 0; i < count; ++i) indices[i] = i;
+    return indices;
+  }
+  const size_t stretches = (limit - 1) / 2;
+  indices.reserve(limit);
+  for (size_t s = 0; s < stretches; ++s) {
+    const size_t first = s * count / stretches;
+    const size_t end = (s + 1) * count / stretches;
+    size_t low = first, high = first;
+    for (size_t i = first; i < end; ++i) {
+      if (values[i] < values[low]) low = i;
+      if (values[i] > values[high]) high = i;
+    }
+    indices.push_back(std::min(low, high));
+    if (low != high) indices.push_back(std::max(low, high));
+  }
+  if (indices.back() != count - 1) indices.push_back(count - 1);
+  return indices;
+}
+
 std::vector<BalancePoint> PassPoints(const BalanceTake& take) {
   std::vector<BalancePoint> points;
   points.reserve(take.readings.size());

@@ -46,6 +46,11 @@ struct BalancePoint {
   int right = 0;
 };
 
+// The indices of the values of a long curve that draw it within `limit` points: per
+// stretch of the curve its lowest and its highest value, in their order, and the last
+// value; every index when the curve has no more than `limit` values.
+std::vector<size_t> EnvelopeIndices(const std::vector<int>& values, size_t limit);
+
 // The points a display pass appends: one per reading made since the previous pass,
 // without the readings where both loads are 0 (nobody on the plate).
 std::vector<BalancePoint> PassPoints(const BalanceTake& take);

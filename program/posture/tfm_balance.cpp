@@ -33,6 +33,8 @@ const QColor kRightColour(200, 50, 50);
 constexpr const char* kRowTitles[3] = {"Max", "Moy", "Min"};
 constexpr int kGridColumnWidth = 64;
 constexpr int kGridRowHeight = 24;
+// More points than the chart has pixels across draw nothing more.
+constexpr size_t kShownPoints = 1000;
 constexpr const char* kStartMessage = "Positionnez le patient en appui bi-podal !";
 
 void SetCell(QTableWidget* grid, int row, int column, const QString& text) {
@@ -159,6 +161,8 @@ void TfmBalance::Reset() {
   }
   serieG_->clear();
   serieD_->clear();
+  valuesG_.clear();
+  valuesD_.clear();
   readingAxis_->setRange(0, 1);
   for (QTableWidget* grid : {ui_->sgResG, ui_->sgResD})
     for (int row = 0; row < 3; ++row) SetCell(grid, row, 1, QString());
@@ -177,20 +181,20 @@ void TfmBalance::DisplayPass() {
     EndLoop();
     return;
   }
-  const std::vector<BalancePoint> points = PassPoints(reader_.Take());
+  ShowReadings(reader_.Take());
+}
+
+void TfmBalance::ShowReadings(const BalanceTake& take) {
+  const std::vector<BalancePoint> points = PassPoints(take);
   // No new reading, or nobody on the plate: the display keeps its last values.
   if (points.empty()) return;
-  QList<QPointF> left, right;
-  left.reserve(qsizetype(points.size()));
-  right.reserve(qsizetype(points.size()));
   for (const BalancePoint& point : points) {
-    left.append(QPointF(double(statsG_.Count()), point.left));
-    right.append(QPointF(double(statsD_.Count()), point.right));
+    valuesG_.push_back(point.left);
+    valuesD_.push_back(point.right);
     statsG_.Append(point.left);
     statsD_.Append(point.right);
   }
-  serieG_->append(left);
-  serieD_->append(right);
+  for (bool foot : {true, false}) ShowCurve(foot, points.size());
   readingAxis_->setRange(0, std::max<double>(1, double(statsG_.Count() - 1)));
   ui_->GaugeG->setValue(points.back().left);
   ui_->GaugeD->setValue(points.back().right);
@@ -198,6 +202,22 @@ void TfmBalance::DisplayPass() {
     ShowStatistics(foot);
     ShowBar(foot);
   }
+}
+
+void TfmBalance::ShowCurve(bool left, size_t added) {
+  const std::vector<int>& values = Values(left);
+  QLineSeries* serie = Serie(left);
+  if (values.size() <= kShownPoints) {
+    QList<QPointF> points;
+    points.reserve(qsizetype(added));
+    for (size_t i = values.size() - added; i < values.size(); ++i) points.append(QPointF(double(i), values[i]));
+    serie->append(points);
+    return;
+  }
+  // A long history is drawn by its extremes: the same picture for a fraction of the points.
+  QList<QPointF> points;
+  for (size_t i : EnvelopeIndices(values, kShownPoints)) points.append(QPointF(double(i), values[i]));
+  serie->replace(points);
 }
 
 void TfmBalance::ShowStatistics(bool left) {

@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QTimer>
 #include <memory>
+#include <vector>
 
 #include "posture/balance_curves.h"
 
@@ -46,6 +47,8 @@ class TfmBalance : public QDialog {
   bool LoopRunning() const { return timer_.isActive(); }
   // One pass of the display loop (the timer's).
   void DisplayPass();
+  // What a pass shows of the readings taken from the thread.
+  void ShowReadings(const BalanceTake& take);
 
   void btStartClick();
   void btPauseClick();
@@ -55,6 +58,9 @@ class TfmBalance : public QDialog {
   // What the report reads.
   QColor GaugeColour(bool left) const;
   QLineSeries* Serie(bool left) const { return left ? serieG_ : serieD_; }
+  // Every value of a foot's curve since the last reset; a long curve's series draws it
+  // by its extremes.
+  const std::vector<int>& Values(bool left) const { return left ? valuesG_ : valuesD_; }
   // A foot's floating bar: the upper line at its Max, the lower at its Min.
   QAreaSeries* Bar(bool left) const { return left ? barG_ : barD_; }
   const FootStatistics& Statistics(bool left) const { return left ? statsG_ : statsD_; }
@@ -76,6 +82,7 @@ class TfmBalance : public QDialog {
   void BuildChart();
   // Ends the display loop: the thread stops, and what it read until then is shown.
   void EndLoop();
+  void ShowCurve(bool left, size_t added);
   void ShowStatistics(bool left);
   void ShowBar(bool left);
   void TakeButtonLook(const char* mainButton);
@@ -86,6 +93,7 @@ class TfmBalance : public QDialog {
   QTimer timer_;
   bool stopLoop_ = true;
   FootStatistics statsG_, statsD_;
+  std::vector<int> valuesG_, valuesD_;
   QLineSeries* serieG_ = nullptr;
   QLineSeries* serieD_ = nullptr;
   QAreaSeries* barG_ = nullptr;

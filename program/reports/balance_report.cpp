@@ -2,7 +2,6 @@
 // button is pressed, running or paused.
 #include <QChart>
 #include <QChartView>
-#include <QLineSeries>
 #include <QTableWidget>
 #include <cmath>
 #include <filesystem>
@@ -92,13 +91,12 @@ report::Report* TF_Print::PrepareBalanceReport(TF_Data* data) {
 
   r.find<report::Shape>(QStringLiteral("ppShapeG"))->brush = window->GaugeColour(true);
   r.find<report::Shape>(QStringLiteral("ppShapeD"))->brush = window->GaugeColour(false);
-  const QLineSeries* left = window->Serie(true);
-  const QLineSeries* right = window->Serie(false);
+  const std::vector<int>& left = window->Values(true);
+  const std::vector<int>& right = window->Values(false);
   // Fewer than two left values: nothing to show yet, both bars covered.
-  const bool full = left->count() < 2;
-  CoverGauge(r, "ppShapeG", "ppInsideG", full ? 0 : left->at(left->count() - 1).y(), full);
-  CoverGauge(r, "ppShapeD", "ppInsideD", full || right->count() == 0 ? 0 : right->at(right->count() - 1).y(),
-             full || right->count() == 0);
+  const bool full = left.size() < 2 || right.empty();
+  CoverGauge(r, "ppShapeG", "ppInsideG", full ? 0 : left.back(), full);
+  CoverGauge(r, "ppShapeD", "ppInsideD", full ? 0 : right.back(), full);
   RemoveHandOverFile(folder);
   return &r;
 }

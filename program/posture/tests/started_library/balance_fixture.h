@@ -42,8 +42,9 @@ class BalanceTest : public StartedLibraryTest {
 
   // The window on a thread of its own, shown; with `givenLoads` each read gives the next
   // loads queued by Give (and fails while none is queued).
-  TfmBalance& Open(bool givenLoads = true) {
-    clock_ = std::make_unique<platform::FakeClock>();
+  // `fakeClock` false: the thread reads at the real period.
+  TfmBalance& Open(bool givenLoads = true, bool fakeClock = true) {
+    if (fakeClock) clock_ = std::make_unique<platform::FakeClock>();
     given_ = givenLoads;
     BalanceLibraryCalls real = LibraryBalanceCalls();
     reader_ = std::make_unique<TAcqCgDora>(BalanceLibraryCalls{
@@ -98,7 +99,7 @@ class BalanceTest : public StartedLibraryTest {
   bool RunUntil(const std::function<bool()>& done, uint32_t stepMs = 1) {
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!done() && std::chrono::steady_clock::now() < giveUp) {
-      clock_->advance(stepMs);
+      if (clock_) clock_->advance(stepMs);
       QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }

@@ -2,6 +2,8 @@
 // points one display pass appends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "posture/balance_curves.h"
 
 namespace vard99 {
@@ -42,6 +44,20 @@ TEST(BalanceArithmetic, APassAppendsEachReadingOnceAndSkipsAnEmptyPlate) {
   EXPECT_EQ(points[1].left, 50);
   EXPECT_EQ(points[1].right, 50);
   EXPECT_TRUE(PassPoints(BalanceTake{}).empty()) << "a pass without a new reading appends nothing";
+}
+
+TEST(BalanceArithmetic, ALongCurveIsDrawnByTheExtremesOfEachStretch) {
+  EXPECT_EQ(EnvelopeIndices({5, 7, 6}, 10), (std::vector<size_t>{0, 1, 2})) << "short: every value";
+  std::vector<int> values(30000, 50);
+  values[12345] = 90;
+  values[20000] = 10;
+  values.back() = 63;
+  const std::vector<size_t> shown = EnvelopeIndices(values, 2000);
+  EXPECT_LE(shown.size(), 2000u);
+  EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
+  EXPECT_NE(std::find(shown.begin(), shown.end(), 12345u), shown.end()) << "the highest value";
+  EXPECT_NE(std::find(shown.begin(), shown.end(), 20000u), shown.end()) << "the lowest value";
+  EXPECT_EQ(shown.back(), values.size() - 1) << "the last value";
 }
 
 }  // namespace
