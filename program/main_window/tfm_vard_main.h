@@ -238,6 +238,8 @@ class TfmVardMain : public QMainWindow, public platform::MessageReceiver, public
   void B_Mes_TestClick();
   void btElectroClick();
   void btLiveClick();
+  // A new live balance window, modally; the focus back to the active page afterwards.
+  void B_BarGraphClick();
   void TimerInfosTimer();
   // The acquisition page's picture: the live preview while recording, else the current slot.
   void pbDessin1Paint(platform::PaintBox& box);

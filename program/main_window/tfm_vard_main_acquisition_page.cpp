@@ -27,6 +27,8 @@
 #include "main_window/tfm_type.h"
 #include "main_window/tfm_vard_main.h"
 #include "main_window/tfm_vard_main_acquisition.h"
+#include "posture/tfm_balance.h"
+#include "shell/vard_application.h"
 #include "vardbox.h"
 
 namespace vard99 {
@@ -84,6 +86,7 @@ void TfmVardMain::BuildAcquisitionControls() {
   wire("B_Mes_Test", &TfmVardMain::B_Mes_TestClick);
   wire("btElectro", &TfmVardMain::btElectroClick);
   wire("btLive", &TfmVardMain::btLiveClick);
+  wire("B_BarGraph", &TfmVardMain::B_BarGraphClick);
   wire("B_Remote", &TfmVardMain::B_RemoteClick);
   // The black panel of the acquisition picture, black before anything is drawn.
   for (QWidget* black : {control<QWidget>("pDessin1"), static_cast<QWidget*>(pbDessin1_)}) {
@@ -146,6 +149,16 @@ void TfmVardMain::btElectroClick() {
 
 void TfmVardMain::btLiveClick() {
   VDLive(kLiveRate);
+}
+
+void TfmVardMain::B_BarGraphClick() {
+  VardApplication* app = VardApplication::Instance();
+  if (app == nullptr || app->BalanceReader() == nullptr) return;
+  {
+    TfmBalance balance(config_, *app->BalanceReader(), this);
+    balance.exec();
+  }
+  FocusActivePage();
 }
 
 void TfmVardMain::TimerInfosTimer() {

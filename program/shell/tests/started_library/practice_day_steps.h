@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QImageReader>
+#include <QPointer>
 #include <QRegularExpression>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "platform/db/database.h"
 #include "platform/report/tests/pdf_tools.h"
 #include "shell/tests/started_library/main_road_fixture.h"
+#include "posture/tfm_balance.h"
 #include "shell/tests/started_library/practice_day.h"
 
 namespace vard99::testing {
@@ -48,10 +50,63 @@ class PracticeDay : public PracticeDayTest {
       ExpectShownOnAnalyse('P', "posturo_" + who);
       if (HasFatalFailure()) return;
     }
+    WatchTheBalance();
     ReopenFirstStatic();
     PrintToPdf();
     SavePicture();
     Quit();
+  }
+
+  // "Poussée G/D temps réel": the patient stands a while, the reading paused, its report
+  // previewed; the window opened again and closed at once. A new window each time,
+  // freed when it closes.
+  void WatchTheBalance() {
+    ChooseTab(kPageAcquisition);
+    std::vector<QPointer<TfmBalance>> opened;
+    const auto shown = [] { return TfmBalance::Current() != nullptr && TfmBalance::Current()->isVisible(); };
+    ModalSteps steps(shown, [] { TfmBalance::Current()->close(); });
+    steps.add([this, &opened] {
+      TfmBalance* balance = TfmBalance::Current();
+      opened.emplace_back(balance);
+      Shot(balance, "balance");
+      Click(balance->findChild<QAbstractButton*>("btStart"));
+      EXPECT_EQ(responder_.asked().back().text, "Positionnez le patient en appui bi-podal !");
+    });
+    // A few passes of the display loop with the standing patient's loads.
+    steps.add([] {});
+    steps.add([] {});
+    steps.add([this] {
+      TfmBalance* balance = TfmBalance::Current();
+      EXPECT_TRUE(balance->LoopRunning());
+      Click(balance->findChild<QAbstractButton*>("btPause"));
+      EXPECT_FALSE(balance->LoopRunning());
+      Shot(balance, "balance_pause");
+      Click(balance->findChild<QAbstractButton*>("btPrint"));
+    });
+    // The print shows its preview over the window.
+    steps.add([this] {
+      QWidget* preview = ShownWindow("fmPreview");
+      ASSERT_NE(preview, nullptr) << "the balance report's preview";
+      Shot(preview, "balance_apercu");
+      preview->close();
+    });
+    steps.add([] { TfmBalance::Current()->close(); });
+    steps.start();
+    Click("B_BarGraph");
+    steps.stop();
+    EXPECT_EQ(TfmBalance::Current(), nullptr);
+    ModalSteps again(shown, [] { TfmBalance::Current()->close(); });
+    again.add([&opened] {
+      opened.emplace_back(TfmBalance::Current());
+      TfmBalance::Current()->close();
+    });
+    again.start();
+    Click("B_BarGraph");
+    again.stop();
+    EXPECT_TRUE(steps.empty() && again.empty()) << "the balance window was shown twice";
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_TRUE(opened[0].isNull() && opened[1].isNull()) << "each window is freed when it closes";
+    EXPECT_EQ(TfmBalance::Current(), nullptr);
   }
 
   // From the chooser: the first patient found by name, its examination, its static.
