@@ -55,6 +55,10 @@ QTableView* Grid(const char* name, QStandardItemModel* model, QWidget* parent) {
 
 }  // namespace
 
+std::string TfmExport::DateFormat() const {
+  return config_.ShortDateFormat.empty() ? "dd/mm/yyyy" : config_.ShortDateFormat;
+}
+
 TfmExport::TfmExport(Configuration& config, TF_Data& data, QWidget* parent)
     : QDialog(parent), config_(config), data_(data) {
   setObjectName(QStringLiteral("fmExport"));
@@ -189,7 +193,7 @@ void TfmExport::FillPatients() {
     QList<QStandardItem*> items{new QStandardItem(QString::fromStdString(r[1].asString())),
                                 new QStandardItem(QString::fromStdString(r[2].asString())),
                                 new QStandardItem(r[3].isNull() ? QString()
-                                                                : QString::fromStdString(FormatDate(r[3].asDate(), SystemShortDateFormat())))};
+                                                                : QString::fromStdString(FormatDate(r[3].asDate(), DateFormat())))};
     items[0]->setData(QVariant::fromValue<qlonglong>(r[0].asInt64()), Qt::UserRole);
     patientRows_->appendRow(items);
   }
@@ -204,7 +208,7 @@ void TfmExport::FillExams() {
     return;
   for (const auto& r : rs.rows) {
     QList<QStandardItem*> items{
-        new QStandardItem(r[1].isNull() ? QString() : QString::fromStdString(FormatDate(r[1].asDate(), SystemShortDateFormat()))),
+        new QStandardItem(r[1].isNull() ? QString() : QString::fromStdString(FormatDate(r[1].asDate(), DateFormat()))),
         new QStandardItem(QString::fromStdString(r[2].asString()))};
     items[0]->setData(QVariant::fromValue<qlonglong>(r[0].asInt64()), Qt::UserRole);
     examRows_->appendRow(items);

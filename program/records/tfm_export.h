@@ -54,6 +54,7 @@ class TfmExport : public QDialog {
   int64_t ChosenPatient() const;
   std::vector<int64_t> MarkedExams(int64_t patient) const;
   void ChooseDestination();
+  std::string DateFormat() const;
 
   Configuration& config_;
   TF_Data& data_;
