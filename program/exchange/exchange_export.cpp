@@ -34,6 +34,26 @@ Value ColumnOf(const ResultSet& rs, const std::vector<Value>& row, const std::st
   return {};
 }
 
+// The rows of `table` whose key is named by a measurement of the examination through
+// `keyOfMeasure` (an expression on the measurement "m"): one statement for them all.
+ResultSet RowsOfMeasures(Database& db, const char* table, const std::string& keyOfMeasure,
+                         int64_t examKey, std::string* error) {
+  ResultSet rs;
+  const std::string sql = "SELECT * FROM " + Database::quote(table) + " WHERE " +
+                          Database::quote("ID_Acq") + " IN (SELECT " + keyOfMeasure +
+                          " FROM \"Mesure\" m WHERE m.\"FK_EXA\" = ?)";
+  const auto s = db.query(sql, {Value(examKey)}, &rs);
+  if (!s && error->empty()) *error = std::string(table) + ": " + s.message();
+  return rs;
+}
+
+const std::vector<Value>* RowWithKey(const ResultSet& rs, const char* key, const Value& value) {
+  if (value.isNull()) return nullptr;
+  for (const auto& r : rs.rows)
+    if (ColumnOf(rs, r, key).asInt64() == value.asInt64()) return &r;
+  return nullptr;
+}
+
 // A scratch table filled in order, each row keyed by its own counter.
 struct Scratch {
   const platform::db::TableDef& def;
@@ -102,20 +122,22 @@ ExchangeExportOutcome WriteExchangeFile(Database& db, const ExchangeExport& what
     }
 
     const ResultSet measures = RowsWhere(db, "Mesure", "FK_EXA", examKey, "PK_MES", &error);
+    const ResultSet acquisitions = RowsOfMeasures(db, "Data", "m.\"FK_DAT\"", examKey, &error);
+    const ResultSet postures = RowsOfMeasures(
+        db, "Posturo",
+        "(SELECT d.\"VP\" FROM \"Data\" d WHERE d.\"ID_Acq\" = m.\"FK_DAT\")", examKey, &error);
     for (const auto& m : measures.rows) {
       const std::string type = ColumnOf(measures, m, "TYPE").asString();
       if (type == "W") continue;  // a walkway step has no acquisition row of its own
       Value dataKey;
-      const ResultSet acq =
-          RowsWhere(db, "Data", "ID_Acq", ColumnOf(measures, m, "FK_DAT").asInt64(), "ID_Acq", &error);
-      if (!acq.rows.empty()) {
+      const auto* acq = RowWithKey(acquisitions, "ID_Acq", ColumnOf(measures, m, "FK_DAT"));
+      if (acq != nullptr) {
         std::map<std::string, Value> replaced;
         if (type == "C") {
-          const ResultSet post = RowsWhere(db, "Posturo", "ID_Acq",
-                                           ColumnOf(acq, acq.rows[0], "VP").asInt64(), "ID_Acq", &error);
-          replaced["VP"] = post.rows.empty() ? Value() : Value(posturo.add(post, post.rows[0]));
+          const auto* post = RowWithKey(postures, "ID_Acq", ColumnOf(acquisitions, *acq, "VP"));
+          replaced["VP"] = post == nullptr ? Value() : Value(posturo.add(postures, *post));
         }
-        dataKey = data.add(acq, acq.rows[0], replaced);
+        dataKey = data.add(acquisitions, *acq, replaced);
       }
       mes.add(measures, m, {{"FK_EXA", exaKey}, {"FK_DAT", dataKey}});
       for (const char* video : {"VIDEO_LEFT", "VIDEO_RIGHT"})

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "exchange/exchange_file_tables.h"
+#include "platform/db/field_values.h"
 #include "platform/db/table.h"
 #include "platform/files.h"
 #include "platform/paradox/paradox_table.h"
@@ -35,24 +36,46 @@ void Check(const Status& s, const char* what) {
   if (!s) throw Failure{std::string(what) + ": " + s.message()};
 }
 
-// One live table appended to during the import.
+// One live table appended to during the import: one statement per row, its key
+// returned, values converted and cut to the table's fields as its cursor would.
 class Appender {
  public:
-  Appender(Database& db, const char* name) : table_(db), name_(name) {
-    Check(table_.open(name), name);
+  Appender(Database& db, const char* name) : db_(db), name_(name) {
+    const auto def = db.describeTable(name);
+    if (!def) throw Failure{std::string("no table ") + name};
+    def_ = *def;
+    for (const auto& f : def_.fields)
+      if (f.type == platform::db::FieldType::AutoInc) key_ = f.name;
   }
   // Appends a row of these values (fields the table lacks are left out); its key.
   int64_t add(const std::vector<std::pair<std::string, Value>>& values) {
-    Check(table_.append(), name_);
-    for (const auto& [field, value] : values)
-      if (table_.fieldIndex(field) >= 0) Check(table_.setValue(field, value), name_);
-    Check(table_.post(), name_);
-    return table_.lastInsertId();
+    std::string cols, marks;
+    std::vector<Value> params;
+    for (const auto& [field, value] : values) {
+      const platform::db::FieldDef* f = def_.field(field);
+      if (f == nullptr || value.isNull()) continue;
+      Status s;
+      Value stored = platform::db::toFieldValue(*f, value, &s);
+      Check(s, name_);
+      if (stored.isNull()) continue;
+      cols += (cols.empty() ? "" : ", ") + Database::quote(f->name);
+      marks += marks.empty() ? "?" : ", ?";
+      params.push_back(std::move(stored));
+    }
+    const std::string sql = "INSERT INTO " + Database::quote(def_.name) +
+                            (cols.empty() ? " DEFAULT VALUES" : " (" + cols + ") VALUES (" + marks + ")") +
+                            " RETURNING " + Database::quote(key_);
+    platform::db::ResultSet rs;
+    Check(db_.query(sql, params, &rs), name_);
+    if (rs.rows.empty() || rs.rows[0].empty()) throw Failure{std::string(name_) + ": no key"};
+    return rs.rows[0][0].asInt64();
   }
 
  private:
-  Table table_;
+  Database& db_;
   const char* name_;
+  platform::db::TableDef def_;
+  std::string key_;
 };
 
 struct Unpacked {
