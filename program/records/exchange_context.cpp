@@ -55,7 +55,9 @@ platform::archive::Progress KilobyteProgress(QProgressBar* bar) {
           [bar, remaining](uint64_t done) {
             *remaining -= std::min(*remaining, done);
             bar->setValue(bar->maximum() - static_cast<int>(*remaining / 1024));
-            QCoreApplication::processEvents();
+            // A shown wizard repaints its bar; a hidden one, run for an outside request,
+            // lets no other request in meanwhile.
+            if (bar->isVisible()) QCoreApplication::processEvents();
           }};
 }
 
