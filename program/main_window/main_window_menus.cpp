@@ -123,6 +123,10 @@ void BuildMainMenu(TfmVardMain& window) {
     if (auto* cab = LongLived<TfmCab>()) WithMenusLocked(window, [cab] { cab->exec(); });
   });
   Wire(window, "mnuDroits", [&window] { window.mnuDroitsClick(); });
+  Wire(window, "mnuExport",
+       [&window] { WithMenusLocked(window, [&window] { window.mnuExportClick(); }); });
+  Wire(window, "mnuImport",
+       [&window] { WithMenusLocked(window, [&window] { window.mnuImportClick(); }); });
   Wire(window, "mnuLangue",
        [&window] { WithMenusLocked(window, [&window] { window.mnuLangueClick(); }); });
   Wire(window, "mnuAnrep", [] { ShowFootprintLegend(Config()); });

@@ -106,6 +106,14 @@ class TfmVardMain : public QMainWindow, public platform::MessageReceiver, public
   // "Langue": the language chosen is stored for the next start, the assessment
   // vocabulary in use is kept in the folder of the language in use.
   void mnuLangueClick();
+  // "Exportation examens" and "Importation examens": the exchange wizards; after an
+  // import the patient, examination and measurement tables are read again.
+  void mnuExportClick();
+  void mnuImportClick();
+  // The outside requests of the link folder: each examination of the patient on that day
+  // exported there (32542); every exchange file there imported (32543).
+  void ExportLinkExams(int64_t patientKey, int64_t dayNumber);
+  void ImportLinkFolder();
   // The Load buttons: the measurement chooser, then the page of what was chosen; the
   // chooser's result.
   int B_LoadClick();

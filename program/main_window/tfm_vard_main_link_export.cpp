@@ -11,6 +11,8 @@
 #include "exchange/partner_programs.h"
 #include "measurements/t_mesures.h"
 #include "main_window/tfm_vard_main.h"
+#include "records/tfm_export.h"
+#include "shell/tf_data.h"
 #include "shell/vard_application.h"
 #include "vardbox.h"
 
@@ -92,6 +94,11 @@ void TfmVardMain::ExportToLinkFolder() {
   // The library's standard matrices and pictures go into the link folder, copied below.
   VDExportMatrixDyn(2);
   if (!CopyExportedFiles(link, folder)) failed = true;
+  // The current examination's exchange file, linked to the file's own patient row.
+  if (data_ != nullptr && data_->tExa.isOpen() && !data_->tExa.isEmpty()) {
+    TfmExport exporter(config_, *data_, this);
+    if (exporter.ExportExam(folder, 0, data_->tExa.field("PK_EXA").asInt64()) == -2) failed = true;
+  }
   // The report of the kind, printed into the folder (the walkway's detail report has no
   // layout yet).
   const char* report = slot.Kind == 'P' ? "ppPosturo" : slot.Kind == 'D' ? "ppDyn2" : nullptr;

@@ -14,7 +14,6 @@
 #include "shell/long_lived.h"
 #include "shell/configuration.h"
 #include "exchange/coupling_files.h"
-#include "main_window/exam_day_query.h"
 #include "measurements/measure_views.h"
 #include "measurements/t_mesures.h"
 #include "shell/named_controls.h"
@@ -95,16 +94,10 @@ int64_t TfmVardMain::windowMessage(uint32_t msg, int64_t wParam, int64_t lParam)
       FocusActivePage();
       break;
     case kMsgExport:
-      // The exchange export of each examination comes with the records' exchange window.
-      if (data_ != nullptr) ExamKeysOfDay(*data_, wParam, lParam);
+      ExportLinkExams(wParam, lParam);
       break;
     case kMsgImport:
-      if (data_ != nullptr) {
-        // A failed re-read keeps the rows already shown; the next import or load reads again.
-        (void)data_->tPat.refresh();
-        (void)data_->tExa.refresh();
-        (void)data_->tMes.refresh();
-      }
+      ImportLinkFolder();
       break;
     default:
       if (msg >= kRemoteNewExam && msg <= kRemoteMultiStep) RemoteMessage(msg, wParam);

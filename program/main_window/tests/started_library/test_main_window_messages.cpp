@@ -27,6 +27,8 @@
 namespace vard99::testing {
 namespace {
 
+namespace fs = std::filesystem;
+
 constexpr const char* kEditMode = "Mode édition activé ... Vous devez valider ou annuler !";
 // Names of this test process on the bus, apart from those of tests running beside it.
 const std::string kHostName = "vard_tests_main_" + std::to_string(::getpid());
@@ -213,6 +215,36 @@ TEST_P(MainWindowMessages, TheExaminationsOfADayAreFoundWithBoundValues) {
   EXPECT_EQ(ExamKeysOfDay(data(), patient, dayNumber), (std::vector<int64_t>{first, second}));
   EXPECT_TRUE(ExamKeysOfDay(data(), patient, dayNumber + 2).empty());
   EXPECT_TRUE(ExamKeysOfDay(data(), 999999, dayNumber).empty());
+}
+
+TEST_P(MainWindowMessages, TheLinkFolderGetsTheExaminationsOfADayAndGivesThemBack) {
+  const int64_t patient = AddPatient("MARTIN");
+  const QDate day(2026, 3, 14);
+  std::vector<int64_t> exams = {AddExam(patient, day), AddExam(patient, day)};
+  AddExam(patient, day.addDays(1));
+  for (int64_t exam : exams) {
+    const int64_t acquisition = add("Data", {{"TypeAcq", 1}, {"NbImages", 1}, {"DimImage", 4},
+                                             {"Data", platform::db::Bytes{1, 2, 3, 4}}});
+    AddMeasure(exam, static_cast<int32_t>(acquisition));
+  }
+  const int64_t examsBefore = count("Examen"), measuresBefore = count("Mesure");
+  StartPeer();
+  main();
+  const fs::path link = config_.ProgramFolder / "link";
+  ASSERT_TRUE(FromPeer(32542, patient, QDate(1899, 12, 30).daysTo(day)));
+  for (int64_t exam : exams)
+    EXPECT_TRUE(fs::exists(link / (std::to_string(patient) + "_" + std::to_string(exam) + ".VDI")))
+        << exam;
+  EXPECT_EQ(count("Examen"), examsBefore);
+
+  ASSERT_TRUE(FromPeer(32543, 0));
+  EXPECT_EQ(count("Examen"), examsBefore + 2);
+  EXPECT_EQ(count("Mesure"), measuresBefore + 2);
+  EXPECT_EQ(texts("SELECT COUNT(*) FROM \"Examen\" WHERE \"FK_PAT\" = ?", {patient}),
+            std::vector<std::string>{"5"});
+  for (int64_t exam : exams)
+    EXPECT_FALSE(fs::exists(link / (std::to_string(patient) + "_" + std::to_string(exam) + ".VDI")));
+  EXPECT_TRUE(messages().empty());
 }
 
 TEST_P(MainWindowMessages, PartnersAndTheShoeSizeProgramAreToldOverTheBus) {
