@@ -30,22 +30,6 @@ namespace {
 using footprint::AppWindow;
 using footprint::MainTicked;
 
-// The library's display switches this view sets.
-enum Switch : uint16_t {
-  kLeftFootCentre = 5,
-  kLeftFootLines = 6,
-  kRightFootLines = 7,
-  kGaitLine = 9,
-  kLeftFoot = 10,
-  kRightFoot = 11,
-  kMaxLine = 12,
-  kIsoContours = 14,
-  kImageNumber = 15,
-  kFootLines = 17,
-  kTrace = 21,
-  kFootAxes = 26,
-};
-
 // Swatch number of the settings window -> library palette entry, in drawing order.
 constexpr std::pair<int, uint8_t> kSwatches[] = {{0, 0},     {36, 116},  {21, 101}, {22, 102},
                                                  {23, 103},  {24, 104},  {25, 105}, {26, 106},
@@ -208,26 +192,30 @@ void TfmAnalyse::Dessine(int8_t slot, bool forPrint) {
   SetColours(forPrint);
   // The image number the main window asked for at its start: a posture recording or the
   // posture view's stabilograms leave the library's caption off behind them.
-  LibrarySwitches::Set(kImageNumber, 1);
+  LibrarySwitches::Set(LibrarySwitch::ImageNumber, 1);
   if (s.DisplayMode == 2) {
     VDIsoSetPc(s.IsoPc1, s.IsoPc2, s.IsoPc3);
     const auto* bordIso = options->findChild<QCheckBox*>(QStringLiteral("BordIso"));
-    LibrarySwitches::Set(kIsoContours, bordIso != nullptr && bordIso->isChecked() ? 1 : 0);
+    LibrarySwitches::Set(LibrarySwitch::IsoContours,
+                         bordIso != nullptr && bordIso->isChecked() ? 1 : 0);
   } else if (s.DisplayMode == 3) {
-    LibrarySwitches::Set(kIsoContours, s.Kind == 'P' ? (MainTicked("cbSensor") ? 1 : 0) : 1);
+    LibrarySwitches::Set(LibrarySwitch::IsoContours,
+                         s.Kind == 'P' ? (MainTicked("cbSensor") ? 1 : 0) : 1);
   }
   const int left = MainTicked("B_LeftFoot") ? 1 : 0;
   const int right = MainTicked("B_RightFoot") ? 1 : 0;
   if (footprint::AppWindowVisible("TfmAnaSeq")) {
-    LibrarySwitches::Set(kFootAxes, 0);
-    LibrarySwitches::Set(kLeftFoot, left);
-    LibrarySwitches::Set(kRightFoot, right);
-    LibrarySwitches::Set(kLeftFootCentre, 0);
-    LibrarySwitches::Set(kLeftFootLines, left);
-    LibrarySwitches::Set(kRightFootLines, right);
-    LibrarySwitches::Set(kFootLines, 0);
+    LibrarySwitches::Set(LibrarySwitch::StatoGlobal, 0);
+    LibrarySwitches::Set(LibrarySwitch::LeftCopTrace, left);
+    LibrarySwitches::Set(LibrarySwitch::RightCopTrace, right);
+    LibrarySwitches::Set(LibrarySwitch::CentreIcon, 0);
+    LibrarySwitches::Set(LibrarySwitch::LeftCentreIcon, left);
+    LibrarySwitches::Set(LibrarySwitch::RightCentreIcon, right);
+    LibrarySwitches::Set(LibrarySwitch::Axes, 0);
   } else {
-    for (uint16_t key : {kLeftFoot, kRightFoot, kLeftFootCentre, kLeftFootLines, kRightFootLines})
+    for (LibrarySwitch key :
+         {LibrarySwitch::LeftCopTrace, LibrarySwitch::RightCopTrace, LibrarySwitch::CentreIcon,
+          LibrarySwitch::LeftCentreIcon, LibrarySwitch::RightCentreIcon})
       LibrarySwitches::Set(key, 1);
     if (s.Kind != 'S' && s.Kind != 'T')
       VDDrawCG(s.AcqKey, s.CurrentImage, static_cast<uint16_t>(zoom.offsetX),
@@ -239,11 +227,11 @@ void TfmAnalyse::Dessine(int8_t slot, bool forPrint) {
         SetFieldText(ui_->edCurY, QString::fromStdString(FormatValue("%3.1f", y)));
       }
       const int lines = MainTicked("cbLine") ? 1 : 0;
-      LibrarySwitches::Set(kFootLines, lines);
-      LibrarySwitches::Set(kTrace, lines);
+      LibrarySwitches::Set(LibrarySwitch::Axes, lines);
+      LibrarySwitches::Set(LibrarySwitch::JoinPoints, lines);
     } else {
-      LibrarySwitches::Set(kFootLines, LinesOn ? 1 : 0);
-      LibrarySwitches::Set(kTrace, 1);
+      LibrarySwitches::Set(LibrarySwitch::Axes, LinesOn ? 1 : 0);
+      LibrarySwitches::Set(LibrarySwitch::JoinPoints, 1);
     }
   }
   VDDraw(s.AcqKey, static_cast<uint16_t>(s.CurrentImage), s.Foot, s.DisplayMode);

@@ -16,13 +16,6 @@ namespace {
 using footprint::MainControl;
 using footprint::MainTicked;
 
-enum Switch : uint16_t {
-  kGaitLine = 9,
-  kMaxLine = 12,
-  kGaitLineFamily3 = 22,
-  kMaxLineFamily3 = 23,
-  kPhases = 27,
-};
 enum Framing { kMoveLast = 3, kRotateLeft = 4, kRotateRight = 5 };
 
 // Sets a box's state as code does: the shared click handler sees the Tag and returns.
@@ -114,7 +107,7 @@ void TfmAnalyse::SynchroLine(QAbstractButton* box, bool maxLine) {
   if (config_.PlateFamily == 3 && still_kind) {
     uint8_t& byte = maxLine ? MaxLineByte : GaitLineByte;
     byte = MainTicked(main) ? 1 : 0;
-    LibrarySwitches::Set(maxLine ? kMaxLineFamily3 : kGaitLineFamily3, byte);
+    LibrarySwitches::Set(maxLine ? LibrarySwitch::AngleGuides : LibrarySwitch::LastLineMarks, byte);
   } else {
     if (s.Kind != 'T') VDCenter(s.AcqKey, 0);
     const char* other = maxLine ? "cbGaitLine" : "cbMaxLine";
@@ -122,7 +115,8 @@ void TfmAnalyse::SynchroLine(QAbstractButton* box, bool maxLine) {
       // A static footprint shows one of the two lines.
       Copy(MainControl<QAbstractButton>(other), false);
       Copy(MainControl<QAbstractButton>(maxLine ? "cbGaitLineS" : "cbMaxLineS"), false);
-      LibrarySwitches::Set(maxLine ? kGaitLine : kMaxLine, MainTicked(other) ? 1 : 0);
+      LibrarySwitches::Set(maxLine ? LibrarySwitch::CopTrace : LibrarySwitch::MaxTrace,
+                           MainTicked(other) ? 1 : 0);
     }
     if (!maxLine) {
       const bool phases = MainTicked("cbGaitLineD");
@@ -133,7 +127,8 @@ void TfmAnalyse::SynchroLine(QAbstractButton* box, bool maxLine) {
         phase->setEnabled(phases);
       }
     }
-    LibrarySwitches::Set(maxLine ? kMaxLine : kGaitLine, MainTicked(main) ? 1 : 0);
+    LibrarySwitches::Set(maxLine ? LibrarySwitch::MaxTrace : LibrarySwitch::CopTrace,
+                         MainTicked(main) ? 1 : 0);
   }
   m->RefreshView(m->CurrentView);
   for (QAbstractButton* b : boxes) footprint::SetTag(b, 0);
@@ -146,7 +141,7 @@ void TfmAnalyse::SynchroPhase(QAbstractButton* box) {
   footprint::SetTag(phase, 1);
   footprint::SetTag(phase2, 1);
   Copy(box == phase ? phase2 : phase, box->isChecked());
-  LibrarySwitches::Set(kPhases, MainTicked("cbPhase") ? 1 : 0);
+  LibrarySwitches::Set(LibrarySwitch::Phases, MainTicked("cbPhase") ? 1 : 0);
   if (TMesures* m = Mesures()) m->RefreshView(m->CurrentView);
   footprint::SetTag(phase, 0);
   footprint::SetTag(phase2, 0);

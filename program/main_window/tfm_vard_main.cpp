@@ -67,7 +67,6 @@ constexpr int kDesignHeight = 740;
 constexpr int kCreationGaugeStep = 10;
 constexpr int kPlateNotFound = -5;
 constexpr int kPosturePlateMissing = -6;
-constexpr uint16_t kSwitchDrawOnStart = 15;
 
 // Controls that acquire; off when the library found no plate.
 constexpr const char* kAcquisitionControls[] = {"B_Mes_Test", "btLive", "btElectro", "B_BarGraph",
@@ -189,7 +188,7 @@ void TfmVardMain::FormCreate() {
   AcqPageOptionB = 0;
   AnaPageOptionA = 1;
   AnaPageOptionB = 0;
-  LibrarySwitches::Set(kSwitchDrawOnStart, 1);
+  LibrarySwitches::Set(LibrarySwitch::ImageNumber, 1);
   config_.SavedShortDateFormat = config_.ShortDateFormat;
   ReadShortDateFormat(config_);
   LinkExportBusy = false;

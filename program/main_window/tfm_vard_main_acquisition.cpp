@@ -45,14 +45,6 @@ constexpr uint16_t kKeepMaximumImage = 200;
 constexpr int32_t kAveragedStaticRate = 5;
 // Results at or below this come from a series that handled its own rows.
 constexpr int32_t kOwnRowsResult = -50;
-// Drawing switches of the acquisition (the library's display options).
-enum : uint16_t {
-  kSwitchLivePicture = 9,
-  kSwitchAcqOptionA = 22,
-  kSwitchAcqOptionB = 23,
-  kSwitchGlobalImage = 18,
-  kSwitchPressureLines = 12,
-};
 
 struct WaitCursor {
   WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
@@ -161,11 +153,11 @@ void TfmVardMain::NewAcquisition() {
       auto* note = control<QPlainTextEdit>("ed_Note");
       note->clear();
       note->setFocus();
-      LibrarySwitches::Set(kSwitchLivePicture, 1);
-      LibrarySwitches::Set(kSwitchPressureLines, 0);
-      LibrarySwitches::Set(kSwitchAcqOptionA, AcqPageOptionA);
-      LibrarySwitches::Set(kSwitchAcqOptionB, AcqPageOptionB);
-      LibrarySwitches::Set(kSwitchGlobalImage, 0);
+      LibrarySwitches::Set(LibrarySwitch::CopTrace, 1);
+      LibrarySwitches::Set(LibrarySwitch::MaxTrace, 0);
+      LibrarySwitches::Set(LibrarySwitch::LastLineMarks, AcqPageOptionA);
+      LibrarySwitches::Set(LibrarySwitch::AngleGuides, AcqPageOptionB);
+      LibrarySwitches::Set(LibrarySwitch::GlobalImage, 0);
       std::string text;
       uint16_t videoFlag = 0;
       const int32_t key = RecordChosenKind(text, videoFlag);
@@ -176,7 +168,7 @@ void TfmVardMain::NewAcquisition() {
         data_->tMes.cancel();
         LoadCurrentMeasure(1);
       }
-      LibrarySwitches::Set(kSwitchGlobalImage, SettingTicked("DynGlo") ? 1 : 0);
+      LibrarySwitches::Set(LibrarySwitch::GlobalImage, SettingTicked("DynGlo") ? 1 : 0);
     } catch (const std::exception&) {
       // The recording is lost; nothing half-written stays.
       data_->tMes.cancel();

@@ -30,9 +30,6 @@ constexpr const char* kWalkwayView = "TfmAnaDrov";
 constexpr const char* kVideoPage = "TfmVideo";
 constexpr const char* kTwelveZones = "TfmAnaSeq";
 
-// Library display options switched here.
-enum Option : uint16_t { kOutline = 14, kLines17 = 17, kLines21 = 21 };
-
 enum DisplayMode : uint8_t { kModeNormal = 1, kModeIso = 2, kModeCentres = 3 };
 
 template <typename Form>
@@ -78,13 +75,13 @@ void TfmVardMain::sbtNormalClick(QObject* sender) {
       iso->close();
     }
   }
-  if (mode == kModeIso) LibrarySwitches::Set(kOutline, OptionTicked("BordIso"));
+  if (mode == kModeIso) LibrarySwitches::Set(LibrarySwitch::IsoContours, OptionTicked("BordIso"));
   if (mode != kModeCentres) {
     ZoomOffsetX = 0;
     ZoomOffsetY = 0;
     ZoomFactor = 1.0f;
   } else if (slot.Kind == 'P') {
-    LibrarySwitches::Set(kOutline, Down(*this, "cbSensor"));
+    LibrarySwitches::Set(LibrarySwitch::IsoContours, Down(*this, "cbSensor"));
   }
   slot.DisplayMode = mode;
   if (slot.Kind == 'D') model.Slot(TMesures::Partner(model.CurrentSlot)).DisplayMode = mode;
@@ -279,13 +276,13 @@ void TfmVardMain::cbPhaseClick(QObject* sender) {
 
 void TfmVardMain::cbLineClick() {
   const bool ticked = Down(*this, "cbLine");
-  LibrarySwitches::Set(kLines21, ticked);
-  LibrarySwitches::Set(kLines17, ticked);
+  LibrarySwitches::Set(LibrarySwitch::JoinPoints, ticked);
+  LibrarySwitches::Set(LibrarySwitch::Axes, ticked);
   if (mesures_) mesures_->RefreshView(mesures_->CurrentView);
 }
 
 void TfmVardMain::cbSensorClick() {
-  LibrarySwitches::Set(kOutline, Down(*this, "cbSensor"));
+  LibrarySwitches::Set(LibrarySwitch::IsoContours, Down(*this, "cbSensor"));
   if (mesures_) mesures_->RefreshView(mesures_->CurrentView);
 }
 

@@ -30,8 +30,6 @@ constexpr const char* kNotDynamic = "Measure shoud be Dynamique to proceed";
 constexpr int kAnalysisDropDown = 1;
 constexpr int kEditionSpecificReports = 2;
 
-enum Option : uint16_t { kOption22 = 22, kOption23 = 23, kPhases = 27 };
-
 PrintSlots LoadedForPrint(const TMesures& model) {
   PrintSlots loaded;
   for (int slot = 1; slot <= kSlotCount; ++slot) {
@@ -152,12 +150,15 @@ void TfmVardMain::B_3D_DetClick() {
 void TfmVardMain::btMosClick() {
   if (!mesures_) return;
   SetAnimation(false);
-  for (uint16_t option : {kOption22, kOption23, kPhases}) LibrarySwitches::Set(option, 0);
+  for (LibrarySwitch option :
+       {LibrarySwitch::LastLineMarks, LibrarySwitch::AngleGuides, LibrarySwitch::Phases})
+    LibrarySwitches::Set(option, 0);
   ShowDetail("TfmMosaiq",
              config_.ApplicationTitle + QStringLiteral(" - ") + MeasureCaption(mesures_->CurrentSlot));
-  if (mesures_->Slot(mesures_->CurrentSlot).Kind != 'C') LibrarySwitches::Set(kOption22, AnaPageOptionA);
-  LibrarySwitches::Set(kOption23, AnaPageOptionB);
-  LibrarySwitches::Set(kPhases, Down(*this, "cbPhase"));
+  if (mesures_->Slot(mesures_->CurrentSlot).Kind != 'C')
+    LibrarySwitches::Set(LibrarySwitch::LastLineMarks, AnaPageOptionA);
+  LibrarySwitches::Set(LibrarySwitch::AngleGuides, AnaPageOptionB);
+  LibrarySwitches::Set(LibrarySwitch::Phases, Down(*this, "cbPhase"));
   FocusActivePage();
 }
 

@@ -35,16 +35,6 @@ constexpr int32_t kSmallImageBytes = 8192;
 constexpr int kSpeedStepMs = 65;
 constexpr int kComparisonTopMargin = 76;
 
-enum Switch : uint16_t {
-  kGaitLine = 9,
-  kMaxLine = 12,
-  kPhaseSwitch20 = 20,
-  kPhaseSwitch22 = 22,
-  kPhaseSwitch23 = 23,
-  kPageSwitch24 = 24,
-  kPhases = 27,
-};
-
 bool Checked(const QWidget* window, const char* name) {
   const auto* box = window->findChild<QAbstractButton*>(QString::fromLatin1(name));
   return box != nullptr && box->isChecked();
@@ -75,8 +65,8 @@ int SpeedPosition(const char* view) {
 }  // namespace
 
 void TfmVardMain::LineSwitches(bool off) {
-  LibrarySwitches::Set(kGaitLine, off ? 0 : Checked(this, "cbGaitLine"));
-  LibrarySwitches::Set(kMaxLine, off ? 0 : Checked(this, "cbMaxLine"));
+  LibrarySwitches::Set(LibrarySwitch::CopTrace, off ? 0 : Checked(this, "cbGaitLine"));
+  LibrarySwitches::Set(LibrarySwitch::MaxTrace, off ? 0 : Checked(this, "cbMaxLine"));
 }
 
 void TfmVardMain::LoadCurrentMeasure(uint8_t count) {
@@ -143,7 +133,7 @@ void TfmVardMain::LoadCurrentMeasure(uint8_t count) {
     SetQuietly(this, "cbMaxLineS", false);
   }
   LineSwitches(config_.PlateFamily == 3 && slot.Kind == 'S');
-  LibrarySwitches::Set(kPhases, Checked(this, "cbPhase"));
+  LibrarySwitches::Set(LibrarySwitch::Phases, Checked(this, "cbPhase"));
 
   ShowCurrentMeasure();
   model.RefreshView(model.CurrentView);
@@ -317,8 +307,8 @@ void TfmVardMain::PC_PAGEChange(int index) {
   }
   SetAnimation(false);
   PageOption24 = index != kPageAnalyse && index != kPageSequence;
-  LibrarySwitches::Set(kPageSwitch24, PageOption24);
-  LibrarySwitches::Set(kPhaseSwitch22, kind == 'C' ? 0 : AnaPageOptionA);
+  LibrarySwitches::Set(LibrarySwitch::LoadDistribution, PageOption24);
+  LibrarySwitches::Set(LibrarySwitch::LastLineMarks, kind == 'C' ? 0 : AnaPageOptionA);
   control<QWidget>("TB_CompVert")->setVisible(index == kPageComparaison);
   fond_->setMaximumHeight(index == kPageComparaison ? pages_->tabBar()->height() + kComparisonTopMargin
                                                     : QWIDGETSIZE_MAX);
@@ -331,19 +321,21 @@ void TfmVardMain::PC_PAGEChange(int index) {
       measure_views::CallWindow("TfmAgenda", "SetActive", true);
       break;
     case kPageAcquisition:
-      if (kind != 'C') LibrarySwitches::Set(kPhaseSwitch22, AcqPageOptionA);
-      LibrarySwitches::Set(kPhaseSwitch23, AcqPageOptionB);
-      LibrarySwitches::Set(kPhases, 0);
+      if (kind != 'C') LibrarySwitches::Set(LibrarySwitch::LastLineMarks, AcqPageOptionA);
+      LibrarySwitches::Set(LibrarySwitch::AngleGuides, AcqPageOptionB);
+      LibrarySwitches::Set(LibrarySwitch::Phases, 0);
       LineSwitches(kind == 'S');
       break;
     case kPageAnalyse:
-      LibrarySwitches::Set(kPhaseSwitch23, AnaPageOptionB);
-      LibrarySwitches::Set(kPhaseSwitch20, 1);
-      LibrarySwitches::Set(kPhases, Checked(this, "cbPhase"));
+      LibrarySwitches::Set(LibrarySwitch::AngleGuides, AnaPageOptionB);
+      LibrarySwitches::Set(LibrarySwitch::ToolItems, 1);
+      LibrarySwitches::Set(LibrarySwitch::Phases, Checked(this, "cbPhase"));
       LineSwitches(familyStatic);
       break;
     case kPageSequence:
-      for (uint16_t key : {kGaitLine, kPhaseSwitch22, kPhaseSwitch23}) LibrarySwitches::Set(key, 0);
+      for (LibrarySwitch key :
+           {LibrarySwitch::CopTrace, LibrarySwitch::LastLineMarks, LibrarySwitch::AngleGuides})
+        LibrarySwitches::Set(key, 0);
       measure_views::CallWindow("TfmAnaSeq", "Active", 1);
       break;
     case kPageGraphes:
@@ -351,15 +343,15 @@ void TfmVardMain::PC_PAGEChange(int index) {
       measure_views::CallWindow(kGraphWindow, "SetSeriesColours");
       break;
     case kPageComparaison:
-      LibrarySwitches::Set(kPhaseSwitch23, AnaPageOptionB);
-      LibrarySwitches::Set(kPhases, Checked(this, "cbPhase"));
+      LibrarySwitches::Set(LibrarySwitch::AngleGuides, AnaPageOptionB);
+      LibrarySwitches::Set(LibrarySwitch::Phases, Checked(this, "cbPhase"));
       LineSwitches(familyStatic);
       break;
     case kPageRapport:
       if (kind == 'C') measure_views::CallWindow(kGraphWindow, "ClearGraphChoice");
       break;
     case kPageVideo:
-      LibrarySwitches::Set(kPhases, 0);
+      LibrarySwitches::Set(LibrarySwitch::Phases, 0);
       LineSwitches(kind == 'S');
       if (kind == 'D' && Checked(this, "B_Twice")) {
         if (auto* left = control<QAbstractButton>("B_VideoLeft")) left->click();

@@ -7,6 +7,7 @@
 #include "reports/measure_reports.h"
 #include "reports/tf_print.h"
 #include "shell/configuration.h"
+#include "shell/library_switches.h"
 #include "exchange/link_folder_export.h"
 #include "exchange/partner_programs.h"
 #include "measurements/t_mesures.h"
@@ -19,7 +20,6 @@ namespace vard99 {
 namespace {
 
 constexpr const char* kExportFailed = "Echec à l'exportation !";
-constexpr uint16_t kSwitchPictureBackground = 16;
 // Images of the small posture-plate pictures: 8192 bytes.
 constexpr int32_t kSmallImageBytes = 8192;
 
@@ -34,7 +34,7 @@ void TfmVardMain::ExportToLinkFolder() {
   LinkExportBusy = true;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const auto done = [this] {
-    VDConfig(kSwitchPictureBackground, 1);
+    LibrarySwitches::Set(LibrarySwitch::Overlays, 1);
     QApplication::restoreOverrideCursor();
     LinkExportBusy = false;
   };
@@ -50,7 +50,7 @@ void TfmVardMain::ExportToLinkFolder() {
   }
   DeleteExportedFiles(link);
   DeleteExportedFiles(folder);
-  VDConfig(kSwitchPictureBackground, 0);
+  LibrarySwitches::Set(LibrarySwitch::Overlays, 0);
 
   const TMesureSlot& slot = mesures_->Slot(mesures_->CurrentSlot);
   std::string prefix;
@@ -88,7 +88,7 @@ void TfmVardMain::ExportToLinkFolder() {
       }
     }
   }
-  VDConfig(kSwitchPictureBackground, 1);
+  LibrarySwitches::Set(LibrarySwitch::Overlays, 1);
   // The library's standard matrices and pictures go into the link folder, copied below.
   VDExportMatrixDyn(2);
   if (!CopyExportedFiles(link, folder)) failed = true;

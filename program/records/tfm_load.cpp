@@ -36,10 +36,6 @@ namespace db = platform::db;
 namespace {
 
 constexpr int kPlayMs = 100;
-// The library's display switches the preview sets.
-constexpr uint16_t kSwitchGaitLine = 9;
-constexpr uint16_t kSwitchStatoG = 26;
-constexpr uint16_t kSwitchPhases = 27;
 constexpr uint8_t kPaletteBackground = 0;
 constexpr uint8_t kPaletteTrace = 101;
 constexpr uint8_t kPaletteGaitLine = 111;
@@ -226,11 +222,11 @@ void TfmLoad::FormShow() {
   FollowCursor(LoadPage::Examen);
   FollowCursor(LoadPage::Mesure);
 
-  gaitLine_ = LibrarySwitches::Last(kSwitchGaitLine);
-  phases_ = LibrarySwitches::Last(kSwitchPhases);
-  LibrarySwitches::Set(kSwitchStatoG, 1);
-  LibrarySwitches::Set(kSwitchGaitLine, 0);
-  LibrarySwitches::Set(kSwitchPhases, 0);
+  gaitLine_ = LibrarySwitches::Last(LibrarySwitch::CopTrace);
+  phases_ = LibrarySwitches::Last(LibrarySwitch::Phases);
+  LibrarySwitches::Set(LibrarySwitch::StatoGlobal, 1);
+  LibrarySwitches::Set(LibrarySwitch::CopTrace, 0);
+  LibrarySwitches::Set(LibrarySwitch::Phases, 0);
   LibrarySwitches::SetTools(0, 0);
   if (auto* options = WindowNamed<TfmOptions>("TfmOptions")) {
     const QColor background = options->SwatchColour("Shape0");

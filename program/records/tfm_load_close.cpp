@@ -25,8 +25,6 @@ namespace db = platform::db;
 
 namespace {
 
-constexpr uint16_t kSwitchGaitLine = 9;
-constexpr uint16_t kSwitchPhases = 27;
 constexpr int kMaxLoaded = kSlotCount;
 // The Delete button's tag tells the main window what to delete.
 constexpr int kDeletePatient = 2;
@@ -72,8 +70,8 @@ bool TfmLoad::CloseSteps(int result) {
   // The library's switches go back to the main window's boxes (or to what they were).
   const std::optional<int32_t> gait = MainWindowBox("cbGaitLine");
   const std::optional<int32_t> phases = MainWindowBox("cbPhase");
-  LibrarySwitches::Set(kSwitchGaitLine, gait.value_or(gaitLine_.value_or(0)));
-  LibrarySwitches::Set(kSwitchPhases, phases.value_or(phases_.value_or(0)));
+  LibrarySwitches::Set(LibrarySwitch::CopTrace, gait.value_or(gaitLine_.value_or(0)));
+  LibrarySwitches::Set(LibrarySwitch::Phases, phases.value_or(phases_.value_or(0)));
   AppendMissingBilan();
   return true;
 }

@@ -11,6 +11,7 @@
 #include "reports/print_or_preview.h"
 #include "reports/report_pictures.h"
 #include "shell/configuration.h"
+#include "shell/library_switches.h"
 #include "shell/plate_family.h"
 #include "measurements/t_mesures.h"
 #include "vardbox.h"
@@ -35,8 +36,8 @@ void SetLineSwitches(const TMesureSlot& s, const Configuration& config) {
     gait = footprint::MainTicked("cbGaitLineD");
     max = footprint::MainTicked("cbMaxLineD");
   }
-  VDConfig(9, gait ? 1 : 0);
-  VDConfig(12, max ? 1 : 0);
+  LibrarySwitches::Set(LibrarySwitch::CopTrace, gait ? 1 : 0);
+  LibrarySwitches::Set(LibrarySwitch::MaxTrace, max ? 1 : 0);
 }
 
 // The picture's height on the four-image page, from its width.

@@ -88,16 +88,16 @@ TEST_P(AnalysisPageControls, ModesOnAPostureOrStaticSlotTouchOnlyThatSlot) {
   FakeSlot(2, 'S');
   m.CurrentSlot = 1;
   ctl("cbSensor")->setChecked(false);
-  LibrarySwitches::Set(14, 1);
+  LibrarySwitches::Set(LibrarySwitch::IsoContours, 1);
   ctl("sbtTrace")->click();
-  EXPECT_EQ(LibrarySwitches::Last(14), 0) << "the Contours box on a posture slot";
+  EXPECT_EQ(LibrarySwitches::Last(LibrarySwitch::IsoContours), 0) << "the Contours box on a posture slot";
   EXPECT_EQ(m.Slot(1).DisplayMode, 3);
   EXPECT_EQ(m.Slot(2).DisplayMode, 1);
   ctl("cbSensor")->click();
-  EXPECT_EQ(LibrarySwitches::Last(14), 1);
+  EXPECT_EQ(LibrarySwitches::Last(LibrarySwitch::IsoContours), 1);
   ctl("cbLine")->click();
-  EXPECT_EQ(LibrarySwitches::Last(17), 0);
-  EXPECT_EQ(LibrarySwitches::Last(21), 0);
+  EXPECT_EQ(LibrarySwitches::Last(LibrarySwitch::Axes), 0);
+  EXPECT_EQ(LibrarySwitches::Last(LibrarySwitch::JoinPoints), 0);
 }
 
 TEST_P(AnalysisPageControls, FeetAndTwoFeetChooseTheViewAndTheSlot) {
@@ -408,13 +408,13 @@ TEST_P(AnalysisPageControls, TheMosaicLeavesTheDrawingOptionsOfThePage) {
   ctl("cbPhase")->setChecked(true);
   ctl("btMos")->click();
   EXPECT_EQ(mosaic.calls, std::vector<std::string>{"ShowModal"});
-  EXPECT_EQ(LibrarySwitches::Last(22), 1);
-  EXPECT_EQ(LibrarySwitches::Last(23), 1);
-  EXPECT_EQ(LibrarySwitches::Last(27), 1);
+  EXPECT_EQ(LibrarySwitches::Last(LibrarySwitch::LastLineMarks), 1);
+  EXPECT_EQ(LibrarySwitches::Last(LibrarySwitch::AngleGuides), 1);
+  EXPECT_EQ(LibrarySwitches::Last(LibrarySwitch::Phases), 1);
   FakeSlot(1, 'C');
-  LibrarySwitches::Set(22, 5);
+  LibrarySwitches::Set(LibrarySwitch::LastLineMarks, 5);
   ctl("btMos")->click();
-  EXPECT_EQ(LibrarySwitches::Last(22), 0) << "a coupled slot keeps option 22 off";
+  EXPECT_EQ(LibrarySwitches::Last(LibrarySwitch::LastLineMarks), 0) << "a coupled slot keeps option 22 off";
 }
 
 TEST_P(AnalysisPageControls, TheSeriesExportNeedsExcel) {

@@ -294,23 +294,25 @@ TEST_P(MainWindowMessages, ATabClickWhileEditingIsRefusedAndCodeRunsNoHandler) {
   EXPECT_EQ(messages(), std::vector<std::string>{kEditMode});
   w.SetEditMode(false, kPagePatient);
 
-  LibrarySwitches::Set(24, 7);
+  LibrarySwitches::Set(LibrarySwitch::LoadDistribution, 7);
   w.activatePage(kPageAnalyse);
-  EXPECT_EQ(LibrarySwitches::Last(24), 7) << "no handler ran";
+  EXPECT_EQ(LibrarySwitches::Last(LibrarySwitch::LoadDistribution), 7) << "no handler ran";
   EXPECT_EQ(w.Mesures()->CurrentView, kPagePatient);
   QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(kPageExamen).center());
   EXPECT_EQ(w.PC_PAGE()->currentIndex(), kPageExamen);
   EXPECT_EQ(w.Mesures()->CurrentView, kPageExamen);
-  EXPECT_EQ(LibrarySwitches::Last(24), 1);
+  EXPECT_EQ(LibrarySwitches::Last(LibrarySwitch::LoadDistribution), 1);
 }
 
 TEST_P(MainWindowMessages, EachPageSetsTheDrawingSwitchesForTheKind) {
   TfmVardMain& w = main();
   TMesures& model = *w.Mesures();
+  using enum LibrarySwitch;
   struct Case {
     int page;
     char kind;
-    // 9, 12, 22, 23, 24, 27; -1: not set by that page.
+    // Gait line, maximum line, last-line marks, angle guides, load distribution and
+    // phases; -1: not set by that page.
     int gait, max, s22, s23, s24, phases;
   };
   // Gait line ticked, maximum line not, phases ticked; A options 1, B options 0.
@@ -328,12 +330,15 @@ TEST_P(MainWindowMessages, EachPageSetsTheDrawingSwitchesForTheKind) {
     ctl<QAbstractButton>("cbGaitLine")->setChecked(true);
     ctl<QAbstractButton>("cbMaxLine")->setChecked(false);
     ctl<QAbstractButton>("cbPhase")->setChecked(true);
-    for (uint16_t key : {9, 12, 20, 22, 23, 24, 27}) LibrarySwitches::Set(key, -1);
+    for (LibrarySwitch key : {CopTrace, MaxTrace, ToolItems, LastLineMarks, AngleGuides,
+                              LoadDistribution, Phases})
+      LibrarySwitches::Set(key, -1);
     w.PC_PAGE()->setCurrentIndex(c.page);
-    const std::pair<uint16_t, int> expected[] = {{9, c.gait},  {12, c.max}, {22, c.s22},
-                                                 {23, c.s23},  {24, c.s24}, {27, c.phases}};
+    const std::pair<LibrarySwitch, int> expected[] = {
+        {CopTrace, c.gait},   {MaxTrace, c.max},         {LastLineMarks, c.s22},
+        {AngleGuides, c.s23}, {LoadDistribution, c.s24}, {Phases, c.phases}};
     for (const auto& [key, value] : expected)
-      EXPECT_EQ(LibrarySwitches::Last(key), value) << "switch " << key;
+      EXPECT_EQ(LibrarySwitches::Last(key), value) << "switch " << static_cast<int>(key);
   }
 }
 

@@ -129,7 +129,7 @@ TEST_P(MainWindow, OnASimulatedPlateTheLibraryStartsAndAcquisitionsAreOn) {
   for (const char* name : kAcquisitionControls) EXPECT_TRUE(enabled(name)) << name;
   // No settings window: the remote port is unknown, the remote button stays off.
   EXPECT_FALSE(enabled("B_Remote"));
-  EXPECT_EQ(LibrarySwitches::Last(15), 1);
+  EXPECT_EQ(LibrarySwitches::Last(LibrarySwitch::ImageNumber), 1);
   EXPECT_TRUE(messages().empty());
 }
 
@@ -366,9 +366,9 @@ TEST_P(MainWindow, MinusAndSlashSwitchTheOptionsOfThePage) {
   w.PC_PAGE()->setCurrentIndex(kPageAcquisition);
   QTest::keyClick(&w, '-');
   EXPECT_EQ(w.AcqPageOptionA, 0);
-  EXPECT_EQ(LibrarySwitches::Last(22), 0);
+  EXPECT_EQ(LibrarySwitches::Last(LibrarySwitch::LastLineMarks), 0);
   QTest::keyClick(&w, '/');
-  EXPECT_EQ(LibrarySwitches::Last(23), 1);
+  EXPECT_EQ(LibrarySwitches::Last(LibrarySwitch::AngleGuides), 1);
   w.PC_PAGE()->setCurrentIndex(kPageAnalyse);
   QTest::keyClick(&w, '-');
   EXPECT_EQ(w.AnaPageOptionA, 0);
@@ -420,10 +420,10 @@ TEST_P(MainWindow, PlusPAndCtrlCReachTheViewsOfTheirPages) {
   slot.Kind = 'C';
   QTest::keyClick(&w, 'p');
   EXPECT_TRUE(views.statoDora->isChecked());
-  EXPECT_EQ(LibrarySwitches::Last(9), 1);
+  EXPECT_EQ(LibrarySwitches::Last(LibrarySwitch::CopTrace), 1);
   QTest::keyClick(&w, 'P');
   EXPECT_FALSE(views.statoDora->isChecked());
-  EXPECT_EQ(LibrarySwitches::Last(9), 0);
+  EXPECT_EQ(LibrarySwitches::Last(LibrarySwitch::CopTrace), 0);
   QTest::keyClick(&w, Qt::Key_C, Qt::ControlModifier);
   EXPECT_EQ(ClipboardCalls().size(), 1u);
   EXPECT_EQ(views.postureView->drawings,
@@ -692,10 +692,10 @@ TEST(BackupFolder, AWindowsFolderIsReplacedOnceByDataSav) {
 }
 
 TEST(LibrarySwitchesMemory, RemembersTheLastValuePerKey) {
-  EXPECT_FALSE(LibrarySwitches::Last(999).has_value());
-  LibrarySwitches::Set(23, 1);
-  LibrarySwitches::Set(23, 0);
-  EXPECT_EQ(LibrarySwitches::Last(23), 0);
+  EXPECT_FALSE(LibrarySwitches::Last(LibrarySwitch::GreyFile).has_value());
+  LibrarySwitches::Set(LibrarySwitch::AngleGuides, 1);
+  LibrarySwitches::Set(LibrarySwitch::AngleGuides, 0);
+  EXPECT_EQ(LibrarySwitches::Last(LibrarySwitch::AngleGuides), 0);
 }
 
 }  // namespace
