@@ -104,7 +104,7 @@ void TfmAnalyse::SynchroLine(QAbstractButton* box, bool maxLine) {
   if (box->objectName() == QLatin1String(main)) Copy(still_kind ? boxes[0] : boxes[1], box->isChecked());
   else Copy(boxes[2], box->isChecked());
 
-  if (config_.PlateFamily == 3 && still_kind) {
+  if (config_.PlateFamily == PlateFamilyCode::Single && still_kind) {
     uint8_t& byte = maxLine ? MaxLineByte : GaitLineByte;
     byte = MainTicked(main) ? 1 : 0;
     LibrarySwitches::Set(maxLine ? LibrarySwitch::AngleGuides : LibrarySwitch::LastLineMarks, byte);

@@ -134,10 +134,11 @@ void BuildMainMenu(TfmVardMain& window) {
   });
 }
 
-void ApplyMenuFamily(TfmVardMain& window, int plateFamily) {
+void ApplyMenuFamily(TfmVardMain& window, PlateFamilyCode plateFamily) {
   for (const char* name : {"mnuNormes", "mnuTypes"})
-    window.findChild<QAction*>(QString::fromLatin1(name))->setVisible(plateFamily == 1);
-  if (plateFamily == 3) {
+    window.findChild<QAction*>(QString::fromLatin1(name))
+        ->setVisible(plateFamily == PlateFamilyCode::Posture);
+  if (plateFamily == PlateFamilyCode::Single) {
     for (const char* name : {"mnuPubli", "mnuAgenda", "mnuAnrep", "mnuNews"})
       window.findChild<QAction*>(QString::fromLatin1(name))->setVisible(false);
   }

@@ -73,8 +73,8 @@ int64_t CurrentUser() {
   return SettingText("edUser").toLongLong();
 }
 
-char MeasureTypeLetter(int kind, int plateFamily) {
-  const bool walkwayFamily = plateFamily == 2 || plateFamily == 4;
+char MeasureTypeLetter(int kind, PlateFamilyCode plateFamily) {
+  const bool walkwayFamily = IsWalkwayFamily(plateFamily);
   switch (kind) {
     case kKindStatic:
       return 'S';
@@ -187,7 +187,8 @@ int32_t TfmVardMain::RecordChosenKind(std::string& note, uint16_t& videoFlag) {
     // The multi-step and multi-pass windows are not in this program yet.
     return -1;
   }
-  if (kind == kKindCoupled && config_.PlateFamily == 1) return CoupledSeries();
+  if (kind == kKindCoupled && config_.PlateFamily == PlateFamilyCode::Posture)
+    return CoupledSeries();
   if (kind == kKindStatic && SettingTicked("StatMoy")) {
     VDSetParamAcq(kKindPosture, SettingText("StatTemps").toInt(), kAveragedStaticRate);
     videoFlag = kKeepMaximumImage;
@@ -195,7 +196,7 @@ int32_t TfmVardMain::RecordChosenKind(std::string& note, uint16_t& videoFlag) {
     videoFlag = 0;  // the maximum image alone: no video
     return key;
   }
-  if (config_.PlateFamily == 4) ZoomAcquisitionMiddle();
+  if (config_.PlateFamily == PlateFamilyCode::ShortWalkway) ZoomAcquisitionMiddle();
   // No capture device is known to the program yet: no video.
   const bool videoAllowed = false;
   videoFlag = 0;
@@ -231,7 +232,7 @@ void TfmVardMain::StoreMeasurement(int32_t key, const std::string& note, uint16_
     if (const auto status = mes.postOrCancel(written); !status.ok())
       throw std::runtime_error(LoggedFailure(kMeasureNotSaved, status));
     if (chooser_->ChosenKind == kKindDynamic && SettingTicked("AutoRotate") &&
-        config_.PlateFamily != 2 && config_.PlateFamily != 4)
+        !IsWalkwayFamily(config_.PlateFamily))
       StraightenFeet(key);
     // A recorded video is stored once the video page exists; the flag stays unused.
     (void)videoFlag;

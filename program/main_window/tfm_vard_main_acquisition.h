@@ -5,6 +5,8 @@
 #include <QString>
 #include <cstdint>
 
+#include "shell/plate_family.h"
+
 namespace vard99 {
 
 class TfmOptions;
@@ -19,7 +21,7 @@ QString SettingText(const char* edit);
 int64_t CurrentUser();
 
 // Mesure.TYPE for a kind of the chooser; 0 for a kind without a letter.
-char MeasureTypeLetter(int kind, int plateFamily);
+char MeasureTypeLetter(int kind, PlateFamilyCode plateFamily);
 
 enum : uint8_t { kTurnLeft = 0, kTurnRight = 1, kTurnNone = 2 };
 // The way a foot that walked across the plate is turned upright, from the x of its

@@ -128,7 +128,7 @@ void TfmVardMain::B_PauseClick() {
 void TfmVardMain::B_Mes_TestClick() {
   PlateTestRunning = true;
   SetAcquisitionMode(true);
-  if (config_.PlateFamily == 4) ZoomAcquisitionMiddle();
+  if (config_.PlateFamily == PlateFamilyCode::ShortWalkway) ZoomAcquisitionMiddle();
   pbDessin1_->drawNow();
   uint16_t key = 0;
   VDCreate(kPlateTest, kPlateTestWeight, &key, false, false);
@@ -165,7 +165,7 @@ void TfmVardMain::pbDessin1Paint(platform::PaintBox& box) {
     } else {
       box.image().fill(Qt::black);
       const int32_t plate = VDGetPlateMeasure();
-      const bool walkwayFamily = config_.PlateFamily == 2 || config_.PlateFamily == 4;
+      const bool walkwayFamily = IsWalkwayFamily(config_.PlateFamily);
       const int right = plate != 12 && plate != 13 && walkwayFamily ? w / 3 : w;
       VDInitDraw(&box, 0, 0, uint16_t(h), uint16_t(right));
     }

@@ -73,8 +73,7 @@ void TfmVardMain::UpdateButtons() {
   const char k = slot.Kind;
   const uint8_t m = slot.DisplayMode;
   const bool loaded = slot.AcqKey != 0;
-  const int family = config_.PlateFamily;
-  const bool f3 = family == 3;
+  const bool f3 = config_.PlateFamily == PlateFamilyCode::Single;
   const bool nonStatic = k != 'S';
   const bool twice = Down(w, "B_Twice");
 

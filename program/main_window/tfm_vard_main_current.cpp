@@ -122,7 +122,7 @@ void TfmVardMain::LoadCurrentMeasure(uint8_t count) {
   model.LastPlateClass = plateClass;
 
   const bool dynamic = slot.Kind == 'D' || slot.Kind == 'T';
-  const bool familyOption = config_.PlateFamily == 3 && AnaPageOptionA != 0;
+  const bool familyOption = config_.PlateFamily == PlateFamilyCode::Single && AnaPageOptionA != 0;
   SetQuietly(this, "cbGaitLine", dynamic || familyOption);
   SetQuietly(this, "cbMaxLine", false);
   if (dynamic) {
@@ -132,7 +132,7 @@ void TfmVardMain::LoadCurrentMeasure(uint8_t count) {
     SetQuietly(this, "cbGaitLineS", familyOption);
     SetQuietly(this, "cbMaxLineS", false);
   }
-  LineSwitches(config_.PlateFamily == 3 && slot.Kind == 'S');
+  LineSwitches(config_.PlateFamily == PlateFamilyCode::Single && slot.Kind == 'S');
   LibrarySwitches::Set(LibrarySwitch::Phases, Checked(this, "cbPhase"));
 
   ShowCurrentMeasure();
@@ -312,7 +312,7 @@ void TfmVardMain::PC_PAGEChange(int index) {
   control<QWidget>("TB_CompVert")->setVisible(index == kPageComparaison);
   fond_->setMaximumHeight(index == kPageComparaison ? pages_->tabBar()->height() + kComparisonTopMargin
                                                     : QWIDGETSIZE_MAX);
-  const bool familyStatic = config_.PlateFamily == 3 && kind == 'S';
+  const bool familyStatic = config_.PlateFamily == PlateFamilyCode::Single && kind == 'S';
   switch (index) {
     case kPageAccueil:
       measure_views::CallWindow("TfmAccueil", "SetScrolling", true);

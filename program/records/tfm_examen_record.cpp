@@ -125,7 +125,7 @@ void TfmExamen::ModifieExamen() {
 }
 
 bool TfmExamen::CheckedValues(double& weight) {
-  const bool singlePlate = config_.PlateFamily == kSinglePlate;
+  const bool singlePlate = config_.PlateFamily == PlateFamilyCode::Single;
   const std::optional<double> kg = Number(ui_->T_Poids2->text());
   if (!kg) {
     Fail(Tr(kBadWeight));

@@ -109,7 +109,7 @@ void TfmLoad::FormCreate() {
       {" Heure ", " Type ", "Nb Img", QString::fromUtf8("Durée"), QString::fromUtf8("Fréq")},
       this));
   ui_->dbgMesure->setColumnHidden(5, true);
-  if (config_.PlateFamily == 3) {
+  if (config_.PlateFamily == PlateFamilyCode::Single) {
     const int star = ui_->dbgExamen->columnWidth(2);
     ui_->dbgExamen->setColumnHidden(2, true);
     ui_->dbgExamen->setColumnWidth(1, ui_->dbgExamen->columnWidth(1) + star);

@@ -78,7 +78,8 @@ bool TfmLoad::CloseSteps(int result) {
 
 bool TfmLoad::RefusedKind() {
   const char kind = CurrentKind();
-  const bool outside = kind == 'W' || (config_.PlateFamily == 3 && (kind == 'C' || kind == 'T'));
+  const bool outside = kind == 'W' || (config_.PlateFamily == PlateFamilyCode::Single &&
+                                       (kind == 'C' || kind == 'T'));
   if (!outside) return false;
   platform::showMessage(Tr("Cette mesure est issue d'un logiciel externe ! Vous ne pouvez la "
                            "visualiser dans ce logiciel !"));

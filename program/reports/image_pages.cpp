@@ -27,7 +27,7 @@ constexpr double kTwoImagesWidth = 320;  // a slot's picture on the two-image pa
 // The gait-line and maximum-line switches of the slot's drawing.
 void SetLineSwitches(const TMesureSlot& s, const Configuration& config) {
   bool gait, max;
-  if (s.Kind == 'S' && config.PlateFamily == kSinglePlate) {
+  if (s.Kind == 'S' && config.PlateFamily == PlateFamilyCode::Single) {
     gait = max = false;
   } else if (s.Kind == 'S') {
     gait = footprint::MainTicked("cbGaitLineS");

@@ -182,7 +182,7 @@ TEST_P(AnalysisPageControls, ThePlayButtonStartsAndStopsTheAnimation) {
 TEST_P(AnalysisPageControls, TheLineBoxesHintsAreFrenchForEveryKind) {
   TfmVardMain& w = main();
   TMesures& m = model();
-  config_.PlateFamily = 3;
+  config_.PlateFamily = PlateFamilyCode::Single;
   w.PC_PAGE()->setCurrentIndex(kPageAnalyse);
   const struct {
     char kind;
@@ -444,11 +444,13 @@ TEST_P(AnalysisPageControls, TheLineBoxesLeaveTheToolBarReachableForEveryKind) {
   w.PC_PAGE()->setCurrentIndex(kPageAnalyse);
   struct Case {
     char kind;
-    int family;
+    PlateFamilyCode family;
   };
-  const Case cases[] = {{'S', 0}, {'D', 0}, {'T', 0}, {'S', 3}, {'D', 3}, {'P', 3}, {'P', 0}, {'C', 0}};
+  using enum PlateFamilyCode;
+  const Case cases[] = {{'S', Standard}, {'D', Standard}, {'T', Standard}, {'S', Single},
+                        {'D', Single},   {'P', Single},   {'P', Standard}, {'C', Standard}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(1, c.kind) + " family " + std::to_string(c.family));
+    SCOPED_TRACE(std::string(1, c.kind) + " family " + std::to_string(int(c.family)));
     config_.PlateFamily = c.family;
     FakeSlot(1, c.kind);
     model().CurrentSlot = 1;
@@ -486,11 +488,12 @@ TEST_P(AnalysisPageControls, TheLineBoxesLeaveTheToolBarReachableForEveryKind) {
       EXPECT_NE(box->isChecked(), was);
       QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
     }
-    const bool boxes = c.kind == 'D' || c.kind == 'S' || c.kind == 'T' || (c.family == 3 && c.kind == 'P');
+    const bool boxes =
+        c.kind == 'D' || c.kind == 'S' || c.kind == 'T' || (c.family == Single && c.kind == 'P');
     EXPECT_EQ(shown > 0, boxes);
   }
   // The print drop-down answers a click where it is seen.
-  config_.PlateFamily = 0;
+  config_.PlateFamily = PlateFamilyCode::Standard;
   FakeSlot(1, 'S');
   w.UpdateButtons();
   auto* down = ctl<QWidget>("B_Ana_PrintDown");

@@ -91,33 +91,35 @@ class MainWindow : public OptionsTest {
 };
 
 TEST(LibraryStartOutcome, EachResultLeadsToItsMessageAndAcquisitions) {
+  using enum PlateFamilyCode;
   struct Case {
-    int result, family;
+    int result;
+    PlateFamilyCode family;
     const char* message;
     bool acquisitions, fatal;
     int kept;
   };
   const Case cases[] = {
-      {1, 0, "", true, false, 1},
-      {2, 1, "", true, false, 2},
-      {-5, 0,
+      {1, Standard, "", true, false, 1},
+      {2, Posture, "", true, false, 2},
+      {-5, Standard,
        "Plate forme dora non détectée. Veuillez quitter le logiciel, puis débrancher et "
        "rebrancher la plate-forme avant de relancer.",
        false, false, 0},
-      {-6, 1, "Plate-forme posturo absente ou défectueuse !", false, false, 0},
-      {-6, 0, "Erreur DLL VardBox code : -6", true, true, -6},
-      {-1, 3, "Erreur DLL VardBox code : -1", true, true, -1},
+      {-6, Posture, "Plate-forme posturo absente ou défectueuse !", false, false, 0},
+      {-6, Standard, "Erreur DLL VardBox code : -6", true, true, -6},
+      {-1, Single, "Erreur DLL VardBox code : -1", true, true, -1},
   };
   for (const Case& c : cases) {
     const LibraryStartOutcome outcome = JudgeLibraryStart(c.result, c.family);
-    EXPECT_EQ(outcome.message, c.message) << c.result << "/" << c.family;
+    EXPECT_EQ(outcome.message, c.message) << c.result << "/" << int(c.family);
     EXPECT_EQ(outcome.acquisitionsEnabled, c.acquisitions) << c.result;
     EXPECT_EQ(outcome.fatal, c.fatal) << c.result;
     EXPECT_EQ(outcome.result, c.kept) << c.result;
   }
-  EXPECT_EQ(LibraryStartFlags(1), 0x403);
-  EXPECT_EQ(LibraryStartFlags(3), 0x2FB);
-  EXPECT_EQ(LibraryStartFlags(0), 3);
+  EXPECT_EQ(LibraryStartFlags(PlateFamilyCode::Posture), 0x403);
+  EXPECT_EQ(LibraryStartFlags(PlateFamilyCode::Single), 0x2FB);
+  EXPECT_EQ(LibraryStartFlags(PlateFamilyCode::Standard), 3);
 }
 
 TEST_P(MainWindow, OnASimulatedPlateTheLibraryStartsAndAcquisitionsAreOn) {
@@ -153,7 +155,7 @@ TEST_P(MainWindow, WithoutAPlateTheMessageShowsAndAcquisitionsAreOff) {
 }
 
 TEST_P(MainWindow, TheFirstPageFollowsTheFamilyAndTheEdition) {
-  config_.PlateFamily = 3;
+  config_.PlateFamily = PlateFamilyCode::Single;
   config_.EditionCode = 2;
   write("Vardbox.ini", "[PLATE]\nInterface=USB\nNAME=LOVRA\nTransport=simulated\n");
   TfmVardMain& w = shownMain();
@@ -202,7 +204,7 @@ TEST_P(MainWindow, WithAHomePageEveryTabIsHiddenAndTheHomePageComesFirst) {
 }
 
 TEST_P(MainWindow, TheSinglePlateFamilyDocksNoOfficePages) {
-  config_.PlateFamily = 3;
+  config_.PlateFamily = PlateFamilyCode::Single;
   write("Vardbox.ini", "[PLATE]\nInterface=USB\nNAME=LOVRA\nTransport=simulated\n");
   VardApplication app(config_);
   StandInViews views(app);
@@ -432,7 +434,7 @@ TEST_P(MainWindow, PlusPAndCtrlCReachTheViewsOfTheirPages) {
 }
 
 TEST_P(MainWindow, TheMenuHasItsItemsByFamily) {
-  config_.PlateFamily = 1;
+  config_.PlateFamily = PlateFamilyCode::Posture;
   write("Vardbox.ini", "[PLATE]\nInterface=USB\nNAME=LOVRA\nTransport=simulated\n"
                        "[PlatePosturo]\nPortDevice=/nonexistent\n");
   TfmVardMain& w = shownMain();
