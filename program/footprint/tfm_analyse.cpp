@@ -135,7 +135,8 @@ void TfmAnalyse::FormResize() {
   if (w < 0 || h < 0 || (main != nullptr && (fond == nullptr || fond->width() <= 0))) return;
   TMesures* m = Mesures();
   const TMesureSlot* s = m != nullptr ? &m->Slot(m->CurrentSlot) : nullptr;
-  if (s != nullptr && s->Kind == 'P' && s->AcqKey > 0 && VDSize(s->AcqKey) == kPostureImageBytes) {
+  if (s != nullptr && s->Kind == MeasureKind::Posture && s->AcqKey > 0 &&
+      VDSize(s->AcqKey) == kPostureImageBytes) {
     // Posture images are twice as wide as they are high.
     h = std::min(h, w / 2);
     if (h < w / 2) w = 2 * h;
@@ -144,7 +145,9 @@ void TfmAnalyse::FormResize() {
   }
   if (m != nullptr) {
     m->SplitRatio = 0.5f;
-    if (s->AcqKey > 0 && (s->Kind == 'D' || s->Kind == 'P' || s->Kind == 'S')) AfficheResultats();
+    if (s->AcqKey > 0 && (s->Kind == MeasureKind::Dynamic || s->Kind == MeasureKind::Posture ||
+                          s->Kind == MeasureKind::Static))
+      AfficheResultats();
   }
   ui_->pDessin2->resize(w, h);
   ui_->pbDessin2->resize(w, h);
@@ -185,7 +188,7 @@ void TfmAnalyse::Dessine(int8_t slot, bool forPrint) {
   if (options == nullptr || m == nullptr || slot < 1 || slot > kSlotCount) return;
   const TMesureSlot& s = m->Slot(slot);
   const footprint::Zoom zoom = footprint::MainZoom();
-  const bool lineShown = s.Kind != 'D' && zoom.factor == 1.0f;
+  const bool lineShown = s.Kind != MeasureKind::Dynamic && zoom.factor == 1.0f;
   ui_->pLigne->setVisible(lineShown);
   ui_->pHauteur->setVisible(lineShown);
   LibrarySwitches::SetTools(0, SplitLineOf().ShownPercent() / 100.0f);
@@ -200,7 +203,7 @@ void TfmAnalyse::Dessine(int8_t slot, bool forPrint) {
                          bordIso != nullptr && bordIso->isChecked() ? 1 : 0);
   } else if (s.DisplayMode == 3) {
     LibrarySwitches::Set(LibrarySwitch::IsoContours,
-                         s.Kind == 'P' ? (MainTicked("cbSensor") ? 1 : 0) : 1);
+                         s.Kind == MeasureKind::Posture ? (MainTicked("cbSensor") ? 1 : 0) : 1);
   }
   const int left = MainTicked("B_LeftFoot") ? 1 : 0;
   const int right = MainTicked("B_RightFoot") ? 1 : 0;
@@ -217,10 +220,10 @@ void TfmAnalyse::Dessine(int8_t slot, bool forPrint) {
          {LibrarySwitch::LeftCopTrace, LibrarySwitch::RightCopTrace, LibrarySwitch::CentreIcon,
           LibrarySwitch::LeftCentreIcon, LibrarySwitch::RightCentreIcon})
       LibrarySwitches::Set(key, 1);
-    if (s.Kind != 'S' && s.Kind != 'T')
+    if (s.Kind != MeasureKind::Static && s.Kind != MeasureKind::Walkway)
       VDDrawCG(s.AcqKey, s.CurrentImage, static_cast<uint16_t>(zoom.offsetX),
                static_cast<uint16_t>(zoom.offsetY), zoom.factor, 0, forPrint ? 1 : 0);
-    if (s.Kind == 'P') {
+    if (s.Kind == MeasureKind::Posture) {
       float x = 0, y = 0;
       if (VDGetCgCoord(s.AcqKey, static_cast<uint16_t>(s.CurrentImage), 0, &x, &y) > 0) {
         SetFieldText(ui_->edCurX, QString::fromStdString(FormatValue("%3.1f", x)));
@@ -265,7 +268,8 @@ void TfmAnalyse::tbZoomChange() {
   const int d = (position - 100) * ui_->pDessin2->width() / 200;
   const TMesures* m = Mesures();
   const TMesureSlot* s = m != nullptr ? &m->Slot(m->CurrentSlot) : nullptr;
-  const bool wide = s != nullptr && s->Kind == 'P' && VDSize(s->AcqKey) == kPostureImageBytes;
+  const bool wide =
+      s != nullptr && s->Kind == MeasureKind::Posture && VDSize(s->AcqKey) == kPostureImageBytes;
   const int low = wide ? d / 2 : d;
   VDSetConfiguration(42, static_cast<int32_t>((static_cast<uint32_t>(d) & 0xFFFF) << 16 |
                                               (static_cast<uint32_t>(low) & 0xFFFF)));

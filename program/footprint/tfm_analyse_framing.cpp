@@ -30,10 +30,10 @@ void TfmAnalyse::B_MoveUpClick(QObject* sender) {
   TMesures* m = Mesures();
   if (m == nullptr) return;
   const TMesureSlot& s = m->Slot(m->CurrentSlot);
-  const uint8_t foot = s.Kind != 'D'               ? 0
-                       : MainTicked("B_LeftFoot")  ? 1
-                       : MainTicked("B_RightFoot") ? 2
-                                                   : 0;
+  const uint8_t foot = s.Kind != MeasureKind::Dynamic ? 0
+                       : MainTicked("B_LeftFoot")     ? 1
+                       : MainTicked("B_RightFoot")    ? 2
+                                                      : 0;
   const int tag = footprint::TagOf(sender);
   if (tag >= 0 && tag <= kMoveLast) VDMove(foot, static_cast<uint8_t>(tag));
   else if (tag == kRotateLeft) VDRotateLeft(foot);
@@ -46,7 +46,7 @@ void TfmAnalyse::B_CenterClick(QObject*) {
   TMesures* m = Mesures();
   if (m == nullptr) return;
   const TMesureSlot& s = m->Slot(m->CurrentSlot);
-  const uint8_t foot = s.Kind != 'D' ? 0 : MainTicked("B_RightFoot") ? 2 : 1;
+  const uint8_t foot = s.Kind != MeasureKind::Dynamic ? 0 : MainTicked("B_RightFoot") ? 2 : 1;
   VDCenter(s.AcqKey, foot);
   AfterFraming();
 }
@@ -56,7 +56,7 @@ void TfmAnalyse::AfterFraming() {
   VDSaveModif();
   m->RefreshView(m->CurrentView);
   TMesureSlot& s = m->Slot(m->CurrentSlot);
-  if (s.Kind == 'P') {
+  if (s.Kind == MeasureKind::Posture) {
     TPostResult result{};
     VDResultPost(s.AcqKey, &result);
     std::copy(std::begin(result.Value), std::end(result.Value), s.PostureStats.Value);
@@ -67,7 +67,7 @@ void TfmAnalyse::AfterFraming() {
 void TfmAnalyse::ChoisitPied() {
   TMesures* m = Mesures();
   if (m == nullptr) return;
-  if (m->Slot(m->CurrentSlot).Kind == 'D') {
+  if (m->Slot(m->CurrentSlot).Kind == MeasureKind::Dynamic) {
     const int first = m->CurrentSlot <= 2 ? 1 : 3;
     if (MainTicked("B_LeftFoot")) m->CurrentSlot = static_cast<uint8_t>(first);
     else if (MainTicked("B_RightFoot")) m->CurrentSlot = static_cast<uint8_t>(first + 1);
@@ -100,7 +100,7 @@ void TfmAnalyse::SynchroLine(QAbstractButton* box, bool maxLine) {
                               MainControl<QAbstractButton>(main)};
   for (QAbstractButton* b : boxes) footprint::SetTag(b, 1);
   const TMesureSlot& s = m->Slot(m->CurrentSlot);
-  const bool still_kind = s.Kind == 'P' || s.Kind == 'S';
+  const bool still_kind = s.Kind == MeasureKind::Posture || s.Kind == MeasureKind::Static;
   if (box->objectName() == QLatin1String(main)) Copy(still_kind ? boxes[0] : boxes[1], box->isChecked());
   else Copy(boxes[2], box->isChecked());
 
@@ -109,9 +109,9 @@ void TfmAnalyse::SynchroLine(QAbstractButton* box, bool maxLine) {
     byte = MainTicked(main) ? 1 : 0;
     LibrarySwitches::Set(maxLine ? LibrarySwitch::AngleGuides : LibrarySwitch::LastLineMarks, byte);
   } else {
-    if (s.Kind != 'T') VDCenter(s.AcqKey, 0);
+    if (s.Kind != MeasureKind::Walkway) VDCenter(s.AcqKey, 0);
     const char* other = maxLine ? "cbGaitLine" : "cbMaxLine";
-    if (s.Kind == 'S' && MainTicked("cbMaxLine") && MainTicked("cbGaitLine")) {
+    if (s.Kind == MeasureKind::Static && MainTicked("cbMaxLine") && MainTicked("cbGaitLine")) {
       // A static footprint shows one of the two lines.
       Copy(MainControl<QAbstractButton>(other), false);
       Copy(MainControl<QAbstractButton>(maxLine ? "cbGaitLineS" : "cbMaxLineS"), false);

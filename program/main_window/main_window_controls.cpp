@@ -307,7 +307,7 @@ void PlaceMainWindowControls(TfmVardMain& window, int w, int h) {
   auto* drawing = window.control<QWidget>("pDessin1");
   const TMesures* mesures = window.Mesures();
   const TMesureSlot& slot = mesures->Slot(mesures->CurrentSlot);
-  const bool wide = slot.Kind == 'T' || IsWalkwayFamily(config.PlateFamily);
+  const bool wide = slot.Kind == MeasureKind::Walkway || IsWalkwayFamily(config.PlateFamily);
   if (wide) {
     const int width = w - infos - 48;
     const bool half = config.PlateFamily == PlateFamilyCode::ShortWalkway && slot.AcqKey == 0;

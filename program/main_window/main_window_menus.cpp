@@ -194,7 +194,7 @@ void MainWindowKeys::FormKeyDownCopy() {
   TMesures& mesures = *window_.Mesures();
   if (mesures.CurrentView != kPageAnalyse) return;
   const TMesureSlot& slot = mesures.Slot(mesures.CurrentSlot);
-  if (slot.Kind == 'C') {
+  if (slot.Kind == MeasureKind::Coupled) {
     measure_views::CopyPostureDrawing(mesures.CurrentSlot);
   } else {
     VDCopyToClipBoard(slot.AcqKey, slot.CurrentImage, slot.Foot, slot.DisplayMode, 0, 0,
@@ -235,7 +235,7 @@ bool MainWindowKeys::FormKeyPress(const QString& text) {
   } else if (c == '+' && (acquisition || analysis)) {
     measure_views::ToggleSingleFootprintOption17();
   } else if ((c == 'p' || c == 'P') && analysis &&
-             mesures.Slot(mesures.CurrentSlot).Kind == 'C') {
+             mesures.Slot(mesures.CurrentSlot).Kind == MeasureKind::Coupled) {
     bool ticked = false;
     if (measure_views::ToggleStatoDora(&ticked))
       LibrarySwitches::Set(LibrarySwitch::CopTrace, ticked ? 1 : 0);

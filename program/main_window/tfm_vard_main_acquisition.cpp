@@ -73,20 +73,20 @@ int64_t CurrentUser() {
   return SettingText("edUser").toLongLong();
 }
 
-char MeasureTypeLetter(int kind, PlateFamilyCode plateFamily) {
+MeasureKind ChosenMeasureKind(int kind, PlateFamilyCode plateFamily) {
   const bool walkwayFamily = IsWalkwayFamily(plateFamily);
   switch (kind) {
     case kKindStatic:
-      return 'S';
+      return MeasureKind::Static;
     case kKindDynamic:
     case kKindMulti:
-      return walkwayFamily ? 'T' : 'D';
+      return walkwayFamily ? MeasureKind::Walkway : MeasureKind::Dynamic;
     case kKindPosture:
-      return 'P';
+      return MeasureKind::Posture;
     case kKindCoupled:
-      return 'C';
+      return MeasureKind::Coupled;
     default:
-      return 0;  // no letter: the column stays empty
+      return MeasureKind::None;  // no letter: the column stays empty
   }
 }
 
@@ -217,8 +217,9 @@ void TfmVardMain::StoreMeasurement(int32_t key, const std::string& note, uint16_
         {"FK_USE", platform::db::Value(CurrentUser())},
         {"DIAGONALE", platform::db::Value(false)},
     });
-    const char letter = MeasureTypeLetter(chooser_->ChosenKind, config_.PlateFamily);
-    if (written.ok() && letter != 0) written = mes.setValue("TYPE", platform::db::Value(std::string(1, letter)));
+    const MeasureKind kind = ChosenMeasureKind(chooser_->ChosenKind, config_.PlateFamily);
+    if (written.ok() && kind != MeasureKind::None)
+      written = mes.setValue("TYPE", platform::db::Value(StoredKind(kind)));
     if (written.ok())
       written = mes.setValues({
           {"FK_DAT", platform::db::Value(int64_t{key})},

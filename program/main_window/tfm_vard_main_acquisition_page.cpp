@@ -178,7 +178,7 @@ void TfmVardMain::pbDessin1Paint(platform::PaintBox& box) {
   if (control<QWidget>("B_Pause")->isEnabled()) return;
   const TMesureSlot& slot = mesures_->Slot(mesures_->CurrentSlot);
   if (slot.AcqKey == 0) return;
-  if (slot.Kind == 'C') {
+  if (slot.Kind == MeasureKind::Coupled) {
     CallNamed("TfmAnaKelmo", "Dessine", Q_ARG(int, mesures_->CurrentSlot), Q_ARG(bool, false),
               Q_ARG(int, 0));
   } else {

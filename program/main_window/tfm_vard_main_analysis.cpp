@@ -80,11 +80,12 @@ void TfmVardMain::sbtNormalClick(QObject* sender) {
     ZoomOffsetX = 0;
     ZoomOffsetY = 0;
     ZoomFactor = 1.0f;
-  } else if (slot.Kind == 'P') {
+  } else if (slot.Kind == MeasureKind::Posture) {
     LibrarySwitches::Set(LibrarySwitch::IsoContours, Down(*this, "cbSensor"));
   }
   slot.DisplayMode = mode;
-  if (slot.Kind == 'D') model.Slot(TMesures::Partner(model.CurrentSlot)).DisplayMode = mode;
+  if (slot.Kind == MeasureKind::Dynamic)
+    model.Slot(TMesures::Partner(model.CurrentSlot)).DisplayMode = mode;
   model.RefreshView(model.CurrentView);
   UpdateButtons();
 }
@@ -153,13 +154,13 @@ void TfmVardMain::B_NavigeClick(QObject* sender) {
         break;
     }
   };
-  const char kind = model.Slot(model.CurrentSlot).Kind;
-  if (model.CurrentView == kPageAnalyse && kind == 'C') {
+  const MeasureKind kind = model.Slot(model.CurrentSlot).Kind;
+  if (model.CurrentView == kPageAnalyse && kind == MeasureKind::Coupled) {
     for (int slot = 1; slot <= kSlotCount; ++slot) step(slot);
     model.RefreshView(model.CurrentView);
   } else {
     step(model.CurrentSlot);
-    if (kind == 'T') {
+    if (kind == MeasureKind::Walkway) {
       measure_views::CallWindow(kWalkwayView, "NumImageChanged");
     } else {
       model.RefreshView(model.CurrentView);
@@ -175,7 +176,7 @@ void TfmVardMain::timerAnimeTimer() {
   const TMesureSlot& current = model.Slot(model.CurrentSlot);
   switch (model.CurrentView) {
     case kPageAnalyse: {
-      if (current.Kind == 'C') {
+      if (current.Kind == MeasureKind::Coupled) {
         // Coupled slots of the same frequency move together; the others keep their image.
         const uint16_t frequency = current.Frequency;
         for (int slot = 1; slot <= kSlotCount; ++slot)
@@ -183,14 +184,14 @@ void TfmVardMain::timerAnimeTimer() {
       } else {
         model.NextImage(model.CurrentSlot);
       }
-      if (current.Kind == 'T') {
+      if (current.Kind == MeasureKind::Walkway) {
         measure_views::CallWindow(kWalkwayView, "NumImageChanged");
         break;
       }
       model.RefreshView(kViewAnalysis);
-      if (current.Kind == 'C') {
+      if (current.Kind == MeasureKind::Coupled) {
         measure_views::CallWindow(kPostureView, "AfficheResultats");
-      } else if (current.Kind == 'D' && Down(*this, "B_Twice")) {
+      } else if (current.Kind == MeasureKind::Dynamic && Down(*this, "B_Twice")) {
         if (auto* dyn = AppWindow<TfmAnaDyn>("TfmAnaDyn")) dyn->AfficheResultats();
       } else if (auto* single = AppWindow<TfmAnalyse>("TfmAnalyse")) {
         single->AfficheResultats();
@@ -223,9 +224,9 @@ void TfmVardMain::B_Ana_ZoomClick() {
   ZoomOffsetY = 0;
   ZoomFactor = 1.0f;
   model.RefreshView(model.CurrentView);
-  const char kind = model.Slot(model.CurrentSlot).Kind;
-  if (kind == 'C') measure_views::CallWindow(kPostureView, "MajReperes");
-  if (kind == 'T') {
+  const MeasureKind kind = model.Slot(model.CurrentSlot).Kind;
+  if (kind == MeasureKind::Coupled) measure_views::CallWindow(kPostureView, "MajReperes");
+  if (kind == MeasureKind::Walkway) {
     QWidget* walkway = measure_views::WindowNamed(kWalkwayView);
     if (auto* bar = walkway != nullptr ? walkway->findChild<QSlider*>("tbZoom") : nullptr)
       bar->setValue(bar->minimum());

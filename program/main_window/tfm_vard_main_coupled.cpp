@@ -116,10 +116,11 @@ int32_t TfmVardMain::CoupledSeries() {
           {"FK_EXA", exam.value("PK_EXA")},
           {"HEURE", platform::db::Value(now)},
           {"DIAGONALE", platform::db::Value(false)},
-          {"TYPE", platform::db::Value(std::string("C"))},
+          {"TYPE", platform::db::Value(StoredKind(MeasureKind::Coupled))},
           {"NBIMAGE", platform::db::Value(int64_t{images})},
           {"FREQUENCE", platform::db::Value(double(frequency))},
-          {"DUREE", platform::db::Value(double(VDGetTime(key, images) * frequency / kCoupledFrequencyDivisor))},
+          {"DUREE", platform::db::Value(
+                        double(VDGetTime(key, images) * frequency / kCoupledFrequencyDivisor))},
           {"FK_DAT", platform::db::Value(int64_t{key})},
       });
     config_.LastAcquisitionKey = key;

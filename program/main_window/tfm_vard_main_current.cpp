@@ -76,7 +76,7 @@ void TfmVardMain::LoadCurrentMeasure(uint8_t count) {
   ZoomOffsetY = 0;
   ZoomFactor = 1.0f;
   const bool comparison = model.CurrentView == kPageComparaison;
-  if (data_->tMes.value("TYPE").asString() != "C") {
+  if (KindFromStored(data_->tMes.value("TYPE").asString()) != MeasureKind::Coupled) {
     if (comparison) {
       model.CurrentSlot = static_cast<uint8_t>(FirstEmptySlot(model));
     } else {
@@ -85,8 +85,8 @@ void TfmVardMain::LoadCurrentMeasure(uint8_t count) {
     }
     const int32_t result =
         model.LoadSlot(model.CurrentSlot, static_cast<int32_t>(data_->tMes.value("FK_DAT").asInt64()));
-    const char kind = model.Slot(model.CurrentSlot).Kind;
-    if (result == kSlotLoaded && (kind == 'D' || kind == 'T'))
+    const MeasureKind kind = model.Slot(model.CurrentSlot).Kind;
+    if (result == kSlotLoaded && (kind == MeasureKind::Dynamic || kind == MeasureKind::Walkway))
       measure_views::CallWindow(kGraphWindow, "UpdateMeasureButtons");
   } else {
     if (comparison) {
@@ -115,24 +115,26 @@ void TfmVardMain::LoadCurrentMeasure(uint8_t count) {
   }
 
   const TMesureSlot& slot = model.Slot(model.CurrentSlot);
-  const int16_t plateClass = VDSize(slot.AcqKey) == kSmallImageBytes ? 1 : slot.Kind == 'T' ? 2 : 0;
+  const int16_t plateClass = VDSize(slot.AcqKey) == kSmallImageBytes ? 1
+                             : slot.Kind == MeasureKind::Walkway     ? 2
+                                                                     : 0;
   if (slot.Kind != model.LastKind || plateClass != model.LastPlateClass)
     model.RelayoutViews(plateClass != model.LastPlateClass);
   model.LastKind = slot.Kind;
   model.LastPlateClass = plateClass;
 
-  const bool dynamic = slot.Kind == 'D' || slot.Kind == 'T';
+  const bool dynamic = slot.Kind == MeasureKind::Dynamic || slot.Kind == MeasureKind::Walkway;
   const bool familyOption = config_.PlateFamily == PlateFamilyCode::Single && AnaPageOptionA != 0;
   SetQuietly(this, "cbGaitLine", dynamic || familyOption);
   SetQuietly(this, "cbMaxLine", false);
   if (dynamic) {
     SetQuietly(this, "cbGaitLineD", true);
     for (const char* name : {"cbMaxLineD", "cbPhase", "cbPhase2"}) SetQuietly(this, name, false);
-  } else if (slot.Kind == 'P' || slot.Kind == 'S') {
+  } else if (slot.Kind == MeasureKind::Posture || slot.Kind == MeasureKind::Static) {
     SetQuietly(this, "cbGaitLineS", familyOption);
     SetQuietly(this, "cbMaxLineS", false);
   }
-  LineSwitches(config_.PlateFamily == PlateFamilyCode::Single && slot.Kind == 'S');
+  LineSwitches(config_.PlateFamily == PlateFamilyCode::Single && slot.Kind == MeasureKind::Static);
   LibrarySwitches::Set(LibrarySwitch::Phases, Checked(this, "cbPhase"));
 
   ShowCurrentMeasure();
@@ -162,9 +164,9 @@ void TfmVardMain::ShowCurrentMeasure() {
     ZoomOffsetY = 0;
     ZoomFactor = 1.0f;
   }
-  if (slot.Kind == 'C') {
+  if (slot.Kind == MeasureKind::Coupled) {
     measure_views::CallWindow(kPostureView, "MajBoutons", true);
-  } else if (slot.Kind == 'D' || slot.Kind == 'T') {
+  } else if (slot.Kind == MeasureKind::Dynamic || slot.Kind == MeasureKind::Walkway) {
     measure_views::CallWindow(kGraphWindow, "UpdateMeasureButtons");
   }
   FocusActivePage();
@@ -175,10 +177,11 @@ void TfmVardMain::ShowCurrentMeasure() {
         note->setProperty("plainText", QString::fromStdString(slot.MeasureNoteLine));
       break;
     case kPageAnalyse: {
-      const char* shown = slot.Kind == 'C'                                  ? kPostureView
-                          : slot.Kind == 'T'                                ? kWalkwayView
-                          : slot.Kind == 'D' && Checked(this, "B_Twice")    ? kTwoFeetView
-                                                                            : kSingleFootprintView;
+      const char* shown = slot.Kind == MeasureKind::Coupled   ? kPostureView
+                          : slot.Kind == MeasureKind::Walkway ? kWalkwayView
+                          : slot.Kind == MeasureKind::Dynamic && Checked(this, "B_Twice")
+                              ? kTwoFeetView
+                              : kSingleFootprintView;
       for (const char* view : {kPostureView, kWalkwayView, kTwoFeetView, kSingleFootprintView}) {
         if (QWidget* window = measure_views::WindowNamed(view)) window->setVisible(view == shown);
       }
@@ -186,13 +189,14 @@ void TfmVardMain::ShowCurrentMeasure() {
       break;
     }
     case kPageGraphes:
-      measure_views::CallWindow(kGraphWindow, slot.Kind == 'C'   ? "rgGraphClick"
-                                              : slot.Kind == 'D' ? "rgGraphDynClick"
-                                              : slot.Kind == 'T' ? "rgTrackClick"
-                                                                 : "rgGraphPostClick");
+      measure_views::CallWindow(kGraphWindow,
+                                slot.Kind == MeasureKind::Coupled   ? "rgGraphClick"
+                                : slot.Kind == MeasureKind::Dynamic ? "rgGraphDynClick"
+                                : slot.Kind == MeasureKind::Walkway ? "rgTrackClick"
+                                                                    : "rgGraphPostClick");
       break;
     case kPageComparaison:
-      if (slot.Kind == 'D' && model.CurrentSlot % 2 == 0) --model.CurrentSlot;
+      if (slot.Kind == MeasureKind::Dynamic && model.CurrentSlot % 2 == 0) --model.CurrentSlot;
       break;
     case kPageRapport:
       measure_views::CallWindow("TfmPizza", "UpdatePalette");
@@ -214,7 +218,8 @@ void TfmVardMain::ShowCurrentMeasure() {
 
 void TfmVardMain::AnimationInterval(const TMesureSlot& slot) {
   if (slot.Frequency == 0) return;
-  const int speed = SpeedPosition(slot.Kind == 'C' ? kPostureView : kSingleFootprintView);
+  const int speed =
+      SpeedPosition(slot.Kind == MeasureKind::Coupled ? kPostureView : kSingleFootprintView);
   const int interval = 1000 / slot.Frequency - kSpeedStepMs * speed;
   timerAnime_->setInterval(interval > 0 ? interval : 1);
 }
@@ -296,7 +301,7 @@ void TfmVardMain::PC_PAGEChange(int index) {
   if (!mesures_) return;
   TMesures& model = *mesures_;
   const TMesureSlot& slot = model.Slot(model.CurrentSlot);
-  const char kind = slot.Kind;
+  const MeasureKind kind = slot.Kind;
   if (QWidget* iso = measure_views::WindowNamed("TF_Iso")) {
     // Closing, not hiding: the thresholds are written when they changed.
     if ((index == kPageAnalyse || index == kPageComparaison) && slot.DisplayMode == 2) {
@@ -308,11 +313,13 @@ void TfmVardMain::PC_PAGEChange(int index) {
   SetAnimation(false);
   PageOption24 = index != kPageAnalyse && index != kPageSequence;
   LibrarySwitches::Set(LibrarySwitch::LoadDistribution, PageOption24);
-  LibrarySwitches::Set(LibrarySwitch::LastLineMarks, kind == 'C' ? 0 : AnaPageOptionA);
+  LibrarySwitches::Set(LibrarySwitch::LastLineMarks,
+                       kind == MeasureKind::Coupled ? 0 : AnaPageOptionA);
   control<QWidget>("TB_CompVert")->setVisible(index == kPageComparaison);
   fond_->setMaximumHeight(index == kPageComparaison ? pages_->tabBar()->height() + kComparisonTopMargin
                                                     : QWIDGETSIZE_MAX);
-  const bool familyStatic = config_.PlateFamily == PlateFamilyCode::Single && kind == 'S';
+  const bool familyStatic =
+      config_.PlateFamily == PlateFamilyCode::Single && kind == MeasureKind::Static;
   switch (index) {
     case kPageAccueil:
       measure_views::CallWindow("TfmAccueil", "SetScrolling", true);
@@ -321,10 +328,11 @@ void TfmVardMain::PC_PAGEChange(int index) {
       measure_views::CallWindow("TfmAgenda", "SetActive", true);
       break;
     case kPageAcquisition:
-      if (kind != 'C') LibrarySwitches::Set(LibrarySwitch::LastLineMarks, AcqPageOptionA);
+      if (kind != MeasureKind::Coupled)
+        LibrarySwitches::Set(LibrarySwitch::LastLineMarks, AcqPageOptionA);
       LibrarySwitches::Set(LibrarySwitch::AngleGuides, AcqPageOptionB);
       LibrarySwitches::Set(LibrarySwitch::Phases, 0);
-      LineSwitches(kind == 'S');
+      LineSwitches(kind == MeasureKind::Static);
       break;
     case kPageAnalyse:
       LibrarySwitches::Set(LibrarySwitch::AngleGuides, AnaPageOptionB);
@@ -348,12 +356,12 @@ void TfmVardMain::PC_PAGEChange(int index) {
       LineSwitches(familyStatic);
       break;
     case kPageRapport:
-      if (kind == 'C') measure_views::CallWindow(kGraphWindow, "ClearGraphChoice");
+      if (kind == MeasureKind::Coupled) measure_views::CallWindow(kGraphWindow, "ClearGraphChoice");
       break;
     case kPageVideo:
       LibrarySwitches::Set(LibrarySwitch::Phases, 0);
-      LineSwitches(kind == 'S');
-      if (kind == 'D' && Checked(this, "B_Twice")) {
+      LineSwitches(kind == MeasureKind::Static);
+      if (kind == MeasureKind::Dynamic && Checked(this, "B_Twice")) {
         if (auto* left = control<QAbstractButton>("B_VideoLeft")) left->click();
       }
       measure_views::CallWindow("TfmVideo", "SwitchPage", true);

@@ -56,15 +56,15 @@ void TfmVardMain::ExportToLinkFolder() {
   std::string prefix;
   Picture picture;
   switch (slot.Kind) {
-    case 'T':
+    case MeasureKind::Walkway:
       prefix = "Trk_";
       picture = {900, 300};
       break;
-    case 'P':
+    case MeasureKind::Posture:
       prefix = "Pos_";
       picture = VDSize(slot.AcqKey) == kSmallImageBytes ? Picture{800, 400} : Picture{400, 400};
       break;
-    case 'D':
+    case MeasureKind::Dynamic:
       picture = {400, 400};
       break;
     default:
@@ -80,7 +80,7 @@ void TfmVardMain::ExportToLinkFolder() {
                          picture.height, name.c_str(), 0) != 1)
           failed = true;
       };
-      if (slot.Kind == 'D') {
+      if (slot.Kind == MeasureKind::Dynamic) {
         save(2, base + QString::asprintf("DynRF_%.4d", i).toStdString() + ext);
         save(1, base + QString::asprintf("DynLF_%.4d", i).toStdString() + ext);
       } else {
@@ -94,8 +94,10 @@ void TfmVardMain::ExportToLinkFolder() {
   if (!CopyExportedFiles(link, folder)) failed = true;
   // The report of the kind, printed into the folder (the walkway's detail report has no
   // layout yet).
-  const char* report = slot.Kind == 'P' ? "ppPosturo" : slot.Kind == 'D' ? "ppDyn2" : nullptr;
-  const char* reportFile = slot.Kind == 'P' ? "POS_Report.pdf" : "DYN_Report.pdf";
+  const char* report = slot.Kind == MeasureKind::Posture   ? "ppPosturo"
+                       : slot.Kind == MeasureKind::Dynamic ? "ppDyn2"
+                                                           : nullptr;
+  const char* reportFile = slot.Kind == MeasureKind::Posture ? "POS_Report.pdf" : "DYN_Report.pdf";
   VardApplication* app = VardApplication::Instance();
   if (report != nullptr && app != nullptr && app->Print() != nullptr &&
       !app->Print()->Reports().PrintToPdf(QString::fromLatin1(report),

@@ -158,7 +158,7 @@ void TfmVardMain::GoToMessage(int64_t patientKey, int64_t lParam) {
     ShowPage(kPageExamen);
     if (data_->tMes.locate("PK_MES", platform::db::Value(measure))) {
       ShowPage(kPageAcquisition);
-      if (data_->tMes.value("TYPE").asString() == "C") {
+      if (KindFromStored(data_->tMes.value("TYPE").asString()) == MeasureKind::Coupled) {
         for (int slot = 1; slot <= kSlotCount; ++slot) mesures_->UnloadSlot(slot);
         mesures_->Slot(1).QueuedMeasureKey = static_cast<int32_t>(measure);
       }

@@ -46,7 +46,7 @@ constexpr int kSmallestZoomDrag = 20;
 constexpr float kLargestZoom = 100.0f;
 
 bool ZoomedKind(const TMesureSlot& s) {
-  return s.DisplayMode == 3 && (s.Kind == 'C' || s.Kind == 'P');
+  return s.DisplayMode == 3 && (s.Kind == MeasureKind::Coupled || s.Kind == MeasureKind::Posture);
 }
 
 void Repaint(QObject* box) {
@@ -281,8 +281,8 @@ void TfmAnaKelmo::pbDessin2MouseMove(QObject* sender, int x, int y) {
   VDMesureMove(x + box->x(), y + box->y());
   const double value = VDGetValue(s.AcqKey, s.CurrentImage, s.Foot, x, y);
   const QString text = QString::fromStdString(FormatValue(PressureFormat(), value));
-  QLineEdit* field = s.Kind == 'C' ? ui_->edVal
-                     : s.Kind == 'T'
+  QLineEdit* field = s.Kind == MeasureKind::Coupled ? ui_->edVal
+                     : s.Kind == MeasureKind::Walkway
                          ? footprint::ControlOf<QLineEdit>(AppWindow("TfmAnaDrov"), "edValCurseur")
                          : footprint::ControlOf<QLineEdit>(AppWindow("TfmAnalyse"), "edVal");
   if (field != nullptr) field->setText(text);
@@ -308,7 +308,7 @@ void TfmAnaKelmo::pbDessin2MouseUp(QObject* sender, int button, int, int) {
   }
   Q_UNUSED(button);
   const bool real = footprint::MainZoom().factor == 1.0f;
-  if (current.Kind == 'C') {
+  if (current.Kind == MeasureKind::Coupled) {
     ui_->pLigne->setVisible(ui_->cbAxes->isChecked() && real);
     ui_->pHauteur->setVisible(ui_->cbAxes->isChecked() && real);
   } else if (QWidget* single = AppWindow("TfmAnalyse")) {
@@ -338,9 +338,9 @@ void TfmAnaKelmo::EndZoomDrag(platform::PaintBox* box, int button) {
       }
     }
     footprint::SetMainZoom(zoom);
-    if (w != 0 && m->Slot(m->CurrentSlot).Kind == 'C')
+    if (w != 0 && m->Slot(m->CurrentSlot).Kind == MeasureKind::Coupled)
       for (int n = 1; n <= 4; ++n)
-        if (m->Slot(n).Kind == 'C') m->Slot(n).DisplayMode = 3;
+        if (m->Slot(n).Kind == MeasureKind::Coupled) m->Slot(n).DisplayMode = 3;
   }
   if (timer != nullptr && timerWasRunning_) timer->start();
 }

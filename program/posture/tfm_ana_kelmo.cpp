@@ -152,7 +152,7 @@ void TfmAnaKelmo::FormResize() {
   if (m != nullptr) {
     m->SplitRatio = 0.5f;
     const TMesureSlot& s = m->Slot(m->CurrentSlot);
-    if (s.AcqKey > 0 && s.Kind == 'C') AfficheResultats();
+    if (s.AcqKey > 0 && s.Kind == MeasureKind::Coupled) AfficheResultats();
   }
   ui_->P_Bt->move(drawing->x() + (side - ui_->P_Bt->width()) / 2,
                   drawing->geometry().bottom() + 1 + kPanelGap);

@@ -63,7 +63,8 @@ bool TfmLoad::CloseSteps(int result) {
       return false;
     }
     TMesures* m = Measures();
-    if (m && CurrentView() != kPageComparaison && m->Slot(m->CurrentSlot).Kind != 'C')
+    if (m && CurrentView() != kPageComparaison &&
+        m->Slot(m->CurrentSlot).Kind != MeasureKind::Coupled)
       m->UnloadSlot(m->CurrentSlot);
   }
   timer_->stop();
@@ -77,9 +78,10 @@ bool TfmLoad::CloseSteps(int result) {
 }
 
 bool TfmLoad::RefusedKind() {
-  const char kind = CurrentKind();
-  const bool outside = kind == 'W' || (config_.PlateFamily == PlateFamilyCode::Single &&
-                                       (kind == 'C' || kind == 'T'));
+  const MeasureKind kind = CurrentKind();
+  const bool outside = kind == MeasureKind::Imported ||
+                       (config_.PlateFamily == PlateFamilyCode::Single &&
+                        (kind == MeasureKind::Coupled || kind == MeasureKind::Walkway));
   if (!outside) return false;
   platform::showMessage(Tr("Cette mesure est issue d'un logiciel externe ! Vous ne pouvez la "
                            "visualiser dans ce logiciel !"));
@@ -88,7 +90,7 @@ bool TfmLoad::RefusedKind() {
 
 bool TfmLoad::QueueCoupled() {
   TMesures* m = Measures();
-  if (CurrentKind() != 'C' || !m) return true;
+  if (CurrentKind() != MeasureKind::Coupled || !m) return true;
   const int32_t exam = data_.tExa.field("PK_EXA").asInt();
   const auto tooMany = [this, m](size_t n) {
     if (n + m->LoadedCount <= kMaxLoaded) return false;
@@ -101,7 +103,7 @@ bool TfmLoad::QueueCoupled() {
     q.close();
     q.setSql("SELECT \"PK_MES\" FROM \"Mesure\" WHERE \"FK_EXA\" = ? AND \"TYPE\" = ? "
              "ORDER BY \"PK_MES\"");
-    q.setParams({db::Value(exam), db::Value(std::string("C"))});
+    q.setParams({db::Value(exam), db::Value(StoredKind(MeasureKind::Coupled))});
     if (q.open()) {
       for (q.first(); !q.eof(); q.next()) keys.push_back(q.value(0).asInt());
     }
@@ -112,7 +114,7 @@ bool TfmLoad::QueueCoupled() {
     if (tooMany(selectionOrder_.size())) return false;
     if (selectionOrder_.empty()) return false;
     for (const Selected& s : selectionOrder_) {
-      if (s.kind != 'C') {
+      if (s.kind != MeasureKind::Coupled) {
         platform::showMessage(Tr("Vous ne pouvez sélectionner que plusieurs mesures ") +
                               Tr("Couplage"));
         return false;
@@ -152,7 +154,8 @@ void TfmLoad::btnDeleteClick() {
     setEnabled(false);
     db::Status s = m.clearFilter();
     if (s && (current.isNull() || !m.locate("PK_MES", current))) s = m.first();
-    const bool outside = s && !m.isEmpty() && m.field("TYPE").asString() == "W";
+    const bool outside =
+        s && !m.isEmpty() && KindFromStored(m.field("TYPE").asString()) == MeasureKind::Imported;
     if (const db::Status back = m.setFilter(filter); s) s = back;
     if (!current.isNull()) m.locate("PK_MES", current);
     setEnabled(true);

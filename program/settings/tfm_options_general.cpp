@@ -185,7 +185,7 @@ void TfmOptions::ReloadDynamicSlots() {
   // are loaded again.
   for (int slot : {1, 3}) {
     const TMesureSlot& s = measures_->Slot(slot);
-    if (s.Kind != 'D' || s.AcqKey < 1) continue;
+    if (s.Kind != MeasureKind::Dynamic || s.AcqKey < 1) continue;
     const int32_t key = s.AcqKey;
     goTo({db::Value(int64_t{s.PatientKey}), db::Value(int64_t{s.ExamKey}),
           db::Value(int64_t{s.MeasureKey})});

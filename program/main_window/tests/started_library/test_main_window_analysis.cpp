@@ -488,8 +488,10 @@ TEST_P(AnalysisPageControls, TheLineBoxesLeaveTheToolBarReachableForEveryKind) {
       EXPECT_NE(box->isChecked(), was);
       QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
     }
-    const bool boxes =
-        c.kind == 'D' || c.kind == 'S' || c.kind == 'T' || (c.family == Single && c.kind == 'P');
+    const MeasureKind kind = KindFromStored(std::string(1, c.kind));
+    const bool boxes = kind == MeasureKind::Dynamic || kind == MeasureKind::Static ||
+                       kind == MeasureKind::Walkway ||
+                       (c.family == Single && kind == MeasureKind::Posture);
     EXPECT_EQ(shown > 0, boxes);
   }
   // The print drop-down answers a click where it is seen.

@@ -273,7 +273,7 @@ TEST_P(MainWindowMessages, ATwoFeetSlotOnTheComparisonPageShowsTheFirstSlotOfIts
   w.PC_PAGE()->setCurrentIndex(kPageComparaison);
   for (const auto& [kind, from, shown] : {std::tuple{'D', 2, 1}, {'D', 4, 3}, {'D', 3, 3}, {'S', 2, 2}}) {
     SCOPED_TRACE(std::string(1, kind) + std::to_string(from));
-    model.Slot(from).Kind = kind;
+    model.Slot(from).Kind = KindFromStored(std::string(1, kind));
     model.Slot(from).AcqKey = 100;
     model.CurrentSlot = static_cast<uint8_t>(from);
     w.ShowCurrentMeasure();
@@ -326,7 +326,7 @@ TEST_P(MainWindowMessages, EachPageSetsTheDrawingSwitchesForTheKind) {
     SCOPED_TRACE(std::to_string(c.page) + c.kind);
     w.activatePage(kPagePatient);
     model.CurrentView = kPagePatient;
-    model.Slot(model.CurrentSlot).Kind = c.kind;
+    model.Slot(model.CurrentSlot).Kind = KindFromStored(std::string(1, c.kind));
     ctl<QAbstractButton>("cbGaitLine")->setChecked(true);
     ctl<QAbstractButton>("cbMaxLine")->setChecked(false);
     ctl<QAbstractButton>("cbPhase")->setChecked(true);
@@ -371,7 +371,7 @@ TEST_P(MainWindowMessages, ButtonsFollowKindModeFamilyAndLoads) {
     config_.PlateFamily = c.family;
     for (int s = 1; s <= kSlotCount; ++s) {
       TMesureSlot& slot = model.Slot(s);
-      slot.Kind = c.kind;
+      slot.Kind = KindFromStored(std::string(1, c.kind));
       slot.DisplayMode = c.mode;
       slot.AcqKey = s <= c.loaded ? 100 + s : 0;
     }
@@ -390,8 +390,8 @@ TEST_P(MainWindowMessages, ButtonsFollowKindModeFamilyAndLoads) {
   {
     SCOPED_TRACE("another kind loaded beside hides the mode buttons");
     config_.PlateFamily = PlateFamilyCode::Posture;
-    model.Slot(2).Kind = 'P';
-    model.Slot(1).Kind = 'C';
+    model.Slot(2).Kind = MeasureKind::Posture;
+    model.Slot(1).Kind = MeasureKind::Coupled;
     w.UpdateButtons();
     EXPECT_TRUE(ctl("B_Mode1")->isHidden());
     EXPECT_TRUE(ctl("B_Mode2")->isHidden());
@@ -447,7 +447,7 @@ TEST_P(MainWindowMessages, TheAnimationIntervalFollowsTheFrequencyAndTheSpeedBar
   speed->setRange(0, 5);
   app_->AdoptWindow("TfmAnalyse", std::move(view));
   model.Slot(model.CurrentSlot).Frequency = 100;
-  model.Slot(model.CurrentSlot).Kind = 'D';
+  model.Slot(model.CurrentSlot).Kind = MeasureKind::Dynamic;
   for (const auto& [position, interval] : {std::pair{0, 10}, {1, 1}, {3, 1}}) {
     speed->setValue(position);
     w.ShowCurrentMeasure();

@@ -480,14 +480,14 @@ TEST(Straightening, AFootThatWalkedAlongTheLinesKeepsItsRecordedOrientation) {
     EXPECT_EQ(StraighteningTurn(c.firstX, c.firstY, c.lastX, c.lastY), c.turn) << c.walk;
 }
 
-TEST(MeasureTypeLetter, ByKindAndPlateFamily) {
-  EXPECT_EQ(MeasureTypeLetter(kKindStatic, PlateFamilyCode::Standard), 'S');
-  EXPECT_EQ(MeasureTypeLetter(kKindDynamic, PlateFamilyCode::Standard), 'D');
-  EXPECT_EQ(MeasureTypeLetter(kKindDynamic, PlateFamilyCode::Walkway), 'T');
-  EXPECT_EQ(MeasureTypeLetter(kKindMulti, PlateFamilyCode::ShortWalkway), 'T');
-  EXPECT_EQ(MeasureTypeLetter(kKindPosture, PlateFamilyCode::Posture), 'P');
-  EXPECT_EQ(MeasureTypeLetter(kKindCoupled, PlateFamilyCode::Posture), 'C');
-  EXPECT_EQ(MeasureTypeLetter(kKindWalkway, PlateFamilyCode::Walkway), 0)
+TEST(ChosenMeasureKind, ByKindAndPlateFamily) {
+  EXPECT_EQ(ChosenMeasureKind(kKindStatic, PlateFamilyCode::Standard), MeasureKind::Static);
+  EXPECT_EQ(ChosenMeasureKind(kKindDynamic, PlateFamilyCode::Standard), MeasureKind::Dynamic);
+  EXPECT_EQ(ChosenMeasureKind(kKindDynamic, PlateFamilyCode::Walkway), MeasureKind::Walkway);
+  EXPECT_EQ(ChosenMeasureKind(kKindMulti, PlateFamilyCode::ShortWalkway), MeasureKind::Walkway);
+  EXPECT_EQ(ChosenMeasureKind(kKindPosture, PlateFamilyCode::Posture), MeasureKind::Posture);
+  EXPECT_EQ(ChosenMeasureKind(kKindCoupled, PlateFamilyCode::Posture), MeasureKind::Coupled);
+  EXPECT_EQ(ChosenMeasureKind(kKindWalkway, PlateFamilyCode::Walkway), MeasureKind::None)
       << "no letter: the column stays empty";
 }
 

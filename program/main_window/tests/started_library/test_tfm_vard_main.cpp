@@ -419,7 +419,7 @@ TEST_P(MainWindow, PlusPAndCtrlCReachTheViewsOfTheirPages) {
   EXPECT_EQ(ClipboardCalls()[0], (std::vector<int32_t>{41, 3, 2, 4, 0, 0, 500, 500}));
   EXPECT_TRUE(views.postureView->drawings.empty());
 
-  slot.Kind = 'C';
+  slot.Kind = MeasureKind::Coupled;
   QTest::keyClick(&w, 'p');
   EXPECT_TRUE(views.statoDora->isChecked());
   EXPECT_EQ(LibrarySwitches::Last(LibrarySwitch::CopTrace), 1);

@@ -330,7 +330,7 @@ TEST_P(Chooser, CancellingKeepsTheSlotAndValidatingAStaticUnloadsIt) {
   {
     SCOPED_TRACE("a coupled measurement in the slot stays");
     Model().Slot(1).AcqKey = key;
-    Model().Slot(1).Kind = 'C';
+    Model().Slot(1).Kind = MeasureKind::Coupled;
     EXPECT_TRUE(Load().CloseSteps(kLoadValidated));
     EXPECT_EQ(Model().Slot(1).AcqKey, key);
   }
