@@ -72,7 +72,6 @@ constexpr int kDesignHeight = 740;
 constexpr int kCreationGaugeStep = 10;
 constexpr int kPlateNotFound = -5;
 constexpr int kPosturePlateMissing = -6;
-constexpr uint16_t kSwitchDrawOnStart = 15;
 
 // Controls that acquire; off when the library found no plate.
 constexpr const char* kAcquisitionControls[] = {"B_Mes_Test", "btLive", "btElectro", "B_BarGraph",
@@ -80,21 +79,22 @@ constexpr const char* kAcquisitionControls[] = {"B_Mes_Test", "btLive", "btElect
 
 }  // namespace
 
-int32_t LibraryStartFlags(int plateFamily) {
+int32_t LibraryStartFlags(PlateFamilyCode plateFamily) {
   switch (plateFamily) {
-    case 1:
+    case PlateFamilyCode::Posture:
       return 0x403;
-    case 3:
+    case PlateFamilyCode::Single:
       return 0x2FB;
     default:
       return 3;
   }
 }
 
-LibraryStartOutcome JudgeLibraryStart(int result, int plateFamily) {
+LibraryStartOutcome JudgeLibraryStart(int result, PlateFamilyCode plateFamily) {
   LibraryStartOutcome outcome;
   outcome.result = result;
-  if (result == kPlateNotFound || (result == kPosturePlateMissing && plateFamily == 1)) {
+  if (result == kPlateNotFound ||
+      (result == kPosturePlateMissing && plateFamily == PlateFamilyCode::Posture)) {
     outcome.message =
         result == kPlateNotFound
             ? "Plate forme dora non détectée. Veuillez quitter le logiciel, puis débrancher et "
@@ -194,7 +194,7 @@ void TfmVardMain::FormCreate() {
   AcqPageOptionB = 0;
   AnaPageOptionA = 1;
   AnaPageOptionB = 0;
-  LibrarySwitches::Set(kSwitchDrawOnStart, 1);
+  LibrarySwitches::Set(LibrarySwitch::ImageNumber, 1);
   config_.SavedShortDateFormat = config_.ShortDateFormat;
   ReadShortDateFormat(config_);
   LinkExportBusy = false;
@@ -228,7 +228,7 @@ void TfmVardMain::FormShow() {
   DockPages();
   auto* options = LongLived<TfmOptions>();
   if (options != nullptr && mesures_) options->setMeasures(mesures_.get());
-  if (config_.LibraryInitResult == 2 && config_.PlateFamily == 1) {
+  if (config_.LibraryInitResult == 2 && config_.PlateFamily == PlateFamilyCode::Posture) {
     const bool possible = options != nullptr && options->control<QCheckBox>("AcqPossible")->isChecked();
     if (!possible) {
       platform::showMessage(
@@ -254,13 +254,13 @@ void TfmVardMain::FormShow() {
   FirstShow = false;
   ReadCouplingFilesAtShow();
   ApplyMenuFamily(*this, config_.PlateFamily);
-  if (config_.PlateFamily == 2 || config_.PlateFamily == 4) {
+  if (IsWalkwayFamily(config_.PlateFamily)) {
     for (const char* name : {"btLive", "btElectro", "B_BarGraph"}) control<QWidget>(name)->hide();
     control<QWidget>("B_Mes_Test")->move(206, control<QWidget>("B_Mes_Test")->y());
     for (const char* name : {"B_Mes_Zoom", "B_ZoomDown"})
-      control<QWidget>(name)->setVisible(config_.PlateFamily == 2);
+      control<QWidget>(name)->setVisible(config_.PlateFamily == PlateFamilyCode::Walkway);
   }
-  if (config_.PlateFamily == 3) {
+  if (config_.PlateFamily == PlateFamilyCode::Single) {
     for (const char* name : {"B_BarGraph", "B_AnaZone", "B_Ana12Zone", "B_DoraComp"})
       control<QWidget>(name)->hide();
     for (int page : {kPageAccueil, kPageAgenda, kPageRapport, kPageCourrier})

@@ -12,6 +12,7 @@
 
 #include "platform/messages.h"
 #include "shell/main_window_link.h"
+#include "shell/plate_family.h"
 
 class QFrame;
 class QPushButton;
@@ -41,9 +42,9 @@ struct LibraryStartOutcome {
   bool fatal = false;
   int result = 0;  // the result kept for the first show
 };
-LibraryStartOutcome JudgeLibraryStart(int result, int plateFamily);
+LibraryStartOutcome JudgeLibraryStart(int result, PlateFamilyCode plateFamily);
 // The start flags of the library for a plate family.
-int32_t LibraryStartFlags(int plateFamily);
+int32_t LibraryStartFlags(PlateFamilyCode plateFamily);
 
 class TfmVardMain : public QMainWindow, public platform::MessageReceiver, public MainWindowLink {
   Q_OBJECT

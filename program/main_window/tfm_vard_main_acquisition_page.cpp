@@ -134,7 +134,7 @@ void TfmVardMain::B_PauseClick() {
 void TfmVardMain::B_Mes_TestClick() {
   PlateTestRunning = true;
   SetAcquisitionMode(true);
-  if (config_.PlateFamily == 4) ZoomAcquisitionMiddle();
+  if (config_.PlateFamily == PlateFamilyCode::ShortWalkway) ZoomAcquisitionMiddle();
   pbDessin1_->drawNow();
   uint16_t key = 0;
   VDCreate(kPlateTest, kPlateTestWeight, &key, false, false);
@@ -181,7 +181,7 @@ void TfmVardMain::pbDessin1Paint(platform::PaintBox& box) {
     } else {
       box.image().fill(Qt::black);
       const int32_t plate = VDGetPlateMeasure();
-      const bool walkwayFamily = config_.PlateFamily == 2 || config_.PlateFamily == 4;
+      const bool walkwayFamily = IsWalkwayFamily(config_.PlateFamily);
       const int right = plate != 12 && plate != 13 && walkwayFamily ? w / 3 : w;
       VDInitDraw(&box, 0, 0, uint16_t(h), uint16_t(right));
     }
@@ -194,7 +194,7 @@ void TfmVardMain::pbDessin1Paint(platform::PaintBox& box) {
   if (control<QWidget>("B_Pause")->isEnabled()) return;
   const TMesureSlot& slot = mesures_->Slot(mesures_->CurrentSlot);
   if (slot.AcqKey == 0) return;
-  if (slot.Kind == 'C') {
+  if (slot.Kind == MeasureKind::Coupled) {
     if (auto* posture = LongLived<TfmAnaKelmo>()) posture->Dessine(mesures_->CurrentSlot, false, 0);
   } else if (auto* single = LongLived<TfmAnalyse>()) {
     single->Dessine(int8_t(mesures_->CurrentSlot), false);

@@ -32,9 +32,6 @@ constexpr const char* kWalkwayView = "TfmAnaDrov";
 constexpr const char* kVideoPage = "TfmVideo";
 constexpr const char* kTwelveZones = "TfmAnaSeq";
 
-// Library display options switched here.
-enum Option : uint16_t { kOutline = 14, kLines17 = 17, kLines21 = 21 };
-
 enum DisplayMode : uint8_t { kModeNormal = 1, kModeIso = 2, kModeCentres = 3 };
 
 bool Down(const QWidget& window, const char* name) {
@@ -75,16 +72,17 @@ void TfmVardMain::sbtNormalClick(QObject* sender) {
       iso->close();
     }
   }
-  if (mode == kModeIso) LibrarySwitches::Set(kOutline, OptionTicked("BordIso"));
+  if (mode == kModeIso) LibrarySwitches::Set(LibrarySwitch::IsoContours, OptionTicked("BordIso"));
   if (mode != kModeCentres) {
     ZoomOffsetX = 0;
     ZoomOffsetY = 0;
     ZoomFactor = 1.0f;
-  } else if (slot.Kind == 'P') {
-    LibrarySwitches::Set(kOutline, Down(*this, "cbSensor"));
+  } else if (slot.Kind == MeasureKind::Posture) {
+    LibrarySwitches::Set(LibrarySwitch::IsoContours, Down(*this, "cbSensor"));
   }
   slot.DisplayMode = mode;
-  if (slot.Kind == 'D') model.Slot(TMesures::Partner(model.CurrentSlot)).DisplayMode = mode;
+  if (slot.Kind == MeasureKind::Dynamic)
+    model.Slot(TMesures::Partner(model.CurrentSlot)).DisplayMode = mode;
   model.RefreshView(model.CurrentView);
   UpdateButtons();
 }
@@ -153,13 +151,13 @@ void TfmVardMain::B_NavigeClick(QObject* sender) {
         break;
     }
   };
-  const char kind = model.Slot(model.CurrentSlot).Kind;
-  if (model.CurrentView == kPageAnalyse && kind == 'C') {
+  const MeasureKind kind = model.Slot(model.CurrentSlot).Kind;
+  if (model.CurrentView == kPageAnalyse && kind == MeasureKind::Coupled) {
     for (int slot = 1; slot <= kSlotCount; ++slot) step(slot);
     model.RefreshView(model.CurrentView);
   } else {
     step(model.CurrentSlot);
-    if (kind == 'T') {
+    if (kind == MeasureKind::Walkway) {
       measure_views::CallWindow(kWalkwayView, "NumImageChanged");
     } else {
       model.RefreshView(model.CurrentView);
@@ -175,7 +173,7 @@ void TfmVardMain::timerAnimeTimer() {
   const TMesureSlot& current = model.Slot(model.CurrentSlot);
   switch (model.CurrentView) {
     case kPageAnalyse: {
-      if (current.Kind == 'C') {
+      if (current.Kind == MeasureKind::Coupled) {
         // Coupled slots of the same frequency move together; the others keep their image.
         const uint16_t frequency = current.Frequency;
         for (int slot = 1; slot <= kSlotCount; ++slot)
@@ -183,14 +181,14 @@ void TfmVardMain::timerAnimeTimer() {
       } else {
         model.NextImage(model.CurrentSlot);
       }
-      if (current.Kind == 'T') {
+      if (current.Kind == MeasureKind::Walkway) {
         measure_views::CallWindow(kWalkwayView, "NumImageChanged");
         break;
       }
       model.RefreshView(kViewAnalysis);
-      if (current.Kind == 'C') {
+      if (current.Kind == MeasureKind::Coupled) {
         if (auto* posture = LongLived<TfmAnaKelmo>()) posture->AfficheResultats();
-      } else if (current.Kind == 'D' && Down(*this, "B_Twice")) {
+      } else if (current.Kind == MeasureKind::Dynamic && Down(*this, "B_Twice")) {
         if (auto* dyn = LongLived<TfmAnaDyn>()) dyn->AfficheResultats();
       } else if (auto* single = LongLived<TfmAnalyse>()) {
         single->AfficheResultats();
@@ -223,10 +221,10 @@ void TfmVardMain::B_Ana_ZoomClick() {
   ZoomOffsetY = 0;
   ZoomFactor = 1.0f;
   model.RefreshView(model.CurrentView);
-  const char kind = model.Slot(model.CurrentSlot).Kind;
-  if (kind == 'C')
+  const MeasureKind kind = model.Slot(model.CurrentSlot).Kind;
+  if (kind == MeasureKind::Coupled)
     if (auto* posture = LongLived<TfmAnaKelmo>()) posture->MajReperes();
-  if (kind == 'T') {
+  if (kind == MeasureKind::Walkway) {
     QWidget* walkway = measure_views::WindowNamed(kWalkwayView);
     if (auto* bar = walkway != nullptr ? walkway->findChild<QSlider*>("tbZoom") : nullptr)
       bar->setValue(bar->minimum());
@@ -277,13 +275,13 @@ void TfmVardMain::cbPhaseClick(QObject* sender) {
 
 void TfmVardMain::cbLineClick() {
   const bool ticked = Down(*this, "cbLine");
-  LibrarySwitches::Set(kLines21, ticked);
-  LibrarySwitches::Set(kLines17, ticked);
+  LibrarySwitches::Set(LibrarySwitch::JoinPoints, ticked);
+  LibrarySwitches::Set(LibrarySwitch::Axes, ticked);
   if (mesures_) mesures_->RefreshView(mesures_->CurrentView);
 }
 
 void TfmVardMain::cbSensorClick() {
-  LibrarySwitches::Set(kOutline, Down(*this, "cbSensor"));
+  LibrarySwitches::Set(LibrarySwitch::IsoContours, Down(*this, "cbSensor"));
   if (mesures_) mesures_->RefreshView(mesures_->CurrentView);
 }
 

@@ -88,7 +88,7 @@ void TfmVardMain::DockPages() {
   if (QWidget* video = AppWindow("TfmVideo")) ApplyFormStyle(video, config_);
   SetFontPoints(LongLived<TfmExamen>(), "DB_Autre", kSmallFontPoints);
 
-  if (config_.PlateFamily == 3) {
+  if (config_.PlateFamily == PlateFamilyCode::Single) {
     activatePage(kPagePatient);
     if (mesures_) mesures_->CurrentView = kPagePatient;
   } else {

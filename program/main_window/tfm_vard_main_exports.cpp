@@ -99,17 +99,17 @@ bool SavePictureAs(const QImage& picture, const fs::path& chosen) {
 }
 
 // The prefix of the files made for the current slot's kind.
-const char* ExportPrefix(char kind) {
+const char* ExportPrefix(MeasureKind kind) {
   switch (kind) {
-    case 'S':
+    case MeasureKind::Static:
       return "STA_";
-    case 'D':
+    case MeasureKind::Dynamic:
       return "DYN_";
-    case 'P':
+    case MeasureKind::Posture:
       return "POS_";
-    case 'C':
+    case MeasureKind::Coupled:
       return "COU_";
-    case 'T':
+    case MeasureKind::Walkway:
       return "TRK_";
     default:
       return "no";
@@ -122,16 +122,16 @@ struct AttachedReport {
 };
 
 // The report attached from the print menu opened by `opener` for the slot's kind.
-AttachedReport ReportToAttach(int opener, char kind, bool twoFeet) {
+AttachedReport ReportToAttach(int opener, MeasureKind kind, bool twoFeet) {
   if (opener == kVideoOpener) return {"VID_", "ppVideo"};
   if (opener == kReportOpener) return {"REPORT_", "ppPizza"};
   if (opener != kAnalysisOpener) return {{}, nullptr};
-  const char* report = kind == 'D'   ? (twoFeet ? "ppDyn2" : "ppDyn1")
-                       : kind == 'S' ? "ppStatic"
-                       : kind == 'P' ? "ppPosturo"
-                       : kind == 'C' ? "ppCouplage"
-                       : kind == 'T' ? "ppDRDetail"
-                                     : nullptr;
+  const char* report = kind == MeasureKind::Dynamic   ? (twoFeet ? "ppDyn2" : "ppDyn1")
+                       : kind == MeasureKind::Static  ? "ppStatic"
+                       : kind == MeasureKind::Posture ? "ppPosturo"
+                       : kind == MeasureKind::Coupled ? "ppCouplage"
+                       : kind == MeasureKind::Walkway ? "ppDRDetail"
+                                                      : nullptr;
   return {ExportPrefix(kind), report};
 }
 
@@ -198,7 +198,7 @@ bool TfmVardMain::PostureDrawingToFile(int slot) {
 void TfmVardMain::PopCopieMesClick() {
   SetAnimation(false);
   const TMesureSlot& s = mesures_->Slot(mesures_->CurrentSlot);
-  if (s.Kind == 'C') {
+  if (s.Kind == MeasureKind::Coupled) {
     main_views::CopyPostureDrawing(mesures_->CurrentSlot);
     return;
   }
@@ -211,10 +211,10 @@ void TfmVardMain::popSaveMesClick() {
   const int current = mesures_->CurrentSlot;
   const TMesureSlot& s = mesures_->Slot(current);
   if (config_.EditionCode == kSilentSaveEdition) {
-    if (s.Kind == 'S') {
+    if (s.Kind == MeasureKind::Static) {
       const std::string file = "_STATIC" + config_.ExportImageExtension;
       VDSaveToFile(s.AcqKey, s.CurrentImage, s.Foot, s.DisplayMode, 0, 0, 400, 400, file.c_str(), 0);
-    } else if (s.Kind == 'T') {
+    } else if (s.Kind == MeasureKind::Walkway) {
       // The partner reads which measurement the pictures are of.
       platform::IniFile ini(platform::resolveNoCase(config_.ProgramFolder, "Vardbox.ini"));
       ini.writeInteger("Main", "PatId", s.PatientKey);
@@ -229,7 +229,7 @@ void TfmVardMain::popSaveMesClick() {
   }
   std::string chosen;
   if (!AskPictureFile(chosen)) return;
-  if (s.Kind == 'C') {
+  if (s.Kind == MeasureKind::Coupled) {
     if (PostureDrawingToFile(current)) BitmapFileAs(CurrentFolderFile(kSystemBitmap), chosen, true);
     return;
   }
@@ -287,7 +287,7 @@ void TfmVardMain::popAttachedClick() {
   const std::string name = FreeAttachmentName(
       config_.AttachedFolder, "MES_" + ExportTimeStamp(QDateTime::currentDateTime(), config_), ".jpg");
   const fs::path file = config_.AttachedFolder / name;
-  if (s.Kind == 'C') {
+  if (s.Kind == MeasureKind::Coupled) {
     if (!PostureDrawingToFile(current)) return;
     BitmapFileAs(CurrentFolderFile(kSystemBitmap), file, false);
   } else {
@@ -401,7 +401,7 @@ void TfmVardMain::ZipMessage(int /*errorCode*/, const std::string& message) {
 void TfmVardMain::WriteMeasurementIni(const std::string& fileName, bool isVideo) {
   if (data_ == nullptr || !mesures_) return;
   vard99::WriteMeasurementIni(*data_, config_, fileName, isVideo,
-                              mesures_->Slot(mesures_->CurrentSlot).Kind == 'D');
+                              mesures_->Slot(mesures_->CurrentSlot).Kind == MeasureKind::Dynamic);
 }
 
 }  // namespace vard99

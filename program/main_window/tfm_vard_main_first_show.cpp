@@ -28,7 +28,8 @@ TfmOptions* SettingsWindowAtShow() {
 }  // namespace
 
 void TfmVardMain::AskPosturePortAtFirstShow() {
-  if (!FirstShow || config_.AcquisitionsEnabled || config_.PlateFamily != kPosturePlate) return;
+  if (!FirstShow || config_.AcquisitionsEnabled || config_.PlateFamily != PlateFamilyCode::Posture)
+    return;
   if (!ReadPosturePort(config_.ProgramFolder).empty()) return;
   // The posture plate was never given a port: the settings open where it is set.
   if (TfmOptions* options = SettingsWindowAtShow()) options->ShowModal(kOptionsCommunication);
@@ -53,7 +54,7 @@ void TfmVardMain::ReadCouplingFilesAtShow() {
                      ProcessCouplingFiles(*data_, config_, config_.ProgramFolder);
   if (!found) return;
   // The home page's patient button, as the user would press it.
-  if (config_.PlateFamily != kSinglePlate)
+  if (config_.PlateFamily != PlateFamilyCode::Single)
     if (auto* patient = NamedControlOf<QAbstractButton>(WindowNamed("TfmAccueil"), "B_Patient"))
       patient->click();
   LoadCurrentMeasure(1);

@@ -143,7 +143,7 @@ void TfmVardMain::GoToMessage(int64_t patientKey, int64_t lParam) {
   }
   if (data_ == nullptr || !mesures_) return;
   if (!data_->tPat.locate("PK_PAT", platform::db::Value(patientKey))) return;
-  if (config_.PlateFamily != 3)
+  if (config_.PlateFamily != PlateFamilyCode::Single)
     if (auto* patient = NamedControlOf<QAbstractButton>(WindowNamed("TfmAccueil"), "B_Patient"))
       patient->click();
   const int64_t exam = (lParam >> 16) & 0xFFFF;
@@ -152,7 +152,7 @@ void TfmVardMain::GoToMessage(int64_t patientKey, int64_t lParam) {
     ShowPage(kPageExamen);
     if (data_->tMes.locate("PK_MES", platform::db::Value(measure))) {
       ShowPage(kPageAcquisition);
-      if (data_->tMes.value("TYPE").asString() == "C") {
+      if (KindFromStored(data_->tMes.value("TYPE").asString()) == MeasureKind::Coupled) {
         for (int slot = 1; slot <= kSlotCount; ++slot) mesures_->UnloadSlot(slot);
         mesures_->Slot(1).QueuedMeasureKey = static_cast<int32_t>(measure);
       }
@@ -164,7 +164,7 @@ void TfmVardMain::GoToMessage(int64_t patientKey, int64_t lParam) {
 void TfmVardMain::RemoteMessage(uint32_t msg, int64_t parameter) {
   if (msg != kRemoteNewExam && !config_.AcquisitionsEnabled) return;
   if (mesures_ && mesures_->CurrentView == kPageComparaison) fond_->setMaximumHeight(QWIDGETSIZE_MAX);
-  if (config_.PlateFamily != 3)
+  if (config_.PlateFamily != PlateFamilyCode::Single)
     if (auto* exam = NamedControlOf<QAbstractButton>(WindowNamed("TfmAccueil"), "B_Exam")) exam->click();
   if (msg != kRemoteNewExam) ShowPage(kPageAcquisition);
   QCoreApplication::processEvents();
@@ -184,8 +184,9 @@ void TfmVardMain::ExecuteRemoteCommand(uint32_t command, int64_t parameter) {
         NewExamForRemote();
       const int kind = command == kRemoteStatic    ? 0
                        : command == kRemoteDynamic ? 1
-                       : command == kRemotePosture ? (config_.PlateFamily == 1 ? 4 : 2)
-                                                   : 10;
+                       : command == kRemotePosture
+                           ? (config_.PlateFamily == PlateFamilyCode::Posture ? 4 : 2)
+                           : 10;
       chooser_->ChosenKind = static_cast<int16_t>(kind);
       chooser_->RemotePreset = true;
       B_NewClick();

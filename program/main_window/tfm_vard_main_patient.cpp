@@ -166,7 +166,7 @@ void TfmVardMain::B_ValidClick() {
   // 1. What must be typed.
   bool missing = text("NOM").empty() || text("PRENOM").empty();
   // The reduced interface of the single plate asks only for the names.
-  if (config_.PlateFamily != kSinglePlate)
+  if (config_.PlateFamily != PlateFamilyCode::Single)
     missing = missing || text("POIDS").empty() || text("POINTURE") == kEmptyShoeSizeMask ||
               text("TAILLE") == kEmptyHeightMask || birth->isEmptyMask();
   if (missing) {

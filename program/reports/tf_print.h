@@ -58,7 +58,7 @@ class TF_Print : public QObject {
   QString ppTailleGetText(const QString& text) const;
   QString ppPoidsGetText(const QString& text) const;
   // The reference line of the posture reports, for the current measurement's kind.
-  QString ppRefGetText(QChar currentKind) const;
+  QString ppRefGetText(MeasureKind currentKind) const;
 
   // The practice header and footer of `report`: the practice row of `data` in its
   // fields, the address on one line, `logo`, the print date as the settings say, the

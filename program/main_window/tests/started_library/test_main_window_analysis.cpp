@@ -96,16 +96,16 @@ TEST_P(AnalysisPageControls, ModesOnAPostureOrStaticSlotTouchOnlyThatSlot) {
   FakeSlot(2, 'S');
   m.CurrentSlot = 1;
   ctl("cbSensor")->setChecked(false);
-  LibrarySwitches::Set(14, 1);
+  LibrarySwitches::Set(LibrarySwitch::IsoContours, 1);
   ctl("sbtTrace")->click();
-  EXPECT_EQ(LibrarySwitches::Last(14), 0) << "the Contours box on a posture slot";
+  EXPECT_EQ(LibrarySwitches::Last(LibrarySwitch::IsoContours), 0) << "the Contours box on a posture slot";
   EXPECT_EQ(m.Slot(1).DisplayMode, 3);
   EXPECT_EQ(m.Slot(2).DisplayMode, 1);
   ctl("cbSensor")->click();
-  EXPECT_EQ(LibrarySwitches::Last(14), 1);
+  EXPECT_EQ(LibrarySwitches::Last(LibrarySwitch::IsoContours), 1);
   ctl("cbLine")->click();
-  EXPECT_EQ(LibrarySwitches::Last(17), 0);
-  EXPECT_EQ(LibrarySwitches::Last(21), 0);
+  EXPECT_EQ(LibrarySwitches::Last(LibrarySwitch::Axes), 0);
+  EXPECT_EQ(LibrarySwitches::Last(LibrarySwitch::JoinPoints), 0);
 }
 
 TEST_P(AnalysisPageControls, FeetAndTwoFeetChooseTheViewAndTheSlot) {
@@ -192,7 +192,7 @@ TEST_P(AnalysisPageControls, ThePlayButtonStartsAndStopsTheAnimation) {
 TEST_P(AnalysisPageControls, TheLineBoxesHintsAreFrenchForEveryKind) {
   TfmVardMain& w = main();
   TMesures& m = model();
-  config_.PlateFamily = 3;
+  config_.PlateFamily = PlateFamilyCode::Single;
   w.PC_PAGE()->setCurrentIndex(kPageAnalyse);
   const struct {
     char kind;
@@ -448,13 +448,13 @@ TEST_P(AnalysisPageControls, TheMosaicLeavesTheDrawingOptionsOfThePage) {
   ctl("cbPhase")->setChecked(true);
   ctl("btMos")->click();
   EXPECT_EQ(mosaic.calls, std::vector<std::string>{"ShowModal"});
-  EXPECT_EQ(LibrarySwitches::Last(22), 1);
-  EXPECT_EQ(LibrarySwitches::Last(23), 1);
-  EXPECT_EQ(LibrarySwitches::Last(27), 1);
+  EXPECT_EQ(LibrarySwitches::Last(LibrarySwitch::LastLineMarks), 1);
+  EXPECT_EQ(LibrarySwitches::Last(LibrarySwitch::AngleGuides), 1);
+  EXPECT_EQ(LibrarySwitches::Last(LibrarySwitch::Phases), 1);
   FakeSlot(1, 'C');
-  LibrarySwitches::Set(22, 5);
+  LibrarySwitches::Set(LibrarySwitch::LastLineMarks, 5);
   ctl("btMos")->click();
-  EXPECT_EQ(LibrarySwitches::Last(22), 0) << "a coupled slot keeps option 22 off";
+  EXPECT_EQ(LibrarySwitches::Last(LibrarySwitch::LastLineMarks), 0) << "a coupled slot keeps option 22 off";
 }
 
 TEST_P(AnalysisPageControls, TheSeriesExportNeedsExcel) {
@@ -484,11 +484,13 @@ TEST_P(AnalysisPageControls, TheLineBoxesLeaveTheToolBarReachableForEveryKind) {
   w.PC_PAGE()->setCurrentIndex(kPageAnalyse);
   struct Case {
     char kind;
-    int family;
+    PlateFamilyCode family;
   };
-  const Case cases[] = {{'S', 0}, {'D', 0}, {'T', 0}, {'S', 3}, {'D', 3}, {'P', 3}, {'P', 0}, {'C', 0}};
+  using enum PlateFamilyCode;
+  const Case cases[] = {{'S', Standard}, {'D', Standard}, {'T', Standard}, {'S', Single},
+                        {'D', Single},   {'P', Single},   {'P', Standard}, {'C', Standard}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(1, c.kind) + " family " + std::to_string(c.family));
+    SCOPED_TRACE(std::string(1, c.kind) + " family " + std::to_string(int(c.family)));
     config_.PlateFamily = c.family;
     FakeSlot(1, c.kind);
     model().CurrentSlot = 1;
@@ -526,11 +528,14 @@ TEST_P(AnalysisPageControls, TheLineBoxesLeaveTheToolBarReachableForEveryKind) {
       EXPECT_NE(box->isChecked(), was);
       QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
     }
-    const bool boxes = c.kind == 'D' || c.kind == 'S' || c.kind == 'T' || (c.family == 3 && c.kind == 'P');
+    const MeasureKind kind = KindFromStored(std::string(1, c.kind));
+    const bool boxes = kind == MeasureKind::Dynamic || kind == MeasureKind::Static ||
+                       kind == MeasureKind::Walkway ||
+                       (c.family == Single && kind == MeasureKind::Posture);
     EXPECT_EQ(shown > 0, boxes);
   }
   // The print drop-down answers a click where it is seen.
-  config_.PlateFamily = 0;
+  config_.PlateFamily = PlateFamilyCode::Standard;
   FakeSlot(1, 'S');
   w.UpdateButtons();
   auto* down = ctl<QWidget>("B_Ana_PrintDown");

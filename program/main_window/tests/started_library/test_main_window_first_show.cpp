@@ -65,7 +65,7 @@ TEST_P(MainWindowFirstShow, APosturePlateWithoutPortOpensTheCommunicationSetting
   const Case cases[] = {{"no port", "", true}, {"port 3", "PortComm=3\n", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    config_.PlateFamily = 1;
+    config_.PlateFamily = PlateFamilyCode::Posture;
     write("Vardbox.ini", std::string("[PLATE]\nInterface=USB\nNAME=LOVRA\nTransport=simulated\n"
                                      "[PlatePosturo]\nPortDevice=/nonexistent\n") +
                              c.portLine);

@@ -167,7 +167,7 @@ class PatientPage : public OptionsTest {
 
 TEST_P(PatientPage, APostureOnlyPracticeStoresANameAloneWithThePlaceholderBirthDate) {
   main();  // the window reads the family of its plate first
-  config_.PlateFamily = 3;
+  config_.PlateFamily = PlateFamilyCode::Single;
   main().NewPatient();
   type("T_Nom", "MARTIN");
   type("T_Prenom", "Lea");

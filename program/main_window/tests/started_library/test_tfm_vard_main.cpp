@@ -120,33 +120,35 @@ class MainWindow : public OptionsTest {
 };
 
 TEST(LibraryStartOutcome, EachResultLeadsToItsMessageAndAcquisitions) {
+  using enum PlateFamilyCode;
   struct Case {
-    int result, family;
+    int result;
+    PlateFamilyCode family;
     const char* message;
     bool acquisitions, fatal;
     int kept;
   };
   const Case cases[] = {
-      {1, 0, "", true, false, 1},
-      {2, 1, "", true, false, 2},
-      {-5, 0,
+      {1, Standard, "", true, false, 1},
+      {2, Posture, "", true, false, 2},
+      {-5, Standard,
        "Plate forme dora non détectée. Veuillez quitter le logiciel, puis débrancher et "
        "rebrancher la plate-forme avant de relancer.",
        false, false, 0},
-      {-6, 1, "Plate-forme posturo absente ou défectueuse !", false, false, 0},
-      {-6, 0, "Erreur DLL VardBox code : -6", true, true, -6},
-      {-1, 3, "Erreur DLL VardBox code : -1", true, true, -1},
+      {-6, Posture, "Plate-forme posturo absente ou défectueuse !", false, false, 0},
+      {-6, Standard, "Erreur DLL VardBox code : -6", true, true, -6},
+      {-1, Single, "Erreur DLL VardBox code : -1", true, true, -1},
   };
   for (const Case& c : cases) {
     const LibraryStartOutcome outcome = JudgeLibraryStart(c.result, c.family);
-    EXPECT_EQ(outcome.message, c.message) << c.result << "/" << c.family;
+    EXPECT_EQ(outcome.message, c.message) << c.result << "/" << int(c.family);
     EXPECT_EQ(outcome.acquisitionsEnabled, c.acquisitions) << c.result;
     EXPECT_EQ(outcome.fatal, c.fatal) << c.result;
     EXPECT_EQ(outcome.result, c.kept) << c.result;
   }
-  EXPECT_EQ(LibraryStartFlags(1), 0x403);
-  EXPECT_EQ(LibraryStartFlags(3), 0x2FB);
-  EXPECT_EQ(LibraryStartFlags(0), 3);
+  EXPECT_EQ(LibraryStartFlags(PlateFamilyCode::Posture), 0x403);
+  EXPECT_EQ(LibraryStartFlags(PlateFamilyCode::Single), 0x2FB);
+  EXPECT_EQ(LibraryStartFlags(PlateFamilyCode::Standard), 3);
 }
 
 TEST_P(MainWindow, OnASimulatedPlateTheLibraryStartsAndAcquisitionsAreOn) {
@@ -158,7 +160,7 @@ TEST_P(MainWindow, OnASimulatedPlateTheLibraryStartsAndAcquisitionsAreOn) {
   for (const char* name : kAcquisitionControls) EXPECT_TRUE(enabled(name)) << name;
   // No settings window: the remote port is unknown, the remote button stays off.
   EXPECT_FALSE(enabled("B_Remote"));
-  EXPECT_EQ(LibrarySwitches::Last(15), 1);
+  EXPECT_EQ(LibrarySwitches::Last(LibrarySwitch::ImageNumber), 1);
   EXPECT_TRUE(messages().empty());
 }
 
@@ -182,7 +184,7 @@ TEST_P(MainWindow, WithoutAPlateTheMessageShowsAndAcquisitionsAreOff) {
 }
 
 TEST_P(MainWindow, TheFirstPageFollowsTheFamilyAndTheEdition) {
-  config_.PlateFamily = 3;
+  config_.PlateFamily = PlateFamilyCode::Single;
   config_.EditionCode = 2;
   write("Vardbox.ini", "[PLATE]\nInterface=USB\nNAME=LOVRA\nTransport=simulated\n");
   TfmVardMain& w = shownMain();
@@ -230,7 +232,7 @@ TEST_P(MainWindow, WithAHomePageEveryTabIsHiddenAndTheHomePageComesFirst) {
 }
 
 TEST_P(MainWindow, TheSinglePlateFamilyDocksNoOfficePages) {
-  config_.PlateFamily = 3;
+  config_.PlateFamily = PlateFamilyCode::Single;
   write("Vardbox.ini", "[PLATE]\nInterface=USB\nNAME=LOVRA\nTransport=simulated\n");
   VardApplication app(config_);
   PageWindows views(app, config_, data());
@@ -394,9 +396,9 @@ TEST_P(MainWindow, MinusAndSlashSwitchTheOptionsOfThePage) {
   w.PC_PAGE()->setCurrentIndex(kPageAcquisition);
   QTest::keyClick(&w, '-');
   EXPECT_EQ(w.AcqPageOptionA, 0);
-  EXPECT_EQ(LibrarySwitches::Last(22), 0);
+  EXPECT_EQ(LibrarySwitches::Last(LibrarySwitch::LastLineMarks), 0);
   QTest::keyClick(&w, '/');
-  EXPECT_EQ(LibrarySwitches::Last(23), 1);
+  EXPECT_EQ(LibrarySwitches::Last(LibrarySwitch::AngleGuides), 1);
   w.PC_PAGE()->setCurrentIndex(kPageAnalyse);
   QTest::keyClick(&w, '-');
   EXPECT_EQ(w.AnaPageOptionA, 0);
@@ -446,15 +448,15 @@ TEST_P(MainWindow, PlusPAndCtrlCReachTheViewsOfTheirPages) {
   ASSERT_EQ(ClipboardCalls().size(), 1u);
   EXPECT_EQ(ClipboardCalls()[0], (std::vector<int32_t>{41, 3, 2, 4, 0, 0, 500, 500}));
 
-  slot.Kind = 'C';
+  slot.Kind = MeasureKind::Coupled;
   QTest::keyClick(&w, 'p');
   EXPECT_TRUE(views.statoDora->isChecked());
-  EXPECT_EQ(LibrarySwitches::Last(9), 1);
+  EXPECT_EQ(LibrarySwitches::Last(LibrarySwitch::CopTrace), 1);
   QTest::keyClick(&w, 'P');
   EXPECT_FALSE(views.statoDora->isChecked());
-  EXPECT_EQ(LibrarySwitches::Last(9), 0);
+  EXPECT_EQ(LibrarySwitches::Last(LibrarySwitch::CopTrace), 0);
   // The posture view draws the coupled slot: it sets its switches from its boxes again.
-  LibrarySwitches::Set(9, 1);
+  LibrarySwitches::Set(LibrarySwitch::CopTrace, 1);
   QTest::keyClick(&w, Qt::Key_C, Qt::ControlModifier);
   EXPECT_EQ(ClipboardCalls().size(), 1u);
   EXPECT_EQ(LibrarySwitches::Last(9), 0) << "the posture view drew with its box up";
@@ -462,7 +464,7 @@ TEST_P(MainWindow, PlusPAndCtrlCReachTheViewsOfTheirPages) {
 }
 
 TEST_P(MainWindow, TheMenuHasItsItemsByFamily) {
-  config_.PlateFamily = 1;
+  config_.PlateFamily = PlateFamilyCode::Posture;
   write("Vardbox.ini", "[PLATE]\nInterface=USB\nNAME=LOVRA\nTransport=simulated\n"
                        "[PlatePosturo]\nPortDevice=/nonexistent\n");
   TfmVardMain& w = shownMain();
@@ -722,10 +724,10 @@ TEST(BackupFolder, AWindowsFolderIsReplacedOnceByDataSav) {
 }
 
 TEST(LibrarySwitchesMemory, RemembersTheLastValuePerKey) {
-  EXPECT_FALSE(LibrarySwitches::Last(999).has_value());
-  LibrarySwitches::Set(23, 1);
-  LibrarySwitches::Set(23, 0);
-  EXPECT_EQ(LibrarySwitches::Last(23), 0);
+  EXPECT_FALSE(LibrarySwitches::Last(LibrarySwitch::GreyFile).has_value());
+  LibrarySwitches::Set(LibrarySwitch::AngleGuides, 1);
+  LibrarySwitches::Set(LibrarySwitch::AngleGuides, 0);
+  EXPECT_EQ(LibrarySwitches::Last(LibrarySwitch::AngleGuides), 0);
 }
 
 }  // namespace

@@ -26,11 +26,11 @@ class TMesuresModel : public ProgramDbTest {
     if (!model_) model_ = std::make_unique<TMesures>(&box_, data(), config_);
     return *model_;
   }
-  // A slot as a load leaves it.
+  // A slot as a load of a row of that stored letter leaves it.
   void Fill(int slot, int32_t key, char kind, int32_t images = 1, uint16_t frequency = 0) {
     TMesureSlot& s = Model().Slot(slot);
     s.AcqKey = key;
-    s.Kind = kind;
+    s.Kind = KindFromStored(std::string(1, kind));
     s.ImageCount = images;
     s.Frequency = frequency;
     s.CurrentImage = 1;
@@ -48,13 +48,13 @@ TEST_P(TMesuresModel, CreationPointsEveryBoxAtTheAcquisitionBoxAndResetsTheSlots
     EXPECT_EQ(box, &box_);
   EXPECT_EQ(m.CurrentSlot, 1);
   EXPECT_EQ(m.CurrentView, 0);
-  EXPECT_EQ(m.LastKind, 'S');
+  EXPECT_EQ(m.LastKind, MeasureKind::Static);
   EXPECT_EQ(m.LastPlateClass, 0);
   EXPECT_EQ(m.LoadedCount, 0);
   for (int slot = 1; slot <= kSlotCount; ++slot) {
     const TMesureSlot& s = m.Slot(slot);
     EXPECT_EQ(s.AcqKey, 0);
-    EXPECT_EQ(s.Kind, 'S');
+    EXPECT_EQ(s.Kind, MeasureKind::Static);
     EXPECT_EQ(s.ImageCount, 1);
     EXPECT_EQ(s.CurrentImage, 1);
     EXPECT_EQ(s.CouplingIndex, 1);
@@ -171,7 +171,7 @@ TEST_P(TMesuresModel, ResetAndCopyLeaveTheQueuedSeriesAlone) {
   EXPECT_EQ(m.Slot(2).QueuedMeasureKey, 22);
   m.ResetSlot(1);
   EXPECT_EQ(m.Slot(1).AcqKey, 0);
-  EXPECT_EQ(m.Slot(1).Kind, 'S');
+  EXPECT_EQ(m.Slot(1).Kind, MeasureKind::Static);
   EXPECT_EQ(m.Slot(1).PatientName, "");
   EXPECT_EQ(m.Slot(1).PostureStats.Value[3], 0.0f);
   EXPECT_EQ(m.Slot(1).QueuedExamKey, 11);
