@@ -81,7 +81,8 @@ class LibraryFloor {
     // its first path (they are drawn once); the view sets them again before each of its
     // drawings, and so must the floor to draw the same picture.
     VDSetOutilsDraw(LibrarySwitches::LastTools().value_or(0), lineHeight_, "", "");
-    if (const auto axes = LibrarySwitches::Last(kOptAxes)) VDConfig(kOptAxes, *axes);
+    if (const auto axes = LibrarySwitches::Last(LibrarySwitch::Axes))
+      LibrarySwitches::Set(LibrarySwitch::Axes, *axes);
     const TMesureSlot& s = model_->Slot(model_->CurrentSlot);
     VDInitDraw(box_, 0, 0, static_cast<uint16_t>(box_->height()), static_cast<uint16_t>(box_->width()));
     VDDrawMultiCG(images.data(), colours_.data(), tools_.data(), norms_.data(), s.AcqKey,
@@ -91,8 +92,6 @@ class LibraryFloor {
   }
 
  private:
-  static constexpr uint16_t kOptAxes = 17;  // the image's axes
-
   TMesures* model_;
   platform::PaintBox* box_;
   uint8_t base_;

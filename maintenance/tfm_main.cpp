@@ -7,7 +7,9 @@
 
 #include "maintenance/settings_files.h"
 #include "maintenance/tf_data.h"
+#include "maintenance/tfm_analyse.h"
 #include "maintenance/tfm_compress.h"
+#include "maintenance/tfm_exp.h"
 #include "maintenance/upgrade/tfm_db_upgrade.h"
 #include "platform/prompt.h"
 #include "ui_tfm_main.h"
@@ -35,6 +37,10 @@ TfmMain::TfmMain(TF_Data& data, const std::vector<std::string>& arguments, QWidg
   connect(ui->mnUpgrade, &QAction::triggered, this, [this] { openUpgrade(); });
   connect(ui->mnCompress, &QAction::triggered, this,
           [this] { openGated(kCompressLevel, [this] { openCompress(); }); });
+  connect(ui->mnSynchro, &QAction::triggered, this,
+          [this] { openGated(kSynchroLevel, [this] { openSynchro(); }); });
+  // No gate: it reads and deletes rows of the first schema only.
+  connect(ui->mnAnalyse, &QAction::triggered, this, [this] { openAnalyse(); });
 
   timer_.setInterval(kTimerIntervalMs);
   connect(&timer_, &QTimer::timeout, this, &TfmMain::TimerTick);
@@ -57,7 +63,7 @@ void TfmMain::FormCreate(const std::vector<std::string>& arguments) {
 // visibility but open nothing.
 void TfmMain::disableWindowsNotBuilt() {
   for (QAction* entry :
-       {ui->mnSynchro, ui->mnAnalyse, ui->mnImportBase, ui->mnImportBrennixPatients,
+       {ui->mnImportBase, ui->mnImportBrennixPatients,
         ui->mnImportLumbrack, ui->mnImportBrennix, ui->mnImportGavotrix, ui->mnImportNoxel}) {
     entry->setEnabled(false);
   }
@@ -96,8 +102,13 @@ void TfmMain::runSwitches(const std::vector<Switch>& switches) {
         if (window->MiseAJour() == SchemaUpgrade::kStepFailed) switchFailed_ = true;
         break;
       }
-      case Switch::SynchroTaldor:   // the synchronisation export runs here once it exists
-      case Switch::ImportNoxel:     // the Noxel import, likewise
+      case Switch::SynchroTaldor: {
+        // Created unseen; it lives until the program ends. A failure has been shown.
+        auto* window = new TfmExp(data_, this);
+        if (!window->btSynchroClick()) switchFailed_ = true;
+        break;
+      }
+      case Switch::ImportNoxel:  // the Noxel import runs here once it exists
         break;
     }
   }
@@ -143,6 +154,16 @@ void TfmMain::openUpgrade() {
 
 void TfmMain::openCompress() {
   TfmCompress window(data_, this);
+  window.exec();
+}
+
+void TfmMain::openSynchro() {
+  TfmExp window(data_, this);
+  window.exec();
+}
+
+void TfmMain::openAnalyse() {
+  TfmAnalyse window(data_, this);
   window.exec();
 }
 

@@ -40,7 +40,7 @@ class TfmMain : public QMainWindow {
   int targetLevel() const { return targetLevel_; }
   // A switch asked the program to end once its start-up is done.
   bool endRequested() const { return endRequested_; }
-  // A switch's upgrade or compression failed; its message has been shown.
+  // A switch's upgrade, compression or synchronisation failed; its message has been shown.
   bool switchFailed() const { return switchFailed_; }
   bool keyPreview() const { return keyPreview_; }
 
@@ -62,6 +62,8 @@ class TfmMain : public QMainWindow {
   void runSwitches(const std::vector<Switch>& switches);
   void openUpgrade();
   void openCompress();
+  void openSynchro();
+  void openAnalyse();
 
   TF_Data& data_;
   std::unique_ptr<Ui::TfmMain> ui;

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -52,6 +53,19 @@ inline int64_t addAcquisition(platform::db::Database& db, int images, int dimIma
                                               {"ID_Pla", Value(int64_t{1})},
                                               {"Data", Value(blob)}});
   if (written && t.fieldIndex("Zipped") >= 0) written = t.setValue("Zipped", zipped);
+  if (!t.postOrCancel(written).ok()) return -1;
+  return t.lastInsertId();
+}
+
+// Appends a row with the given values through a cursor of its own; its key, -1 when refused.
+inline int64_t addRow(platform::db::Database& db, const char* table,
+                      const std::map<std::string, Value>& values) {
+  platform::db::Table t(db);
+  if (!t.open(table).ok() || !t.append().ok()) return -1;
+  platform::db::Status written;
+  for (const auto& [field, value] : values) {
+    if (written.ok()) written = t.field(field).setValue(value);
+  }
   if (!t.postOrCancel(written).ok()) return -1;
   return t.lastInsertId();
 }

@@ -66,7 +66,8 @@ TEST_P(TfmMainTest, CaptionVersionAndEntriesAsAtCreation) {
   EXPECT_TRUE(window->findChild<QPushButton*>("btUpgrade")->isEnabled());
   EXPECT_TRUE(entry(*window, "mnUpgrade")->isEnabled());
   EXPECT_FALSE(window->findChild<QPushButton*>("btImport")->isEnabled());
-  EXPECT_FALSE(entry(*window, "mnSynchro")->isEnabled());
+  EXPECT_TRUE(entry(*window, "mnSynchro")->isEnabled());
+  EXPECT_TRUE(entry(*window, "mnAnalyse")->isEnabled()) << "in the menu nobody is shown";
   EXPECT_TRUE(window->findChild<QPushButton*>("btQuit")->isEnabled());
   EXPECT_FALSE(window->endRequested());
 }
@@ -82,6 +83,31 @@ TEST_P(TfmMainTest, CompressionOpensFromLevel120Only) {
   ASSERT_OK(setSchemaVersion(db(), 1.2));
   EXPECT_EQ(windowOpenedBy(entry(*window, "mnCompress")), "TfmCompress");
   EXPECT_EQ(prompts.asked().size(), 1u);
+}
+
+TEST_P(TfmMainTest, SynchronisationOpensAboveLevel299Only) {
+  auto window = makeWindow();
+  struct Case {
+    double version;
+    const char* opened;
+    std::size_t told;
+  };
+  for (const Case& c : {Case{2.8, "", 1}, Case{2.99, "", 2}, Case{3.0, "TfmExp", 2},
+                        Case{3.1, "TfmExp", 2}}) {
+    ASSERT_OK(setSchemaVersion(db(), c.version));
+    EXPECT_EQ(windowOpenedBy(entry(*window, "mnSynchro")), c.opened) << c.version;
+    EXPECT_EQ(prompts.asked().size(), c.told) << c.version;
+  }
+  EXPECT_TRUE(
+      wasTold("Version des tables incompatible ! Veuillez faire la mise à jour de votre base de "
+              "données."));
+}
+
+TEST_P(TfmMainTest, TheAnalysisOpensAtAnyLevel) {
+  auto window = makeWindow();
+  ASSERT_OK(setSchemaVersion(db(), 0.9));
+  EXPECT_EQ(windowOpenedBy(entry(*window, "mnAnalyse")), "TfmAnalyse");
+  EXPECT_TRUE(prompts.asked().empty());
 }
 
 TEST_P(TfmMainTest, TheUpgradeOpensAtAnyLevel) {

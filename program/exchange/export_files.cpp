@@ -51,14 +51,14 @@ std::string DisplayText(const db::Value& value, const Configuration& config) {
 
 }  // namespace
 
-QSize MeasurePictureSize(char kind, int plate) {
-  if (kind == 'T') return {1200, 400};
+QSize MeasurePictureSize(MeasureKind kind, int plate) {
+  if (kind == MeasureKind::Walkway) return {1200, 400};
   if (plate == kDoublePlate) return {800, 400};
   return {500, 500};
 }
 
-QSize ExportPictureSize(char kind) {
-  return kind == 'T' ? QSize(1200, 400) : QSize(500, 500);
+QSize ExportPictureSize(MeasureKind kind) {
+  return kind == MeasureKind::Walkway ? QSize(1200, 400) : QSize(500, 500);
 }
 
 double RealSizeWidth(double sensorPitchMm, int sensorCount, int plate) {

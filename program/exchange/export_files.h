@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <string>
 
+#include "shell/measure_kind.h"
+
 namespace vard99 {
 
 // What the exports tell the user once the file is written.
@@ -19,9 +21,9 @@ class TF_Data;
 // The picture size of the copy, save and attach commands for a slot of that kind
 // recorded on that plate: a walkway is wide, the three-part plate 13 twice as wide as
 // high, everything else square.
-QSize MeasurePictureSize(char kind, int plate);
+QSize MeasurePictureSize(MeasureKind kind, int plate);
 // The outside programs' image: wide for a walkway, square otherwise.
-QSize ExportPictureSize(char kind);
+QSize ExportPictureSize(MeasureKind kind);
 
 // A picture at the size of the plate on a 96-dpi page: the plate's width in millimetres
 // (sensor pitch x sensor count, rounded, at least 1; three plates side by side for plate

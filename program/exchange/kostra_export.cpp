@@ -9,6 +9,7 @@
 #include "platform/prompt.h"
 #include "shell/app_log.h"
 #include "shell/configuration.h"
+#include "shell/library_switches.h"
 #include "exchange/kept_folders.h"
 #include "measurements/t_mesures.h"
 #include "shell/tf_data.h"
@@ -26,8 +27,6 @@ constexpr int kLargestResolution = 1200;
 // A walkway picture is always this size.
 constexpr int kWalkwayWidth = 1200;
 constexpr int kWalkwayHeight = 400;
-// The drawing switch of the global image of a dynamic measurement.
-constexpr uint16_t kGlobalImageSwitch = 16;
 constexpr const char* kNoExtension = "xxx";
 constexpr const char* kFolderName = "link";
 constexpr const char* kExportFailed = "Echec à l'exportation !";
@@ -137,7 +136,7 @@ bool TKostraExport::Begin(Kind kind, ExportConfig& config) {
   const fs::path sub = MakeTargetFolder(config.FileStruct);
   target_ = sub.empty() ? destination_ : destination_ / sub;
   if (deletes && !MayDeleteBelow(target_)) return false;
-  if (kind != Kind::Walkway) VDConfig(kGlobalImageSwitch, 0);
+  if (kind != Kind::Walkway) LibrarySwitches::Set(LibrarySwitch::Overlays, 0);
   if (config.DeleteRequest == "root" && deletes) DeleteFolderContents(destination_);
   if (config.DeleteRequest == "subdir" && deletes) {
     // Without the sub-folder asked for, its files would be the whole destination's.
@@ -160,7 +159,7 @@ void TKostraExport::End(Kind kind, const ExportConfig& config) {
   if (kind == Kind::Walkway) return;
   if (config.HasNotify)
     NotifyWindows(config.NotifyApplication, QString::fromStdString(config.NotifyMessage).toUInt());
-  VDConfig(kGlobalImageSwitch, 1);
+  LibrarySwitches::Set(LibrarySwitch::Overlays, 1);
 }
 
 template <typename ExportOne>

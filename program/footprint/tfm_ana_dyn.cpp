@@ -22,7 +22,6 @@ namespace vard99 {
 
 namespace {
 
-enum Switch : uint16_t { kGaitLine = 9, kMaxLine = 12 };
 constexpr int kMarginHeight = 40;
 // The result panels stand this far under the squares and keep this much room below them.
 constexpr int kPanelGap = 4;
@@ -128,8 +127,8 @@ void TfmAnaDyn::pbDessin3Paint(platform::PaintBox* sender) {
   if (slot > kSlotCount) return;
   m->CurrentSlot = static_cast<uint8_t>(slot);
   if (m->Slot(slot).AcqKey > 0) {
-    LibrarySwitches::Set(kGaitLine, footprint::MainTicked("cbGaitLine") ? 1 : 0);
-    LibrarySwitches::Set(kMaxLine, footprint::MainTicked("cbMaxLine") ? 1 : 0);
+    LibrarySwitches::Set(LibrarySwitch::CopTrace, footprint::MainTicked("cbGaitLine") ? 1 : 0);
+    LibrarySwitches::Set(LibrarySwitch::MaxTrace, footprint::MainTicked("cbMaxLine") ? 1 : 0);
   }
   // The acquisition-page paint on another page: the sender's own rectangle, the
   // footprint drawing routine.

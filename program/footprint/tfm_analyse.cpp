@@ -30,22 +30,6 @@ namespace {
 using footprint::AppWindow;
 using footprint::MainTicked;
 
-// The library's display switches this view sets.
-enum Switch : uint16_t {
-  kLeftFootCentre = 5,
-  kLeftFootLines = 6,
-  kRightFootLines = 7,
-  kGaitLine = 9,
-  kLeftFoot = 10,
-  kRightFoot = 11,
-  kMaxLine = 12,
-  kIsoContours = 14,
-  kImageNumber = 15,
-  kFootLines = 17,
-  kTrace = 21,
-  kFootAxes = 26,
-};
-
 // Swatch number of the settings window -> library palette entry, in drawing order.
 constexpr std::pair<int, uint8_t> kSwatches[] = {{0, 0},     {36, 116},  {21, 101}, {22, 102},
                                                  {23, 103},  {24, 104},  {25, 105}, {26, 106},
@@ -151,7 +135,8 @@ void TfmAnalyse::FormResize() {
   if (w < 0 || h < 0 || (main != nullptr && (fond == nullptr || fond->width() <= 0))) return;
   TMesures* m = Mesures();
   const TMesureSlot* s = m != nullptr ? &m->Slot(m->CurrentSlot) : nullptr;
-  if (s != nullptr && s->Kind == 'P' && s->AcqKey > 0 && VDSize(s->AcqKey) == kPostureImageBytes) {
+  if (s != nullptr && s->Kind == MeasureKind::Posture && s->AcqKey > 0 &&
+      VDSize(s->AcqKey) == kPostureImageBytes) {
     // Posture images are twice as wide as they are high.
     h = std::min(h, w / 2);
     if (h < w / 2) w = 2 * h;
@@ -160,7 +145,9 @@ void TfmAnalyse::FormResize() {
   }
   if (m != nullptr) {
     m->SplitRatio = 0.5f;
-    if (s->AcqKey > 0 && (s->Kind == 'D' || s->Kind == 'P' || s->Kind == 'S')) AfficheResultats();
+    if (s->AcqKey > 0 && (s->Kind == MeasureKind::Dynamic || s->Kind == MeasureKind::Posture ||
+                          s->Kind == MeasureKind::Static))
+      AfficheResultats();
   }
   ui_->pDessin2->resize(w, h);
   ui_->pbDessin2->resize(w, h);
@@ -201,49 +188,53 @@ void TfmAnalyse::Dessine(int8_t slot, bool forPrint) {
   if (options == nullptr || m == nullptr || slot < 1 || slot > kSlotCount) return;
   const TMesureSlot& s = m->Slot(slot);
   const footprint::Zoom zoom = footprint::MainZoom();
-  const bool lineShown = s.Kind != 'D' && zoom.factor == 1.0f;
+  const bool lineShown = s.Kind != MeasureKind::Dynamic && zoom.factor == 1.0f;
   ui_->pLigne->setVisible(lineShown);
   ui_->pHauteur->setVisible(lineShown);
   LibrarySwitches::SetTools(0, SplitLineOf().ShownPercent() / 100.0f);
   SetColours(forPrint);
   // The image number the main window asked for at its start: a posture recording or the
   // posture view's stabilograms leave the library's caption off behind them.
-  LibrarySwitches::Set(kImageNumber, 1);
+  LibrarySwitches::Set(LibrarySwitch::ImageNumber, 1);
   if (s.DisplayMode == 2) {
     VDIsoSetPc(s.IsoPc1, s.IsoPc2, s.IsoPc3);
     const auto* bordIso = options->findChild<QCheckBox*>(QStringLiteral("BordIso"));
-    LibrarySwitches::Set(kIsoContours, bordIso != nullptr && bordIso->isChecked() ? 1 : 0);
+    LibrarySwitches::Set(LibrarySwitch::IsoContours,
+                         bordIso != nullptr && bordIso->isChecked() ? 1 : 0);
   } else if (s.DisplayMode == 3) {
-    LibrarySwitches::Set(kIsoContours, s.Kind == 'P' ? (MainTicked("cbSensor") ? 1 : 0) : 1);
+    LibrarySwitches::Set(LibrarySwitch::IsoContours,
+                         s.Kind == MeasureKind::Posture ? (MainTicked("cbSensor") ? 1 : 0) : 1);
   }
   const int left = MainTicked("B_LeftFoot") ? 1 : 0;
   const int right = MainTicked("B_RightFoot") ? 1 : 0;
   if (footprint::AppWindowVisible("TfmAnaSeq")) {
-    LibrarySwitches::Set(kFootAxes, 0);
-    LibrarySwitches::Set(kLeftFoot, left);
-    LibrarySwitches::Set(kRightFoot, right);
-    LibrarySwitches::Set(kLeftFootCentre, 0);
-    LibrarySwitches::Set(kLeftFootLines, left);
-    LibrarySwitches::Set(kRightFootLines, right);
-    LibrarySwitches::Set(kFootLines, 0);
+    LibrarySwitches::Set(LibrarySwitch::StatoGlobal, 0);
+    LibrarySwitches::Set(LibrarySwitch::LeftCopTrace, left);
+    LibrarySwitches::Set(LibrarySwitch::RightCopTrace, right);
+    LibrarySwitches::Set(LibrarySwitch::CentreIcon, 0);
+    LibrarySwitches::Set(LibrarySwitch::LeftCentreIcon, left);
+    LibrarySwitches::Set(LibrarySwitch::RightCentreIcon, right);
+    LibrarySwitches::Set(LibrarySwitch::Axes, 0);
   } else {
-    for (uint16_t key : {kLeftFoot, kRightFoot, kLeftFootCentre, kLeftFootLines, kRightFootLines})
+    for (LibrarySwitch key :
+         {LibrarySwitch::LeftCopTrace, LibrarySwitch::RightCopTrace, LibrarySwitch::CentreIcon,
+          LibrarySwitch::LeftCentreIcon, LibrarySwitch::RightCentreIcon})
       LibrarySwitches::Set(key, 1);
-    if (s.Kind != 'S' && s.Kind != 'T')
+    if (s.Kind != MeasureKind::Static && s.Kind != MeasureKind::Walkway)
       VDDrawCG(s.AcqKey, s.CurrentImage, static_cast<uint16_t>(zoom.offsetX),
                static_cast<uint16_t>(zoom.offsetY), zoom.factor, 0, forPrint ? 1 : 0);
-    if (s.Kind == 'P') {
+    if (s.Kind == MeasureKind::Posture) {
       float x = 0, y = 0;
       if (VDGetCgCoord(s.AcqKey, static_cast<uint16_t>(s.CurrentImage), 0, &x, &y) > 0) {
         SetFieldText(ui_->edCurX, QString::fromStdString(FormatValue("%3.1f", x)));
         SetFieldText(ui_->edCurY, QString::fromStdString(FormatValue("%3.1f", y)));
       }
       const int lines = MainTicked("cbLine") ? 1 : 0;
-      LibrarySwitches::Set(kFootLines, lines);
-      LibrarySwitches::Set(kTrace, lines);
+      LibrarySwitches::Set(LibrarySwitch::Axes, lines);
+      LibrarySwitches::Set(LibrarySwitch::JoinPoints, lines);
     } else {
-      LibrarySwitches::Set(kFootLines, LinesOn ? 1 : 0);
-      LibrarySwitches::Set(kTrace, 1);
+      LibrarySwitches::Set(LibrarySwitch::Axes, LinesOn ? 1 : 0);
+      LibrarySwitches::Set(LibrarySwitch::JoinPoints, 1);
     }
   }
   VDDraw(s.AcqKey, static_cast<uint16_t>(s.CurrentImage), s.Foot, s.DisplayMode);
@@ -277,7 +268,8 @@ void TfmAnalyse::tbZoomChange() {
   const int d = (position - 100) * ui_->pDessin2->width() / 200;
   const TMesures* m = Mesures();
   const TMesureSlot* s = m != nullptr ? &m->Slot(m->CurrentSlot) : nullptr;
-  const bool wide = s != nullptr && s->Kind == 'P' && VDSize(s->AcqKey) == kPostureImageBytes;
+  const bool wide =
+      s != nullptr && s->Kind == MeasureKind::Posture && VDSize(s->AcqKey) == kPostureImageBytes;
   const int low = wide ? d / 2 : d;
   VDSetConfiguration(42, static_cast<int32_t>((static_cast<uint32_t>(d) & 0xFFFF) << 16 |
                                               (static_cast<uint32_t>(low) & 0xFFFF)));

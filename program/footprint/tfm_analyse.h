@@ -77,7 +77,7 @@ class TfmAnalyse : public QWidget {
 
   // The "+" key of the main window toggles the foot lines of the drawing.
   bool LinesOn = true;
-  // The gait-line and max-line switches of plate family 3 for "P" and "S" measurements.
+  // The gait-line and max-line switches of the single plate for "P" and "S" measurements.
   uint8_t GaitLineByte = 0, MaxLineByte = 0;
 
   template <typename Control>

@@ -16,13 +16,6 @@ namespace {
 using footprint::MainControl;
 using footprint::MainTicked;
 
-enum Switch : uint16_t {
-  kGaitLine = 9,
-  kMaxLine = 12,
-  kGaitLineFamily3 = 22,
-  kMaxLineFamily3 = 23,
-  kPhases = 27,
-};
 enum Framing { kMoveLast = 3, kRotateLeft = 4, kRotateRight = 5 };
 
 // Sets a box's state as code does: the shared click handler sees the Tag and returns.
@@ -37,10 +30,10 @@ void TfmAnalyse::B_MoveUpClick(QObject* sender) {
   TMesures* m = Mesures();
   if (m == nullptr) return;
   const TMesureSlot& s = m->Slot(m->CurrentSlot);
-  const uint8_t foot = s.Kind != 'D'               ? 0
-                       : MainTicked("B_LeftFoot")  ? 1
-                       : MainTicked("B_RightFoot") ? 2
-                                                   : 0;
+  const uint8_t foot = s.Kind != MeasureKind::Dynamic ? 0
+                       : MainTicked("B_LeftFoot")     ? 1
+                       : MainTicked("B_RightFoot")    ? 2
+                                                      : 0;
   const int tag = footprint::TagOf(sender);
   if (tag >= 0 && tag <= kMoveLast) VDMove(foot, static_cast<uint8_t>(tag));
   else if (tag == kRotateLeft) VDRotateLeft(foot);
@@ -53,7 +46,7 @@ void TfmAnalyse::B_CenterClick(QObject*) {
   TMesures* m = Mesures();
   if (m == nullptr) return;
   const TMesureSlot& s = m->Slot(m->CurrentSlot);
-  const uint8_t foot = s.Kind != 'D' ? 0 : MainTicked("B_RightFoot") ? 2 : 1;
+  const uint8_t foot = s.Kind != MeasureKind::Dynamic ? 0 : MainTicked("B_RightFoot") ? 2 : 1;
   VDCenter(s.AcqKey, foot);
   AfterFraming();
 }
@@ -63,7 +56,7 @@ void TfmAnalyse::AfterFraming() {
   VDSaveModif();
   m->RefreshView(m->CurrentView);
   TMesureSlot& s = m->Slot(m->CurrentSlot);
-  if (s.Kind == 'P') {
+  if (s.Kind == MeasureKind::Posture) {
     TPostResult result{};
     VDResultPost(s.AcqKey, &result);
     std::copy(std::begin(result.Value), std::end(result.Value), s.PostureStats.Value);
@@ -74,7 +67,7 @@ void TfmAnalyse::AfterFraming() {
 void TfmAnalyse::ChoisitPied() {
   TMesures* m = Mesures();
   if (m == nullptr) return;
-  if (m->Slot(m->CurrentSlot).Kind == 'D') {
+  if (m->Slot(m->CurrentSlot).Kind == MeasureKind::Dynamic) {
     const int first = m->CurrentSlot <= 2 ? 1 : 3;
     if (MainTicked("B_LeftFoot")) m->CurrentSlot = static_cast<uint8_t>(first);
     else if (MainTicked("B_RightFoot")) m->CurrentSlot = static_cast<uint8_t>(first + 1);
@@ -107,22 +100,23 @@ void TfmAnalyse::SynchroLine(QAbstractButton* box, bool maxLine) {
                               MainControl<QAbstractButton>(main)};
   for (QAbstractButton* b : boxes) footprint::SetTag(b, 1);
   const TMesureSlot& s = m->Slot(m->CurrentSlot);
-  const bool still_kind = s.Kind == 'P' || s.Kind == 'S';
+  const bool still_kind = s.Kind == MeasureKind::Posture || s.Kind == MeasureKind::Static;
   if (box->objectName() == QLatin1String(main)) Copy(still_kind ? boxes[0] : boxes[1], box->isChecked());
   else Copy(boxes[2], box->isChecked());
 
-  if (config_.PlateFamily == 3 && still_kind) {
+  if (config_.PlateFamily == PlateFamilyCode::Single && still_kind) {
     uint8_t& byte = maxLine ? MaxLineByte : GaitLineByte;
     byte = MainTicked(main) ? 1 : 0;
-    LibrarySwitches::Set(maxLine ? kMaxLineFamily3 : kGaitLineFamily3, byte);
+    LibrarySwitches::Set(maxLine ? LibrarySwitch::AngleGuides : LibrarySwitch::LastLineMarks, byte);
   } else {
-    if (s.Kind != 'T') VDCenter(s.AcqKey, 0);
+    if (s.Kind != MeasureKind::Walkway) VDCenter(s.AcqKey, 0);
     const char* other = maxLine ? "cbGaitLine" : "cbMaxLine";
-    if (s.Kind == 'S' && MainTicked("cbMaxLine") && MainTicked("cbGaitLine")) {
+    if (s.Kind == MeasureKind::Static && MainTicked("cbMaxLine") && MainTicked("cbGaitLine")) {
       // A static footprint shows one of the two lines.
       Copy(MainControl<QAbstractButton>(other), false);
       Copy(MainControl<QAbstractButton>(maxLine ? "cbGaitLineS" : "cbMaxLineS"), false);
-      LibrarySwitches::Set(maxLine ? kGaitLine : kMaxLine, MainTicked(other) ? 1 : 0);
+      LibrarySwitches::Set(maxLine ? LibrarySwitch::CopTrace : LibrarySwitch::MaxTrace,
+                           MainTicked(other) ? 1 : 0);
     }
     if (!maxLine) {
       const bool phases = MainTicked("cbGaitLineD");
@@ -133,7 +127,8 @@ void TfmAnalyse::SynchroLine(QAbstractButton* box, bool maxLine) {
         phase->setEnabled(phases);
       }
     }
-    LibrarySwitches::Set(maxLine ? kMaxLine : kGaitLine, MainTicked(main) ? 1 : 0);
+    LibrarySwitches::Set(maxLine ? LibrarySwitch::MaxTrace : LibrarySwitch::CopTrace,
+                         MainTicked(main) ? 1 : 0);
   }
   m->RefreshView(m->CurrentView);
   for (QAbstractButton* b : boxes) footprint::SetTag(b, 0);
@@ -146,7 +141,7 @@ void TfmAnalyse::SynchroPhase(QAbstractButton* box) {
   footprint::SetTag(phase, 1);
   footprint::SetTag(phase2, 1);
   Copy(box == phase ? phase2 : phase, box->isChecked());
-  LibrarySwitches::Set(kPhases, MainTicked("cbPhase") ? 1 : 0);
+  LibrarySwitches::Set(LibrarySwitch::Phases, MainTicked("cbPhase") ? 1 : 0);
   if (TMesures* m = Mesures()) m->RefreshView(m->CurrentView);
   footprint::SetTag(phase, 0);
   footprint::SetTag(phase2, 0);

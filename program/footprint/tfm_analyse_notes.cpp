@@ -61,7 +61,8 @@ void TfmAnalyse::ed_NoteExit(QPlainTextEdit* sender) {
     (void)data_->tMes.refresh();  // a failed re-read shows the rows as they were
   }
   s.MeasureNoteLine = text.toStdString();
-  if (s.Kind == 'D') m->Slot(TMesures::Partner(slot)).MeasureNoteLine = s.MeasureNoteLine;
+  if (s.Kind == MeasureKind::Dynamic)
+    m->Slot(TMesures::Partner(slot)).MeasureNoteLine = s.MeasureNoteLine;
   m->NoteModified = false;
   measure_views::RefreshComparisonCaption(slot);
 }

@@ -41,12 +41,12 @@ void TfmAnalyse::AfficheResultats() {
   shownSlot_ = slot;
   shownKey_ = s.AcqKey;
 
-  const QWidget* above = s.Kind == 'S' ? ui_->P_Centre : ui_->P_Anime;
+  const QWidget* above = s.Kind == MeasureKind::Static ? ui_->P_Centre : ui_->P_Anime;
   ui_->P_Graph->move(ui_->P_Graph->x(), above->y() + above->height() + kPanelGap);
-  ui_->P_Anime->setVisible(s.Kind != 'S');
-  ui_->P_Dora_G->setVisible(s.Kind != 'D');
-  ui_->P_Dora_D->setVisible(s.Kind != 'D');
-  ui_->P_DataPosturo->setVisible(s.Kind == 'P');
+  ui_->P_Anime->setVisible(s.Kind != MeasureKind::Static);
+  ui_->P_Dora_G->setVisible(s.Kind != MeasureKind::Dynamic);
+  ui_->P_Dora_D->setVisible(s.Kind != MeasureKind::Dynamic);
+  ui_->P_DataPosturo->setVisible(s.Kind == MeasureKind::Posture);
   if (ui_->ed_Note->toPlainText() != QString::fromStdString(s.MeasureNoteLine)) {
     const bool modified = m->NoteModified;
     ui_->ed_Note->setPlainText(QString::fromStdString(s.MeasureNoteLine));
@@ -60,8 +60,8 @@ void TfmAnalyse::AfficheResultats() {
     SetFieldText(ui_->T_PMax, Text(pressure, image.PMax));
     SetFieldText(ui_->T_PMoy, Text(pressure, image.PMoy));
   }
-  if (s.Kind != 'D') ShowFootResults(s);
-  if (s.Kind == 'P') ShowPostureResults(s);
+  if (s.Kind != MeasureKind::Dynamic) ShowFootResults(s);
+  if (s.Kind == MeasureKind::Posture) ShowPostureResults(s);
 }
 
 void TfmAnalyse::ShowFootResults(const TMesureSlot& s) {

@@ -4,13 +4,18 @@
 
 namespace vard99 {
 
-QString TfmCompare::NomType(QChar kind) {
-  switch (kind.unicode()) {
-    case 'C': return QCoreApplication::translate("TfmCompare", "Couplage");
-    case 'D': return QCoreApplication::translate("TfmCompare", "Dynamique");
-    case 'P': return QCoreApplication::translate("TfmCompare", "Posturologique");
-    case 'S': return QCoreApplication::translate("TfmCompare", "Statique");
-    case 'T': return QCoreApplication::translate("TfmCompare", "Drovan");
+QString TfmCompare::NomType(MeasureKind kind) {
+  switch (kind) {
+    case MeasureKind::Coupled:
+      return QCoreApplication::translate("TfmCompare", "Couplage");
+    case MeasureKind::Dynamic:
+      return QCoreApplication::translate("TfmCompare", "Dynamique");
+    case MeasureKind::Posture:
+      return QCoreApplication::translate("TfmCompare", "Posturologique");
+    case MeasureKind::Static:
+      return QCoreApplication::translate("TfmCompare", "Statique");
+    case MeasureKind::Walkway:
+      return QCoreApplication::translate("TfmCompare", "Drovan");
     default: return {};
   }
 }

@@ -2,16 +2,17 @@
 // it: the display name of a measurement kind.
 #pragma once
 
-#include <QChar>
 #include <QString>
+
+#include "shell/measure_kind.h"
 
 namespace vard99 {
 
 class TfmCompare {
  public:
-  // "C" "Couplage", "D" "Dynamique", "P" "Posturologique", "S" "Statique", "T" "Drovan";
-  // any other letter an empty name.
-  static QString NomType(QChar kind);
+  // "Couplage", "Dynamique", "Posturologique", "Statique", "Drovan" (the walkway); any
+  // other kind an empty name.
+  static QString NomType(MeasureKind kind);
 };
 
 }  // namespace vard99

@@ -14,7 +14,8 @@ int main(int argc, char** argv) {
   // The library and the program write their hand-over files by bare name: into the home.
   std::error_code ec;
   std::filesystem::current_path(platform::homeFolder(), ec);
-  vard99::InitializeConfiguration();
+  // The program object first: its balance reading thread exists before the configuration.
   vard99::VardApplication program(vard99::Config(), vard99::ProgramParts());
+  vard99::InitializeConfiguration();
   return program.Run();
 }

@@ -307,10 +307,10 @@ void PlaceMainWindowControls(TfmVardMain& window, int w, int h) {
   auto* drawing = window.control<QWidget>("pDessin1");
   const TMesures* mesures = window.Mesures();
   const TMesureSlot& slot = mesures->Slot(mesures->CurrentSlot);
-  const bool wide = slot.Kind == 'T' || config.PlateFamily == 2 || config.PlateFamily == 4;
+  const bool wide = slot.Kind == MeasureKind::Walkway || IsWalkwayFamily(config.PlateFamily);
   if (wide) {
     const int width = w - infos - 48;
-    const bool half = config.PlateFamily == 4 && slot.AcqKey == 0;
+    const bool half = config.PlateFamily == PlateFamilyCode::ShortWalkway && slot.AcqKey == 0;
     drawing->setGeometry(kDrawingLeft, drawing->y(), width, width / (half ? 2 : 3));
   } else {
     const int side = std::min(w - infos - 100, h - drawing->y() - 100);

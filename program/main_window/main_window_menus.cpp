@@ -1,3 +1,4 @@
+#include "main_window/main_window_views.h"
 #include "main_window/main_window_menus.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <functional>
 #include <map>
 
+#include "shell/long_lived.h"
 #include "shell/library_switches.h"
 #include "measurements/measure_views.h"
 #include "exchange/outside_programs.h"
@@ -32,10 +34,6 @@ struct Item {
   const char* caption;
 };
 
-constexpr uint16_t kOptionPageDrawing = 24;
-constexpr uint16_t kOptionA = 22;
-constexpr uint16_t kOptionB = 23;
-constexpr uint16_t kOptionStatoDora = 9;
 constexpr int kClipboardSide = 500;
 
 QMenu* Heading(QMenuBar* bar, const char* name, const QString& caption) {
@@ -60,12 +58,6 @@ void WithMenusLocked(TfmVardMain& window, const std::function<void()>& run) {
   run();
   for (const char* name : {"mnuParametres", "mnuAide"})
     window.control<QMenu>(name)->menuAction()->setEnabled(true);
-}
-
-template <typename Form>
-Form* LongLived(const char* name) {
-  VardApplication* app = VardApplication::Instance();
-  return app != nullptr ? WindowNamed<Form>(name) : nullptr;
 }
 
 void Wire(TfmVardMain& window, const char* name, std::function<void()> command) {
@@ -120,13 +112,17 @@ void BuildMainMenu(TfmVardMain& window) {
 
   Wire(window, "mnuQuit", [&window] { window.close(); });
   Wire(window, "mnuParam", [&window] {
-    if (auto* options = LongLived<TfmOptions>("TfmOptions"))
+    if (auto* options = LongLived<TfmOptions>())
       WithMenusLocked(window, [options] { options->ShowModal(0); });
   });
   Wire(window, "mnuCabinet", [&window] {
-    if (auto* cab = LongLived<TfmCab>("TfmCab")) WithMenusLocked(window, [cab] { cab->exec(); });
+    if (auto* cab = LongLived<TfmCab>()) WithMenusLocked(window, [cab] { cab->exec(); });
   });
   Wire(window, "mnuDroits", [&window] { window.mnuDroitsClick(); });
+  Wire(window, "mnuExport",
+       [&window] { WithMenusLocked(window, [&window] { window.mnuExportClick(); }); });
+  Wire(window, "mnuImport",
+       [&window] { WithMenusLocked(window, [&window] { window.mnuImportClick(); }); });
   Wire(window, "mnuLangue",
        [&window] { WithMenusLocked(window, [&window] { window.mnuLangueClick(); }); });
   Wire(window, "mnuAnrep", [] { ShowFootprintLegend(Config()); });
@@ -138,10 +134,11 @@ void BuildMainMenu(TfmVardMain& window) {
   });
 }
 
-void ApplyMenuFamily(TfmVardMain& window, int plateFamily) {
+void ApplyMenuFamily(TfmVardMain& window, PlateFamilyCode plateFamily) {
   for (const char* name : {"mnuNormes", "mnuTypes"})
-    window.findChild<QAction*>(QString::fromLatin1(name))->setVisible(plateFamily == 1);
-  if (plateFamily == 3) {
+    window.findChild<QAction*>(QString::fromLatin1(name))
+        ->setVisible(plateFamily == PlateFamilyCode::Posture);
+  if (plateFamily == PlateFamilyCode::Single) {
     for (const char* name : {"mnuPubli", "mnuAgenda", "mnuAnrep", "mnuNews"})
       window.findChild<QAction*>(QString::fromLatin1(name))->setVisible(false);
   }
@@ -197,8 +194,8 @@ void MainWindowKeys::FormKeyDownCopy() {
   TMesures& mesures = *window_.Mesures();
   if (mesures.CurrentView != kPageAnalyse) return;
   const TMesureSlot& slot = mesures.Slot(mesures.CurrentSlot);
-  if (slot.Kind == 'C') {
-    measure_views::CopyPostureDrawing(mesures.CurrentSlot);
+  if (slot.Kind == MeasureKind::Coupled) {
+    main_views::CopyPostureDrawing(mesures.CurrentSlot);
   } else {
     VDCopyToClipBoard(slot.AcqKey, slot.CurrentImage, slot.Foot, slot.DisplayMode, 0, 0,
                       kClipboardSide, kClipboardSide);
@@ -212,36 +209,36 @@ bool MainWindowKeys::FormKeyPress(const QString& text) {
   const int page = mesures.CurrentView;
   const bool acquisition = page == kPageAcquisition;
   const bool analysis = page == kPageAnalyse || page == kPageComparaison || page == kPageVideo;
-  const auto toggle = [](uint8_t& option, uint16_t key) {
+  const auto toggle = [](uint8_t& option, LibrarySwitch key) {
     option = option != 0 ? 0 : 1;
     LibrarySwitches::Set(key, option);
   };
   if (c == '*' && (acquisition || page == kPageComparaison || page == kPageVideo)) {
     window_.PageOption24 = !window_.PageOption24;
-    LibrarySwitches::Set(kOptionPageDrawing, window_.PageOption24 ? 1 : 0);
+    LibrarySwitches::Set(LibrarySwitch::LoadDistribution, window_.PageOption24 ? 1 : 0);
   } else if (c == '-' && acquisition) {
-    toggle(window_.AcqPageOptionA, kOptionA);
+    toggle(window_.AcqPageOptionA, LibrarySwitch::LastLineMarks);
   } else if (c == '-' && analysis) {
-    toggle(window_.AnaPageOptionA, kOptionA);
+    toggle(window_.AnaPageOptionA, LibrarySwitch::LastLineMarks);
   } else if (c == '/' && acquisition) {
-    toggle(window_.AcqPageOptionB, kOptionB);
+    toggle(window_.AcqPageOptionB, LibrarySwitch::AngleGuides);
   } else if (c == '/' && analysis) {
-    toggle(window_.AnaPageOptionB, kOptionB);
+    toggle(window_.AnaPageOptionB, LibrarySwitch::AngleGuides);
   } else if (c == '.' && page == kPageAnalyse) {
     const uint8_t mode = mesures.Slot(mesures.CurrentSlot).DisplayMode;
-    auto* options = LongLived<TfmOptions>("TfmOptions");
+    auto* options = LongLived<TfmOptions>();
     if (options != nullptr && (mode == 1 || mode >= 4) && mode <= 6) {
       auto* sample = options->control<QCheckBox>("Sample");
       sample->click();
-      measure_views::ShowColourScales(sample->isChecked());
+      main_views::ShowColourScales(sample->isChecked());
     }
   } else if (c == '+' && (acquisition || analysis)) {
-    measure_views::ToggleSingleFootprintOption17();
+    main_views::ToggleSingleFootprintOption17();
   } else if ((c == 'p' || c == 'P') && analysis &&
-             mesures.Slot(mesures.CurrentSlot).Kind == 'C') {
+             mesures.Slot(mesures.CurrentSlot).Kind == MeasureKind::Coupled) {
     bool ticked = false;
-    if (measure_views::ToggleStatoDora(&ticked))
-      LibrarySwitches::Set(kOptionStatoDora, ticked ? 1 : 0);
+    if (main_views::ToggleStatoDora(&ticked))
+      LibrarySwitches::Set(LibrarySwitch::CopTrace, ticked ? 1 : 0);
   }
   if (QStringLiteral("+-/\\*pP").contains(c)) mesures.RefreshView(static_cast<uint8_t>(page));
   return false;

@@ -4,6 +4,8 @@
 
 #include <QObject>
 
+#include "shell/plate_family.h"
+
 namespace vard99 {
 
 class TfmVardMain;
@@ -12,7 +14,7 @@ class TfmVardMain;
 // exist yet stay disabled.
 void BuildMainMenu(TfmVardMain& window);
 // Shows the items of the plate family (run at the first show).
-void ApplyMenuFamily(TfmVardMain& window, int plateFamily);
+void ApplyMenuFamily(TfmVardMain& window, PlateFamilyCode plateFamily);
 
 // Sees every key of the application before the focused control, as the window's own
 // key preview; only keys meant for `window` are handled.

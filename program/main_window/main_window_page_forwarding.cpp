@@ -1,5 +1,6 @@
 // The page tool-bar buttons that only pass their click on: the work belongs to the window
-// docked in the page, reached by its class name; a window not there yet does nothing.
+// docked in the page, reached by its type, or by its class name while it is not built yet
+// (a window not there does nothing).
 // The buttons of the interpretation page, B_AnaTrace and B_PostSeq have no handler.
 #include <QAbstractButton>
 #include <QMouseEvent>
@@ -7,6 +8,8 @@
 #include "main_window/main_window_analysis_controls.h"
 #include "measurements/measure_views.h"
 #include "main_window/tfm_vard_main.h"
+#include "posture/tfm_ana_kelmo.h"
+#include "shell/long_lived.h"
 #include "shell/named_controls.h"
 
 namespace vard99 {
@@ -30,10 +33,6 @@ constexpr Forward kForwards[] = {
     {"B_AnaLat", "TfmGraph", "OpenLateralAnalysis", false},
     {"B_Ana12Zone", "TfmGraph", "OpenAnalysis12Zones", false},
     {"B_Synthese", "TfmGraph", "OpenSynthesis", false},
-    {"B_Graph_1", "TfmAnaKelmo", "B_MesClick", true},
-    {"B_Graph_2", "TfmAnaKelmo", "B_MesClick", true},
-    {"B_Graph_3", "TfmAnaKelmo", "B_MesClick", true},
-    {"B_Graph_4", "TfmAnaKelmo", "B_MesClick", true},
     {"B_Vertical", "TfmCompare", "DisposeVertical", false},
     {"B_Horizontal", "TfmCompare", "DisposeHorizontal", false},
     {"B_Seq_Print", "TfmAnaSeq", "Imprime", false},
@@ -65,9 +64,9 @@ class SlotMarkerPress : public QObject {
       const auto* press = static_cast<QMouseEvent*>(event);
       lastPress_ = press->timestamp();
       const QPoint at = press->position().toPoint();
-      CallNamed("TfmAnaKelmo", "B_MesMouseDown", Q_ARG(QObject*, watched),
-                Q_ARG(int, static_cast<int>(press->button())),
-                Q_ARG(int, static_cast<int>(press->modifiers())), Q_ARG(int, at.x()), Q_ARG(int, at.y()));
+      if (auto* posture = LongLived<TfmAnaKelmo>())
+        posture->B_MesMouseDown(watched, static_cast<int>(press->button()),
+                                static_cast<int>(press->modifiers()), at.x(), at.y());
     }
     return QObject::eventFilter(watched, event);
   }
@@ -87,6 +86,13 @@ void WireForwardingButtons(TfmVardMain& w) {
       } else {
         measure_views::CallWindow(f.window, f.routine);
       }
+    });
+  }
+  // The graph page's slot markers belong to the posture view.
+  for (int n = 1; n <= 4; ++n) {
+    auto* button = w.control<QAbstractButton>(QStringLiteral("B_Graph_%1").arg(n).toLatin1().constData());
+    QObject::connect(button, &QAbstractButton::clicked, &w, [button] {
+      if (auto* posture = LongLived<TfmAnaKelmo>()) posture->B_MesClick(button);
     });
   }
   auto* press = new SlotMarkerPress(&w);

@@ -1,3 +1,5 @@
+#include "settings/tfm_options.h"
+#include "shell/long_lived.h"
 #include "main_window/patient_editing.h"
 
 #include <QLineEdit>
@@ -17,7 +19,6 @@ namespace db = platform::db;
 
 namespace {
 
-constexpr const char* kExamWindow = "TfmExamen";
 constexpr const char* kTownQuery =
     "SELECT COUNT(*) FROM \"Ville\" WHERE COALESCE(\"CP\", '') = ? AND "
     "COALESCE(\"NOM_Ville\", '') = ?";
@@ -38,17 +39,9 @@ void ShowError(const Configuration& config, const std::string& text) {
 }
 
 int32_t CurrentUserKey() {
-  QWidget* options = measure_views::WindowNamed("TfmOptions");
+  QWidget* options = LongLived<TfmOptions>();
   auto* user = NamedControlOf<QLineEdit>(options, "edUser");
   return user != nullptr ? user->text().toInt() : 0;
-}
-
-bool CallExamWindow(const char* command) {
-  return measure_views::CallWindow(kExamWindow, command);
-}
-
-bool CallExamWindow(const char* command, bool isNew) {
-  return CallNamed(kExamWindow, command, Q_ARG(bool, isNew));
 }
 
 std::optional<float> NonNegativeNumber(const std::string& text) {

@@ -34,11 +34,6 @@ void ShowError(const Configuration& config, const std::string& text);
 // The key of the user logged in (the settings window's user field); 0 without one.
 int32_t CurrentUserKey();
 
-// The examination window runs one of its commands; false while it or the command is
-// missing. `isNew` for the commands that take it.
-bool CallExamWindow(const char* command);
-bool CallExamWindow(const char* command, bool isNew);
-
 // A weight, shoe size or height as typed: its value when it reads as a number of 0 or more.
 std::optional<float> NonNegativeNumber(const std::string& text);
 

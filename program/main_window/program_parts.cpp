@@ -7,14 +7,19 @@
 #include "footprint/tfm_ana_dyn.h"
 #include "footprint/tfm_analyse.h"
 #include "footprint/tfm_select_zoom.h"
+#include "posture/acq_cg_dora.h"
 #include "posture/tfm_ana_kelmo.h"
+#include "posture/tfm_balance.h"
 #include "posture/t_normes.h"
 #include "posture/tfm_calculs.h"
 #include "records/tfm_examen.h"
 #include "records/tfm_load.h"
+#include "reports/print_or_preview.h"
 #include "reports/tf_print.h"
 #include "reports/tfm_input_phrase.h"
 #include "reports/tfm_select_print.h"
+#include "shell/app_log.h"
+#include "shell/configuration.h"
 #include "shell/demo_screenshots.h"
 #include "shell/posture_services.h"
 #include "shell/tf_data.h"
@@ -45,6 +50,19 @@ void GiveNormsToReports() {
   services.normText = [](int slot, int parameter) {
     TNormes* normes = TNormes::Instance();
     return normes != nullptr ? normes->NormText(slot, parameter) : QString();
+  };
+  SetPostureServices(std::move(services));
+}
+
+// The balance window prints through the report module of the running program.
+void GiveBalancePrintToWindow() {
+  PostureServices services = CurrentPostureServices();
+  services.printBalance = [](QWidget* owner) {
+    VardApplication* app = VardApplication::Instance();
+    TF_Print* print = app != nullptr ? app->Print() : nullptr;
+    if (print == nullptr) return;
+    if (platform::report::Report* report = print->PrepareBalanceReport())
+      PrintOrPreview(Config(), *report, owner);
   };
   SetPostureServices(std::move(services));
 }
@@ -137,6 +155,11 @@ StartParts ProgramParts() {
   };
   parts.login = LoggedIn;
   parts.windows = LongLivedWindows();
+  parts.balanceReader = [] {
+    WriteAppLog("thread creation");
+    GiveBalancePrintToWindow();
+    return std::make_shared<TAcqCgDora>();
+  };
   return parts;
 }
 

@@ -51,13 +51,13 @@ TfmType::TfmType(Configuration& config, QWidget* parent)
 TfmType::~TfmType() = default;
 
 void TfmType::FormCreate() {
-  const int family = config_.PlateFamily;
-  if (family == 0 || family == 1) {
+  const PlateFamilyCode family = config_.PlateFamily;
+  if (family == PlateFamilyCode::Standard || family == PlateFamilyCode::Posture) {
     const auto file = LibrarySettings(config_);
     PositionerMode = file ? platform::IniFile(*file).readInteger("Config", "Positioneur", 0) : 0;
     const QSignalBlocker quiet(ui_->cbPos);
     ui_->cbPos->setChecked(PositionerMode != 0);
-    if (family == 1) {
+    if (family == PlateFamilyCode::Posture) {
       ui_->B_Posturo->setText(QStringLiteral("Couplage"));
       ui_->B_Posturo->setProperty("tag", int(kKindCoupled));
     }
@@ -75,20 +75,21 @@ void TfmType::cbPosClick() {
   if (!ui_->cbPos->isChecked())
     PositionerMode = 0;
   else
-    PositionerMode = config_.PlateFamily == 1 ? kPositionerPosture : 1;
+    PositionerMode = config_.PlateFamily == PlateFamilyCode::Posture ? kPositionerPosture : 1;
   VDSetPositioneur(PositionerMode);
 }
 
 void TfmType::B_StatClick(QObject* sender) {
   ChosenKind = static_cast<int16_t>(sender->property("tag").toInt());
-  if (config_.PlateFamily == 2 && ChosenKind == kKindStatic && parentWidget() != nullptr) {
+  if (config_.PlateFamily == PlateFamilyCode::Walkway && ChosenKind == kKindStatic &&
+      parentWidget() != nullptr) {
     for (const char* name : {"B_Mes_Zoom", "B_ZoomDown"})
       if (auto* button = parentWidget()->findChild<QWidget*>(name)) button->setEnabled(true);
   }
 }
 
 bool TfmType::FormCloseQuery() {
-  if (config_.PlateFamily != 1 || ChosenKind != kKindCoupled) return true;
+  if (config_.PlateFamily != PlateFamilyCode::Posture || ChosenKind != kKindCoupled) return true;
   PlateLoadedAtStart = false;
   if (VDTestPFVide() != kPlateLoaded) return true;
   PlateLoadedAtStart = true;
@@ -98,9 +99,11 @@ bool TfmType::FormCloseQuery() {
 }
 
 void TfmType::FormClose() {
-  const int family = config_.PlateFamily;
-  if (family != 0 && family != 1) return;
-  VDSetPositioneur(family == 1 && ChosenKind == kKindCoupled ? kPositionerPosture : PositionerMode);
+  const PlateFamilyCode family = config_.PlateFamily;
+  if (family != PlateFamilyCode::Standard && family != PlateFamilyCode::Posture) return;
+  VDSetPositioneur(family == PlateFamilyCode::Posture && ChosenKind == kKindCoupled
+                       ? kPositionerPosture
+                       : PositionerMode);
   if (const auto file = LibrarySettings(config_))
     platform::IniFile(*file).writeInteger("Config", "Positioneur", PositionerMode);
 }

@@ -16,7 +16,7 @@ namespace vard99 {
 struct Configuration;
 
 // The kinds of measurement the chooser and the remote commands give.
-enum MeasureKind : int16_t {
+enum ChooserKind : int16_t {
   kKindStatic = 0,
   kKindDynamic = 1,
   kKindPosture = 2,

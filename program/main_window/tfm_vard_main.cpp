@@ -1,4 +1,9 @@
+#include "posture/tfm_ana_kelmo.h"
+#include "footprint/tfm_ana_dyn.h"
+#include "footprint/tfm_analyse.h"
 #include "main_window/tfm_vard_main.h"
+#include "main_window/main_window_views.h"
+#include "shell/long_lived.h"
 #include "shell/named_controls.h"
 
 #include <QCheckBox>
@@ -67,7 +72,6 @@ constexpr int kDesignHeight = 740;
 constexpr int kCreationGaugeStep = 10;
 constexpr int kPlateNotFound = -5;
 constexpr int kPosturePlateMissing = -6;
-constexpr uint16_t kSwitchDrawOnStart = 15;
 
 // Controls that acquire; off when the library found no plate.
 constexpr const char* kAcquisitionControls[] = {"B_Mes_Test", "btLive", "btElectro", "B_BarGraph",
@@ -75,21 +79,22 @@ constexpr const char* kAcquisitionControls[] = {"B_Mes_Test", "btLive", "btElect
 
 }  // namespace
 
-int32_t LibraryStartFlags(int plateFamily) {
+int32_t LibraryStartFlags(PlateFamilyCode plateFamily) {
   switch (plateFamily) {
-    case 1:
+    case PlateFamilyCode::Posture:
       return 0x403;
-    case 3:
+    case PlateFamilyCode::Single:
       return 0x2FB;
     default:
       return 3;
   }
 }
 
-LibraryStartOutcome JudgeLibraryStart(int result, int plateFamily) {
+LibraryStartOutcome JudgeLibraryStart(int result, PlateFamilyCode plateFamily) {
   LibraryStartOutcome outcome;
   outcome.result = result;
-  if (result == kPlateNotFound || (result == kPosturePlateMissing && plateFamily == 1)) {
+  if (result == kPlateNotFound ||
+      (result == kPosturePlateMissing && plateFamily == PlateFamilyCode::Posture)) {
     outcome.message =
         result == kPlateNotFound
             ? "Plate forme dora non détectée. Veuillez quitter le logiciel, puis débrancher et "
@@ -106,7 +111,7 @@ LibraryStartOutcome JudgeLibraryStart(int result, int plateFamily) {
 }
 
 TfmVardMain::TfmVardMain(Configuration& config, TF_Data* data, QWidget* parent)
-    : QMainWindow(parent), config_(config), data_(data) {
+    : QMainWindow(parent), config_(config), data_(data), views_(std::make_unique<MainWindowViews>(*this)) {
   setObjectName(QStringLiteral("fmVardMain"));
   setWindowTitle(config_.ApplicationTitle);
   resize(kDesignWidth, kDesignHeight);
@@ -189,7 +194,7 @@ void TfmVardMain::FormCreate() {
   AcqPageOptionB = 0;
   AnaPageOptionA = 1;
   AnaPageOptionB = 0;
-  LibrarySwitches::Set(kSwitchDrawOnStart, 1);
+  LibrarySwitches::Set(LibrarySwitch::ImageNumber, 1);
   config_.SavedShortDateFormat = config_.ShortDateFormat;
   ReadShortDateFormat(config_);
   LinkExportBusy = false;
@@ -221,9 +226,9 @@ void TfmVardMain::showEvent(QShowEvent* event) {
 
 void TfmVardMain::FormShow() {
   DockPages();
-  auto* options = WindowNamed<TfmOptions>("TfmOptions");
+  auto* options = LongLived<TfmOptions>();
   if (options != nullptr && mesures_) options->setMeasures(mesures_.get());
-  if (config_.LibraryInitResult == 2 && config_.PlateFamily == 1) {
+  if (config_.LibraryInitResult == 2 && config_.PlateFamily == PlateFamilyCode::Posture) {
     const bool possible = options != nullptr && options->control<QCheckBox>("AcqPossible")->isChecked();
     if (!possible) {
       platform::showMessage(
@@ -234,8 +239,10 @@ void TfmVardMain::FormShow() {
   }
   AskPosturePortAtFirstShow();
   SetUnitLabels();
-  for (const char* view : {"TfmAnalyse", "TfmAnaKelmo", "TfmGraph", "TfmAnaDyn"})
-    measure_views::CallWindow(view, "MajUnites");
+  if (auto* single = LongLived<TfmAnalyse>()) single->MajUnites();
+  if (auto* posture = LongLived<TfmAnaKelmo>()) posture->MajUnites();
+  measure_views::CallWindow("TfmGraph", "MajUnites");
+  if (auto* twoFeet = LongLived<TfmAnaDyn>()) twoFeet->MajUnites();
   for (const char* name : kAcquisitionControls)
     control<QWidget>(name)->setEnabled(config_.AcquisitionsEnabled);
   const bool portSet =
@@ -247,13 +254,13 @@ void TfmVardMain::FormShow() {
   FirstShow = false;
   ReadCouplingFilesAtShow();
   ApplyMenuFamily(*this, config_.PlateFamily);
-  if (config_.PlateFamily == 2 || config_.PlateFamily == 4) {
+  if (IsWalkwayFamily(config_.PlateFamily)) {
     for (const char* name : {"btLive", "btElectro", "B_BarGraph"}) control<QWidget>(name)->hide();
     control<QWidget>("B_Mes_Test")->move(206, control<QWidget>("B_Mes_Test")->y());
     for (const char* name : {"B_Mes_Zoom", "B_ZoomDown"})
-      control<QWidget>(name)->setVisible(config_.PlateFamily == 2);
+      control<QWidget>(name)->setVisible(config_.PlateFamily == PlateFamilyCode::Walkway);
   }
-  if (config_.PlateFamily == 3) {
+  if (config_.PlateFamily == PlateFamilyCode::Single) {
     for (const char* name : {"B_BarGraph", "B_AnaZone", "B_Ana12Zone", "B_DoraComp"})
       control<QWidget>(name)->hide();
     for (int page : {kPageAccueil, kPageAgenda, kPageRapport, kPageCourrier})
@@ -267,7 +274,7 @@ void TfmVardMain::SetEditMode(bool on, int page) {
     if (auto* item = findChild<QObject*>(menu)) item->setProperty("enabled", !on);
   SetPageEditMode(*this, on, page);
   if (page == kPageExamen)
-    if (auto* exam = WindowNamed<TfmExamen>("TfmExamen"))
+    if (auto* exam = LongLived<TfmExamen>())
       exam->SetFieldsEditable(on);
 }
 
@@ -313,6 +320,10 @@ void TfmVardMain::closeEvent(QCloseEvent* event) {
   }
   FormClose();
   event->accept();
+}
+
+MeasureViewsLink& TfmVardMain::Views() {
+  return *views_;
 }
 
 }  // namespace vard99

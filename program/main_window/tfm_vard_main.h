@@ -12,6 +12,7 @@
 
 #include "platform/messages.h"
 #include "shell/main_window_link.h"
+#include "shell/plate_family.h"
 
 class QFrame;
 class QPushButton;
@@ -41,9 +42,9 @@ struct LibraryStartOutcome {
   bool fatal = false;
   int result = 0;  // the result kept for the first show
 };
-LibraryStartOutcome JudgeLibraryStart(int result, int plateFamily);
+LibraryStartOutcome JudgeLibraryStart(int result, PlateFamilyCode plateFamily);
 // The start flags of the library for a plate family.
-int32_t LibraryStartFlags(int plateFamily);
+int32_t LibraryStartFlags(PlateFamilyCode plateFamily);
 
 class TfmVardMain : public QMainWindow, public platform::MessageReceiver, public MainWindowLink {
   Q_OBJECT
@@ -106,6 +107,14 @@ class TfmVardMain : public QMainWindow, public platform::MessageReceiver, public
   // "Langue": the language chosen is stored for the next start, the assessment
   // vocabulary in use is kept in the folder of the language in use.
   void mnuLangueClick();
+  // "Exportation examens" and "Importation examens": the exchange wizards; after an
+  // import the patient, examination and measurement tables are read again.
+  void mnuExportClick();
+  void mnuImportClick();
+  // The outside requests of the link folder: each examination of the patient on that day
+  // exported there (32542); every exchange file there imported (32543).
+  void ExportLinkExams(int64_t patientKey, int64_t dayNumber);
+  void ImportLinkFolder();
   // The Load buttons: the measurement chooser, then the page of what was chosen; the
   // chooser's result.
   int B_LoadClick();
@@ -200,6 +209,7 @@ class TfmVardMain : public QMainWindow, public platform::MessageReceiver, public
   // --- Picture exports: the popups the views attach to their drawing areas ---
   // Gives `area` the popup: its context menu opens it with `area` as the popup's component.
   void AttachPopup(QWidget* area, MainPopup popup) override;
+  MeasureViewsLink& Views() override;
   // Opens the popup at `globalPos` on behalf of `component` (the paint-box popup first
   // puts the box's picture on the clipboard).
   void OpenPopup(MainPopup popup, QWidget* component, const QPoint& globalPos);
@@ -237,6 +247,8 @@ class TfmVardMain : public QMainWindow, public platform::MessageReceiver, public
   void B_Mes_TestClick();
   void btElectroClick();
   void btLiveClick();
+  // A new live balance window, modally; the focus back to the active page afterwards.
+  void B_BarGraphClick();
   void TimerInfosTimer();
   // The acquisition page's picture: the live preview while recording, else the current slot.
   void pbDessin1Paint(platform::PaintBox& box);
@@ -273,6 +285,7 @@ class TfmVardMain : public QMainWindow, public platform::MessageReceiver, public
   virtual bool PC_PAGEChanging();
   virtual void PC_PAGEChange(int index);
   friend class MainWindowPageChange;
+  friend class MainWindowViews;
 
  private:
   void BuildControls();
@@ -335,6 +348,7 @@ class TfmVardMain : public QMainWindow, public platform::MessageReceiver, public
   QTabWidget* pages_ = nullptr;
   platform::PaintBox* pbDessin1_ = nullptr;
   std::unique_ptr<TMesures> mesures_;
+  std::unique_ptr<MeasureViewsLink> views_;
   bool silentPageChange_ = false;
   // The window was maximised when a recording held its size.
   bool keptMaximised_ = false;

@@ -13,9 +13,11 @@
 #include <cmath>
 #include <filesystem>
 
+#include "records/tfm_examen.h"
 #include "platform/files.h"
 #include "platform/paint_box.h"
 #include "platform/prompt.h"
+#include "shell/long_lived.h"
 #include "shell/configuration.h"
 #include "shell/database_failure.h"
 #include "exchange/kostra_export.h"
@@ -45,14 +47,6 @@ constexpr uint16_t kKeepMaximumImage = 200;
 constexpr int32_t kAveragedStaticRate = 5;
 // Results at or below this come from a series that handled its own rows.
 constexpr int32_t kOwnRowsResult = -50;
-// Drawing switches of the acquisition (the library's display options).
-enum : uint16_t {
-  kSwitchLivePicture = 9,
-  kSwitchAcqOptionA = 22,
-  kSwitchAcqOptionB = 23,
-  kSwitchGlobalImage = 18,
-  kSwitchPressureLines = 12,
-};
 
 struct WaitCursor {
   WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
@@ -62,7 +56,7 @@ struct WaitCursor {
 }  // namespace
 
 TfmOptions* SettingsWindow() {
-  return WindowNamed<TfmOptions>("TfmOptions");
+  return LongLived<TfmOptions>();
 }
 
 bool SettingTicked(const char* box) {
@@ -81,20 +75,20 @@ int64_t CurrentUser() {
   return SettingText("edUser").toLongLong();
 }
 
-char MeasureTypeLetter(int kind, int plateFamily) {
-  const bool walkwayFamily = plateFamily == 2 || plateFamily == 4;
+MeasureKind ChosenMeasureKind(int kind, PlateFamilyCode plateFamily) {
+  const bool walkwayFamily = IsWalkwayFamily(plateFamily);
   switch (kind) {
     case kKindStatic:
-      return 'S';
+      return MeasureKind::Static;
     case kKindDynamic:
     case kKindMulti:
-      return walkwayFamily ? 'T' : 'D';
+      return walkwayFamily ? MeasureKind::Walkway : MeasureKind::Dynamic;
     case kKindPosture:
-      return 'P';
+      return MeasureKind::Posture;
     case kKindCoupled:
-      return 'C';
+      return MeasureKind::Coupled;
     default:
-      return 0;  // no letter: the column stays empty
+      return MeasureKind::None;  // no letter: the column stays empty
   }
 }
 
@@ -117,7 +111,7 @@ void TfmVardMain::B_NewClick() {
         NewPatient();
         break;
       case kPageExamen:
-        measure_views::CallWindow("TfmExamen", "NouvelExamen");
+        if (auto* exam = LongLived<TfmExamen>()) exam->NouvelExamen();
         break;
       case kPageAcquisition:
         NewAcquisition();
@@ -161,11 +155,11 @@ void TfmVardMain::NewAcquisition() {
       auto* note = control<QPlainTextEdit>("ed_Note");
       note->clear();
       note->setFocus();
-      LibrarySwitches::Set(kSwitchLivePicture, 1);
-      LibrarySwitches::Set(kSwitchPressureLines, 0);
-      LibrarySwitches::Set(kSwitchAcqOptionA, AcqPageOptionA);
-      LibrarySwitches::Set(kSwitchAcqOptionB, AcqPageOptionB);
-      LibrarySwitches::Set(kSwitchGlobalImage, 0);
+      LibrarySwitches::Set(LibrarySwitch::CopTrace, 1);
+      LibrarySwitches::Set(LibrarySwitch::MaxTrace, 0);
+      LibrarySwitches::Set(LibrarySwitch::LastLineMarks, AcqPageOptionA);
+      LibrarySwitches::Set(LibrarySwitch::AngleGuides, AcqPageOptionB);
+      LibrarySwitches::Set(LibrarySwitch::GlobalImage, 0);
       std::string text;
       uint16_t videoFlag = 0;
       const int32_t key = RecordChosenKind(text, videoFlag);
@@ -176,7 +170,7 @@ void TfmVardMain::NewAcquisition() {
         data_->tMes.cancel();
         LoadCurrentMeasure(1);
       }
-      LibrarySwitches::Set(kSwitchGlobalImage, SettingTicked("DynGlo") ? 1 : 0);
+      LibrarySwitches::Set(LibrarySwitch::GlobalImage, SettingTicked("DynGlo") ? 1 : 0);
     } catch (const std::exception&) {
       // The recording is lost; nothing half-written stays.
       data_->tMes.cancel();
@@ -195,7 +189,8 @@ int32_t TfmVardMain::RecordChosenKind(std::string& note, uint16_t& videoFlag) {
     // The multi-step and multi-pass windows are not in this program yet.
     return -1;
   }
-  if (kind == kKindCoupled && config_.PlateFamily == 1) return CoupledSeries();
+  if (kind == kKindCoupled && config_.PlateFamily == PlateFamilyCode::Posture)
+    return CoupledSeries();
   if (kind == kKindStatic && SettingTicked("StatMoy")) {
     VDSetParamAcq(kKindPosture, SettingText("StatTemps").toInt(), kAveragedStaticRate);
     videoFlag = kKeepMaximumImage;
@@ -203,7 +198,7 @@ int32_t TfmVardMain::RecordChosenKind(std::string& note, uint16_t& videoFlag) {
     videoFlag = 0;  // the maximum image alone: no video
     return key;
   }
-  if (config_.PlateFamily == 4) ZoomAcquisitionMiddle();
+  if (config_.PlateFamily == PlateFamilyCode::ShortWalkway) ZoomAcquisitionMiddle();
   // No capture device is known to the program yet: no video.
   const bool videoAllowed = false;
   videoFlag = 0;
@@ -224,8 +219,9 @@ void TfmVardMain::StoreMeasurement(int32_t key, const std::string& note, uint16_
         {"FK_USE", platform::db::Value(CurrentUser())},
         {"DIAGONALE", platform::db::Value(false)},
     });
-    const char letter = MeasureTypeLetter(chooser_->ChosenKind, config_.PlateFamily);
-    if (written.ok() && letter != 0) written = mes.setValue("TYPE", platform::db::Value(std::string(1, letter)));
+    const MeasureKind kind = ChosenMeasureKind(chooser_->ChosenKind, config_.PlateFamily);
+    if (written.ok() && kind != MeasureKind::None)
+      written = mes.setValue("TYPE", platform::db::Value(StoredKind(kind)));
     if (written.ok())
       written = mes.setValues({
           {"FK_DAT", platform::db::Value(int64_t{key})},
@@ -239,7 +235,7 @@ void TfmVardMain::StoreMeasurement(int32_t key, const std::string& note, uint16_
     if (const auto status = mes.postOrCancel(written); !status.ok())
       throw std::runtime_error(LoggedFailure(kMeasureNotSaved, status));
     if (chooser_->ChosenKind == kKindDynamic && SettingTicked("AutoRotate") &&
-        config_.PlateFamily != 2 && config_.PlateFamily != 4)
+        !IsWalkwayFamily(config_.PlateFamily))
       StraightenFeet(key);
     // A recorded video is stored once the video page exists; the flag stays unused.
     (void)videoFlag;

@@ -5,6 +5,9 @@
 #include <QString>
 #include <cstdint>
 
+#include "shell/plate_family.h"
+#include "shell/measure_kind.h"
+
 namespace vard99 {
 
 class TfmOptions;
@@ -18,8 +21,8 @@ QString SettingText(const char* edit);
 // The logged-in user's key (the settings window's edUser), stamped into new rows.
 int64_t CurrentUser();
 
-// Mesure.TYPE for a kind of the chooser; 0 for a kind without a letter.
-char MeasureTypeLetter(int kind, int plateFamily);
+// The measurement kind a kind of the chooser records; None for a kind without one.
+MeasureKind ChosenMeasureKind(int kind, PlateFamilyCode plateFamily);
 
 enum : uint8_t { kTurnLeft = 0, kTurnRight = 1, kTurnNone = 2 };
 // The way a foot that walked across the plate is turned upright, from the x of its

@@ -10,6 +10,9 @@
 #include <QTimer>
 #include <utility>
 
+#include "footprint/tfm_analyse.h"
+#include "posture/tfm_ana_kelmo.h"
+#include "shell/long_lived.h"
 #include "platform/ini.h"
 #include "platform/paint_box.h"
 #include "platform/prompt.h"
@@ -24,6 +27,8 @@
 #include "main_window/tfm_type.h"
 #include "main_window/tfm_vard_main.h"
 #include "main_window/tfm_vard_main_acquisition.h"
+#include "posture/tfm_balance.h"
+#include "shell/vard_application.h"
 #include "vardbox.h"
 
 namespace vard99 {
@@ -81,6 +86,7 @@ void TfmVardMain::BuildAcquisitionControls() {
   wire("B_Mes_Test", &TfmVardMain::B_Mes_TestClick);
   wire("btElectro", &TfmVardMain::btElectroClick);
   wire("btLive", &TfmVardMain::btLiveClick);
+  wire("B_BarGraph", &TfmVardMain::B_BarGraphClick);
   wire("B_Remote", &TfmVardMain::B_RemoteClick);
   // The black panel of the acquisition picture, black before anything is drawn.
   for (QWidget* black : {control<QWidget>("pDessin1"), static_cast<QWidget*>(pbDessin1_)}) {
@@ -128,7 +134,7 @@ void TfmVardMain::B_PauseClick() {
 void TfmVardMain::B_Mes_TestClick() {
   PlateTestRunning = true;
   SetAcquisitionMode(true);
-  if (config_.PlateFamily == 4) ZoomAcquisitionMiddle();
+  if (config_.PlateFamily == PlateFamilyCode::ShortWalkway) ZoomAcquisitionMiddle();
   pbDessin1_->drawNow();
   uint16_t key = 0;
   VDCreate(kPlateTest, kPlateTestWeight, &key, false, false);
@@ -143,6 +149,16 @@ void TfmVardMain::btElectroClick() {
 
 void TfmVardMain::btLiveClick() {
   VDLive(kLiveRate);
+}
+
+void TfmVardMain::B_BarGraphClick() {
+  VardApplication* app = VardApplication::Instance();
+  if (app == nullptr || app->BalanceReader() == nullptr) return;
+  {
+    TfmBalance balance(config_, *app->BalanceReader(), this);
+    balance.exec();
+  }
+  FocusActivePage();
 }
 
 void TfmVardMain::TimerInfosTimer() {
@@ -165,7 +181,7 @@ void TfmVardMain::pbDessin1Paint(platform::PaintBox& box) {
     } else {
       box.image().fill(Qt::black);
       const int32_t plate = VDGetPlateMeasure();
-      const bool walkwayFamily = config_.PlateFamily == 2 || config_.PlateFamily == 4;
+      const bool walkwayFamily = IsWalkwayFamily(config_.PlateFamily);
       const int right = plate != 12 && plate != 13 && walkwayFamily ? w / 3 : w;
       VDInitDraw(&box, 0, 0, uint16_t(h), uint16_t(right));
     }
@@ -178,11 +194,10 @@ void TfmVardMain::pbDessin1Paint(platform::PaintBox& box) {
   if (control<QWidget>("B_Pause")->isEnabled()) return;
   const TMesureSlot& slot = mesures_->Slot(mesures_->CurrentSlot);
   if (slot.AcqKey == 0) return;
-  if (slot.Kind == 'C') {
-    CallNamed("TfmAnaKelmo", "Dessine", Q_ARG(int, mesures_->CurrentSlot), Q_ARG(bool, false),
-              Q_ARG(int, 0));
-  } else {
-    CallNamed("TfmAnalyse", "Dessine", Q_ARG(int8_t, int8_t(mesures_->CurrentSlot)), Q_ARG(bool, false));
+  if (slot.Kind == MeasureKind::Coupled) {
+    if (auto* posture = LongLived<TfmAnaKelmo>()) posture->Dessine(mesures_->CurrentSlot, false, 0);
+  } else if (auto* single = LongLived<TfmAnalyse>()) {
+    single->Dessine(int8_t(mesures_->CurrentSlot), false);
   }
 }
 

@@ -10,6 +10,9 @@
 #include "footprint/tf_iso.h"
 #include "footprint/tfm_ana_dyn.h"
 #include "footprint/tfm_analyse.h"
+#include "posture/tfm_ana_kelmo.h"
+#include "posture/tfm_calculs.h"
+#include "shell/long_lived.h"
 #include "shell/configuration.h"
 #include "shell/library_switches.h"
 #include "main_window/main_window_analysis_controls.h"
@@ -25,20 +28,11 @@ namespace vard99 {
 
 namespace {
 
-constexpr const char* kPostureView = "TfmAnaKelmo";
 constexpr const char* kWalkwayView = "TfmAnaDrov";
 constexpr const char* kVideoPage = "TfmVideo";
 constexpr const char* kTwelveZones = "TfmAnaSeq";
 
-// Library display options switched here.
-enum Option : uint16_t { kOutline = 14, kLines17 = 17, kLines21 = 21 };
-
 enum DisplayMode : uint8_t { kModeNormal = 1, kModeIso = 2, kModeCentres = 3 };
-
-template <typename Form>
-Form* AppWindow(const char* name) {
-  return WindowNamed<Form>(name);
-}
 
 bool Down(const QWidget& window, const char* name) {
   const auto* button = window.findChild<QAbstractButton*>(QString::fromLatin1(name));
@@ -47,7 +41,7 @@ bool Down(const QWidget& window, const char* name) {
 
 // The settings window's box is ticked.
 bool OptionTicked(const char* name) {
-  const auto* options = AppWindow<TfmOptions>("TfmOptions");
+  const auto* options = LongLived<TfmOptions>();
   const auto* box = options != nullptr ? options->control<QCheckBox>(name) : nullptr;
   return box != nullptr && box->isChecked();
 }
@@ -68,7 +62,7 @@ void TfmVardMain::sbtNormalClick(QObject* sender) {
   TMesures& model = *mesures_;
   const auto mode = static_cast<uint8_t>(ControlTag(sender));
   TMesureSlot& slot = model.Slot(model.CurrentSlot);
-  if (auto* iso = AppWindow<TF_Iso>("TF_Iso")) {
+  if (auto* iso = LongLived<TF_Iso>()) {
     if (mode == kModeIso) {
       // Shown afresh it reads the slot's thresholds; already shown it keeps its edits.
       if (!iso->isVisible()) iso->Loaded = false;
@@ -78,16 +72,17 @@ void TfmVardMain::sbtNormalClick(QObject* sender) {
       iso->close();
     }
   }
-  if (mode == kModeIso) LibrarySwitches::Set(kOutline, OptionTicked("BordIso"));
+  if (mode == kModeIso) LibrarySwitches::Set(LibrarySwitch::IsoContours, OptionTicked("BordIso"));
   if (mode != kModeCentres) {
     ZoomOffsetX = 0;
     ZoomOffsetY = 0;
     ZoomFactor = 1.0f;
-  } else if (slot.Kind == 'P') {
-    LibrarySwitches::Set(kOutline, Down(*this, "cbSensor"));
+  } else if (slot.Kind == MeasureKind::Posture) {
+    LibrarySwitches::Set(LibrarySwitch::IsoContours, Down(*this, "cbSensor"));
   }
   slot.DisplayMode = mode;
-  if (slot.Kind == 'D') model.Slot(TMesures::Partner(model.CurrentSlot)).DisplayMode = mode;
+  if (slot.Kind == MeasureKind::Dynamic)
+    model.Slot(TMesures::Partner(model.CurrentSlot)).DisplayMode = mode;
   model.RefreshView(model.CurrentView);
   UpdateButtons();
 }
@@ -97,10 +92,10 @@ void TfmVardMain::B_LeftFootClick(QObject* sender) {
   Q_UNUSED(sender);
   if (!mesures_) return;
   const int page = mesures_->CurrentView;
-  auto* single = AppWindow<TfmAnalyse>("TfmAnalyse");
+  auto* single = LongLived<TfmAnalyse>();
   if (page == kPageAnalyse) {
     VDMesureClear();
-    if (auto* dyn = AppWindow<TfmAnaDyn>("TfmAnaDyn")) dyn->hide();
+    if (auto* dyn = LongLived<TfmAnaDyn>()) dyn->hide();
     if (single != nullptr) single->show();
   } else if (page == kPageSequence) {
     TakeFeet(*this, this, "B_SeqLeft", "B_SeqRight");
@@ -124,8 +119,8 @@ void TfmVardMain::B_TwiceClick() {
   VDMesureClear();
   // The left foot of the pair is the current slot of the two-feet view.
   if (model.CurrentSlot == 2 || model.CurrentSlot == 4) --model.CurrentSlot;
-  if (auto* single = AppWindow<TfmAnalyse>("TfmAnalyse")) single->hide();
-  if (auto* dyn = AppWindow<TfmAnaDyn>("TfmAnaDyn")) dyn->show();
+  if (auto* single = LongLived<TfmAnalyse>()) single->hide();
+  if (auto* dyn = LongLived<TfmAnaDyn>()) dyn->show();
   ShowCurrentMeasure();
 }
 
@@ -156,13 +151,13 @@ void TfmVardMain::B_NavigeClick(QObject* sender) {
         break;
     }
   };
-  const char kind = model.Slot(model.CurrentSlot).Kind;
-  if (model.CurrentView == kPageAnalyse && kind == 'C') {
+  const MeasureKind kind = model.Slot(model.CurrentSlot).Kind;
+  if (model.CurrentView == kPageAnalyse && kind == MeasureKind::Coupled) {
     for (int slot = 1; slot <= kSlotCount; ++slot) step(slot);
     model.RefreshView(model.CurrentView);
   } else {
     step(model.CurrentSlot);
-    if (kind == 'T') {
+    if (kind == MeasureKind::Walkway) {
       measure_views::CallWindow(kWalkwayView, "NumImageChanged");
     } else {
       model.RefreshView(model.CurrentView);
@@ -178,7 +173,7 @@ void TfmVardMain::timerAnimeTimer() {
   const TMesureSlot& current = model.Slot(model.CurrentSlot);
   switch (model.CurrentView) {
     case kPageAnalyse: {
-      if (current.Kind == 'C') {
+      if (current.Kind == MeasureKind::Coupled) {
         // Coupled slots of the same frequency move together; the others keep their image.
         const uint16_t frequency = current.Frequency;
         for (int slot = 1; slot <= kSlotCount; ++slot)
@@ -186,16 +181,16 @@ void TfmVardMain::timerAnimeTimer() {
       } else {
         model.NextImage(model.CurrentSlot);
       }
-      if (current.Kind == 'T') {
+      if (current.Kind == MeasureKind::Walkway) {
         measure_views::CallWindow(kWalkwayView, "NumImageChanged");
         break;
       }
       model.RefreshView(kViewAnalysis);
-      if (current.Kind == 'C') {
-        measure_views::CallWindow(kPostureView, "AfficheResultats");
-      } else if (current.Kind == 'D' && Down(*this, "B_Twice")) {
-        if (auto* dyn = AppWindow<TfmAnaDyn>("TfmAnaDyn")) dyn->AfficheResultats();
-      } else if (auto* single = AppWindow<TfmAnalyse>("TfmAnalyse")) {
+      if (current.Kind == MeasureKind::Coupled) {
+        if (auto* posture = LongLived<TfmAnaKelmo>()) posture->AfficheResultats();
+      } else if (current.Kind == MeasureKind::Dynamic && Down(*this, "B_Twice")) {
+        if (auto* dyn = LongLived<TfmAnaDyn>()) dyn->AfficheResultats();
+      } else if (auto* single = LongLived<TfmAnalyse>()) {
         single->AfficheResultats();
       }
       break;
@@ -226,9 +221,10 @@ void TfmVardMain::B_Ana_ZoomClick() {
   ZoomOffsetY = 0;
   ZoomFactor = 1.0f;
   model.RefreshView(model.CurrentView);
-  const char kind = model.Slot(model.CurrentSlot).Kind;
-  if (kind == 'C') measure_views::CallWindow(kPostureView, "MajReperes");
-  if (kind == 'T') {
+  const MeasureKind kind = model.Slot(model.CurrentSlot).Kind;
+  if (kind == MeasureKind::Coupled)
+    if (auto* posture = LongLived<TfmAnaKelmo>()) posture->MajReperes();
+  if (kind == MeasureKind::Walkway) {
     QWidget* walkway = measure_views::WindowNamed(kWalkwayView);
     if (auto* bar = walkway != nullptr ? walkway->findChild<QSlider*>("tbZoom") : nullptr)
       bar->setValue(bar->minimum());
@@ -244,16 +240,16 @@ void TfmVardMain::sbtMesureClick() {
 }
 
 void TfmVardMain::B_CalculClick() {
-  measure_views::CallWindow("TfmCalculs", "ShowModal");
+  if (auto* calculations = LongLived<TfmCalculs>()) calculations->ShowModal();
   FocusActivePage();
 }
 
 void TfmVardMain::B_FiltreClick(QObject* sender) {
-  measure_views::CallWindow(kPostureView, "AppliqueFiltre", sender);
+  if (auto* posture = LongLived<TfmAnaKelmo>()) posture->AppliqueFiltre(sender);
 }
 
 void TfmVardMain::B_Ana_DelClick() {
-  measure_views::CallWindow(kPostureView, "DechargeMesure");
+  if (auto* posture = LongLived<TfmAnaKelmo>()) posture->DechargeMesure();
 }
 
 void TfmVardMain::B_Ana_DelMouseUp(Qt::KeyboardModifiers modifiers) {
@@ -261,31 +257,31 @@ void TfmVardMain::B_Ana_DelMouseUp(Qt::KeyboardModifiers modifiers) {
 }
 
 void TfmVardMain::cbMaxLineClick(QObject* sender) {
-  if (auto* single = AppWindow<TfmAnalyse>("TfmAnalyse"))
+  if (auto* single = LongLived<TfmAnalyse>())
     single->SynchroMaxLine(qobject_cast<QAbstractButton*>(sender));
 }
 
 void TfmVardMain::cbGaitLineClick(QObject* sender) {
   // A box whose state code is copying carries a Tag meanwhile.
   if (ControlTag(sender) != 0) return;
-  if (auto* single = AppWindow<TfmAnalyse>("TfmAnalyse"))
+  if (auto* single = LongLived<TfmAnalyse>())
     single->SynchroGaitLine(qobject_cast<QAbstractButton*>(sender));
 }
 
 void TfmVardMain::cbPhaseClick(QObject* sender) {
-  if (auto* single = AppWindow<TfmAnalyse>("TfmAnalyse"))
+  if (auto* single = LongLived<TfmAnalyse>())
     single->SynchroPhase(qobject_cast<QAbstractButton*>(sender));
 }
 
 void TfmVardMain::cbLineClick() {
   const bool ticked = Down(*this, "cbLine");
-  LibrarySwitches::Set(kLines21, ticked);
-  LibrarySwitches::Set(kLines17, ticked);
+  LibrarySwitches::Set(LibrarySwitch::JoinPoints, ticked);
+  LibrarySwitches::Set(LibrarySwitch::Axes, ticked);
   if (mesures_) mesures_->RefreshView(mesures_->CurrentView);
 }
 
 void TfmVardMain::cbSensorClick() {
-  LibrarySwitches::Set(kOutline, Down(*this, "cbSensor"));
+  LibrarySwitches::Set(LibrarySwitch::IsoContours, Down(*this, "cbSensor"));
   if (mesures_) mesures_->RefreshView(mesures_->CurrentView);
 }
 

@@ -10,6 +10,7 @@
 #include "reports/measure_reports.h"
 #include "reports/tf_print.h"
 #include "reports/tfm_input_phrase.h"
+#include "shell/long_lived.h"
 #include "shell/configuration.h"
 #include "shell/form_style.h"
 #include "shell/library_switches.h"
@@ -30,13 +31,11 @@ constexpr const char* kNotDynamic = "Measure shoud be Dynamique to proceed";
 constexpr int kAnalysisDropDown = 1;
 constexpr int kEditionSpecificReports = 2;
 
-enum Option : uint16_t { kOption22 = 22, kOption23 = 23, kPhases = 27 };
-
 PrintSlots LoadedForPrint(const TMesures& model) {
   PrintSlots loaded;
   for (int slot = 1; slot <= kSlotCount; ++slot) {
     const TMesureSlot& s = model.Slot(slot);
-    loaded.loaded[size_t(slot - 1)] = {s.AcqKey, s.MeasureKey, QChar::fromLatin1(s.Kind)};
+    loaded.loaded[size_t(slot - 1)] = {s.AcqKey, s.MeasureKey, s.Kind};
   }
   loaded.current = model.CurrentSlot - 1;
   loaded.view = model.CurrentView;
@@ -77,7 +76,7 @@ void TfmVardMain::B_Ana_PrintClick() {
     control<QWidget>("TB_Analyse")->setFocus();
     QCoreApplication::processEvents();
   }
-  const bool twoFeet = slot.Kind == 'D' && Down(*this, "B_Twice");
+  const bool twoFeet = slot.Kind == MeasureKind::Dynamic && Down(*this, "B_Twice");
   if (CtrlHeld) {
     // Ctrl asks for the print at scale 1:1, once; both feet together have none.
     if (!twoFeet) {
@@ -98,7 +97,7 @@ void TfmVardMain::B_Ana_PrintClick() {
 void TfmVardMain::PrintImages(bool askNote) {
   VardApplication* app = VardApplication::Instance();
   TF_Print* module = app != nullptr ? app->Print() : nullptr;
-  auto* phrase = WindowNamed<TfmInputPhrase>("TfmInputPhrase");
+  auto* phrase = LongLived<TfmInputPhrase>();
   if (module == nullptr || phrase == nullptr || data_ == nullptr || !mesures_) return;
   module->PrintMeasureImages(LoadedForPrint(*mesures_), askNote, *data_, *phrase, nullptr, this);
 }
@@ -110,10 +109,10 @@ void TfmVardMain::B_Ana_PrintDownClick(QObject* sender) {
   auto* menu = control<QMenu>("PopPrint");
   control<QAction>("popPrintSpecific")
       ->setVisible(tag == kAnalysisDropDown && config_.EditionCode == kEditionSpecificReports &&
-                   slot.Kind != 'T');
+                   slot.Kind != MeasureKind::Walkway);
   auto* real = control<QAction>("popPrintReal");
   real->setVisible(tag == kAnalysisDropDown);
-  real->setEnabled(!(slot.Kind == 'D' && Down(*this, "B_Twice")));
+  real->setEnabled(!(slot.Kind == MeasureKind::Dynamic && Down(*this, "B_Twice")));
   // The attach item reads which button opened the menu.
   menu->setProperty("PopupComponent", QVariant::fromValue(sender));
   if (auto* button = qobject_cast<QWidget*>(sender))
@@ -127,10 +126,10 @@ void TfmVardMain::popPrintRealClick() {
 
 void TfmVardMain::popPrintSpecificClick() {
   if (!mesures_) return;
-  const char kind = mesures_->Slot(mesures_->CurrentSlot).Kind;
-  if (kind == 'T') return;
+  const MeasureKind kind = mesures_->Slot(mesures_->CurrentSlot).Kind;
+  if (kind == MeasureKind::Walkway) return;
   SetAnimation(false);
-  if (kind == 'D') {
+  if (kind == MeasureKind::Dynamic) {
     VDMesureClear();
     PrintImages(true);
     return;
@@ -138,7 +137,7 @@ void TfmVardMain::popPrintSpecificClick() {
   // The static report with a typed note.
   VardApplication* app = VardApplication::Instance();
   TF_Print* module = app != nullptr ? app->Print() : nullptr;
-  auto* phrase = WindowNamed<TfmInputPhrase>("TfmInputPhrase");
+  auto* phrase = LongLived<TfmInputPhrase>();
   if (module != nullptr && phrase != nullptr) module->Reports().PrintStaNote(*phrase, this);
 }
 
@@ -152,17 +151,20 @@ void TfmVardMain::B_3D_DetClick() {
 void TfmVardMain::btMosClick() {
   if (!mesures_) return;
   SetAnimation(false);
-  for (uint16_t option : {kOption22, kOption23, kPhases}) LibrarySwitches::Set(option, 0);
+  for (LibrarySwitch option :
+       {LibrarySwitch::LastLineMarks, LibrarySwitch::AngleGuides, LibrarySwitch::Phases})
+    LibrarySwitches::Set(option, 0);
   ShowDetail("TfmMosaiq",
              config_.ApplicationTitle + QStringLiteral(" - ") + MeasureCaption(mesures_->CurrentSlot));
-  if (mesures_->Slot(mesures_->CurrentSlot).Kind != 'C') LibrarySwitches::Set(kOption22, AnaPageOptionA);
-  LibrarySwitches::Set(kOption23, AnaPageOptionB);
-  LibrarySwitches::Set(kPhases, Down(*this, "cbPhase"));
+  if (mesures_->Slot(mesures_->CurrentSlot).Kind != MeasureKind::Coupled)
+    LibrarySwitches::Set(LibrarySwitch::LastLineMarks, AnaPageOptionA);
+  LibrarySwitches::Set(LibrarySwitch::AngleGuides, AnaPageOptionB);
+  LibrarySwitches::Set(LibrarySwitch::Phases, Down(*this, "cbPhase"));
   FocusActivePage();
 }
 
 void TfmVardMain::B_SpacioTempClick(QObject* sender) {
-  if (!mesures_ || mesures_->Slot(mesures_->CurrentSlot).Kind != 'T') return;
+  if (!mesures_ || mesures_->Slot(mesures_->CurrentSlot).Kind != MeasureKind::Walkway) return;
   // The animation goes on afterwards as it was.
   const bool running = timerAnime_->isActive();
   timerAnime_->stop();
@@ -176,7 +178,7 @@ void TfmVardMain::B_VevovClick() {
   const TMesureSlot& slot = mesures_->Slot(mesures_->CurrentSlot);
   if (slot.AcqKey == 0) return;
   SetAnimation(false);
-  if (slot.Kind != 'D') {
+  if (slot.Kind != MeasureKind::Dynamic) {
     platform::showMessage(kNotDynamic);
     return;
   }
@@ -201,7 +203,7 @@ void TfmVardMain::B_PostCompClick() {
   if (!mesures_) return;
   SetAnimation(false);
   const TMesureSlot& first = mesures_->Slot(1);
-  if (config_.ResultLight && first.Kind == 'P') {
+  if (config_.ResultLight && first.Kind == MeasureKind::Posture) {
     const std::string caption1 = MeasureCaption(1).toStdString();
     const std::string caption2 = MeasureCaption(2).toStdString();
     VDPostComp(caption1.c_str(), caption2.c_str(), first.AcqKey, mesures_->Slot(2).AcqKey);

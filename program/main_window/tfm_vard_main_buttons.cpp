@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QTabWidget>
 
+#include "shell/long_lived.h"
 #include "shell/configuration.h"
 #include "measurements/t_mesures.h"
 #include "shell/named_controls.h"
@@ -65,21 +66,20 @@ void SetTab(QTabWidget* pages, int page, bool on) {
 }  // namespace
 
 void TfmVardMain::UpdateButtons() {
-  const TfmOptions* options = WindowNamed<TfmOptions>("TfmOptions");
+  const TfmOptions* options = LongLived<TfmOptions>();
   if (options == nullptr || !mesures_) return;
   TfmVardMain& w = *this;
   const TMesures& model = *mesures_;
   const TMesureSlot& slot = model.Slot(model.CurrentSlot);
-  const char k = slot.Kind;
+  const MeasureKind k = slot.Kind;
   const uint8_t m = slot.DisplayMode;
   const bool loaded = slot.AcqKey != 0;
-  const int family = config_.PlateFamily;
-  const bool f3 = family == 3;
-  const bool nonStatic = k != 'S';
+  const bool f3 = config_.PlateFamily == PlateFamilyCode::Single;
+  const bool nonStatic = k != MeasureKind::Static;
   const bool twice = Down(w, "B_Twice");
 
   if (!f3 || config_.TimeV) Visible(w, {"B_Time_Det", "B_Impulse_Det", "P_Comp_Dyn"}, nonStatic);
-  Visible(w, {"P_Mos"}, nonStatic && k != 'T');
+  Visible(w, {"P_Mos"}, nonStatic && k != MeasureKind::Walkway);
   Visible(w, {"B_Time_Seq", "B_Impulse_Seq"}, nonStatic);
   Visible(w,
           {"B_Ana_Prem_Img", "B_Ana_Img_Prec", "B_Ana_Anime", "B_Ana_Img_Suiv", "B_Ana_Last_Img",
@@ -88,74 +88,77 @@ void TfmVardMain::UpdateButtons() {
   SetTab(pages_, kPageGraphes, loaded && nonStatic);
   Enabled(w, {"PopExportClip"}, config_.ExcelAvailable && nonStatic);
   Enabled(w, {"popExportVideo"}, nonStatic);
-  Visible(w, {"P_Ana_Dyn", "P_Video_Dyn"}, k == 'D');
-  Visible(w, {"P_Graph_Dyn"}, k == 'D' || k == 'T');
+  Visible(w, {"P_Ana_Dyn", "P_Video_Dyn"}, k == MeasureKind::Dynamic);
+  Visible(w, {"P_Graph_Dyn"}, k == MeasureKind::Dynamic || k == MeasureKind::Walkway);
   const auto* sample = options->control<QCheckBox>("Sample");
   Visible(w, {"pColor"}, sample != nullptr && sample->isChecked() && (m == 1 || m == 4 || m == 5 || m == 6));
-  Visible(w, {"cbPhase"}, k == 'D' || k == 'T');
-  Visible(w, {"cbPhase2"}, k == 'D');
-  if (k == 'D' && !twice) {
+  Visible(w, {"cbPhase"}, k == MeasureKind::Dynamic || k == MeasureKind::Walkway);
+  Visible(w, {"cbPhase2"}, k == MeasureKind::Dynamic);
+  if (k == MeasureKind::Dynamic && !twice) {
     if (slot.Foot == 1) {
       Press(w, {"B_LeftFoot", "B_VideoLeft", "B_SeqLeft"});
     } else {
       Press(w, {"B_RightFoot", "B_VideoRight", "B_SeqRight"});
     }
   }
-  const bool boxes = k == 'D' || k == 'S' || k == 'T' || (f3 && k == 'P');
+  const bool boxes = k == MeasureKind::Dynamic || k == MeasureKind::Static ||
+                     k == MeasureKind::Walkway || (f3 && k == MeasureKind::Posture);
   // The boxes keep their row above the tool bar for every kind: lower down they would
   // lie over the tool bar's buttons or under the views.
   Visible(w, {"P_CB", "P_CB2"}, boxes);
-  const bool staticPair = k == 'P' || k == 'S';
+  const bool staticPair = k == MeasureKind::Posture || k == MeasureKind::Static;
   Visible(w, {"cbMaxLineS", "cbGaitLineS"}, staticPair);
-  Visible(w, {"cbMaxLineD", "cbGaitLineD"}, k == 'D' || k == 'T');
+  Visible(w, {"cbMaxLineD", "cbGaitLineD"}, k == MeasureKind::Dynamic || k == MeasureKind::Walkway);
   if (staticPair) {
     CopyQuietly(w, "cbGaitLine", "cbGaitLineS");
     CopyQuietly(w, "cbMaxLine", "cbMaxLineS");
-  } else if (k == 'D' || k == 'T') {
+  } else if (k == MeasureKind::Dynamic || k == MeasureKind::Walkway) {
     CopyQuietly(w, "cbGaitLine", "cbGaitLineD");
     CopyQuietly(w, "cbMaxLine", "cbMaxLineD");
   }
   if (f3) {
-    const bool d = k == 'D';
+    const bool d = k == MeasureKind::Dynamic;
     const char* texts[] = {d ? "M" : "\\/", d ? "M" : "\\/", d ? "C" : "--", d ? "C" : "--"};
     const char* marks[] = {"lM", "lM2", "lC", "lC2"};
     for (int i = 0; i < 4; ++i) control<QLabel>(marks[i])->setText(QString::fromLatin1(texts[i]));
     control<QWidget>("cbGaitLine")->setToolTip(QString::fromUtf8(d ? "Ligne de marche" : "Ligne talon"));
     control<QWidget>("cbMaxLine")->setToolTip(QString::fromUtf8(d ? "Ligne max" : "Positionneur virtuel"));
   }
-  Visible(w, {"P_VisuPosturo"}, k == 'P');
-  Visible(w, {"B_Ana_Zoom"}, k == 'C' || k == 'P' || k == 'T');
-  const bool posture = k == 'C' || k == 'P';
+  Visible(w, {"P_VisuPosturo"}, k == MeasureKind::Posture);
+  Visible(w, {"B_Ana_Zoom"},
+          k == MeasureKind::Coupled || k == MeasureKind::Posture || k == MeasureKind::Walkway);
+  const bool posture = k == MeasureKind::Coupled || k == MeasureKind::Posture;
   Visible(w, {"P_PostComp"}, posture);
   bool sameKind = true;
   for (int s = 1; s <= kSlotCount; ++s)
     if (model.Slot(s).AcqKey != 0 && model.Slot(s).Kind != k) sameKind = false;
   if (posture) Enabled(w, {"B_PostComp"}, sameKind);
   Enabled(w, {"cbSensor"}, m == 3);
-  Visible(w, {"P_Bt_Graph"}, k == 'C' || k == 'D' || k == 'T');
-  Visible(w, {"P_Ana_Kelmo", "P_Graph_Kelmo"}, k == 'C');
-  Visible(w, {"popConverD"}, k == 'T');
-  Visible(w, {"B_AnaZone"}, k != 'T' && !(f3 && config_.EditionCode != 12));
-  Visible(w, {"B_Ana12Zone"}, k != 'T' && !f3);
-  SetTab(pages_, kPageRapport, loaded && !f3 && k != 'T');
-  Visible(w, {"P_Ana_Track", "P_SpacioComp"}, k == 'T');
-  Visible(w, {"P_DoraComp"}, k != 'T');
+  Visible(w, {"P_Bt_Graph"},
+          k == MeasureKind::Coupled || k == MeasureKind::Dynamic || k == MeasureKind::Walkway);
+  Visible(w, {"P_Ana_Kelmo", "P_Graph_Kelmo"}, k == MeasureKind::Coupled);
+  Visible(w, {"popConverD"}, k == MeasureKind::Walkway);
+  Visible(w, {"B_AnaZone"}, k != MeasureKind::Walkway && !(f3 && config_.EditionCode != 12));
+  Visible(w, {"B_Ana12Zone"}, k != MeasureKind::Walkway && !f3);
+  SetTab(pages_, kPageRapport, loaded && !f3 && k != MeasureKind::Walkway);
+  Visible(w, {"P_Ana_Track", "P_SpacioComp"}, k == MeasureKind::Walkway);
+  Visible(w, {"P_DoraComp"}, k != MeasureKind::Walkway);
 
   const bool several = model.LoadedCount > 1 && sameKind;
   Visible(w, {"B_Mode1", "B_Mode0"}, several);
-  Visible(w, {"B_Mode2", "B_Mode3"}, several && k == 'C');
+  Visible(w, {"B_Mode2", "B_Mode3"}, several && k == MeasureKind::Coupled);
   if (!Shown(w, "B_Mode2") && !Shown(w, "B_Mode3")) {
     const bool keep = Shown(w, "B_Mode1") && (Down(w, "B_Mode0") || Down(w, "B_Mode1"));
     if (!keep) Press(w, {"B_Mode0"});
   }
 
   bool measuring = m != 5 && m != 6;
-  if (k == 'C' || k == 'P') measuring = measuring && m != 3;
-  if (k == 'D') measuring = measuring && !twice;
+  if (k == MeasureKind::Coupled || k == MeasureKind::Posture) measuring = measuring && m != 3;
+  if (k == MeasureKind::Dynamic) measuring = measuring && !twice;
   Enabled(w, {"sbtMesure"}, measuring);
   if (!measuring) VDMesureHide();
 
-  const bool exportable = !(k == 'D' && twice);
+  const bool exportable = !(k == MeasureKind::Dynamic && twice);
   for (const char* name : {"b_export", "btSave2File"}) {
     if (Shown(w, name) && (config_.EditionCode != 20 || std::string(name) == "btSave2File"))
       Enabled(w, {name}, exportable);

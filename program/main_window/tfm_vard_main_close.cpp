@@ -7,6 +7,7 @@
 
 #include "platform/ini.h"
 #include "platform/prompt.h"
+#include "shell/long_lived.h"
 #include "shell/configuration.h"
 #include "settings/periodic_backup.h"
 #include "settings/tfm_options.h"
@@ -23,7 +24,7 @@ namespace fs = std::filesystem;
 namespace {
 
 TfmOptions* OptionsWindow() {
-  return WindowNamed<TfmOptions>("TfmOptions");
+  return LongLived<TfmOptions>();
 }
 
 // The backup folder as the settings window shows it, else as the settings file holds it.

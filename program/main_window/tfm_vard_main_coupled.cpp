@@ -12,6 +12,7 @@
 #include "platform/files.h"
 #include "platform/prompt.h"
 #include "shell/configuration.h"
+#include "shell/library_switches.h"
 #include "exchange/kelmo_log_fields.h"
 #include "shell/number_text.h"
 #include "measurements/t_mesures.h"
@@ -34,7 +35,6 @@ constexpr const char* kNoShoeSizeOrHeight =
 constexpr int32_t kSeriesDone = -100;
 // Colour entries of the library for the coupled drawing.
 constexpr uint8_t kColourBackground = 0, kColourCentre = 101, kColourLine = 111;
-constexpr uint16_t kSwitchCoupledColours = 26;
 constexpr int kMaxSituations = 4;
 
 uint32_t LibraryColour(const QColor& c) {
@@ -74,7 +74,7 @@ int32_t TfmVardMain::CoupledSeries() {
     VDSetColor(kColourCentre, LibraryColour(options->SwatchColour("Shape21")));
     VDSetColor(kColourLine, LibraryColour(options->SwatchColour("shLigne1")));
   }
-  VDConfig(kSwitchCoupledColours, 1);
+  LibrarySwitches::Set(LibrarySwitch::StatoGlobal, 1);
 
   const auto duration =
       static_cast<int32_t>(std::nearbyint(SafeStrToFloat(type.value("DUREE").asString()) * 1000));
@@ -116,10 +116,11 @@ int32_t TfmVardMain::CoupledSeries() {
           {"FK_EXA", exam.value("PK_EXA")},
           {"HEURE", platform::db::Value(now)},
           {"DIAGONALE", platform::db::Value(false)},
-          {"TYPE", platform::db::Value(std::string("C"))},
+          {"TYPE", platform::db::Value(StoredKind(MeasureKind::Coupled))},
           {"NBIMAGE", platform::db::Value(int64_t{images})},
           {"FREQUENCE", platform::db::Value(double(frequency))},
-          {"DUREE", platform::db::Value(double(VDGetTime(key, images) * frequency / kCoupledFrequencyDivisor))},
+          {"DUREE", platform::db::Value(
+                        double(VDGetTime(key, images) * frequency / kCoupledFrequencyDivisor))},
           {"FK_DAT", platform::db::Value(int64_t{key})},
       });
     config_.LastAcquisitionKey = key;

@@ -14,6 +14,12 @@
 #include "platform/prompt.h"
 #include "shell/configuration.h"
 #include "shell/library_switches.h"
+#include "shell/long_lived.h"
+#include "footprint/tf_iso.h"
+#include "footprint/tfm_ana_dyn.h"
+#include "footprint/tfm_analyse.h"
+#include "footprint/tfm_select_zoom.h"
+#include "posture/tfm_ana_kelmo.h"
 #include "measurements/measure_views.h"
 #include "measurements/t_mesures.h"
 #include "shell/named_controls.h"
@@ -26,24 +32,11 @@ namespace vard99 {
 namespace {
 
 constexpr const char* kEditModeMessage = "Mode édition activé ... Vous devez valider ou annuler !";
-constexpr const char* kPostureView = "TfmAnaKelmo";
-constexpr const char* kSingleFootprintView = "TfmAnalyse";
-constexpr const char* kTwoFeetView = "TfmAnaDyn";
 constexpr const char* kWalkwayView = "TfmAnaDrov";
 constexpr const char* kGraphWindow = "TfmGraph";
 constexpr int32_t kSmallImageBytes = 8192;
 constexpr int kSpeedStepMs = 65;
 constexpr int kComparisonTopMargin = 76;
-
-enum Switch : uint16_t {
-  kGaitLine = 9,
-  kMaxLine = 12,
-  kPhaseSwitch20 = 20,
-  kPhaseSwitch22 = 22,
-  kPhaseSwitch23 = 23,
-  kPageSwitch24 = 24,
-  kPhases = 27,
-};
 
 bool Checked(const QWidget* window, const char* name) {
   const auto* box = window->findChild<QAbstractButton*>(QString::fromLatin1(name));
@@ -65,18 +58,17 @@ int FirstEmptySlot(const TMesures& model) {
   return kSlotCount;
 }
 
-// The position of a view's speed bar; a view that does not exist yet counts as 0.
-int SpeedPosition(const char* view) {
-  QWidget* window = measure_views::WindowNamed(view);
-  const auto* bar = window != nullptr ? window->findChild<QSlider*>("tbSpeed") : nullptr;
+// The position of a view's speed bar; a view that does not exist counts as 0.
+int SpeedPosition(const QWidget* view) {
+  const auto* bar = view != nullptr ? view->findChild<QSlider*>("tbSpeed") : nullptr;
   return bar != nullptr ? bar->value() : 0;
 }
 
 }  // namespace
 
 void TfmVardMain::LineSwitches(bool off) {
-  LibrarySwitches::Set(kGaitLine, off ? 0 : Checked(this, "cbGaitLine"));
-  LibrarySwitches::Set(kMaxLine, off ? 0 : Checked(this, "cbMaxLine"));
+  LibrarySwitches::Set(LibrarySwitch::CopTrace, off ? 0 : Checked(this, "cbGaitLine"));
+  LibrarySwitches::Set(LibrarySwitch::MaxTrace, off ? 0 : Checked(this, "cbMaxLine"));
 }
 
 void TfmVardMain::LoadCurrentMeasure(uint8_t count) {
@@ -86,7 +78,7 @@ void TfmVardMain::LoadCurrentMeasure(uint8_t count) {
   ZoomOffsetY = 0;
   ZoomFactor = 1.0f;
   const bool comparison = model.CurrentView == kPageComparaison;
-  if (data_->tMes.value("TYPE").asString() != "C") {
+  if (KindFromStored(data_->tMes.value("TYPE").asString()) != MeasureKind::Coupled) {
     if (comparison) {
       model.CurrentSlot = static_cast<uint8_t>(FirstEmptySlot(model));
     } else {
@@ -95,8 +87,8 @@ void TfmVardMain::LoadCurrentMeasure(uint8_t count) {
     }
     const int32_t result =
         model.LoadSlot(model.CurrentSlot, static_cast<int32_t>(data_->tMes.value("FK_DAT").asInt64()));
-    const char kind = model.Slot(model.CurrentSlot).Kind;
-    if (result == kSlotLoaded && (kind == 'D' || kind == 'T'))
+    const MeasureKind kind = model.Slot(model.CurrentSlot).Kind;
+    if (result == kSlotLoaded && (kind == MeasureKind::Dynamic || kind == MeasureKind::Walkway))
       measure_views::CallWindow(kGraphWindow, "UpdateMeasureButtons");
   } else {
     if (comparison) {
@@ -121,29 +113,31 @@ void TfmVardMain::LoadCurrentMeasure(uint8_t count) {
     } else if (Checked(this, "B_Ana_Filtre2")) {
       VDSetFilterPost(model.PostureKeyList.data(), 2);
     }
-    measure_views::CallWindow(kPostureView, "MajBoutons", false);
+    if (auto* posture = LongLived<TfmAnaKelmo>()) posture->MajBoutons(false);
   }
 
   const TMesureSlot& slot = model.Slot(model.CurrentSlot);
-  const int16_t plateClass = VDSize(slot.AcqKey) == kSmallImageBytes ? 1 : slot.Kind == 'T' ? 2 : 0;
+  const int16_t plateClass = VDSize(slot.AcqKey) == kSmallImageBytes ? 1
+                             : slot.Kind == MeasureKind::Walkway     ? 2
+                                                                     : 0;
   if (slot.Kind != model.LastKind || plateClass != model.LastPlateClass)
     model.RelayoutViews(plateClass != model.LastPlateClass);
   model.LastKind = slot.Kind;
   model.LastPlateClass = plateClass;
 
-  const bool dynamic = slot.Kind == 'D' || slot.Kind == 'T';
-  const bool familyOption = config_.PlateFamily == 3 && AnaPageOptionA != 0;
+  const bool dynamic = slot.Kind == MeasureKind::Dynamic || slot.Kind == MeasureKind::Walkway;
+  const bool familyOption = config_.PlateFamily == PlateFamilyCode::Single && AnaPageOptionA != 0;
   SetQuietly(this, "cbGaitLine", dynamic || familyOption);
   SetQuietly(this, "cbMaxLine", false);
   if (dynamic) {
     SetQuietly(this, "cbGaitLineD", true);
     for (const char* name : {"cbMaxLineD", "cbPhase", "cbPhase2"}) SetQuietly(this, name, false);
-  } else if (slot.Kind == 'P' || slot.Kind == 'S') {
+  } else if (slot.Kind == MeasureKind::Posture || slot.Kind == MeasureKind::Static) {
     SetQuietly(this, "cbGaitLineS", familyOption);
     SetQuietly(this, "cbMaxLineS", false);
   }
-  LineSwitches(config_.PlateFamily == 3 && slot.Kind == 'S');
-  LibrarySwitches::Set(kPhases, Checked(this, "cbPhase"));
+  LineSwitches(config_.PlateFamily == PlateFamilyCode::Single && slot.Kind == MeasureKind::Static);
+  LibrarySwitches::Set(LibrarySwitch::Phases, Checked(this, "cbPhase"));
 
   ShowCurrentMeasure();
   model.RefreshView(model.CurrentView);
@@ -172,9 +166,9 @@ void TfmVardMain::ShowCurrentMeasure() {
     ZoomOffsetY = 0;
     ZoomFactor = 1.0f;
   }
-  if (slot.Kind == 'C') {
-    measure_views::CallWindow(kPostureView, "MajBoutons", true);
-  } else if (slot.Kind == 'D' || slot.Kind == 'T') {
+  if (slot.Kind == MeasureKind::Coupled) {
+    if (auto* posture = LongLived<TfmAnaKelmo>()) posture->MajBoutons(true);
+  } else if (slot.Kind == MeasureKind::Dynamic || slot.Kind == MeasureKind::Walkway) {
     measure_views::CallWindow(kGraphWindow, "UpdateMeasureButtons");
   }
   FocusActivePage();
@@ -185,24 +179,39 @@ void TfmVardMain::ShowCurrentMeasure() {
         note->setProperty("plainText", QString::fromStdString(slot.MeasureNoteLine));
       break;
     case kPageAnalyse: {
-      const char* shown = slot.Kind == 'C'                                  ? kPostureView
-                          : slot.Kind == 'T'                                ? kWalkwayView
-                          : slot.Kind == 'D' && Checked(this, "B_Twice")    ? kTwoFeetView
-                                                                            : kSingleFootprintView;
-      for (const char* view : {kPostureView, kWalkwayView, kTwoFeetView, kSingleFootprintView}) {
-        if (QWidget* window = measure_views::WindowNamed(view)) window->setVisible(view == shown);
+      auto* posture = LongLived<TfmAnaKelmo>();
+      auto* twoFeet = LongLived<TfmAnaDyn>();
+      auto* single = LongLived<TfmAnalyse>();
+      QWidget* walkway = measure_views::WindowNamed(kWalkwayView);
+      QWidget* shown = slot.Kind == MeasureKind::Coupled                               ? static_cast<QWidget*>(posture)
+                       : slot.Kind == MeasureKind::Walkway                             ? walkway
+                       : slot.Kind == MeasureKind::Dynamic && Checked(this, "B_Twice") ? static_cast<QWidget*>(twoFeet)
+                                                                      : static_cast<QWidget*>(single);
+      for (QWidget* view : {static_cast<QWidget*>(posture), walkway, static_cast<QWidget*>(twoFeet),
+                            static_cast<QWidget*>(single)}) {
+        if (view != nullptr) view->setVisible(view == shown);
       }
-      measure_views::CallWindow(shown, "AfficheResultats");
+      if (shown == nullptr) break;
+      if (shown == posture) {
+        posture->AfficheResultats();
+      } else if (shown == twoFeet) {
+        twoFeet->AfficheResultats();
+      } else if (shown == single) {
+        single->AfficheResultats();
+      } else {
+        measure_views::CallWindow(kWalkwayView, "GereInfosAnaTrack");
+      }
       break;
     }
     case kPageGraphes:
-      measure_views::CallWindow(kGraphWindow, slot.Kind == 'C'   ? "rgGraphClick"
-                                              : slot.Kind == 'D' ? "rgGraphDynClick"
-                                              : slot.Kind == 'T' ? "rgTrackClick"
-                                                                 : "rgGraphPostClick");
+      measure_views::CallWindow(kGraphWindow,
+                                slot.Kind == MeasureKind::Coupled   ? "rgGraphClick"
+                                : slot.Kind == MeasureKind::Dynamic ? "rgGraphDynClick"
+                                : slot.Kind == MeasureKind::Walkway ? "rgTrackClick"
+                                                                    : "rgGraphPostClick");
       break;
     case kPageComparaison:
-      if (slot.Kind == 'D' && model.CurrentSlot % 2 == 0) --model.CurrentSlot;
+      if (slot.Kind == MeasureKind::Dynamic && model.CurrentSlot % 2 == 0) --model.CurrentSlot;
       break;
     case kPageRapport:
       measure_views::CallWindow("TfmPizza", "UpdatePalette");
@@ -224,7 +233,8 @@ void TfmVardMain::ShowCurrentMeasure() {
 
 void TfmVardMain::AnimationInterval(const TMesureSlot& slot) {
   if (slot.Frequency == 0) return;
-  const int speed = SpeedPosition(slot.Kind == 'C' ? kPostureView : kSingleFootprintView);
+  const int speed = slot.Kind == MeasureKind::Coupled ? SpeedPosition(LongLived<TfmAnaKelmo>())
+                                     : SpeedPosition(LongLived<TfmAnalyse>());
   const int interval = 1000 / slot.Frequency - kSpeedStepMs * speed;
   timerAnime_->setInterval(interval > 0 ? interval : 1);
 }
@@ -263,7 +273,7 @@ void TfmVardMain::SetAnimation(bool on) {
 }
 
 void TfmVardMain::ZoomAcquisitionMiddle() {
-  measure_views::CallWindow("TfmSelectZoom", "SelectZone", 1);
+  if (auto* zones = LongLived<TfmSelectZoom>()) zones->SelectZone(1);
   if (auto* zoom = control<QAbstractButton>("B_Mes_Zoom")) zoom->click();
 }
 
@@ -296,8 +306,8 @@ bool TfmVardMain::PC_PAGEChanging() {
     default:
       break;
   }
-  if (auto* zoom = measure_views::WindowNamed(kSingleFootprintView)) {
-    if (auto* bar = zoom->findChild<QSlider*>("tbZoom")) bar->setValue(bar->minimum());
+  if (auto* single = LongLived<TfmAnalyse>()) {
+    if (auto* bar = single->findChild<QSlider*>("tbZoom")) bar->setValue(bar->minimum());
   }
   return allow;
 }
@@ -306,8 +316,8 @@ void TfmVardMain::PC_PAGEChange(int index) {
   if (!mesures_) return;
   TMesures& model = *mesures_;
   const TMesureSlot& slot = model.Slot(model.CurrentSlot);
-  const char kind = slot.Kind;
-  if (QWidget* iso = measure_views::WindowNamed("TF_Iso")) {
+  const MeasureKind kind = slot.Kind;
+  if (auto* iso = LongLived<TF_Iso>()) {
     // Closing, not hiding: the thresholds are written when they changed.
     if ((index == kPageAnalyse || index == kPageComparaison) && slot.DisplayMode == 2) {
       iso->show();
@@ -317,12 +327,14 @@ void TfmVardMain::PC_PAGEChange(int index) {
   }
   SetAnimation(false);
   PageOption24 = index != kPageAnalyse && index != kPageSequence;
-  LibrarySwitches::Set(kPageSwitch24, PageOption24);
-  LibrarySwitches::Set(kPhaseSwitch22, kind == 'C' ? 0 : AnaPageOptionA);
+  LibrarySwitches::Set(LibrarySwitch::LoadDistribution, PageOption24);
+  LibrarySwitches::Set(LibrarySwitch::LastLineMarks,
+                       kind == MeasureKind::Coupled ? 0 : AnaPageOptionA);
   control<QWidget>("TB_CompVert")->setVisible(index == kPageComparaison);
   fond_->setMaximumHeight(index == kPageComparaison ? pages_->tabBar()->height() + kComparisonTopMargin
                                                     : QWIDGETSIZE_MAX);
-  const bool familyStatic = config_.PlateFamily == 3 && kind == 'S';
+  const bool familyStatic =
+      config_.PlateFamily == PlateFamilyCode::Single && kind == MeasureKind::Static;
   switch (index) {
     case kPageAccueil:
       measure_views::CallWindow("TfmAccueil", "SetScrolling", true);
@@ -331,19 +343,22 @@ void TfmVardMain::PC_PAGEChange(int index) {
       measure_views::CallWindow("TfmAgenda", "SetActive", true);
       break;
     case kPageAcquisition:
-      if (kind != 'C') LibrarySwitches::Set(kPhaseSwitch22, AcqPageOptionA);
-      LibrarySwitches::Set(kPhaseSwitch23, AcqPageOptionB);
-      LibrarySwitches::Set(kPhases, 0);
-      LineSwitches(kind == 'S');
+      if (kind != MeasureKind::Coupled)
+        LibrarySwitches::Set(LibrarySwitch::LastLineMarks, AcqPageOptionA);
+      LibrarySwitches::Set(LibrarySwitch::AngleGuides, AcqPageOptionB);
+      LibrarySwitches::Set(LibrarySwitch::Phases, 0);
+      LineSwitches(kind == MeasureKind::Static);
       break;
     case kPageAnalyse:
-      LibrarySwitches::Set(kPhaseSwitch23, AnaPageOptionB);
-      LibrarySwitches::Set(kPhaseSwitch20, 1);
-      LibrarySwitches::Set(kPhases, Checked(this, "cbPhase"));
+      LibrarySwitches::Set(LibrarySwitch::AngleGuides, AnaPageOptionB);
+      LibrarySwitches::Set(LibrarySwitch::ToolItems, 1);
+      LibrarySwitches::Set(LibrarySwitch::Phases, Checked(this, "cbPhase"));
       LineSwitches(familyStatic);
       break;
     case kPageSequence:
-      for (uint16_t key : {kGaitLine, kPhaseSwitch22, kPhaseSwitch23}) LibrarySwitches::Set(key, 0);
+      for (LibrarySwitch key :
+           {LibrarySwitch::CopTrace, LibrarySwitch::LastLineMarks, LibrarySwitch::AngleGuides})
+        LibrarySwitches::Set(key, 0);
       measure_views::CallWindow("TfmAnaSeq", "Active", 1);
       break;
     case kPageGraphes:
@@ -351,17 +366,17 @@ void TfmVardMain::PC_PAGEChange(int index) {
       measure_views::CallWindow(kGraphWindow, "SetSeriesColours");
       break;
     case kPageComparaison:
-      LibrarySwitches::Set(kPhaseSwitch23, AnaPageOptionB);
-      LibrarySwitches::Set(kPhases, Checked(this, "cbPhase"));
+      LibrarySwitches::Set(LibrarySwitch::AngleGuides, AnaPageOptionB);
+      LibrarySwitches::Set(LibrarySwitch::Phases, Checked(this, "cbPhase"));
       LineSwitches(familyStatic);
       break;
     case kPageRapport:
-      if (kind == 'C') measure_views::CallWindow(kGraphWindow, "ClearGraphChoice");
+      if (kind == MeasureKind::Coupled) measure_views::CallWindow(kGraphWindow, "ClearGraphChoice");
       break;
     case kPageVideo:
-      LibrarySwitches::Set(kPhases, 0);
-      LineSwitches(kind == 'S');
-      if (kind == 'D' && Checked(this, "B_Twice")) {
+      LibrarySwitches::Set(LibrarySwitch::Phases, 0);
+      LineSwitches(kind == MeasureKind::Static);
+      if (kind == MeasureKind::Dynamic && Checked(this, "B_Twice")) {
         if (auto* left = control<QAbstractButton>("B_VideoLeft")) left->click();
       }
       measure_views::CallWindow("TfmVideo", "SwitchPage", true);

@@ -27,7 +27,6 @@ constexpr const char* kNotFromHere = "Suppression impossible depuis le logiciel 
 constexpr const char* kExamQuestion = "Voulez-vous supprimer cet examen et les mesures associées ?";
 constexpr const char* kMeasureQuestion = "Voulez-vous supprimer cette mesure ?";
 // Measurements of this kind belong to another program.
-constexpr char kOutsideKind = 'W';
 
 // While a deletion runs the pages bound to the four tables stop following them and the
 // measurement cursor shows every kind; on every way out both come back.
@@ -41,7 +40,8 @@ class DeletionScope {
   ~DeletionScope() {
     // A refused filter only leaves every kind listed until the cursor is filtered again;
     // nothing stored depends on it.
-    (void)data_.tMes.setFilter({{"TYPE", db::Condition::Op::NotEqual, db::Value(std::string(1, kOutsideKind))}});
+    (void)data_.tMes.setFilter(
+        {{"TYPE", db::Condition::Op::NotEqual, db::Value(StoredKind(MeasureKind::Imported))}});
     SetDisplays(true);
   }
   DeletionScope(const DeletionScope&) = delete;
@@ -63,7 +63,7 @@ class DeletionScope {
 };
 
 bool IsOutsideKind(const db::Table& measures) {
-  return measures.value("TYPE").asString() == std::string(1, kOutsideKind);
+  return KindFromStored(measures.value("TYPE").asString()) == MeasureKind::Imported;
 }
 
 }  // namespace

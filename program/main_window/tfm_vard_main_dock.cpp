@@ -5,6 +5,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "records/tfm_examen.h"
+#include "shell/long_lived.h"
 #include "shell/configuration.h"
 #include "shell/form_style.h"
 #include "main_window/main_window_controls.h"
@@ -84,16 +86,16 @@ void TfmVardMain::UndockPages() {
 void TfmVardMain::DockPages() {
   for (const PageWindow& w : kPageWindows) DockWindow(w.name, w.page, w.shown);
   if (QWidget* video = AppWindow("TfmVideo")) ApplyFormStyle(video, config_);
-  SetFontPoints(AppWindow("TfmExamen"), "DB_Autre", kSmallFontPoints);
+  SetFontPoints(LongLived<TfmExamen>(), "DB_Autre", kSmallFontPoints);
 
-  if (config_.PlateFamily == 3) {
+  if (config_.PlateFamily == PlateFamilyCode::Single) {
     activatePage(kPagePatient);
     if (mesures_) mesures_->CurrentView = kPagePatient;
   } else {
     for (const PageWindow& w : kOfficePageWindows) DockWindow(w.name, w.page, w.shown);
     QWidget* composer = AppWindow("TfmPizza");
     for (const char* label : {"lGlisse", "lCoche"}) SetFontPoints(composer, label, kSmallFontPoints);
-    const auto* options = WindowNamed<TfmOptions>("TfmOptions");
+    const auto* options = LongLived<TfmOptions>();
     const bool homeMasked =
         options != nullptr && options->control<QCheckBox>("Accueil")->isChecked();
     // Without a home page its buttons cannot switch pages: the program opens on the

@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "footprint/tfm_analyse.h"
+#include "shell/long_lived.h"
 #include "platform/files.h"
 #include "platform/ini.h"
 #include "platform/prompt.h"
@@ -19,6 +21,7 @@
 #include "reports/tf_print.h"
 #include "shell/configuration.h"
 #include "exchange/export_files.h"
+#include "main_window/main_window_views.h"
 #include "main_window/main_window_analysis_controls.h"
 #include "measurements/measure_views.h"
 #include "exchange/partner_programs.h"
@@ -96,17 +99,17 @@ bool SavePictureAs(const QImage& picture, const fs::path& chosen) {
 }
 
 // The prefix of the files made for the current slot's kind.
-const char* ExportPrefix(char kind) {
+const char* ExportPrefix(MeasureKind kind) {
   switch (kind) {
-    case 'S':
+    case MeasureKind::Static:
       return "STA_";
-    case 'D':
+    case MeasureKind::Dynamic:
       return "DYN_";
-    case 'P':
+    case MeasureKind::Posture:
       return "POS_";
-    case 'C':
+    case MeasureKind::Coupled:
       return "COU_";
-    case 'T':
+    case MeasureKind::Walkway:
       return "TRK_";
     default:
       return "no";
@@ -119,16 +122,16 @@ struct AttachedReport {
 };
 
 // The report attached from the print menu opened by `opener` for the slot's kind.
-AttachedReport ReportToAttach(int opener, char kind, bool twoFeet) {
+AttachedReport ReportToAttach(int opener, MeasureKind kind, bool twoFeet) {
   if (opener == kVideoOpener) return {"VID_", "ppVideo"};
   if (opener == kReportOpener) return {"REPORT_", "ppPizza"};
   if (opener != kAnalysisOpener) return {{}, nullptr};
-  const char* report = kind == 'D'   ? (twoFeet ? "ppDyn2" : "ppDyn1")
-                       : kind == 'S' ? "ppStatic"
-                       : kind == 'P' ? "ppPosturo"
-                       : kind == 'C' ? "ppCouplage"
-                       : kind == 'T' ? "ppDRDetail"
-                                     : nullptr;
+  const char* report = kind == MeasureKind::Dynamic   ? (twoFeet ? "ppDyn2" : "ppDyn1")
+                       : kind == MeasureKind::Static  ? "ppStatic"
+                       : kind == MeasureKind::Posture ? "ppPosturo"
+                       : kind == MeasureKind::Coupled ? "ppCouplage"
+                       : kind == MeasureKind::Walkway ? "ppDRDetail"
+                                                      : nullptr;
   return {ExportPrefix(kind), report};
 }
 
@@ -179,7 +182,7 @@ void TfmVardMain::AttachDocument(const std::string& name) {
     platform::showMessage(kDocumentWritten + file.string());
     return;
   }
-  if (measure_views::AddAttachedDocument(name) == 1) {
+  if (main_views::AddAttachedDocument(name) == 1) {
     platform::showMessage(kDone);
   } else {
     platform::showMessage(kFailed, {}, platform::PromptIcon::Error);
@@ -187,7 +190,7 @@ void TfmVardMain::AttachDocument(const std::string& name) {
 }
 
 bool TfmVardMain::PostureDrawingToFile(int slot) {
-  measure_views::DrawPostureToFile(slot);
+  main_views::DrawPostureToFile(slot);
   std::error_code ec;
   return fs::exists(CurrentFolderFile(kSystemBitmap), ec);
 }
@@ -195,8 +198,8 @@ bool TfmVardMain::PostureDrawingToFile(int slot) {
 void TfmVardMain::PopCopieMesClick() {
   SetAnimation(false);
   const TMesureSlot& s = mesures_->Slot(mesures_->CurrentSlot);
-  if (s.Kind == 'C') {
-    measure_views::CopyPostureDrawing(mesures_->CurrentSlot);
+  if (s.Kind == MeasureKind::Coupled) {
+    main_views::CopyPostureDrawing(mesures_->CurrentSlot);
     return;
   }
   const QSize size = MeasurePictureSize(s.Kind, VDGetPlateMeasure());
@@ -208,10 +211,10 @@ void TfmVardMain::popSaveMesClick() {
   const int current = mesures_->CurrentSlot;
   const TMesureSlot& s = mesures_->Slot(current);
   if (config_.EditionCode == kSilentSaveEdition) {
-    if (s.Kind == 'S') {
+    if (s.Kind == MeasureKind::Static) {
       const std::string file = "_STATIC" + config_.ExportImageExtension;
       VDSaveToFile(s.AcqKey, s.CurrentImage, s.Foot, s.DisplayMode, 0, 0, 400, 400, file.c_str(), 0);
-    } else if (s.Kind == 'T') {
+    } else if (s.Kind == MeasureKind::Walkway) {
       // The partner reads which measurement the pictures are of.
       platform::IniFile ini(platform::resolveNoCase(config_.ProgramFolder, "Vardbox.ini"));
       ini.writeInteger("Main", "PatId", s.PatientKey);
@@ -226,7 +229,7 @@ void TfmVardMain::popSaveMesClick() {
   }
   std::string chosen;
   if (!AskPictureFile(chosen)) return;
-  if (s.Kind == 'C') {
+  if (s.Kind == MeasureKind::Coupled) {
     if (PostureDrawingToFile(current)) BitmapFileAs(CurrentFolderFile(kSystemBitmap), chosen, true);
     return;
   }
@@ -254,7 +257,7 @@ void TfmVardMain::popRealSizeClick(QObject* sender, const QRect& drag) {
   if (sender != control<QAction>("popRealSize")) {
     // Only the rectangle dragged on the posture drawing, scaled from the single view's
     // drawing panel to the picture.
-    const QWidget* view = measure_views::WindowNamed("TfmAnalyse");
+    const QWidget* view = LongLived<TfmAnalyse>();
     const QWidget* panel = view != nullptr ? view->findChild<QWidget*>(QStringLiteral("pDessin2")) : nullptr;
     const QImage whole(QString::fromStdString(bitmap.string()));
     if (panel != nullptr && panel->width() > 0 && panel->height() > 0 && !whole.isNull()) {
@@ -284,7 +287,7 @@ void TfmVardMain::popAttachedClick() {
   const std::string name = FreeAttachmentName(
       config_.AttachedFolder, "MES_" + ExportTimeStamp(QDateTime::currentDateTime(), config_), ".jpg");
   const fs::path file = config_.AttachedFolder / name;
-  if (s.Kind == 'C') {
+  if (s.Kind == MeasureKind::Coupled) {
     if (!PostureDrawingToFile(current)) return;
     BitmapFileAs(CurrentFolderFile(kSystemBitmap), file, false);
   } else {
@@ -398,7 +401,7 @@ void TfmVardMain::ZipMessage(int /*errorCode*/, const std::string& message) {
 void TfmVardMain::WriteMeasurementIni(const std::string& fileName, bool isVideo) {
   if (data_ == nullptr || !mesures_) return;
   vard99::WriteMeasurementIni(*data_, config_, fileName, isVideo,
-                              mesures_->Slot(mesures_->CurrentSlot).Kind == 'D');
+                              mesures_->Slot(mesures_->CurrentSlot).Kind == MeasureKind::Dynamic);
 }
 
 }  // namespace vard99

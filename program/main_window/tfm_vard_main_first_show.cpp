@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QTabWidget>
 
+#include "records/tfm_examen.h"
+#include "shell/long_lived.h"
 #include "shell/configuration.h"
 #include "exchange/coupling_files.h"
 #include "measurements/measure_views.h"
@@ -20,13 +22,14 @@ namespace vard99 {
 namespace {
 
 TfmOptions* SettingsWindowAtShow() {
-  return WindowNamed<TfmOptions>("TfmOptions");
+  return LongLived<TfmOptions>();
 }
 
 }  // namespace
 
 void TfmVardMain::AskPosturePortAtFirstShow() {
-  if (!FirstShow || config_.AcquisitionsEnabled || config_.PlateFamily != kPosturePlate) return;
+  if (!FirstShow || config_.AcquisitionsEnabled || config_.PlateFamily != PlateFamilyCode::Posture)
+    return;
   if (!ReadPosturePort(config_.ProgramFolder).empty()) return;
   // The posture plate was never given a port: the settings open where it is set.
   if (TfmOptions* options = SettingsWindowAtShow()) options->ShowModal(kOptionsCommunication);
@@ -35,7 +38,7 @@ void TfmVardMain::AskPosturePortAtFirstShow() {
 void TfmVardMain::SetUnitLabels() {
   control<QLabel>("lPatKG")->setText(config_.Units.Weight);
   control<QLabel>("lPatm")->setText(config_.Units.Height);
-  if (QWidget* exam = measure_views::WindowNamed("TfmExamen")) {
+  if (auto* exam = LongLived<TfmExamen>()) {
     if (auto* weight = exam->findChild<QLabel*>(QStringLiteral("lblExamPoidsUnit")))
       weight->setText(config_.Units.Weight);
     if (auto* height = exam->findChild<QLabel*>(QStringLiteral("lblExamTailleUnit")))
@@ -51,7 +54,7 @@ void TfmVardMain::ReadCouplingFilesAtShow() {
                      ProcessCouplingFiles(*data_, config_, config_.ProgramFolder);
   if (!found) return;
   // The home page's patient button, as the user would press it.
-  if (config_.PlateFamily != kSinglePlate)
+  if (config_.PlateFamily != PlateFamilyCode::Single)
     if (auto* patient = NamedControlOf<QAbstractButton>(WindowNamed("TfmAccueil"), "B_Patient"))
       patient->click();
   LoadCurrentMeasure(1);

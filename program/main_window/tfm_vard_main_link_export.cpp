@@ -7,10 +7,13 @@
 #include "reports/measure_reports.h"
 #include "reports/tf_print.h"
 #include "shell/configuration.h"
+#include "shell/library_switches.h"
 #include "exchange/link_folder_export.h"
 #include "exchange/partner_programs.h"
 #include "measurements/t_mesures.h"
 #include "main_window/tfm_vard_main.h"
+#include "records/tfm_export.h"
+#include "shell/tf_data.h"
 #include "shell/vard_application.h"
 #include "vardbox.h"
 
@@ -19,7 +22,6 @@ namespace vard99 {
 namespace {
 
 constexpr const char* kExportFailed = "Echec à l'exportation !";
-constexpr uint16_t kSwitchPictureBackground = 16;
 // Images of the small posture-plate pictures: 8192 bytes.
 constexpr int32_t kSmallImageBytes = 8192;
 
@@ -34,7 +36,7 @@ void TfmVardMain::ExportToLinkFolder() {
   LinkExportBusy = true;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const auto done = [this] {
-    VDConfig(kSwitchPictureBackground, 1);
+    LibrarySwitches::Set(LibrarySwitch::Overlays, 1);
     QApplication::restoreOverrideCursor();
     LinkExportBusy = false;
   };
@@ -50,21 +52,21 @@ void TfmVardMain::ExportToLinkFolder() {
   }
   DeleteExportedFiles(link);
   DeleteExportedFiles(folder);
-  VDConfig(kSwitchPictureBackground, 0);
+  LibrarySwitches::Set(LibrarySwitch::Overlays, 0);
 
   const TMesureSlot& slot = mesures_->Slot(mesures_->CurrentSlot);
   std::string prefix;
   Picture picture;
   switch (slot.Kind) {
-    case 'T':
+    case MeasureKind::Walkway:
       prefix = "Trk_";
       picture = {900, 300};
       break;
-    case 'P':
+    case MeasureKind::Posture:
       prefix = "Pos_";
       picture = VDSize(slot.AcqKey) == kSmallImageBytes ? Picture{800, 400} : Picture{400, 400};
       break;
-    case 'D':
+    case MeasureKind::Dynamic:
       picture = {400, 400};
       break;
     default:
@@ -80,7 +82,7 @@ void TfmVardMain::ExportToLinkFolder() {
                          picture.height, name.c_str(), 0) != 1)
           failed = true;
       };
-      if (slot.Kind == 'D') {
+      if (slot.Kind == MeasureKind::Dynamic) {
         save(2, base + QString::asprintf("DynRF_%.4d", i).toStdString() + ext);
         save(1, base + QString::asprintf("DynLF_%.4d", i).toStdString() + ext);
       } else {
@@ -88,14 +90,21 @@ void TfmVardMain::ExportToLinkFolder() {
       }
     }
   }
-  VDConfig(kSwitchPictureBackground, 1);
+  LibrarySwitches::Set(LibrarySwitch::Overlays, 1);
   // The library's standard matrices and pictures go into the link folder, copied below.
   VDExportMatrixDyn(2);
   if (!CopyExportedFiles(link, folder)) failed = true;
+  // The current examination's exchange file, linked to the file's own patient row.
+  if (data_ != nullptr && data_->tExa.isOpen() && !data_->tExa.isEmpty()) {
+    TfmExport exporter(config_, *data_, this);
+    if (exporter.ExportExam(folder, 0, data_->tExa.field("PK_EXA").asInt64()) == -2) failed = true;
+  }
   // The report of the kind, printed into the folder (the walkway's detail report has no
   // layout yet).
-  const char* report = slot.Kind == 'P' ? "ppPosturo" : slot.Kind == 'D' ? "ppDyn2" : nullptr;
-  const char* reportFile = slot.Kind == 'P' ? "POS_Report.pdf" : "DYN_Report.pdf";
+  const char* report = slot.Kind == MeasureKind::Posture   ? "ppPosturo"
+                       : slot.Kind == MeasureKind::Dynamic ? "ppDyn2"
+                                                           : nullptr;
+  const char* reportFile = slot.Kind == MeasureKind::Posture ? "POS_Report.pdf" : "DYN_Report.pdf";
   VardApplication* app = VardApplication::Instance();
   if (report != nullptr && app != nullptr && app->Print() != nullptr &&
       !app->Print()->Reports().PrintToPdf(QString::fromLatin1(report),

@@ -5,7 +5,11 @@
 #include <QLabel>
 #include <QSlider>
 
+#include "posture/tfm_ana_kelmo.h"
+#include "footprint/tfm_analyse.h"
+#include "footprint/tf_iso.h"
 #include "records/tfm_load.h"
+#include "shell/long_lived.h"
 #include "shell/configuration.h"
 #include "measurements/t_mesures.h"
 #include "main_window/tfm_vard_main.h"
@@ -23,7 +27,7 @@ void TfmVardMain::WireLoadButtons() {
 }
 
 int TfmVardMain::B_LoadClick() {
-  auto* chooser = WindowNamed<TfmLoad>("TfmLoad");
+  auto* chooser = LongLived<TfmLoad>();
   if (!chooser || !mesures_) return kLoadCancelled;
   TMesures& m = *mesures_;
   SetAnimation(false);
@@ -36,9 +40,10 @@ int TfmVardMain::B_LoadClick() {
   if (result == kLoadCancelled) return result;
   VDMesureClear();
   // The iso window belongs to the measurement shown until now (closing writes its thresholds).
-  if (QWidget* iso = WindowNamed("TF_Iso")) iso->close();
-  for (const char* view : {"TfmAnalyse", "TfmAnaKelmo", "TfmAnaDrov"})
-    if (QWidget* window = WindowNamed(view))
+  if (auto* iso = LongLived<TF_Iso>()) iso->close();
+  for (QWidget* window : {static_cast<QWidget*>(LongLived<TfmAnalyse>()),
+                          static_cast<QWidget*>(LongLived<TfmAnaKelmo>()), WindowNamed("TfmAnaDrov")})
+    if (window != nullptr)
       if (auto* label = window->findChild<QLabel*>("lbl_edVal"))
         label->setText(config_.Units.Pressure);
   // On the comparison and video pages the chosen measurements come to the page itself.
@@ -56,7 +61,7 @@ int TfmVardMain::B_LoadClick() {
     show(kPageAnalyse);
   }
   LoadCurrentMeasure(static_cast<uint8_t>(chooser->LoadCount));
-  if (QWidget* single = WindowNamed("TfmAnalyse"))
+  if (auto* single = LongLived<TfmAnalyse>())
     if (auto* zoom = single->findChild<QSlider*>("tbZoom")) zoom->setValue(zoom->minimum());
   return result;
 }

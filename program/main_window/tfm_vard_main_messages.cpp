@@ -11,9 +11,9 @@
 
 #include "platform/prompt.h"
 #include "records/tfm_examen.h"
+#include "shell/long_lived.h"
 #include "shell/configuration.h"
 #include "exchange/coupling_files.h"
-#include "main_window/exam_day_query.h"
 #include "measurements/measure_views.h"
 #include "measurements/t_mesures.h"
 #include "shell/named_controls.h"
@@ -53,7 +53,7 @@ constexpr int kLongLivedFormCount = 7;
 constexpr unsigned long kNewExamPauseMs = 100;
 
 TfmOptions* Options() {
-  return WindowNamed<TfmOptions>("TfmOptions");
+  return LongLived<TfmOptions>();
 }
 
 }  // namespace
@@ -94,16 +94,10 @@ int64_t TfmVardMain::windowMessage(uint32_t msg, int64_t wParam, int64_t lParam)
       FocusActivePage();
       break;
     case kMsgExport:
-      // The exchange export of each examination comes with the records' exchange window.
-      if (data_ != nullptr) ExamKeysOfDay(*data_, wParam, lParam);
+      ExportLinkExams(wParam, lParam);
       break;
     case kMsgImport:
-      if (data_ != nullptr) {
-        // A failed re-read keeps the rows already shown; the next import or load reads again.
-        (void)data_->tPat.refresh();
-        (void)data_->tExa.refresh();
-        (void)data_->tMes.refresh();
-      }
+      ImportLinkFolder();
       break;
     default:
       if (msg >= kRemoteNewExam && msg <= kRemoteMultiStep) RemoteMessage(msg, wParam);
@@ -149,7 +143,7 @@ void TfmVardMain::GoToMessage(int64_t patientKey, int64_t lParam) {
   }
   if (data_ == nullptr || !mesures_) return;
   if (!data_->tPat.locate("PK_PAT", platform::db::Value(patientKey))) return;
-  if (config_.PlateFamily != 3)
+  if (config_.PlateFamily != PlateFamilyCode::Single)
     if (auto* patient = NamedControlOf<QAbstractButton>(WindowNamed("TfmAccueil"), "B_Patient"))
       patient->click();
   const int64_t exam = (lParam >> 16) & 0xFFFF;
@@ -158,7 +152,7 @@ void TfmVardMain::GoToMessage(int64_t patientKey, int64_t lParam) {
     ShowPage(kPageExamen);
     if (data_->tMes.locate("PK_MES", platform::db::Value(measure))) {
       ShowPage(kPageAcquisition);
-      if (data_->tMes.value("TYPE").asString() == "C") {
+      if (KindFromStored(data_->tMes.value("TYPE").asString()) == MeasureKind::Coupled) {
         for (int slot = 1; slot <= kSlotCount; ++slot) mesures_->UnloadSlot(slot);
         mesures_->Slot(1).QueuedMeasureKey = static_cast<int32_t>(measure);
       }
@@ -170,7 +164,7 @@ void TfmVardMain::GoToMessage(int64_t patientKey, int64_t lParam) {
 void TfmVardMain::RemoteMessage(uint32_t msg, int64_t parameter) {
   if (msg != kRemoteNewExam && !config_.AcquisitionsEnabled) return;
   if (mesures_ && mesures_->CurrentView == kPageComparaison) fond_->setMaximumHeight(QWIDGETSIZE_MAX);
-  if (config_.PlateFamily != 3)
+  if (config_.PlateFamily != PlateFamilyCode::Single)
     if (auto* exam = NamedControlOf<QAbstractButton>(WindowNamed("TfmAccueil"), "B_Exam")) exam->click();
   if (msg != kRemoteNewExam) ShowPage(kPageAcquisition);
   QCoreApplication::processEvents();
@@ -190,8 +184,9 @@ void TfmVardMain::ExecuteRemoteCommand(uint32_t command, int64_t parameter) {
         NewExamForRemote();
       const int kind = command == kRemoteStatic    ? 0
                        : command == kRemoteDynamic ? 1
-                       : command == kRemotePosture ? (config_.PlateFamily == 1 ? 4 : 2)
-                                                   : 10;
+                       : command == kRemotePosture
+                           ? (config_.PlateFamily == PlateFamilyCode::Posture ? 4 : 2)
+                           : 10;
       chooser_->ChosenKind = static_cast<int16_t>(kind);
       chooser_->RemotePreset = true;
       B_NewClick();
@@ -227,7 +222,7 @@ void TfmVardMain::ExecuteRemoteCommand(uint32_t command, int64_t parameter) {
 }
 
 void TfmVardMain::NewExamForRemote() {
-  auto* exam = WindowNamed<TfmExamen>("TfmExamen");
+  auto* exam = LongLived<TfmExamen>();
   if (exam == nullptr) return;
   exam->NouvelExamen();
   QThread::msleep(kNewExamPauseMs);

@@ -13,6 +13,9 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 
+#include "settings/tfm_options.h"
+#include "records/tfm_examen.h"
+#include "shell/long_lived.h"
 #include "platform/prompt.h"
 #include "shell/age_text.h"
 #include "shell/configuration.h"
@@ -137,7 +140,7 @@ void TfmVardMain::B_ModifClick() {
       break;
     }
     case kPageExamen:
-      CallExamWindow("ModifieExamen");
+      if (auto* exam = LongLived<TfmExamen>()) exam->ModifieExamen();
       break;
     default:
       break;
@@ -150,7 +153,7 @@ void TfmVardMain::B_ValidClick() {
   if (data_ == nullptr || !mesures_) return;
   if (mesures_->CurrentView == kPageExamen) {
     Page(kPageExamen)->setFocus();
-    CallExamWindow("ValideExamen", NewRecordPending);
+    if (auto* exam = LongLived<TfmExamen>()) exam->ValideExamen(NewRecordPending);
     return;
   }
   if (mesures_->CurrentView != kPagePatient || !patientPage_) return;
@@ -163,7 +166,7 @@ void TfmVardMain::B_ValidClick() {
   // 1. What must be typed.
   bool missing = text("NOM").empty() || text("PRENOM").empty();
   // The reduced interface of the single plate asks only for the names.
-  if (config_.PlateFamily != kSinglePlate)
+  if (config_.PlateFamily != PlateFamilyCode::Single)
     missing = missing || text("POIDS").empty() || text("POINTURE") == kEmptyShoeSizeMask ||
               text("TAILLE") == kEmptyHeightMask || birth->isEmptyMask();
   if (missing) {
@@ -258,7 +261,7 @@ void TfmVardMain::B_CancelClick() {
     ShowPatientAge();
   } else if (page == kPageExamen) {
     Page(kPageExamen)->setFocus();
-    CallExamWindow("AnnuleExamen", NewRecordPending);
+    if (auto* exam = LongLived<TfmExamen>()) exam->AnnuleExamen(NewRecordPending);
   } else {
     return;
   }
@@ -341,7 +344,7 @@ void TfmVardMain::ShowPatientAge() {
     }
   }
   control<QLabel>("lPatAge")->setText(age);
-  if (QWidget* exam = measure_views::WindowNamed("TfmExamen"))
+  if (auto* exam = LongLived<TfmExamen>())
     if (auto* label = exam->findChild<QLabel*>(QStringLiteral("lExaAge"))) label->setText(age);
 }
 
@@ -355,7 +358,7 @@ void TfmVardMain::ShowProfessionOfPatient() {
 }
 
 bool TfmVardMain::PatientFromOutside() const {
-  QWidget* options = measure_views::WindowNamed("TfmOptions");
+  const auto* options = LongLived<TfmOptions>();
   auto* link = options != nullptr ? options->findChild<QCheckBox*>(QStringLiteral("Link")) : nullptr;
   return link != nullptr && link->isChecked() && data_ != nullptr &&
          data_->tPat.value("FLAG1").asInt() == 1;

@@ -9,6 +9,7 @@
 #include "reports/tfm_select_print.h"
 #include "measurements/measure_views.h"
 #include "main_window/patient_editing.h"
+#include "shell/long_lived.h"
 #include "shell/named_controls.h"
 #include "shell/tf_data.h"
 #include "main_window/tfm_vard_main.h"
@@ -56,7 +57,7 @@ void TfmVardMain::B_Pat_PrintClick() {
 void TfmVardMain::B_Pat_PrintMouseDown(Qt::MouseButton button) {
   if (button != Qt::RightButton) return;
   // The long-lived choice: its ticks stay from one right click to the next.
-  if (auto* sections = WindowNamed<TfmSelectPrint>("TfmSelectPrint"))
+  if (auto* sections = LongLived<TfmSelectPrint>())
     sections->exec();
 }
 

@@ -20,6 +20,7 @@
 #include "shell/tfm_compressor.h"
 #include "shell/tfm_display.h"
 #include "settings/tfm_options.h"
+#include "main_window/main_window_views.h"
 #include "main_window/tfm_vard_main.h"
 #include "main_window/tfm_vard_main_acquisition.h"
 #include "main_window/video_frames.h"
@@ -121,24 +122,24 @@ void TfmVardMain::popExportVideoClick() {
   const auto imagesOf = [size](const TMesureSlot& s) {
     return [&s, size](int32_t frame) {
       // A static measurement is its own global image: the library takes only image 1.
-      const int32_t image = s.Kind == 'S' ? 1 : frame;
+      const int32_t image = s.Kind == MeasureKind::Static ? 1 : frame;
       return RenderImage(s.AcqKey, image, s.Foot, s.DisplayMode, size);
     };
   };
   std::vector<VideoFile> files;
-  if (slot.Kind == 'D') {
+  if (slot.Kind == MeasureKind::Dynamic) {
     // A file per foot, named after the chosen one; nothing under the chosen name itself.
     const std::string base = chosen.substr(0, chosen.size() - std::min(chosen.size(), kExtensionLength));
     const bool left = slot.Foot == kLeftFoot;
     const TMesureSlot& partner = mesures_->Slot(left ? current + 1 : current - 1);
     files.push_back({base + (left ? "_L.avi" : "_R.avi"), slot.ImageCount + 1, imagesOf(slot)});
     files.push_back({base + (left ? "_R.avi" : "_L.avi"), partner.ImageCount + 1, imagesOf(partner)});
-  } else if (slot.Kind == 'C') {
+  } else if (slot.Kind == MeasureKind::Coupled) {
     // The posture view draws every loaded posture slot at the sample.
     files.push_back({chosen, slot.ImageCount + 1, [this, current, &slot](int32_t sample) {
                        slot.CouplingIndex = sample;
                        slot.CurrentImage = mesures_->CouplingImageIndex(current);
-                       return measure_views::DrawPostureToFile(current);
+                       return main_views::DrawPostureToFile(current);
                      }});
   } else {
     files.push_back({chosen, slot.ImageCount + 1, imagesOf(slot)});

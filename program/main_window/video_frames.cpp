@@ -16,9 +16,9 @@ constexpr QSize kWalkwayFrame(900, 300);
 constexpr QSize kSquareFrame(500, 500);
 }  // namespace
 
-QSize VideoFrameSize(int32_t imageBytes, char kind) {
+QSize VideoFrameSize(int32_t imageBytes, MeasureKind kind) {
   if (imageBytes == kWideImageBytes) return kWideFrame;
-  if (kind == 'T') return kWalkwayFrame;
+  if (kind == MeasureKind::Walkway) return kWalkwayFrame;
   return kSquareFrame;
 }
 

@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "shell/measure_kind.h"
+
 namespace platform {
 class AviWriter;
 }
@@ -18,7 +20,7 @@ namespace vard99 {
 inline constexpr const char* kHandOverBitmap = "_system.bmp";
 
 // The frame size of a measurement: by its image size in bytes and its kind.
-QSize VideoFrameSize(int32_t imageBytes, char kind);
+QSize VideoFrameSize(int32_t imageBytes, MeasureKind kind);
 
 // One image of an acquisition into the hand-over bitmap at the frame size, as the
 // analysis views show it; false when the library did not write it.

@@ -1,14 +1,14 @@
-// The windows around the loaded-measurement model, reached through the application by
-// their class names: the comparison frame and its child windows, the analysis views,
-// the video page, the report composer and the main window's buttons. A window or
-// control that does not exist (yet) is skipped. The frame's TrouveFenetre and
-// OuvreFenetre, the composer's ClearLayout and the views' FormResize are called by name,
-// so those forms declare them invokable.
+// The views around the loaded-measurement model, reached through the main window's link
+// (shell/main_window_link.h): the comparison frame and its child windows, the analysis
+// views, the report composer and the main window's buttons. Without a main window
+// nothing is done. Besides, the calls by class name of the windows not built yet.
 #pragma once
 
 #include <QtGlobal>
 #include <initializer_list>
 #include <string>
+
+#include "shell/measure_views_link.h"
 
 class QObject;
 class QWidget;
@@ -18,6 +18,8 @@ class PaintBox;
 }
 
 namespace vard99::measure_views {
+
+using vard99::ScaleOf;
 
 // The slot's comparison child window: opened unless it exists, freed, or repainted.
 void OpenComparisonChild(int slot);
@@ -36,23 +38,7 @@ int AnalysisBase();
 // The paint boxes of the views by name, or nullptr.
 platform::PaintBox* TwoFeetBox(const char* name);  // "pbDessin3", "pbDessin4"
 // The colour scale of the posture view, the two-feet view or the single footprint view.
-enum class ScaleOf { Posture, TwoFeet, SingleFootprint };
 platform::PaintBox* ColourScaleBox(ScaleOf view);
-
-// The colour-scale panels pColor of the posture, two-feet and single footprint views.
-void ShowColourScales(bool shown);
-// Toggles the single footprint view's option-17 flag (its property "Option17", passed to
-// the library by its drawing); false without the view.
-bool ToggleSingleFootprintOption17();
-// Toggles the posture view's "Stato dora" box; its new state, false without the view.
-bool ToggleStatoDora(bool* ticked);
-// The posture view draws the slot for every slot onto the clipboard (Dessine(slot, true, 2)).
-void CopyPostureDrawing(int slot);
-// The same into the hand-over bitmap file (Dessine(slot, true, 1)); false without the view.
-bool DrawPostureToFile(int slot);
-// The attached-documents window registers a file of the attached folder with the current
-// examination: its result (1 registered), -1 while that window does not exist.
-int AddAttachedDocument(const std::string& name);
 
 // The report composer starts from an empty page.
 void ClearComposer();

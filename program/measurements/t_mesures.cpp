@@ -52,7 +52,9 @@ void TMesures::Recount() {
     if (s.AcqKey <= 0) continue;
     // The right foot of a two-feet pair is the left foot's measurement.
     const TMesureSlot& first = Slot(Partner(slot));
-    if (slot % 2 == 0 && s.Kind == 'D' && first.Kind == 'D' && first.AcqKey == s.AcqKey) continue;
+    if (slot % 2 == 0 && s.Kind == MeasureKind::Dynamic && first.Kind == MeasureKind::Dynamic &&
+        first.AcqKey == s.AcqKey)
+      continue;
     ++count;
   }
   LoadedCount = static_cast<uint8_t>(count);
@@ -75,13 +77,14 @@ void TMesures::ResetSlot(int slot) {
 }
 
 void TMesures::UnloadSlot(int slot) {
-  if (Slot(slot).Kind == 'D') ResetSlot(Partner(slot));
+  if (Slot(slot).Kind == MeasureKind::Dynamic) ResetSlot(Partner(slot));
   ResetSlot(slot);
   views::EnableComparisonLoad();
 }
 
 void TMesures::CopySlot(int to, int from) {
-  const bool coupled = Slot(to).Kind == 'C' || Slot(from).Kind == 'C';
+  const bool coupled =
+      Slot(to).Kind == MeasureKind::Coupled || Slot(from).Kind == MeasureKind::Coupled;
   TMesureSlot& target = Slot(to);
   const int32_t queuedExam = target.QueuedExamKey;
   const int32_t queuedMeasure = target.QueuedMeasureKey;
@@ -99,11 +102,12 @@ void TMesures::SetSlotView(int slot, uint8_t iso1, uint8_t iso2, uint8_t iso3) {
     s.IsoPc3 = iso3;
   };
   set(Slot(slot));
-  if (Slot(slot).Kind == 'D') set(Slot(Partner(slot)));
+  if (Slot(slot).Kind == MeasureKind::Dynamic) set(Slot(Partner(slot)));
 }
 
 void TMesures::PartnerFollows(int slot) {
-  if (Slot(slot).Kind == 'D') Slot(Partner(slot)).CurrentImage = Slot(slot).CurrentImage;
+  if (Slot(slot).Kind == MeasureKind::Dynamic)
+    Slot(Partner(slot)).CurrentImage = Slot(slot).CurrentImage;
 }
 
 void TMesures::FirstImage(int slot) {
@@ -114,7 +118,7 @@ void TMesures::FirstImage(int slot) {
 
 void TMesures::NextImage(int slot) {
   TMesureSlot& s = Slot(slot);
-  if (s.Kind == 'C') {
+  if (s.Kind == MeasureKind::Coupled) {
     if (++s.CouplingIndex > s.ImageCount + 1) s.CouplingIndex = 1;
     s.CurrentImage = CouplingImageIndex(slot);
     return;
@@ -125,7 +129,7 @@ void TMesures::NextImage(int slot) {
 
 void TMesures::PrevImage(int slot) {
   TMesureSlot& s = Slot(slot);
-  if (s.Kind == 'C') {
+  if (s.Kind == MeasureKind::Coupled) {
     if (--s.CouplingIndex <= 0) s.CouplingIndex = s.ImageCount + 1;
     s.CurrentImage = CouplingImageIndex(slot);
     return;
@@ -136,7 +140,7 @@ void TMesures::PrevImage(int slot) {
 
 void TMesures::LastImage(int slot) {
   TMesureSlot& s = Slot(slot);
-  if (s.Kind == 'C') {
+  if (s.Kind == MeasureKind::Coupled) {
     s.CouplingIndex = s.ImageCount + 1;
     s.CurrentImage = CouplingImageIndex(slot);
     return;
@@ -166,12 +170,12 @@ int32_t TMesures::RefreshView(uint8_t view) {
       views::PaintNow(AcquisitionBox);
       break;
     case kViewAnalysis: {
-      const bool twoFeet = current.Kind == 'D' && views::TwoFeetButtonDown();
+      const bool twoFeet = current.Kind == MeasureKind::Dynamic && views::TwoFeetButtonDown();
       platform::PaintBox* scale =
           ShowsColourScale(current.DisplayMode)
-              ? views::ColourScaleBox(current.Kind == 'C' ? views::ScaleOf::Posture
-                                      : twoFeet           ? views::ScaleOf::TwoFeet
-                                                          : views::ScaleOf::SingleFootprint)
+              ? views::ColourScaleBox(current.Kind == MeasureKind::Coupled ? views::ScaleOf::Posture
+                                      : twoFeet                            ? views::ScaleOf::TwoFeet
+                                                : views::ScaleOf::SingleFootprint)
               : nullptr;
       // The drawings and their scale reach the screen together.
       if (twoFeet) {
@@ -186,7 +190,7 @@ int32_t TMesures::RefreshView(uint8_t view) {
       break;
     case kViewComparison:
       views::RepaintComparisonChild(CurrentSlot);
-      if (current.Kind == 'D' && CurrentSlot < kSlotCount)
+      if (current.Kind == MeasureKind::Dynamic && CurrentSlot < kSlotCount)
         views::RepaintComparisonChild(CurrentSlot + 1);
       break;
     case kViewVideo:

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "shell/measure_kind.h"
 #include "vardbox.h"
 
 namespace platform {
@@ -47,7 +48,7 @@ enum LoadResult : int32_t {
 struct TMesureSlot {
   int32_t AcqKey = 0;         // Data.ID_Acq; 0: the slot is empty
   int32_t PostureKey = 0;     // Data.VP of a coupled measurement
-  char Kind = 'S';            // Mesure.Type
+  MeasureKind Kind = MeasureKind::Static;  // Mesure.TYPE
   int32_t ImageCount = 1;     // posture samples for a coupled measurement
   int32_t CurrentImage = 1;   // 1 .. ImageCount + 1, the last being the global image
   int32_t CouplingIndex = 1;  // posture sample shown, 1 .. ImageCount + 1
@@ -116,7 +117,7 @@ class TMesures {
   uint8_t LoadedCount = 0;  // measurements loaded, a "D" pair counted once
   uint8_t CurrentSlot = 1;
   uint8_t CurrentView = 0;
-  char LastKind = 'S';
+  MeasureKind LastKind = MeasureKind::Static;
   int16_t LastPlateClass = 0;  // 1 images of 8192 bytes, 2 walkway, 0 other
   std::array<int32_t, kSlotCount> PostureKeyList{};
   float SplitRatio = 0;

@@ -44,11 +44,12 @@ int32_t TMesures::LoadSlot(int slot, int32_t key) {
     return kSlotUnloaded;
   }
   const std::string type = TextOf(data_.tMes, "TYPE");
-  Slot(slot).Kind = type.empty() ? 'S' : type[0];
-  const char kind = Slot(slot).Kind;
-  if (kind == 'D') FreePartnerFor(slot);
+  const MeasureKind stored = KindFromStored(type);
+  Slot(slot).Kind = stored == MeasureKind::None ? MeasureKind::Static : stored;
+  const MeasureKind kind = Slot(slot).Kind;
+  if (kind == MeasureKind::Dynamic) FreePartnerFor(slot);
 
-  if (kind == 'C') {
+  if (kind == MeasureKind::Coupled) {
     if (std::string problem; !TakeCoupledHeight(data_, problem))
       return Fail(slot, problem, kHeightMissing);
     TakeExamWeight(data_);
@@ -69,20 +70,22 @@ int32_t TMesures::LoadSlot(int slot, int32_t key) {
   s.ImageCount = VDNbImg(key);
   s.DurationMs = VDGetTime(key, s.ImageCount);
   s.Frequency = static_cast<uint16_t>(VDGetFreq(key));
-  if (kind == 'C') ReadCoupledPosture(s);
-  if (kind == 'P') {
+  if (kind == MeasureKind::Coupled) ReadCoupledPosture(s);
+  if (kind == MeasureKind::Posture) {
     TPostResult summary{};
     VDResultPost(key, &summary);
     std::copy(std::begin(summary.Value), std::end(summary.Value), s.PostureStats.Value);
   }
-  s.CurrentImage = kind == 'S' ? 1 : kind == 'C' ? CouplingImageIndex(slot) : s.ImageCount + 1;
+  s.CurrentImage = kind == MeasureKind::Static    ? 1
+                   : kind == MeasureKind::Coupled ? CouplingImageIndex(slot)
+                                                  : s.ImageCount + 1;
   s.DisplayMode = 1;
-  s.Foot = kind == 'D' ? 1 : 0;
+  s.Foot = kind == MeasureKind::Dynamic ? 1 : 0;
   ReadTexts(s);
   s.PlateRows = PlateRowsOfLoadedAcquisition();
   views::OpenComparisonChild(slot);
 
-  if (kind == 'D') {
+  if (kind == MeasureKind::Dynamic) {
     const int partner = Partner(slot);
     CopySlot(partner, slot);
     Slot(slot <= 2 ? 2 : 4).Foot = 2;

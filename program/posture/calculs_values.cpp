@@ -98,7 +98,7 @@ std::optional<double> PlatePosture(const TMesureSlot& s, CalculsValue value) {
 }  // namespace
 
 bool IsPlatePosture(const TMesureSlot& s) {
-  return s.Kind == 'P';
+  return s.Kind == MeasureKind::Posture;
 }
 
 std::optional<double> CalculsValueOf(const TMesureSlot& s, CalculsValue value) {

@@ -29,18 +29,6 @@ namespace {
 using footprint::AppWindow;
 using footprint::MainTicked;
 
-// The library's display switches this drawing sets.
-enum Switch : uint16_t {
-  kStatoDora = 9,
-  kLeftFoot = 10,
-  kRightFoot = 11,
-  kIsoContours = 14,
-  kFootAxes = 17,
-  kNoPoints = 21,
-  kStatoGlobal = 26,
-  kStatoCentreOfGravity = 29,
-};
-
 // The drawing tools' flags.
 enum ToolFlag : int32_t {
   kEllipse = 1,
@@ -58,7 +46,7 @@ constexpr int kSmallestZoomDrag = 20;
 constexpr float kLargestZoom = 100.0f;
 
 bool ZoomedKind(const TMesureSlot& s) {
-  return s.DisplayMode == 3 && (s.Kind == 'C' || s.Kind == 'P');
+  return s.DisplayMode == 3 && (s.Kind == MeasureKind::Coupled || s.Kind == MeasureKind::Posture);
 }
 
 void Repaint(QObject* box) {
@@ -161,22 +149,22 @@ void TfmAnaKelmo::Dessine(int slot, bool all, int output) {
   ShowMarkersAndLine();
 
   if (footprint::AppWindowVisible("TfmAnaSeq")) {
-    LibrarySwitches::Set(kStatoGlobal, 0);
-    LibrarySwitches::Set(kLeftFoot, MainTicked("B_LeftFoot") ? 1 : 0);
-    LibrarySwitches::Set(kRightFoot, MainTicked("B_RightFoot") ? 1 : 0);
-    LibrarySwitches::Set(kStatoCentreOfGravity, 0);
-    LibrarySwitches::Set(kFootAxes, 0);
-    LibrarySwitches::Set(kStatoDora, 0);
+    LibrarySwitches::Set(LibrarySwitch::StatoGlobal, 0);
+    LibrarySwitches::Set(LibrarySwitch::LeftCopTrace, MainTicked("B_LeftFoot") ? 1 : 0);
+    LibrarySwitches::Set(LibrarySwitch::RightCopTrace, MainTicked("B_RightFoot") ? 1 : 0);
+    LibrarySwitches::Set(LibrarySwitch::StatoCG, 0);
+    LibrarySwitches::Set(LibrarySwitch::Axes, 0);
+    LibrarySwitches::Set(LibrarySwitch::CopTrace, 0);
     LibrarySwitches::SetTools(0, 0.0f);
   } else {
     const auto on = [](const QCheckBox* box) { return box->isChecked() ? 1 : 0; };
-    LibrarySwitches::Set(kStatoGlobal, on(ui_->cbStato));
-    LibrarySwitches::Set(kLeftFoot, on(ui_->cbStatoPied));
-    LibrarySwitches::Set(kRightFoot, on(ui_->cbStatoPied));
-    LibrarySwitches::Set(kStatoCentreOfGravity, on(ui_->cbCG));
-    LibrarySwitches::Set(kNoPoints, 1 - on(ui_->cbRisque));
-    LibrarySwitches::Set(kFootAxes, on(ui_->cbAxes));
-    LibrarySwitches::Set(kStatoDora, on(ui_->cbStatoDora));
+    LibrarySwitches::Set(LibrarySwitch::StatoGlobal, on(ui_->cbStato));
+    LibrarySwitches::Set(LibrarySwitch::LeftCopTrace, on(ui_->cbStatoPied));
+    LibrarySwitches::Set(LibrarySwitch::RightCopTrace, on(ui_->cbStatoPied));
+    LibrarySwitches::Set(LibrarySwitch::StatoCG, on(ui_->cbCG));
+    LibrarySwitches::Set(LibrarySwitch::JoinPoints, 1 - on(ui_->cbRisque));
+    LibrarySwitches::Set(LibrarySwitch::Axes, on(ui_->cbAxes));
+    LibrarySwitches::Set(LibrarySwitch::CopTrace, on(ui_->cbStatoDora));
     int32_t flags = 0;
     const std::pair<const QCheckBox*, int32_t> tools[] = {
         {ui_->cbEllipse, kEllipse}, {ui_->cbGrille, kGrid},
@@ -204,9 +192,10 @@ void TfmAnaKelmo::DrawFootprint(int slot) {
   if (s.DisplayMode == 2) {
     VDIsoSetPc(s.IsoPc1, s.IsoPc2, s.IsoPc3);
     const auto* bordIso = AppWindow("TfmOptions")->findChild<QCheckBox*>(QStringLiteral("BordIso"));
-    LibrarySwitches::Set(kIsoContours, bordIso != nullptr && bordIso->isChecked() ? 1 : 0);
+    LibrarySwitches::Set(LibrarySwitch::IsoContours,
+                         bordIso != nullptr && bordIso->isChecked() ? 1 : 0);
   } else if (m->Slot(m->CurrentSlot).DisplayMode == 3) {
-    LibrarySwitches::Set(kIsoContours, 1);
+    LibrarySwitches::Set(LibrarySwitch::IsoContours, 1);
   }
   VDDraw(s.AcqKey, static_cast<uint16_t>(s.CurrentImage), 0, s.DisplayMode);
 }
@@ -292,8 +281,8 @@ void TfmAnaKelmo::pbDessin2MouseMove(QObject* sender, int x, int y) {
   VDMesureMove(x + box->x(), y + box->y());
   const double value = VDGetValue(s.AcqKey, s.CurrentImage, s.Foot, x, y);
   const QString text = QString::fromStdString(FormatValue(PressureFormat(), value));
-  QLineEdit* field = s.Kind == 'C' ? ui_->edVal
-                     : s.Kind == 'T'
+  QLineEdit* field = s.Kind == MeasureKind::Coupled ? ui_->edVal
+                     : s.Kind == MeasureKind::Walkway
                          ? footprint::ControlOf<QLineEdit>(AppWindow("TfmAnaDrov"), "edValCurseur")
                          : footprint::ControlOf<QLineEdit>(AppWindow("TfmAnalyse"), "edVal");
   if (field != nullptr) field->setText(text);
@@ -319,7 +308,7 @@ void TfmAnaKelmo::pbDessin2MouseUp(QObject* sender, int button, int, int) {
   }
   Q_UNUSED(button);
   const bool real = footprint::MainZoom().factor == 1.0f;
-  if (current.Kind == 'C') {
+  if (current.Kind == MeasureKind::Coupled) {
     ui_->pLigne->setVisible(ui_->cbAxes->isChecked() && real);
     ui_->pHauteur->setVisible(ui_->cbAxes->isChecked() && real);
   } else if (QWidget* single = AppWindow("TfmAnalyse")) {
@@ -349,9 +338,9 @@ void TfmAnaKelmo::EndZoomDrag(platform::PaintBox* box, int button) {
       }
     }
     footprint::SetMainZoom(zoom);
-    if (w != 0 && m->Slot(m->CurrentSlot).Kind == 'C')
+    if (w != 0 && m->Slot(m->CurrentSlot).Kind == MeasureKind::Coupled)
       for (int n = 1; n <= 4; ++n)
-        if (m->Slot(n).Kind == 'C') m->Slot(n).DisplayMode = 3;
+        if (m->Slot(n).Kind == MeasureKind::Coupled) m->Slot(n).DisplayMode = 3;
   }
   if (timer != nullptr && timerWasRunning_) timer->start();
 }

@@ -39,7 +39,6 @@ constexpr int kDrawingGap = 15;
 constexpr int kPanelGap = 4;
 constexpr int kMarkerUnits = 384;
 constexpr int kSlotButtonCount = 4;
-constexpr uint16_t kStatoDoraSwitch = 9;
 
 }  // namespace
 
@@ -118,7 +117,7 @@ void TfmAnaKelmo::FormShow() {
   if (TMesures* m = Mesures()) m->AnalysisBox = ui_->pbDessin2;
   AttachMainWindowPopup(ui_->pbDessin2, MainPopup::Mesure);
   ui_->cbStatoDora->setChecked(false);
-  LibrarySwitches::Set(kStatoDoraSwitch, 0);
+  LibrarySwitches::Set(LibrarySwitch::CopTrace, 0);
   ui_->pbDessin2->drawNow();
   ui_->pbColor->drawNow();
 }
@@ -153,7 +152,7 @@ void TfmAnaKelmo::FormResize() {
   if (m != nullptr) {
     m->SplitRatio = 0.5f;
     const TMesureSlot& s = m->Slot(m->CurrentSlot);
-    if (s.AcqKey > 0 && s.Kind == 'C') AfficheResultats();
+    if (s.AcqKey > 0 && s.Kind == MeasureKind::Coupled) AfficheResultats();
   }
   ui_->P_Bt->move(drawing->x() + (side - ui_->P_Bt->width()) / 2,
                   drawing->geometry().bottom() + 1 + kPanelGap);

@@ -76,7 +76,7 @@ void TfmAnaKelmo::MajBoutons(bool keepMarkers) {
     QWidget* marker = control<QWidget>(Numbered("P_Ana_", n).toLatin1().constData());
     QWidget* mainButton = MainNumbered("B_Graph_", n);
     QWidget* mainMarker = MainNumbered("P_Graph_", n);
-    const bool loaded = s.Kind == 'C' && s.AcqKey > 0;
+    const bool loaded = s.Kind == MeasureKind::Coupled && s.AcqKey > 0;
     const QString hint = loaded ? SlotHint(s) : QString();
     for (QWidget* w : {button, mainButton, marker, mainMarker})
       if (w != nullptr) w->setToolTip(hint);
@@ -103,7 +103,7 @@ void TfmAnaKelmo::MajBoutons(bool keepMarkers) {
 void TfmAnaKelmo::SelectSlot(int slot) {
   TMesures* m = Mesures();
   if (m == nullptr) return;
-  const bool pairOfTwoFeet = m->Slot(m->CurrentSlot).Kind == 'D' && slot == 2;
+  const bool pairOfTwoFeet = m->Slot(m->CurrentSlot).Kind == MeasureKind::Dynamic && slot == 2;
   m->CurrentSlot = static_cast<uint8_t>(pairOfTwoFeet ? 3 : slot);
   ShowCurrentMeasure();
 }
@@ -149,12 +149,13 @@ void TfmAnaKelmo::B_MesMouseDown(QObject* sender, int button, int, int, int) {
         if (Shown(MainNumbered("P_Graph_", k))) next = k;
       if (next != 0) B_MesClick(MainNumbered<QAbstractButton>("B_Graph_", next));
     }
-    const char kind = m->Slot(m->CurrentSlot).Kind;
-    if (kind == 'C') {
+    const MeasureKind kind = m->Slot(m->CurrentSlot).Kind;
+    if (kind == MeasureKind::Coupled) {
       ui_->pbDessin2->drawNow();
       footprint::CallWindow("TfmGraph", "rgGraphClick");
     } else {
-      footprint::CallWindow("TfmGraph", kind == 'D' ? "rgGraphDynClick" : "rgTrackClick");
+      footprint::CallWindow("TfmGraph",
+                            kind == MeasureKind::Dynamic ? "rgGraphDynClick" : "rgTrackClick");
     }
     return;
   }

@@ -193,7 +193,7 @@ void TfmCalculs::FormShow() {
     auto* button = control<QAbstractButton>("B_Calcul_" + suffix);
     auto* marker = control<QFrame>("P_Calcul_" + suffix);
     const TMesureSlot& s = m->Slot(n);
-    const bool coupled = s.Kind == 'C' && s.AcqKey > 0;
+    const bool coupled = s.Kind == MeasureKind::Coupled && s.AcqKey > 0;
     button->setVisible(coupled);
     marker->setVisible(coupled);
     if (!coupled) continue;

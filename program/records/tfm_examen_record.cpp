@@ -125,7 +125,7 @@ void TfmExamen::ModifieExamen() {
 }
 
 bool TfmExamen::CheckedValues(double& weight) {
-  const bool singlePlate = config_.PlateFamily == kSinglePlate;
+  const bool singlePlate = config_.PlateFamily == PlateFamilyCode::Single;
   const std::optional<double> kg = Number(ui_->T_Poids2->text());
   if (!kg) {
     Fail(Tr(kBadWeight));
@@ -238,7 +238,7 @@ void TfmExamen::PropagateToAcquisitions(double weight) {
         {{"TypePatient", typePatient}, {"Pointure", shoeSize}, {"Taille", height}}));
   };
   for (db::Status m = measures.first(); m && !measures.eof(); m = measures.next()) {
-    if (measures.value("TYPE").asString() == "W") {
+    if (KindFromStored(measures.value("TYPE").asString()) == MeasureKind::Imported) {
       // An outside program's measurement points straight at a posture row, not at an
       // acquisition: only that posture row takes the values.
       db::Table posture(data_.DB);

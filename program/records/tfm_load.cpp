@@ -36,10 +36,6 @@ namespace db = platform::db;
 namespace {
 
 constexpr int kPlayMs = 100;
-// The library's display switches the preview sets.
-constexpr uint16_t kSwitchGaitLine = 9;
-constexpr uint16_t kSwitchStatoG = 26;
-constexpr uint16_t kSwitchPhases = 27;
 constexpr uint8_t kPaletteBackground = 0;
 constexpr uint8_t kPaletteTrace = 101;
 constexpr uint8_t kPaletteGaitLine = 111;
@@ -113,7 +109,7 @@ void TfmLoad::FormCreate() {
       {" Heure ", " Type ", "Nb Img", QString::fromUtf8("Durée"), QString::fromUtf8("Fréq")},
       this));
   ui_->dbgMesure->setColumnHidden(5, true);
-  if (config_.PlateFamily == 3) {
+  if (config_.PlateFamily == PlateFamilyCode::Single) {
     const int star = ui_->dbgExamen->columnWidth(2);
     ui_->dbgExamen->setColumnHidden(2, true);
     ui_->dbgExamen->setColumnWidth(1, ui_->dbgExamen->columnWidth(1) + star);
@@ -203,9 +199,9 @@ int TfmLoad::CurrentView() const {
   return m ? m->CurrentView : 0;
 }
 
-char TfmLoad::CurrentKind() {
-  const std::string type = data_.tMes.isEmpty() ? std::string() : data_.tMes.field("TYPE").asString();
-  return type.empty() ? '\0' : type[0];
+MeasureKind TfmLoad::CurrentKind() {
+  return data_.tMes.isEmpty() ? MeasureKind::None
+                              : KindFromStored(data_.tMes.field("TYPE").asString());
 }
 
 void TfmLoad::showEvent(QShowEvent* event) {
@@ -226,11 +222,11 @@ void TfmLoad::FormShow() {
   FollowCursor(LoadPage::Examen);
   FollowCursor(LoadPage::Mesure);
 
-  gaitLine_ = LibrarySwitches::Last(kSwitchGaitLine);
-  phases_ = LibrarySwitches::Last(kSwitchPhases);
-  LibrarySwitches::Set(kSwitchStatoG, 1);
-  LibrarySwitches::Set(kSwitchGaitLine, 0);
-  LibrarySwitches::Set(kSwitchPhases, 0);
+  gaitLine_ = LibrarySwitches::Last(LibrarySwitch::CopTrace);
+  phases_ = LibrarySwitches::Last(LibrarySwitch::Phases);
+  LibrarySwitches::Set(LibrarySwitch::StatoGlobal, 1);
+  LibrarySwitches::Set(LibrarySwitch::CopTrace, 0);
+  LibrarySwitches::Set(LibrarySwitch::Phases, 0);
   LibrarySwitches::SetTools(0, 0);
   if (auto* options = WindowNamed<TfmOptions>("TfmOptions")) {
     const QColor background = options->SwatchColour("Shape0");
@@ -287,7 +283,7 @@ void TfmLoad::TrackSelection() {
   for (const QModelIndex& index : rows) {
     const int32_t key = model->index(index.row(), 5).data().toInt();
     const QString type = model->index(index.row(), 1).data().toString();
-    now.push_back({key, type.isEmpty() ? '\0' : type.front().toLatin1()});
+    now.push_back({key, KindFromStored(type.toStdString())});
   }
   const auto has = [](const std::vector<Selected>& list, int32_t key) {
     return std::any_of(list.begin(), list.end(), [key](const Selected& s) { return s.key == key; });
@@ -372,17 +368,19 @@ void TfmLoad::dbgMesureCellClick() {
   }
   SizePreview(data_.tData.field("ID_Pla").asInt());
   PreviewCount = VDNbImg(PreviewKey);
-  const char kind = CurrentKind();
-  ui_->panDynPos->setVisible(kind != 'S');
-  ui_->P_Kelmo->setVisible(kind == 'C' || kind == 'W');
+  const MeasureKind kind = CurrentKind();
+  ui_->panDynPos->setVisible(kind != MeasureKind::Static);
+  ui_->P_Kelmo->setVisible(kind == MeasureKind::Coupled || kind == MeasureKind::Imported);
   struct KindText {
-    char kind;
+    MeasureKind kind;
     const char* text;
     bool summary;  // the last image is a summary, shown first
   };
-  static constexpr KindText kKinds[] = {{'S', "Statique", false},     {'D', "Dynamique", false},
-                                        {'P', "Posturologique", true}, {'C', "Couplage", false},
-                                        {'W', "Brennix", false},       {'T', "Dynamique", true}};
+  using enum MeasureKind;
+  static constexpr KindText kKinds[] = {
+      {Static, "Statique", false},       {Dynamic, "Dynamique", false},
+      {Posture, "Posturologique", true}, {Coupled, "Couplage", false},
+      {Imported, "Brennix", false},      {Walkway, "Dynamique", true}};
   const auto* known = std::find_if(std::begin(kKinds), std::end(kKinds),
                                    [kind](const KindText& k) { return k.kind == kind; });
   if (known == std::end(kKinds)) {
@@ -391,7 +389,7 @@ void TfmLoad::dbgMesureCellClick() {
   }
   ui_->edTypeAcq->setText(QString::fromStdString(Tr(known->text)));
   PreviewImage = PreviewCount + (known->summary ? 1 : 0);
-  if (kind == 'C' || kind == 'W') {
+  if (kind == MeasureKind::Coupled || kind == MeasureKind::Imported) {
     QString situation;
     try {
       situation = StimulationText(data_.tPosturo.field("Situation").asString(),
@@ -402,7 +400,7 @@ void TfmLoad::dbgMesureCellClick() {
     ui_->lStimu->setText(situation);
     ui_->edProtocole->setText(FieldText(data_.tPosturo, "CodeType"));
   }
-  if (kind == 'C') {
+  if (kind == MeasureKind::Coupled) {
     if (std::string problem; !TakeCoupledHeight(data_, problem)) platform::showMessage(problem);
     TakeExamWeight(data_);
   }
@@ -413,7 +411,7 @@ void TfmLoad::dbgMesureCellClick() {
 }
 
 void TfmLoad::SwitchMultiSelect() {
-  const bool multi = CurrentKind() == 'C' && CurrentView() != kPageComparaison;
+  const bool multi = CurrentKind() == MeasureKind::Coupled && CurrentView() != kPageComparaison;
   QTableView* grid = ui_->dbgMesure;
   const auto mode = multi ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection;
   if (grid->selectionMode() == mode) return;
@@ -430,9 +428,9 @@ void TfmLoad::pbMesPaint(platform::PaintBox& box) {
   box.image().fill(ui_->pMesure->palette().color(QPalette::Window));
   if (PreviewKey <= 0 || data_.tMes.isEmpty()) return;
   VDInitDraw(&box, 0, 0, static_cast<uint16_t>(box.height()), static_cast<uint16_t>(box.width()));
-  const char kind = CurrentKind();
-  if (kind == 'W') return;
-  if (kind == 'C') {
+  const MeasureKind kind = CurrentKind();
+  if (kind == MeasureKind::Imported) return;
+  if (kind == MeasureKind::Coupled) {
     if (data_.tPosturo.field("Taille").asString().empty()) return;
     VDDrawCG(PreviewKey, PreviewImage, 0, 0, 1.0f, 0, 0);
   }

@@ -11,6 +11,8 @@
 #include <optional>
 #include <vector>
 
+#include "shell/measure_kind.h"
+
 class QTableView;
 class QTimer;
 
@@ -80,7 +82,7 @@ class TfmLoad : public QDialog {
   // The measurements selected in the measurement grid, in the order of their selection.
   struct Selected {
     int32_t key;  // PK_MES
-    char kind;    // Mesure.TYPE
+    MeasureKind kind;
   };
   const std::vector<Selected>& SelectionOrder() const { return selectionOrder_; }
 
@@ -108,7 +110,7 @@ class TfmLoad : public QDialog {
   void AppendMissingBilan();
   TMesures* Measures() const;
   int CurrentView() const;
-  char CurrentKind();
+  MeasureKind CurrentKind();
 
   std::unique_ptr<Ui::TfmLoad> ui_;
   Configuration& config_;

@@ -25,8 +25,6 @@ namespace db = platform::db;
 
 namespace {
 
-constexpr uint16_t kSwitchGaitLine = 9;
-constexpr uint16_t kSwitchPhases = 27;
 constexpr int kMaxLoaded = kSlotCount;
 // The Delete button's tag tells the main window what to delete.
 constexpr int kDeletePatient = 2;
@@ -65,22 +63,25 @@ bool TfmLoad::CloseSteps(int result) {
       return false;
     }
     TMesures* m = Measures();
-    if (m && CurrentView() != kPageComparaison && m->Slot(m->CurrentSlot).Kind != 'C')
+    if (m && CurrentView() != kPageComparaison &&
+        m->Slot(m->CurrentSlot).Kind != MeasureKind::Coupled)
       m->UnloadSlot(m->CurrentSlot);
   }
   timer_->stop();
   // The library's switches go back to the main window's boxes (or to what they were).
   const std::optional<int32_t> gait = MainWindowBox("cbGaitLine");
   const std::optional<int32_t> phases = MainWindowBox("cbPhase");
-  LibrarySwitches::Set(kSwitchGaitLine, gait.value_or(gaitLine_.value_or(0)));
-  LibrarySwitches::Set(kSwitchPhases, phases.value_or(phases_.value_or(0)));
+  LibrarySwitches::Set(LibrarySwitch::CopTrace, gait.value_or(gaitLine_.value_or(0)));
+  LibrarySwitches::Set(LibrarySwitch::Phases, phases.value_or(phases_.value_or(0)));
   AppendMissingBilan();
   return true;
 }
 
 bool TfmLoad::RefusedKind() {
-  const char kind = CurrentKind();
-  const bool outside = kind == 'W' || (config_.PlateFamily == 3 && (kind == 'C' || kind == 'T'));
+  const MeasureKind kind = CurrentKind();
+  const bool outside = kind == MeasureKind::Imported ||
+                       (config_.PlateFamily == PlateFamilyCode::Single &&
+                        (kind == MeasureKind::Coupled || kind == MeasureKind::Walkway));
   if (!outside) return false;
   platform::showMessage(Tr("Cette mesure est issue d'un logiciel externe ! Vous ne pouvez la "
                            "visualiser dans ce logiciel !"));
@@ -89,7 +90,7 @@ bool TfmLoad::RefusedKind() {
 
 bool TfmLoad::QueueCoupled() {
   TMesures* m = Measures();
-  if (CurrentKind() != 'C' || !m) return true;
+  if (CurrentKind() != MeasureKind::Coupled || !m) return true;
   const int32_t exam = data_.tExa.field("PK_EXA").asInt();
   const auto tooMany = [this, m](size_t n) {
     if (n + m->LoadedCount <= kMaxLoaded) return false;
@@ -102,7 +103,7 @@ bool TfmLoad::QueueCoupled() {
     q.close();
     q.setSql("SELECT \"PK_MES\" FROM \"Mesure\" WHERE \"FK_EXA\" = ? AND \"TYPE\" = ? "
              "ORDER BY \"PK_MES\"");
-    q.setParams({db::Value(exam), db::Value(std::string("C"))});
+    q.setParams({db::Value(exam), db::Value(StoredKind(MeasureKind::Coupled))});
     if (q.open()) {
       for (q.first(); !q.eof(); q.next()) keys.push_back(q.value(0).asInt());
     }
@@ -113,7 +114,7 @@ bool TfmLoad::QueueCoupled() {
     if (tooMany(selectionOrder_.size())) return false;
     if (selectionOrder_.empty()) return false;
     for (const Selected& s : selectionOrder_) {
-      if (s.kind != 'C') {
+      if (s.kind != MeasureKind::Coupled) {
         platform::showMessage(Tr("Vous ne pouvez sélectionner que plusieurs mesures ") +
                               Tr("Couplage"));
         return false;
@@ -153,7 +154,8 @@ void TfmLoad::btnDeleteClick() {
     setEnabled(false);
     db::Status s = m.clearFilter();
     if (s && (current.isNull() || !m.locate("PK_MES", current))) s = m.first();
-    const bool outside = s && !m.isEmpty() && m.field("TYPE").asString() == "W";
+    const bool outside =
+        s && !m.isEmpty() && KindFromStored(m.field("TYPE").asString()) == MeasureKind::Imported;
     if (const db::Status back = m.setFilter(filter); s) s = back;
     if (!current.isNull()) m.locate("PK_MES", current);
     setEnabled(true);

@@ -11,6 +11,7 @@
 #include "reports/print_or_preview.h"
 #include "reports/report_pictures.h"
 #include "shell/configuration.h"
+#include "shell/library_switches.h"
 #include "shell/plate_family.h"
 #include "measurements/t_mesures.h"
 #include "vardbox.h"
@@ -26,24 +27,24 @@ constexpr double kTwoImagesWidth = 320;  // a slot's picture on the two-image pa
 // The gait-line and maximum-line switches of the slot's drawing.
 void SetLineSwitches(const TMesureSlot& s, const Configuration& config) {
   bool gait, max;
-  if (s.Kind == 'S' && config.PlateFamily == kSinglePlate) {
+  if (s.Kind == MeasureKind::Static && config.PlateFamily == PlateFamilyCode::Single) {
     gait = max = false;
-  } else if (s.Kind == 'S') {
+  } else if (s.Kind == MeasureKind::Static) {
     gait = footprint::MainTicked("cbGaitLineS");
     max = footprint::MainTicked("cbMaxLineS");
   } else {
     gait = footprint::MainTicked("cbGaitLineD");
     max = footprint::MainTicked("cbMaxLineD");
   }
-  VDConfig(9, gait ? 1 : 0);
-  VDConfig(12, max ? 1 : 0);
+  LibrarySwitches::Set(LibrarySwitch::CopTrace, gait ? 1 : 0);
+  LibrarySwitches::Set(LibrarySwitch::MaxTrace, max ? 1 : 0);
 }
 
 // The picture's height on the four-image page, from its width.
 double FourImagesHeight(const TMesureSlot& s, double width) {
   const bool wide = VDSize(s.AcqKey) == 8192;
-  if (s.Kind == 'T') return wide ? width / 2 : width / 3;
-  if (s.Kind == 'P') return wide ? width / 2 : width;
+  if (s.Kind == MeasureKind::Walkway) return wide ? width / 2 : width / 3;
+  if (s.Kind == MeasureKind::Posture) return wide ? width / 2 : width;
   return width;
 }
 
@@ -59,8 +60,7 @@ report::Report* MeasureReports::FillImages(const char* name, int slotCount) {
     const QString suffix = QString::number(four ? 10 * n : n);
     const QString fields[] = {QStringLiteral("TypeMes"), QStringLiteral("PatNom"),
                               QStringLiteral("ExaDate"), QStringLiteral("NoteMes")};
-    const QString texts[] = {TfmCompare::NomType(QChar(s.Kind)),
-                             QString::fromStdString(s.PatientName),
+    const QString texts[] = {TfmCompare::NomType(s.Kind), QString::fromStdString(s.PatientName),
                              QString::fromStdString(s.ExamDate),
                              QString::fromStdString(s.MeasureNoteLine)};
     const bool loaded = s.AcqKey >= 1;
@@ -79,7 +79,7 @@ report::Report* MeasureReports::FillImages(const char* name, int slotCount) {
     else picture->bounds.setWidth(kTwoImagesWidth);
     SetLineSwitches(s, config_);
     PassIsoLevels(s);
-    if (s.Kind == 'C')
+    if (s.Kind == MeasureKind::Coupled)
       DrawPosturePicture(*picture, n, s);
     else
       // The four-image page draws at twice the size; the page scales it down.

@@ -24,7 +24,7 @@ PrintSlots PrintSlotsOf(const TMesures& measures) {
   PrintSlots result;
   for (int n = 1; n <= kSlotCount; ++n) {
     const TMesureSlot& s = measures.Slot(n);
-    result.loaded[size_t(n - 1)] = {s.AcqKey, s.MeasureKey, QChar(s.Kind)};
+    result.loaded[size_t(n - 1)] = {s.AcqKey, s.MeasureKey, s.Kind};
   }
   result.current = measures.CurrentSlot - 1;
   result.view = measures.CurrentView;

@@ -171,8 +171,7 @@ report::Report* MeasureReports::PrepareCouplageReport() {
   if (auto* ref = r->find<report::Label>(QStringLiteral("ppCouRef")))
     ref->onGetText = [this](const QString&) {
       const TMesures* measures = Measures();
-      return measures ? print_.ppRefGetText(QChar(measures->Slot(measures->CurrentSlot).Kind))
-                      : QString();
+      return measures ? print_.ppRefGetText(measures->Slot(measures->CurrentSlot).Kind) : QString();
     };
   RemoveHandOverFile(std::filesystem::current_path());
   return r;

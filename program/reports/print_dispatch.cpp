@@ -24,17 +24,17 @@ int OccupancySum(const PrintSlots& loaded) {
 }
 
 QString CurrentMeasureReport(const PrintSlots& loaded) {
-  switch (loaded.currentSlot().kind.unicode()) {
-    case 'S':
+  switch (loaded.currentSlot().kind) {
+    case MeasureKind::Static:
       return QStringLiteral("ppStatic");
-    case 'D':
+    case MeasureKind::Dynamic:
       return holds(loaded.loaded[0]) && holds(loaded.loaded[1]) ? QStringLiteral("ppDyn1")
                                                                 : QString();
-    case 'P':
+    case MeasureKind::Posture:
       return QStringLiteral("ppPosturo");
-    case 'C':
+    case MeasureKind::Coupled:
       return QStringLiteral("ppCouplage");
-    case 'T':
+    case MeasureKind::Walkway:
       return QStringLiteral("ppDRDetail");
     default:
       return QString();
@@ -43,12 +43,12 @@ QString CurrentMeasureReport(const PrintSlots& loaded) {
 
 QString MeasureImagesReport(const PrintSlots& loaded, bool askNote) {
   const bool fourSlots = OccupancySum(loaded) >= kFourImagesFrom;
-  if (loaded.currentSlot().kind == QLatin1Char('D')) {
+  if (loaded.currentSlot().kind == MeasureKind::Dynamic) {
     if (!fourSlots || loaded.view == kPageAnalyse || askNote) return QStringLiteral("ppDyn2");
     return QStringLiteral("pp4imgs");
   }
   if (fourSlots) return QStringLiteral("pp4imgs");
-  const QChar walkway('T');
+  const MeasureKind walkway = MeasureKind::Walkway;
   if (loaded.loaded[0].kind == walkway || loaded.loaded[1].kind == walkway)
     return QStringLiteral("ppDRCompare");
   return QStringLiteral("pp2imgs");

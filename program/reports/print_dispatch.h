@@ -2,10 +2,11 @@
 // the slots that hold a measurement, the page shown and whether a note is asked.
 #pragma once
 
-#include <QChar>
 #include <QString>
 #include <array>
 #include <cstdint>
+
+#include "shell/measure_kind.h"
 
 namespace vard99 {
 
@@ -13,7 +14,7 @@ namespace vard99 {
 struct PrintSlot {
   int64_t acquisitionKey = 0;  // 0: the slot is empty
   int64_t mesureKey = 0;       // its Mesure row
-  QChar kind;                  // "S", "D", "P", "C", "T"
+  MeasureKind kind = MeasureKind::None;
 };
 
 struct PrintSlots {

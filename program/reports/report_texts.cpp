@@ -47,9 +47,9 @@ QString PageText(int pageNumber) {
   return tr("Page") + ' ' + QString::number(pageNumber);
 }
 
-QString ReferenceLine(QChar kind, const QString& base, const QString& lowPassDown,
+QString ReferenceLine(MeasureKind kind, const QString& base, const QString& lowPassDown,
                       const QString& highPassDown) {
-  if (kind != QLatin1Char('C')) return {};
+  if (kind != MeasureKind::Coupled) return {};
   QString line = QStringLiteral("Référentiel : ") + base;
   const QString& filter = !lowPassDown.isEmpty() ? lowPassDown : highPassDown;
   if (!filter.isEmpty()) line += QStringLiteral(" - Filtrage : ") + filter;

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "shell/measure_kind.h"
+
 namespace vard99 {
 
 // The footer line: the maker's text for edition 0, a single blank for every other one.
@@ -31,7 +33,7 @@ QString ReferenceName(int64_t key, const QString& name);
 // The reference line of the posture reports: empty unless the current measurement is
 // coupled ("C"); then "Référentiel : " and the reference choice, and the filter
 // button's caption that is down ("PB" before "PH"; empty captions for a button up).
-QString ReferenceLine(QChar kind, const QString& base, const QString& lowPassDown,
+QString ReferenceLine(MeasureKind kind, const QString& base, const QString& lowPassDown,
                       const QString& highPassDown);
 
 // "Page n".

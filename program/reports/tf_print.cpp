@@ -6,6 +6,7 @@
 #include "platform/report/report.h"
 #include "shell/database_check.h"
 #include "reports/measure_reports.h"
+#include "reports/report_sources.h"
 #include "reports/print_or_preview.h"
 #include "measurements/measure_note.h"
 #include "reports/tfm_input_phrase.h"

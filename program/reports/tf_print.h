@@ -23,6 +23,7 @@ class Report;
 namespace vard99 {
 
 struct Configuration;
+class CursorSource;
 class MeasureReports;
 class MeasureRows;
 class TF_Data;
@@ -57,7 +58,7 @@ class TF_Print : public QObject {
   QString ppTailleGetText(const QString& text) const;
   QString ppPoidsGetText(const QString& text) const;
   // The reference line of the posture reports, for the current measurement's kind.
-  QString ppRefGetText(QChar currentKind) const;
+  QString ppRefGetText(MeasureKind currentKind) const;
 
   // The practice header and footer of `report`: the practice row of `data` in its
   // fields, the address on one line, `logo`, the print date as the settings say, the
@@ -86,6 +87,12 @@ class TF_Print : public QObject {
                           TfmInputPhrase& inputPhrase, QString* note = nullptr,
                           QWidget* owner = nullptr);
 
+  // The balance report filled from the live balance window open now; null without one.
+  // The data module is the running program's when none is given.
+  platform::report::Report* PrepareBalanceReport(TF_Data* data = nullptr);
+  // The balance report as the last fill left it; null before.
+  platform::report::Report* BalanceLayout() const { return balanceReport_.get(); }
+
   // The reports of the loaded measurements, whose fills the dispatch runs.
   MeasureReports& Reports() { return *measureReports_; }
 
@@ -99,6 +106,8 @@ class TF_Print : public QObject {
   int16_t composerPrintMode_ = 0;
   std::map<QString, Fill> fills_;
   std::unique_ptr<MeasureReports> measureReports_;
+  std::unique_ptr<platform::report::Report> balanceReport_;
+  std::unique_ptr<CursorSource> balancePractice_;
 };
 
 }  // namespace vard99

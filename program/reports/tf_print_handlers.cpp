@@ -63,7 +63,7 @@ QString TF_Print::ppPoidsGetText(const QString& text) const {
   return WithUnit(text, config_.Units.Weight);
 }
 
-QString TF_Print::ppRefGetText(QChar currentKind) const {
+QString TF_Print::ppRefGetText(MeasureKind currentKind) const {
   auto* base = footprint::ControlOf<QComboBox>(footprint::AppWindow("TfmAnaKelmo"), "cbBaseAna");
   auto downCaption = [](const char* name) {
     auto* button = footprint::MainControl<QAbstractButton>(name);

@@ -30,7 +30,6 @@ namespace {
 
 constexpr const char* kLibrarySettingsFile = "Vardbox.ini";
 constexpr const char* kOptions = "Options";
-constexpr int kPostureFamily = 1;
 
 // Edits that take numbers only.
 constexpr const char* kNumericEdits[] = {
@@ -86,7 +85,7 @@ TfmOptions::TfmOptions(Configuration& config, TF_Data& data, QWidget* parent)
   ui_->UnitPressure->setVisible(metric);
   ApplyFormStyle(this, config_);
   // 4. The posture plate.
-  if (config_.PlateFamily == kPostureFamily) {
+  if (config_.PlateFamily == PlateFamilyCode::Posture) {
     LoadPosturePlate();
     LoadPostureConstants();
   }
@@ -207,13 +206,13 @@ void TfmOptions::ConnectHandlers() {
 }
 
 void TfmOptions::SetUpPlateFamily() {
-  const bool posture = config_.PlateFamily == kPostureFamily;
+  const bool posture = config_.PlateFamily == PlateFamilyCode::Posture;
   ui_->PC->setTabVisible(kOptionsPosturo, posture);
   ui_->gbPosturo->setVisible(posture);
   ui_->lbDureeMsg->setVisible(posture);
   ui_->DureeMsg->setVisible(posture);
   ui_->lbDureeSec->setVisible(posture);
-  if (config_.PlateFamily != 3) return;
+  if (config_.PlateFamily != PlateFamilyCode::Single) return;
   ui_->PC->setTabVisible(kOptionsGraphes, false);
   ui_->pnlOutils->hide();
   ui_->pnlCGPieds->hide();

@@ -33,11 +33,6 @@ namespace {
 
 namespace db = platform::db;
 
-// Display switches of the library that the option boxes set.
-constexpr uint16_t kSwitchIsoFigures = 13;
-constexpr uint16_t kSwitchIsoContours = 14;
-constexpr uint16_t kSwitchGlobalImage = 18;
-
 // The averaging time of a static acquisition, in seconds.
 constexpr int kLongestAveraging = 10;
 constexpr int kShortestAveraging = 1;
@@ -45,12 +40,13 @@ constexpr int kShortestAveraging = 1;
 // The three resolutions: the library switches each one sets, by the button's Tag.
 struct ResolutionSwitches {
   int tag;
-  std::array<std::pair<uint16_t, int32_t>, 3> switches;
+  std::array<std::pair<LibrarySwitch, int32_t>, 3> switches;
 };
+using enum LibrarySwitch;
 constexpr ResolutionSwitches kResolutions[] = {
-    {0, {{{1, 0}, {4, 0}, {3, 0}}}},
-    {3, {{{2, 1}, {4, 1}, {3, 1}}}},
-    {4, {{{25, 1}, {4, 1}, {3, 0}}}},
+    {0, {{{Interpolation2, 0}, {FullCells, 0}, {SquareCells, 0}}}},
+    {3, {{{Interpolation4, 1}, {FullCells, 1}, {SquareCells, 1}}}},
+    {4, {{{Interpolation8, 1}, {FullCells, 1}, {SquareCells, 0}}}},
 };
 
 // The video compression codes of the list's three items.
@@ -63,9 +59,9 @@ MainWindowLink* MainWindow() {
 }  // namespace
 
 void TfmOptions::SetLibrarySwitches() {
-  LibrarySwitches::Set(kSwitchIsoFigures, ui_->TextIso->isChecked() ? 1 : 0);
-  LibrarySwitches::Set(kSwitchIsoContours, ui_->BordIso->isChecked() ? 1 : 0);
-  LibrarySwitches::Set(kSwitchGlobalImage, ui_->DynGlo->isChecked() ? 1 : 0);
+  LibrarySwitches::Set(LibrarySwitch::IsoDigits, ui_->TextIso->isChecked() ? 1 : 0);
+  LibrarySwitches::Set(LibrarySwitch::IsoContours, ui_->BordIso->isChecked() ? 1 : 0);
+  LibrarySwitches::Set(LibrarySwitch::GlobalImage, ui_->DynGlo->isChecked() ? 1 : 0);
 }
 
 void TfmOptions::ShowRestartMessageOnce(bool& shown) {
@@ -189,7 +185,7 @@ void TfmOptions::ReloadDynamicSlots() {
   // are loaded again.
   for (int slot : {1, 3}) {
     const TMesureSlot& s = measures_->Slot(slot);
-    if (s.Kind != 'D' || s.AcqKey < 1) continue;
+    if (s.Kind != MeasureKind::Dynamic || s.AcqKey < 1) continue;
     const int32_t key = s.AcqKey;
     goTo({db::Value(int64_t{s.PatientKey}), db::Value(int64_t{s.ExamKey}),
           db::Value(int64_t{s.MeasureKey})});

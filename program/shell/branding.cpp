@@ -17,7 +17,7 @@ constexpr int kLightSplashEditions[] = {2, 4, 11, 17, 18, 21, 23};
 
 }  // namespace
 
-const std::vector<BrandingRow>& BrandingRows(int16_t plateFamily) {
+const std::vector<BrandingRow>& BrandingRows(PlateFamilyCode plateFamily) {
   static const std::vector<BrandingRow> standard = {
       {"vard_podo.png", 0, nullptr, nullptr, "", 0},
       {"vard_sport.png", 2, "Vard Sport", nullptr, "SP", 0},
@@ -36,38 +36,39 @@ const std::vector<BrandingRow>& BrandingRows(int16_t plateFamily) {
       {"vard_passoc.png", 0, nullptr, nullptr, "PS", 0},
   };
   switch (plateFamily) {
-    case kPosturePlate:
+    case PlateFamilyCode::Posture:
       return posture;
-    case kWalkwayPlate:
+    case PlateFamilyCode::Walkway:
       return walkway;
-    case kSinglePlate:
+    case PlateFamilyCode::Single:
       return single;
-    case kShortWalkway:
+    case PlateFamilyCode::ShortWalkway:
       return shortWalkway;
     default:
       return standard;
   }
 }
 
-QString FamilyTitle(int16_t plateFamily) {
+QString FamilyTitle(PlateFamilyCode plateFamily) {
   switch (plateFamily) {
-    case kPosturePlate:
+    case PlateFamilyCode::Posture:
       return QStringLiteral("kelmo");
-    case kWalkwayPlate:
+    case PlateFamilyCode::Walkway:
       return QStringLiteral("Drovan");
-    case kShortWalkway:
+    case PlateFamilyCode::ShortWalkway:
       return QStringLiteral("Passoc");
-    case kSinglePlate:
+    case PlateFamilyCode::Single:
       return QString();  // the branding row names it
     default:
       return QStringLiteral("kostra");
   }
 }
 
-Branding ChooseBranding(int16_t plateFamily, const std::filesystem::path& programFolder) {
+Branding ChooseBranding(PlateFamilyCode plateFamily, const std::filesystem::path& programFolder) {
   Branding branding;
   branding.title = FamilyTitle(plateFamily);
-  branding.found = plateFamily == kPosturePlate || plateFamily == kShortWalkway;
+  branding.found =
+      plateFamily == PlateFamilyCode::Posture || plateFamily == PlateFamilyCode::ShortWalkway;
   for (const BrandingRow& row : BrandingRows(plateFamily)) {
     const auto file = platform::findFileNoCase(programFolder, row.file);
     if (!file) continue;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "shell/plate_family.h"
+
 namespace vard99 {
 
 struct BrandingRow {
@@ -20,7 +22,7 @@ struct BrandingRow {
 };
 
 // The rows of a family, in the order they are tried.
-const std::vector<BrandingRow>& BrandingRows(int16_t plateFamily);
+const std::vector<BrandingRow>& BrandingRows(PlateFamilyCode plateFamily);
 
 struct Branding {
   bool found = false;  // false: this family's installation lacks its branding file
@@ -34,10 +36,10 @@ struct Branding {
 
 // The branding of the first row whose file exists. Families 1 and 4 without one keep
 // edition 0; the others are not found then.
-Branding ChooseBranding(int16_t plateFamily, const std::filesystem::path& programFolder);
+Branding ChooseBranding(PlateFamilyCode plateFamily, const std::filesystem::path& programFolder);
 
 // The family's application title before its branding row applies.
-QString FamilyTitle(int16_t plateFamily);
+QString FamilyTitle(PlateFamilyCode plateFamily);
 
 // The reports' footer line of edition 0, naming the software's maker.
 QString MakerFooterText();

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "shell/plate_family.h"
 #include "shell/unit_labels.h"
 
 namespace vard99 {
@@ -61,7 +62,7 @@ struct Configuration {
   bool AcquisitionsEnabled = false;
   bool MainWindowReady = false;
   bool DatabaseChecked = false;
-  int16_t PlateFamily = 0;
+  PlateFamilyCode PlateFamily = PlateFamilyCode::Standard;
   uint8_t EditionCode = 0;
   uint8_t IsoPc1 = 0, IsoPc2 = 0, IsoPc3 = 0;
   int InactivityLockSeconds = 0;

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <vector>
 
+#include "platform/date_format.h"
 #include "platform/ini.h"
 #include "platform/registry.h"
 #include "shell/app_log.h"
@@ -46,36 +47,10 @@ bool SplitFormat(const std::string& format, char& separator, std::vector<FormatG
   return separator != 0 && groups.size() == 3;
 }
 
-std::string Padded(int value, int width) {
-  std::string text = std::to_string(value);
-  while (int(text.size()) < width) text.insert(text.begin(), '0');
-  return text;
-}
-
 }  // namespace
 
 std::string FormatDate(const QDate& date, const std::string& format) {
-  std::string out;
-  for (std::size_t i = 0; i < format.size();) {
-    const char c = format[i];
-    if (!IsDateLetter(c)) {
-      out += c;
-      ++i;
-      continue;
-    }
-    const char lower = char(std::tolower(static_cast<unsigned char>(c)));
-    std::size_t width = 0;
-    while (i < format.size() && std::tolower(static_cast<unsigned char>(format[i])) == lower) {
-      ++i;
-      ++width;
-    }
-    if (lower == 'y') {
-      out += width <= 2 ? Padded(date.year() % 100, 2) : Padded(date.year(), 4);
-    } else {
-      out += Padded(lower == 'd' ? date.day() : date.month(), width >= 2 ? 2 : 1);
-    }
-  }
-  return out;
+  return platform::formatDate(date, format);
 }
 
 std::optional<QDate> ParseDate(const std::string& text, const std::string& format) {

@@ -109,17 +109,17 @@ void SetStyleColours(Configuration& config) {
       config.StyleFontSize = 10;
   }
   switch (config.PlateFamily) {
-    case 0:
+    case PlateFamilyCode::Standard:
       config.StyleLabelColour = QColor(255, 74, 81);
       break;
-    case 1:
+    case PlateFamilyCode::Posture:
       config.StyleLabelColour = QColor(63, 169, 243);
       break;
-    case 2:
-    case 3:
+    case PlateFamilyCode::Walkway:
+    case PlateFamilyCode::Single:
       config.StyleLabelColour = QColor(255, 147, 30);
       break;
-    case 4:
+    case PlateFamilyCode::ShortWalkway:
       config.StyleLabelColour = QColor(0, 153, 255);
       break;
     default:

@@ -4,17 +4,17 @@
 
 namespace vard99 {
 
-std::map<uint16_t, int32_t>& LibrarySwitches::values() {
-  static std::map<uint16_t, int32_t> last;
+std::map<LibrarySwitch, int32_t>& LibrarySwitches::values() {
+  static std::map<LibrarySwitch, int32_t> last;
   return last;
 }
 
-int32_t LibrarySwitches::Set(uint16_t key, int32_t value) {
+int32_t LibrarySwitches::Set(LibrarySwitch key, int32_t value) {
   values()[key] = value;
-  return VDConfig(key, value);
+  return VDConfig(static_cast<uint16_t>(key), value);
 }
 
-std::optional<int32_t> LibrarySwitches::Last(uint16_t key) {
+std::optional<int32_t> LibrarySwitches::Last(LibrarySwitch key) {
   const auto found = values().find(key);
   if (found == values().end()) return std::nullopt;
   return found->second;

@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <cstdint>
 
+#include "shell/measure_views_link.h"
 #include "shell/named_controls.h"
 
 class QFrame;
@@ -64,6 +65,8 @@ class MainWindowLink {
   virtual void popRealSizeClick(QObject* sender, const QRect& drag) = 0;
   // The main window's popup for a view's drawing area.
   virtual void AttachPopup(QWidget* area, MainPopup popup) = 0;
+  // The views of its pages, as the loaded-measurement model reaches them.
+  virtual MeasureViewsLink& Views() = 0;
 };
 
 // The running program's main window, or nullptr.

@@ -6,18 +6,21 @@
 
 namespace vard99 {
 
-int16_t PlateFamilyFromName(const std::string& plateName) {
+PlateFamilyCode PlateFamilyFromName(const std::string& plateName) {
   struct Row {
     const char* name;
-    int16_t family;
+    PlateFamilyCode family;
   };
-  static constexpr Row rows[] = {{"KELMO", kPosturePlate},  {"KELMO2", kPosturePlate},
-                                 {"DROVAN", kWalkwayPlate}, {"MELKA", kSinglePlate},
-                                 {"PASSOC", kShortWalkway}};
+  using enum PlateFamilyCode;
+  static constexpr Row rows[] = {{"KELMO", Posture},
+                                 {"KELMO2", Posture},
+                                 {"DROVAN", Walkway},
+                                 {"MELKA", Single},
+                                 {"PASSOC", ShortWalkway}};
   for (const Row& row : rows) {
     if (platform::equalsNoCase(plateName, row.name)) return row.family;
   }
-  return kStandardPlate;
+  return PlateFamilyCode::Standard;
 }
 
 std::string ReadPlateName(const std::filesystem::path& programFolder) {

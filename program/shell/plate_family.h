@@ -7,16 +7,21 @@
 
 namespace vard99 {
 
-enum PlateFamilyCode : int16_t {
-  kStandardPlate = 0,
-  kPosturePlate = 1,   // KELMO, KELMO2
-  kWalkwayPlate = 2,   // DROVAN
-  kSinglePlate = 3,    // MELKA, reduced interface
-  kShortWalkway = 4,   // PASSOC
+enum class PlateFamilyCode : int16_t {
+  Standard = 0,
+  Posture = 1,       // KELMO, KELMO2: the posture plate beside the pressure plate
+  Walkway = 2,       // DROVAN
+  Single = 3,        // MELKA, reduced interface
+  ShortWalkway = 4,  // PASSOC
 };
 
+// The two walkway families, which record "T" rather than "D".
+constexpr bool IsWalkwayFamily(PlateFamilyCode family) {
+  return family == PlateFamilyCode::Walkway || family == PlateFamilyCode::ShortWalkway;
+}
+
 // Compared without regard to case; any other name, or none, is the standard plate.
-int16_t PlateFamilyFromName(const std::string& plateName);
+PlateFamilyCode PlateFamilyFromName(const std::string& plateName);
 
 // "Vardbox.ini" [Plate] Name in the program folder; empty when the file is missing.
 std::string ReadPlateName(const std::filesystem::path& programFolder);

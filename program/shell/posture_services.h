@@ -7,6 +7,8 @@
 #include <QString>
 #include <functional>
 
+class QWidget;
+
 namespace vard99 {
 
 struct PostureServices {
@@ -18,6 +20,8 @@ struct PostureServices {
   std::function<bool(int slot, int parameter, double value)> inNorm;
   // That norm's text (mean and Min..Max), empty when none applies.
   std::function<QString(int slot, int parameter)> normText;
+  // The balance report filled from the live balance window and printed or previewed.
+  std::function<void(QWidget* owner)> printBalance;
 };
 
 void SetPostureServices(PostureServices services);

@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "shell/measure_kind.h"
+
 namespace vard99 {
 
 namespace db = platform::db;
@@ -104,7 +106,7 @@ db::Status TF_Data::openTables() {
       onIndex(tPat, "Patient", "Patient_Existant"),
       linked(onIndex(tExa, "Examen", "IDDate"), tExa, tPat, "PK_PAT", "FK_PAT"),
       filtered(linked(onIndex(tMes, "Mesure", "FK_EXA"), tMes, tExa, "PK_EXA", "FK_EXA"), tMes,
-               {"TYPE", db::Condition::Op::NotEqual, db::Value("W")}),
+               {"TYPE", db::Condition::Op::NotEqual, db::Value(StoredKind(MeasureKind::Imported))}),
       onIndex(tClefs, "Clefs"),
       onIndex(tType, "Type", "Protocole existant"),
       linked(onFields(tPosturo, "Posturo", {"ID_Acq"}), tPosturo, tData, "VP", "ID_Acq"),

@@ -55,8 +55,8 @@ void Show(QWidget* window, const char* name, const QString& text) {
 }
 
 // The warning when pressures cannot be computed for want of a weight.
-QString WeightWarning(const std::string& weight, int16_t plateFamily) {
-  if (plateFamily != kSinglePlate) return {};
+QString WeightWarning(const std::string& weight, PlateFamilyCode plateFamily) {
+  if (plateFamily != PlateFamilyCode::Single) return {};
   float kg = 0;
   try {
     kg = SafeStrToFloat(weight);

@@ -99,7 +99,7 @@ void TfmMsgBox::CloseInit() {
 
 void TfmMsgBox::B_OKClick() {
   WeightShortfall = false;
-  if (coupled_ && coupled_() && config_.PlateFamily == 1) {
+  if (coupled_ && coupled_() && config_.PlateFamily == PlateFamilyCode::Posture) {
     float x = 0, y = 0;
     VDStartAcquiCG();
     VDReadCG(&x, &y, &MeasuredLoad);

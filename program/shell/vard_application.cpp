@@ -26,6 +26,7 @@ constexpr int kDataModuleGaugeStep = 15;
 VardApplication::VardApplication(Configuration& config, StartParts parts)
     : config_(config), parts_(std::move(parts)) {
   running = this;
+  if (parts_.balanceReader) balanceReader_ = parts_.balanceReader();
 }
 
 VardApplication::~VardApplication() {
@@ -33,6 +34,7 @@ VardApplication::~VardApplication() {
   // going asks for others already gone, which is no miss.
   windowsCreated_ = false;
   while (!windows_.empty()) windows_.pop_back();
+  balanceReader_.reset();
   normes_.reset();
   data_.reset();  // the windows bound to its tables are gone
   print_.reset();

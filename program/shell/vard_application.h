@@ -21,6 +21,7 @@ class SingleInstance;
 namespace vard99 {
 
 struct Configuration;
+class TAcqCgDora;
 class TF_About;
 class TF_Data;
 class TF_Print;
@@ -44,6 +45,8 @@ struct StartParts {
   std::function<bool(Configuration&, TF_Data&)> login;
   // The long-lived windows in the order of their creation.
   std::vector<WindowGroup> windows;
+  // The balance reading thread, created parked with the application object.
+  std::function<std::shared_ptr<TAcqCgDora>()> balanceReader;
 };
 
 class VardApplication {
@@ -69,6 +72,8 @@ class VardApplication {
   TF_Data* Data() const { return data_.get(); }
   // The norm look-up, created with the data module; nullptr before.
   TNormes* Normes() const { return normes_.get(); }
+  // The balance reading thread, from the application's creation; nullptr without one.
+  TAcqCgDora* BalanceReader() const { return balanceReader_.get(); }
   // Every long-lived window exists: the start has gone through their creation.
   bool WindowsCreated() const { return windowsCreated_; }
   // A long-lived window by its class name, or nullptr. The views ask at every animation
@@ -103,6 +108,7 @@ class VardApplication {
   std::shared_ptr<TF_Print> print_;
   std::unique_ptr<TF_Data> data_;
   std::shared_ptr<TNormes> normes_;
+  std::shared_ptr<TAcqCgDora> balanceReader_;  // ends (joined) after the windows
   std::vector<std::pair<std::string, std::unique_ptr<QWidget>>> windows_;
 };
 

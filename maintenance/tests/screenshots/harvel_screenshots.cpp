@@ -10,7 +10,9 @@
 
 #include "maintenance/schema/create_database.h"
 #include "maintenance/tf_data.h"
+#include "maintenance/tfm_analyse.h"
 #include "maintenance/tfm_compress.h"
+#include "maintenance/tfm_exp.h"
 #include "maintenance/tfm_main.h"
 #include "platform/db/db.h"
 #include "platform/prompt.h"
@@ -86,6 +88,46 @@ TEST_F(Screenshots, CompressionWindowAfterARun) {
   TfmCompress window(*data_);
   window.KompressClick();
   shoot(window, "harvel_compress.png");
+}
+
+// Appends a row of `table` with the values; its key.
+int64_t addRow(platform::db::Database& db, const char* table,
+               std::initializer_list<std::pair<std::string_view, platform::db::Value>> values) {
+  platform::db::Table t(db);
+  if (!t.open(table).ok() || !t.append().ok()) return -1;
+  if (!t.postOrCancel(t.setValues(values)).ok()) return -1;
+  return t.lastInsertId();
+}
+
+TEST_F(Screenshots, SynchronisationWindowAfterARun) {
+  using platform::db::Value;
+  for (const char* name : {"ARNAUD", "BLANC", "CARON", "DUMONT"}) {
+    ASSERT_GT(addRow(data_->DB, "Patient", {{"NOM", Value(name)}, {"PRENOM", Value("Marie")}}), 0);
+  }
+  TfmExp window(*data_);
+  ASSERT_TRUE(window.btSynchroClick());
+  shoot(window, "harvel_synchro.png");
+}
+
+TEST_F(Screenshots, AnalysisWindowAfterTheDatedScan) {
+  using platform::db::Value;
+  const char* kinds[] = {"S", "D", "P", "C", "W", "T", "S"};
+  int k = 0;
+  for (const char* name : {"ARNAUD", "BLANC", "CARON"}) {
+    const int64_t patient = addRow(data_->DB, "Patient", {{"NOM", Value(name)}});
+    for (const QDate date : {QDate(2007, 5, 14), QDate(2011, 2, 3)}) {
+      const int64_t exam =
+          addRow(data_->DB, "Examen", {{"FK_PAT", Value(patient)}, {"DATE_EXA", Value(date)}});
+      for (int m = 0; m < 3; ++m) {
+        ASSERT_GT(addRow(data_->DB, "Mesure",
+                         {{"FK_EXA", Value(exam)}, {"TYPE", Value(kinds[k++ % 7])}}),
+                  0);
+      }
+    }
+  }
+  TfmAnalyse window(*data_);
+  ASSERT_TRUE(window.btScan1Click(TfmAnalyse::kCount));
+  shoot(window, "harvel_analyse.png");
 }
 
 }  // namespace

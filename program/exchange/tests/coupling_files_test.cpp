@@ -5,9 +5,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
 #include <fstream>
 #include <iterator>
 
+#include "platform/date_format.h"
 #include "platform/prompt.h"
 #include "platform/tests/french_numbers.h"
 #include "platform/text.h"
@@ -556,6 +560,47 @@ TEST_P(CouplingFiles, ARecordIsWrittenInTheOutsideProgramsBytes) {
             "M\r\nBÉRAUD\r\nZoé\r\n15/03/1970\r\n2\r\n72,5\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n"
             "ligne un ligne deux\r\n12\r\n#\r\n"
             "S\r\nSANS\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n#\r\n");
+}
+
+// The maintenance program's synchronisation writes the same record of a patient, byte for
+// byte, with its own kind letter, when both take the system's short date format.
+TEST_P(CouplingFiles, HarvelWritesTheSameRecordButForItsKind) {
+  const int64_t key = add("Patient", {{"NOM", "CŒUR"},
+                                      {"PRENOM", "Zoé"},
+                                      {"BIRTHDT", QDate(1970, 3, 15)},
+                                      {"SEXE", "m"},
+                                      {"POIDS", "72,5"},
+                                      {"ADRESSE", "2 rue Haute"},
+                                      {"NOTE", "ligne un\r\nligne deux"},
+                                      {"FLAG2", 12},
+                                      {"MAIL", "zoe@example.org"}});
+  config_.ShortDateFormat = platform::systemShortDateFormat();
+  ASSERT_OK(data().tPat.refresh());
+  ASSERT_TRUE(data().tPat.locate("PK_PAT", db::Value(key)));
+  ASSERT_TRUE(WriteCouplingRecord(data(), config_, 'M', folder_ / "vard99.txt"));
+
+  QTemporaryDir harvelHome;
+  ASSERT_TRUE(harvelHome.isValid());
+  const fs::path home = harvelHome.path().toStdString();
+  ASSERT_TRUE(fresh().writeAlias("VARDTEST", home));
+  std::ofstream(home / "Vard.INI") << "[Main]\nCreateAlias=0\nNomAlias=VARDTEST\n";
+  std::ofstream(home / "registry.ini")
+      << "[HKEY_LOCAL_MACHINE\\Software\\Quillomar\\Verlink]\nLinkPath=" << folder_.string()
+      << "\n";
+  QProcess harvel;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("VARD_HOME", harvelHome.path());
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  harvel.setProcessEnvironment(env);
+  harvel.start(HARVEL_PATH, {"synchro_taldor", "no_ihm"});
+  ASSERT_TRUE(harvel.waitForFinished(30000));
+  ASSERT_EQ(harvel.exitCode(), 0) << harvel.readAllStandardError().toStdString();
+
+  const std::string ours = Read("vard99.txt");
+  const std::string harvels = Read(kExchangeOutFile);
+  ASSERT_EQ(ours.substr(0, 3), "M\r\n");
+  EXPECT_EQ(harvels, "A" + ours.substr(1));
+  EXPECT_NE(ours.find("C\x8CUR\r\nZo\xE9\r\n"), std::string::npos) << "Windows-1252";
 }
 
 INSTANTIATE_PROGRAM_DB_TEST(CouplingFiles);

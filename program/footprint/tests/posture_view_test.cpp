@@ -334,8 +334,8 @@ TEST_P(PostureView, TheDrawingSetsTheSwitchesAndFlagsOfTheOptions) {
   posture<QCheckBox>("cbRef")->setChecked(true);
   kelmo_->Dessine(1, true, kOutputWindow);
   EXPECT_EQ(LibrarySwitches::LastTools(), 73);
-  EXPECT_EQ(LibrarySwitches::Last(21), 1) << "\"Points\" unticked";
-  EXPECT_EQ(LibrarySwitches::Last(26), 0);
+  EXPECT_EQ(LibrarySwitches::Last(LibrarySwitch::JoinPoints), 1) << "\"Points\" unticked";
+  EXPECT_EQ(LibrarySwitches::Last(LibrarySwitch::StatoGlobal), 0);
 
   // "Réf" unticked hides the reference markers, and they stay hidden after a redraw.
   posture<QCheckBox>("cbRef")->click();

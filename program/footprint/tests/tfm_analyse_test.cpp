@@ -247,9 +247,9 @@ TEST_P(SingleView, ANoteIsNotWrittenWithoutAChange) {
 }
 
 TEST_P(SingleView, MaxLineOnAStaticUnticksGaitLineExceptOnFamilyThree) {
-  for (const int family : {0, 3}) {
-    SCOPED_TRACE(family);
-    config_.PlateFamily = static_cast<int16_t>(family);
+  for (const PlateFamilyCode family : {PlateFamilyCode::Standard, PlateFamilyCode::Single}) {
+    SCOPED_TRACE(int(family));
+    config_.PlateFamily = family;
     Start();
     Load(1, kStatic, 'S');
     auto* gait = controls_->findChild<QAbstractButton*>("cbGaitLine");
@@ -257,7 +257,7 @@ TEST_P(SingleView, MaxLineOnAStaticUnticksGaitLineExceptOnFamilyThree) {
     gait->setChecked(true);
     max->setChecked(true);
     analyse_->SynchroMaxLine(max);
-    EXPECT_EQ(gait->isChecked(), family == 3);
+    EXPECT_EQ(gait->isChecked(), family == PlateFamilyCode::Single);
     EXPECT_TRUE(max->isChecked());
     EXPECT_TRUE(controls_->findChild<QAbstractButton*>("cbMaxLineS")->isChecked())
         << "the static set follows";

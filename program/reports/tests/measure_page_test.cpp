@@ -132,8 +132,8 @@ TEST_P(MeasurePageTest, TheTypedNoteGoesIntoTheSlotsOwnMeasurement) {
   TfmInputPhrase phrase(config_);
   responder_.answer(platform::Answer::Ok, "Contrôle dans six mois");
   PrintSlots loaded;
-  loaded.loaded[0] = {1, anneMes_, QChar('S')};
-  loaded.loaded[1] = {2, bobMes_, QChar('S')};
+  loaded.loaded[0] = {1, anneMes_, MeasureKind::Static};
+  loaded.loaded[1] = {2, bobMes_, MeasureKind::Static};
   TF_Print print(config_, true);
   QString note;
   // No images report is filled here: nothing prints, but the note is stored.
@@ -165,12 +165,12 @@ TEST_P(MeasurePageTest, TheDispatchPrintsTheFilledReport) {
     return layout.report.get();
   });
   PrintSlots loaded;
-  loaded.loaded[0] = {1, anneMes_, QChar('S')};
+  loaded.loaded[0] = {1, anneMes_, MeasureKind::Static};
   EXPECT_TRUE(print.PrintCurrentMeasure(loaded));
   EXPECT_EQ(filled, std::vector<QString>{QString::number(anneMes_)});
   EXPECT_EQ(pdfs.count(), 1);
   // A dynamic measurement without both first slots prepares nothing.
-  loaded.loaded[0].kind = QChar('D');
+  loaded.loaded[0].kind = MeasureKind::Dynamic;
   EXPECT_FALSE(print.PrintCurrentMeasure(loaded));
   EXPECT_EQ(pdfs.count(), 1);
 }

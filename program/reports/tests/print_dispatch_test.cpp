@@ -11,7 +11,7 @@ PrintSlots Loaded(const char* kinds, int current = 0, int view = 5) {
   PrintSlots loaded;
   for (int i = 0; i < 4; ++i) {
     if (kinds[i] == '-') continue;
-    loaded.loaded[size_t(i)] = {100 + i, 200 + i, QChar(kinds[i])};
+    loaded.loaded[size_t(i)] = {100 + i, 200 + i, KindFromStored(std::string(1, kinds[i]))};
   }
   loaded.current = current;
   loaded.view = view;

@@ -60,7 +60,9 @@ TEST(ReportTexts, TheReferenceLineOfACoupledMeasurement) {
       {'S', "", "", ""},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(ReferenceLine(QChar(c.kind), "Centre du Polygone", c.low, c.high), c.line)
+    EXPECT_EQ(
+        ReferenceLine(KindFromStored(std::string(1, c.kind)), "Centre du Polygone", c.low, c.high),
+        c.line)
         << c.kind << c.low << c.high;
 }
 

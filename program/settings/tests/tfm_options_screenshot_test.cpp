@@ -50,7 +50,7 @@ TEST(SettingsWindowScreenshot, ThreePages) {
   TF_Data data(config);
   ASSERT_FALSE(config.TerminateRequested);
   // A posture plate found at start, so that its panel and page show.
-  config.PlateFamily = 1;
+  config.PlateFamily = PlateFamilyCode::Posture;
   config.LibraryInitResult = 1;
 
   TfmOptions window(config, data);

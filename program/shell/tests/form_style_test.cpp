@@ -20,30 +20,32 @@
 namespace vard99 {
 namespace {
 
-Configuration StyledFor(int edition, int family) {
+Configuration StyledFor(int edition, PlateFamilyCode family) {
   Configuration config;
   config.EditionCode = uint8_t(edition);
-  config.PlateFamily = int16_t(family);
+  config.PlateFamily = family;
   SetStyleColours(config);
   return config;
 }
 
 TEST(FormStyle, FontAndLabelColourFollowEditionAndFamily) {
+  using enum PlateFamilyCode;
   const struct {
-    int edition, family;
+    int edition;
+    PlateFamilyCode family;
     const char* font;
     int size;
     QColor label;
-  } cases[] = {{0, 0, "Arial", 10, QColor(255, 74, 81)},
-               {2, 1, "Tahoma", 10, QColor(63, 169, 243)},
-               {12, 3, "Verdana", 9, QColor(255, 147, 30)},
-               {7, 2, "Arial", 10, QColor(255, 147, 30)},
-               {22, 4, "Arial", 10, QColor(0, 153, 255)}};
+  } cases[] = {{0, Standard, "Arial", 10, QColor(255, 74, 81)},
+               {2, Posture, "Tahoma", 10, QColor(63, 169, 243)},
+               {12, Single, "Verdana", 9, QColor(255, 147, 30)},
+               {7, Walkway, "Arial", 10, QColor(255, 147, 30)},
+               {22, ShortWalkway, "Arial", 10, QColor(0, 153, 255)}};
   for (const auto& c : cases) {
     const Configuration config = StyledFor(c.edition, c.family);
     EXPECT_EQ(config.StyleFontName, c.font) << c.edition;
     EXPECT_EQ(config.StyleFontSize, c.size) << c.edition;
-    EXPECT_EQ(config.StyleLabelColour, c.label) << c.family;
+    EXPECT_EQ(config.StyleLabelColour, c.label) << int(c.family);
   }
 }
 
@@ -60,7 +62,7 @@ TEST(FormStyle, PanelColoursGoByTagAndEdition) {
 
 TEST(FormStyle, ControlsAreRestyledByTheirExactClass) {
   platform::testing::qtApp();
-  const Configuration config = StyledFor(12, 1);
+  const Configuration config = StyledFor(12, PlateFamilyCode::Posture);
   QWidget form;
   auto* plain = new QLabel("Nom", &form);
   auto* tagged = new QLabel("Titre", &form);
@@ -108,7 +110,7 @@ TEST(FormStyle, RestyledFieldRepaintsAloneOverItsPanel) {
   field->setGeometry(20, 20, 80, 18);
   field->setReadOnly(true);
   field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  ApplyFormStyle(&form, StyledFor(0, 0));
+  ApplyFormStyle(&form, StyledFor(0, PlateFamilyCode::Standard));
 
   field->setText("123.4");
   QImage alone(field->size(), QImage::Format_RGB32);

@@ -22,11 +22,13 @@ void InstallBranding(const ProgramHome& home, const char* file) {
 }
 
 TEST(PlateFamily, ComesFromThePlateNameInAnyCase) {
+  using enum PlateFamilyCode;
   const struct {
     const char* name;
-    int family;
-  } cases[] = {{"kelmo2", 1}, {"KELMO", 1}, {"Drovan", 2}, {"MELKA", 3},
-               {"passoc", 4}, {"LOVRA", 0}, {"", 0},      {"MELKAX", 0}};
+    PlateFamilyCode family;
+  } cases[] = {{"kelmo2", Posture}, {"KELMO", Posture},       {"Drovan", Walkway},
+               {"MELKA", Single},   {"passoc", ShortWalkway}, {"LOVRA", Standard},
+               {"", Standard},      {"MELKAX", Standard}};
   for (const auto& c : cases) EXPECT_EQ(PlateFamilyFromName(c.name), c.family) << c.name;
 }
 
@@ -38,8 +40,9 @@ TEST(PlateFamily, IsReadFromTheLibrarySettingsFile) {
 }
 
 TEST(Branding, EveryFamilyHasARowWhosePictureIsBuilt) {
-  for (int16_t family = 0; family <= 4; ++family) {
-    ASSERT_FALSE(BrandingRows(family).empty()) << family;
+  using enum PlateFamilyCode;
+  for (PlateFamilyCode family : {Standard, Posture, Walkway, Single, ShortWalkway}) {
+    ASSERT_FALSE(BrandingRows(family).empty()) << int(family);
     for (const BrandingRow& row : BrandingRows(family)) {
       EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(BRANDING_FOLDER) / row.file))
           << row.file;
@@ -51,7 +54,7 @@ TEST(Branding, TheFirstInstalledRowNamesTheEdition) {
   ProgramHome home;
   InstallBranding(home, "vard_studio.png");
   InstallBranding(home, "vard_sport.png");
-  const Branding sport = ChooseBranding(0, home.folder());
+  const Branding sport = ChooseBranding(PlateFamilyCode::Standard, home.folder());
   EXPECT_TRUE(sport.found);
   EXPECT_EQ(sport.editionCode, 2);
   EXPECT_EQ(sport.title, "Vard Sport");
@@ -59,7 +62,7 @@ TEST(Branding, TheFirstInstalledRowNamesTheEdition) {
   EXPECT_TRUE(sport.lightSplash);
 
   std::filesystem::remove(home.folder() / "vard_sport.png");
-  const Branding studio = ChooseBranding(0, home.folder());
+  const Branding studio = ChooseBranding(PlateFamilyCode::Standard, home.folder());
   EXPECT_EQ(studio.editionCode, 22) << "given as 200";
   EXPECT_TRUE(studio.lightSplash);
   EXPECT_EQ(studio.splashPicture, home.folder() / "vard_studio.png");
@@ -67,17 +70,21 @@ TEST(Branding, TheFirstInstalledRowNamesTheEdition) {
 
 TEST(Branding, WithoutItsFileTheFamilyDecidesWhetherTheProgramMayRun) {
   ProgramHome home;
+  using enum PlateFamilyCode;
   const struct {
-    int16_t family;
+    PlateFamilyCode family;
     bool found;
     const char* title;
-  } cases[] = {{0, false, "kostra"}, {1, true, "kelmo"}, {2, false, "Drovan"},
-               {3, false, ""},       {4, true, "Passoc"}};
+  } cases[] = {{Standard, false, "kostra"},
+               {Posture, true, "kelmo"},
+               {Walkway, false, "Drovan"},
+               {Single, false, ""},
+               {ShortWalkway, true, "Passoc"}};
   for (const auto& c : cases) {
     const Branding branding = ChooseBranding(c.family, home.folder());
-    EXPECT_EQ(branding.found, c.found) << c.family;
-    EXPECT_EQ(branding.editionCode, 0) << c.family;
-    EXPECT_EQ(branding.title, c.title) << c.family;
+    EXPECT_EQ(branding.found, c.found) << int(c.family);
+    EXPECT_EQ(branding.editionCode, 0) << int(c.family);
+    EXPECT_EQ(branding.title, c.title) << int(c.family);
   }
 }
 
@@ -93,7 +100,7 @@ TEST(Splash, APostureInstallationWithoutBrandingKeepsEditionZero) {
   ProgramHome home;
   Configuration config = ForPlate(home, "kelmo2");
   TF_About splash(config);
-  EXPECT_EQ(config.PlateFamily, 1);
+  EXPECT_EQ(config.PlateFamily, PlateFamilyCode::Posture);
   EXPECT_EQ(config.EditionCode, 0);
   EXPECT_EQ(config.ApplicationTitle, "kelmo");
   EXPECT_FALSE(config.TerminateRequested);
@@ -111,7 +118,7 @@ TEST(Splash, AStandardInstallationWithoutBrandingEndsTheProgram) {
   ProgramHome home;
   Configuration config = ForPlate(home, "LOVRA");
   TF_About splash(config);
-  EXPECT_EQ(config.PlateFamily, 0);
+  EXPECT_EQ(config.PlateFamily, PlateFamilyCode::Standard);
   EXPECT_THAT(home.messages(), ::testing::ElementsAre("Fichier de configuration absent"));
   ASSERT_EQ(home.responder.asked().size(), 1u);
   EXPECT_EQ(home.responder.asked()[0].caption, "kostra");

@@ -88,7 +88,7 @@ TEST_P(TfDataHandlers, TheCurrentPatientFillsProfessionTownsAgeAndWeight) {
           {{"NOM", "A"}, {"FK_PRO", prof_}, {"CP", "L'Isle"}, {"BIRTHDT", born}, {"POIDS", "62"}});
   const int64_t bob =
       add("Patient", {{"NOM", "B"}, {"CP", "99999"}, {"BIRTHDT", QDate(1900, 1, 1)}});
-  config_.PlateFamily = 3;
+  config_.PlateFamily = PlateFamilyCode::Single;
   onPatient(anne);
   EXPECT_EQ(profession_->currentText(), "Boulanger");
   ASSERT_EQ(towns_->count(), 1);
@@ -105,9 +105,11 @@ TEST_P(TfDataHandlers, TheCurrentPatientFillsProfessionTownsAgeAndWeight) {
 
 TEST_P(TfDataHandlers, AMissingWeightIsWarnedOfOnlyForTheSinglePlate) {
   const int64_t anne = add("Patient", {{"NOM", "A"}});
-  const std::pair<int16_t, const char*> cases[] = {{0, ""}, {1, ""}, {3, kNoWeight}};
+  using enum PlateFamilyCode;
+  const std::pair<PlateFamilyCode, const char*> cases[] = {
+      {Standard, ""}, {Posture, ""}, {Single, kNoWeight}};
   for (const auto& [family, warning] : cases) {
-    SCOPED_TRACE(family);
+    SCOPED_TRACE(int(family));
     config_.PlateFamily = family;
     onPatient(anne);
     data().tPat.refresh();
@@ -124,7 +126,7 @@ TEST_P(TfDataHandlers, TheCurrentExaminationFillsPrescriberPathologyWeightAndDoc
                  {"POIDS", "70"},
                  {"FLAG1", 2}});
   add("Examen", {{"FK_PAT", anne}, {"DATE_EXA", QDate(2024, 1, 1)}, {"FLAG1", 0}});
-  config_.PlateFamily = 3;
+  config_.PlateFamily = PlateFamilyCode::Single;
   onPatient(anne);  // the examinations by date: the one without documents first
   EXPECT_EQ(docs_->text(), "");
   EXPECT_EQ(prescriber_->text(), "");

@@ -23,9 +23,12 @@ TEST(MeasurePictureSize, WalkwayWideTripartitePlateHalfHighElseSquare) {
                         {"dynamic on plate 13", 'D', 13, {800, 400}},
                         {"static", 'S', 1, {500, 500}},
                         {"posture", 'P', 12, {500, 500}}};
-  for (const Case& c : cases) EXPECT_EQ(MeasurePictureSize(c.kind, c.plate), c.size) << c.what;
-  EXPECT_EQ(ExportPictureSize('T'), QSize(1200, 400));
-  EXPECT_EQ(ExportPictureSize('D'), QSize(500, 500)) << "the outside programs' image ignores plate 13";
+  for (const Case& c : cases)
+    EXPECT_EQ(MeasurePictureSize(KindFromStored(std::string(1, c.kind)), c.plate), c.size)
+        << c.what;
+  EXPECT_EQ(ExportPictureSize(MeasureKind::Walkway), QSize(1200, 400));
+  EXPECT_EQ(ExportPictureSize(MeasureKind::Dynamic), QSize(500, 500))
+      << "the outside programs' image ignores plate 13";
 }
 
 TEST(RealSizePicture, ThePlatesMillimetresAt96Dpi) {

@@ -15,8 +15,10 @@
 #include "platform/ini.h"
 #include "platform/local_bus.h"
 #include "shell/app_log.h"
+#include "shell/library_switches.h"
 #include "measurements/t_mesures.h"
 #include "shell/tests/started_library/started_library_fixture.h"
+#include "vardbox.h"
 
 namespace vard99::testing {
 namespace {
@@ -126,6 +128,33 @@ TEST_P(KostraExport, ADynamicMeasurementWritesTheImagesAsked) {
     Exporter().ExportDynamic();
     EXPECT_THAT(Files(destination_), UnorderedElementsAreArray(c.files));
   }
+}
+
+// The export draws its pictures without the overlays (centres, traces, texts) and gives
+// them back afterwards.
+TEST_P(KostraExport, TheGlobalImageIsTheLibrarysPictureWithoutTheOverlays) {
+  Recorded(kDynamic, 'D');
+  const TMesureSlot& slot = model_->Slot(1);
+  LibrarySwitches::Set(LibrarySwitch::Overlays, 1);
+  WriteConfig(Item("dynamic carto", "1", "<file_ext>bmp</file_ext><img_number>0</img_number>"));
+  Exporter().ExportDynamic();
+  EXPECT_EQ(LibrarySwitches::Last(LibrarySwitch::Overlays), 1) << "given back after the export";
+
+  const auto picture = [](const fs::path& file) {
+    return QImage(QString::fromStdString(file.string()));
+  };
+  const QImage exported = picture(destination_ / (std::string(kStamp) + "_DL_car.bmp"));
+  ASSERT_FALSE(exported.isNull());
+  const int32_t global = slot.ImageCount + 1;
+  const auto saved = [&](int32_t overlays) {
+    LibrarySwitches::Set(LibrarySwitch::Overlays, overlays);
+    const fs::path file = config_.ProgramFolder / "expected.bmp";
+    EXPECT_EQ(VDSaveToFile(slot.AcqKey, global, 1, 1, 0, 0, 400, 400, file.c_str(), 0), 1);
+    return picture(file);
+  };
+  EXPECT_TRUE(exported == saved(0)) << "the left foot's global image, without the overlays";
+  EXPECT_FALSE(exported == saved(1)) << "the overlays show on that image";
+  LibrarySwitches::Set(LibrarySwitch::Overlays, 1);
 }
 
 TEST_P(KostraExport, DeletingTheRootKeepsItsFoldersAndFollowsNoLink) {

@@ -15,7 +15,6 @@
 namespace vard99::testing {
 namespace {
 
-constexpr uint16_t kImageNumberSwitch = 15;
 
 using DynamicPage = AnalysisPageTest;
 
@@ -97,7 +96,7 @@ TEST_P(DynamicPage, TheAnimationShowsTheImageNumberAfterAViewSwitchedItOff) {
   QCoreApplication::processEvents();
   ASSERT_TRUE(dyn_->isVisible());
   // The posture views and a posture recording leave the library's caption off.
-  LibrarySwitches::Set(kImageNumberSwitch, 0);
+  LibrarySwitches::Set(LibrarySwitch::ImageNumber, 0);
   model().Slot(1).CurrentImage = 3;
   model().Slot(2).CurrentImage = 3;
   for (const char* name : {"pbDessin3", "pbDessin4"}) {

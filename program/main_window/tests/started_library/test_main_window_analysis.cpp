@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "posture/tfm_ana_kelmo.h"
 #include "shell/library_switches.h"
 #include "shell/tests/started_library/analysis_page_fixture.h"
 #include "shell/tests/started_library/call_recorder_window.h"
@@ -27,6 +28,13 @@ class AnalysisPageControls : public AnalysisPageTest {
     CallRecorderWindow& w = *window;
     app_->AdoptWindow(name, std::move(window));
     return w;
+  }
+  // The real posture view, as the start creates it.
+  TfmAnaKelmo& postureView() {
+    auto view = std::make_unique<TfmAnaKelmo>(config_, &data());
+    TfmAnaKelmo& v = *view;
+    app_->AdoptWindow("TfmAnaKelmo", std::move(view));
+    return v;
   }
 };
 
@@ -88,16 +96,16 @@ TEST_P(AnalysisPageControls, ModesOnAPostureOrStaticSlotTouchOnlyThatSlot) {
   FakeSlot(2, 'S');
   m.CurrentSlot = 1;
   ctl("cbSensor")->setChecked(false);
-  LibrarySwitches::Set(14, 1);
+  LibrarySwitches::Set(LibrarySwitch::IsoContours, 1);
   ctl("sbtTrace")->click();
-  EXPECT_EQ(LibrarySwitches::Last(14), 0) << "the Contours box on a posture slot";
+  EXPECT_EQ(LibrarySwitches::Last(LibrarySwitch::IsoContours), 0) << "the Contours box on a posture slot";
   EXPECT_EQ(m.Slot(1).DisplayMode, 3);
   EXPECT_EQ(m.Slot(2).DisplayMode, 1);
   ctl("cbSensor")->click();
-  EXPECT_EQ(LibrarySwitches::Last(14), 1);
+  EXPECT_EQ(LibrarySwitches::Last(LibrarySwitch::IsoContours), 1);
   ctl("cbLine")->click();
-  EXPECT_EQ(LibrarySwitches::Last(17), 0);
-  EXPECT_EQ(LibrarySwitches::Last(21), 0);
+  EXPECT_EQ(LibrarySwitches::Last(LibrarySwitch::Axes), 0);
+  EXPECT_EQ(LibrarySwitches::Last(LibrarySwitch::JoinPoints), 0);
 }
 
 TEST_P(AnalysisPageControls, FeetAndTwoFeetChooseTheViewAndTheSlot) {
@@ -140,16 +148,18 @@ TEST_P(AnalysisPageControls, TheAnimationOfACoupledSlotMovesTheSlotsOfItsFrequen
   TfmVardMain& w = main();
   TMesures& m = model();
   w.PC_PAGE()->setCurrentIndex(kPageAnalyse);
-  auto& posture = standIn("TfmAnaKelmo");
+  auto& posture = postureView();
   FakeSlot(1, 'C', 100);
   FakeSlot(2, 'C', 100);
   FakeSlot(3, 'C', 50);
+  m.LoadedCount = 3;
   m.CurrentSlot = 2;
   w.timerAnimeTimer();
   EXPECT_EQ(m.Slot(1).CouplingIndex, 2);
   EXPECT_EQ(m.Slot(2).CouplingIndex, 2);
   EXPECT_EQ(m.Slot(3).CouplingIndex, 1) << "another frequency stays";
-  EXPECT_EQ(posture.calls.back(), "AfficheResultats");
+  // The posture view showed the results of the current slot.
+  EXPECT_EQ(posture.findChild<QWidget*>("eFrequence")->property("text").toString(), "100");
 
   // Navigation on a coupled slot moves all four.
   ctl("B_Ana_Last_Img")->click();
@@ -182,7 +192,7 @@ TEST_P(AnalysisPageControls, ThePlayButtonStartsAndStopsTheAnimation) {
 TEST_P(AnalysisPageControls, TheLineBoxesHintsAreFrenchForEveryKind) {
   TfmVardMain& w = main();
   TMesures& m = model();
-  config_.PlateFamily = 3;
+  config_.PlateFamily = PlateFamilyCode::Single;
   w.PC_PAGE()->setCurrentIndex(kPageAnalyse);
   const struct {
     char kind;
@@ -313,10 +323,6 @@ TEST_P(AnalysisPageControls, PageButtonsPassTheirClickOnWithTheirSender) {
       {"B_AnaLat", "TfmGraph", "OpenLateralAnalysis"},
       {"B_Ana12Zone", "TfmGraph", "OpenAnalysis12Zones"},
       {"B_Synthese", "TfmGraph", "OpenSynthesis"},
-      {"B_Graph_3", "TfmAnaKelmo", "B_MesClick(B_Graph_3)"},
-      {"B_Ana_Filtre2", "TfmAnaKelmo", "AppliqueFiltre(B_Ana_Filtre2)"},
-      {"B_Graph_Filtre1", "TfmAnaKelmo", "AppliqueFiltre(B_Graph_Filtre1)"},
-      {"B_Ana_Del", "TfmAnaKelmo", "DechargeMesure"},
       {"B_Vertical", "TfmCompare", "DisposeVertical"},
       {"B_Horizontal", "TfmCompare", "DisposeHorizontal"},
       {"B_Seq_Print", "TfmAnaSeq", "Imprime"},
@@ -333,7 +339,7 @@ TEST_P(AnalysisPageControls, PageButtonsPassTheirClickOnWithTheirSender) {
       {"B_Video_Mesure", "TfmVideo", "B_Video_MesureClick(B_Video_Mesure)"},
   };
   std::map<std::string, CallRecorderWindow*> windows;
-  for (const char* name : {"TfmGraph", "TfmAnaKelmo", "TfmCompare", "TfmAnaSeq", "TfmPizza", "TfmVideo"})
+  for (const char* name : {"TfmGraph", "TfmCompare", "TfmAnaSeq", "TfmPizza", "TfmVideo"})
     windows[name] = &standIn(name);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);
@@ -344,12 +350,6 @@ TEST_P(AnalysisPageControls, PageButtonsPassTheirClickOnWithTheirSender) {
     EXPECT_EQ(windows[c.window]->calls.back(), c.call);
     windows[c.window]->calls.clear();
   }
-  // The graph page's slot markers pass a press on, button or panel.
-  QTest::mousePress(ctl<QWidget>("P_Graph_2"), Qt::LeftButton);
-  QTest::mousePress(ctl<QWidget>("B_Graph_4"), Qt::RightButton);
-  EXPECT_EQ(windows["TfmAnaKelmo"]->calls,
-            (std::vector<std::string>{"B_MesMouseDown(P_Graph_2)", "B_MesMouseDown(B_Graph_4)"}));
-
   SCOPED_TRACE("the buttons that do nothing");
   for (auto& [name, window] : windows) window->calls.clear();
   messages();
@@ -361,6 +361,46 @@ TEST_P(AnalysisPageControls, PageButtonsPassTheirClickOnWithTheirSender) {
   for (auto& [name, window] : windows) EXPECT_TRUE(window->calls.empty()) << name;
   EXPECT_TRUE(messages().empty());
   Q_UNUSED(w);
+}
+
+// The posture buttons of the analysis and graph pages reach the real posture view.
+TEST_P(AnalysisPageControls, PostureButtonsReachThePostureView) {
+  TfmVardMain& w = main();
+  TMesures& m = model();
+  postureView();
+  w.PC_PAGE()->setCurrentIndex(kPageAnalyse);
+  for (int slot : {1, 2}) FakeSlot(slot, 'C', 100);
+  m.LoadedCount = 2;
+  m.CurrentSlot = 1;
+
+  // A slot button whose marker shows makes its slot current.
+  ctl<QWidget>("P_Graph_2")->show();
+  auto* second = ctl("B_Graph_2");
+  second->setEnabled(true);
+  second->click();
+  EXPECT_EQ(m.CurrentSlot, 2);
+
+  // The two filter groups move together.
+  auto* highPass = ctl("B_Ana_Filtre2");
+  highPass->setEnabled(true);
+  highPass->click();
+  EXPECT_TRUE(ctl("B_Graph_Filtre2")->isChecked()) << "the graph page's twin follows";
+  EXPECT_FALSE(ctl("B_Ana_Filtre1")->isChecked());
+
+  // A right press on a marker, button or panel, shows or hides the slot's markers.
+  auto* marker = ctl<QWidget>("P_Graph_4");
+  const bool hidden = marker->isHidden();
+  QTest::mousePress(ctl<QWidget>("B_Graph_4"), Qt::RightButton);
+  EXPECT_NE(marker->isHidden(), hidden);
+
+  // Unloading asks first; a refusal keeps the slot.
+  messages();
+  responder_.answer(platform::Answer::No);
+  auto* unload = ctl("B_Ana_Del");
+  unload->setEnabled(true);
+  unload->click();
+  EXPECT_EQ(messages(), (std::vector<std::string>{"Voulez-vous vraiment décharger cette mesure ? "}));
+  EXPECT_NE(m.Slot(1).AcqKey, 0);
 }
 
 TEST_P(AnalysisPageControls, DetailWindowsOpenForTheirKindsOnly) {
@@ -408,13 +448,13 @@ TEST_P(AnalysisPageControls, TheMosaicLeavesTheDrawingOptionsOfThePage) {
   ctl("cbPhase")->setChecked(true);
   ctl("btMos")->click();
   EXPECT_EQ(mosaic.calls, std::vector<std::string>{"ShowModal"});
-  EXPECT_EQ(LibrarySwitches::Last(22), 1);
-  EXPECT_EQ(LibrarySwitches::Last(23), 1);
-  EXPECT_EQ(LibrarySwitches::Last(27), 1);
+  EXPECT_EQ(LibrarySwitches::Last(LibrarySwitch::LastLineMarks), 1);
+  EXPECT_EQ(LibrarySwitches::Last(LibrarySwitch::AngleGuides), 1);
+  EXPECT_EQ(LibrarySwitches::Last(LibrarySwitch::Phases), 1);
   FakeSlot(1, 'C');
-  LibrarySwitches::Set(22, 5);
+  LibrarySwitches::Set(LibrarySwitch::LastLineMarks, 5);
   ctl("btMos")->click();
-  EXPECT_EQ(LibrarySwitches::Last(22), 0) << "a coupled slot keeps option 22 off";
+  EXPECT_EQ(LibrarySwitches::Last(LibrarySwitch::LastLineMarks), 0) << "a coupled slot keeps option 22 off";
 }
 
 TEST_P(AnalysisPageControls, TheSeriesExportNeedsExcel) {
@@ -444,11 +484,13 @@ TEST_P(AnalysisPageControls, TheLineBoxesLeaveTheToolBarReachableForEveryKind) {
   w.PC_PAGE()->setCurrentIndex(kPageAnalyse);
   struct Case {
     char kind;
-    int family;
+    PlateFamilyCode family;
   };
-  const Case cases[] = {{'S', 0}, {'D', 0}, {'T', 0}, {'S', 3}, {'D', 3}, {'P', 3}, {'P', 0}, {'C', 0}};
+  using enum PlateFamilyCode;
+  const Case cases[] = {{'S', Standard}, {'D', Standard}, {'T', Standard}, {'S', Single},
+                        {'D', Single},   {'P', Single},   {'P', Standard}, {'C', Standard}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(1, c.kind) + " family " + std::to_string(c.family));
+    SCOPED_TRACE(std::string(1, c.kind) + " family " + std::to_string(int(c.family)));
     config_.PlateFamily = c.family;
     FakeSlot(1, c.kind);
     model().CurrentSlot = 1;
@@ -486,11 +528,14 @@ TEST_P(AnalysisPageControls, TheLineBoxesLeaveTheToolBarReachableForEveryKind) {
       EXPECT_NE(box->isChecked(), was);
       QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
     }
-    const bool boxes = c.kind == 'D' || c.kind == 'S' || c.kind == 'T' || (c.family == 3 && c.kind == 'P');
+    const MeasureKind kind = KindFromStored(std::string(1, c.kind));
+    const bool boxes = kind == MeasureKind::Dynamic || kind == MeasureKind::Static ||
+                       kind == MeasureKind::Walkway ||
+                       (c.family == Single && kind == MeasureKind::Posture);
     EXPECT_EQ(shown > 0, boxes);
   }
   // The print drop-down answers a click where it is seen.
-  config_.PlateFamily = 0;
+  config_.PlateFamily = PlateFamilyCode::Standard;
   FakeSlot(1, 'S');
   w.UpdateButtons();
   auto* down = ctl<QWidget>("B_Ana_PrintDown");

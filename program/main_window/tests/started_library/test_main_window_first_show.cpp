@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "records/tfm_examen.h"
 #include "platform/text.h"
 #include "exchange/coupling_files.h"
 #include "shell/tests/modal_steps.h"
@@ -42,7 +43,7 @@ TEST_P(MainWindowFirstShow, APosturePlateWithoutPortOpensTheCommunicationSetting
   const Case cases[] = {{"no port", "", true}, {"port 3", "PortComm=3\n", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    config_.PlateFamily = 1;
+    config_.PlateFamily = PlateFamilyCode::Posture;
     write("Vardbox.ini", std::string("[PLATE]\nInterface=USB\nNAME=LOVRA\nTransport=simulated\n"
                                      "[PlatePosturo]\nPortDevice=/nonexistent\n") +
                              c.portLine);
@@ -75,11 +76,7 @@ TEST_P(MainWindowFirstShow, APosturePlateWithoutPortOpensTheCommunicationSetting
 }
 
 TEST_P(MainWindowFirstShow, TheUnitCaptionsOfThePatientAndExaminationPagesAreSet) {
-  auto exam = std::make_unique<QWidget>();
-  for (const char* name : {"lblExamPoidsUnit", "lblExamTailleUnit"}) {
-    auto* label = new QLabel(QStringLiteral("?"), exam.get());
-    label->setObjectName(QString::fromLatin1(name));
-  }
+  auto exam = std::make_unique<TfmExamen>(config_, data());
   QWidget* examWindow = exam.get();
   app_->AdoptWindow("TfmExamen", std::move(exam));
   TfmVardMain& w = shownMain();

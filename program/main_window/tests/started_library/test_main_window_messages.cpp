@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <unistd.h>
 
+#include "footprint/tfm_analyse.h"
 #include "platform/local_bus.h"
 #include "platform/paint_box.h"
 #include "platform/tests/qt_test_app.h"
@@ -25,6 +26,8 @@
 
 namespace vard99::testing {
 namespace {
+
+namespace fs = std::filesystem;
 
 constexpr const char* kEditMode = "Mode édition activé ... Vous devez valider ou annuler !";
 // Names of this test process on the bus, apart from those of tests running beside it.
@@ -188,6 +191,36 @@ TEST_P(MainWindowMessages, TheExaminationsOfADayAreFoundWithBoundValues) {
   EXPECT_TRUE(ExamKeysOfDay(data(), 999999, dayNumber).empty());
 }
 
+TEST_P(MainWindowMessages, TheLinkFolderGetsTheExaminationsOfADayAndGivesThemBack) {
+  const int64_t patient = AddPatient("MARTIN");
+  const QDate day(2026, 3, 14);
+  std::vector<int64_t> exams = {AddExam(patient, day), AddExam(patient, day)};
+  AddExam(patient, day.addDays(1));
+  for (int64_t exam : exams) {
+    const int64_t acquisition = add("Data", {{"TypeAcq", 1}, {"NbImages", 1}, {"DimImage", 4},
+                                             {"Data", platform::db::Bytes{1, 2, 3, 4}}});
+    AddMeasure(exam, static_cast<int32_t>(acquisition));
+  }
+  const int64_t examsBefore = count("Examen"), measuresBefore = count("Mesure");
+  StartPeer();
+  main();
+  const fs::path link = config_.ProgramFolder / "link";
+  ASSERT_TRUE(FromPeer(32542, patient, QDate(1899, 12, 30).daysTo(day)));
+  for (int64_t exam : exams)
+    EXPECT_TRUE(fs::exists(link / (std::to_string(patient) + "_" + std::to_string(exam) + ".VDI")))
+        << exam;
+  EXPECT_EQ(count("Examen"), examsBefore);
+
+  ASSERT_TRUE(FromPeer(32543, 0));
+  EXPECT_EQ(count("Examen"), examsBefore + 2);
+  EXPECT_EQ(count("Mesure"), measuresBefore + 2);
+  EXPECT_EQ(texts("SELECT COUNT(*) FROM \"Examen\" WHERE \"FK_PAT\" = ?", {patient}),
+            std::vector<std::string>{"5"});
+  for (int64_t exam : exams)
+    EXPECT_FALSE(fs::exists(link / (std::to_string(patient) + "_" + std::to_string(exam) + ".VDI")));
+  EXPECT_TRUE(messages().empty());
+}
+
 TEST_P(MainWindowMessages, PartnersAndTheShoeSizeProgramAreToldOverTheBus) {
   StartPeer();
   config_.Partner1 = kPeerName;
@@ -247,7 +280,7 @@ TEST_P(MainWindowMessages, ATwoFeetSlotOnTheComparisonPageShowsTheFirstSlotOfIts
   w.PC_PAGE()->setCurrentIndex(kPageComparaison);
   for (const auto& [kind, from, shown] : {std::tuple{'D', 2, 1}, {'D', 4, 3}, {'D', 3, 3}, {'S', 2, 2}}) {
     SCOPED_TRACE(std::string(1, kind) + std::to_string(from));
-    model.Slot(from).Kind = kind;
+    model.Slot(from).Kind = KindFromStored(std::string(1, kind));
     model.Slot(from).AcqKey = 100;
     model.CurrentSlot = static_cast<uint8_t>(from);
     w.ShowCurrentMeasure();
@@ -268,23 +301,25 @@ TEST_P(MainWindowMessages, ATabClickWhileEditingIsRefusedAndCodeRunsNoHandler) {
   EXPECT_EQ(messages(), std::vector<std::string>{kEditMode});
   w.SetEditMode(false, kPagePatient);
 
-  LibrarySwitches::Set(24, 7);
+  LibrarySwitches::Set(LibrarySwitch::LoadDistribution, 7);
   w.activatePage(kPageAnalyse);
-  EXPECT_EQ(LibrarySwitches::Last(24), 7) << "no handler ran";
+  EXPECT_EQ(LibrarySwitches::Last(LibrarySwitch::LoadDistribution), 7) << "no handler ran";
   EXPECT_EQ(w.Mesures()->CurrentView, kPagePatient);
   QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(kPageExamen).center());
   EXPECT_EQ(w.PC_PAGE()->currentIndex(), kPageExamen);
   EXPECT_EQ(w.Mesures()->CurrentView, kPageExamen);
-  EXPECT_EQ(LibrarySwitches::Last(24), 1);
+  EXPECT_EQ(LibrarySwitches::Last(LibrarySwitch::LoadDistribution), 1);
 }
 
 TEST_P(MainWindowMessages, EachPageSetsTheDrawingSwitchesForTheKind) {
   TfmVardMain& w = main();
   TMesures& model = *w.Mesures();
+  using enum LibrarySwitch;
   struct Case {
     int page;
     char kind;
-    // 9, 12, 22, 23, 24, 27; -1: not set by that page.
+    // Gait line, maximum line, last-line marks, angle guides, load distribution and
+    // phases; -1: not set by that page.
     int gait, max, s22, s23, s24, phases;
   };
   // Gait line ticked, maximum line not, phases ticked; A options 1, B options 0.
@@ -298,16 +333,19 @@ TEST_P(MainWindowMessages, EachPageSetsTheDrawingSwitchesForTheKind) {
     SCOPED_TRACE(std::to_string(c.page) + c.kind);
     w.activatePage(kPagePatient);
     model.CurrentView = kPagePatient;
-    model.Slot(model.CurrentSlot).Kind = c.kind;
+    model.Slot(model.CurrentSlot).Kind = KindFromStored(std::string(1, c.kind));
     ctl<QAbstractButton>("cbGaitLine")->setChecked(true);
     ctl<QAbstractButton>("cbMaxLine")->setChecked(false);
     ctl<QAbstractButton>("cbPhase")->setChecked(true);
-    for (uint16_t key : {9, 12, 20, 22, 23, 24, 27}) LibrarySwitches::Set(key, -1);
+    for (LibrarySwitch key : {CopTrace, MaxTrace, ToolItems, LastLineMarks, AngleGuides,
+                              LoadDistribution, Phases})
+      LibrarySwitches::Set(key, -1);
     w.PC_PAGE()->setCurrentIndex(c.page);
-    const std::pair<uint16_t, int> expected[] = {{9, c.gait},  {12, c.max}, {22, c.s22},
-                                                 {23, c.s23},  {24, c.s24}, {27, c.phases}};
+    const std::pair<LibrarySwitch, int> expected[] = {
+        {CopTrace, c.gait},   {MaxTrace, c.max},         {LastLineMarks, c.s22},
+        {AngleGuides, c.s23}, {LoadDistribution, c.s24}, {Phases, c.phases}};
     for (const auto& [key, value] : expected)
-      EXPECT_EQ(LibrarySwitches::Last(key), value) << "switch " << key;
+      EXPECT_EQ(LibrarySwitches::Last(key), value) << "switch " << static_cast<int>(key);
   }
 }
 
@@ -317,29 +355,30 @@ TEST_P(MainWindowMessages, ButtonsFollowKindModeFamilyAndLoads) {
   struct Case {
     char kind;
     uint8_t mode;
-    int16_t family;
+    PlateFamilyCode family;
     int loaded;  // slots given an acquisition key, from 1
     bool modes01, modes23, measuring, graphs, report;
   };
+  using enum PlateFamilyCode;
   const Case cases[] = {
-      {'S', 1, 0, 1, false, false, true, false, true},
-      {'S', 1, 0, 0, false, false, true, false, false},
-      {'D', 1, 0, 1, false, false, true, true, true},
-      {'D', 5, 0, 1, false, false, false, true, true},
-      {'C', 3, 1, 2, true, true, false, true, true},
-      {'C', 1, 1, 2, true, true, true, true, true},
-      {'P', 1, 3, 2, true, false, true, true, false},
-      {'T', 1, 2, 1, false, false, true, true, false},
+      {'S', 1, Standard, 1, false, false, true, false, true},
+      {'S', 1, Standard, 0, false, false, true, false, false},
+      {'D', 1, Standard, 1, false, false, true, true, true},
+      {'D', 5, Standard, 1, false, false, false, true, true},
+      {'C', 3, Posture, 2, true, true, false, true, true},
+      {'C', 1, Posture, 2, true, true, true, true, true},
+      {'P', 1, Single, 2, true, false, true, true, false},
+      {'T', 1, Walkway, 1, false, false, true, true, false},
   };
   // One foot shown: "2 pieds" is down at start, and two feet have no measuring tools.
   ctl<QAbstractButton>("B_LeftFoot")->setChecked(true);
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(1, c.kind) + " mode " + std::to_string(c.mode) + " family " +
-                 std::to_string(c.family) + " loaded " + std::to_string(c.loaded));
+                 std::to_string(int(c.family)) + " loaded " + std::to_string(c.loaded));
     config_.PlateFamily = c.family;
     for (int s = 1; s <= kSlotCount; ++s) {
       TMesureSlot& slot = model.Slot(s);
-      slot.Kind = c.kind;
+      slot.Kind = KindFromStored(std::string(1, c.kind));
       slot.DisplayMode = c.mode;
       slot.AcqKey = s <= c.loaded ? 100 + s : 0;
     }
@@ -357,9 +396,9 @@ TEST_P(MainWindowMessages, ButtonsFollowKindModeFamilyAndLoads) {
   }
   {
     SCOPED_TRACE("another kind loaded beside hides the mode buttons");
-    config_.PlateFamily = 1;
-    model.Slot(2).Kind = 'P';
-    model.Slot(1).Kind = 'C';
+    config_.PlateFamily = PlateFamilyCode::Posture;
+    model.Slot(2).Kind = MeasureKind::Posture;
+    model.Slot(1).Kind = MeasureKind::Coupled;
     w.UpdateButtons();
     EXPECT_TRUE(ctl("B_Mode1")->isHidden());
     EXPECT_TRUE(ctl("B_Mode2")->isHidden());
@@ -409,13 +448,13 @@ TEST_P(MainWindowMessages, RecordButtonsFollowTheRowsAndToday) {
 TEST_P(MainWindowMessages, TheAnimationIntervalFollowsTheFrequencyAndTheSpeedBar) {
   TfmVardMain& w = main();
   TMesures& model = *w.Mesures();
-  auto view = std::make_unique<QWidget>();
-  auto* speed = new QSlider(view.get());
-  speed->setObjectName(QStringLiteral("tbSpeed"));
+  auto view = std::make_unique<TfmAnalyse>(config_, &data());
+  auto* speed = view->findChild<QSlider*>(QStringLiteral("tbSpeed"));
+  ASSERT_NE(speed, nullptr);
   speed->setRange(0, 5);
   app_->AdoptWindow("TfmAnalyse", std::move(view));
   model.Slot(model.CurrentSlot).Frequency = 100;
-  model.Slot(model.CurrentSlot).Kind = 'D';
+  model.Slot(model.CurrentSlot).Kind = MeasureKind::Dynamic;
   for (const auto& [position, interval] : {std::pair{0, 10}, {1, 1}, {3, 1}}) {
     speed->setValue(position);
     w.ShowCurrentMeasure();

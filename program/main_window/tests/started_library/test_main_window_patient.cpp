@@ -3,6 +3,8 @@
 // the Examen page's buttons handed to the examination window; the field events.
 #include <gtest/gtest.h>
 
+#include <QSignalBlocker>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -22,8 +24,9 @@
 #include "main_window/patient_page_binding.h"
 #include "measurements/t_mesures.h"
 #include "shell/tests/modal_steps.h"
-#include "main_window/tests/started_library/exam_stand_in.h"
 #include "main_window/tests/started_library/main_window_fixture.h"
+#include "records/tfm_examen.h"
+#include "settings/tfm_options.h"
 #include "main_window/tfm_vard_main.h"
 #include "shell/vard_application.h"
 #include "vardbox.h"
@@ -54,18 +57,16 @@ class PatientPage : public MainWindowTest {
     config_.ApplicationTitle = QStringLiteral("Kelmo");
     config_.LinkFolder = home_ / "link";
     std::filesystem::create_directories(config_.LinkFolder);
-    auto exam = std::make_unique<StandInExam>();
+    user_ = options_->findChild<QLineEdit*>(QStringLiteral("edUser"));
+    link_ = options_->findChild<QCheckBox*>(QStringLiteral("Link"));
+    ASSERT_TRUE(user_ != nullptr && link_ != nullptr);
+    // Set as the stored settings would: the settings window's own handlers stay out.
+    const QSignalBlocker quietUser(user_);
+    user_->setText(QString::number(kUserKey));
+    setLink(false);
+    auto exam = std::make_unique<TfmExamen>(config_, data());
     exam_ = exam.get();
     app_->AdoptWindow("TfmExamen", std::move(exam));
-  }
-  // The settings window's user field and coupling option.
-  void AdoptSettingsWindow() override {
-    auto options = std::make_unique<QWidget>();
-    user_ = new QLineEdit(QString::number(kUserKey), options.get());
-    user_->setObjectName(QStringLiteral("edUser"));
-    link_ = new QCheckBox(options.get());
-    link_->setObjectName(QStringLiteral("Link"));
-    app_->AdoptWindow("TfmOptions", std::move(options));
   }
   // The page's window stays hidden, on the patient page.
   void PrepareMain(TfmVardMain& window) override {
@@ -94,6 +95,11 @@ class PatientPage : public MainWindowTest {
     type("T_Poids", "70");
     type("T_Taille", "175");
     type("T_Pointure", "42,5");
+  }
+  // The coupling option, ticked as the stored settings would.
+  void setLink(bool on) {
+    const QSignalBlocker quiet(link_);
+    link_->setChecked(on);
   }
   bool editing() { return ctl<QWidget>("B_Pat_OK")->isEnabled(); }
   db::Table& patients() { return data().tPat; }
@@ -132,14 +138,14 @@ class PatientPage : public MainWindowTest {
 
   QLineEdit* user_ = nullptr;
   QCheckBox* link_ = nullptr;
-  StandInExam* exam_ = nullptr;
+  TfmExamen* exam_ = nullptr;
 };
 
 // --- Validate ---
 
 TEST_P(PatientPage, APostureOnlyPracticeStoresANameAloneWithThePlaceholderBirthDate) {
   main();  // the window reads the family of its plate first
-  config_.PlateFamily = 3;
+  config_.PlateFamily = PlateFamilyCode::Single;
   main().NewPatient();
   type("T_Nom", "MARTIN");
   type("T_Prenom", "Lea");
@@ -323,12 +329,12 @@ TEST_P(PatientPage, APatientFromAnOutsideProgramIsModifiedOnlyAfterTheQuestion) 
   const int64_t key = add("Patient", {{"NOM", "DEHORS"}, {"PRENOM", "Lea"}, {"FLAG1", 1}});
   data().tPat.refresh();
   ASSERT_TRUE(patients().locate("PK_PAT", db::Value(key)));
-  link_->setChecked(true);
+  setLink(true);
   responder_.answer(Answer::Cancel);
   main().B_ModifClick();
   EXPECT_EQ(messages(), std::vector<std::string>{kOutsidePatientQuestion});
   EXPECT_FALSE(editing());
-  link_->setChecked(false);  // without coupling nobody asks
+  setLink(false);  // without coupling nobody asks
   main().B_ModifClick();
   EXPECT_TRUE(messages().empty());
   EXPECT_TRUE(editing());
@@ -336,14 +342,36 @@ TEST_P(PatientPage, APatientFromAnOutsideProgramIsModifiedOnlyAfterTheQuestion) 
 }
 
 TEST_P(PatientPage, TheExamenPageHandsItsButtonsToTheExaminationWindow) {
+  const Chain c = addChain("EXAMEN");
+  select(c);
   main().Mesures()->CurrentView = kPageExamen;
-  main().NewRecordPending = true;
+  const auto examinations = [&] { return rows("Examen", "FK_PAT", c.patient); };
+  const auto examState = [&] { return data().tExa.state(); };
+
+  // A new examination is stored at once and goes again when it is cancelled.
+  main().B_NewClick();
+  EXPECT_EQ(examinations(), 2);
+  EXPECT_EQ(examState(), db::Table::State::Edit);
+  main().B_CancelClick();
+  EXPECT_EQ(examinations(), 1);
+  EXPECT_EQ(examState(), db::Table::State::Browse);
+
+  // Modify, then cancel: the examination stays.
+  main().B_ModifClick();
+  EXPECT_EQ(examState(), db::Table::State::Edit);
+  main().B_CancelClick();
+  EXPECT_EQ(examState(), db::Table::State::Browse);
+  EXPECT_EQ(examinations(), 1);
+
+  // Validate reaches the examination window's checks: without a weight it is refused and
+  // the examination stays in editing.
+  main().B_ModifClick();
+  messages();
   main().B_ValidClick();
+  EXPECT_EQ(messages().size(), 1u);
+  EXPECT_EQ(examState(), db::Table::State::Edit);
   main().B_CancelClick();
-  main().B_ModifClick();  // clears the pending new record
-  main().B_CancelClick();
-  EXPECT_EQ(exam_->calls, (std::vector<std::string>{"ValideExamen new", "AnnuleExamen new",
-                                                    "ModifieExamen", "AnnuleExamen old"}));
+  EXPECT_EQ(examinations(), 1);
 }
 
 // --- Delete ---
@@ -404,7 +432,7 @@ TEST_P(PatientPage, ADeclinedQuestionLeavesTheFilterOnAndEveryDisplayFollowing) 
                          {db::Value(c.patient)}));
   const Chain w = addChain("WALK", "W");
   select(c);
-  link_->setChecked(true);
+  setLink(true);
   responder_.answer(Answer::Cancel);
   main().B_DeleteClick(kDeletePatient);
   EXPECT_EQ(messages(), std::vector<std::string>{kOutsidePatientQuestion});

@@ -230,25 +230,26 @@ TEST_P(NewMeasurement, AnAveragedStaticStoresOneImageWithoutTheNote) {
 }
 
 TEST_P(NewMeasurement, TheChooserGivesTheKindOfThePlateFamily) {
+  using enum PlateFamilyCode;
   struct Case {
-    int family;
+    PlateFamilyCode family;
     const char* button;
     int16_t kind;
     bool positionerShown;
     const char* postureCaption;
   };
-  const Case cases[] = {{0, "B_Dyn", kKindDynamic, true, "Posturologique"},
-                        {1, "B_Posturo", kKindCoupled, true, "Couplage"},
-                        {2, "B_DynMulti", kKindMulti, false, "Posturologique"},
-                        {3, "B_Posturo", kKindPosture, false, "Posturologique"}};
+  const Case cases[] = {{Standard, "B_Dyn", kKindDynamic, true, "Posturologique"},
+                        {Posture, "B_Posturo", kKindCoupled, true, "Couplage"},
+                        {Walkway, "B_DynMulti", kKindMulti, false, "Posturologique"},
+                        {Single, "B_Posturo", kKindPosture, false, "Posturologique"}};
   write("Vardbox.ini", "[Config]\nPositioneur=1\n");
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.family);
-    config_.PlateFamily = int16_t(c.family);
+    SCOPED_TRACE(int(c.family));
+    config_.PlateFamily = c.family;
     TfmType chooser(config_);
     EXPECT_EQ(chooser.findChild<QWidget*>("cbPos")->isVisibleTo(&chooser), c.positionerShown);
     EXPECT_EQ(chooser.findChild<QAbstractButton*>("B_Posturo")->text(), c.postureCaption);
-    if (c.family <= 1) {
+    if (c.family == Standard || c.family == Posture) {
       EXPECT_EQ(chooser.PositionerMode, 1);
     }
     QTimer::singleShot(0, &chooser, [&] { chooser.findChild<QAbstractButton*>(c.button)->click(); });
@@ -261,7 +262,7 @@ TEST_P(NewMeasurement, TheChooserGivesTheKindOfThePlateFamily) {
     }
     EXPECT_EQ(chooser.ChosenKind, c.kind);
   }
-  config_.PlateFamily = 0;
+  config_.PlateFamily = PlateFamilyCode::Standard;
   TfmType chooser(config_);
   chooser.findChild<QCheckBox*>("cbPos")->click();  // unticked
   EXPECT_EQ(chooser.PositionerMode, 0);
@@ -358,7 +359,7 @@ TEST_P(NewMeasurement, RemoteLinesStartAndStoreAStaticAndOnlyTheLastLineOfTheSec
 }
 
 TEST_P(NewMeasurement, ACoupledSeriesStartedRemotelyKeepsTheStoredSituationAndNoEmptyRow) {
-  config_.PlateFamily = 1;
+  config_.PlateFamily = PlateFamilyCode::Posture;
   libraryIni().writeString("PlatePosturo", "PortDevice", peer().devicePath().string());
   option<QLineEdit>("DureeMsg")->setText("0");
   const int64_t stimulation = add("Stimulation", {{"Nom1", "Aucune"}});
@@ -453,14 +454,15 @@ TEST(Straightening, AFootThatWalkedAlongTheLinesKeepsItsRecordedOrientation) {
     EXPECT_EQ(StraighteningTurn(c.firstX, c.firstY, c.lastX, c.lastY), c.turn) << c.walk;
 }
 
-TEST(MeasureTypeLetter, ByKindAndPlateFamily) {
-  EXPECT_EQ(MeasureTypeLetter(kKindStatic, 0), 'S');
-  EXPECT_EQ(MeasureTypeLetter(kKindDynamic, 0), 'D');
-  EXPECT_EQ(MeasureTypeLetter(kKindDynamic, 2), 'T');
-  EXPECT_EQ(MeasureTypeLetter(kKindMulti, 4), 'T');
-  EXPECT_EQ(MeasureTypeLetter(kKindPosture, 1), 'P');
-  EXPECT_EQ(MeasureTypeLetter(kKindCoupled, 1), 'C');
-  EXPECT_EQ(MeasureTypeLetter(kKindWalkway, 2), 0) << "no letter: the column stays empty";
+TEST(ChosenMeasureKind, ByKindAndPlateFamily) {
+  EXPECT_EQ(ChosenMeasureKind(kKindStatic, PlateFamilyCode::Standard), MeasureKind::Static);
+  EXPECT_EQ(ChosenMeasureKind(kKindDynamic, PlateFamilyCode::Standard), MeasureKind::Dynamic);
+  EXPECT_EQ(ChosenMeasureKind(kKindDynamic, PlateFamilyCode::Walkway), MeasureKind::Walkway);
+  EXPECT_EQ(ChosenMeasureKind(kKindMulti, PlateFamilyCode::ShortWalkway), MeasureKind::Walkway);
+  EXPECT_EQ(ChosenMeasureKind(kKindPosture, PlateFamilyCode::Posture), MeasureKind::Posture);
+  EXPECT_EQ(ChosenMeasureKind(kKindCoupled, PlateFamilyCode::Posture), MeasureKind::Coupled);
+  EXPECT_EQ(ChosenMeasureKind(kKindWalkway, PlateFamilyCode::Walkway), MeasureKind::None)
+      << "no letter: the column stays empty";
 }
 
 INSTANTIATE_PROGRAM_DB_TEST(NewMeasurement);

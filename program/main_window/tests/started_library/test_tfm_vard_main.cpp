@@ -28,6 +28,9 @@
 #include "shell/tests/modal_steps.h"
 #include "shell/tests/started_library/library_call_log.h"
 #include "shell/tests/started_library/options_fixture.h"
+#include "footprint/tfm_analyse.h"
+#include "posture/tfm_ana_kelmo.h"
+#include "settings/tfm_options.h"
 #include "shell/tests/started_library/stand_in_views.h"
 #include "main_window/tfm_vard_main.h"
 #include "shell/translation.h"
@@ -42,6 +45,32 @@ constexpr const char* kAcquisitionControls[] = {"B_Mes_Test", "btLive", "btElect
 constexpr const char* kQuitQuestion =
     "Voulez-vous quitter ?\n\nNous vous rappelons qu'il faut sauvegarder régulièrement votre "
     "fichier patient sur un support externe";
+
+// The page windows as the start creates them: the real analysis views and settings, and
+// stand-ins for the comparison frame and the report composer not built yet.
+struct PageWindows {
+  PageWindows(VardApplication& app, Configuration& config, TF_Data& data) {
+    app.AdoptWindow("TfmOptions", std::make_unique<TfmOptions>(config, data));
+    auto ownedSingle = std::make_unique<TfmAnalyse>(config, &data);
+    singleView = ownedSingle.get();
+    app.AdoptWindow("TfmAnalyse", std::move(ownedSingle));
+    auto ownedPosture = std::make_unique<TfmAnaKelmo>(config, &data);
+    postureView = ownedPosture.get();
+    statoDora = postureView->findChild<QAbstractButton*>(QStringLiteral("cbStatoDora"));
+    app.AdoptWindow("TfmAnaKelmo", std::move(ownedPosture));
+    auto ownedFrame = std::make_unique<StandInCompare>();
+    frame = ownedFrame.get();
+    app.AdoptWindow("TfmCompare", std::move(ownedFrame));
+    auto ownedComposer = std::make_unique<StandInWindow>();
+    composerWindow = ownedComposer.get();
+    app.AdoptWindow("TfmPizza", std::move(ownedComposer));
+  }
+  TfmAnalyse* singleView = nullptr;
+  TfmAnaKelmo* postureView = nullptr;
+  QAbstractButton* statoDora = nullptr;
+  StandInCompare* frame = nullptr;
+  StandInWindow* composerWindow = nullptr;
+};
 
 class MainWindow : public OptionsTest {
  protected:
@@ -91,33 +120,35 @@ class MainWindow : public OptionsTest {
 };
 
 TEST(LibraryStartOutcome, EachResultLeadsToItsMessageAndAcquisitions) {
+  using enum PlateFamilyCode;
   struct Case {
-    int result, family;
+    int result;
+    PlateFamilyCode family;
     const char* message;
     bool acquisitions, fatal;
     int kept;
   };
   const Case cases[] = {
-      {1, 0, "", true, false, 1},
-      {2, 1, "", true, false, 2},
-      {-5, 0,
+      {1, Standard, "", true, false, 1},
+      {2, Posture, "", true, false, 2},
+      {-5, Standard,
        "Plate forme dora non détectée. Veuillez quitter le logiciel, puis débrancher et "
        "rebrancher la plate-forme avant de relancer.",
        false, false, 0},
-      {-6, 1, "Plate-forme posturo absente ou défectueuse !", false, false, 0},
-      {-6, 0, "Erreur DLL VardBox code : -6", true, true, -6},
-      {-1, 3, "Erreur DLL VardBox code : -1", true, true, -1},
+      {-6, Posture, "Plate-forme posturo absente ou défectueuse !", false, false, 0},
+      {-6, Standard, "Erreur DLL VardBox code : -6", true, true, -6},
+      {-1, Single, "Erreur DLL VardBox code : -1", true, true, -1},
   };
   for (const Case& c : cases) {
     const LibraryStartOutcome outcome = JudgeLibraryStart(c.result, c.family);
-    EXPECT_EQ(outcome.message, c.message) << c.result << "/" << c.family;
+    EXPECT_EQ(outcome.message, c.message) << c.result << "/" << int(c.family);
     EXPECT_EQ(outcome.acquisitionsEnabled, c.acquisitions) << c.result;
     EXPECT_EQ(outcome.fatal, c.fatal) << c.result;
     EXPECT_EQ(outcome.result, c.kept) << c.result;
   }
-  EXPECT_EQ(LibraryStartFlags(1), 0x403);
-  EXPECT_EQ(LibraryStartFlags(3), 0x2FB);
-  EXPECT_EQ(LibraryStartFlags(0), 3);
+  EXPECT_EQ(LibraryStartFlags(PlateFamilyCode::Posture), 0x403);
+  EXPECT_EQ(LibraryStartFlags(PlateFamilyCode::Single), 0x2FB);
+  EXPECT_EQ(LibraryStartFlags(PlateFamilyCode::Standard), 3);
 }
 
 TEST_P(MainWindow, OnASimulatedPlateTheLibraryStartsAndAcquisitionsAreOn) {
@@ -129,7 +160,7 @@ TEST_P(MainWindow, OnASimulatedPlateTheLibraryStartsAndAcquisitionsAreOn) {
   for (const char* name : kAcquisitionControls) EXPECT_TRUE(enabled(name)) << name;
   // No settings window: the remote port is unknown, the remote button stays off.
   EXPECT_FALSE(enabled("B_Remote"));
-  EXPECT_EQ(LibrarySwitches::Last(15), 1);
+  EXPECT_EQ(LibrarySwitches::Last(LibrarySwitch::ImageNumber), 1);
   EXPECT_TRUE(messages().empty());
 }
 
@@ -153,7 +184,7 @@ TEST_P(MainWindow, WithoutAPlateTheMessageShowsAndAcquisitionsAreOff) {
 }
 
 TEST_P(MainWindow, TheFirstPageFollowsTheFamilyAndTheEdition) {
-  config_.PlateFamily = 3;
+  config_.PlateFamily = PlateFamilyCode::Single;
   config_.EditionCode = 2;
   write("Vardbox.ini", "[PLATE]\nInterface=USB\nNAME=LOVRA\nTransport=simulated\n");
   TfmVardMain& w = shownMain();
@@ -174,14 +205,13 @@ TEST_P(MainWindow, OtherFamiliesStartOnTheAgendaWhileThereIsNoHomePage) {
 
 TEST_P(MainWindow, ThePageWindowsThatExistGoIntoTheirPages) {
   VardApplication app(config_);
-  StandInViews views(app);
+  PageWindows views(app, config_, data());
   TfmVardMain& w = shownMain();
   EXPECT_EQ(views.singleView->parentWidget(), w.Page(kPageAnalyse));
   EXPECT_FALSE(views.singleView->isVisibleTo(w.Page(kPageAnalyse)));  // until a measurement
   EXPECT_EQ(views.frame->parentWidget(), w.Page(kPageComparaison));
   EXPECT_TRUE(views.frame->isVisibleTo(w.Page(kPageComparaison)));
   EXPECT_EQ(views.composerWindow->parentWidget(), w.Page(kPageRapport));
-  EXPECT_FALSE(views.mainWindow->parentWidget());
   // No home page: the agenda comes first.
   EXPECT_EQ(w.PC_PAGE()->currentIndex(), kPageAgenda);
   main_.reset();
@@ -202,10 +232,10 @@ TEST_P(MainWindow, WithAHomePageEveryTabIsHiddenAndTheHomePageComesFirst) {
 }
 
 TEST_P(MainWindow, TheSinglePlateFamilyDocksNoOfficePages) {
-  config_.PlateFamily = 3;
+  config_.PlateFamily = PlateFamilyCode::Single;
   write("Vardbox.ini", "[PLATE]\nInterface=USB\nNAME=LOVRA\nTransport=simulated\n");
   VardApplication app(config_);
-  StandInViews views(app);
+  PageWindows views(app, config_, data());
   TfmVardMain& w = shownMain();
   EXPECT_EQ(views.singleView->parentWidget(), w.Page(kPageAnalyse));
   EXPECT_EQ(views.composerWindow->parentWidget(), nullptr);
@@ -366,9 +396,9 @@ TEST_P(MainWindow, MinusAndSlashSwitchTheOptionsOfThePage) {
   w.PC_PAGE()->setCurrentIndex(kPageAcquisition);
   QTest::keyClick(&w, '-');
   EXPECT_EQ(w.AcqPageOptionA, 0);
-  EXPECT_EQ(LibrarySwitches::Last(22), 0);
+  EXPECT_EQ(LibrarySwitches::Last(LibrarySwitch::LastLineMarks), 0);
   QTest::keyClick(&w, '/');
-  EXPECT_EQ(LibrarySwitches::Last(23), 1);
+  EXPECT_EQ(LibrarySwitches::Last(LibrarySwitch::AngleGuides), 1);
   w.PC_PAGE()->setCurrentIndex(kPageAnalyse);
   QTest::keyClick(&w, '-');
   EXPECT_EQ(w.AnaPageOptionA, 0);
@@ -381,8 +411,10 @@ TEST_P(MainWindow, MinusAndSlashSwitchTheOptionsOfThePage) {
 
 TEST_P(MainWindow, PlusPAndCtrlCReachTheViewsOfTheirPages) {
   VardApplication app(config_);
-  StandInViews views(app);
+  PageWindows views(app, config_, data());
   TfmVardMain& w = shownMain();
+  // The views find the model through the running program's main window.
+  app.AdoptWindow("TfmVardMain", std::move(main_));
   TMesures& m = *w.Mesures();
   TMesureSlot& slot = m.Slot(m.CurrentSlot);
   slot = TMesureSlot{};
@@ -415,24 +447,24 @@ TEST_P(MainWindow, PlusPAndCtrlCReachTheViewsOfTheirPages) {
   QTest::keyClick(&w, Qt::Key_C, Qt::ControlModifier);
   ASSERT_EQ(ClipboardCalls().size(), 1u);
   EXPECT_EQ(ClipboardCalls()[0], (std::vector<int32_t>{41, 3, 2, 4, 0, 0, 500, 500}));
-  EXPECT_TRUE(views.postureView->drawings.empty());
 
-  slot.Kind = 'C';
+  slot.Kind = MeasureKind::Coupled;
   QTest::keyClick(&w, 'p');
   EXPECT_TRUE(views.statoDora->isChecked());
-  EXPECT_EQ(LibrarySwitches::Last(9), 1);
+  EXPECT_EQ(LibrarySwitches::Last(LibrarySwitch::CopTrace), 1);
   QTest::keyClick(&w, 'P');
   EXPECT_FALSE(views.statoDora->isChecked());
-  EXPECT_EQ(LibrarySwitches::Last(9), 0);
+  EXPECT_EQ(LibrarySwitches::Last(LibrarySwitch::CopTrace), 0);
+  // The posture view draws the coupled slot: it sets its switches from its boxes again.
+  LibrarySwitches::Set(LibrarySwitch::CopTrace, 1);
   QTest::keyClick(&w, Qt::Key_C, Qt::ControlModifier);
   EXPECT_EQ(ClipboardCalls().size(), 1u);
-  EXPECT_EQ(views.postureView->drawings,
-            (std::vector<std::vector<int>>{{m.CurrentSlot, 1, 2}}));
+  EXPECT_EQ(LibrarySwitches::Last(9), 0) << "the posture view drew with its box up";
   main_.reset();  // before the views it may hold
 }
 
 TEST_P(MainWindow, TheMenuHasItsItemsByFamily) {
-  config_.PlateFamily = 1;
+  config_.PlateFamily = PlateFamilyCode::Posture;
   write("Vardbox.ini", "[PLATE]\nInterface=USB\nNAME=LOVRA\nTransport=simulated\n"
                        "[PlatePosturo]\nPortDevice=/nonexistent\n");
   TfmVardMain& w = shownMain();
@@ -692,10 +724,10 @@ TEST(BackupFolder, AWindowsFolderIsReplacedOnceByDataSav) {
 }
 
 TEST(LibrarySwitchesMemory, RemembersTheLastValuePerKey) {
-  EXPECT_FALSE(LibrarySwitches::Last(999).has_value());
-  LibrarySwitches::Set(23, 1);
-  LibrarySwitches::Set(23, 0);
-  EXPECT_EQ(LibrarySwitches::Last(23), 0);
+  EXPECT_FALSE(LibrarySwitches::Last(LibrarySwitch::GreyFile).has_value());
+  LibrarySwitches::Set(LibrarySwitch::AngleGuides, 1);
+  LibrarySwitches::Set(LibrarySwitch::AngleGuides, 0);
+  EXPECT_EQ(LibrarySwitches::Last(LibrarySwitch::AngleGuides), 0);
 }
 
 }  // namespace

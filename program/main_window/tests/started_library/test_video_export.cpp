@@ -96,7 +96,7 @@ class VideoExport : public AnalysisPageTest {
     ASSERT_GE(key, 1);
     LoadRecording(key, "S");
     if (HasFatalFailure()) return;
-    ASSERT_EQ(model().Slot(1).Kind, 'S');
+    ASSERT_EQ(model().Slot(1).Kind, MeasureKind::Static);
   }
 
   std::vector<std::string> FilesOut() const {
@@ -128,7 +128,8 @@ TEST(VideoFrameSize, FollowsTheImageSizeThenTheKind) {
       {"a two-feet measurement", 2048, 'D', QSize(500, 500)},
       {"a measurement that does not load", -1, 'S', QSize(500, 500)},
   };
-  for (const Case& c : cases) EXPECT_EQ(VideoFrameSize(c.bytes, c.kind), c.size) << c.shows;
+  for (const Case& c : cases)
+    EXPECT_EQ(VideoFrameSize(c.bytes, KindFromStored(std::string(1, c.kind))), c.size) << c.shows;
 }
 
 TEST_P(VideoExport, ATwoFeetSlotGivesAFilePerFootAtTheMeasurementsPace) {

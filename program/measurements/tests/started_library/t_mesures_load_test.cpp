@@ -54,7 +54,7 @@ TEST_P(LoadSlot, AStaticMeasurementTakesItsRowsAndItsPlate) {
   ASSERT_EQ(Model().LoadSlot(3, key), kSlotLoaded);
   const TMesureSlot& s = Model().Slot(3);
   EXPECT_EQ(s.AcqKey, key);
-  EXPECT_EQ(s.Kind, 'S');
+  EXPECT_EQ(s.Kind, MeasureKind::Static);
   EXPECT_EQ(s.ImageCount, 1);
   EXPECT_EQ(s.CurrentImage, 1);
   EXPECT_EQ(s.DisplayMode, 1);
@@ -127,7 +127,7 @@ TEST_P(LoadSlot, AFailedLoadEmptiesTheSlotAndSaysWhy) {
   EXPECT_EQ(Model().LoadSlot(1, kNoSuchAcquisition), kLoadDataFailed);
   EXPECT_EQ(home_.messages().back(), "Erreur LoadData : -1");
   EXPECT_EQ(Model().Slot(1).AcqKey, 0) << "not the old acquisition under the new kind";
-  EXPECT_EQ(Model().Slot(1).Kind, 'S');
+  EXPECT_EQ(Model().Slot(1).Kind, MeasureKind::Static);
   EXPECT_EQ(Model().Slot(2).AcqKey, old) << "its right foot is left as it was";
   EXPECT_EQ(Model().LoadedCount, 2);
 }
@@ -345,7 +345,7 @@ TEST_P(LoadCoupled, WithoutAHeightTheLoadStops) {
   EXPECT_EQ(Model().LoadSlot(3, key_), kHeightMissing);
   EXPECT_EQ(home_.messages(), (std::vector<std::string>{kHeightQuestion, kHeightQuestion}));
   EXPECT_EQ(Model().Slot(3).AcqKey, 0);
-  EXPECT_EQ(Model().Slot(3).Kind, 'S');
+  EXPECT_EQ(Model().Slot(3).Kind, MeasureKind::Static);
   EXPECT_EQ(Model().LoadedCount, 0);
   EXPECT_EQ(FieldOf("Posturo", "ID_Acq", PostureKey(), "Taille"), "");
   EXPECT_EQ(FieldOf("Examen", "PK_EXA", rows.exam, "TAILLE"), "");

@@ -26,11 +26,11 @@ class TMesuresModel : public ProgramDbTest {
     if (!model_) model_ = std::make_unique<TMesures>(&box_, data(), config_);
     return *model_;
   }
-  // A slot as a load leaves it.
+  // A slot as a load of a row of that stored letter leaves it.
   void Fill(int slot, int32_t key, char kind, int32_t images = 1, uint16_t frequency = 0) {
     TMesureSlot& s = Model().Slot(slot);
     s.AcqKey = key;
-    s.Kind = kind;
+    s.Kind = KindFromStored(std::string(1, kind));
     s.ImageCount = images;
     s.Frequency = frequency;
     s.CurrentImage = 1;
@@ -48,13 +48,13 @@ TEST_P(TMesuresModel, CreationPointsEveryBoxAtTheAcquisitionBoxAndResetsTheSlots
     EXPECT_EQ(box, &box_);
   EXPECT_EQ(m.CurrentSlot, 1);
   EXPECT_EQ(m.CurrentView, 0);
-  EXPECT_EQ(m.LastKind, 'S');
+  EXPECT_EQ(m.LastKind, MeasureKind::Static);
   EXPECT_EQ(m.LastPlateClass, 0);
   EXPECT_EQ(m.LoadedCount, 0);
   for (int slot = 1; slot <= kSlotCount; ++slot) {
     const TMesureSlot& s = m.Slot(slot);
     EXPECT_EQ(s.AcqKey, 0);
-    EXPECT_EQ(s.Kind, 'S');
+    EXPECT_EQ(s.Kind, MeasureKind::Static);
     EXPECT_EQ(s.ImageCount, 1);
     EXPECT_EQ(s.CurrentImage, 1);
     EXPECT_EQ(s.CouplingIndex, 1);
@@ -171,7 +171,7 @@ TEST_P(TMesuresModel, ResetAndCopyLeaveTheQueuedSeriesAlone) {
   EXPECT_EQ(m.Slot(2).QueuedMeasureKey, 22);
   m.ResetSlot(1);
   EXPECT_EQ(m.Slot(1).AcqKey, 0);
-  EXPECT_EQ(m.Slot(1).Kind, 'S');
+  EXPECT_EQ(m.Slot(1).Kind, MeasureKind::Static);
   EXPECT_EQ(m.Slot(1).PatientName, "");
   EXPECT_EQ(m.Slot(1).PostureStats.Value[3], 0.0f);
   EXPECT_EQ(m.Slot(1).QueuedExamKey, 11);
@@ -246,18 +246,18 @@ TEST_P(TMesuresViews, EachPageDrawsItsBoxesBeforeRefreshReturns) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     analysis = 0;
-    views_.leftDraws = views_.rightDraws = 0;
-    views_.postureScale = views_.twoFeetScale = views_.singleScale = 0;
+    views_.main->leftDraws = views_.main->rightDraws = 0;
+    views_.main->postureScale = views_.main->twoFeetScale = views_.main->singleScale = 0;
     Fill(1, 5, c.kind);
     m.Slot(1).DisplayMode = c.mode;
     views_.twice->setChecked(c.twiceDown);
     m.RefreshView(kViewAnalysis);
     EXPECT_EQ(analysis, c.analysis);
-    EXPECT_EQ(views_.leftDraws, c.twoFeet);
-    EXPECT_EQ(views_.rightDraws, c.twoFeet);
-    EXPECT_EQ(views_.postureScale, c.postureScale);
-    EXPECT_EQ(views_.twoFeetScale, c.twoFeetScale);
-    EXPECT_EQ(views_.singleScale, c.singleScale);
+    EXPECT_EQ(views_.main->leftDraws, c.twoFeet);
+    EXPECT_EQ(views_.main->rightDraws, c.twoFeet);
+    EXPECT_EQ(views_.main->postureScale, c.postureScale);
+    EXPECT_EQ(views_.main->twoFeetScale, c.twoFeetScale);
+    EXPECT_EQ(views_.main->singleScale, c.singleScale);
   }
 }
 

@@ -5,12 +5,11 @@
 #include <QAbstractButton>
 #include <QLocale>
 #include <QTableWidget>
-#include <algorithm>
 
 #include "shell/main_window_link.h"
+#include "posture/tfm_ana_kelmo.h"
 #include "posture/tfm_calculs.h"
 #include "shell/tests/started_library/analysis_page_fixture.h"
-#include "shell/tests/started_library/call_recorder_window.h"
 
 namespace vard99::testing {
 namespace {
@@ -19,9 +18,7 @@ class CalculsFilter : public AnalysisPageTest {};
 
 TEST_P(CalculsFilter, LowPassReleasesHighPassAndGoesThroughTheMainWindowToThePostureView) {
   main();
-  auto posture = std::make_unique<CallRecorderWindow>();
-  CallRecorderWindow* view = posture.get();
-  app_->AdoptWindow("TfmAnaKelmo", std::move(posture));
+  app_->AdoptWindow("TfmAnaKelmo", std::make_unique<TfmAnaKelmo>(config_, &data()));
   FakeSlot(1, 'C', 40);
   model().CurrentSlot = 1;
   TfmCalculs calculs(config_, data());
@@ -37,8 +34,10 @@ TEST_P(CalculsFilter, LowPassReleasesHighPassAndGoesThroughTheMainWindowToThePos
   low->click();
   EXPECT_TRUE(low->isChecked());
   EXPECT_FALSE(high->isChecked());
-  ASSERT_FALSE(view->calls.empty());
-  EXPECT_EQ(view->calls.back(), "AppliqueFiltre(B_Filtre1)");
+  // The posture view applied it: the main window's filter buttons follow.
+  EXPECT_TRUE(ctl("B_Ana_Filtre1")->isChecked());
+  EXPECT_FALSE(ctl("B_Ana_Filtre2")->isChecked());
+  EXPECT_TRUE(ctl("B_Graph_Filtre1")->isChecked());
   EXPECT_EQ(footprint::TagOf(low), 1);
   EXPECT_EQ(calculs.control<QTableWidget>("sgVal")->item(0, 0)->text(),
             QLocale().toString(33.25, 'f', 1));
@@ -47,8 +46,8 @@ TEST_P(CalculsFilter, LowPassReleasesHighPassAndGoesThroughTheMainWindowToThePos
   low->click();
   EXPECT_FALSE(low->isChecked());
   EXPECT_FALSE(high->isChecked());
-  EXPECT_EQ(view->calls.back(), "AppliqueFiltre(B_Filtre1)");
-  EXPECT_EQ(std::count(view->calls.begin(), view->calls.end(), "AppliqueFiltre(B_Filtre1)"), 2);
+  EXPECT_FALSE(ctl("B_Ana_Filtre1")->isChecked()) << "the view released the main window's twin";
+  EXPECT_FALSE(ctl("B_Graph_Filtre1")->isChecked());
 }
 
 INSTANTIATE_PROGRAM_DB_TEST(CalculsFilter);

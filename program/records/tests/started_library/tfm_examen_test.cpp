@@ -193,8 +193,9 @@ TEST_P(ExamRecord, WeightShoeSizeAndHeightChecksFollowThePlateFamily) {
   const int64_t p = Patient();
   const int64_t e = Examination(p);
   Exam();
+  using enum PlateFamilyCode;
   struct Case {
-    int16_t family;
+    PlateFamilyCode family;
     const char* weight;
     const char* shoeSize;  // "" leaves the mask empty: "  , "
     const char* height;
@@ -202,15 +203,21 @@ TEST_P(ExamRecord, WeightShoeSizeAndHeightChecksFollowThePlateFamily) {
     bool warning;
   };
   const Case cases[] = {
-      {3, "0", "42,5", "172", nullptr, true},  {0, "0", "42,5", "172", kBadWeight, false},
-      {3, "70", "", "172", nullptr, false},    {0, "70", "", "172", kBadShoeSize, false},
-      {3, "70", "42,5", "0", nullptr, false},  {0, "70", "42,5", "0", kBadHeight, false},
-      {3, "70", "42,5", "", nullptr, false},   {0, "70", "42,5", "", kBadHeight, false},
-      {3, "-1", "42,5", "172", kBadWeight, false}, {0, "70", "00,0", "172", kBadShoeSize, false},
-      {0, "abc", "42,5", "172", kBadWeight, false}, {0, "70", "42,5", "172", nullptr, false},
+      {Single, "0", "42,5", "172", nullptr, true},
+      {Standard, "0", "42,5", "172", kBadWeight, false},
+      {Single, "70", "", "172", nullptr, false},
+      {Standard, "70", "", "172", kBadShoeSize, false},
+      {Single, "70", "42,5", "0", nullptr, false},
+      {Standard, "70", "42,5", "0", kBadHeight, false},
+      {Single, "70", "42,5", "", nullptr, false},
+      {Standard, "70", "42,5", "", kBadHeight, false},
+      {Single, "-1", "42,5", "172", kBadWeight, false},
+      {Standard, "70", "00,0", "172", kBadShoeSize, false},
+      {Standard, "abc", "42,5", "172", kBadWeight, false},
+      {Standard, "70", "42,5", "172", nullptr, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string("family ") + std::to_string(c.family) + " weight " + c.weight +
+    SCOPED_TRACE(std::string("family ") + std::to_string(int(c.family)) + " weight " + c.weight +
                  " shoe '" + c.shoeSize + "' height '" + c.height + "'");
     config_.PlateFamily = c.family;
     Current(p, e);

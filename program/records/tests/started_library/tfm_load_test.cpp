@@ -192,12 +192,13 @@ TEST_P(Chooser, MeasurementsOfAnOutsideProgramAreRefused) {
   const int64_t e = Exam(p);
   struct Case {
     char kind;
-    int16_t family;
+    PlateFamilyCode family;
     bool refused;
   };
-  for (const Case& c : {Case{'W', 0, true}, Case{'C', 3, true}, Case{'T', 3, true},
-                        Case{'T', 0, false}, Case{'S', 3, false}}) {
-    SCOPED_TRACE(std::string(1, c.kind) + " family " + std::to_string(c.family));
+  using enum PlateFamilyCode;
+  for (const Case& c : {Case{'W', Standard, true}, Case{'C', Single, true}, Case{'T', Single, true},
+                        Case{'T', Standard, false}, Case{'S', Single, false}}) {
+    SCOPED_TRACE(std::string(1, c.kind) + " family " + std::to_string(int(c.family)));
     home_.responder = {};
     config_.PlateFamily = c.family;
     const int64_t m = Measure(e, c.kind, Acquisition(5, "170"));
@@ -329,7 +330,7 @@ TEST_P(Chooser, CancellingKeepsTheSlotAndValidatingAStaticUnloadsIt) {
   {
     SCOPED_TRACE("a coupled measurement in the slot stays");
     Model().Slot(1).AcqKey = key;
-    Model().Slot(1).Kind = 'C';
+    Model().Slot(1).Kind = MeasureKind::Coupled;
     EXPECT_TRUE(Load().CloseSteps(kLoadValidated));
     EXPECT_EQ(Model().Slot(1).AcqKey, key);
   }

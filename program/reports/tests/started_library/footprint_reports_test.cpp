@@ -188,7 +188,7 @@ TEST_P(FootprintReports, TheImagesPrintedFollowTheSlotsAndThePage) {
   for (int slot = 1; slot <= 4; ++slot) model_->ResetSlot(slot);
   Load(1, kDynamic, 'D');
   Load(3, kDynamic, 'D');
-  ASSERT_EQ(model_->Slot(2).Kind, 'D');
+  ASSERT_EQ(model_->Slot(2).Kind, MeasureKind::Dynamic);
   model_->CurrentSlot = 1;
   model_->CurrentView = kViewAnalysis;
   const std::string twoFeet = printed();

@@ -66,7 +66,7 @@ TEST_P(ReportPreviews, TheCoupledPage) {
   ASSERT_OK(data().tClefs.refresh());
   Load(1, kStatic, 'S', {{"POIDS", "68"}});
   TMesureSlot& s = model_->Slot(1);
-  s.Kind = 'C';
+  s.Kind = MeasureKind::Coupled;
   s.DurationMs = 51200;
   s.Frequency = 40;
   s.ProtocolCode = "ROMBERG";

@@ -103,7 +103,7 @@ TEST_P(PostureReports, TheCoupledPageMarksValuesOutsideTheirNorms) {
   StartReports();
   Load(1, kStatic, 'S');
   TMesureSlot& s = model_->Slot(1);
-  s.Kind = 'C';
+  s.Kind = MeasureKind::Coupled;
   s.DurationMs = 51200;
   s.Frequency = 40;
   s.StimulationLabel = "Yeux fermés";
@@ -145,7 +145,7 @@ TEST_P(PostureReports, TheCoupledPageMarksValuesOutsideTheirNorms) {
 TEST_P(PostureReports, TheCoupledPicturePassesThroughThePostureViewsDrawing) {
   StartReports();
   Load(1, kStatic, 'S');
-  model_->Slot(1).Kind = 'C';
+  model_->Slot(1).Kind = MeasureKind::Coupled;
   // Without the posture view's drawing the picture stays empty, never an earlier one.
   report::Report* r = reports().PrepareCouplageReport();
   EXPECT_TRUE(Find<report::Picture>(*r, "ppCouFootImage").image.isNull());
@@ -166,7 +166,7 @@ TEST_P(PostureReports, TheCoupledPicturePassesThroughThePostureViewsDrawing) {
 TEST_P(PostureReports, TheReferenceLineNamesTheBaseAndTheFilterDown) {
   StartReports();
   Load(1, kStatic, 'S');
-  model_->Slot(1).Kind = 'C';
+  model_->Slot(1).Kind = MeasureKind::Coupled;
   auto kelmo = std::make_unique<QWidget>();
   auto* base = new QComboBox(kelmo.get());
   base->setObjectName("cbBaseAna");

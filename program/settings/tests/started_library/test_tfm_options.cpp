@@ -352,7 +352,7 @@ TEST_P(OptionsPages, AutomaticScalesDisableTheirBounds) {
 
 TEST_P(OptionsPages, StimulationNamesMakeANewRowOnlyWhenValidated) {
   add("Stimulation", {{"Nom1", "Yeux ouverts"}, {"Nom2", "Yeux fermés"}});
-  config_.PlateFamily = 1;
+  config_.PlateFamily = PlateFamilyCode::Posture;
   TfmOptions& w = shown(kOptionsPosturo);
   EXPECT_EQ(child<QLineEdit>("T_Stimu2")->text(), "Yeux fermés");
   child<QPushButton>("B_Modif")->click();

@@ -42,7 +42,7 @@ TEST_P(CommunicationPage, PlateFoundLoadedGivesTwoStatusLines) {
 }
 
 TEST_P(CommunicationPage, WithoutThePostureFamilyItsControlsStayHidden) {
-  config_.PlateFamily = 2;
+  config_.PlateFamily = PlateFamilyCode::Walkway;
   window();
   EXPECT_TRUE(child<QWidget>("gbPosturo")->isHidden());
   EXPECT_TRUE(child<QLineEdit>("DureeMsg")->isHidden());
@@ -63,7 +63,7 @@ class ScanPorts : public OptionsTest {
     std::filesystem::create_symlink(peer().devicePath(), devices_ / "ttyS4");
     std::filesystem::create_symlink(home_ / "missing", devices_ / "ttyUSB0");
     write(kMainSettingsFile, "[Options]\n");
-    config_.PlateFamily = 1;
+    config_.PlateFamily = PlateFamilyCode::Posture;
   }
   std::filesystem::path devices_;
 };
@@ -167,7 +167,7 @@ TEST_P(CommunicationPage, ThresholdGoesToTheLibrary) {
 
 TEST_P(CommunicationPage, ServiceKeyShowsThenHidesTheLoadCellOption) {
   write(kMainSettingsFile, "[Options]\nAcqPossible=0\n");
-  config_.PlateFamily = 1;
+  config_.PlateFamily = PlateFamilyCode::Posture;
   shown(kOptionsCommunication);
   auto* option = child<QCheckBox>("AcqPossible");
   ASSERT_TRUE(option->isHidden());

@@ -106,12 +106,12 @@ class AnalysisPageTest : public OptionsTest {
     ASSERT_EQ(model().Slot(1).AcqKey, key);
   }
 
-  // A slot filled by hand, as a loaded measurement of that kind would leave it.
+  // A slot filled by hand, as a loaded measurement of that stored letter would leave it.
   void FakeSlot(int slot, char kind, uint16_t frequency = 0, int32_t images = 10) {
     TMesureSlot& s = model().Slot(slot);
     s.AcqKey = 900 + slot;
     s.MeasureKey = 900 + slot;
-    s.Kind = kind;
+    s.Kind = KindFromStored(std::string(1, kind));
     s.Frequency = frequency;
     s.ImageCount = images;
     s.CurrentImage = 1;

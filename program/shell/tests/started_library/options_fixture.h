@@ -73,7 +73,7 @@ class OptionsTest : public ProgramDbTest {
   int32_t startLibrary(int32_t flags = kPressureFlags) {
     if (flags == kPostureFlags) {
       libraryIni().writeString("PlatePosturo", "PortDevice", peer().devicePath().string());
-      config_.PlateFamily = 1;
+      config_.PlateFamily = PlateFamilyCode::Posture;
     }
     const int32_t result = VDInit(0, nullptr, kMainAlias, flags);
     libraryStarted_ = result > 0 || result == -5 || result == -6;

@@ -309,7 +309,8 @@ class PracticeDayTest : public OptionsTest {
   // What the main window shows once a measurement is stored.
   void ExpectShownOnAnalyse(char kind, const std::string& shot) {
     EXPECT_EQ(main_->PC_PAGE()->currentIndex(), kPageAnalyse) << kind;
-    EXPECT_EQ(main_->Mesures()->Slot(main_->Mesures()->CurrentSlot).Kind, kind);
+    EXPECT_EQ(main_->Mesures()->Slot(main_->Mesures()->CurrentSlot).Kind,
+              KindFromStored(std::string(1, kind)));
     Shot(shot);
   }
 

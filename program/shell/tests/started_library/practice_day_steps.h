@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QImageReader>
+#include <QPointer>
 #include <QRegularExpression>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "platform/db/database.h"
 #include "platform/report/tests/pdf_tools.h"
 #include "shell/tests/started_library/main_road_fixture.h"
+#include "posture/tfm_balance.h"
 #include "shell/tests/started_library/practice_day.h"
 
 namespace vard99::testing {
@@ -48,10 +50,116 @@ class PracticeDay : public PracticeDayTest {
       ExpectShownOnAnalyse('P', "posturo_" + who);
       if (HasFatalFailure()) return;
     }
+    WatchTheBalance();
     ReopenFirstStatic();
     PrintToPdf();
     SavePicture();
+    ExportAndImportBack();
     Quit();
+  }
+
+  // "Poussée G/D temps réel": the patient stands a while, the reading paused, its report
+  // previewed; the window opened again and closed at once. A new window each time,
+  // freed when it closes.
+  void WatchTheBalance() {
+    ChooseTab(kPageAcquisition);
+    std::vector<QPointer<TfmBalance>> opened;
+    const auto shown = [] { return TfmBalance::Current() != nullptr && TfmBalance::Current()->isVisible(); };
+    ModalSteps steps(shown, [] { TfmBalance::Current()->close(); });
+    steps.add([this, &opened] {
+      TfmBalance* balance = TfmBalance::Current();
+      opened.emplace_back(balance);
+      Shot(balance, "balance");
+      Click(balance->findChild<QAbstractButton*>("btStart"));
+      EXPECT_EQ(responder_.asked().back().text, "Positionnez le patient en appui bi-podal !");
+    });
+    // A few passes of the display loop with the standing patient's loads.
+    steps.add([] {});
+    steps.add([] {});
+    steps.add([this] {
+      TfmBalance* balance = TfmBalance::Current();
+      EXPECT_TRUE(balance->LoopRunning());
+      Click(balance->findChild<QAbstractButton*>("btPause"));
+      EXPECT_FALSE(balance->LoopRunning());
+      Shot(balance, "balance_pause");
+      Click(balance->findChild<QAbstractButton*>("btPrint"));
+    });
+    // The print shows its preview over the window.
+    steps.add([this] {
+      QWidget* preview = ShownWindow("fmPreview");
+      ASSERT_NE(preview, nullptr) << "the balance report's preview";
+      Shot(preview, "balance_apercu");
+      preview->close();
+    });
+    steps.add([] { TfmBalance::Current()->close(); });
+    steps.start();
+    Click("B_BarGraph");
+    steps.stop();
+    EXPECT_EQ(TfmBalance::Current(), nullptr);
+    ModalSteps again(shown, [] { TfmBalance::Current()->close(); });
+    again.add([&opened] {
+      opened.emplace_back(TfmBalance::Current());
+      TfmBalance::Current()->close();
+    });
+    again.start();
+    Click("B_BarGraph");
+    again.stop();
+    EXPECT_TRUE(steps.empty() && again.empty()) << "the balance window was shown twice";
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_TRUE(opened[0].isNull() && opened[1].isNull()) << "each window is freed when it closes";
+    EXPECT_EQ(TfmBalance::Current(), nullptr);
+  }
+
+  // "Exportation examens": the first patient's examination into an exchange file;
+  // "Importation examens" then reads it back as a second examination of that patient.
+  void ExportAndImportBack() {
+    const std::filesystem::path file = Config().DocumentsFolder / "rousseau.VDI";
+    const QString name = QString::fromStdString(file.string());
+    ModalSteps out([] { return ShownWindow("fmExport") != nullptr; },
+                   [] { ShownWindow("fmExport")->close(); });
+    out.add([this] {
+      QWidget* w = ShownWindow("fmExport");
+      auto* search = w->findChild<QLineEdit*>("edSearch");
+      Click(search);
+      QTest::keyClicks(search, "ROUS");
+      Shot(w, "export_patient");
+      Click(w->findChild<QAbstractButton*>("B_Next1"));
+    });
+    out.add([this] {
+      QWidget* w = ShownWindow("fmExport");
+      ClickRow(w->findChild<QTableView*>("dbgExamen"), 0);
+      Shot(w, "export_examen");
+      Click(w->findChild<QAbstractButton*>("B_Next2"));
+    });
+    out.add([this, name] {
+      QWidget* w = ShownWindow("fmExport");
+      auto* dest = w->findChild<QLineEdit*>("edDest");
+      dest->clear();
+      QTest::keyClicks(dest, name);
+      Shot(w, "export_destination");
+      Click(w->findChild<QAbstractButton*>("B_Export"));
+    });
+    out.start();
+    ctl<QAction>("mnuExport")->trigger();
+    out.stop();
+    EXPECT_TRUE(out.empty()) << "the export wizard was shown";
+    ASSERT_TRUE(std::filesystem::exists(file));
+
+    ModalSteps in([] { return ShownWindow("fmImport") != nullptr; },
+                  [] { ShownWindow("fmImport")->close(); });
+    in.add([this, name] {
+      QWidget* w = ShownWindow("fmImport");
+      auto* source = w->findChild<QLineEdit*>("SrceFile");
+      source->setText(name);
+      Shot(w, "import");
+      Click(w->findChild<QAbstractButton*>("B_Start"));
+    });
+    in.start();
+    ctl<QAction>("mnuImport")->trigger();
+    in.stop();
+    EXPECT_TRUE(in.empty()) << "the import wizard was shown";
+    const std::string last = responder_.asked().empty() ? "" : responder_.asked().back().text;
+    EXPECT_EQ(last, "Importation réussie !\n\nROUSSEAU Camille\n1 examen(s)\n3 mesure(s)");
   }
 
   // From the chooser: the first patient found by name, its examination, its static.
@@ -181,8 +289,9 @@ class PracticeDay : public PracticeDayTest {
       return v.empty() ? std::string("<none>") : v[0];
     };
     EXPECT_EQ(one("SELECT COUNT(*) FROM \"Patient\""), "3");
-    EXPECT_EQ(one("SELECT COUNT(*) FROM \"Examen\""), "3");
-    EXPECT_EQ(one("SELECT COUNT(*) FROM \"Mesure\""), "9");
+    // The first patient's examination came back once through an exchange file.
+    EXPECT_EQ(one("SELECT COUNT(*) FROM \"Examen\""), "4");
+    EXPECT_EQ(one("SELECT COUNT(*) FROM \"Mesure\""), "12");
     EXPECT_EQ(values("SELECT \"NOM\" FROM \"Patient\" ORDER BY \"PK_PAT\""),
               (std::vector<std::string>{"ROUSSEAU", "LEBLANC", "MARTIN"}));
     // No empty row: every examination its patient's and dated, every measurement its
@@ -198,7 +307,7 @@ class PracticeDay : public PracticeDayTest {
     EXPECT_EQ(one("SELECT COUNT(DISTINCT \"FK_PAT\") FROM \"Examen\""), "3");
     EXPECT_EQ(values("SELECT \"TYPE\" FROM \"Mesure\" GROUP BY \"FK_EXA\", \"TYPE\" ORDER BY "
                      "\"FK_EXA\", \"TYPE\""),
-              (std::vector<std::string>{"D", "P", "S", "D", "P", "S", "D", "P", "S"}));
+              (std::vector<std::string>{"D", "P", "S", "D", "P", "S", "D", "P", "S", "D", "P", "S"}));
     EXPECT_EQ(one("SELECT COUNT(*) FROM \"Mesure\" m LEFT JOIN \"Data\" d ON d.\"ID_Acq\" = "
                   "m.\"FK_DAT\" WHERE d.\"ID_Acq\" IS NULL"),
               "0");

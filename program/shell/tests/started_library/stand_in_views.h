@@ -1,5 +1,5 @@
-// Stand-ins of the windows around the loaded-measurement model that are not built yet,
-// with the routines and controls the model reaches by name: they count what it asks.
+// Stand-ins of the main window and the views around the loaded-measurement model, which
+// the model reaches through the main window's link: they count what it asks.
 #pragma once
 
 #include <QCheckBox>
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/paint_box.h"
+#include "shell/main_window_link.h"
 #include "shell/vard_application.h"
 
 namespace vard99::testing {
@@ -58,60 +59,99 @@ class StandInCompare : public QWidget {
   std::map<int, QPointer<QWidget>> children_;
 };
 
-// The stand-ins held by the application under their class names.
-struct StandInViews {
-  explicit StandInViews(VardApplication& app) {
-    auto main = std::make_unique<StandInWindow>();
-    mainWindow = main.get();
-    twice = new QPushButton(main.get());
+// A stand-in of the main window: its link gives the loaded-measurement model the
+// stand-in views below, which count what it asks.
+class StandInMain : public StandInWindow, public MainWindowLink, public MeasureViewsLink {
+ public:
+  StandInMain() {
+    twice = new QPushButton(this);
     twice->setObjectName("B_Twice");
     twice->setCheckable(true);
-    compLoad = new QPushButton(main.get());
+    compLoad = new QPushButton(this);
     compLoad->setObjectName("B_Comp_Load");
     compLoad->setEnabled(false);
-    app.AdoptWindow("TfmVardMain", std::move(main));
 
-    auto twoFeet = std::make_unique<StandInWindow>();
-    CountingBox(twoFeet.get(), "pbDessin3", &leftDraws);
-    CountingBox(twoFeet.get(), "pbDessin4", &rightDraws);
-    CountingBox(twoFeet.get(), "pbColor", &twoFeetScale);
-    app.AdoptWindow("TfmAnaDyn", std::move(twoFeet));
-
-    auto posture = std::make_unique<StandInWindow>();
-    CountingBox(posture.get(), "pbColor", &postureScale);
-    baseAna = new QComboBox(posture.get());
+    CountingBox(&twoFeet, "pbDessin3", &leftDraws);
+    CountingBox(&twoFeet, "pbDessin4", &rightDraws);
+    CountingBox(&twoFeet, "pbColor", &twoFeetScale);
+    CountingBox(&posture, "pbColor", &postureScale);
+    baseAna = new QComboBox(&posture);
     baseAna->setObjectName("cbBaseAna");
-    statoDora = new QCheckBox(posture.get());
-    statoDora->setObjectName("cbStatoDora");
-    postureView = posture.get();
     baseAna->addItems({"Centre du Triangle", "Centre Stat. des Forces", "Axe Inter-Malléolaire",
                        "Centre du Polygone", "Centre Plate Forme"});
-    app.AdoptWindow("TfmAnaKelmo", std::move(posture));
-
-    auto single = std::make_unique<StandInWindow>();
-    singleView = single.get();
-    CountingBox(single.get(), "pbColor", &singleScale);
-    app.AdoptWindow("TfmAnalyse", std::move(single));
-
-    auto compare = std::make_unique<StandInCompare>();
-    frame = compare.get();
-    app.AdoptWindow("TfmCompare", std::move(compare));
-
-    auto composer = std::make_unique<StandInWindow>();
-    composerWindow = composer.get();
-    app.AdoptWindow("TfmPizza", std::move(composer));
+    CountingBox(&single, "pbColor", &singleScale);
   }
 
+  // MainWindowLink: nothing of the main window itself is asked here.
+  TMesures* Mesures() const override { return nullptr; }
+  QFrame* P_Fond() const override { return nullptr; }
+  QTabWidget* PC_PAGE() const override { return nullptr; }
+  void activatePage(int) override {}
+  void SetEditMode(bool, int) override {}
+  bool RecordPending() const override { return false; }
+  void RestartInactivity(bool) override {}
+  void LoadCurrentMeasure(uint8_t) override {}
+  void B_NewClick() override {}
+  void B_FiltreClick(QObject*) override {}
+  void popRealSizeClick(QObject*, const QRect&) override {}
+  void AttachPopup(QWidget*, MainPopup) override {}
+  MeasureViewsLink& Views() override { return *this; }
+
+  // MeasureViewsLink
+  void OpenComparisonChild(int slot) override { frame.OuvreFenetre(slot); }
+  void FreeComparisonChild(int slot) override { delete frame.TrouveFenetre(slot); }
+  void RepaintComparisonChild(int slot) override {
+    if (QWidget* child = frame.TrouveFenetre(slot))
+      child->findChild<platform::PaintBox*>("pbDessin")->drawNow();
+  }
+  void RefreshComparisonCaption(int) override {}
+  bool TwoFeetButtonDown() const override { return twice->isChecked(); }
+  void EnableComparisonLoad() override { compLoad->setEnabled(true); }
+  int AnalysisBase() const override { return baseAna->currentIndex() > 0 ? baseAna->currentIndex() : 0; }
+  platform::PaintBox* TwoFeetBox(const char* name) override {
+    return twoFeet.findChild<platform::PaintBox*>(QString::fromLatin1(name));
+  }
+  platform::PaintBox* ColourScaleBox(ScaleOf view) override {
+    QWidget& w = view == ScaleOf::Posture ? posture : view == ScaleOf::TwoFeet ? twoFeet : single;
+    return w.findChild<platform::PaintBox*>(QStringLiteral("pbColor"));
+  }
+  void ClearComposer() override { composer.ClearLayout(); }
+  void RelayoutMainViews() override {
+    FormResize();
+    single.FormResize();
+  }
+
+  StandInWindow twoFeet, posture, single, composer;
+  StandInCompare frame;
+  QPushButton* twice = nullptr;
+  QPushButton* compLoad = nullptr;
+  QComboBox* baseAna = nullptr;
+  int leftDraws = 0, rightDraws = 0, twoFeetScale = 0, postureScale = 0, singleScale = 0;
+};
+
+// The stand-in main window held by the application under the main window's class name;
+// the fields name its parts as the tests read them.
+struct StandInViews {
+  explicit StandInViews(VardApplication& app) {
+    auto owned = std::make_unique<StandInMain>();
+    main = owned.get();
+    app.AdoptWindow("TfmVardMain", std::move(owned));
+    mainWindow = main;
+    singleView = &main->single;
+    composerWindow = &main->composer;
+    frame = &main->frame;
+    twice = main->twice;
+    compLoad = main->compLoad;
+    baseAna = main->baseAna;
+  }
+  StandInMain* main = nullptr;
   StandInWindow* mainWindow = nullptr;
   StandInWindow* singleView = nullptr;
-  StandInWindow* postureView = nullptr;
-  QCheckBox* statoDora = nullptr;
   StandInWindow* composerWindow = nullptr;
   StandInCompare* frame = nullptr;
   QPushButton* twice = nullptr;
   QPushButton* compLoad = nullptr;
   QComboBox* baseAna = nullptr;
-  int leftDraws = 0, rightDraws = 0, twoFeetScale = 0, postureScale = 0, singleScale = 0;
 };
 
 }  // namespace vard99::testing

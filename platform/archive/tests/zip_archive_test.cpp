@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <filesystem>
+
+#include "platform/archive/zip_archive.h"
+#include "platform/tests/temp_folder_test.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::archive::extractArchive;
+using platform::archive::writeArchive;
+
+class ZipArchiveTest : public platform::testing::TempFolderTest {
+ protected:
+  void SetUp() override {
+    fs::create_directories(dir() / "in" / "sub");
+    fs::create_directories(dir() / "out");
+    writeBytes(dir() / "in" / "TmpPat.DB", std::string(5000, 'p'));
+    writeBytes(dir() / "in" / "sub" / "media1.avi", std::string(70000, 'v'));
+  }
+  std::vector<fs::path> inputs() const {
+    return {dir() / "in" / "TmpPat.DB", dir() / "in" / "sub" / "media1.avi"};
+  }
+  // An archive of raw entries, as another program could write it.
+  void rawArchive(const fs::path& file, const std::vector<std::pair<std::string, bool>>& entries) {
+    int err = 0;
+    zip_t* z = zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    ASSERT_TRUE(z);
+    static const char kBytes[] = "kostra";
+    for (const auto& [name, link] : entries) {
+      zip_source_t* s = zip_source_buffer(z, kBytes, 6, 0);
+      const zip_int64_t i = zip_file_add(z, name.c_str(), s, 0);
+      ASSERT_GE(i, 0) << name;
+      if (link)
+        zip_file_set_external_attributes(z, static_cast<zip_uint64_t>(i), 0, ZIP_OPSYS_UNIX,
+                                         (0120777u) << 16);
+    }
+    ASSERT_EQ(zip_close(z), 0);
+  }
+};
+
+TEST_F(ZipArchiveTest, FilesGoInUnderBareNamesAndComeOutWhole) {
+  uint64_t total = 0, done = 0;
+  platform::archive::Progress progress{[&](uint64_t t) { total = t; }, [&](uint64_t d) { done += d; }};
+  std::string error;
+  ASSERT_EQ(writeArchive(dir() / "x.VDI", inputs(), progress, &error), 2) << error;
+  EXPECT_EQ(total, 75000u);
+  EXPECT_EQ(done, 75000u);
+  EXPECT_FALSE(fs::exists(dir() / "x.VDI.part"));
+
+  std::vector<std::string> written;
+  done = 0;
+  ASSERT_EQ(extractArchive(dir() / "x.VDI", dir() / "out", progress, &written, &error), 2) << error;
+  EXPECT_EQ(written, (std::vector<std::string>{"TmpPat.DB", "media1.avi"}));
+  EXPECT_EQ(readBytes(dir() / "out" / "media1.avi"), std::string(70000, 'v'));
+  EXPECT_EQ(done, 75000u);
+}
+
+TEST_F(ZipArchiveTest, AFailedWriteLeavesTheOldFileWhole) {
+  writeBytes(dir() / "x.VDI", "old");
+  auto files = inputs();
+  files.push_back(dir() / "in" / "missing.avi");
+  std::string error;
+  EXPECT_EQ(writeArchive(dir() / "x.VDI", files, {}, &error), -1);
+  EXPECT_EQ(readBytes(dir() / "x.VDI"), "old");
+  EXPECT_FALSE(fs::exists(dir() / "x.VDI.part"));
+}
+
+TEST_F(ZipArchiveTest, AnEntryThatWouldLandOutsideTheFolderRefusesTheWholeArchive) {
+  const struct {
+    const char* what;
+    std::string name;
+    bool link;
+  } cases[] = {
+      {"a parent folder", "../kostra.ini", false},
+      {"an absolute name", "/tmp/kostra.ini", false},
+      {"a folder part", "sub/kostra.ini", false},
+      {"a backslash folder", "..\\kostra.ini", false},
+      {"a drive prefix", "C:kostra.ini", false},
+      {"a link", "kostra.ini", true},
+  };
+  for (const auto& c : cases) {
+    const fs::path file = dir() / "bad.VDI";
+    rawArchive(file, {{"TmpPat.DB", false}, {c.name, c.link}});
+    std::vector<std::string> written;
+    std::string error;
+    EXPECT_EQ(extractArchive(file, dir() / "out", {}, &written, &error), -1) << c.what;
+    EXPECT_TRUE(written.empty()) << c.what;
+    EXPECT_TRUE(fs::is_empty(dir() / "out")) << c.what;
+    EXPECT_FALSE(fs::exists(dir() / "kostra.ini")) << c.what;
+  }
+}
+
+TEST_F(ZipArchiveTest, ADamagedArchiveIsRefused) {
+  writeBytes(dir() / "bad.VDI", "PK\x03\x04 not really");
+  EXPECT_EQ(extractArchive(dir() / "bad.VDI", dir() / "out", {}, nullptr, nullptr), -1);
+}
+
+}  // namespace

@@ -1,0 +1,140 @@
+// Reads a table: records and their layout through pxlib, memos and blobs from the .MB.
+#include <algorithm>
+#include <memory>
+
+#include "platform/files.h"
+#include "platform/paradox/blob_file.h"
+#include "platform/paradox/field_layout.h"
+#include "platform/paradox/paradox_table.h"
+#include "platform/paradox/px_library.h"
+#include "platform/text.h"
+
+namespace platform::paradox {
+
+using platform::db::FieldDef;
+using platform::db::FieldType;
+using platform::db::Value;
+
+namespace {
+
+void quiet(pxdoc_t*, int, const char*, void*) {}
+
+Value readValue(pxdoc_t* doc, const FieldDef& def, uint8_t* at, int length,
+                const BlobFileReader* blobs, bool* ok) {
+  char* p = reinterpret_cast<char*>(at);
+  // A field of zero bytes is empty, whatever its type.
+  if (std::all_of(at, at + length, [](uint8_t b) { return b == 0; })) return {};
+  switch (def.type) {
+    case FieldType::AutoInc:
+    case FieldType::Long:
+    case FieldType::Date:
+    case FieldType::Time: {
+      long v = 0;
+      if (PX_get_data_long(doc, p, length, &v) <= 0) return {};
+      if (def.type == FieldType::Date) return QDate::fromJulianDay(v + kParadoxDayZero);
+      if (def.type == FieldType::Time) return QTime::fromMSecsSinceStartOfDay(static_cast<int>(v));
+      return static_cast<int64_t>(v);
+    }
+    case FieldType::Short: {
+      short v = 0;
+      if (PX_get_data_short(doc, p, length, &v) <= 0) return {};
+      return static_cast<int>(v);
+    }
+    case FieldType::Number: {
+      double v = 0;
+      if (PX_get_data_double(doc, p, length, &v) <= 0) return {};
+      return v;
+    }
+    case FieldType::Logical:
+      if (at[0] == 0) return {};
+      return (at[0] & 0x7F) != 0;
+    case FieldType::Alpha: {
+      const auto end = std::find(at, at + length, uint8_t{0});
+      if (end == at) return {};
+      return cp1252ToUtf8(std::string(at, end));
+    }
+    case FieldType::Memo:
+    case FieldType::Blob: {
+      if (blobRefOf(at, length).length == 0) return {};
+      std::optional<std::vector<uint8_t>> bytes;
+      if (blobs) bytes = blobs->value(at, length);
+      else if (static_cast<int>(blobRefOf(at, length).length) <= length - 10)
+        bytes = std::vector<uint8_t>(at, at + blobRefOf(at, length).length);
+      if (!bytes) {
+        *ok = false;
+        return {};
+      }
+      if (def.type == FieldType::Memo) return cp1252ToUtf8(std::string(bytes->begin(), bytes->end()));
+      return std::move(*bytes);
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+int Table::fieldIndex(const std::string& name) const {
+  for (size_t i = 0; i < def.fields.size(); ++i)
+    if (equalsNoCase(def.fields[i].name, name)) return static_cast<int>(i);
+  return -1;
+}
+
+Value Table::value(const Row& row, const std::string& name) const {
+  const int i = fieldIndex(name);
+  return i < 0 || static_cast<size_t>(i) >= row.size() ? Value{} : row[static_cast<size_t>(i)];
+}
+
+std::optional<Table> readTable(const std::filesystem::path& dbFile, std::string* error) {
+  auto fail = [&](const std::string& why) -> std::optional<Table> {
+    if (error) *error = dbFile.filename().string() + ": " + why;
+    return std::nullopt;
+  };
+  bootPxlib();
+  std::unique_ptr<pxdoc_t, void (*)(pxdoc_t*)> doc(
+      PX_new2(quiet, nullptr, nullptr, nullptr), [](pxdoc_t* d) {
+        PX_close(d);
+        PX_delete(d);
+      });
+  if (!doc || PX_open_file(doc.get(), dbFile.c_str()) < 0) return fail("not a Paradox table");
+
+  Table table;
+  table.def.name = dbFile.stem().string();
+  std::vector<int> lengths;
+  const int count = PX_get_num_fields(doc.get());
+  for (int i = 0; i < count; ++i) {
+    const pxfield_t* f = PX_get_field(doc.get(), i);
+    FieldType type{};
+    if (!f || !fieldTypeOf(static_cast<unsigned char>(f->px_ftype), &type))
+      return fail("a field of an unknown type");
+    const int width = type == FieldType::Alpha ? f->px_flen
+                      : type == FieldType::Memo ? f->px_flen - 10
+                                                : 0;
+    table.def.fields.push_back({cp1252ToUtf8(f->px_fname), type, width});
+    lengths.push_back(f->px_flen);
+  }
+  const std::vector<FieldSlot> layout = layoutOf(lengths);
+  const int recordSize = PX_get_recordsize(doc.get());
+  if (layout.empty() || layout.back().offset + layout.back().length > recordSize)
+    return fail("a record layout that does not add up");
+
+  BlobFileReader blobs;
+  const auto mb = findFileNoCase(dbFile.parent_path(), dbFile.stem().string() + ".MB");
+  const bool hasBlobs = mb && blobs.open(*mb);
+
+  std::vector<uint8_t> record(static_cast<size_t>(recordSize));
+  const int records = PX_get_num_records(doc.get());
+  for (int r = 0; r < records; ++r) {
+    if (!PX_get_record(doc.get(), r, reinterpret_cast<char*>(record.data())))
+      return fail("a record that cannot be read");
+    Row row;
+    bool ok = true;
+    for (size_t i = 0; i < layout.size(); ++i)
+      row.push_back(readValue(doc.get(), table.def.fields[i], &record[static_cast<size_t>(layout[i].offset)],
+                              layout[i].length, hasBlobs ? &blobs : nullptr, &ok));
+    if (!ok) return fail("a memo or blob missing from its file");
+    table.rows.push_back(std::move(row));
+  }
+  return table;
+}
+
+}  // namespace platform::paradox

@@ -1,0 +1,77 @@
+// The videos and documents of an exchange file, copied into the installation's folders.
+#include <QString>
+
+#include "exchange/exchange_file_tables.h"
+#include "exchange/exchange_import.h"
+#include "platform/ini.h"
+
+namespace vard99 {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kMaxDocumentNumber = 255;
+
+bool CopyNew(const fs::path& from, const fs::path& to, std::vector<fs::path>* copied) {
+  std::error_code ec;
+  if (!fs::copy_file(from, to, fs::copy_options::none, ec)) return false;
+  if (copied) copied->push_back(to);
+  return true;
+}
+
+}  // namespace
+
+int CopyMediaFile(const fs::path& unpacked, const ExchangeImportSettings& settings,
+                  std::string& name, std::vector<fs::path>* copied) {
+  if (name.empty()) return -1;
+  std::error_code ec;
+  if (!fs::exists(settings.settingsFile, ec)) {
+    name.clear();
+    return -1;
+  }
+  fs::create_directories(settings.folders.movies, ec);
+  platform::IniFile ini(settings.settingsFile);
+  const int index = ini.readInteger("Video", "LastIndex", 1);
+  if (!platform::archive::isBareName(name) || !fs::is_regular_file(unpacked / name, ec)) {
+    name.clear();
+    return -2;
+  }
+  const std::string ext = name.size() >= 4 ? name.substr(name.size() - 4) : name;
+  const std::string target = "media" + std::to_string(index) + ext;
+  if (!CopyNew(unpacked / name, settings.folders.movies / target, copied)) {
+    name.clear();
+    return -3;
+  }
+  name = target;
+  ini.writeInteger("Video", "LastIndex", index + 1);
+  return 1;
+}
+
+int CopyDocument(const fs::path& unpacked, const ExchangeImportSettings& settings, int type,
+                 std::string& name, std::vector<fs::path>* copied) {
+  if (name.empty()) return -1;
+  const fs::path folder =
+      type == kLetterDocument ? settings.folders.mails : settings.folders.attached;
+  std::error_code ec;
+  if (!platform::archive::isBareName(name) || !fs::is_regular_file(unpacked / name, ec))
+    return -2;
+  fs::create_directories(folder, ec);
+  const std::string source = name;
+  if (fs::exists(folder / name, ec)) {
+    const fs::path p(name);
+    const std::string base = p.stem().string();
+    const std::string ext = QString::fromStdString(p.extension().string()).toLower().toStdString();
+    for (int n = 1;; ++n) {
+      if (n > kMaxDocumentNumber) return -3;
+      const std::string candidate = base + "_" + std::to_string(n) + ext;
+      if (!fs::exists(folder / candidate, ec)) {
+        name = candidate;
+        break;
+      }
+    }
+  }
+  return CopyNew(unpacked / source, folder / name, copied) ? 1 : -3;
+}
+
+}  // namespace vard99

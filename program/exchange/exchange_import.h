@@ -1,0 +1,57 @@
+// Reads a patient exchange file (".VDI") into the live database: the patient matched or
+// added, every examination of the file appended with its assessment, documents,
+// measurements, acquisition and posture rows, and its videos and documents copied under
+// names that do not collide. All of one file or nothing.
+#pragma once
+
+#include <QDate>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "exchange/exchange_export.h"
+#include "platform/archive/zip_archive.h"
+#include "platform/db/database.h"
+
+namespace vard99 {
+
+struct ExchangeImportSettings {
+  int64_t userKey = 1;
+  int adultAge = 14;
+  ExchangeFolders folders;
+  std::filesystem::path settingsFile;  // holds [Video] LastIndex
+  std::filesystem::path unpackRoot;    // each file unpacks into a fresh folder under it
+  // Folder mode: no patient row of the file is used; each examination keeps the patient
+  // key it carries, which must name a patient of the database.
+  bool folderMode = false;
+  // Asks for a missing value; nullopt when the question is cancelled.
+  std::function<std::optional<std::string>(const std::string& question)> ask;
+};
+
+struct ExchangeImportOutcome {
+  bool ok = false;
+  std::string nom, prenom;
+  int exams = 0, measures = 0;
+  std::string error;
+};
+
+ExchangeImportOutcome ReadExchangeFile(platform::db::Database& db,
+                                       const std::filesystem::path& file,
+                                       const ExchangeImportSettings& settings,
+                                       const platform::archive::Progress& progress);
+
+// Copies an unpacked video into the movies folder as "media" + [Video] LastIndex + its
+// extension, and moves LastIndex on; `name` becomes the new name, or empty on failure.
+// 1 done, -1 nothing to copy, -2 not in the unpack folder, -3 the copy failed.
+int CopyMediaFile(const std::filesystem::path& unpacked, const ExchangeImportSettings& settings,
+                  std::string& name, std::vector<std::filesystem::path>* copied);
+// Copies an unpacked document into the letters folder (type 1) or the attached-documents
+// folder under a name free there ("lettre_1.rtf" when "lettre.RTF" is taken).
+// 1 done, -1 nothing to copy, -2 not in the unpack folder, -3 the copy failed.
+int CopyDocument(const std::filesystem::path& unpacked, const ExchangeImportSettings& settings,
+                 int type, std::string& name, std::vector<std::filesystem::path>* copied);
+
+}  // namespace vard99

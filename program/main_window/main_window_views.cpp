@@ -1,0 +1,144 @@
+#include "main_window/main_window_views.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QVariant>
+#include <QWidget>
+
+#include "footprint/tfm_ana_dyn.h"
+#include "footprint/tfm_analyse.h"
+#include "main_window/tfm_vard_main.h"
+#include "platform/paint_box.h"
+#include "posture/tfm_ana_kelmo.h"
+#include "shell/long_lived.h"
+#include "shell/named_controls.h"
+
+namespace vard99 {
+
+namespace {
+
+constexpr const char* kComparisonFrame = "TfmCompare";
+constexpr const char* kWalkwayView = "TfmAnaDrov";
+constexpr const char* kVideoPage = "TfmVideo";
+constexpr const char* kComposer = "TfmPizza";
+constexpr const char* kAttachedDocuments = "TfmLoadDocs";
+
+QWidget* ComparisonChild(int slot) {
+  QWidget* child = nullptr;
+  if (!CallNamed(kComparisonFrame, "TrouveFenetre", Q_RETURN_ARG(QWidget*, child), Q_ARG(int, slot)))
+    return nullptr;
+  return child;
+}
+
+QWidget* ScaleView(ScaleOf view) {
+  switch (view) {
+    case ScaleOf::Posture:
+      return LongLived<TfmAnaKelmo>();
+    case ScaleOf::TwoFeet:
+      return LongLived<TfmAnaDyn>();
+    case ScaleOf::SingleFootprint:
+      break;
+  }
+  return LongLived<TfmAnalyse>();
+}
+
+}  // namespace
+
+void MainWindowViews::OpenComparisonChild(int slot) {
+  CallNamed(kComparisonFrame, "OuvreFenetre", Q_ARG(int, slot));
+}
+
+void MainWindowViews::FreeComparisonChild(int slot) {
+  delete ComparisonChild(slot);
+}
+
+void MainWindowViews::RepaintComparisonChild(int slot) {
+  QWidget* child = ComparisonChild(slot);
+  if (child == nullptr) return;
+  if (auto* box = child->findChild<platform::PaintBox*>("pbDessin")) box->drawNow();
+  child->repaint();
+}
+
+void MainWindowViews::RefreshComparisonCaption(int slot) {
+  if (QWidget* child = ComparisonChild(slot))
+    CallNamed(kComparisonFrame, "MajTitreComparaison", Q_ARG(QWidget*, child), Q_ARG(int, slot));
+}
+
+bool MainWindowViews::TwoFeetButtonDown() const {
+  const auto* button = main_.control<QAbstractButton>("B_Twice");
+  return button != nullptr && button->isChecked();
+}
+
+void MainWindowViews::EnableComparisonLoad() {
+  if (auto* button = main_.control<QWidget>("B_Comp_Load")) button->setEnabled(true);
+}
+
+int MainWindowViews::AnalysisBase() const {
+  const auto* list = NamedControlOf<QComboBox>(LongLived<TfmAnaKelmo>(), "cbBaseAna");
+  return list != nullptr && list->currentIndex() > 0 ? list->currentIndex() : 0;
+}
+
+platform::PaintBox* MainWindowViews::TwoFeetBox(const char* name) {
+  return NamedControlOf<platform::PaintBox>(LongLived<TfmAnaDyn>(), name);
+}
+
+platform::PaintBox* MainWindowViews::ColourScaleBox(ScaleOf view) {
+  return NamedControlOf<platform::PaintBox>(ScaleView(view), "pbColor");
+}
+
+void MainWindowViews::ClearComposer() {
+  CallNamed(kComposer, "ClearLayout");
+}
+
+void MainWindowViews::RelayoutMainViews() {
+  main_.FormResize();
+  if (auto* single = LongLived<TfmAnalyse>()) single->FormResize();
+  CallNamed(kVideoPage, "FormResize");
+  CallNamed(kWalkwayView, "FormResize");
+}
+
+namespace main_views {
+
+void ShowColourScales(bool shown) {
+  for (ScaleOf view : {ScaleOf::Posture, ScaleOf::TwoFeet, ScaleOf::SingleFootprint})
+    if (auto* scale = NamedControlOf<QWidget>(ScaleView(view), "pColor")) scale->setVisible(shown);
+}
+
+bool ToggleSingleFootprintOption17() {
+  auto* view = LongLived<TfmAnalyse>();
+  if (view == nullptr) return false;
+  // The flag is on until the view says otherwise.
+  const QVariant flag = view->property("Option17");
+  view->setProperty("Option17", flag.isValid() && !flag.toBool());
+  return true;
+}
+
+bool ToggleStatoDora(bool* ticked) {
+  auto* box = NamedControlOf<QAbstractButton>(LongLived<TfmAnaKelmo>(), "cbStatoDora");
+  if (box == nullptr) return false;
+  box->setChecked(!box->isChecked());
+  *ticked = box->isChecked();
+  return true;
+}
+
+void CopyPostureDrawing(int slot) {
+  if (auto* posture = LongLived<TfmAnaKelmo>()) posture->Dessine(slot, true, 2);
+}
+
+bool DrawPostureToFile(int slot) {
+  auto* posture = LongLived<TfmAnaKelmo>();
+  if (posture == nullptr) return false;
+  posture->Dessine(slot, true, 1);
+  return true;
+}
+
+int AddAttachedDocument(const std::string& name) {
+  int result = -1;
+  if (!CallNamed(kAttachedDocuments, "AddDocument", Q_RETURN_ARG(int, result),
+                 Q_ARG(QString, QString::fromStdString(name))))
+    return -1;
+  return result;
+}
+
+}  // namespace main_views
+}  // namespace vard99

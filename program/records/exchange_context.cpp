@@ -1,0 +1,64 @@
+#include "records/exchange_context.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <memory>
+
+#include "platform/prompt.h"
+#include "settings/tfm_options.h"
+#include "shell/configuration.h"
+#include "shell/named_controls.h"
+
+namespace vard99 {
+
+int64_t ExchangeUserKey() {
+  const auto* options = WindowNamed<TfmOptions>("TfmOptions");
+  const auto* user = options != nullptr ? options->control<QLineEdit>("edUser") : nullptr;
+  return user != nullptr && !user->text().isEmpty() ? user->text().toLongLong() : 1;
+}
+
+bool ExchangeUserFilter() {
+  const auto* options = WindowNamed<TfmOptions>("TfmOptions");
+  const auto* box = options != nullptr ? options->control<QAbstractButton>("cbUserFilter") : nullptr;
+  return box != nullptr && box->isChecked();
+}
+
+ExchangeFolders ExchangeFoldersOf(const Configuration& config) {
+  return {config.MoviesFolder, config.MailsFolder, config.AttachedFolder};
+}
+
+ExchangeImportSettings ExchangeImportSettingsOf(const Configuration& config, bool folderMode) {
+  ExchangeImportSettings s;
+  s.userKey = ExchangeUserKey();
+  s.adultAge = config.AgeAdulte;
+  s.folders = ExchangeFoldersOf(config);
+  s.settingsFile = config.ProgramSettings();
+  s.unpackRoot = config.ProgramFolder / "data.bak";
+  s.folderMode = folderMode;
+  s.ask = [](const std::string& question) -> std::optional<std::string> {
+    std::string answer;
+    if (!platform::inputBox({}, question, {}, answer)) return std::nullopt;
+    return answer;
+  };
+  return s;
+}
+
+platform::archive::Progress KilobyteProgress(QProgressBar* bar) {
+  auto remaining = std::make_shared<uint64_t>(0);
+  return {[bar, remaining](uint64_t total) {
+            *remaining = total;
+            bar->setMaximum(static_cast<int>(total / 1024));
+            bar->setValue(0);
+          },
+          [bar, remaining](uint64_t done) {
+            *remaining -= std::min(*remaining, done);
+            bar->setValue(bar->maximum() - static_cast<int>(*remaining / 1024));
+            // A shown wizard repaints its bar; a hidden one, run for an outside request,
+            // lets no other request in meanwhile.
+            if (bar->isVisible()) QCoreApplication::processEvents();
+          }};
+}
+
+}  // namespace vard99

@@ -1,0 +1,24 @@
+// What the exchange windows take from the settings window and the installation.
+#pragma once
+
+#include <cstdint>
+
+#include "exchange/exchange_import.h"
+
+class QProgressBar;
+
+namespace vard99 {
+
+struct Configuration;
+
+// The current user's key as the settings window shows it (1 without that window).
+int64_t ExchangeUserKey();
+// Whether the settings ask for the current user's patients only.
+bool ExchangeUserFilter();
+ExchangeFolders ExchangeFoldersOf(const Configuration& config);
+// The import's settings; its questions go through the prompt service.
+ExchangeImportSettings ExchangeImportSettingsOf(const Configuration& config, bool folderMode);
+// The kilobyte progress of a bar: the maximum the total, each step the bytes done.
+platform::archive::Progress KilobyteProgress(QProgressBar* bar);
+
+}  // namespace vard99

@@ -1,0 +1,134 @@
+#include "records/tfm_import.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFont>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "exchange/exchange_import.h"
+#include "platform/prompt.h"
+#include "records/exchange_context.h"
+#include "shell/app_log.h"
+#include "shell/configuration.h"
+#include "shell/form_style.h"
+#include "shell/tf_data.h"
+
+namespace vard99 {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kImportFailed = "Echec à l'importation !";
+
+bool IsExchangeFile(const fs::path& file) {
+  return QString::fromStdString(file.extension().string()).toUpper() == QLatin1String(".VDI");
+}
+
+}  // namespace
+
+TfmImport::TfmImport(Configuration& config, TF_Data& data, QWidget* parent)
+    : QDialog(parent), config_(config), data_(data) {
+  setObjectName(QStringLiteral("fmImport"));
+  setWindowTitle(QStringLiteral("Assistant pour l'importation"));
+  resize(480, 220);
+  auto* v = new QVBoxLayout(this);
+  auto* title = new QLabel(QStringLiteral("Choix de la source"), this);
+  QFont f = title->font();
+  f.setBold(true);
+  f.setPointSize(f.pointSize() + 2);
+  title->setFont(f);
+  v->addWidget(title);
+  v->addWidget(new QLabel(QStringLiteral("Fichier source :"), this));
+  auto* line = new QHBoxLayout;
+  source_ = new QLineEdit(this);
+  source_->setObjectName(QStringLiteral("SrceFile"));
+  source_->installEventFilter(this);
+  auto* load = new QToolButton(this);
+  load->setObjectName(QStringLiteral("B_Load"));
+  load->setText(QStringLiteral("..."));
+  connect(load, &QToolButton::clicked, this, &TfmImport::B_LoadClick);
+  line->addWidget(source_);
+  line->addWidget(load);
+  v->addLayout(line);
+  progress_ = new QProgressBar(this);
+  progress_->setObjectName(QStringLiteral("ProgressBar"));
+  progress_->setValue(0);
+  v->addWidget(progress_);
+  v->addStretch();
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  start_ = new QPushButton(QStringLiteral("&Importer"), this);
+  start_->setObjectName(QStringLiteral("B_Start"));
+  connect(start_, &QPushButton::clicked, this, [this] { B_StartClick(); });
+  auto* cancel = new QPushButton(QStringLiteral("&Annuler"), this);
+  cancel->setObjectName(QStringLiteral("B_Cancel"));
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  buttons->addWidget(start_);
+  buttons->addWidget(cancel);
+  v->addLayout(buttons);
+  ApplyFormStyle(this, config_);
+}
+
+TfmImport::~TfmImport() = default;
+
+bool TfmImport::eventFilter(QObject* watched, QEvent* event) {
+  // A click into the source box opens the file choice, as "..." does.
+  if (watched == source_ && event->type() == QEvent::MouseButtonPress) B_LoadClick();
+  return QDialog::eventFilter(watched, event);
+}
+
+void TfmImport::B_LoadClick() {
+  platform::FileQuestion q;
+  q.folder = config_.MyDocumentsFolder.string();
+  q.defaultSuffix = "VDI";
+  q.filter = "Fichiers échange Vard (*.VDI)";
+  std::string path;
+  if (data_.OpenDial(q, path)) source_->setText(QString::fromStdString(path));
+}
+
+bool TfmImport::B_StartClick() {
+  const fs::path file = source_->text().toStdString();
+  std::error_code ec;
+  if (!fs::is_regular_file(file, ec) || !IsExchangeFile(file)) return false;
+  start_->setEnabled(false);
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const auto out = ReadExchangeFile(data_.DB, file, ExchangeImportSettingsOf(config_, folderMode_),
+                                    KilobyteProgress(progress_));
+  QApplication::restoreOverrideCursor();
+  if (!out.ok) {
+    WriteAppLog("Importation " + file.string() + " : " + out.error);
+    platform::showMessage(kImportFailed, {}, platform::PromptIcon::Error);
+  } else if (!folderMode_) {
+    platform::showMessage("Importation réussie !\n\n" + out.nom + " " + out.prenom + "\n" +
+                          std::to_string(out.exams) + " examen(s)\n" +
+                          std::to_string(out.measures) + " mesure(s)");
+  }
+  start_->setEnabled(true);
+  if (!folderMode_) accept();
+  return out.ok;
+}
+
+int TfmImport::ImportFolder(const fs::path& folder) {
+  folderMode_ = true;
+  std::vector<fs::path> files;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(folder, ec))
+    if (entry.is_regular_file(ec) && IsExchangeFile(entry.path()) && entry.file_size(ec) > 0)
+      files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  for (const fs::path& file : files) {
+    source_->setText(QString::fromStdString(file.string()));
+    if (B_StartClick()) fs::remove(file, ec);
+  }
+  return 1;
+}
+
+}  // namespace vard99
