@@ -459,7 +459,7 @@ TEST_P(MainWindow, PlusPAndCtrlCReachTheViewsOfTheirPages) {
   LibrarySwitches::Set(LibrarySwitch::CopTrace, 1);
   QTest::keyClick(&w, Qt::Key_C, Qt::ControlModifier);
   EXPECT_EQ(ClipboardCalls().size(), 1u);
-  EXPECT_EQ(LibrarySwitches::Last(9), 0) << "the posture view drew with its box up";
+  EXPECT_EQ(LibrarySwitches::Last(LibrarySwitch::CopTrace), 0) << "the posture view drew with its box up";
   main_.reset();  // before the views it may hold
 }
 
