@@ -3,18 +3,8 @@
 // measurements by TYPE and by date.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-#include <QTemporaryDir>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
-
-#include "maintenance/schema/create_database.h"
-#include "maintenance/tf_data.h"
+#include "harvel_home.h"
 #include "maintenance/tfm_analyse.h"
-#include "platform/db/db.h"
-#include "platform/prompt.h"
 #include "ratio_reporter.h"
 
 namespace {
@@ -26,30 +16,13 @@ constexpr int kExaminations = 3;
 constexpr int kMeasures = 3;
 constexpr const char* kKinds[] = {"S", "D", "P", "C", "W", "T"};
 
-void Fail(const char* what) {
-  std::fprintf(stderr, "%s\n", what);
-  std::exit(1);
-}
-
 void Run(platform::db::Database& db, const std::string& sql, const std::vector<Value>& params) {
-  if (!db.execute(sql, params).ok()) Fail(db.lastError().c_str());
+  if (!db.execute(sql, params).ok()) bench::Fail(db.lastError().c_str());
 }
 
 // A program folder whose database holds the patients, made once.
-struct Fixture {
-  Fixture() {
-    static int argc = 1;
-    static char name[] = "harvel_analyse_bench";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    app = std::make_unique<QApplication>(argc, argv);
-    platform::setResponderForTests(&prompts);
-    home = dir.path().toStdString();
-    std::filesystem::create_directories(home / "DATA");
-    if (!schema::createSqliteDatabase(home / "DATA" / platform::db::Alias::kSqliteFileName))
-      Fail("no database");
-    data = std::make_unique<harvel::TF_Data>(home);
-    if (!data->DataModuleCreate()) Fail("the data module did not start");
+struct Fixture : bench::HarvelHome {
+  Fixture() : HarvelHome("harvel_analyse_bench") {
     platform::db::Database& db = data->DB;
     platform::db::Transaction transaction(db);
     int64_t exam = 0, measure = 0;
@@ -70,14 +43,8 @@ struct Fixture {
         }
       }
     }
-    if (!transaction.commit().ok()) Fail("the rows were not stored");
+    if (!transaction.commit().ok()) bench::Fail("the rows were not stored");
   }
-
-  std::unique_ptr<QApplication> app;
-  platform::ScriptedResponder prompts;
-  QTemporaryDir dir;
-  std::filesystem::path home;
-  std::unique_ptr<harvel::TF_Data> data;
 };
 
 Fixture& Stored() {

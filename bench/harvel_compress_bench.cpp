@@ -4,19 +4,10 @@
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
-#include <QApplication>
-#include <QTemporaryDir>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <vector>
 
-#include "maintenance/schema/create_database.h"
-#include "maintenance/tf_data.h"
+#include "harvel_home.h"
 #include "maintenance/tfm_compress.h"
-#include "platform/db/db.h"
-#include "platform/prompt.h"
 #include "ratio_reporter.h"
 #include "simulators/pressure_images.h"
 
@@ -39,41 +30,22 @@ std::vector<uint8_t> StandingRecording(int first) {
   return images;
 }
 
-void Fail(const char* what) {
-  std::fprintf(stderr, "%s\n", what);
-  std::exit(1);
-}
-
-void Check(const platform::db::Status& status, const char* what) {
-  if (!status) Fail(what);
-}
+using bench::Check;
 
 // A program folder whose database holds the 1000 acquisitions, made once.
-struct Fixture {
-  Fixture() {
-    static int argc = 1;
-    static char name[] = "harvel_compress_bench";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    app = std::make_unique<QApplication>(argc, argv);
-    platform::setResponderForTests(&prompts);
-    home = dir.path().toStdString();
-    std::filesystem::create_directories(home / "DATA");
-    if (!schema::createSqliteDatabase(home / "DATA" / platform::db::Alias::kSqliteFileName))
-      Fail("no database");
-    data = std::make_unique<harvel::TF_Data>(home);
-    if (!data->DataModuleCreate()) Fail("the data module did not start");
+struct Fixture : bench::HarvelHome {
+  Fixture() : HarvelHome("harvel_compress_bench") {
     for (int i = 0; i < kAcquisitions; ++i) blobs.push_back(StandingRecording(i * 7));
     platform::db::Table t(data->DB);
     platform::db::Transaction transaction(data->DB);
-    if (!t.open("Data")) Fail("no Data table");
+    if (!t.open("Data")) bench::Fail("no Data table");
     for (const auto& blob : blobs) {
       Check(t.append(), "append failed");
       Check(t.setValue("TypeAcq", Value(int64_t{2})), "append failed");
       Check(t.setValue("NbImages", Value(int64_t{kImages})), "append failed");
       Check(t.setValue("DimImage", Value(int64_t{kDim})), "append failed");
       Check(t.setValue("Data", Value(blob)), "append failed");
-      if (!t.post()) Fail("append failed");
+      if (!t.post()) bench::Fail("append failed");
       keys.push_back(t.lastInsertId());
     }
     Check(transaction.commit(), "the rows were not stored");
@@ -91,11 +63,6 @@ struct Fixture {
     Check(transaction.commit(), "the rows were not put back");
   }
 
-  std::unique_ptr<QApplication> app;
-  platform::ScriptedResponder prompts;
-  QTemporaryDir dir;
-  std::filesystem::path home;
-  std::unique_ptr<harvel::TF_Data> data;
   std::vector<std::vector<uint8_t>> blobs;
   std::vector<int64_t> keys;
 };

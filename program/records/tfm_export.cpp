@@ -16,6 +16,7 @@
 
 #include "platform/db/database.h"
 #include "records/exchange_context.h"
+#include "records/wizard_rows.h"
 #include "shell/configuration.h"
 #include "shell/date_text.h"
 #include "shell/form_style.h"
@@ -26,15 +27,6 @@ namespace vard99 {
 namespace {
 
 using platform::db::Value;
-
-QLabel* Title(const QString& text, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  QFont f = label->font();
-  f.setBold(true);
-  f.setPointSize(f.pointSize() + 2);
-  label->setFont(f);
-  return label;
-}
 
 QPushButton* Button(const char* name, const QString& text, QWidget* parent) {
   auto* b = new QPushButton(text, parent);
@@ -97,7 +89,7 @@ QWidget* TfmExport::BuildPatientPage() {
   auto* page = new QWidget;
   page->setObjectName(QStringLiteral("TS_Patient"));
   auto* v = new QVBoxLayout(page);
-  v->addWidget(Title(QStringLiteral("Choix du patient"), page));
+  v->addWidget(WizardTitle(QStringLiteral("Choix du patient"), page));
   auto* search = new QHBoxLayout;
   search->addWidget(new QLabel(QStringLiteral("Recherche"), page));
   auto* edit = new QLineEdit(page);
@@ -125,7 +117,7 @@ QWidget* TfmExport::BuildExamPage() {
   auto* page = new QWidget;
   page->setObjectName(QStringLiteral("TS_Examen"));
   auto* v = new QVBoxLayout(page);
-  v->addWidget(Title(QStringLiteral("Choix de l'examen"), page));
+  v->addWidget(WizardTitle(QStringLiteral("Choix de l'examen"), page));
   v->addWidget(new QLabel(QStringLiteral("Sélectionner les examens à exporter :"), page));
   examRows_ = new QStandardItemModel(0, 2, this);
   examRows_->setHorizontalHeaderLabels({QStringLiteral("Date"), QStringLiteral("Titre")});
@@ -149,22 +141,12 @@ QWidget* TfmExport::BuildDestinationPage() {
   auto* page = new QWidget;
   page->setObjectName(QStringLiteral("TS_Destination"));
   auto* v = new QVBoxLayout(page);
-  v->addWidget(Title(QStringLiteral("Choix de la destination"), page));
-  v->addWidget(new QLabel(QStringLiteral("Fichier de destination :"), page));
-  auto* line = new QHBoxLayout;
-  destination_ = new QLineEdit(page);
-  destination_->setObjectName(QStringLiteral("edDest"));
-  auto* browse = new QToolButton(page);
-  browse->setObjectName(QStringLiteral("B_Browse"));
-  browse->setText(QStringLiteral("..."));
-  connect(browse, &QToolButton::clicked, this, &TfmExport::ChooseDestination);
-  line->addWidget(destination_);
-  line->addWidget(browse);
-  v->addLayout(line);
-  progress_ = new QProgressBar(page);
-  progress_->setObjectName(QStringLiteral("ProgressBar"));
-  progress_->setValue(0);
-  v->addWidget(progress_);
+  v->addWidget(WizardTitle(QStringLiteral("Choix de la destination"), page));
+  const WizardFileRow row = AddWizardFileRow(v, page, QStringLiteral("Fichier de destination :"),
+                                             "edDest", "B_Browse");
+  destination_ = row.path;
+  progress_ = row.progress;
+  connect(row.browse, &QToolButton::clicked, this, &TfmExport::ChooseDestination);
   v->addStretch();
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();

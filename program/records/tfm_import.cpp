@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QFont>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +14,7 @@
 #include "exchange/exchange_import.h"
 #include "platform/prompt.h"
 #include "records/exchange_context.h"
+#include "records/wizard_rows.h"
 #include "shell/app_log.h"
 #include "shell/configuration.h"
 #include "shell/form_style.h"
@@ -40,28 +40,13 @@ TfmImport::TfmImport(Configuration& config, TF_Data& data, QWidget* parent)
   setWindowTitle(QStringLiteral("Assistant pour l'importation"));
   resize(480, 220);
   auto* v = new QVBoxLayout(this);
-  auto* title = new QLabel(QStringLiteral("Choix de la source"), this);
-  QFont f = title->font();
-  f.setBold(true);
-  f.setPointSize(f.pointSize() + 2);
-  title->setFont(f);
-  v->addWidget(title);
-  v->addWidget(new QLabel(QStringLiteral("Fichier source :"), this));
-  auto* line = new QHBoxLayout;
-  source_ = new QLineEdit(this);
-  source_->setObjectName(QStringLiteral("SrceFile"));
+  v->addWidget(WizardTitle(QStringLiteral("Choix de la source"), this));
+  const WizardFileRow row =
+      AddWizardFileRow(v, this, QStringLiteral("Fichier source :"), "SrceFile", "B_Load");
+  source_ = row.path;
   source_->installEventFilter(this);
-  auto* load = new QToolButton(this);
-  load->setObjectName(QStringLiteral("B_Load"));
-  load->setText(QStringLiteral("..."));
-  connect(load, &QToolButton::clicked, this, &TfmImport::B_LoadClick);
-  line->addWidget(source_);
-  line->addWidget(load);
-  v->addLayout(line);
-  progress_ = new QProgressBar(this);
-  progress_->setObjectName(QStringLiteral("ProgressBar"));
-  progress_->setValue(0);
-  v->addWidget(progress_);
+  progress_ = row.progress;
+  connect(row.browse, &QToolButton::clicked, this, &TfmImport::B_LoadClick);
   v->addStretch();
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();

@@ -1,0 +1,50 @@
+// A Harvel program folder for the benchmarks: offscreen application, scripted prompts,
+// a new SQLite database through the schema and the data module started on it.
+#pragma once
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "maintenance/schema/create_database.h"
+#include "maintenance/tf_data.h"
+#include "platform/db/db.h"
+#include "platform/prompt.h"
+
+namespace bench {
+
+[[noreturn]] inline void Fail(const char* what) {
+  std::fprintf(stderr, "%s\n", what);
+  std::exit(1);
+}
+
+inline void Check(const platform::db::Status& status, const char* what) {
+  if (!status) Fail(what);
+}
+
+struct HarvelHome {
+  explicit HarvelHome(const char* program) {
+    static int argc = 1;
+    static char* argv[] = {const_cast<char*>(program), nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    app = std::make_unique<QApplication>(argc, argv);
+    platform::setResponderForTests(&prompts);
+    home = dir.path().toStdString();
+    std::filesystem::create_directories(home / "DATA");
+    if (!schema::createSqliteDatabase(home / "DATA" / platform::db::Alias::kSqliteFileName))
+      Fail("no database");
+    data = std::make_unique<harvel::TF_Data>(home);
+    if (!data->DataModuleCreate()) Fail("the data module did not start");
+  }
+
+  std::unique_ptr<QApplication> app;
+  platform::ScriptedResponder prompts;
+  QTemporaryDir dir;
+  std::filesystem::path home;
+  std::unique_ptr<harvel::TF_Data> data;
+};
+
+}  // namespace bench
