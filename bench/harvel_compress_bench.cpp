@@ -98,6 +98,33 @@ void BM_BareCompress(benchmark::State& state) {
 }
 BENCHMARK(BM_BareCompress)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// A second run finds every row compressed already: what is left is the walk over the rows
+// and the window that follows it.
+void BM_NothingToCompress(benchmark::State& state) {
+  Fixture& f = Stored();
+  harvel::TfmCompress first(*f.data);
+  first.KompressClick();
+  for (auto _ : state) {
+    harvel::TfmCompress window(*f.data);
+    window.KompressClick();
+  }
+}
+BENCHMARK(BM_NothingToCompress)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The floor of that run: one query reading the columns it walks.
+void BM_BareRowsQuery(benchmark::State& state) {
+  Fixture& f = Stored();
+  for (auto _ : state) {
+    platform::db::ResultSet rows;
+    Check(f.data->DB.query("SELECT \"ID_Acq\", \"NbImages\", \"DimImage\", \"Zipped\", "
+                           "\"TypeAcq\" FROM \"Data\" ORDER BY \"ID_Acq\"",
+                           {}, &rows),
+          "the rows were not read");
+    benchmark::DoNotOptimize(rows.rows.data());
+  }
+}
+BENCHMARK(BM_BareRowsQuery)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -105,5 +132,7 @@ int main(int argc, char** argv) {
   if (!bench::RunAll(&argc, argv, &times)) return 1;
   bench::PrintRatio(times, "BM_CompressionRun", "BM_BareCompress",
                     "compression run / bare compress2 (goal: at most 2)");
+  bench::PrintRatio(times, "BM_NothingToCompress", "BM_BareRowsQuery",
+                    "run with nothing to compress / bare query of the rows (goal: at most 2)");
   return 0;
 }

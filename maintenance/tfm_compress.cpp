@@ -5,6 +5,7 @@
 
 #include "maintenance/tf_data.h"
 #include "maintenance/zlib_stream.h"
+#include "platform/clock.h"
 #include "platform/db/table.h"
 #include "platform/prompt.h"
 #include "platform/text.h"
@@ -18,6 +19,23 @@ using platform::db::Database;
 using platform::db::ResultSet;
 using platform::db::Table;
 using platform::db::Value;
+
+// The window follows a run at most every 100 ms: redrawing it for each row cost more than
+// the run itself when there is little to do.
+class ShowPace {
+ public:
+  bool due(bool lastRow) {
+    const uint32_t now = platform::tickCount();
+    if (!lastRow && started_ && now - shown_ < 100) return false;
+    started_ = true;
+    shown_ = now;
+    return true;
+  }
+
+ private:
+  bool started_ = false;
+  uint32_t shown_ = 0;
+};
 
 void letMessagesRun() {
   QCoreApplication::processEvents();
@@ -162,11 +180,15 @@ bool TfmCompress::KompressClick() {
 
   SyncAtCheckpoints sync(db);
   int number = 0;
+  ShowPace pace;
   for (const auto& row : rows.rows) {
-    letMessagesRun();
     const int64_t id = row[0].asInt64();
-    showRow(id, ++number, count);
-    ui->Progress->setValue(number);
+    ++number;
+    if (pace.due(number == count)) {
+      showRow(id, number, count);
+      ui->Progress->setValue(number);
+      letMessagesRun();
+    }
     const int64_t images = row[1].asInt64();
     if (images == 0) countUnder(ui->eRecVide);
     if (images * row[2].asInt64() <= threshold) continue;
@@ -239,16 +261,19 @@ void TfmCompress::CleanClick() {
   }
   const int count = mesure.recordCount();
   int number = 0;
+  ShowPace pace;
   // A removed row leaves the cursor on the next one, which is examined in its turn.
   while (!mesure.eof() && number < count) {
     const Value acquisition = mesure.value("FK_DAT");
-    showRow(mesure.field("PK_MES").asInt64(), ++number, count);
+    ++number;
+    const bool show = pace.due(number == count);
+    if (show) showRow(mesure.field("PK_MES").asInt64(), number, count);
     // A posture measurement taken over from the earlier product names a Posturo row.
     Table& owner = mesure.field("TYPE").asString() == "W" ? posturo : data;
     if (!owner.findKey({acquisition})) {
       if (mesure.remove().ok()) {
         countUnder(ui->eRecVide);
-        letMessagesRun();
+        if (show) letMessagesRun();
         continue;
       }
     }
@@ -256,7 +281,7 @@ void TfmCompress::CleanClick() {
       report(QString::fromStdString(s.message()));
       return;
     }
-    letMessagesRun();
+    if (show) letMessagesRun();
   }
 }
 

@@ -12,6 +12,7 @@
 
 #include "maintenance/tests/harvel_test_fixture.h"
 #include "maintenance/tfm_compress.h"
+#include "platform/clock.h"
 
 namespace harvel::testing {
 namespace {
@@ -153,6 +154,20 @@ TEST_P(CompressTest, ASecondRunCompressesNothing) {
   EXPECT_EQ(counter("eCompressed"), 1);
   // The run's first line names the key last shown.
   EXPECT_EQ(reportLines().first(), QStringLiteral("%1- Blob initial vide").arg(key));
+}
+
+TEST_P(CompressTest, TheWindowFollowsTheRunAtMostEveryTenthOfASecond) {
+  std::vector<int64_t> keys;
+  for (int i = 0; i < 30; ++i) keys.push_back(addAcquisition(db(), 1, 8, Bytes(8, 1), Value()));
+  QStringList shown;
+  QObject::connect(control<QLineEdit>("eEnrNo"), &QLineEdit::textChanged,
+                   [&](const QString& text) { shown << text; });
+  {
+    platform::FakeClock clock;  // stands still: only the first and the last row are shown
+    window->KompressClick();
+  }
+  EXPECT_EQ(shown, (QStringList{"1/30", "30/30"}));
+  EXPECT_EQ(control<QLineEdit>("eIdAcq")->text().toLongLong(), keys.back());
 }
 
 TEST_P(CompressTest, TheRunLeavesTheConnectionAsItFoundIt) {
