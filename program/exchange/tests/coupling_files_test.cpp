@@ -14,6 +14,7 @@
 #include "platform/date_format.h"
 #include "platform/prompt.h"
 #include "platform/tests/french_numbers.h"
+#include "platform/tests/qt_test_app.h"
 #include "platform/text.h"
 #include "shell/app_log.h"
 #include "shell/number_text.h"
@@ -546,7 +547,7 @@ TEST_P(CouplingFiles, ARecordIsWrittenInTheOutsideProgramsBytes) {
                                       {"FLAG2", 12}});
   const int64_t plain = add("Patient", {{"NOM", "SANS"}});
   const fs::path out = folder_ / kExchangeOutFile;
-  data().tPat.refresh();
+  EXPECT_TRUE(data().tPat.refresh().ok());
   ASSERT_TRUE(data().tPat.locate("PK_PAT", db::Value(key)));
   ASSERT_TRUE(WriteCouplingRecord(data(), config_, 'M', out));
   ASSERT_TRUE(data().tPat.locate("PK_PAT", db::Value(plain)));
@@ -588,6 +589,8 @@ TEST_P(CouplingFiles, HarvelWritesTheSameRecordButForItsKind) {
       << "[HKEY_LOCAL_MACHINE\\Software\\Quillomar\\Verlink]\nLinkPath=" << folder_.string()
       << "\n";
   QProcess harvel;
+  // A bus of the test's own: Harvel refuses to start beside a program of the user's.
+  platform::testing::useTestRuntimeFolder();
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("VARD_HOME", harvelHome.path());
   env.insert("QT_QPA_PLATFORM", "offscreen");

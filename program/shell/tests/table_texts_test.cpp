@@ -54,9 +54,9 @@ TEST_P(TableTexts, TheSituationNamesTheEyesAndTheStimulationsUsed) {
   add("Stimulation", {{"Nom1", Value("Lunettes")}, {"Nom3", Value("Occlusion")}});
   Table stimulation(database_->db());
   ASSERT_TRUE(stimulation.open("Stimulation").ok());
-  stimulation.last();
+  EXPECT_TRUE(stimulation.last().ok());
   const int32_t second = stimulation.field("PK_STIMU").asInt();
-  stimulation.first();
+  EXPECT_TRUE(stimulation.first().ok());
 
   EXPECT_EQ(StimulationText("1000000", second, stimulation), "Yeux Fermés");
   EXPECT_EQ(StimulationText("0100000", second, stimulation),

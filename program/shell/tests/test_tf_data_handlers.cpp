@@ -112,7 +112,7 @@ TEST_P(TfDataHandlers, AMissingWeightIsWarnedOfOnlyForTheSinglePlate) {
     SCOPED_TRACE(int(family));
     config_.PlateFamily = family;
     onPatient(anne);
-    data().tPat.refresh();
+    EXPECT_TRUE(data().tPat.refresh().ok());
     EXPECT_EQ(patWeight_->text(), warning);
   }
 }
@@ -148,7 +148,7 @@ TEST_P(TfDataHandlers, NothingIsFilledWhileTheNewButtonsAreDisabled) {
   EXPECT_EQ(docs_->text(), "?");
   patNew_->setEnabled(true);
   exaNew_->setEnabled(true);
-  data().tPat.refresh();
+  EXPECT_TRUE(data().tPat.refresh().ok());
   EXPECT_EQ(profession_->currentText(), "Boulanger");
   EXPECT_EQ(docs_->text(), "*");
 }

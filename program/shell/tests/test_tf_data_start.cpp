@@ -55,8 +55,11 @@ class TfDataStartOnEngine : public TfDataStart, public ::testing::WithParamInter
   }
   std::vector<std::string> words(TF_Data& data) {
     std::vector<std::string> out;
-    for (data.tBilanParam.first(); !data.tBilanParam.eof(); data.tBilanParam.next())
+    EXPECT_TRUE(data.tBilanParam.first().ok());
+    while (!data.tBilanParam.eof()) {
       out.push_back(data.tBilanParam.field("NOM").asString());
+      EXPECT_TRUE(data.tBilanParam.next().ok());
+    }
     return out;
   }
   // Where the database's files are: beside an SQLite file, under the home for a server.

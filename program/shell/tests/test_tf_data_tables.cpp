@@ -70,8 +70,11 @@ TEST_P(TfDataTablesTest, TheCurrentPatientShowsItsExaminationsAndTheirMeasuremen
   EXPECT_EQ(data().tExa.recordCount(), 2);
   EXPECT_EQ(data().tExa.field("FK_PAT").asInt64(), anne_);
   std::vector<std::string> kinds;
-  for (data().tMes.first(); !data().tMes.eof(); data().tMes.next())
+  ASSERT_TRUE(data().tMes.first().ok());
+  while (!data().tMes.eof()) {
     kinds.push_back(data().tMes.field("TYPE").asString());
+    ASSERT_TRUE(data().tMes.next().ok());
+  }
   EXPECT_THAT(kinds, UnorderedElementsAre("S", "P"));
   EXPECT_EQ(data().tBilan.recordCount(), 1);
   EXPECT_EQ(data().tBilan.field("FK_EXA").asInt64(), data().tExa.field("PK_EXA").asInt64());

@@ -203,9 +203,10 @@ TEST_P(KostraExport, ADeleteReachingWhatThePracticeKeepsIsRefusedAndDeletesNothi
     if (entry.is_regular_file()) before.push_back(entry.path());
   ASSERT_TRUE(std::any_of(before.begin(), before.end(),
                           [](const fs::path& p) { return p.filename() == "aliases.ini"; }));
-  if (GetParam() == platform::db::Engine::Sqlite)
+  if (GetParam() == platform::db::Engine::Sqlite) {
     ASSERT_TRUE(std::any_of(before.begin(), before.end(),
                             [](const fs::path& p) { return p.filename() == "vard.sqlite"; }));
+  }
 
   struct Case {
     fs::path destination, workingFolder;

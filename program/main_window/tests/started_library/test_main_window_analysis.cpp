@@ -244,7 +244,9 @@ TEST_P(AnalysisPageControls, ThePrintDropDownShowsItsItemsByButtonEditionAndKind
     w.B_Ana_PrintDownClick(button);
     EXPECT_EQ(specific->isVisible(), c.specificShown);
     EXPECT_EQ(real->isVisible(), c.realShown);
-    if (c.realShown) EXPECT_EQ(real->isEnabled(), c.realEnabled) << "a hidden item is never enabled";
+    if (c.realShown) {
+      EXPECT_EQ(real->isEnabled(), c.realEnabled) << "a hidden item is never enabled";
+    }
     EXPECT_EQ(menu->property("PopupComponent").value<QObject*>(), button);
     menu->hide();
   }
@@ -287,7 +289,6 @@ TEST_P(AnalysisPageControls, CtrlAsksOnceForThePrintAtRealSize) {
 }
 
 TEST_P(AnalysisPageControls, ThePostureComparisonGoesToTheLibraryOnlyForAPostureFirstSlot) {
-  TMesures& m = model();
   auto& window = standIn("TfmPostComp");
   struct Case {
     bool resultLight;

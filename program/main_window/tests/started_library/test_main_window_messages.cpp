@@ -392,7 +392,9 @@ TEST_P(MainWindowMessages, ButtonsFollowKindModeFamilyAndLoads) {
     EXPECT_EQ(w.PC_PAGE()->isTabVisible(kPageGraphes), c.graphs);
     EXPECT_EQ(w.PC_PAGE()->isTabVisible(kPageRapport), c.report);
     EXPECT_EQ(ctl("B_Ana_Print")->isEnabled(), c.loaded > 0);
-    if (!c.modes23 && !c.modes01) EXPECT_TRUE(ctl<QAbstractButton>("B_Mode0")->isChecked());
+    if (!c.modes23 && !c.modes01) {
+      EXPECT_TRUE(ctl<QAbstractButton>("B_Mode0")->isChecked());
+    }
   }
   {
     SCOPED_TRACE("another kind loaded beside hides the mode buttons");

@@ -122,11 +122,11 @@ class PatientPage : public MainWindowTest {
     return c;
   }
   void select(const Chain& c) {
-    data().tPat.refresh();
+    EXPECT_TRUE(data().tPat.refresh().ok());
     ASSERT_TRUE(data().tPat.locate("PK_PAT", db::Value(c.patient)));
-    data().tExa.refresh();
+    EXPECT_TRUE(data().tExa.refresh().ok());
     ASSERT_TRUE(data().tExa.locate("PK_EXA", db::Value(c.exam)));
-    data().tMes.refresh();
+    EXPECT_TRUE(data().tMes.refresh().ok());
     data().tMes.locate("PK_MES", db::Value(c.measure));
   }
   int64_t rows(const char* table, const char* keyField, int64_t key) {
@@ -225,7 +225,7 @@ TEST_P(PatientPage, TheAdultAgeItselfIsAChildAndOneYearMoreAnAdult) {
 
 TEST_P(PatientPage, TheSamePatientInOtherCaseAndAccentsIsRefusedAndTheEditStaysOpen) {
   add("Patient", {{"NOM", "Dupré"}, {"PRENOM", "Élodie"}, {"BIRTHDT", QDate(1980, 5, 4)}});
-  data().tPat.refresh();
+  EXPECT_TRUE(data().tPat.refresh().ok());
   newCompletePatient("DUPRE", "elodie", QDate(1980, 5, 4));
   main().B_ValidClick();
   EXPECT_EQ(messages(), std::vector<std::string>{kDuplicate});
@@ -241,7 +241,7 @@ TEST_P(PatientPage, TheSamePatientInOtherCaseAndAccentsIsRefusedAndTheEditStaysO
 
 TEST_P(PatientPage, ANewPatientIsMarkedDatedStampedAndGoesOnToTheExamination) {
   const int64_t prof = add("Prof", {{"Nom", "Boulanger"}});
-  data().tProf.refresh();
+  EXPECT_TRUE(data().tProf.refresh().ok());
   newCompletePatient("MARTIN", "Lea", QDate(1980, 5, 4));
   type("T_Prof", "boulanger");
   type("T_Sex", "F");
@@ -273,7 +273,7 @@ TEST_P(PatientPage, AModifiedPatientFromAnExchangeBecomesModifiedOthersKeepTheir
                                         {"TAILLE", "160"},
                                         {"POINTURE", "38, "},
                                         {"FLAG", c.before}});
-    data().tPat.refresh();
+    EXPECT_TRUE(data().tPat.refresh().ok());
     ASSERT_TRUE(patients().locate("PK_PAT", db::Value(key)));
     main().B_ModifClick();
     ASSERT_TRUE(editing());
@@ -310,8 +310,8 @@ TEST_P(PatientPage, CancellingANewPatientReturnsToThePatientShownBefore) {
   const int64_t shown = add("Patient", {{"NOM", "AVANT"}, {"PRENOM", "Lea"}, {"FK_PRO", prof},
                                         {"BIRTHDT", QDate::currentDate().addYears(-30)}});
   add("Patient", {{"NOM", "ZOE"}, {"PRENOM", "Lea"}});
-  data().tPat.refresh();
-  data().tProf.refresh();
+  EXPECT_TRUE(data().tPat.refresh().ok());
+  EXPECT_TRUE(data().tProf.refresh().ok());
   ASSERT_TRUE(patients().locate("PK_PAT", db::Value(shown)));
   newCompletePatient("NOUVEAU", "Paul", QDate(1980, 5, 4));
   main().B_CancelClick();
@@ -327,7 +327,7 @@ TEST_P(PatientPage, CancellingANewPatientReturnsToThePatientShownBefore) {
 
 TEST_P(PatientPage, APatientFromAnOutsideProgramIsModifiedOnlyAfterTheQuestion) {
   const int64_t key = add("Patient", {{"NOM", "DEHORS"}, {"PRENOM", "Lea"}, {"FLAG1", 1}});
-  data().tPat.refresh();
+  EXPECT_TRUE(data().tPat.refresh().ok());
   ASSERT_TRUE(patients().locate("PK_PAT", db::Value(key)));
   setLink(true);
   responder_.answer(Answer::Cancel);
@@ -504,7 +504,7 @@ TEST_P(PatientPage, TheButtonsAndTheFocusLeavingAFieldReachTheirHandlers) {
   const int64_t key = add("Patient", {{"NOM", "MARTIN"}, {"PRENOM", "Lea"}, {"CP", "01000"},
                                       {"BIRTHDT", QDate(1980, 5, 4)}, {"POIDS", "60"},
                                       {"TAILLE", "160"}, {"POINTURE", "38, "}});
-  data().tPat.refresh();
+  EXPECT_TRUE(data().tPat.refresh().ok());
   ASSERT_TRUE(patients().locate("PK_PAT", db::Value(key)));
   TfmVardMain& w = main();
   w.show();
@@ -531,7 +531,7 @@ TEST_P(PatientPage, TheButtonsAndTheFocusLeavingAFieldReachTheirHandlers) {
 
 TEST_P(PatientPage, ANewProfessionJoinsTheListOnlyWhenAccepted) {
   add("Prof", {{"Nom", "Boulanger"}});
-  data().tProf.refresh();
+  EXPECT_TRUE(data().tProf.refresh().ok());
   newCompletePatient("MARTIN", "Lea", QDate(1980, 5, 4));
   type("T_Prof", "Boulanger");  // known: no question
   main().T_ProfExit();
@@ -580,7 +580,7 @@ TEST_P(PatientPage, TheClipboardGetsTheTenLinesOfThePatient) {
                   {"CP", "75001"}, {"VILLE", "Paris"}, {"TELPRV", "0102"}, {"TELOFF", "0304"},
                   {"BIRTHDT", QDate(1980, 5, 4)}, {"BIRTHPLACE", "Lyon"}, {"POIDS", "60"},
                   {"TAILLE", "165"}, {"POINTURE", "38,5"}});
-  data().tPat.refresh();
+  EXPECT_TRUE(data().tPat.refresh().ok());
   ctl<QLabel>("lPatKG")->setText("kg");
   ctl<QLabel>("lPatm")->setText("cm");
   main().PopCopyClipClick();

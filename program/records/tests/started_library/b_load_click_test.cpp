@@ -86,8 +86,9 @@ TEST_P(LoadButtons, TheChoiceShowsItsPage) {
     EXPECT_EQ(Main().PC_PAGE()->currentIndex(), c.page);
     EXPECT_EQ(Main().Mesures()->CurrentView, c.page);
     // On the comparison page the current-measurement load chooses the slot.
-    if (c.page != kPageComparaison)
+    if (c.page != kPageComparaison) {
       EXPECT_EQ(Main().Mesures()->CurrentSlot, c.page == kPageAnalyse ? 1 : 3);
+    }
   }
 }
 

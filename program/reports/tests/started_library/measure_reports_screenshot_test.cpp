@@ -80,7 +80,8 @@ TEST_P(ReportPreviews, TheCoupledPage) {
   SetPostureServices({nullptr, [](int, int parameter, double) { return parameter != 0; },
                       [](int, int parameter) {
                         return parameter == 0 ? QStringLiteral("60 (20..90)") : QString();
-                      }});
+                      },
+                      nullptr});
   SavePreviewOf("report_coupled_preview.png");
   EXPECT_TRUE(reports().PrintCurrentMeasure());
 }

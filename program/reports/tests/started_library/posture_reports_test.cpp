@@ -118,7 +118,8 @@ TEST_P(PostureReports, TheCoupledPageMarksValuesOutsideTheirNorms) {
                       },
                       [](int, int parameter) {
                         return parameter == 0 ? QStringLiteral("250 (100..400)") : QString();
-                      }});
+                      },
+                      nullptr});
   QLocale::setDefault(QLocale::c());
   report::Report* r = reports().PrepareCouplageReport();
   ASSERT_NE(r, nullptr);
@@ -135,7 +136,7 @@ TEST_P(PostureReports, TheCoupledPageMarksValuesOutsideTheirNorms) {
     EXPECT_EQ(Find<report::Label>(*r, never).color, QColor(Qt::black)) << never;
   }
   // Inside the norm again: regular black.
-  SetPostureServices({nullptr, [](int, int, double) { return true; }, nullptr});
+  SetPostureServices({nullptr, [](int, int, double) { return true; }, nullptr, nullptr});
   r = reports().PrepareCouplageReport();
   EXPECT_FALSE(Find<report::Label>(*r, "ppCouSurf").font.bold());
   EXPECT_EQ(Find<report::Label>(*r, "ppCouSurf").color, QColor(Qt::black));
@@ -156,7 +157,7 @@ TEST_P(PostureReports, TheCoupledPicturePassesThroughThePostureViewsDrawing) {
                         picture.fill(Qt::blue);
                         picture.save("_system.bmp", "BMP");
                       },
-                      nullptr, nullptr});
+                      nullptr, nullptr, nullptr});
   r = reports().PrepareCouplageReport();
   EXPECT_EQ(drawn, std::vector<int>{1});
   EXPECT_EQ(Find<report::Picture>(*r, "ppCouFootImage").image.size(), QSize(60, 40));
@@ -195,7 +196,7 @@ TEST_P(PostureReports, ACoupledRecordingPrintsItsHeaderAndStatistics) {
   const TMesureSlot& s = model_->Slot(1);
   ASSERT_TRUE(reports().PrintToPdf("ppCouplage", folder_.filePath("coupled.pdf")));
   const std::string text = pdfText(folder_.filePath("coupled.pdf")).toStdString();
-  for (const std::string expected :
+  for (const std::string& expected :
        {std::string("Analyse couplée"), std::string("ROMBERG"), s.StimulationLabel,
         QString("%1 Hz").arg(s.Frequency).toStdString(), std::string("Ecart Type X :")})
     EXPECT_THAT(text, HasSubstr(expected)) << expected;

@@ -403,8 +403,11 @@ TEST_P(OptionsPages, UserChosenInTheGridFiltersThePatients) {
   w.close();
   EXPECT_EQ(child<QLineEdit>("edUser")->text(), QString::number(bruno));
   EXPECT_EQ(data().tPat.recordCount(), 2);
-  for (data().tPat.first(); !data().tPat.eof(); data().tPat.next())
+  ASSERT_TRUE(data().tPat.first().ok());
+  while (!data().tPat.eof()) {
     EXPECT_EQ(data().tPat.field("FK_USE").asInt64(), bruno);
+    ASSERT_TRUE(data().tPat.next().ok());
+  }
 }
 
 TEST_P(OptionsPages, StatisticsCountTheRowsAndSizeTheFiles) {
