@@ -1,5 +1,6 @@
 // The exports that read or delete a stored acquisition record without loading it.
 #include <cstdint>
+#include <optional>
 
 #include "exports/run_export.h"
 #include "settings/data_module.h"
@@ -29,59 +30,67 @@ Table* FindRecord(int32_t key, bool postureTable) {
   return table.findKey({Value(key)}) ? &table : nullptr;
 }
 
-// The counts of the Data row, checked as a load checks them: false when damaged.
-bool PlausibleCounts(Table& data) {
-  return StoredCountsPlausible(data.field("NbImages").asInt64(), data.field("DimImage").asInt64());
+// The header of Data row `key`, read without its blob (the read-backs ask for a count or
+// a rate, never for the images); none when there is no such row.
+std::optional<TStoredHeader> DataHeader(int32_t key) {
+  if (!DataModule || !DataModule->TAcq.isOpen()) return std::nullopt;
+  return ReadStoredHeader(DataModule->Database, DataModule->TAcq, key);
 }
 
-// Counts a load refuses, told by the row's header alone: the cursor need not read the
-// row, whose blob may be far larger than its images.
-bool CountsRefusedUnread(int32_t key) {
-  if (!DataModule || !DataModule->TAcq.isOpen()) return false;
-  const auto header = ReadStoredHeader(DataModule->Database, DataModule->TAcq, key);
-  return header && !StoredCountsPlausible(header->NbImages, header->DimImage);
+// The counts of the Data row, checked as a load checks them: false when damaged.
+bool PlausibleCounts(const TStoredHeader& header) {
+  return StoredCountsPlausible(header.NbImages, header.DimImage);
 }
 
 int32_t Size(int32_t key) {
   if (key == 0) return 0;
-  if (CountsRefusedUnread(key)) return kMissing;
-  Table* data = FindRecord(key, false);
-  return data && PlausibleCounts(*data) ? data->field("DimImage").asInt() : kMissing;
+  const auto header = DataHeader(key);
+  return header && PlausibleCounts(*header) ? static_cast<int32_t>(header->DimImage) : kMissing;
 }
 
 int32_t Type(int32_t key) {
-  Table* record = FindRecord(key, PostureMode);
+  if (!PostureMode) {
+    const auto header = DataHeader(key);
+    return header ? header->TypeAcq : kMissing;
+  }
+  Table* record = FindRecord(key, true);
   return record ? record->field("TypeAcq").asInt() : kMissing;
 }
 
 int32_t Frequency(int32_t key) {
-  Table* record = FindRecord(key, PostureMode);
+  if (!PostureMode) {
+    const auto header = DataHeader(key);
+    return header ? header->Frequence : 0;
+  }
+  Table* record = FindRecord(key, true);
   return record ? record->field("Frequence").asInt() : 0;
 }
 
 int32_t ImageCount(int32_t key) {
-  if (!PostureMode && CountsRefusedUnread(key)) return kMissing;
-  Table* record = FindRecord(key, PostureMode);
-  if (!record) return kMissing;
   if (PostureMode) {
+    Table* record = FindRecord(key, true);
+    if (!record) return kMissing;
     const int64_t frequency = record->field("Frequence").asInt64();
     if (frequency < 1 || frequency > kHighestPostureRate) return kMissing;
     return static_cast<int32_t>(int64_t{record->field("Duree").asInt()} * frequency / 1000);
   }
-  if (!PlausibleCounts(*record)) return kMissing;
-  const int32_t images = record->field("NbImages").asInt();
-  return AcqTypeOf(record->field("TypeAcq").asInt()) == TAcqType::TwoFeet ? images / 2 : images;
+  const auto header = DataHeader(key);
+  if (!header || !PlausibleCounts(*header)) return kMissing;
+  const auto images = static_cast<int32_t>(header->NbImages);
+  return AcqTypeOf(header->TypeAcq) == TAcqType::TwoFeet ? images / 2 : images;
 }
 
 double Duration(int32_t key) {
-  Table* record = FindRecord(key, PostureMode);
-  if (!record) return kMissing;
-  if (PostureMode) return record->field("Duree").asInt() * 0.001;
-  if (AcqTypeOf(record->field("TypeAcq").asInt()) == TAcqType::Static) return 0;
-  const int32_t frequency = record->field("Frequence").asInt();
+  if (PostureMode) {
+    Table* record = FindRecord(key, true);
+    return record ? record->field("Duree").asInt() * 0.001 : kMissing;
+  }
+  const auto header = DataHeader(key);
+  if (!header) return kMissing;
+  if (AcqTypeOf(header->TypeAcq) == TAcqType::Static) return 0;
   // Without a frequency the record tells no duration.
-  if (frequency == 0) return 0;
-  return static_cast<double>(record->field("NbImages").asInt()) / frequency;
+  if (header->Frequence == 0) return 0;
+  return static_cast<double>(header->NbImages) / header->Frequence;
 }
 
 int32_t Delete(int32_t key) {
