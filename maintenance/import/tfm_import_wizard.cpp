@@ -64,6 +64,11 @@ TfmImportWizard::TfmImportWizard(TF_Data& data, Kind kind, QWidget* parent)
   folders_->setRootPath(QStringLiteral("/"));
   ui->dbPath->setModel(folders_);
   for (int column = 1; column < folders_->columnCount(); ++column) ui->dbPath->hideColumn(column);
+  // The folders load in the background: the chosen one comes into view when its
+  // parents have loaded.
+  connect(folders_, &QFileSystemModel::directoryLoaded, this, [this] {
+    ui->dbPath->scrollTo(ui->dbPath->currentIndex(), QAbstractItemView::PositionAtCenter);
+  });
   connect(ui->dbPath->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& current) {
             const fs::path chosen = folders_->filePath(current).toStdString();
@@ -106,10 +111,11 @@ void TfmImportWizard::showPage(QWidget* page) {
 
 void TfmImportWizard::setSourceFolder(const fs::path& folder) {
   sourceFolder_ = folder;
+  ui->edFolder->setText(QString::fromStdString(folder.string()));
   const QModelIndex index = folders_->index(QString::fromStdString(folder.string()));
   if (index.isValid() && ui->dbPath->currentIndex() != index) {
     ui->dbPath->setCurrentIndex(index);
-    ui->dbPath->scrollTo(index);
+    ui->dbPath->scrollTo(index, QAbstractItemView::PositionAtCenter);
   }
   ui->Files->clear();
   for (const std::string& name : kind_.expectedFiles)
