@@ -71,10 +71,14 @@ struct Fixture {
       s.examinations.push_back({{"FK_PAT", Value(p)}, {"TYPE", Value("Bilan")}});
       for (int m = 0; m < kMeasures; ++m) {
         const int key = (p - 1) * kMeasures + m + 1;
-        s.measurements.push_back({{"FK_EXA", Value(p)}, {"FK_DAT", Value(key)},
-                                  {"TYPE", Value(1)}, {"NBIMAGE", Value(kImages)}});
-        s.acquisitions.push_back({{"TypeAcq", Value(1)}, {"NbImages", Value(kImages)},
-                                  {"Frequence", Value(50)}, {"DimImage", Value(kImageBytes)},
+        s.measurements.push_back({{"FK_EXA", Value(p)},
+                                  {"FK_DAT", Value(key)},
+                                  {"TYPE", Value(1)},
+                                  {"NBIMAGE", Value(kImages)}});
+        s.acquisitions.push_back({{"TypeAcq", Value(1)},
+                                  {"NbImages", Value(kImages)},
+                                  {"Frequence", Value(50)},
+                                  {"DimImage", Value(kImageBytes)},
                                   {"Data", Value(Images(key))}});
       }
     }

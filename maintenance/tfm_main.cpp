@@ -5,13 +5,13 @@
 #include <QKeyEvent>
 #include <QScreen>
 
+#include "maintenance/import/tfm_lumbrack.h"
+#include "maintenance/import/tfm_noxel.h"
 #include "maintenance/settings_files.h"
 #include "maintenance/tf_data.h"
 #include "maintenance/tfm_analyse.h"
 #include "maintenance/tfm_compress.h"
 #include "maintenance/tfm_exp.h"
-#include "maintenance/import/tfm_lumbrack.h"
-#include "maintenance/import/tfm_noxel.h"
 #include "maintenance/upgrade/tfm_db_upgrade.h"
 #include "platform/files.h"
 #include "platform/prompt.h"

@@ -12,10 +12,9 @@ namespace {
 constexpr int kDynamic = 1;
 constexpr const char* kTypeLetters[] = {"S", "D", "P"};
 // The columns of the acquisition row copied as they are.
-constexpr const char* kAcquisitionFields[] = {"TypeAcq", "NbImages", "Frequence", "DimImage",
-                                              "ID_Pla",  "Poids",    "Data",      "VP",
-                                              "I1",      "I2",       "I3",        "I4",
-                                              "I5",      "I6",       "I7",        "I8"};
+constexpr const char* kAcquisitionFields[] = {
+    "TypeAcq", "NbImages", "Frequence", "DimImage", "ID_Pla", "Poids", "Data", "VP",
+    "I1",      "I2",       "I3",        "I4",       "I5",     "I6",    "I7",   "I8"};
 
 Status postWhole(platform::db::Table& table, Status written) {
   return table.postOrCancel(written);

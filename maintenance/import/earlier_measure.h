@@ -25,8 +25,7 @@ double dureeOf(int nbImage, double frequence);
 // its images unchanged and Zipped as given; its key in `key`. The row is posted whole or
 // cancelled.
 platform::db::Status appendAcquisition(platform::db::Table& data, const SourceTable& source,
-                                       int row, const platform::db::Value& zipped,
-                                       int64_t* key);
+                                       int row, const platform::db::Value& zipped, int64_t* key);
 
 // What a measurement row takes from the live side.
 struct MesureLinks {

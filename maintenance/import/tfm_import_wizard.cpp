@@ -152,9 +152,9 @@ bool TfmImportWizard::OuvreBase() {
   QApplication::restoreOverrideCursor();
   if (!opened) {
     source_.reset();
-    platform::showMessage("Connection à la base de données " + sourceFolder_.string() +
-                              " impossible\r\r" + error,
-                          {}, platform::PromptIcon::Error);
+    platform::showMessage(
+        "Connection à la base de données " + sourceFolder_.string() + " impossible\r\r" + error, {},
+        platform::PromptIcon::Error);
   }
   return opened;
 }

@@ -46,10 +46,10 @@ class TfmImportWizard : public QDialog {
   static constexpr const char* kLiveDataFolder = "DATA";
 
   struct Kind {
-    std::string className;       // the window's object name
-    std::string title;           // the first page's title
+    std::string className;  // the window's object name
+    std::string title;      // the first page's title
     std::vector<std::string> expectedFiles;
-    int minimumFiles = 0;        // shown files that enable "&Suivant >"
+    int minimumFiles = 0;  // shown files that enable "&Suivant >"
   };
 
   ~TfmImportWizard() override;

@@ -91,8 +91,10 @@ void TfmLumbrack::importTopLevel(int index) {
     int64_t examKey = 0;
     const int examRow = static_cast<int>(exam);
     const bool appended = ImportExamen(examRow, live, &examKey);
-    for (const size_t mes : tImpMes->rowsWhere("FK_EXA", tImpExa->value(examRow, "PK_EXA").asInt64())) {
-      if (appended) ImportMesure(static_cast<int>(mes), examKey);
+    for (const size_t mes :
+         tImpMes->rowsWhere("FK_EXA", tImpExa->value(examRow, "PK_EXA").asInt64())) {
+      if (appended)
+        ImportMesure(static_cast<int>(mes), examKey);
       else
         reportFailure(kErreurMesure, textOf(*tImpMes, static_cast<int>(mes), "PK_MES"),
                       kExamNotImported);
@@ -233,7 +235,8 @@ void TfmLumbrack::ImportCabinet() {
                                  {"Tel", tImpClefs->value(first, "TEL")}});
   if (written.ok()) {
     if (const auto ini = platform::findFileNoCase(mediaRoot(), kSettingsFile)) {
-      const std::string logo = platform::IniFile(*ini).readString("TfmConfig", "ODBmp_FileName", "");
+      const std::string logo =
+          platform::IniFile(*ini).readString("TfmConfig", "ODBmp_FileName", "");
       written = tClefs->setValue("Logo", logo.empty() ? Value() : Value(logo));
     }
   }

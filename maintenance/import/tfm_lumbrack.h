@@ -50,7 +50,7 @@ class TfmLumbrack : public TfmImportWizard {
   SourceTable* tImpData = nullptr;
   SourceTable* tImpClefs = nullptr;
   std::vector<int> patientOrder_;  // source patients in key order
-  bool videos_ = false;           // the source's videos are copied
+  bool videos_ = false;            // the source's videos are copied
   std::unique_ptr<platform::db::Table> tPat, tExa, tBilan, tMes, tData, tPath, tClefs;
 };
 

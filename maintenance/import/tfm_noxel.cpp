@@ -92,13 +92,13 @@ bool TfmNoxel::ImportExamen(int row, int64_t* examKey) {
   }
   Status written = tExa->append();
   if (written.ok())
-    written = tExa->setValues(
-        {{"FK_PAT", Value(patient.asInt64())},
-         {"DATE_EXA", tImpExa->value(row, "DATE")},
-         {"INTITULE", Value(textOf(*tImpExa, row, "TYPE") + " - " + textOf(*tImpExa, row, "MOTIF"))},
-         {"POIDS", Value(textOf(*tImpExa, row, "POIDS"))},
-         {"NOTE", tImpExa->value(row, "NOTE")},
-         {"FK_USE", Value(userKey_)}});
+    written = tExa->setValues({{"FK_PAT", Value(patient.asInt64())},
+                               {"DATE_EXA", tImpExa->value(row, "DATE")},
+                               {"INTITULE", Value(textOf(*tImpExa, row, "TYPE") + " - " +
+                                                  textOf(*tImpExa, row, "MOTIF"))},
+                               {"POIDS", Value(textOf(*tImpExa, row, "POIDS"))},
+                               {"NOTE", tImpExa->value(row, "NOTE")},
+                               {"FK_USE", Value(userKey_)}});
   const Status posted = written.ok() ? tExa->postOrCancel(written) : written;
   if (!posted.ok()) {
     if (tExa->state() != platform::db::Table::State::Browse) tExa->cancel();

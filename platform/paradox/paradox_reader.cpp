@@ -103,7 +103,8 @@ std::optional<Table> readTable(const std::filesystem::path& dbFile, std::string*
   };
   PxDoc px;
   if (!px.doc || PX_open_file(px.doc, dbFile.c_str()) < 0)
-    return fail("not a Paradox table" + (px.lastMessage.empty() ? "" : " (" + px.lastMessage + ")"));
+    return fail("not a Paradox table" +
+                (px.lastMessage.empty() ? "" : " (" + px.lastMessage + ")"));
   px.open = true;
   pxdoc_t* doc = px.doc;
 

@@ -41,8 +41,7 @@ struct WriteOptions {
 // first field must be the AutoInc key; rows carry their own key values, in order.
 // A Memo's width is the part of its text held in the record (0: 10 bytes).
 bool writeTable(const std::filesystem::path& folder, const platform::db::TableDef& def,
-                const std::vector<Row>& rows, std::string* error,
-                const WriteOptions& options = {});
+                const std::vector<Row>& rows, std::string* error, const WriteOptions& options = {});
 
 // Reads a .DB file with its memo/blob file (found beside it whatever its case). A
 // timestamp reads as its date; graphics and OLE fields as blobs.

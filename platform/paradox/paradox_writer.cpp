@@ -57,8 +57,8 @@ bool putValue(pxdoc_t* doc, const FieldDef& def, int pxType, uint8_t* at, int le
   }
   if (pxType == pxfTimestamp) {
     if (v.asDate().isValid())
-      PX_put_data_double(doc, p, 8,
-                         static_cast<double>(v.asDate().toJulianDay() - kParadoxDayZero) * kMsPerDay);
+      PX_put_data_double(
+          doc, p, 8, static_cast<double>(v.asDate().toJulianDay() - kParadoxDayZero) * kMsPerDay);
     return true;
   }
   switch (def.type) {

@@ -26,12 +26,12 @@ inline platform::db::TableDef earlierTable(const std::string& name, const Earlie
   platform::db::TableDef def{name, {}, {}, {}};
   auto& f = def.fields;
   if (name == "Patient") {
-    f = {{"PK_PAT", FieldType::AutoInc, 0}, {"NAME", FieldType::Alpha, 30},
+    f = {{"PK_PAT", FieldType::AutoInc, 0},   {"NAME", FieldType::Alpha, 30},
          {"FIRSTNAME", FieldType::Alpha, 30}, {"SEX", FieldType::Alpha, 1},
-         {"BIRTHDATE", FieldType::Date, 0}, {"ADRESS", FieldType::Alpha, 60},
-         {"CITYCODE", FieldType::Alpha, 10}, {"CITY", FieldType::Alpha, 30},
+         {"BIRTHDATE", FieldType::Date, 0},   {"ADRESS", FieldType::Alpha, 60},
+         {"CITYCODE", FieldType::Alpha, 10},  {"CITY", FieldType::Alpha, 30},
          {"PHONEPRIV", FieldType::Alpha, 20}, {"PHONEOFF", FieldType::Alpha, 20},
-         {"FOLDER", FieldType::Alpha, 15}, {"NOTE", FieldType::Memo, 20}};
+         {"FOLDER", FieldType::Alpha, 15},    {"NOTE", FieldType::Memo, 20}};
   } else if (name == "Examen") {
     f = {{"PK_EXA", FieldType::AutoInc, 0}, {"FK_PAT", FieldType::Long, 0},
          {"DATE", FieldType::Date, 0},      {"TYPE", FieldType::Alpha, 40},
@@ -44,7 +44,8 @@ inline platform::db::TableDef earlierTable(const std::string& name, const Earlie
          {"TITLE", FieldType::Alpha, 40},   {"FLAG1", FieldType::Long, 0},
          {"FLAG2", FieldType::Long, 0}};
     if (source.videoColumns)
-      f.insert(f.end(), {{"Video_Left", FieldType::Alpha, 64}, {"Video_Right", FieldType::Alpha, 64}});
+      f.insert(f.end(),
+               {{"Video_Left", FieldType::Alpha, 64}, {"Video_Right", FieldType::Alpha, 64}});
   } else if (name == "Data") {
     f = {{"ID_Acq", FieldType::AutoInc, 0}, {"TypeAcq", FieldType::Short, 0},
          {"NbImages", FieldType::Short, 0}, {"Frequence", FieldType::Short, 0},
@@ -55,8 +56,10 @@ inline platform::db::TableDef earlierTable(const std::string& name, const Earlie
       f.push_back({i, FieldType::Long, 0});
     if (source.zippedColumn) f.push_back({"ZIPPED", FieldType::Long, 0});
   } else {
-    f = {{"ID", FieldType::AutoInc, 0}, {"NOM", FieldType::Alpha, 120},
-         {"ADRESSE", FieldType::Alpha, 255}, {"TEL", FieldType::Alpha, 255}};
+    f = {{"ID", FieldType::AutoInc, 0},
+         {"NOM", FieldType::Alpha, 120},
+         {"ADRESSE", FieldType::Alpha, 255},
+         {"TEL", FieldType::Alpha, 255}};
   }
   return def;
 }
@@ -66,8 +69,10 @@ inline bool writeEarlierSource(const std::filesystem::path& folder, const Earlie
                                std::string* error) {
   std::filesystem::create_directories(folder);
   const std::pair<const char*, const std::vector<SourceRow>*> tables[] = {
-      {"Patient", &source.patients},         {"Examen", &source.examinations},
-      {"Mesure", &source.measurements},      {"Data", &source.acquisitions},
+      {"Patient", &source.patients},
+      {"Examen", &source.examinations},
+      {"Mesure", &source.measurements},
+      {"Data", &source.acquisitions},
       {"Clefs", &source.practice}};
   for (const auto& [name, given] : tables) {
     const platform::db::TableDef def = earlierTable(name, source);

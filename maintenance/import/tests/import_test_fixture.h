@@ -51,8 +51,7 @@ class ImportTest : public HarvelTest {
     click(wizard, "btNextUser");
     if (page(wizard) != "pgImport") return false;
     click(wizard, "btNextImport");
-    return page(wizard) == "pgProcess" &&
-           control<QPushButton>(wizard, "btClose")->isEnabled();
+    return page(wizard) == "pgProcess" && control<QPushButton>(wizard, "btClose")->isEnabled();
   }
 
   // The rows of a live table in key order, each as field -> value.
@@ -84,7 +83,9 @@ class ImportTest : public HarvelTest {
   // Makes a live patient; its key.
   int64_t livePatient(const char* nom, const char* prenom, QDate birth, int classe = 1) {
     return addRow(db(), "Patient",
-                  {{"NOM", Value(nom)}, {"PRENOM", Value(prenom)}, {"BIRTHDT", Value(birth)},
+                  {{"NOM", Value(nom)},
+                   {"PRENOM", Value(prenom)},
+                   {"BIRTHDT", Value(birth)},
                    {"CLASSE", Value(classe)}});
   }
 

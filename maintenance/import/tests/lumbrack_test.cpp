@@ -17,19 +17,31 @@ namespace fs = std::filesystem;
 // One patient with one examination and one measurement of 3 images of 2304 bytes.
 EarlierSource onePatient() {
   EarlierSource s;
-  s.patients = {{{"NAME", Value("MARTIN")}, {"FIRSTNAME", Value("Paul")},
-                 {"BIRTHDATE", Value(QDate(1980, 6, 1))}, {"SEX", Value("M")},
-                 {"CITY", Value("Lyon")}, {"FOLDER", Value("D-17")}}};
-  s.examinations = {{{"FK_PAT", Value(1)}, {"DATE", Value(QDate(2004, 3, 9))},
-                     {"TYPE", Value("Bilan podologique")}, {"POIDS", Value("72")},
+  s.patients = {{{"NAME", Value("MARTIN")},
+                 {"FIRSTNAME", Value("Paul")},
+                 {"BIRTHDATE", Value(QDate(1980, 6, 1))},
+                 {"SEX", Value("M")},
+                 {"CITY", Value("Lyon")},
+                 {"FOLDER", Value("D-17")}}};
+  s.examinations = {{{"FK_PAT", Value(1)},
+                     {"DATE", Value(QDate(2004, 3, 9))},
+                     {"TYPE", Value("Bilan podologique")},
+                     {"POIDS", Value("72")},
                      {"CONCLUSION", Value("Pied creux")}}};
-  s.measurements = {{{"FK_EXA", Value(1)}, {"FK_DAT", Value(1)}, {"TYPE", Value(0)},
-                     {"NBIMAGE", Value(3)}, {"TITLE", Value("Statique")},
+  s.measurements = {{{"FK_EXA", Value(1)},
+                     {"FK_DAT", Value(1)},
+                     {"TYPE", Value(0)},
+                     {"NBIMAGE", Value(3)},
+                     {"TITLE", Value("Statique")},
                      {"HEURE", Value(QTime(10, 15, 0))}}};
-  s.acquisitions = {{{"TypeAcq", Value(0)}, {"NbImages", Value(3)}, {"Frequence", Value(40)},
-                     {"DimImage", Value(2304)}, {"ID_Pla", Value(14)},
+  s.acquisitions = {{{"TypeAcq", Value(0)},
+                     {"NbImages", Value(3)},
+                     {"Frequence", Value(40)},
+                     {"DimImage", Value(2304)},
+                     {"ID_Pla", Value(14)},
                      {"Data", Value(pressureImages(3, 2304))}}};
-  s.practice = {{{"NOM", Value("Cabinet Lumbrack")}, {"ADRESSE", Value("1 rue Basse")},
+  s.practice = {{{"NOM", Value("Cabinet Lumbrack")},
+                 {"ADRESSE", Value("1 rue Basse")},
                  {"TEL", Value("0102030405")}}};
   return s;
 }
@@ -51,10 +63,19 @@ TEST_P(LumbrackTest, NextNeedsTheFourFilesOutsideTheLiveDataFolder) {
     bool enabled;
   };
   const Case cases[] = {
-      {"the live data folder, every file", "DATA", {"Patient.db", "Examen.db", "Mesure.db", "Data.db"}, false},
-      {"the live data folder in another case", "data", {"PATIENT.DB", "examen.db", "Mesure.DB", "Data.db"}, false},
+      {"the live data folder, every file",
+       "DATA",
+       {"Patient.db", "Examen.db", "Mesure.db", "Data.db"},
+       false},
+      {"the live data folder in another case",
+       "data",
+       {"PATIENT.DB", "examen.db", "Mesure.DB", "Data.db"},
+       false},
       {"three of four files", "trois", {"Patient.db", "Examen.db", "Mesure.db"}, false},
-      {"four files whatever their case", "quatre", {"PATIENT.DB", "examen.db", "Mesure.DB", "Data.db"}, true},
+      {"four files whatever their case",
+       "quatre",
+       {"PATIENT.DB", "examen.db", "Mesure.DB", "Data.db"},
+       true},
   };
   TfmLumbrack wizard(*data);
   for (const Case& c : cases) {
@@ -78,7 +99,8 @@ TEST_P(LumbrackTest, ADamagedSourceIsToldAndTheFirstPageStays) {
   EXPECT_FALSE(control<QPushButton>(wizard, "btNextIntro")->isEnabled());
   ASSERT_EQ(prompts.asked().size(), 1u);
   const std::string told = prompts.asked()[0].text;
-  const std::string start = "Connection à la base de données " + source().string() + " impossible\r\r";
+  const std::string start =
+      "Connection à la base de données " + source().string() + " impossible\r\r";
   EXPECT_EQ(told.substr(0, start.size()), start);
   EXPECT_NE(told.find("Patient.DB"), std::string::npos) << told;
   // Another folder choice enables it again.
@@ -112,7 +134,8 @@ TEST_P(LumbrackTest, SourceCountsAndTheChosenUserShowBeforeTheRun) {
 
 TEST_P(LumbrackTest, NewAndExistingPatientsAndTwoRunsInTheLog) {
   EarlierSource s = onePatient();
-  s.patients.push_back({{"NAME", Value("PETIT")}, {"FIRSTNAME", Value("Léo")},
+  s.patients.push_back({{"NAME", Value("PETIT")},
+                        {"FIRSTNAME", Value("Léo")},
                         {"BIRTHDATE", Value(QDate::currentDate().addYears(-8))}});
   s.examinations.push_back({{"FK_PAT", Value(2)}, {"TYPE", Value("Enfant")}});
   write(s);
@@ -136,7 +159,8 @@ TEST_P(LumbrackTest, NewAndExistingPatientsAndTwoRunsInTheLog) {
   EXPECT_EQ(child.at("CLASSE").asInt(), 0) << "eight years old";
   EXPECT_TRUE(child.at("DATE_PAT").isNull());
   int toExisting = 0;
-  for (const LiveRow& exam : rows("Examen", "PK_EXA")) toExisting += exam.at("FK_PAT").asInt64() == existing;
+  for (const LiveRow& exam : rows("Examen", "PK_EXA"))
+    toExisting += exam.at("FK_PAT").asInt64() == existing;
   EXPECT_EQ(toExisting, 2) << "the existing patient owns the source's examinations";
 
   const std::vector<std::string> texts = logTexts();
@@ -178,9 +202,10 @@ TEST_P(LumbrackTest, PathologiesAreReusedOrAppendedAndEveryExaminationHasItsAsse
   const int64_t known = addRow(db(), "Path", {{"NOM", Value("Hallux valgus")}});
   EarlierSource s = onePatient();
   s.measurements.clear();
-  s.examinations = {{{"FK_PAT", Value(1)}, {"MOTIF", Value("Hallux valgus")}, {"CONCLUSION", Value("Semelles")}},
-                    {{"FK_PAT", Value(1)}, {"MOTIF", Value("Talalgie")}},
-                    {{"FK_PAT", Value(1)}}};
+  s.examinations = {
+      {{"FK_PAT", Value(1)}, {"MOTIF", Value("Hallux valgus")}, {"CONCLUSION", Value("Semelles")}},
+      {{"FK_PAT", Value(1)}, {"MOTIF", Value("Talalgie")}},
+      {{"FK_PAT", Value(1)}}};
   write(s);
   TfmLumbrack wizard(*data);
   ASSERT_TRUE(run(wizard, source()));
@@ -194,7 +219,8 @@ TEST_P(LumbrackTest, PathologiesAreReusedOrAppendedAndEveryExaminationHasItsAsse
   EXPECT_TRUE(exams[2].at("FK_PTH").isNull()) << "none";
   const auto bilans = rows("Bilan", "PK_BIL");
   ASSERT_EQ(bilans.size(), 3u);
-  for (size_t i = 0; i < 3; ++i) EXPECT_EQ(bilans[i].at("FK_EXA").asInt64(), exams[i].at("PK_EXA").asInt64());
+  for (size_t i = 0; i < 3; ++i)
+    EXPECT_EQ(bilans[i].at("FK_EXA").asInt64(), exams[i].at("PK_EXA").asInt64());
   EXPECT_EQ(bilans[0].at("INTERRO").asString(), "Semelles");
   EXPECT_EQ(bilans[1].at("INTERRO").asString(), "");
 }
@@ -218,11 +244,17 @@ TEST_P(LumbrackTest, MeasurementKindsImagesAndDurations) {
   s.acquisitions.clear();
   for (const Case& c : cases) {
     const int key = static_cast<int>(s.acquisitions.size()) + 1;
-    s.measurements.push_back({{"FK_EXA", Value(1)}, {"FK_DAT", Value(key)}, {"TYPE", Value(c.type)},
-                              {"NBIMAGE", Value(c.nbImage)}, {"TITLE", Value(c.name)},
-                              {"FLAG1", Value(7)}, {"FLAG2", Value(-3)}});
-    s.acquisitions.push_back({{"NbImages", Value(c.nbImage)}, {"Frequence", Value(c.frequence)},
-                              {"DimImage", Value(2304)}, {"Data", Value(pressureImages(1, 2304))}});
+    s.measurements.push_back({{"FK_EXA", Value(1)},
+                              {"FK_DAT", Value(key)},
+                              {"TYPE", Value(c.type)},
+                              {"NBIMAGE", Value(c.nbImage)},
+                              {"TITLE", Value(c.name)},
+                              {"FLAG1", Value(7)},
+                              {"FLAG2", Value(-3)}});
+    s.acquisitions.push_back({{"NbImages", Value(c.nbImage)},
+                              {"Frequence", Value(c.frequence)},
+                              {"DimImage", Value(2304)},
+                              {"Data", Value(pressureImages(1, 2304))}});
   }
   write(s);
   TfmLumbrack wizard(*data);
@@ -246,9 +278,10 @@ TEST_P(LumbrackTest, MeasurementKindsImagesAndDurations) {
 TEST_P(LumbrackTest, TheImagesAreStoredByteForByte) {
   EarlierSource s = onePatient();
   const Bytes images = pressureImages(40, 2304);
-  s.acquisitions[0] = {{"TypeAcq", Value(1)}, {"NbImages", Value(40)}, {"Frequence", Value(50)},
-                       {"DimImage", Value(2304)}, {"ID_Pla", Value(14)}, {"Poids", Value(71.5)},
-                       {"VP", Value(0)}, {"I1", Value(11)}, {"I8", Value(88)}, {"Data", Value(images)}};
+  s.acquisitions[0] = {{"TypeAcq", Value(1)},     {"NbImages", Value(40)}, {"Frequence", Value(50)},
+                       {"DimImage", Value(2304)}, {"ID_Pla", Value(14)},   {"Poids", Value(71.5)},
+                       {"VP", Value(0)},          {"I1", Value(11)},       {"I8", Value(88)},
+                       {"Data", Value(images)}};
   write(s);
   TfmLumbrack wizard(*data);
   ASSERT_TRUE(run(wizard, source()));
@@ -317,7 +350,8 @@ TEST_P(LumbrackTest, VideosAreCopiedFromMoviesOrToldMissing) {
 
 TEST_P(LumbrackTest, AFailedPatientSkipsItsExaminationsEachReported) {
   EarlierSource s = onePatient();
-  s.patients.insert(s.patients.begin(), {{"PK_PAT", Value(5)}, {"NAME", Value("ECHEC")}, {"FIRSTNAME", Value("Jean")}});
+  s.patients.insert(s.patients.begin(),
+                    {{"PK_PAT", Value(5)}, {"NAME", Value("ECHEC")}, {"FIRSTNAME", Value("Jean")}});
   s.patients[1]["PK_PAT"] = Value(1);
   s.examinations.push_back({{"FK_PAT", Value(5)}, {"TYPE", Value("perdu 1")}});
   s.examinations.push_back({{"FK_PAT", Value(5)}, {"TYPE", Value("perdu 2")}});
@@ -339,9 +373,12 @@ TEST_P(LumbrackTest, AFailedPatientSkipsItsExaminationsEachReported) {
   ASSERT_EQ(failures.size(), 3u) << readFile(home() / "IMPORT.log");
   EXPECT_EQ(failures[0].rfind("Erreur à l'importation du patient : ECHEC Jean\r", 0), 0u);
   EXPECT_NE(readFile(home() / "IMPORT.log").find("refusé par le test"), std::string::npos);
-  EXPECT_EQ(failures[1], "Erreur à l'importation de l'examen : 2\rPatient non importé : ECHEC Jean");
-  EXPECT_EQ(failures[2], "Erreur à l'importation de l'examen : 3\rPatient non importé : ECHEC Jean");
-  EXPECT_TRUE(report(wizard).contains("Erreur à l'importation de l'examen : 3\nPatient non importé"));
+  EXPECT_EQ(failures[1],
+            "Erreur à l'importation de l'examen : 2\rPatient non importé : ECHEC Jean");
+  EXPECT_EQ(failures[2],
+            "Erreur à l'importation de l'examen : 3\rPatient non importé : ECHEC Jean");
+  EXPECT_TRUE(
+      report(wizard).contains("Erreur à l'importation de l'examen : 3\nPatient non importé"));
 }
 
 TEST_P(LumbrackTest, ThePracticeRecordWhenTicked) {

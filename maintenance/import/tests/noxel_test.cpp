@@ -28,12 +28,16 @@ class NoxelTest : public ImportTest {
     s.videoColumns = false;
     s.zippedColumn = true;
     s.patients = {{{"NAME", Value("ignoré")}}};
-    s.examinations = {{{"FK_PAT", Value(patient)}, {"TYPE", Value("Podométrie")},
-                       {"MOTIF", Value("Douleur")}, {"POIDS", Value("60")},
+    s.examinations = {{{"FK_PAT", Value(patient)},
+                       {"TYPE", Value("Podométrie")},
+                       {"MOTIF", Value("Douleur")},
+                       {"POIDS", Value("60")},
                        {"DATE", Value(QDate(2001, 2, 3))}}};
     for (size_t i = 0; i < acquisitions.size(); ++i)
-      s.measurements.push_back({{"FK_EXA", Value(1)}, {"FK_DAT", Value(static_cast<int>(i) + 1)},
-                                {"TYPE", Value(1)}, {"NBIMAGE", Value(20)}});
+      s.measurements.push_back({{"FK_EXA", Value(1)},
+                                {"FK_DAT", Value(static_cast<int>(i) + 1)},
+                                {"TYPE", Value(1)},
+                                {"NBIMAGE", Value(20)}});
     s.acquisitions = std::move(acquisitions);
     return s;
   }
@@ -46,8 +50,11 @@ class NoxelTest : public ImportTest {
 };
 
 SourceRow acquisition(const Bytes& images, int zipped) {
-  return {{"NbImages", Value(20)}, {"Frequence", Value(40)}, {"DimImage", Value(2304)},
-          {"Data", Value(images)}, {"ZIPPED", Value(zipped)}};
+  return {{"NbImages", Value(20)},
+          {"Frequence", Value(40)},
+          {"DimImage", Value(2304)},
+          {"Data", Value(images)},
+          {"ZIPPED", Value(zipped)}};
 }
 
 TEST_P(NoxelTest, ExaminationsKeepTheirPatientAndTitleTheirTypeAndMotif) {
@@ -90,9 +97,10 @@ TEST_P(NoxelTest, ACompressedBlobStaysCompressedAndMarked) {
 }
 
 TEST_P(NoxelTest, ALeftClipAloneIsCopiedAndTheRightNameStaysEmpty) {
-  write(examination({acquisition(pressureImages(1, 2304), 0), acquisition(pressureImages(1, 2304), 0)}));
+  write(examination(
+      {acquisition(pressureImages(1, 2304), 0), acquisition(pressureImages(1, 2304), 0)}));
   fs::create_directories(clips());
-  writeFile(clips() / "clipL1.asf", "LEFT CLIP");  // measurement 1: left only
+  writeFile(clips() / "clipL1.asf", "LEFT CLIP");   // measurement 1: left only
   writeFile(clips() / "clipR2.asf", "RIGHT CLIP");  // measurement 2: no left, so none
   writeFile(home() / "Vard.INI", readFile(home() / "Vard.INI") + "[Video]\nLastIndex=7\n");
   TfmNoxel wizard(*data);
@@ -134,8 +142,9 @@ TEST_P(NoxelTest, AnExaminationOfNoLivePatientIsLeftOutAndLogged) {
   EXPECT_EQ(exams[0].at("INTITULE").asString(), "Suivi - ");
   EXPECT_TRUE(rows("Mesure", "PK_MES").empty()) << "its measurements stay out with it";
   EXPECT_TRUE(rows("Data", "ID_Acq").empty());
-  EXPECT_EQ(logTexts(), (std::vector<std::string>{"Erreur à l'importation de l'examen : 1\rPatient " +
-                                                  std::to_string(patient + 1000) + " introuvable"}));
+  EXPECT_EQ(logTexts(),
+            (std::vector<std::string>{"Erreur à l'importation de l'examen : 1\rPatient " +
+                                      std::to_string(patient + 1000) + " introuvable"}));
 }
 
 TEST_P(NoxelTest, TwoRunsAppendEverythingTwice) {

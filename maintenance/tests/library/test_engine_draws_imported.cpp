@@ -39,11 +39,16 @@ TEST_P(EngineDrawsImportedTest, AnImportedMeasurementLoadsAndDraws) {
   EarlierSource s;
   s.patients = {{{"NAME", Value("MARTIN")}, {"FIRSTNAME", Value("Paul")}}};
   s.examinations = {{{"FK_PAT", Value(1)}}};
-  s.measurements = {{{"FK_EXA", Value(1)}, {"FK_DAT", Value(1)}, {"TYPE", Value(0)},
+  s.measurements = {{{"FK_EXA", Value(1)},
+                     {"FK_DAT", Value(1)},
+                     {"TYPE", Value(0)},
                      {"NBIMAGE", Value(kImages)}}};
   s.acquisitions = {{{"TypeAcq", Value(static_cast<int>(vardbox::TAcqType::Sequence))},
-                     {"NbImages", Value(kImages)}, {"Frequence", Value(50)},
-                     {"DimImage", Value(dim)}, {"ID_Pla", Value(kModel)}, {"Poids", Value(70.0)},
+                     {"NbImages", Value(kImages)},
+                     {"Frequence", Value(50)},
+                     {"DimImage", Value(dim)},
+                     {"ID_Pla", Value(kModel)},
+                     {"Poids", Value(70.0)},
                      {"Data", Value(images)}}};
   std::string error;
   ASSERT_TRUE(writeEarlierSource(home() / "source", s, &error)) << error;

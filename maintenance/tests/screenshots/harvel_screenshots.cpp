@@ -5,10 +5,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QtTest/QTest>
-
-#include <QStackedWidget>
 
 #include "maintenance/import/tests/earlier_source.h"
 #include "maintenance/import/tfm_lumbrack.h"

@@ -47,8 +47,8 @@ TEST_F(ForeignTableTest, EveryTypeOfAForeignTableReadsBackWhole) {
   const size_t sizes[] = {5, 3000, 40000};
   for (int r = 0; r < 3; ++r)
     rows.push_back({r + 1, 10 + r, "Pied " + std::to_string(r), QDate(2003, 4, 1 + r),
-                    QTime(9, 30, r), r - 1, QDate(1999, 12, 31 - r),
-                    pattern(sizes[r], r), pattern(sizes[2 - r], r + 5)});
+                    QTime(9, 30, r), r - 1, QDate(1999, 12, 31 - r), pattern(sizes[r], r),
+                    pattern(sizes[2 - r], r + 5)});
   std::string error;
   ASSERT_TRUE(platform::paradox::writeTable(dir(), kMesure, rows, &error, options)) << error;
   const auto back = platform::paradox::readTable(dir() / "Mesure.DB", &error);
@@ -63,7 +63,8 @@ TEST_F(ForeignTableTest, EveryTypeOfAForeignTableReadsBackWhole) {
 }
 
 TEST_F(ForeignTableTest, TablesAreFoundByNameWhateverTheCaseAndMissingOnesAreNamed) {
-  const TableDef def{"Patient", {{"PK_PAT", FieldType::AutoInc, 0}, {"NAME", FieldType::Alpha, 30}}, {}, {}};
+  const TableDef def{
+      "Patient", {{"PK_PAT", FieldType::AutoInc, 0}, {"NAME", FieldType::Alpha, 30}}, {}, {}};
   ASSERT_TRUE(platform::paradox::writeTable(dir(), def, {{1, "MARTIN"}}, nullptr));
   std::filesystem::rename(dir() / "Patient.DB", dir() / "PATIENT.db");
   std::string error;
@@ -75,7 +76,8 @@ TEST_F(ForeignTableTest, TablesAreFoundByNameWhateverTheCaseAndMissingOnesAreNam
 }
 
 TEST_F(ForeignTableTest, AFieldAnOlderFileLacksReadsAsAbsent) {
-  const TableDef older{"Mesure", {{"PK_MES", FieldType::AutoInc, 0}, {"TYPE", FieldType::Short, 0}}, {}, {}};
+  const TableDef older{
+      "Mesure", {{"PK_MES", FieldType::AutoInc, 0}, {"TYPE", FieldType::Short, 0}}, {}, {}};
   ASSERT_TRUE(platform::paradox::writeTable(dir(), older, {{1, 2}}, nullptr));
   const auto table = platform::paradox::readTableOf(dir(), "Mesure", nullptr);
   ASSERT_TRUE(table);
@@ -89,12 +91,13 @@ TEST_F(ForeignTableTest, TextsComeFromTheTablesOwnCodePage) {
     int codePage;
     std::string bytesInFile;  // "Forêt Côté" as that code page writes it
   };
-  const Case cases[] = {{1252, "For\xEAt C\xF4t\xE9"}, {850, "For\x88t C\x93t\x82"},
-                        {437, "For\x88t C\x93t\x82"}};
+  const Case cases[] = {
+      {1252, "For\xEAt C\xF4t\xE9"}, {850, "For\x88t C\x93t\x82"}, {437, "For\x88t C\x93t\x82"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.codePage);
     const TableDef def{"Patient",
-                       {{"PK_PAT", FieldType::AutoInc, 0}, {"NAME", FieldType::Alpha, 30},
+                       {{"PK_PAT", FieldType::AutoInc, 0},
+                        {"NAME", FieldType::Alpha, 30},
                         {"NOTE", FieldType::Memo, 0}},
                        {},
                        {}};
@@ -106,7 +109,8 @@ TEST_F(ForeignTableTest, TextsComeFromTheTablesOwnCodePage) {
     ASSERT_TRUE(table);
     EXPECT_EQ(table->codePage, c.codePage);
     EXPECT_EQ(table->value(table->rows[0], "NAME").asString(), "Forêt Côté");
-    EXPECT_EQ(table->value(table->rows[0], "NOTE").asString(), std::string(200, 'a') + "Forêt Côté");
+    EXPECT_EQ(table->value(table->rows[0], "NOTE").asString(),
+              std::string(200, 'a') + "Forêt Côté");
   }
 }
 
@@ -130,7 +134,8 @@ TEST_F(ForeignTableTest, PxlibsMessagesGoToTheLogAndIntoTheReason) {
 }
 
 TEST_F(ForeignTableTest, DetailsAreGroupedByTheirLinkInTableOrder) {
-  const TableDef def{"Examen", {{"PK_EXA", FieldType::AutoInc, 0}, {"FK_PAT", FieldType::Long, 0}}, {}, {}};
+  const TableDef def{
+      "Examen", {{"PK_EXA", FieldType::AutoInc, 0}, {"FK_PAT", FieldType::Long, 0}}, {}, {}};
   ASSERT_TRUE(platform::paradox::writeTable(
       dir(), def, {{1, 7}, {2, 3}, {3, 7}, {4, Value()}, {5, 3}, {6, 7}}, nullptr));
   const auto table = platform::paradox::readTableOf(dir(), "Examen", nullptr);
