@@ -381,6 +381,56 @@ TEST_P(LumbrackTest, AFailedPatientSkipsItsExaminationsEachReported) {
       report(wizard).contains("Erreur à l'importation de l'examen : 3\nPatient non importé"));
 }
 
+TEST_P(LumbrackTest, ARefusedMeasurementRowLeavesItsAcquisitionRow) {
+  EarlierSource s = onePatient();
+  s.measurements.push_back(
+      {{"FK_EXA", Value(1)}, {"FK_DAT", Value(2)}, {"TYPE", Value(0)}, {"TITLE", Value("ECHEC")}});
+  s.acquisitions.push_back(s.acquisitions[0]);
+  write(s);
+  refuseAppends("Mesure", "NOTE", "ECHEC", "mesure refusée");
+  TfmLumbrack wizard(*data);
+  ASSERT_TRUE(run(wizard, source()));
+  EXPECT_EQ(rows("Data", "ID_Acq").size(), 2u) << "each append posts on its own";
+  EXPECT_EQ(rows("Mesure", "PK_MES").size(), 1u);
+  EXPECT_EQ(wizard.counters().measurements, 1);
+  const std::vector<std::string> texts = logTexts();
+  ASSERT_FALSE(texts.empty());
+  EXPECT_EQ(texts[0].rfind("Erreur à l'importation de la mesure : 2\r", 0), 0u) << texts[0];
+}
+
+TEST_P(LumbrackTest, ARefusedPathologyLeavesTheExaminationWithoutOne) {
+  EarlierSource s = onePatient();
+  s.examinations[0]["MOTIF"] = Value("Talalgie");
+  write(s);
+  refuseAppends("Path", "NOM", "Talalgie", "pathologie refusée");
+  TfmLumbrack wizard(*data);
+  ASSERT_TRUE(run(wizard, source()));
+  const auto exams = rows("Examen", "PK_EXA");
+  ASSERT_EQ(exams.size(), 1u);
+  EXPECT_TRUE(exams[0].at("FK_PTH").isNull());
+  EXPECT_EQ(rows("Bilan", "PK_BIL").size(), 1u);
+  EXPECT_EQ(logTexts().at(0).rfind("Ajout de la pathologie : Talalgie\r", 0), 0u);
+}
+
+TEST_P(LumbrackTest, GoingBackToTheFirstPageReopensTheSourceAndItsCounts) {
+  write(onePatient());
+  TfmLumbrack wizard(*data);
+  wizard.setSourceFolder(source());
+  click(wizard, "btNextIntro");
+  click(wizard, "btNextUser");
+  EXPECT_EQ(control<QLabel>(wizard, "dbCountPat")->text(), "1");
+  click(wizard, "btPriorImport");
+  click(wizard, "btPriorUser");
+  EarlierSource more = onePatient();
+  more.patients.push_back({{"NAME", Value("BLANC")}});
+  write(more);
+  click(wizard, "btNextIntro");
+  click(wizard, "btNextUser");
+  EXPECT_EQ(control<QLabel>(wizard, "dbCountPat")->text(), "2");
+  click(wizard, "btNextImport");
+  EXPECT_EQ(wizard.counters().patients, 2);
+}
+
 TEST_P(LumbrackTest, ThePracticeRecordWhenTicked) {
   fs::create_directories(home() / "Lumbrack");
   writeFile(home() / "Lumbrack" / "Ardune.INI", "[TfmConfig]\nODBmp_FileName=C:\\logo.bmp\n");
