@@ -5,12 +5,15 @@
 #include <QKeyEvent>
 #include <QScreen>
 
+#include "maintenance/import/tfm_lumbrack.h"
+#include "maintenance/import/tfm_noxel.h"
 #include "maintenance/settings_files.h"
 #include "maintenance/tf_data.h"
 #include "maintenance/tfm_analyse.h"
 #include "maintenance/tfm_compress.h"
 #include "maintenance/tfm_exp.h"
 #include "maintenance/upgrade/tfm_db_upgrade.h"
+#include "platform/files.h"
 #include "platform/prompt.h"
 #include "ui_tfm_main.h"
 
@@ -18,6 +21,8 @@ namespace harvel {
 namespace {
 
 constexpr int kTimerIntervalMs = 1000;
+// The folder of the program folder that the switch import_noxel imports.
+constexpr const char* kNoxelBackupFolder = "DataBackup";
 constexpr const char* kCompressFailed = "Compression de la base incomplète : ";
 constexpr const char* kLevelTooLow =
     "Version des tables incompatible ! Veuillez faire la mise à jour de votre base de données.";
@@ -39,6 +44,10 @@ TfmMain::TfmMain(TF_Data& data, const std::vector<std::string>& arguments, QWidg
           [this] { openGated(kCompressLevel, [this] { openCompress(); }); });
   connect(ui->mnSynchro, &QAction::triggered, this,
           [this] { openGated(kSynchroLevel, [this] { openSynchro(); }); });
+  connect(ui->mnImportLumbrack, &QAction::triggered, this,
+          [this] { openGated(kImportLevel, [this] { openLumbrack(); }); });
+  connect(ui->mnImportNoxel, &QAction::triggered, this,
+          [this] { openGated(kImportLevel, [this] { openNoxel(); }); });
   // No gate: it reads and deletes rows of the first schema only.
   connect(ui->mnAnalyse, &QAction::triggered, this, [this] { openAnalyse(); });
 
@@ -63,8 +72,7 @@ void TfmMain::FormCreate(const std::vector<std::string>& arguments) {
 // visibility but open nothing.
 void TfmMain::disableWindowsNotBuilt() {
   for (QAction* entry :
-       {ui->mnImportBase, ui->mnImportBrennixPatients,
-        ui->mnImportLumbrack, ui->mnImportBrennix, ui->mnImportGavotrix, ui->mnImportNoxel}) {
+       {ui->mnImportBase, ui->mnImportBrennixPatients, ui->mnImportBrennix, ui->mnImportGavotrix}) {
     entry->setEnabled(false);
   }
   ui->btImport->setEnabled(false);
@@ -108,8 +116,13 @@ void TfmMain::runSwitches(const std::vector<Switch>& switches) {
         if (!window->btSynchroClick()) switchFailed_ = true;
         break;
       }
-      case Switch::ImportNoxel:  // the Noxel import runs here once it exists
+      case Switch::ImportNoxel: {
+        // Created unseen; it lives until the program ends. A folder that does not open
+        // has been told, and nothing is imported.
+        auto* window = new TfmNoxel(data_, this);
+        window->runUnattended(platform::resolveNoCase(data_.programFolder(), kNoxelBackupFolder));
         break;
+      }
     }
   }
 }
@@ -159,6 +172,16 @@ void TfmMain::openCompress() {
 
 void TfmMain::openSynchro() {
   TfmExp window(data_, this);
+  window.exec();
+}
+
+void TfmMain::openLumbrack() {
+  TfmLumbrack window(data_, this);
+  window.exec();
+}
+
+void TfmMain::openNoxel() {
+  TfmNoxel window(data_, this);
   window.exec();
 }
 

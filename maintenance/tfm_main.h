@@ -64,6 +64,8 @@ class TfmMain : public QMainWindow {
   void openCompress();
   void openSynchro();
   void openAnalyse();
+  void openLumbrack();
+  void openNoxel();
 
   TF_Data& data_;
   std::unique_ptr<Ui::TfmMain> ui;

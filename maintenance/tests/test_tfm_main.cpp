@@ -103,6 +103,30 @@ TEST_P(TfmMainTest, SynchronisationOpensAboveLevel299Only) {
               "données."));
 }
 
+TEST_P(TfmMainTest, TheLumbrackAndNoxelImportsOpenFromLevel310Only) {
+  auto window = makeWindow();
+  struct Case {
+    const char* entry;
+    double version;
+    const char* opened;
+  };
+  const Case cases[] = {{"mnImportLumbrack", 2.8, ""}, {"mnImportLumbrack", 3.1, "TfmLumbrack"},
+                        {"mnImportNoxel", 2.8, ""}, {"mnImportNoxel", 3.1, "TfmNoxel"}};
+  std::size_t told = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    ASSERT_OK(setSchemaVersion(db(), c.version));
+    entry(*window, c.entry)->setVisible(true);  // as the edition that shows it does
+    EXPECT_TRUE(entry(*window, c.entry)->isEnabled());
+    EXPECT_EQ(windowOpenedBy(entry(*window, c.entry)), c.opened) << c.version;
+    if (*c.opened == 0) ++told;
+    EXPECT_EQ(prompts.asked().size(), told);
+  }
+  EXPECT_TRUE(
+      wasTold("Version des tables incompatible ! Veuillez faire la mise à jour de votre base de "
+              "données."));
+}
+
 TEST_P(TfmMainTest, TheAnalysisOpensAtAnyLevel) {
   auto window = makeWindow();
   ASSERT_OK(setSchemaVersion(db(), 0.9));

@@ -55,7 +55,8 @@ bool fieldTypeOf(int pxType, FieldType* to) {
     case pxfOLE:
     case pxfGraphic: *to = FieldType::Blob; return true;
     case pxfLogical: *to = FieldType::Logical; return true;
-    case pxfDate: *to = FieldType::Date; return true;
+    case pxfDate:
+    case pxfTimestamp: *to = FieldType::Date; return true;
     case pxfTime: *to = FieldType::Time; return true;
     default: return false;
   }

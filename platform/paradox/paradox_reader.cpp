@@ -1,6 +1,5 @@
 // Reads a table: records and their layout through pxlib, memos and blobs from the .MB.
 #include <algorithm>
-#include <memory>
 
 #include "platform/files.h"
 #include "platform/paradox/blob_file.h"
@@ -17,13 +16,25 @@ using platform::db::Value;
 
 namespace {
 
-void quiet(pxdoc_t*, int, const char*, void*) {}
+constexpr double kMsPerDay = 86400000.0;
 
-Value readValue(pxdoc_t* doc, const FieldDef& def, uint8_t* at, int length,
-                const BlobFileReader* blobs, bool* ok) {
+struct Source {
+  pxdoc_t* doc;
+  const BlobFileReader* blobs;
+  int codePage;
+};
+
+Value readValue(const Source& src, const FieldDef& def, int pxType, uint8_t* at, int length,
+                bool* ok) {
+  pxdoc_t* doc = src.doc;
   char* p = reinterpret_cast<char*>(at);
   // A field of zero bytes is empty, whatever its type.
   if (std::all_of(at, at + length, [](uint8_t b) { return b == 0; })) return {};
+  if (pxType == pxfTimestamp) {
+    double ms = 0;
+    if (PX_get_data_double(doc, p, length, &ms) <= 0) return {};
+    return QDate::fromJulianDay(static_cast<qint64>(ms / kMsPerDay) + kParadoxDayZero);
+  }
   switch (def.type) {
     case FieldType::AutoInc:
     case FieldType::Long:
@@ -51,20 +62,21 @@ Value readValue(pxdoc_t* doc, const FieldDef& def, uint8_t* at, int length,
     case FieldType::Alpha: {
       const auto end = std::find(at, at + length, uint8_t{0});
       if (end == at) return {};
-      return cp1252ToUtf8(std::string(at, end));
+      return fromCodePage(std::string(at, end), src.codePage);
     }
     case FieldType::Memo:
     case FieldType::Blob: {
       if (blobRefOf(at, length).length == 0) return {};
       std::optional<std::vector<uint8_t>> bytes;
-      if (blobs) bytes = blobs->value(at, length);
+      if (src.blobs) bytes = src.blobs->value(at, length);
       else if (static_cast<int>(blobRefOf(at, length).length) <= length - 10)
         bytes = std::vector<uint8_t>(at, at + blobRefOf(at, length).length);
       if (!bytes) {
         *ok = false;
         return {};
       }
-      if (def.type == FieldType::Memo) return cp1252ToUtf8(std::string(bytes->begin(), bytes->end()));
+      if (def.type == FieldType::Memo)
+        return fromCodePage(std::string(bytes->begin(), bytes->end()), src.codePage);
       return std::move(*bytes);
     }
   }
@@ -89,31 +101,34 @@ std::optional<Table> readTable(const std::filesystem::path& dbFile, std::string*
     if (error) *error = dbFile.filename().string() + ": " + why;
     return std::nullopt;
   };
-  bootPxlib();
-  std::unique_ptr<pxdoc_t, void (*)(pxdoc_t*)> doc(
-      PX_new2(quiet, nullptr, nullptr, nullptr), [](pxdoc_t* d) {
-        PX_close(d);
-        PX_delete(d);
-      });
-  if (!doc || PX_open_file(doc.get(), dbFile.c_str()) < 0) return fail("not a Paradox table");
+  PxDoc px;
+  if (!px.doc || PX_open_file(px.doc, dbFile.c_str()) < 0)
+    return fail("not a Paradox table" +
+                (px.lastMessage.empty() ? "" : " (" + px.lastMessage + ")"));
+  px.open = true;
+  pxdoc_t* doc = px.doc;
 
   Table table;
   table.def.name = dbFile.stem().string();
-  std::vector<int> lengths;
-  const int count = PX_get_num_fields(doc.get());
+  float codePage = 0;
+  if (PX_get_value(doc, "codepage", &codePage) == 0 && codePage > 0)
+    table.codePage = static_cast<int>(codePage);
+  std::vector<int> lengths, pxTypes;
+  const int count = PX_get_num_fields(doc);
   for (int i = 0; i < count; ++i) {
-    const pxfield_t* f = PX_get_field(doc.get(), i);
+    const pxfield_t* f = PX_get_field(doc, i);
     FieldType type{};
     if (!f || !fieldTypeOf(static_cast<unsigned char>(f->px_ftype), &type))
       return fail("a field of an unknown type");
     const int width = type == FieldType::Alpha ? f->px_flen
                       : type == FieldType::Memo ? f->px_flen - 10
                                                 : 0;
-    table.def.fields.push_back({cp1252ToUtf8(f->px_fname), type, width});
+    table.def.fields.push_back({fromCodePage(f->px_fname, table.codePage), type, width});
     lengths.push_back(f->px_flen);
+    pxTypes.push_back(static_cast<unsigned char>(f->px_ftype));
   }
   const std::vector<FieldSlot> layout = layoutOf(lengths);
-  const int recordSize = PX_get_recordsize(doc.get());
+  const int recordSize = PX_get_recordsize(doc);
   if (layout.empty() || layout.back().offset + layout.back().length > recordSize)
     return fail("a record layout that does not add up");
 
@@ -121,20 +136,39 @@ std::optional<Table> readTable(const std::filesystem::path& dbFile, std::string*
   const auto mb = findFileNoCase(dbFile.parent_path(), dbFile.stem().string() + ".MB");
   const bool hasBlobs = mb && blobs.open(*mb);
 
+  const Source src{doc, hasBlobs ? &blobs : nullptr, table.codePage};
   std::vector<uint8_t> record(static_cast<size_t>(recordSize));
-  const int records = PX_get_num_records(doc.get());
+  const int records = PX_get_num_records(doc);
+  table.rows.reserve(static_cast<size_t>(std::max(records, 0)));
   for (int r = 0; r < records; ++r) {
-    if (!PX_get_record(doc.get(), r, reinterpret_cast<char*>(record.data())))
+    if (!PX_get_record(doc, r, reinterpret_cast<char*>(record.data())))
       return fail("a record that cannot be read");
     Row row;
+    row.reserve(layout.size());
     bool ok = true;
     for (size_t i = 0; i < layout.size(); ++i)
-      row.push_back(readValue(doc.get(), table.def.fields[i], &record[static_cast<size_t>(layout[i].offset)],
-                              layout[i].length, hasBlobs ? &blobs : nullptr, &ok));
+      row.push_back(readValue(src, table.def.fields[i], pxTypes[i],
+                              &record[static_cast<size_t>(layout[i].offset)], layout[i].length,
+                              &ok));
     if (!ok) return fail("a memo or blob missing from its file");
     table.rows.push_back(std::move(row));
   }
   return table;
+}
+
+std::optional<std::filesystem::path> tableFile(const std::filesystem::path& folder,
+                                               const std::string& name) {
+  return findFileNoCase(folder, name + ".DB");
+}
+
+std::optional<Table> readTableOf(const std::filesystem::path& folder, const std::string& name,
+                                 std::string* error) {
+  const auto file = tableFile(folder, name);
+  if (!file) {
+    if (error) *error = name + ".DB: no such table in " + folder.string();
+    return std::nullopt;
+  }
+  return readTable(*file, error);
 }
 
 }  // namespace platform::paradox

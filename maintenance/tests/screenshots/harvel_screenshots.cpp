@@ -5,9 +5,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QtTest/QTest>
 
+#include "maintenance/import/tests/earlier_source.h"
+#include "maintenance/import/tfm_lumbrack.h"
+#include "maintenance/import/tfm_noxel.h"
 #include "maintenance/schema/create_database.h"
 #include "maintenance/tf_data.h"
 #include "maintenance/tfm_analyse.h"
@@ -128,6 +132,59 @@ TEST_F(Screenshots, AnalysisWindowAfterTheDatedScan) {
   TfmAnalyse window(*data_);
   ASSERT_TRUE(window.btScan1Click(TfmAnalyse::kCount));
   shoot(window, "harvel_analyse.png");
+}
+
+// A Lumbrack source of three patients, one of them already in the database, with videos
+// whose folder is missing and one measurement whose acquisition row is lost.
+void writeLumbrackSource(const fs::path& folder) {
+  using platform::db::Value;
+  testing::EarlierSource s;
+  const char* names[][2] = {{"ARNAUD", "Marie"}, {"BLANC", "Louis"}, {"CARON", "Élise"}};
+  for (const auto& n : names)
+    s.patients.push_back({{"NAME", Value(n[0])}, {"FIRSTNAME", Value(n[1])},
+                          {"BIRTHDATE", Value(QDate(1975, 4, 12))}});
+  for (int p = 1; p <= 3; ++p)
+    s.examinations.push_back({{"FK_PAT", Value(p)}, {"TYPE", Value("Bilan")},
+                              {"MOTIF", Value("Talalgie")}});
+  for (int m = 1; m <= 4; ++m)
+    s.measurements.push_back({{"FK_EXA", Value((m + 1) / 2)}, {"FK_DAT", Value(m)},
+                              {"TYPE", Value(m % 3)}, {"NBIMAGE", Value(20)},
+                              {"Video_Left", Value("gauche.avi")}});
+  for (int d = 1; d <= 3; ++d)
+    s.acquisitions.push_back({{"NbImages", Value(20)}, {"Frequence", Value(40)},
+                              {"DimImage", Value(2304)},
+                              {"Data", Value(platform::db::Bytes(20 * 2304, 7))}});
+  s.practice = {{{"NOM", Value("Cabinet")}}};
+  std::string error;
+  ASSERT_TRUE(testing::writeEarlierSource(folder, s, &error)) << error;
+}
+
+TEST_F(Screenshots, LumbrackWizardEachPage) {
+  const fs::path source = home_ / "Lumbrack" / "BASE";
+  writeLumbrackSource(source);
+  ASSERT_GT(addRow(data_->DB, "Users", {{"NOM", platform::db::Value("DUPONT")}}), 0);
+  ASSERT_GT(addRow(data_->DB, "Patient",
+                   {{"NOM", platform::db::Value("BLANC")}, {"PRENOM", platform::db::Value("Louis")},
+                    {"BIRTHDT", platform::db::Value(QDate(1975, 4, 12))}}),
+            0);
+  TfmLumbrack window(*data_);
+  window.setSourceFolder(source);
+  shoot(window, "harvel_lumbrack_1_source.png");
+  window.btNextIntroClick();
+  ASSERT_EQ(window.findChild<QStackedWidget*>("Pages")->currentWidget()->objectName(), "pgUser");
+  shoot(window, "harvel_lumbrack_2_user.png");
+  window.btNextUserClick();
+  shoot(window, "harvel_lumbrack_3_summary.png");
+  window.btNextImportClick();
+  shoot(window, "harvel_lumbrack_4_report.png");
+}
+
+TEST_F(Screenshots, NoxelWizardFirstPage) {
+  const fs::path source = home_ / "Noxel" / "BASE";
+  writeLumbrackSource(source);
+  TfmNoxel window(*data_);
+  window.setSourceFolder(source);
+  shoot(window, "harvel_noxel_1_source.png");
 }
 
 }  // namespace

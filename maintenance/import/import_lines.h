@@ -1,0 +1,22 @@
+// The lines an import writes to IMPORT.log and to its report: notices on records that
+// are passed over, and failures of appends.
+#pragma once
+
+#include <string>
+
+namespace harvel {
+
+// Notices: the record's identifying values, then one of these.
+inline constexpr const char* kPatientExistant = " : Patient existant";
+
+// Failures: one of these, " : ", the identifying value, a carriage return and the reason.
+inline constexpr const char* kAjoutPathologie = "Ajout de la pathologie";
+inline constexpr const char* kAjoutExamenClinique = "Ajout de l'examen clinique";
+inline constexpr const char* kErreurPatient = "Erreur à l'importation du patient";
+inline constexpr const char* kErreurExamen = "Erreur à l'importation de l'examen";
+inline constexpr const char* kErreurMesure = "Erreur à l'importation de la mesure";
+inline constexpr const char* kErreurCabinet = "Erreur à l'importation du cabinet médical";
+
+std::string failureLine(const std::string& what, const std::string& id, const std::string& reason);
+
+}  // namespace harvel

@@ -1,0 +1,127 @@
+// The frame of Harvel's import wizards: four pages (source, user, summary, run), the
+// choice of a source folder among the expected files, the opening of the source, the
+// run over its top-level records with IMPORT.log, the counters and the report. Each
+// wizard says what it opens, counts and appends.
+#pragma once
+
+#include <QDialog>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "maintenance/import/import_source.h"
+#include "maintenance/maintenance_log.h"
+
+class QLabel;
+class QFileSystemModel;
+
+namespace platform::db {
+class Table;
+class TableModel;
+}  // namespace platform::db
+
+namespace Ui {
+class TfmImportWizard;
+}
+
+namespace harvel {
+
+class TF_Data;
+
+// What was appended during a run, per kind, and the source patients found already.
+struct ImportCounters {
+  int patients = 0;
+  int existingPatients = 0;
+  int examinations = 0;
+  int measurements = 0;
+};
+
+class TfmImportWizard : public QDialog {
+  Q_OBJECT
+
+ public:
+  static constexpr const char* kLogName = "IMPORT.log";
+  // The live data folder of the default installation, never a source.
+  static constexpr const char* kLiveDataFolder = "DATA";
+
+  struct Kind {
+    std::string className;  // the window's object name
+    std::string title;      // the first page's title
+    std::vector<std::string> expectedFiles;
+    int minimumFiles = 0;  // shown files that enable "&Suivant >"
+  };
+
+  ~TfmImportWizard() override;
+
+  // The folder chosen in the folder list; the file list and "&Suivant >" follow it.
+  void setSourceFolder(const std::filesystem::path& folder);
+  const std::filesystem::path& sourceFolder() const { return sourceFolder_; }
+  // The rule of "&Suivant >" on the first page; true when it enables it.
+  bool FilesChange();
+  // Opens the source and shows its counts; false after telling the user why.
+  bool OuvreBase();
+
+  // The page moves.
+  void btNextIntroClick();
+  void btPriorUserClick();
+  void btNextUserClick();
+  void btPriorImportClick();
+  // The run, from the summary page to its end.
+  void btNextImportClick();
+
+  const ImportCounters& counters() const { return counters_; }
+  const std::filesystem::path& mediaRoot() const { return mediaRoot_; }
+
+ protected:
+  TfmImportWizard(TF_Data& data, Kind kind, QWidget* parent);
+
+  // The source of a folder (or file) chosen; Paradox folders unless a wizard says else.
+  virtual std::unique_ptr<ImportSource> makeSource(const std::filesystem::path& folder);
+  // Where the source's videos and documents lie: the folder itself when it holds
+  // "Movies", else its parent.
+  virtual std::filesystem::path mediaRootOf(const std::filesystem::path& folder) const;
+  // Opens the tables the wizard reads and shows their counts and notices; false with the
+  // reason.
+  virtual bool openSourceTables(ImportSource& source, std::string* error) = 0;
+  // The records the run walks (patients, or examinations) and the import of one.
+  virtual int topLevelCount() const = 0;
+  virtual void importTopLevel(int index) = 0;
+  virtual void endOfRun() {}
+
+  // A notice or failure: a stamped line in the log, the bare text in the report.
+  void report(const std::string& text);
+  void reportFailure(const std::string& what, const std::string& id, const std::string& reason);
+  // Counters shown on the run page.
+  void countPatient();
+  void countExistingPatient();
+  void countExamination();
+  void countMeasurement();
+  // Shows a count of the source on the summary page.
+  void showCount(QLabel* label, int count);
+  void showVideoNotice(bool shown);
+  QWidget* optionsArea();
+
+  TF_Data& data_;
+  std::unique_ptr<Ui::TfmImportWizard> ui;
+  int64_t userKey_ = 0;  // the current import user (Users.PK_USE)
+
+ private:
+  void showPage(QWidget* page);
+  void openUsers();
+  void takeUserKey();
+  void refreshCounter(QLabel* label, int value);
+
+  Kind kind_;
+  std::filesystem::path sourceFolder_;
+  std::filesystem::path mediaRoot_;
+  std::unique_ptr<ImportSource> source_;
+  MaintenanceLog log_;
+  ImportCounters counters_;
+  QFileSystemModel* folders_ = nullptr;
+  std::unique_ptr<platform::db::Table> tUsers_;
+  std::unique_ptr<platform::db::TableModel> usersModel_;
+  bool running_ = false;
+};
+
+}  // namespace harvel
