@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "maintenance/schema/create_database.h"
 #include "maintenance/tf_data.h"
@@ -16,8 +17,8 @@
 
 namespace bench {
 
-[[noreturn]] inline void Fail(const char* what) {
-  std::fprintf(stderr, "%s\n", what);
+[[noreturn]] inline void Fail(const std::string& what) {
+  std::fprintf(stderr, "%s\n", what.c_str());
   std::exit(1);
 }
 
@@ -30,7 +31,8 @@ struct HarvelHome {
     static int argc = 1;
     static char* argv[] = {const_cast<char*>(program), nullptr};
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    app = std::make_unique<QApplication>(argc, argv);
+    // Never destroyed: tearing Qt down during static destruction is not safe.
+    app = new QApplication(argc, argv);
     platform::setResponderForTests(&prompts);
     home = dir.path().toStdString();
     std::filesystem::create_directories(home / "DATA");
@@ -40,7 +42,7 @@ struct HarvelHome {
     if (!data->DataModuleCreate()) Fail("the data module did not start");
   }
 
-  std::unique_ptr<QApplication> app;
+  QApplication* app = nullptr;
   platform::ScriptedResponder prompts;
   QTemporaryDir dir;
   std::filesystem::path home;

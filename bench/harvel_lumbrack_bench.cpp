@@ -4,23 +4,16 @@
 // platform/db, one post each as the import does. Goal: at most 2.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-#include <QTemporaryDir>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <vector>
 
+#include "harvel_home.h"
 #include "maintenance/import/tests/earlier_source.h"
 #include "maintenance/import/tfm_lumbrack.h"
-#include "maintenance/schema/create_database.h"
-#include "maintenance/tf_data.h"
-#include "platform/db/db.h"
 #include "platform/paradox/px_library.h"
-#include "platform/prompt.h"
 #include "ratio_reporter.h"
 
 namespace {
@@ -33,10 +26,7 @@ constexpr int kMeasures = 5;
 constexpr int kImages = 40;
 constexpr int kImageBytes = 2304;
 
-void Fail(const std::string& what) {
-  std::fprintf(stderr, "%s\n", what.c_str());
-  std::exit(1);
-}
+using bench::Fail;
 
 platform::db::Bytes Images(int seed) {
   platform::db::Bytes b(static_cast<size_t>(kImages) * kImageBytes, 0);
@@ -46,22 +36,8 @@ platform::db::Bytes Images(int seed) {
   return b;
 }
 
-struct Fixture {
-  Fixture() {
-    static int argc = 1;
-    static char name[] = "harvel_lumbrack_bench";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Never destroyed: tearing Qt down during static destruction is not safe.
-    app = new QApplication(argc, argv);
-    platform::setResponderForTests(&prompts);
-    home = dir.path().toStdString();
-    fs::create_directories(home / "DATA");
-    if (!schema::createSqliteDatabase(home / "DATA" / platform::db::Alias::kSqliteFileName))
-      Fail("no database");
-    data = std::make_unique<harvel::TF_Data>(home);
-    if (!data->DataModuleCreate()) Fail("the data module did not start");
-
+struct Fixture : bench::HarvelHome {
+  Fixture() : HarvelHome("harvel_lumbrack_bench") {
     harvel::testing::EarlierSource s;
     s.videoColumns = false;
     for (int p = 1; p <= kPatients; ++p) {
@@ -95,11 +71,7 @@ struct Fixture {
         Fail(std::string("cannot empty ") + table);
   }
 
-  QApplication* app = nullptr;
-  platform::ScriptedResponder prompts;
-  QTemporaryDir dir;
-  fs::path home, source;
-  std::unique_ptr<harvel::TF_Data> data;
+  fs::path source;
 };
 
 Fixture& Source() {
