@@ -37,6 +37,8 @@ CompareSpace SpaceOfMainWindow() {
 
 TfmCompare::TfmCompare(Configuration& config, QWidget* parent) : QWidget(parent), config_(config) {
   setObjectName(QStringLiteral("fmCompare"));
+  // The frame itself shows nothing in its page: the page's tool bar stays clickable.
+  setAttribute(Qt::WA_TransparentForMouseEvents);
   area_ = new QMdiArea(this);
   area_->setObjectName(QStringLiteral("ClientArea"));
   area_->setFrameShape(QFrame::NoFrame);

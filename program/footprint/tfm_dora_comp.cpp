@@ -161,6 +161,11 @@ void TfmDoraComp::FillTitles() {
   SetCell(ui_->gr_Global, 0, 1, Caption("L_PMAx", "P.Max.") + pressure);
   SetCell(ui_->gr_Global, 0, 2, Caption("L_PMoy", "P.Moy.") + pressure);
   for (QTableWidget* grid : Grids()) {
+    // The title row stands apart as a fixed row.
+    for (int column = 0; column < 3; ++column) {
+      grid->item(0, column)->setBackground(grid->palette().button());
+      grid->item(0, column)->setFlags(Qt::ItemIsEnabled);
+    }
     grid->clearSelection();
     grid->setCurrentCell(-1, -1);
   }

@@ -2,8 +2,11 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QPixmap>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
 #include <algorithm>
@@ -65,6 +68,18 @@ TMDIChild::TMDIChild(Configuration& config, TfmCompare& frame, int slot)
     black->setPalette(QPalette(Qt::black));
   }
   ui_->pbDessin->setDrawRoutine([this](platform::PaintBox& box) { pbDessinPaint(box); });
+  // The program's icon in the caption, as its other windows have it.
+  const QWidget* main = footprint::MainWindow();
+  if (main != nullptr && !main->windowIcon().isNull()) {
+    setWindowIcon(main->windowIcon());
+  } else {
+    QPixmap none(16, 16);
+    none.fill(Qt::transparent);
+    setWindowIcon(QIcon(none));
+  }
+  // A click anywhere in the window activates it, as on its caption.
+  for (QWidget* part : inner->findChildren<QWidget*>()) part->installEventFilter(this);
+  inner->installEventFilter(this);
 }
 
 TMDIChild::~TMDIChild() = default;
@@ -226,6 +241,13 @@ void TMDIChild::FormClose() {
     footprint::CallWindow("TfmVardMain", "ShowCurrentMeasure");
   }
   frame_.ActivateCurrentQuietly();
+}
+
+bool TMDIChild::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonPress && mdiArea() != nullptr &&
+      mdiArea()->activeSubWindow() != this)
+    mdiArea()->setActiveSubWindow(this);
+  return QMdiSubWindow::eventFilter(watched, event);
 }
 
 void TMDIChild::closeEvent(QCloseEvent* event) {
