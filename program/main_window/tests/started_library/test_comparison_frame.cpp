@@ -2,6 +2,7 @@
 // library through the main window's paint routine, tiled, activated and closed.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -90,6 +91,39 @@ TEST_P(ComparisonFrame, ThreeChildrenFormAGridOrThreeBandsWithoutTheirResults) {
         << "results hidden";
     EXPECT_EQ(child(slot)->control<QWidget>("pDessin")->y(), 4) << "the drawing grows to the top";
   }
+}
+
+TEST_P(ComparisonFrame, ResizingTheMainWindowTilesTheChildrenAgainAsTheButtonsSay) {
+  LoadStatics(2);
+  struct Case {
+    const char* what;
+    const char* button;
+    int width;
+    QSize first;
+  };
+  const int free = 700 - main().control<QWidget>("TB_CompVert")->height() - 65 - tabHeight();
+  const Case cases[] = {
+      {"side by side in a narrower window", "B_Vertical", 900, QSize((900 - 110) / 2, free)},
+      {"in bands", "B_Horizontal", 1000, QSize(1000 - 102, free / 2)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    main().control<QAbstractButton>(c.button)->click();
+    main().resize(c.width, 700);
+    EXPECT_EQ(child(1)->size(), c.first);
+  }
+}
+
+TEST_P(ComparisonFrame, AnActivatedChildGetsTheMeasurementMenuAndLosesItWhenLeft) {
+  LoadStatics(2);
+  model().CurrentSlot = 1;
+  frame_->ActivateCurrentQuietly();
+  Activate(2);
+  EXPECT_EQ(child(2)->pbDessin()->contextMenuPolicy(), Qt::CustomContextMenu);
+  Activate(1);
+  EXPECT_EQ(child(2)->pbDessin()->contextMenuPolicy(), Qt::PreventContextMenu)
+      << "two slots loaded";
+  EXPECT_EQ(child(1)->pbDessin()->contextMenuPolicy(), Qt::CustomContextMenu);
 }
 
 TEST_P(ComparisonFrame, ActivatingAChildMakesItsSlotCurrentButForTheOtherFootOfThePair) {
