@@ -107,6 +107,8 @@ void TMDIChild::FormCreate() {
   ui_->lUnitSurf->setText(config_.Units.Surface);
   ui_->lUnitPMax->setText(config_.Units.Pressure);
   ui_->lUnitPMoy->setText(config_.Units.Pressure);
+  // The measurement menu from the start; leaving the window for another takes it away.
+  AttachMainWindowPopup(ui_->pbDessin, MainPopup::Mesure);
   FormResize();
   ApplyFormStyle(this, config_);
 }

@@ -116,6 +116,7 @@ TEST_P(ComparisonFrame, ResizingTheMainWindowTilesTheChildrenAgainAsTheButtonsSa
 
 TEST_P(ComparisonFrame, AnActivatedChildGetsTheMeasurementMenuAndLosesItWhenLeft) {
   LoadStatics(2);
+  EXPECT_EQ(child(2)->pbDessin()->contextMenuPolicy(), Qt::CustomContextMenu) << "from its creation";
   model().CurrentSlot = 1;
   frame_->ActivateCurrentQuietly();
   Activate(2);
