@@ -93,6 +93,17 @@ TEST_P(ComparisonFrame, ThreeChildrenFormAGridOrThreeBandsWithoutTheirResults) {
   }
 }
 
+TEST_P(ComparisonFrame, TheTilingButtonsLayTheChildrenOutInBandsOrInAGrid) {
+  LoadStatics(2);
+  main().control<QAbstractButton>("B_Horizontal")->click();
+  EXPECT_EQ(child(1)->width(), kMainWidth - 102);
+  EXPECT_EQ(child(2)->pos(), QPoint(8, child(1)->y() + child(1)->height()))
+      << "one band under the other";
+  main().control<QAbstractButton>("B_Vertical")->click();
+  EXPECT_EQ(child(1)->width(), 457);
+  EXPECT_EQ(child(2)->pos(), QPoint(473, child(1)->y())) << "side by side";
+}
+
 TEST_P(ComparisonFrame, ResizingTheMainWindowTilesTheChildrenAgainAsTheButtonsSay) {
   LoadStatics(2);
   struct Case {
@@ -116,7 +127,8 @@ TEST_P(ComparisonFrame, ResizingTheMainWindowTilesTheChildrenAgainAsTheButtonsSa
 
 TEST_P(ComparisonFrame, AnActivatedChildGetsTheMeasurementMenuAndLosesItWhenLeft) {
   LoadStatics(2);
-  EXPECT_EQ(child(2)->pbDessin()->contextMenuPolicy(), Qt::CustomContextMenu) << "from its creation";
+  EXPECT_EQ(child(2)->pbDessin()->contextMenuPolicy(), Qt::CustomContextMenu)
+      << "from its creation";
   model().CurrentSlot = 1;
   frame_->ActivateCurrentQuietly();
   Activate(2);
