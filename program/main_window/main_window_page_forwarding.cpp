@@ -4,10 +4,12 @@
 // The buttons of the interpretation page, B_AnaTrace and B_PostSeq have no handler.
 #include <QAbstractButton>
 #include <QMouseEvent>
+#include <utility>
 
+#include "footprint/tfm_compare.h"
 #include "main_window/main_window_analysis_controls.h"
-#include "measurements/measure_views.h"
 #include "main_window/tfm_vard_main.h"
+#include "measurements/measure_views.h"
 #include "posture/tfm_ana_kelmo.h"
 #include "shell/long_lived.h"
 #include "shell/named_controls.h"
@@ -33,8 +35,6 @@ constexpr Forward kForwards[] = {
     {"B_AnaLat", "TfmGraph", "OpenLateralAnalysis", false},
     {"B_Ana12Zone", "TfmGraph", "OpenAnalysis12Zones", false},
     {"B_Synthese", "TfmGraph", "OpenSynthesis", false},
-    {"B_Vertical", "TfmCompare", "DisposeVertical", false},
-    {"B_Horizontal", "TfmCompare", "DisposeHorizontal", false},
     {"B_Seq_Print", "TfmAnaSeq", "Imprime", false},
     {"B_Rapport_Load", "TfmPizza", "LoadTemplate", false},
     {"B_Rapport_Save", "TfmPizza", "SaveTemplate", false},
@@ -88,9 +88,24 @@ void WireForwardingButtons(TfmVardMain& w) {
       }
     });
   }
+  // The comparison frame's tiling.
+  for (const auto& [name, vertical] :
+       {std::pair{"B_Vertical", true}, std::pair{"B_Horizontal", false}}) {
+    QObject::connect(w.control<QAbstractButton>(name), &QAbstractButton::clicked, &w,
+                     [vertical = vertical] {
+                       auto* frame = LongLived<TfmCompare>();
+                       if (frame == nullptr) return;
+                       if (vertical) {
+                         frame->DisposeVertical();
+                       } else {
+                         frame->DisposeHorizontal();
+                       }
+                     });
+  }
   // The graph page's slot markers belong to the posture view.
   for (int n = 1; n <= 4; ++n) {
-    auto* button = w.control<QAbstractButton>(QStringLiteral("B_Graph_%1").arg(n).toLatin1().constData());
+    auto* button =
+        w.control<QAbstractButton>(QStringLiteral("B_Graph_%1").arg(n).toLatin1().constData());
     QObject::connect(button, &QAbstractButton::clicked, &w, [button] {
       if (auto* posture = LongLived<TfmAnaKelmo>()) posture->B_MesClick(button);
     });
@@ -98,7 +113,8 @@ void WireForwardingButtons(TfmVardMain& w) {
   auto* press = new SlotMarkerPress(&w);
   for (int n = 1; n <= 4; ++n)
     for (const char* prefix : {"B_Graph_", "P_Graph_"})
-      w.control<QWidget>(QString::fromLatin1(prefix).append(QString::number(n)).toLatin1().constData())
+      w.control<QWidget>(
+           QString::fromLatin1(prefix).append(QString::number(n)).toLatin1().constData())
           ->installEventFilter(press);
 }
 

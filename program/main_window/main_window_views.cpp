@@ -7,6 +7,7 @@
 
 #include "footprint/tfm_ana_dyn.h"
 #include "footprint/tfm_analyse.h"
+#include "footprint/tfm_compare.h"
 #include "main_window/tfm_vard_main.h"
 #include "platform/paint_box.h"
 #include "posture/tfm_ana_kelmo.h"
@@ -17,17 +18,14 @@ namespace vard99 {
 
 namespace {
 
-constexpr const char* kComparisonFrame = "TfmCompare";
 constexpr const char* kWalkwayView = "TfmAnaDrov";
 constexpr const char* kVideoPage = "TfmVideo";
 constexpr const char* kComposer = "TfmPizza";
 constexpr const char* kAttachedDocuments = "TfmLoadDocs";
 
 QWidget* ComparisonChild(int slot) {
-  QWidget* child = nullptr;
-  if (!CallNamed(kComparisonFrame, "TrouveFenetre", Q_RETURN_ARG(QWidget*, child), Q_ARG(int, slot)))
-    return nullptr;
-  return child;
+  auto* frame = LongLived<TfmCompare>();
+  return frame != nullptr ? frame->TrouveFenetre(slot) : nullptr;
 }
 
 QWidget* ScaleView(ScaleOf view) {
@@ -45,11 +43,11 @@ QWidget* ScaleView(ScaleOf view) {
 }  // namespace
 
 void MainWindowViews::OpenComparisonChild(int slot) {
-  CallNamed(kComparisonFrame, "OuvreFenetre", Q_ARG(int, slot));
+  if (auto* frame = LongLived<TfmCompare>()) frame->OuvreFenetre(slot);
 }
 
 void MainWindowViews::FreeComparisonChild(int slot) {
-  delete ComparisonChild(slot);
+  if (auto* frame = LongLived<TfmCompare>()) frame->FreeChild(slot);
 }
 
 void MainWindowViews::RepaintComparisonChild(int slot) {
@@ -60,8 +58,7 @@ void MainWindowViews::RepaintComparisonChild(int slot) {
 }
 
 void MainWindowViews::RefreshComparisonCaption(int slot) {
-  if (QWidget* child = ComparisonChild(slot))
-    CallNamed(kComparisonFrame, "MajTitreComparaison", Q_ARG(QWidget*, child), Q_ARG(int, slot));
+  if (QWidget* child = ComparisonChild(slot)) LongLived<TfmCompare>()->MajTitreComparaison(child, slot);
 }
 
 bool MainWindowViews::TwoFeetButtonDown() const {

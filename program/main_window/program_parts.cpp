@@ -6,6 +6,7 @@
 #include "footprint/tf_iso.h"
 #include "footprint/tfm_ana_dyn.h"
 #include "footprint/tfm_analyse.h"
+#include "footprint/tfm_compare.h"
 #include "footprint/tfm_select_zoom.h"
 #include "posture/acq_cg_dora.h"
 #include "posture/tfm_ana_kelmo.h"
@@ -99,7 +100,8 @@ std::vector<WindowGroup> LongLivedWindows() {
         {"TfmAnaKelmo",
          [](Configuration& config) -> std::unique_ptr<QWidget> {
            return std::make_unique<TfmAnaKelmo>(config, VardApplication::Instance()->Data());
-         }}},
+         }},
+        Entry<TfmCompare>("TfmCompare")},
        10},
       // The confirmation and input box dialogs, and the practice identity, bound to the
       // data module's table.

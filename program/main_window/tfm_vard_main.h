@@ -92,7 +92,7 @@ class TfmVardMain : public QMainWindow, public platform::MessageReceiver, public
   void LoadCurrentMeasure(uint8_t count) override;
   Q_INVOKABLE void ShowCurrentMeasure();
   void UpdateButtons();
-  void SetAnimation(bool on);
+  void SetAnimation(bool on) override;
   QString MeasureCaption(int slot) const;
   void ZoomAcquisitionMiddle();
   QTimer* timerAnime() const { return timerAnime_; }
@@ -251,7 +251,7 @@ class TfmVardMain : public QMainWindow, public platform::MessageReceiver, public
   void B_BarGraphClick();
   void TimerInfosTimer();
   // The acquisition page's picture: the live preview while recording, else the current slot.
-  void pbDessin1Paint(platform::PaintBox& box);
+  void pbDessin1Paint(platform::PaintBox& box) override;
   void B_RemoteClick();
   void ComPort1ReceiveCallBack(const std::string& text);
   void TimerCOMTimer();

@@ -186,10 +186,10 @@ void TfmVardMain::pbDessin1Paint(platform::PaintBox& box) {
       VDInitDraw(&box, 0, 0, uint16_t(h), uint16_t(right));
     }
   } else {
-    // Another page's view draws its own box; this one is only bound, as the library's
-    // drawing calls of that page expect a window.
     VDInitDraw(&box, 0, 0, uint16_t(h), uint16_t(w));
-    return;
+    // Off its page the acquisition box is only bound, as the library's drawing calls of
+    // that page expect a window; the comparison children are drawn here.
+    if (&box == pbDessin1_) return;
   }
   if (control<QWidget>("B_Pause")->isEnabled()) return;
   const TMesureSlot& slot = mesures_->Slot(mesures_->CurrentSlot);

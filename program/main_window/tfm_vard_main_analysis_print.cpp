@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QTimer>
 
+#include "footprint/tfm_dora_comp.h"
 #include "platform/prompt.h"
 #include "reports/measure_reports.h"
 #include "reports/tf_print.h"
@@ -215,7 +216,11 @@ void TfmVardMain::B_PostCompClick() {
 
 void TfmVardMain::B_DoraCompClick() {
   SetAnimation(false);
-  measure_views::CallWindow("TfmDoraComp", "ShowModal");
+  {
+    TfmDoraComp window(config_, data_, this);
+    window.exec();
+  }
+  ShowCurrentMeasure();
   FocusActivePage();
 }
 

@@ -8,6 +8,7 @@
 #include "posture/tfm_ana_kelmo.h"
 #include "footprint/tfm_analyse.h"
 #include "footprint/tf_iso.h"
+#include "footprint/tfm_compare.h"
 #include "records/tfm_load.h"
 #include "shell/long_lived.h"
 #include "shell/configuration.h"
@@ -61,6 +62,7 @@ int TfmVardMain::B_LoadClick() {
     show(kPageAnalyse);
   }
   LoadCurrentMeasure(static_cast<uint8_t>(chooser->LoadCount));
+  if (auto* frame = LongLived<TfmCompare>()) frame->AfterLoad();
   if (auto* single = LongLived<TfmAnalyse>())
     if (auto* zoom = single->findChild<QSlider*>("tbZoom")) zoom->setValue(zoom->minimum());
   return result;

@@ -14,6 +14,10 @@
 class QFrame;
 class QTabWidget;
 
+namespace platform {
+class PaintBox;
+}
+
 namespace vard99 {
 
 class TMesures;
@@ -65,6 +69,11 @@ class MainWindowLink {
   virtual void popRealSizeClick(QObject* sender, const QRect& drag) = 0;
   // The main window's popup for a view's drawing area.
   virtual void AttachPopup(QWidget* area, MainPopup popup) = 0;
+  // The acquisition page's paint routine, for a box of another page: the current slot
+  // drawn into `box`.
+  virtual void pbDessin1Paint(platform::PaintBox& box) = 0;
+  // The image animation runs or stops.
+  virtual void SetAnimation(bool on) = 0;
   // The views of its pages, as the loaded-measurement model reaches them.
   virtual MeasureViewsLink& Views() = 0;
 };

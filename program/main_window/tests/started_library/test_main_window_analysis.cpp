@@ -324,8 +324,6 @@ TEST_P(AnalysisPageControls, PageButtonsPassTheirClickOnWithTheirSender) {
       {"B_AnaLat", "TfmGraph", "OpenLateralAnalysis"},
       {"B_Ana12Zone", "TfmGraph", "OpenAnalysis12Zones"},
       {"B_Synthese", "TfmGraph", "OpenSynthesis"},
-      {"B_Vertical", "TfmCompare", "DisposeVertical"},
-      {"B_Horizontal", "TfmCompare", "DisposeHorizontal"},
       {"B_Seq_Print", "TfmAnaSeq", "Imprime"},
       {"B_Rapport_Load", "TfmPizza", "LoadTemplate"},
       {"B_Rapport_Save", "TfmPizza", "SaveTemplate"},
@@ -340,7 +338,7 @@ TEST_P(AnalysisPageControls, PageButtonsPassTheirClickOnWithTheirSender) {
       {"B_Video_Mesure", "TfmVideo", "B_Video_MesureClick(B_Video_Mesure)"},
   };
   std::map<std::string, CallRecorderWindow*> windows;
-  for (const char* name : {"TfmGraph", "TfmCompare", "TfmAnaSeq", "TfmPizza", "TfmVideo"})
+  for (const char* name : {"TfmGraph", "TfmAnaSeq", "TfmPizza", "TfmVideo"})
     windows[name] = &standIn(name);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);

@@ -7,6 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QClipboard>
+#include <QKeySequence>
+#include <QMenu>
+#include <QTableWidget>
 #include <QImageReader>
 #include <QPointer>
 #include <QRegularExpression>
@@ -15,6 +19,9 @@
 
 #include "platform/db/database.h"
 #include "platform/report/tests/pdf_tools.h"
+#include "footprint/tfm_compare.h"
+#include "footprint/tfm_dora_comp.h"
+#include "footprint/tmdi_child.h"
 #include "shell/tests/started_library/main_road_fixture.h"
 #include "posture/tfm_balance.h"
 #include "shell/tests/started_library/practice_day.h"
@@ -54,6 +61,7 @@ class PracticeDay : public PracticeDayTest {
     ReopenFirstStatic();
     PrintToPdf();
     SavePicture();
+    CompareTheDay();
     ExportAndImportBack();
     Quit();
   }
@@ -160,6 +168,111 @@ class PracticeDay : public PracticeDayTest {
     EXPECT_TRUE(in.empty()) << "the import wizard was shown";
     const std::string last = responder_.asked().empty() ? "" : responder_.asked().back().text;
     EXPECT_EQ(last, "Importation réussie !\n\nROUSSEAU Camille\n1 examen(s)\n3 mesure(s)");
+  }
+
+  // The Comparaison page: the three statics of the day side by side, tiled as a grid;
+  // one activated, the last closed and the third patient's dynamic in its place; then
+  // the podography comparison of the Analyse page, copied and closed.
+  void CompareTheDay() {
+    ChooseTab(kPageComparaison);
+    auto* frame = app_->Window<TfmCompare>("TfmCompare");
+    ASSERT_NE(frame, nullptr);
+    // The static reopened on the Analyse page has its window already.
+    ASSERT_EQ(frame->ChildCount(), 1);
+    EXPECT_EQ(main_->Mesures()->Slot(1).PatientName, "ROUSSEAU Camille");
+    for (const DayPatient& p : {kDayPatients[1], kDayPatients[2]}) LoadFromComparisonPage(p.name, "S");
+    ASSERT_EQ(frame->ChildCount(), 3);
+    const auto child = [frame](int slot) { return qobject_cast<TMDIChild*>(frame->TrouveFenetre(slot)); };
+    // The tiling buttons lie past the right edge of the test screen's window (800
+    // pixels): pressed as a keyboard would.
+    ctl<QAbstractButton>("B_Horizontal")->click();
+    EXPECT_EQ(child(1)->width(), main_->width() - 102) << "three bands";
+    ctl<QAbstractButton>("B_Vertical")->click();
+    Shot("comparaison_verticale");
+    const QRect first = child(1)->geometry();
+    EXPECT_EQ(child(2)->geometry(), first.translated(first.width() + 8, 0));
+    EXPECT_EQ(child(3)->geometry(), first.translated(0, first.height()));
+    for (int slot = 1; slot <= 3; ++slot) {
+      SCOPED_TRACE(slot);
+      EXPECT_GT(ColouredShare(child(slot)->pbDessin()->image()), 0.01) << "each static drawn";
+      EXPECT_FALSE(child(slot)->control<QWidget>("P_Dora")->isVisibleTo(child(slot)));
+    }
+    main_->Mesures()->CurrentSlot = 3;
+    Click(child(2)->pbDessin());
+    EXPECT_EQ(main_->Mesures()->CurrentSlot, 2) << "the clicked window's measurement is current";
+
+    // "Fermer" of the third window's menu unloads its static.
+    QAction* close = nullptr;
+    for (QAction* action : child(3)->systemMenu()->actions())
+      if (action->shortcut() == QKeySequence::Close || action->text().contains("Close") ||
+          action->text().contains("Fermer"))
+        close = action;
+    ASSERT_NE(close, nullptr);
+    close->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(frame->TrouveFenetre(3), nullptr);
+    EXPECT_EQ(main_->Mesures()->Slot(3).AcqKey, 0);
+    LoadFromComparisonPage(kDayPatients[2].name, "D");
+    EXPECT_EQ(main_->Mesures()->Slot(3).Kind, MeasureKind::Dynamic);
+    ASSERT_EQ(frame->ChildCount(), 4) << "both feet of the dynamic";
+    Shot("comparaison_dynamique");
+
+    ChooseTab(kPageAnalyse);
+    QCoreApplication::processEvents();  // the page's layout back to the whole window
+    ModalSteps steps([] { return TfmDoraComp::Current() != nullptr && TfmDoraComp::Current()->isVisible(); },
+                     [] { TfmDoraComp::Current()->close(); });
+    steps.add([this] {
+      TfmDoraComp* w = TfmDoraComp::Current();
+      Shot(w, "comparaison_podologique");
+      const auto cell = [w](const char* grid, int row) {
+        const QTableWidgetItem* item = w->control<QTableWidget>(grid)->item(row, 0);
+        return item != nullptr ? item->text() : QString();
+      };
+      for (int row = 1; row <= 4; ++row) EXPECT_FALSE(cell("gr_Global", row).isEmpty()) << row;
+      EXPECT_FALSE(cell("gr_G", 2).isEmpty()) << "a static's foot";
+      EXPECT_TRUE(cell("gr_G", 3).isEmpty()) << "no foot values of a dynamic";
+      QApplication::clipboard()->clear();
+      QTest::keyClick(w->control<QTableWidget>("gr_Global"), Qt::Key_C, Qt::ControlModifier);
+      EXPECT_TRUE(QApplication::clipboard()->text().startsWith("1\tROUSSEAU Camille - "));
+      w->close();
+    });
+    steps.start();
+    // The Analyse page's comparison column is not laid out yet (its panel lies under the
+    // views): the button is pressed as a keyboard would.
+    ctl<QAbstractButton>("B_DoraComp")->click();
+    steps.stop();
+    EXPECT_TRUE(steps.empty()) << "the podography comparison was shown";
+    EXPECT_EQ(TfmDoraComp::Current(), nullptr) << "and freed";
+  }
+
+  // "Recherche" of the Comparaison page: the patient found by name, its examination, its
+  // measurement of that kind; the page stays and shows it in a window of its own.
+  void LoadFromComparisonPage(const char* name, const char* kind) {
+    auto* chooser = app_->Window<TfmLoad>("TfmLoad");
+    ASSERT_NE(chooser, nullptr);
+    ModalSteps steps([chooser] { return chooser->isVisible(); },
+                     [chooser] { chooser->done(kLoadCancelled); });
+    steps.add([this, chooser, name] {
+      auto* search = chooser->findChild<QLineEdit*>("edSearchPat");
+      Click(search);
+      search->selectAll();
+      QTest::keyClick(search, Qt::Key_Delete);
+      QTest::keyClicks(search, QString::fromLatin1(name).left(4));
+    });
+    steps.add([this, chooser] { ClickRow(chooser->Grid(LoadPage::Examen), 0); });
+    steps.add([this, chooser, kind] {
+      QTableView* grid = chooser->Grid(LoadPage::Mesure);
+      const int row = RowOf(grid, 1, kind);
+      ASSERT_GE(row, 0) << kind << " is listed";
+      ClickRow(grid, row);
+      ClickRow(grid, row, true);
+    });
+    steps.start();
+    Click("B_Comp_Load");
+    steps.stop();
+    EXPECT_TRUE(steps.empty()) << "the chooser was shown";
+    EXPECT_EQ(main_->PC_PAGE()->currentIndex(), kPageComparaison) << "the page stays";
+    EXPECT_EQ(main_->Mesures()->Slot(main_->Mesures()->CurrentSlot).PatientName.rfind(name, 0), 0u);
   }
 
   // From the chooser: the first patient found by name, its examination, its static.

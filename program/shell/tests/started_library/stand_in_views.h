@@ -95,6 +95,8 @@ class StandInMain : public StandInWindow, public MainWindowLink, public MeasureV
   void B_FiltreClick(QObject*) override {}
   void popRealSizeClick(QObject*, const QRect&) override {}
   void AttachPopup(QWidget*, MainPopup) override {}
+  void pbDessin1Paint(platform::PaintBox&) override {}
+  void SetAnimation(bool) override {}
   MeasureViewsLink& Views() override { return *this; }
 
   // MeasureViewsLink
