@@ -87,7 +87,7 @@ int32_t ReadSettings() {
   LastUser = ini.readInteger("Main", "LastUser", 99);
 
   ChoosePlateModel(ini);
-  ConnectedPlate.RestartScene(ini);
+  ConnectedPlate.RestartScene(ini, ModelFromName(PlateModelName));
   const int32_t result = OpenConnectedPlate(PlateModelName) == 1 ? kPlateOpened : kPlateNotOpened;
   const TPlateModel plateModel = ConnectedPlate.Model;
 

@@ -47,8 +47,13 @@ void TPlate::SetTransport(std::unique_ptr<PlateTransport> transport) {
   Dev().transport = std::move(transport);
 }
 
-void TPlate::RestartScene(const platform::IniFile& settings) {
-  if (device_ && device_->transport) RestartSimulatedScene(*device_->transport, settings);
+void TPlate::RestartScene(const platform::IniFile& settings, int32_t model) {
+  if (!device_ || !device_->transport || !IsSimulatedTransport(*device_->transport)) return;
+  if (model != static_cast<int32_t>(Model)) {
+    ReleaseDevice();
+    return;
+  }
+  RestartSimulatedScene(*device_->transport, settings);
 }
 
 int32_t TPlate::Open(const std::string& name, platform::db::Table& plates) {

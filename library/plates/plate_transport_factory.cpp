@@ -47,6 +47,11 @@ std::unique_ptr<PlateTransport> CreatePlateTransport(const platform::IniFile& se
   return std::make_unique<simulators::SimulatedPlate>(NativeSide(model), SceneOf(settings));
 }
 
+bool IsSimulatedTransport(PlateTransport& transport) {
+  return dynamic_cast<simulators::SimulatedPlate*>(&transport) != nullptr ||
+         dynamic_cast<simulators::SimulatedWalkway*>(&transport) != nullptr;
+}
+
 void RestartSimulatedScene(PlateTransport& transport, const platform::IniFile& settings) {
   if (auto* plate = dynamic_cast<simulators::SimulatedPlate*>(&transport)) {
     plate->SetScene(SceneOf(settings));

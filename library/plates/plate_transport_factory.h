@@ -25,5 +25,7 @@ std::unique_ptr<PlateTransport> CreatePlateTransport(const platform::IniFile& se
 // start a simulated native plate shows the scene the settings name then, from its first
 // image. Any other transport is left as it is.
 void RestartSimulatedScene(PlateTransport& transport, const platform::IniFile& settings);
+// The transport is one of the simulated plates or walkway.
+bool IsSimulatedTransport(PlateTransport& transport);
 
 }  // namespace vardbox
