@@ -20,6 +20,16 @@ GraphChart::Range Padded(GraphChart::Range r) {
   return {r.min - 1, r.max + 1};
 }
 
+// A step of 1, 2 or 5 times a power of ten giving about five intervals over the span.
+double RoundStep(double span) {
+  constexpr double kIntervals = 5;
+  const double raw = span / kIntervals;
+  const double power = std::pow(10.0, std::floor(std::log10(raw)));
+  for (double factor : {1.0, 2.0, 5.0})
+    if (raw <= factor * power) return factor * power;
+  return 10 * power;
+}
+
 }  // namespace
 
 // --- curves ---
@@ -96,9 +106,17 @@ GraphChart::GraphChart(QWidget* parent)
   c->addAxis(left_, Qt::AlignLeft);
   c->addAxis(right_, Qt::AlignRight);
   right_->hide();
+  // One grid, the left axis's.
+  right_->setGridLineVisible(false);
   logBottom_->setBase(10);
   logBottom_->setLabelFormat("%g");
-  for (QValueAxis* axis : {bottom_, left_, right_}) axis->setLabelFormat("%g");
+  // Labels on multiples of a round step from 0, whatever the range.
+  for (QValueAxis* axis : {bottom_, left_, right_}) {
+    axis->setLabelFormat("%g");
+    axis->setTickAnchor(0);
+    axis->setTickInterval(1);
+    axis->setTickType(QValueAxis::TicksDynamic);
+  }
   setRenderHint(QPainter::Antialiasing, false);
   SetPaperLook(false);
 }
@@ -314,7 +332,9 @@ void GraphChart::SetAxisRange(Axis axis, Range r) {
     logBottom_->setRange(std::max(r.min, 1e-6), std::max(r.max, 1e-5));
     return;
   }
-  AxisOf(axis)->setRange(r.min, r.max);
+  QValueAxis* a = AxisOf(axis);
+  a->setRange(r.min, r.max);
+  a->setTickInterval(RoundStep(r.max - r.min));
 }
 
 void GraphChart::ApplyRanges() {
@@ -327,6 +347,19 @@ void GraphChart::ApplyRanges() {
     const std::optional<Range> extent = Extent(axis);
     SetAxisRange(axis, extent.value_or(Range{0, 1}));
   }
+}
+
+void GraphChart::MarkDirty() {
+  dirty_ = true;
+  if (flushQueued_) return;
+  flushQueued_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        flushQueued_ = false;
+        Flush();
+      },
+      Qt::QueuedConnection);
 }
 
 void GraphChart::Flush() {

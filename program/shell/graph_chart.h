@@ -168,7 +168,9 @@ class GraphChart : public QChartView {
   void DrawBars(QPainter& painter, const QRectF& plot) const;
   void SetAxisRange(Axis axis, Range range);
   void ApplyRanges();
-  void MarkDirty() { dirty_ = true; }
+  // The points and ranges go to the chart from the event loop, before the chart lays
+  // itself out for the next paint.
+  void MarkDirty();
 
   std::vector<std::unique_ptr<GraphCurve>> curves_;
   std::vector<GraphCurve*> held_;
@@ -186,6 +188,7 @@ class GraphChart : public QChartView {
   bool zoomed_ = false;
   bool paper_ = false;
   bool dirty_ = true;
+  bool flushQueued_ = false;
   int penWidth_ = 2;
   std::optional<QPoint> dragFrom_, dragTo_;
   AfterDraw afterDraw_;

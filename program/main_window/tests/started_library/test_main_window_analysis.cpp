@@ -317,12 +317,7 @@ TEST_P(AnalysisPageControls, PageButtonsPassTheirClickOnWithTheirSender) {
       {"B_FFT", "TfmGraph", "ShowInfosFFT"},
       {"B_Pics", "TfmGraph", "ShowPicsFFT"},
       {"cbTab", "TfmGraph", "SyncFFTTables"},
-      {"B_Graph_Zoom", "TfmGraph", "UndoZoom"},
-      {"B_Graph_Print", "TfmGraph", "PrintGraphs"},
-      {"B_AnaZone", "TfmGraph", "OpenZoneAnalysis"},
-      {"B_AnaLat", "TfmGraph", "OpenLateralAnalysis"},
-      {"B_Ana12Zone", "TfmGraph", "OpenAnalysis12Zones"},
-      {"B_Synthese", "TfmGraph", "OpenSynthesis"},
+      // The graph page's own commands reach the graph window by its type (its tests).
       {"B_Vertical", "TfmCompare", "DisposeVertical"},
       {"B_Horizontal", "TfmCompare", "DisposeHorizontal"},
       {"B_Seq_Print", "TfmAnaSeq", "Imprime"},
