@@ -211,7 +211,7 @@ void GraphChart::Detach(GraphCurve* curve) {
 }
 
 void GraphChart::ApplyPen(GraphCurve* curve) const {
-  // Bars are drawn as strokes over the plot: the series only carries their points.
+  // Bars are drawn as strokes over the plot, not by their series.
   QPen pen = curve->kind_ == GraphCurve::Kind::Bars ? QPen(Qt::NoPen)
                                                      : QPen(curve->colour_, penWidth_, curve->style_);
   pen.setCosmetic(true);
@@ -333,8 +333,9 @@ void GraphChart::SetAxisRange(Axis axis, Range r) {
     return;
   }
   QValueAxis* a = AxisOf(axis);
-  a->setRange(r.min, r.max);
+  // The step first: the new range under the old step could mean thousands of ticks.
   a->setTickInterval(RoundStep(r.max - r.min));
+  a->setRange(r.min, r.max);
 }
 
 void GraphChart::ApplyRanges() {
@@ -369,10 +370,13 @@ void GraphChart::Flush() {
     curve->series_->setVisible(curve->active_);
     if (!curve->dirty_) continue;
     curve->dirty_ = false;
+    // Bars are drawn over the plot from the curve's own points: their series stays empty.
     QList<QPointF> points;
-    points.reserve(static_cast<qsizetype>(curve->points_.size()));
-    for (const QPointF& p : curve->points_)
-      if (!log_ || p.x() > 0) points.append(p);  // a log axis has no place for them
+    if (curve->kind_ == GraphCurve::Kind::Line) {
+      points.reserve(static_cast<qsizetype>(curve->points_.size()));
+      for (const QPointF& p : curve->points_)
+        if (!log_ || p.x() > 0) points.append(p);  // a log axis has no place for them
+    }
     curve->series_->replace(points);
   }
   ApplyRanges();
