@@ -119,6 +119,11 @@ class PracticeDay : public PracticeDayTest {
     EXPECT_EQ(TfmBalance::Current(), nullptr);
   }
 
+  // The charts take their curves, then lay themselves out, before a picture.
+  static void SettleCharts() {
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+  }
   // A radio button clicked on its round mark, the part of it that takes a click.
   void ClickRadio(QAbstractButton* radio) {
     ASSERT_NE(radio, nullptr);
@@ -144,6 +149,7 @@ class PracticeDay : public PracticeDayTest {
     for (GraphCurve* curve : {left, graph->grY()->Curve(0)})
       for (const QPointF& p : curve->Points()) peak = std::max(peak, p.y());
     EXPECT_FLOAT_EQ(peak, 100) << "the larger foot's peak force";
+    SettleCharts();
     Shot("graphes_forces");
     ClickRadio(graph->findChild<QAbstractButton*>("rbImg"));
     ClickRadio(items[4]);
@@ -152,6 +158,7 @@ class PracticeDay : public PracticeDayTest {
     auto* width = graph->findChild<QSpinBox*>("sbWidth");
     width->stepUp();
     EXPECT_EQ(left->Series()->pen().width(), 3);
+    SettleCharts();
     Shot("graphes_vitesses");
     width->stepDown();
     ChooseTab(kPageAnalyse);
