@@ -42,9 +42,9 @@ TEST(ForcePercentage, APercentageOfTheReferenceAndOneHundredAtItsPeak) {
 }
 
 TEST(ForcePercentage, TheProgramsReferenceIsOneUntilAForceCurveSetsIt) {
+  // Nothing in this program draws a force curve: the start's value holds.
   const float before = CurrentReferenceForce();
-  SetCurrentReferenceForce(1);
-  EXPECT_FLOAT_EQ(CurrentReferenceForce(), 1);
+  EXPECT_FLOAT_EQ(before, 1) << "a zone window opened before any force curve divides by 1";
   SetCurrentReferenceForce(42.5f);
   EXPECT_FLOAT_EQ(CurrentReferenceForce(), 42.5f);
   SetCurrentReferenceForce(before);
