@@ -92,7 +92,8 @@ TEST(GraphChartBench, FillAndRenderBothChartsAgainstBarePolylines) {
   graph.grX()->resize(kChartSize);
   graph.grY()->resize(kChartSize);
   QCoreApplication::processEvents();
-  benchmark::RegisterBenchmark("fill_and_render", FillAndRender, &graph)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("fill_and_render", FillAndRender, &graph)
+      ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("bare_polylines", BarePolylines)->Unit(benchmark::kMillisecond);
   int argc = 1;
   char name[] = "vard99_graph_chart_bench";

@@ -9,7 +9,11 @@
 namespace vard99 {
 
 // The library's pressure unit codes.
-enum PressureUnitCode : int { kPressureGramsPerCm2 = 0, kPressureKiloPascal = 1, kPressureNewtonPerCm2 = 2 };
+enum PressureUnitCode : int {
+  kPressureGramsPerCm2 = 0,
+  kPressureKiloPascal = 1,
+  kPressureNewtonPerCm2 = 2
+};
 
 // Force from a surface and a mean pressure in the library's units; a pressure in any unit
 // but kPa is taken as g/cm² (also N/cm²), as the figures always were.

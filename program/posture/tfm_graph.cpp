@@ -41,10 +41,10 @@ constexpr int kBandRowHeight = 17;
 constexpr int kBandTitleWidth = 80;
 
 // The curves of each chart in their order: four lines, four bars, the two reference lines.
-constexpr const char* kUpperCurves[] = {"Series1", "Series3", "Series4", "Series5", "Series17", "Series19",
-                                        "Series20", "Series21", "Series6", "Series7"};
+constexpr const char* kUpperCurves[] = {"Series1",  "Series3",  "Series4",  "Series5", "Series17",
+                                        "Series19", "Series20", "Series21", "Series6", "Series7"};
 constexpr const char* kLowerCurves[] = {"LineSeries1", "LineSeries2", "LineSeries3", "LineSeries4",
-                                        "BarSeries1", "BarSeries2", "BarSeries3", "BarSeries4",
+                                        "BarSeries1",  "BarSeries2",  "BarSeries3",  "BarSeries4",
                                         "LineSeries5", "LineSeries6"};
 
 void AddCurves(GraphChart& chart, const char* const (&names)[10]) {
@@ -67,7 +67,8 @@ QTableWidget* BandTable(GraphChart* chart, const char* name) {
   table->setColumnWidth(0, kBandTitleWidth);
   const QString titles[] = {QString(), TfmGraph::tr("Energie (V²/Hz)"), TfmGraph::tr("Energie (%)"),
                             QStringLiteral("RMS"), QStringLiteral("FPM")};
-  for (int row = 1; row < kBandRows; ++row) table->setItem(row, 0, new QTableWidgetItem(titles[row]));
+  for (int row = 1; row < kBandRows; ++row)
+    table->setItem(row, 0, new QTableWidgetItem(titles[row]));
   table->setItem(0, kBandColumns - 1, new QTableWidgetItem(TfmGraph::tr("Total")));
   table->resize(kBandTitleWidth + 6 * 60 + 4, kBandRows * kBandRowHeight + 4);
   table->hide();
@@ -92,10 +93,16 @@ TMesures* TfmGraph::Mesures() const {
   return main != nullptr ? main->Mesures() : nullptr;
 }
 
-GraphChart* TfmGraph::grX() const { return ui_->grX; }
-GraphChart* TfmGraph::grY() const { return ui_->grY; }
+GraphChart* TfmGraph::grX() const {
+  return ui_->grX;
+}
+GraphChart* TfmGraph::grY() const {
+  return ui_->grY;
+}
 
-float TfmGraph::ReferenceForce() const { return CurrentReferenceForce(); }
+float TfmGraph::ReferenceForce() const {
+  return CurrentReferenceForce();
+}
 
 void TfmGraph::FormCreate() {
   AddCurves(*ui_->grX, kUpperCurves);
@@ -111,8 +118,9 @@ void TfmGraph::FormCreate() {
   }
   // Coupled and posture curves, the charts' 3D look and the analysis cut come later or
   // not at all: their controls stay hidden.
-  for (QWidget* hidden : {static_cast<QWidget*>(ui_->rgGraph), static_cast<QWidget*>(ui_->rgGraphPost),
-                          static_cast<QWidget*>(ui_->cb3D)})
+  for (QWidget* hidden :
+       {static_cast<QWidget*>(ui_->rgGraph), static_cast<QWidget*>(ui_->rgGraphPost),
+        static_cast<QWidget*>(ui_->cb3D)})
     hidden->hide();
   ReadSettings();
   ui_->cb3D->setChecked(false);
@@ -122,8 +130,8 @@ void TfmGraph::FormCreate() {
     for (int n = 1; n <= 3; ++n) {
       auto* sample = control<QFrame>(QStringLiteral("P_Leg_%1").arg(n).toLatin1().constData());
       QPalette palette = sample->palette();
-      palette.setColor(QPalette::Window,
-                       platform::colorFromRef(SwatchColour(*options, QStringLiteral("ShLigne%1").arg(n))));
+      palette.setColor(QPalette::Window, platform::colorFromRef(SwatchColour(
+                                             *options, QStringLiteral("ShLigne%1").arg(n))));
       sample->setPalette(palette);
     }
   }
@@ -193,8 +201,10 @@ void TfmGraph::BuildPopup() {
   popup_->findChild<QAction*>("Pop2Graphes")->setVisible(false);
   connect(popup_->findChild<QAction*>("PopPleinePage"), &QAction::triggered, this,
           [this] { PopPleinePageClick(popupChart_ != nullptr ? popupChart_ : ui_->grX); });
-  connect(popup_->findChild<QAction*>("PopAutreGraphe"), &QAction::triggered, this, [this] { PopAutreGrapheClick(); });
-  connect(popup_->findChild<QAction*>("Pop2Graphes"), &QAction::triggered, this, [this] { Pop2GraphesClick(); });
+  connect(popup_->findChild<QAction*>("PopAutreGraphe"), &QAction::triggered, this,
+          [this] { PopAutreGrapheClick(); });
+  connect(popup_->findChild<QAction*>("Pop2Graphes"), &QAction::triggered, this,
+          [this] { Pop2GraphesClick(); });
   for (GraphChart* chart : {ui_->grX, ui_->grY}) {
     chart->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(chart, &QWidget::customContextMenuRequested, this, [this, chart](const QPoint& at) {
@@ -211,7 +221,8 @@ void TfmGraph::BuildPopup() {
 void TfmGraph::WireControls() {
   const auto clicked = [this](QGroupBox* selector, void (TfmGraph::*handler)(QObject*)) {
     auto* group = selector->findChild<QButtonGroup*>();
-    connect(group, &QButtonGroup::buttonClicked, this, [this, selector, handler] { (this->*handler)(selector); });
+    connect(group, &QButtonGroup::buttonClicked, this,
+            [this, selector, handler] { (this->*handler)(selector); });
   };
   clicked(ui_->rgGraphDyn, &TfmGraph::rgGraphDynClick);
   clicked(ui_->rgTrack, &TfmGraph::rgTrackClick);
@@ -221,7 +232,8 @@ void TfmGraph::WireControls() {
     PenWidth = static_cast<uint8_t>(width);
     ApplyPenWidth();
   });
-  for (QAbstractButton* box : {static_cast<QAbstractButton*>(ui_->rbImg), static_cast<QAbstractButton*>(ui_->rbTps)})
+  for (QAbstractButton* box :
+       {static_cast<QAbstractButton*>(ui_->rbImg), static_cast<QAbstractButton*>(ui_->rbTps)})
     connect(box, &QAbstractButton::clicked, this, [this] { rbImgClick(); });
   for (QCheckBox* box : {ui_->cbNormes, ui_->cbOrigine})
     connect(box, &QAbstractButton::clicked, this, [this] { rbImgClick(); });
@@ -318,8 +330,10 @@ void TfmGraph::FormResize() {
   const int side = ui_->P_DataPosturo->isVisibleTo(this) ? ui_->P_DataPosturo->width() + 32
                    : ui_->P_DataDyn->isVisibleTo(this)   ? ui_->P_DataDyn->width() + 32
                                                          : 16;
-  ui_->pGraph->setGeometry(ui_->pGraph->x(), 0, std::max(width() - ui_->pGraph->x() - side, 100), h);
-  for (QWidget* column : {static_cast<QWidget*>(ui_->P_DataPosturo), static_cast<QWidget*>(ui_->P_DataDyn)}) {
+  ui_->pGraph->setGeometry(ui_->pGraph->x(), 0, std::max(width() - ui_->pGraph->x() - side, 100),
+                           h);
+  for (QWidget* column :
+       {static_cast<QWidget*>(ui_->P_DataPosturo), static_cast<QWidget*>(ui_->P_DataDyn)}) {
     column->setGeometry(ui_->pGraph->geometry().right() + 16, 0, column->width(), h);
   }
   if (ViewMode == 2) {
@@ -360,10 +374,11 @@ void TfmGraph::MajUnites() {
     for (const char* name : names)
       if (auto* label = control<QLabel>(name)) label->setText(text);
   };
-  set({"lEtdX", "lEtdY", "lEcartX", "lEcartY", "lblPathLenUnit", "lblPathLatVarUnit", "lblPathAntVarUnit",
-       "lblPathCurrentXUnit", "lblPathCurrentYUnit"},
+  set({"lEtdX", "lEtdY", "lEcartX", "lEcartY", "lblPathLenUnit", "lblPathLatVarUnit",
+       "lblPathAntVarUnit", "lblPathCurrentXUnit", "lblPathCurrentYUnit"},
       units.Length);
-  set({"lVitMoyX", "lVitmoyY", "lblPathAvgSpeedUnit", "lblPathLatSpeedUnit", "lblPathAntSpeedUnit"}, units.Speed);
+  set({"lVitMoyX", "lVitmoyY", "lblPathAvgSpeedUnit", "lblPathLatSpeedUnit", "lblPathAntSpeedUnit"},
+      units.Speed);
   set({"lblPathSurfUnit"}, units.Area);
   set({"lblPathLSUnit"}, QStringLiteral("1/") + units.Length);
 }

@@ -129,7 +129,8 @@ class TfmGraph : public QWidget {
   // Redraws the graph of the current kind with its selector as the sender.
   void RedrawCurrentKind();
   int CurrentKindLetter() const;
-  void SpeedCurve(int32_t key, int frequency, uint8_t foot, GraphCurve& curve, const QColor& colour);
+  void SpeedCurve(int32_t key, int frequency, uint8_t foot, GraphCurve& curve,
+                  const QColor& colour);
 
   Configuration& config_;
   TMesures* measures_ = nullptr;

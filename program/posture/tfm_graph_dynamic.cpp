@@ -105,7 +105,9 @@ void TfmGraph::DrawDynamicCurves(int which, int quantity) {
   AutomaticAxes();
   const UnitLabels& units = config_.Units;
   SetFootTitles(quantity >= 0 ? tr(kQuantityTitles[quantity]) : QString());
-  const QString leftTitle = quantity == 0 ? QStringLiteral("%") : quantity == 1 ? units.Surface : units.Pressure;
+  const QString leftTitle = quantity == 0   ? QStringLiteral("%")
+                            : quantity == 1 ? units.Surface
+                                            : units.Pressure;
   for (GraphChart* chart : {ui_->grX, ui_->grY}) {
     chart->SetLeftTitle(leftTitle);
     if (quantity != kCombined) continue;
@@ -181,7 +183,8 @@ void TfmGraph::DrawDynamicCurves(int which, int quantity) {
   }
 }
 
-void TfmGraph::SpeedCurve(int32_t key, int frequency, uint8_t foot, GraphCurve& curve, const QColor& colour) {
+void TfmGraph::SpeedCurve(int32_t key, int frequency, uint8_t foot, GraphCurve& curve,
+                          const QColor& colour) {
   const int last = VDGetLastValidImgDyn(foot);
   if (last <= 0) return;
   const double contactSeconds = static_cast<double>(last) / frequency;

@@ -61,7 +61,8 @@ void TfmGraph::ClearSeries() {
     chart->SetLogarithmic(false);
     chart->Curve(0)->SetOnRightAxis(false);
     chart->ShowRightAxis(false);
-    for (int i = 2 * kCurvesPerChart; i < chart->CurveCount(); ++i) chart->Curve(i)->SetActive(references);
+    for (int i = 2 * kCurvesPerChart; i < chart->CurveCount(); ++i)
+      chart->Curve(i)->SetActive(references);
   }
   ui_->grX->ShowAxes(true);
 }
@@ -75,7 +76,8 @@ void TfmGraph::SetSeriesColours() {
   const QWidget* options = footprint::AppWindow("TfmOptions");
   for (int n = 1; n <= kCurvesPerChart; ++n) {
     if (options != nullptr) {
-      const QString swatch = (Printing ? QStringLiteral("SiLigne") : QStringLiteral("ShLigne")) + QString::number(n);
+      const QString swatch =
+          (Printing ? QStringLiteral("SiLigne") : QStringLiteral("ShLigne")) + QString::number(n);
       ui_->grX->Curve(n - 1)->SetColour(platform::colorFromRef(SwatchColour(*options, swatch)));
     }
     ui_->grY->Curve(n - 1)->SetColour(ui_->grX->Curve(n - 1)->Colour());
@@ -90,7 +92,8 @@ void TfmGraph::UpdateMeasureButtons() {
   QAbstractButton* buttons[kSlotButtons] = {};
   QWidget* markers[kSlotButtons] = {};
   for (int n = 1; n <= kSlotButtons; ++n) {
-    buttons[n - 1] = qobject_cast<QAbstractButton*>(MainControlNamed(QStringLiteral("B_Graph_%1").arg(n)));
+    buttons[n - 1] =
+        qobject_cast<QAbstractButton*>(MainControlNamed(QStringLiteral("B_Graph_%1").arg(n)));
     markers[n - 1] = MainControlNamed(QStringLiteral("P_Graph_%1").arg(n));
     for (QWidget* w : {static_cast<QWidget*>(buttons[n - 1]), markers[n - 1]})
       if (w != nullptr) w->hide();
@@ -98,7 +101,8 @@ void TfmGraph::UpdateMeasureButtons() {
   if (model == nullptr) return;
   const auto show = [&](int button, int slot) {
     const TMesureSlot& s = model->Slot(slot);
-    const QString hint = QString::fromStdString(s.PatientName + " - " + s.ExamDate + " - " + s.MeasureTime);
+    const QString hint =
+        QString::fromStdString(s.PatientName + " - " + s.ExamDate + " - " + s.MeasureTime);
     for (QWidget* w : {static_cast<QWidget*>(buttons[button - 1]), markers[button - 1]}) {
       if (w == nullptr) continue;
       w->setToolTip(hint);
@@ -134,7 +138,8 @@ void TfmGraph::UpdatePanels() {
   const int k = CurrentKindLetter();
   // 1. The other kinds' selectors lose their choice.
   for (QGroupBox* selector : {ui_->rgGraph, ui_->rgGraphPost, ui_->rgGraphDyn, ui_->rgTrack}) {
-    const bool own = (k == 'C' && selector == ui_->rgGraph) || (k == 'D' && selector == ui_->rgGraphDyn) ||
+    const bool own = (k == 'C' && selector == ui_->rgGraph) ||
+                     (k == 'D' && selector == ui_->rgGraphDyn) ||
                      (k == 'T' && selector == ui_->rgTrack) ||
                      (k != 'C' && k != 'D' && k != 'T' && selector == ui_->rgGraphPost);
     if (!own) SetItemIndex(selector, -1);
@@ -161,7 +166,8 @@ void TfmGraph::UpdatePanels() {
   ui_->P_Histo->setVisible(false);
   ui_->P_Base->setVisible(false);
   const bool tables = k == 'C' && coupled == 3 && footprint::MainTicked("cbTab");
-  for (const char* name : {"sgFFT_X", "sgFFT_Y"}) findChild<QTableWidget*>(name)->setVisible(tables);
+  for (const char* name : {"sgFFT_X", "sgFFT_Y"})
+    findChild<QTableWidget*>(name)->setVisible(tables);
   // 8. The walkway selector.
   ui_->rgTrack->setVisible(k == 'T');
   if (k == 'T') ui_->P_Legende->setVisible(ItemIndex(ui_->rgTrack) == 4);

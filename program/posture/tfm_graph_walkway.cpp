@@ -44,8 +44,8 @@ void TfmGraph::DrawWalkwayCurves() {
   if (model == nullptr || k < 0) return;
   const QColor legend[] = {LegendColour(1), LegendColour(2), LegendColour(3)};
   // The last record of a foot is its maximum image: not drawn.
-  const auto fill = [&](const std::vector<TDrResultRec>& records, GraphChart& chart, int slot, int f,
-                        const QColor& colour) {
+  const auto fill = [&](const std::vector<TDrResultRec>& records, GraphChart& chart, int slot,
+                        int f, const QColor& colour) {
     for (int b = 1; b < static_cast<int>(records.size()); ++b) {
       const TDrResultRec& r = records[static_cast<size_t>(b - 1)];
       const double x = Abscissa(b, f);
@@ -94,13 +94,15 @@ void TfmGraph::rgTrackClick(QObject* sender) {
   const TMesures* model = Mesures();
   uint8_t firstFoot = 1;
   int32_t steps = 0;
-  if (model == nullptr || VDGetSummaryDRCalculation(model->Slot(model->CurrentSlot).AcqKey, &firstFoot, &steps) < 0)
+  if (model == nullptr ||
+      VDGetSummaryDRCalculation(model->Slot(model->CurrentSlot).AcqKey, &firstFoot, &steps) < 0)
     firstFoot = 1;
   const int item = ItemIndex(ui_->rgTrack);
   const UnitLabels& units = config_.Units;
   if (item < kCombinedItem) {
     SetFootTitles(tr(kTrackTitles[item]), firstFoot == 1);
-    const QString leftTitles[] = {QStringLiteral("%"), units.Surface, units.Pressure, units.Pressure};
+    const QString leftTitles[] = {QStringLiteral("%"), units.Surface, units.Pressure,
+                                  units.Pressure};
     for (GraphChart* chart : {ui_->grX, ui_->grY}) {
       chart->Curve(0)->SetOnRightAxis(false);
       chart->SetLeftTitle(leftTitles[item]);

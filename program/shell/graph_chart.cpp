@@ -35,7 +35,11 @@ double RoundStep(double span) {
 // --- curves ---
 
 GraphCurve::GraphCurve(GraphChart* home, QString name, Kind kind, Qt::PenStyle style)
-    : home_(home), shown_(home), name_(std::move(name)), kind_(kind), style_(style),
+    : home_(home),
+      shown_(home),
+      name_(std::move(name)),
+      kind_(kind),
+      style_(style),
       series_(new QLineSeries) {
   series_->setObjectName(name_);
   series_->setVisible(false);
@@ -94,8 +98,11 @@ void GraphCurve::SetOnRightAxis(bool on) {
 // --- the chart ---
 
 GraphChart::GraphChart(QWidget* parent)
-    : QChartView(new QChart, parent), bottom_(new QValueAxis), logBottom_(new QLogValueAxis),
-      left_(new QValueAxis), right_(new QValueAxis) {
+    : QChartView(new QChart, parent),
+      bottom_(new QValueAxis),
+      logBottom_(new QLogValueAxis),
+      left_(new QValueAxis),
+      right_(new QValueAxis) {
   QChart* c = chart();
   c->legend()->hide();
   c->setMargins(QMargins(kMargin, kMargin, kMargin, kMargin));
@@ -212,30 +219,50 @@ void GraphChart::Detach(GraphCurve* curve) {
 
 void GraphChart::ApplyPen(GraphCurve* curve) const {
   // Bars are drawn as strokes over the plot, not by their series.
-  QPen pen = curve->kind_ == GraphCurve::Kind::Bars ? QPen(Qt::NoPen)
-                                                     : QPen(curve->colour_, penWidth_, curve->style_);
+  QPen pen = curve->kind_ == GraphCurve::Kind::Bars
+                 ? QPen(Qt::NoPen)
+                 : QPen(curve->colour_, penWidth_, curve->style_);
   pen.setCosmetic(true);
   curve->series_->setPen(pen);
   curve->series_->setColor(curve->colour_);
 }
 
-void GraphChart::SetTitle(const QString& title) { chart()->setTitle(title); }
-QString GraphChart::Title() const { return chart()->title(); }
+void GraphChart::SetTitle(const QString& title) {
+  chart()->setTitle(title);
+}
+QString GraphChart::Title() const {
+  return chart()->title();
+}
 void GraphChart::SetBottomTitle(const QString& title) {
   bottom_->setTitleText(title);
   logBottom_->setTitleText(title);
 }
-void GraphChart::SetLeftTitle(const QString& title) { left_->setTitleText(title); }
-void GraphChart::SetRightTitle(const QString& title) { right_->setTitleText(title); }
-QString GraphChart::BottomTitle() const { return bottom_->titleText(); }
-QString GraphChart::LeftTitle() const { return left_->titleText(); }
-QString GraphChart::RightTitle() const { return right_->titleText(); }
-void GraphChart::ShowRightAxis(bool on) { right_->setVisible(on); }
-bool GraphChart::RightAxisShown() const { return right_->isVisible(); }
+void GraphChart::SetLeftTitle(const QString& title) {
+  left_->setTitleText(title);
+}
+void GraphChart::SetRightTitle(const QString& title) {
+  right_->setTitleText(title);
+}
+QString GraphChart::BottomTitle() const {
+  return bottom_->titleText();
+}
+QString GraphChart::LeftTitle() const {
+  return left_->titleText();
+}
+QString GraphChart::RightTitle() const {
+  return right_->titleText();
+}
+void GraphChart::ShowRightAxis(bool on) {
+  right_->setVisible(on);
+}
+bool GraphChart::RightAxisShown() const {
+  return right_->isVisible();
+}
 
 void GraphChart::ShowAxes(bool on) {
-  for (QAbstractAxis* axis : {static_cast<QAbstractAxis*>(bottom_), static_cast<QAbstractAxis*>(logBottom_),
-                              static_cast<QAbstractAxis*>(left_)})
+  for (QAbstractAxis* axis :
+       {static_cast<QAbstractAxis*>(bottom_), static_cast<QAbstractAxis*>(logBottom_),
+        static_cast<QAbstractAxis*>(left_)})
     axis->setVisible(on);
 }
 
@@ -261,7 +288,9 @@ void GraphChart::SetMaximum(Axis axis, double max) {
   SetRange(axis, std::min(now.min, max), max);
 }
 
-bool GraphChart::Automatic(Axis axis) const { return states_[static_cast<int>(axis)].automatic; }
+bool GraphChart::Automatic(Axis axis) const {
+  return states_[static_cast<int>(axis)].automatic;
+}
 
 GraphChart::Range GraphChart::AxisRange(Axis axis) const {
   const_cast<GraphChart*>(this)->Flush();
@@ -317,8 +346,9 @@ void GraphChart::SetPointsVisible(bool on) {
 
 void GraphChart::SetPaperLook(bool on) {
   paper_ = on;
-  const QColor back = on || parentWidget() == nullptr ? QColor(Qt::white)
-                                                      : parentWidget()->palette().color(QPalette::Window);
+  const QColor back = on || parentWidget() == nullptr
+                          ? QColor(Qt::white)
+                          : parentWidget()->palette().color(QPalette::Window);
   chart()->setBackgroundBrush(back);
   setBackgroundBrush(back);
   viewport()->update();
@@ -391,13 +421,15 @@ void GraphChart::ZoomTo(const QRectF& pixels) {
   const auto rightAt = [&](double y) {
     return from[2].max - (y - plot.top()) / plot.height() * (from[2].max - from[2].min);
   };
-  const Range to[3] = {{a.x(), b.x()}, {a.y(), b.y()}, {rightAt(pixels.bottom()), rightAt(pixels.top())}};
+  const Range to[3] = {
+      {a.x(), b.x()}, {a.y(), b.y()}, {rightAt(pixels.bottom()), rightAt(pixels.top())}};
   if (!zoomed_)
     for (int i = 0; i < 3; ++i) beforeZoom_[i] = states_[i];
   for (int step = 1; step <= kZoomSteps; ++step) {
     const double t = static_cast<double>(step) / kZoomSteps;
     for (int i = 0; i < 3; ++i) {
-      const Range r{from[i].min + (to[i].min - from[i].min) * t, from[i].max + (to[i].max - from[i].max) * t};
+      const Range r{from[i].min + (to[i].min - from[i].min) * t,
+                    from[i].max + (to[i].max - from[i].max) * t};
       states_[i] = {false, r};
       SetAxisRange(static_cast<Axis>(i), r);
     }
@@ -425,7 +457,8 @@ QPointF GraphChart::PixelIn(const QRectF& plot, const QPointF& value, bool right
   const Range by = AxisRange(rightAxis ? Axis::Right : Axis::Left);
   double fx;
   if (log_) {
-    fx = value.x() > 0 ? (std::log10(value.x()) - std::log10(bx.min)) / (std::log10(bx.max) - std::log10(bx.min))
+    fx = value.x() > 0 ? (std::log10(value.x()) - std::log10(bx.min)) /
+                             (std::log10(bx.max) - std::log10(bx.min))
                        : -1;
   } else {
     fx = (value.x() - bx.min) / (bx.max - bx.min);
@@ -445,8 +478,9 @@ QPointF GraphChart::ValueAt(const QPointF& pixel) const {
   const Range by = AxisRange(Axis::Left);
   const double fx = (scene.x() - plot.left()) / plot.width();
   const double fy = (plot.bottom() - scene.y()) / plot.height();
-  const double x = log_ ? std::pow(10.0, std::log10(bx.min) + fx * (std::log10(bx.max) - std::log10(bx.min)))
-                        : bx.min + fx * (bx.max - bx.min);
+  const double x =
+      log_ ? std::pow(10.0, std::log10(bx.min) + fx * (std::log10(bx.max) - std::log10(bx.min)))
+           : bx.min + fx * (bx.max - bx.min);
   return {x, by.min + fy * (by.max - by.min)};
 }
 

@@ -1,7 +1,7 @@
 // The force of a zone, the reference force and the force percentage.
-#include <gtest/gtest.h>
-
 #include "measurements/force_percentage.h"
+
+#include <gtest/gtest.h>
 
 namespace vard99 {
 namespace {
@@ -18,7 +18,8 @@ TEST(ForcePercentage, ZoneForceTakesEveryUnitButKiloPascalAsGramsPerSquareCentim
       {"N/cm² takes the same factor", 100, 50, kPressureNewtonPerCm2, 100 * 50 * 0.09807f / 10},
       {"no contact, no force", 0, 50, kPressureKiloPascal, 0},
   };
-  for (const auto& c : cases) EXPECT_FLOAT_EQ(ZoneForce(c.surface, c.pressure, c.unit), c.force) << c.what;
+  for (const auto& c : cases)
+    EXPECT_FLOAT_EQ(ZoneForce(c.surface, c.pressure, c.unit), c.force) << c.what;
 }
 
 TEST(ForcePercentage, TheReferenceIsTheLargestForceOfEitherFootAndOneWithoutForce) {
@@ -32,7 +33,8 @@ TEST(ForcePercentage, TheReferenceIsTheLargestForceOfEitherFootAndOneWithoutForc
       {"no force at all: 1", {0, 0}, {0}, 1},
       {"no image: 1", {}, {}, 1},
   };
-  for (const auto& c : cases) EXPECT_FLOAT_EQ(ReferenceForce(c.left, c.right), c.reference) << c.what;
+  for (const auto& c : cases)
+    EXPECT_FLOAT_EQ(ReferenceForce(c.left, c.right), c.reference) << c.what;
 }
 
 TEST(ForcePercentage, APercentageOfTheReferenceAndOneHundredAtItsPeak) {

@@ -1,5 +1,7 @@
 // The chart of the graph windows: curves by name, ranges from the active curves, bars as
 // strokes from 0, the right and logarithmic axes, zoom by dragging, the after-draw hook.
+#include "shell/graph_chart.h"
+
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -9,7 +11,6 @@
 #include <QTest>
 
 #include "platform/tests/qt_test_app.h"
-#include "shell/graph_chart.h"
 
 namespace vard99 {
 namespace {
@@ -136,7 +137,8 @@ TEST_F(GraphChartTest, TheAfterDrawRoutineGetsThePlotAndAnyPainterCanRunIt) {
   });
   const QImage onScreen = Picture();
   EXPECT_EQ(seen, chart_.PlotArea());
-  EXPECT_EQ(onScreen.pixelColor(chart_.PlotArea().topLeft().toPoint() + QPoint(2, 2)), QColor(Qt::green));
+  EXPECT_EQ(onScreen.pixelColor(chart_.PlotArea().topLeft().toPoint() + QPoint(2, 2)),
+            QColor(Qt::green));
 
   QImage report(200, 100, QImage::Format_RGB32);
   report.fill(Qt::white);

@@ -14,8 +14,8 @@
 
 namespace vard99::testing {
 
-inline const QColor kSeriesColours[] = {QColor(200, 30, 30), QColor(20, 60, 200), QColor(0, 140, 60),
-                                        QColor(160, 0, 160)};
+inline const QColor kSeriesColours[] = {QColor(200, 30, 30), QColor(20, 60, 200),
+                                        QColor(0, 140, 60), QColor(160, 0, 160)};
 
 class GraphPageTest : public AnalysisPageTest {
  protected:
@@ -32,7 +32,8 @@ class GraphPageTest : public AnalysisPageTest {
   // them when it loads its file.
   void PaintMarkers() {
     for (int n = 1; n <= 4; ++n) {
-      QWidget* marker = main().control<QWidget>(QStringLiteral("P_Graph_%1").arg(n).toLatin1().constData());
+      QWidget* marker =
+          main().control<QWidget>(QStringLiteral("P_Graph_%1").arg(n).toLatin1().constData());
       QPalette palette = marker->palette();
       palette.setColor(QPalette::Window, kSeriesColours[n - 1]);
       marker->setPalette(palette);
@@ -62,12 +63,16 @@ class GraphPageTest : public AnalysisPageTest {
     const int32_t second = RecordTwoFeet(rate2);
     ASSERT_GE(second, 1);
     const int64_t patient = add("Patient", {{"NOM", "DURAND"}, {"PRENOM", "Paul"}});
-    const int64_t exam = add("Examen", {{"FK_PAT", patient}, {"DATE_EXA", QDate(2026, 4, 2)}, {"POIDS", "80"}});
-    const int64_t measure = add("Mesure", {{"FK_EXA", exam}, {"TYPE", "D"}, {"HEURE", QTime(10, 15, 0)},
+    const int64_t exam =
+        add("Examen", {{"FK_PAT", patient}, {"DATE_EXA", QDate(2026, 4, 2)}, {"POIDS", "80"}});
+    const int64_t measure = add("Mesure", {{"FK_EXA", exam},
+                                           {"TYPE", "D"},
+                                           {"HEURE", QTime(10, 15, 0)},
                                            {"FK_DAT", int64_t{second}}});
     // The page first: showing it puts the cursors back on the current slot's rows.
     main().PC_PAGE()->setCurrentIndex(kPageComparaison);
-    for (platform::db::Table* t : {&data().tPat, &data().tExa, &data().tMes}) ASSERT_OK(t->refresh());
+    for (platform::db::Table* t : {&data().tPat, &data().tExa, &data().tMes})
+      ASSERT_OK(t->refresh());
     ASSERT_TRUE(data().tPat.locate("PK_PAT", patient));
     ASSERT_TRUE(data().tExa.locate("PK_EXA", exam));
     ASSERT_TRUE(data().tMes.locate("PK_MES", measure));
@@ -92,7 +97,8 @@ class GraphPageTest : public AnalysisPageTest {
     // The library keeps the first plate a process opened: a walk needs a process of its
     // own (ctest runs each test in one).
     TDrResultList steps;
-    if (VDResultDR(key, 0, 0, &steps) != 1) GTEST_SKIP() << "this process opened another plate first";
+    if (VDResultDR(key, 0, 0, &steps) != 1)
+      GTEST_SKIP() << "this process opened another plate first";
     LoadRecording(key, "T");
   }
   // The graph page shown with the dynamic selector on `item`.

@@ -39,7 +39,8 @@ TEST_P(GraphPageScreenshots, WalkwayForces) {
   Save("graphes_marche_forces");
 }
 
-INSTANTIATE_TEST_SUITE_P(Sqlite, GraphPageScreenshots, ::testing::Values(platform::db::Engine::Sqlite),
+INSTANTIATE_TEST_SUITE_P(Sqlite, GraphPageScreenshots,
+                         ::testing::Values(platform::db::Engine::Sqlite),
                          ::platform::db::testing::engineTestName);
 
 }  // namespace

@@ -10,10 +10,10 @@
 #include <filesystem>
 
 #include "measurements/force_percentage.h"
-#include "shell/library_switches.h"
 #include "platform/canvas.h"
 #include "platform/tests/qt_test_app.h"
 #include "posture/tests/started_library/graph_page_fixture.h"
+#include "shell/library_switches.h"
 
 namespace vard99::testing {
 namespace {
@@ -27,7 +27,8 @@ float LargestForceByHand(int32_t key, int pressureUnit) {
     for (uint8_t half : {1, 2}) {
       TDoraResult r;
       VDResult(key, static_cast<uint16_t>(i), half, &r);
-      const float force = pressureUnit == 1 ? r.Surface * (r.PMoy / 10) : r.Surface * (r.PMoy * 0.09807f / 10);
+      const float force =
+          pressureUnit == 1 ? r.Surface * (r.PMoy / 10) : r.Surface * (r.PMoy * 0.09807f / 10);
       largest = std::max(largest, force);
     }
   return largest == 0 ? 1 : largest;
@@ -40,7 +41,8 @@ TEST_P(GraphPage, AStaticMeasurementShowsNoSelectorAndEmptyCharts) {
   for (const char* selector : {"rgGraph", "rgGraphPost", "rgGraphDyn", "rgTrack"})
     EXPECT_FALSE(graph_->control<QWidget>(selector)->isVisibleTo(graph_)) << selector;
   for (GraphChart* chart : {graph_->grX(), graph_->grY()})
-    for (GraphCurve* curve : chart->ShownCurves()) EXPECT_EQ(curve->Count(), 0) << curve->Name().toStdString();
+    for (GraphCurve* curve : chart->ShownCurves())
+      EXPECT_EQ(curve->Count(), 0) << curve->Name().toStdString();
 }
 
 TEST_P(GraphPage, TwoDynamicMeasuresGiveButtonsOneAndTwoWithTheHintsOfSlotsOneAndThree) {
@@ -56,7 +58,8 @@ TEST_P(GraphPage, TwoDynamicMeasuresGiveButtonsOneAndTwoWithTheHintsOfSlotsOneAn
   EXPECT_EQ(ctl<QWidget>("B_Graph_1")->toolTip(), hint(1));
   EXPECT_EQ(ctl<QWidget>("P_Graph_2")->toolTip(), hint(3));
   EXPECT_TRUE(ctl<QAbstractButton>("B_Graph_2")->isChecked()) << "slot 4 belongs to measure 2";
-  for (const char* hidden : {"B_Graph_3", "B_Graph_4"}) EXPECT_FALSE(ctl<QWidget>(hidden)->isVisibleTo(&main()));
+  for (const char* hidden : {"B_Graph_3", "B_Graph_4"})
+    EXPECT_FALSE(ctl<QWidget>(hidden)->isVisibleTo(&main()));
   EXPECT_EQ(graph_->MeasureKeys[0], model().Slot(1).AcqKey);
   EXPECT_EQ(graph_->MeasureKeys[1], model().Slot(3).AcqKey);
 }
@@ -72,7 +75,8 @@ TEST_P(GraphPage, EachForceCurvePeaksAtOneHundredAndTheReferenceIsMeasureTwosLar
       EXPECT_FLOAT_EQ(std::max(Largest(Upper(m)), Largest(Lower(m))), 100) << "measure " << m;
     }
     EXPECT_FLOAT_EQ(graph_->ReferenceForce(), LargestForceByHand(model().Slot(3).AcqKey, unit));
-    EXPECT_FLOAT_EQ(CurrentReferenceForce(), graph_->ReferenceForce()) << "the zone windows read the same";
+    EXPECT_FLOAT_EQ(CurrentReferenceForce(), graph_->ReferenceForce())
+        << "the zone windows read the same";
     EXPECT_EQ(graph_->grX()->Title(), "Forces - Pied gauche");
     EXPECT_EQ(graph_->grY()->LeftTitle(), "%");
   }
@@ -209,7 +213,8 @@ TEST_P(GraphPage, WalkwaySurfacesLieHalfwayAtEverySecondPointAndFullPageShowsBot
     SCOPED_TRACE(curve->Name().toStdString());
     ASSERT_GT(curve->Count(), 4);
     for (int i = 1; i + 1 < curve->Count(); i += 2)
-      EXPECT_DOUBLE_EQ(curve->Point(i).y(), (curve->Point(i - 1).y() + curve->Point(i + 1).y()) / 2) << i;
+      EXPECT_DOUBLE_EQ(curve->Point(i).y(), (curve->Point(i - 1).y() + curve->Point(i + 1).y()) / 2)
+          << i;
   }
   EXPECT_TRUE(graph_->grX()->Title().startsWith("Surfaces - "));
 
@@ -236,14 +241,12 @@ TEST_P(GraphPage, ThePagesZoomButtonUndoesTheZoomAndTheLaunchersPutTheSwitchesBa
   // The analysis windows they open are not there yet: their buttons stay disabled.
   for (const char* name : {"B_AnaZone", "B_AnaLat", "B_Ana12Zone", "B_Synthese"})
     EXPECT_FALSE(ctl<QWidget>(name)->isEnabled()) << name;
-  const struct {
-    bool gaitLine, phases;
-  } boxes[] = {{true, false}, {false, true}};
+  const struct { bool gaitLine, phases; } boxes[] = {{true, false}, {false, true}};
   for (const auto& b : boxes) {
     ctl<QAbstractButton>("cbGaitLineD")->setChecked(b.gaitLine);
     ctl<QAbstractButton>("cbPhase")->setChecked(b.phases);
     for (void (TfmGraph::*launch)() : {&TfmGraph::OpenZoneAnalysis, &TfmGraph::OpenLateralAnalysis,
-                                        &TfmGraph::OpenAnalysis12Zones}) {
+                                       &TfmGraph::OpenAnalysis12Zones}) {
       LibrarySwitches::Set(LibrarySwitch::CopTrace, 7);
       (graph_->*launch)();
       EXPECT_EQ(LibrarySwitches::Last(LibrarySwitch::Phases), b.phases ? 1 : 0);
@@ -265,7 +268,8 @@ TEST(GraphSmoothing, EverySecondPointLiesHalfwayBetweenItsNeighbours) {
   for (const auto& c : cases) {
     GraphChart chart;
     GraphCurve* curve = chart.AddCurve("Series1");
-    for (std::size_t i = 0; i < c.values.size(); ++i) curve->Add(static_cast<double>(i), c.values[i]);
+    for (std::size_t i = 0; i < c.values.size(); ++i)
+      curve->Add(static_cast<double>(i), c.values[i]);
     TfmGraph::SmoothSeries(*curve);
     std::vector<double> got;
     for (const QPointF& p : curve->Points()) got.push_back(p.y());
