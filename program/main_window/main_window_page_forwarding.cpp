@@ -11,6 +11,7 @@
 #include "main_window/tfm_vard_main.h"
 #include "measurements/measure_views.h"
 #include "posture/tfm_ana_kelmo.h"
+#include "posture/tfm_graph.h"
 #include "shell/long_lived.h"
 #include "shell/named_controls.h"
 
@@ -29,12 +30,6 @@ constexpr Forward kForwards[] = {
     {"B_FFT", "TfmGraph", "ShowInfosFFT", false},
     {"B_Pics", "TfmGraph", "ShowPicsFFT", false},
     {"cbTab", "TfmGraph", "SyncFFTTables", false},
-    {"B_Graph_Zoom", "TfmGraph", "UndoZoom", false},
-    {"B_Graph_Print", "TfmGraph", "PrintGraphs", false},
-    {"B_AnaZone", "TfmGraph", "OpenZoneAnalysis", false},
-    {"B_AnaLat", "TfmGraph", "OpenLateralAnalysis", false},
-    {"B_Ana12Zone", "TfmGraph", "OpenAnalysis12Zones", false},
-    {"B_Synthese", "TfmGraph", "OpenSynthesis", false},
     {"B_Seq_Print", "TfmAnaSeq", "Imprime", false},
     {"B_Rapport_Load", "TfmPizza", "LoadTemplate", false},
     {"B_Rapport_Save", "TfmPizza", "SaveTemplate", false},
@@ -102,6 +97,22 @@ void WireForwardingButtons(TfmVardMain& w) {
                        }
                      });
   }
+  // The graph page's commands.
+  const std::pair<const char*, void (TfmGraph::*)()> graphCommands[] = {
+      {"B_Graph_Zoom", &TfmGraph::UndoZoom},
+      {"B_Graph_Print", &TfmGraph::PrintGraphs},
+      {"B_AnaZone", &TfmGraph::OpenZoneAnalysis},
+      {"B_AnaLat", &TfmGraph::OpenLateralAnalysis},
+      {"B_Ana12Zone", &TfmGraph::OpenAnalysis12Zones},
+      {"B_Synthese", &TfmGraph::OpenSynthesis}};
+  for (const auto& [name, command] : graphCommands) {
+    QObject::connect(w.control<QAbstractButton>(name), &QAbstractButton::clicked, &w, [command] {
+      if (auto* graph = LongLived<TfmGraph>()) (graph->*command)();
+    });
+  }
+  // The zone analyses and the synthesis windows are not part of the program yet.
+  for (const char* name : {"B_AnaZone", "B_AnaLat", "B_Ana12Zone", "B_Synthese"})
+    w.control<QWidget>(name)->setEnabled(false);
   // The graph page's slot markers belong to the posture view.
   for (int n = 1; n <= 4; ++n) {
     auto* button =

@@ -13,6 +13,7 @@
 #include "posture/tfm_balance.h"
 #include "posture/t_normes.h"
 #include "posture/tfm_calculs.h"
+#include "posture/tfm_graph.h"
 #include "records/tfm_examen.h"
 #include "records/tfm_load.h"
 #include "reports/print_or_preview.h"
@@ -101,7 +102,8 @@ std::vector<WindowGroup> LongLivedWindows() {
          [](Configuration& config) -> std::unique_ptr<QWidget> {
            return std::make_unique<TfmAnaKelmo>(config, VardApplication::Instance()->Data());
          }},
-        Entry<TfmCompare>("TfmCompare")},
+        Entry<TfmCompare>("TfmCompare"),
+        Entry<TfmGraph>("TfmGraph")},
        10},
       // The confirmation and input box dialogs, and the practice identity, bound to the
       // data module's table.

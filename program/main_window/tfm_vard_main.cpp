@@ -1,4 +1,5 @@
 #include "posture/tfm_ana_kelmo.h"
+#include "posture/tfm_graph.h"
 #include "footprint/tfm_ana_dyn.h"
 #include "footprint/tfm_analyse.h"
 #include "main_window/tfm_vard_main.h"
@@ -241,7 +242,7 @@ void TfmVardMain::FormShow() {
   SetUnitLabels();
   if (auto* single = LongLived<TfmAnalyse>()) single->MajUnites();
   if (auto* posture = LongLived<TfmAnaKelmo>()) posture->MajUnites();
-  measure_views::CallWindow("TfmGraph", "MajUnites");
+  if (auto* graph = LongLived<TfmGraph>()) graph->MajUnites();
   if (auto* twoFeet = LongLived<TfmAnaDyn>()) twoFeet->MajUnites();
   for (const char* name : kAcquisitionControls)
     control<QWidget>(name)->setEnabled(config_.AcquisitionsEnabled);

@@ -20,6 +20,7 @@
 #include "footprint/tfm_analyse.h"
 #include "footprint/tfm_select_zoom.h"
 #include "posture/tfm_ana_kelmo.h"
+#include "posture/tfm_graph.h"
 #include "measurements/measure_views.h"
 #include "measurements/t_mesures.h"
 #include "shell/named_controls.h"
@@ -33,7 +34,6 @@ namespace {
 
 constexpr const char* kEditModeMessage = "Mode édition activé ... Vous devez valider ou annuler !";
 constexpr const char* kWalkwayView = "TfmAnaDrov";
-constexpr const char* kGraphWindow = "TfmGraph";
 constexpr int32_t kSmallImageBytes = 8192;
 constexpr int kSpeedStepMs = 65;
 constexpr int kComparisonTopMargin = 76;
@@ -89,7 +89,7 @@ void TfmVardMain::LoadCurrentMeasure(uint8_t count) {
         model.LoadSlot(model.CurrentSlot, static_cast<int32_t>(data_->tMes.value("FK_DAT").asInt64()));
     const MeasureKind kind = model.Slot(model.CurrentSlot).Kind;
     if (result == kSlotLoaded && (kind == MeasureKind::Dynamic || kind == MeasureKind::Walkway))
-      measure_views::CallWindow(kGraphWindow, "UpdateMeasureButtons");
+      if (auto* graph = LongLived<TfmGraph>()) graph->UpdateMeasureButtons();
   } else {
     if (comparison) {
       if (model.Slot(model.CurrentSlot).AcqKey != 0 && model.CurrentSlot < kSlotCount)
@@ -169,7 +169,7 @@ void TfmVardMain::ShowCurrentMeasure() {
   if (slot.Kind == MeasureKind::Coupled) {
     if (auto* posture = LongLived<TfmAnaKelmo>()) posture->MajBoutons(true);
   } else if (slot.Kind == MeasureKind::Dynamic || slot.Kind == MeasureKind::Walkway) {
-    measure_views::CallWindow(kGraphWindow, "UpdateMeasureButtons");
+    if (auto* graph = LongLived<TfmGraph>()) graph->UpdateMeasureButtons();
   }
   FocusActivePage();
 
@@ -204,11 +204,17 @@ void TfmVardMain::ShowCurrentMeasure() {
       break;
     }
     case kPageGraphes:
-      measure_views::CallWindow(kGraphWindow,
-                                slot.Kind == MeasureKind::Coupled   ? "rgGraphClick"
-                                : slot.Kind == MeasureKind::Dynamic ? "rgGraphDynClick"
-                                : slot.Kind == MeasureKind::Walkway ? "rgTrackClick"
-                                                                    : "rgGraphPostClick");
+      if (auto* graph = LongLived<TfmGraph>()) {
+        if (slot.Kind == MeasureKind::Coupled) {
+          graph->rgGraphClick();
+        } else if (slot.Kind == MeasureKind::Dynamic) {
+          graph->rgGraphDynClick();
+        } else if (slot.Kind == MeasureKind::Walkway) {
+          graph->rgTrackClick();
+        } else {
+          graph->rgGraphPostClick();
+        }
+      }
       break;
     case kPageComparaison:
       if (slot.Kind == MeasureKind::Dynamic && model.CurrentSlot % 2 == 0) --model.CurrentSlot;
@@ -363,7 +369,7 @@ void TfmVardMain::PC_PAGEChange(int index) {
       break;
     case kPageGraphes:
       // The graph window clears its print mode and restores its layout when its page shows.
-      measure_views::CallWindow(kGraphWindow, "SetSeriesColours");
+      if (auto* graph = LongLived<TfmGraph>()) graph->EnterPage();
       break;
     case kPageComparaison:
       LibrarySwitches::Set(LibrarySwitch::AngleGuides, AnaPageOptionB);
@@ -371,7 +377,8 @@ void TfmVardMain::PC_PAGEChange(int index) {
       LineSwitches(familyStatic);
       break;
     case kPageRapport:
-      if (kind == MeasureKind::Coupled) measure_views::CallWindow(kGraphWindow, "ClearGraphChoice");
+      if (kind == MeasureKind::Coupled)
+        if (auto* graph = LongLived<TfmGraph>()) graph->ClearGraphChoice();
       break;
     case kPageVideo:
       LibrarySwitches::Set(LibrarySwitch::Phases, 0);

@@ -42,6 +42,8 @@ constexpr int kSmallFontPoints = 8;
 // vertical tool bar.
 constexpr int kAnalysisViewsTop = 74;
 constexpr int kAnalysisViewsRight = 80;
+// The graph window sits under the graph page's three tool bars (print, dynamic, coupled).
+constexpr int kGraphViewsTop = 3 * 34;
 
 QWidget* AppWindow(const char* name) {
   return WindowNamed(name);
@@ -64,9 +66,10 @@ void TfmVardMain::DockWindow(const char* name, int page, bool shown) {
   auto* layout = qobject_cast<QVBoxLayout*>(sheet->layout());
   if (layout == nullptr && sheet->layout() == nullptr) {
     layout = new QVBoxLayout(sheet);
-    const int top = page == kPageAnalyse  ? kAnalysisViewsTop
-                    : page == kPageExamen ? kExamToolBarHeight
-                                          : 0;
+    const int top = page == kPageAnalyse   ? kAnalysisViewsTop
+                    : page == kPageExamen  ? kExamToolBarHeight
+                    : page == kPageGraphes ? kGraphViewsTop
+                                           : 0;
     layout->setContentsMargins(0, top, page == kPageAnalyse ? kAnalysisViewsRight : 0, 0);
   }
   window->setParent(sheet, Qt::Widget);

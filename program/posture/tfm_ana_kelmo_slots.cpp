@@ -9,6 +9,8 @@
 #include "shell/main_window_link.h"
 #include "platform/paint_box.h"
 #include "posture/tfm_ana_kelmo.h"
+#include "posture/tfm_graph.h"
+#include "shell/long_lived.h"
 #include "posture/ui_tfm_ana_kelmo.h"
 #include "measurements/t_mesures.h"
 #include "shell/window_links.h"
@@ -150,12 +152,16 @@ void TfmAnaKelmo::B_MesMouseDown(QObject* sender, int button, int, int, int) {
       if (next != 0) B_MesClick(MainNumbered<QAbstractButton>("B_Graph_", next));
     }
     const MeasureKind kind = m->Slot(m->CurrentSlot).Kind;
+    auto* graph = LongLived<TfmGraph>();
     if (kind == MeasureKind::Coupled) {
       ui_->pbDessin2->drawNow();
-      footprint::CallWindow("TfmGraph", "rgGraphClick");
-    } else {
-      footprint::CallWindow("TfmGraph",
-                            kind == MeasureKind::Dynamic ? "rgGraphDynClick" : "rgTrackClick");
+      if (graph != nullptr) graph->rgGraphClick();
+    } else if (graph != nullptr) {
+      if (kind == MeasureKind::Dynamic) {
+        graph->rgGraphDynClick();
+      } else {
+        graph->rgTrackClick();
+      }
     }
     return;
   }
@@ -189,8 +195,8 @@ void TfmAnaKelmo::cbBaseAnaChange() {
   VDManageGlobalFoot(0);
   RecomputeSlots();
   ShowAndRefresh();
-  if (auto* graphBase = footprint::ControlOf<QComboBox>(AppWindow("TfmGraph"), "cbBaseGraph"))
-    graphBase->setCurrentIndex(ui_->cbBaseAna->currentIndex());
+  if (auto* graph = LongLived<TfmGraph>())
+    graph->control<QComboBox>("cbBaseGraph")->setCurrentIndex(ui_->cbBaseAna->currentIndex());
 }
 
 void TfmAnaKelmo::AppliqueFiltre(QObject* sender) {

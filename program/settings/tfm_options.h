@@ -130,6 +130,9 @@ class TfmOptions : public QDialog {
   void btnResetClick();
   void ResetDrawingSwatches();
   void RefreshCurrentView();
+  // While the main window shows the graph page, its graph of the current slot's kind is
+  // drawn again (postureOnly: only a posture or coupled one).
+  void RedrawGraphPage(bool postureOnly = false);
   void SetSwatch(const QString& name, const QColor& colour);
   void WriteSwatch(const QString& name);
   void PaintSeriesPanels(int series, const QColor& colour);

@@ -141,6 +141,7 @@ void TfmOptions::shLigneMouseDown(QFrame* swatch) {
   PaintSeriesPanels(swatch->property("Tag").toInt(), colour);
   WriteSwatch(swatch->objectName());
   RefreshCurrentView();
+  RedrawGraphPage();
 }
 
 void TfmOptions::shCouleurMouseDown(QFrame* swatch) {
@@ -153,6 +154,7 @@ void TfmOptions::shCouleurMouseDown(QFrame* swatch) {
   if (tag < kNoPaletteEntry) VDSetColor(static_cast<uint8_t>(tag), platform::colorToRef(colour));
   WriteSwatch(swatch->objectName());
   RefreshCurrentView();
+  RedrawGraphPage();
 }
 
 void TfmOptions::btnResetClick() {

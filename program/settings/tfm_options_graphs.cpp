@@ -7,7 +7,10 @@
 #include <QPushButton>
 
 #include "platform/prompt.h"
+#include "measurements/t_mesures.h"
 #include "shell/database_failure.h"
+#include "shell/main_window_link.h"
+#include "shell/named_controls.h"
 #include "shell/tf_data.h"
 #include "settings/tfm_options.h"
 #include "ui_tfm_options.h"
@@ -29,10 +32,30 @@ std::string NameField(int n) {
 
 }  // namespace
 
+// The graph page lies above the settings: its handlers are reached by name.
+void TfmOptions::RedrawGraphPage(bool postureOnly) {
+  if (measures_ == nullptr || measures_->CurrentView != kPageGraphes) return;
+  switch (measures_->Slot(measures_->CurrentSlot).Kind) {
+    case MeasureKind::Coupled:
+      CallNamed("TfmGraph", "rgGraphClick");
+      break;
+    case MeasureKind::Dynamic:
+      if (!postureOnly) CallNamed("TfmGraph", "rgGraphDynClick");
+      break;
+    case MeasureKind::Walkway:
+      if (!postureOnly) CallNamed("TfmGraph", "rgTrackClick");
+      break;
+    default:
+      CallNamed("TfmGraph", "rgGraphPostClick");
+      break;
+  }
+}
+
 void TfmOptions::OrdonneesChange(QLineEdit* edit) {
   if (edit->text().isEmpty() && edit->property("Tag").toInt() != kStoredWhenEmpty) return;
   if (WritesEdits())
     ProgramIni().writeString(kGraphs, edit->objectName().toStdString(), edit->text().toStdString());
+  RedrawGraphPage();
 }
 
 void TfmOptions::cbAutoClick(QCheckBox* box) {
@@ -49,6 +72,7 @@ void TfmOptions::cbAutoClick(QCheckBox* box) {
     bounds.second->setEnabled(!box->isChecked());
   }
   ui_->Histo_Pas->setEnabled(!(ui_->Histo_XAuto->isChecked() && ui_->Histo_YAuto->isChecked()));
+  RedrawGraphPage();
 }
 
 void TfmOptions::NoLigneClick(QCheckBox* box) {
@@ -63,9 +87,11 @@ void TfmOptions::NoLigneClick(QCheckBox* box) {
       line->setChecked(false);
   }
   lineGuard_ = false;
+  RedrawGraphPage(true);
 }
 
 void TfmOptions::ligneClick() {
+  RedrawGraphPage(true);
   if (WritesEdits()) ProgramIni().writeInteger(kGraphs, "sens", ui_->sens->currentIndex());
 }
 

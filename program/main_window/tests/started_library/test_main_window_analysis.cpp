@@ -318,12 +318,7 @@ TEST_P(AnalysisPageControls, PageButtonsPassTheirClickOnWithTheirSender) {
       {"B_FFT", "TfmGraph", "ShowInfosFFT"},
       {"B_Pics", "TfmGraph", "ShowPicsFFT"},
       {"cbTab", "TfmGraph", "SyncFFTTables"},
-      {"B_Graph_Zoom", "TfmGraph", "UndoZoom"},
-      {"B_Graph_Print", "TfmGraph", "PrintGraphs"},
-      {"B_AnaZone", "TfmGraph", "OpenZoneAnalysis"},
-      {"B_AnaLat", "TfmGraph", "OpenLateralAnalysis"},
-      {"B_Ana12Zone", "TfmGraph", "OpenAnalysis12Zones"},
-      {"B_Synthese", "TfmGraph", "OpenSynthesis"},
+      // The graph page's and the comparison page's commands reach their windows by type (their tests).
       {"B_Seq_Print", "TfmAnaSeq", "Imprime"},
       {"B_Rapport_Load", "TfmPizza", "LoadTemplate"},
       {"B_Rapport_Save", "TfmPizza", "SaveTemplate"},

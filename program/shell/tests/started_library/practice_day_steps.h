@@ -23,7 +23,15 @@
 #include "footprint/tfm_dora_comp.h"
 #include "footprint/tmdi_child.h"
 #include "shell/tests/started_library/main_road_fixture.h"
+#include <QGroupBox>
+#include <QLineSeries>
+#include <QRadioButton>
+#include <QSpinBox>
+
 #include "posture/tfm_balance.h"
+#include "posture/tfm_graph.h"
+#include "shell/graph_chart.h"
+#include "shell/long_lived.h"
 #include "shell/tests/started_library/practice_day.h"
 
 namespace vard99::testing {
@@ -53,6 +61,7 @@ class PracticeDay : public PracticeDayTest {
       ExpectShownOnAnalyse('S', "statique_" + who);
       RecordDynamic(who);
       ExpectShownOnAnalyse('D', "dynamique_" + who);
+      if (&p == &kDayPatients[0]) LookAtTheStepCurves();
       RecordPosture(who);
       ExpectShownOnAnalyse('P', "posturo_" + who);
       if (HasFatalFailure()) return;
@@ -116,6 +125,51 @@ class PracticeDay : public PracticeDayTest {
     ASSERT_EQ(opened.size(), 2u);
     EXPECT_TRUE(opened[0].isNull() && opened[1].isNull()) << "each window is freed when it closes";
     EXPECT_EQ(TfmBalance::Current(), nullptr);
+  }
+
+  // The charts take their curves, then lay themselves out, before a picture.
+  static void SettleCharts() {
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+  }
+  // A radio button clicked on its round mark, the part of it that takes a click.
+  void ClickRadio(QAbstractButton* radio) {
+    ASSERT_NE(radio, nullptr);
+    EXPECT_TRUE(radio->isVisible() && radio->isEnabled()) << radio->objectName().toStdString();
+    QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(8, radio->height() / 2));
+  }
+
+  // "Graphes": the dynamic measurement's forces, then its speeds with a thicker pen, and
+  // back to the Analyse page.
+  void LookAtTheStepCurves() {
+    ChooseTab(kPageGraphes);
+    auto* graph = LongLived<TfmGraph>();
+    ASSERT_NE(graph, nullptr);
+    auto* selector = graph->findChild<QGroupBox*>("rgGraphDyn");
+    ASSERT_TRUE(selector->isVisible());
+    const auto items = selector->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(items.size(), 7);
+    EXPECT_TRUE(items[0]->isChecked()) << "the first choice when none was made";
+    ClickRadio(items[0]);
+    GraphCurve* left = graph->grX()->Curve(0);
+    ASSERT_GT(left->Count(), 1);
+    double peak = 0;
+    for (GraphCurve* curve : {left, graph->grY()->Curve(0)})
+      for (const QPointF& p : curve->Points()) peak = std::max(peak, p.y());
+    EXPECT_FLOAT_EQ(peak, 100) << "the larger foot's peak force";
+    SettleCharts();
+    Shot("graphes_forces");
+    ClickRadio(graph->findChild<QAbstractButton*>("rbImg"));
+    ClickRadio(items[4]);
+    EXPECT_EQ(graph->grX()->Title(), "Vitesses - Pied gauche");
+    EXPECT_EQ(left->Point(2).x(), 3) << "speeds start at image 3";
+    auto* width = graph->findChild<QSpinBox*>("sbWidth");
+    width->stepUp();
+    EXPECT_EQ(left->Series()->pen().width(), 3);
+    SettleCharts();
+    Shot("graphes_vitesses");
+    width->stepDown();
+    ChooseTab(kPageAnalyse);
   }
 
   // "Exportation examens": the first patient's examination into an exchange file;
@@ -428,3 +482,4 @@ class PracticeDay : public PracticeDayTest {
 };
 
 }  // namespace vard99::testing
+

@@ -1,0 +1,143 @@
+// The graph page: curves of the loaded measurements on two charts, the upper grX and the
+// lower grY, chosen by the selector of the current slot's kind. It also owns the pen
+// width of curves, the choice of images or time on the horizontal axis, and the
+// reference force of every force percentage (kept in measurements/).
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+#include <array>
+#include <cstdint>
+#include <memory>
+
+class QAbstractButton;
+class QGroupBox;
+class QMenu;
+
+namespace Ui {
+class TfmGraph;
+}
+
+namespace vard99 {
+
+struct Configuration;
+class GraphChart;
+class GraphCurve;
+class TMesures;
+
+class TfmGraph : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TfmGraph(Configuration& config, QWidget* parent = nullptr);
+  ~TfmGraph() override;
+
+  // The model drawn; the main window's when none is given.
+  void setMeasures(TMesures* measures) { measures_ = measures; }
+  TMesures* Mesures() const;
+
+  // Selector handlers: the graph chosen in the selector of the current kind. A sender
+  // that is the selector itself (a user's click) undoes the zoom first.
+  Q_INVOKABLE void rgGraphClick(QObject* sender = nullptr);
+  Q_INVOKABLE void rgGraphPostClick(QObject* sender = nullptr);
+  Q_INVOKABLE void rgGraphDynClick(QObject* sender = nullptr);
+  Q_INVOKABLE void rgTrackClick(QObject* sender = nullptr);
+
+  Q_INVOKABLE void UpdateMeasureButtons();
+  Q_INVOKABLE void UpdatePanels();
+  Q_INVOKABLE void MajUnites();
+  Q_INVOKABLE void SetSeriesColours();
+  Q_INVOKABLE void UndoZoom();
+  // Printing of the page comes with its own window.
+  Q_INVOKABLE void PrintGraphs();
+  // The main window's visit of the page: screen colours and the layout kept.
+  Q_INVOKABLE void EnterPage();
+  // The coupled selector without a choice (the report page takes the graph).
+  Q_INVOKABLE void ClearGraphChoice();
+  Q_INVOKABLE void OpenZoneAnalysis();
+  Q_INVOKABLE void OpenAnalysis12Zones();
+  Q_INVOKABLE void OpenLateralAnalysis();
+  Q_INVOKABLE void OpenSynthesis();
+
+  // Layouts of the two charts; `chart` is the one the popup was opened on.
+  void PopPleinePageClick(GraphChart* chart);
+  void PopAutreGrapheClick();
+  void Pop2GraphesClick();
+
+  void ClearSeries();
+  // which: -1 both measures, 1 or 2 one; quantity 0 forces, 1 surfaces, 2 mean
+  // pressures, 3 peak pressures, -1 the three of one measure together.
+  void DrawDynamicCurves(int which, int quantity);
+  // which: 255 both measures, 1 or 2 one.
+  void DrawSpeeds(int which);
+  void DrawRotations(int which);
+  void DrawWalkwayCurves();
+  static void SmoothSeries(GraphCurve& curve);
+  void ApplyPenWidth();
+
+  void sbWidthDownClick();
+  void sbWidthUpClick();
+  void rbImgClick();
+
+  GraphChart* grX() const;
+  GraphChart* grY() const;
+  template <typename Control>
+  Control* control(const char* name) const {
+    return findChild<Control*>(QString::fromLatin1(name));
+  }
+  // The item of a selector, -1 for none.
+  static int ItemIndex(const QGroupBox* selector);
+  static void SetItemIndex(QGroupBox* selector, int index);
+
+  // Gait phase marks T1 to T4 per foot (0 or below: not set).
+  std::array<std::array<int, 4>, 2> PhaseMarks{};
+  // The centre of pressure taken off the deviation curves.
+  float DeviationOrigin[2] = {0, 0};
+  // Per foot, the horizontal and vertical factor of the reference curves.
+  std::array<std::array<float, 2>, 2> RefScale{{{1.0f, 1.0f}, {1.0f, 1.0f}}};
+  // Acquisition keys of measure 1 and 2 of the dynamic and walkway curves; 0 none.
+  std::array<int32_t, 2> MeasureKeys{};
+  // Per slot, the X and Y components of the sector histogram.
+  std::array<std::array<std::array<double, 37>, 2>, 4> SectorData{};
+  uint8_t PenWidth = 2;
+  // 0 upper chart alone, 1 lower alone, 2 both, 3 one forced by the graph.
+  uint8_t ViewMode = 2;
+  // The print colour set applies.
+  bool Printing = false;
+  float ReferenceForce() const;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void FormCreate();
+  void FormDestroy();
+  void FormResize();
+  void ReadSettings();
+  void WriteSettings() const;
+  void BuildPopup();
+  void WireControls();
+  // The colour of slot (or measure) n, invalid when it is not shown.
+  QColor SlotColour(int n) const;
+  QColor LegendColour(int n) const;
+  // The abscissa of image i at frequency f.
+  double Abscissa(int image, int frequency) const;
+  // Unless zoomed, both axes of both charts automatic.
+  void AutomaticAxes();
+  void SetFootTitles(const QString& quantity, bool leftOnTop = true);
+  void CommonRanges(bool bottomToo, bool leftBelowZero, bool rightToo);
+  // Redraws the graph of the current kind with its selector as the sender.
+  void RedrawCurrentKind();
+  int CurrentKindLetter() const;
+  void SpeedCurve(int32_t key, int frequency, uint8_t foot, GraphCurve& curve,
+                  const QColor& colour);
+
+  Configuration& config_;
+  TMesures* measures_ = nullptr;
+  std::unique_ptr<Ui::TfmGraph> ui_;
+  QMenu* popup_ = nullptr;
+  GraphChart* popupChart_ = nullptr;
+  bool created_ = false;
+};
+
+}  // namespace vard99

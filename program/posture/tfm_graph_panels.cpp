@@ -1,0 +1,223 @@
+// What the graph page shows for the current kind: its controls, the measure buttons of
+// the main window's graph page, the series colours and the clearing before each graph.
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QTableWidget>
+
+#include "footprint/settings_swatches.h"
+#include "measurements/t_mesures.h"
+#include "platform/canvas.h"
+#include "posture/tfm_ana_kelmo.h"
+#include "posture/tfm_graph.h"
+#include "shell/graph_chart.h"
+#include "shell/long_lived.h"
+#include "shell/main_window_link.h"
+#include "ui_tfm_graph.h"
+
+namespace vard99 {
+
+namespace {
+
+constexpr int kCurvesPerChart = 4;
+constexpr int kSlotButtons = 4;
+
+QWidget* MainControlNamed(const QString& name) {
+  return footprint::MainControl<QWidget>(name.toLatin1().constData());
+}
+
+}  // namespace
+
+int TfmGraph::CurrentKindLetter() const {
+  const TMesures* model = Mesures();
+  if (model == nullptr) return 'S';
+  return static_cast<char>(model->Slot(model->CurrentSlot).Kind);
+}
+
+QColor TfmGraph::SlotColour(int n) const {
+  const auto* posture = LongLived<TfmAnaKelmo>();
+  if (posture == nullptr) return {};
+  const int colour = posture->CouleurMesure(n, Printing ? 1 : 0);
+  if (colour <= 0) return {};
+  return platform::colorFromRef(static_cast<uint32_t>(colour));
+}
+
+QColor TfmGraph::LegendColour(int n) const {
+  const auto* sample = control<QFrame>(QStringLiteral("P_Leg_%1").arg(n).toLatin1().constData());
+  return sample->palette().color(QPalette::Window);
+}
+
+void TfmGraph::ClearSeries() {
+  const int dyn = ItemIndex(ui_->rgGraphDyn);
+  const bool references = dyn >= 1 && dyn <= 5 && ui_->cbRef->isChecked();
+  for (GraphChart* chart : {ui_->grX, ui_->grY}) {
+    for (int i = 0; i < 2 * kCurvesPerChart; ++i) {
+      GraphCurve* curve = chart->Curve(i);
+      curve->Clear();
+      curve->SetActive(false);
+    }
+    chart->SetLogarithmic(false);
+    chart->Curve(0)->SetOnRightAxis(false);
+    chart->ShowRightAxis(false);
+    for (int i = 2 * kCurvesPerChart; i < chart->CurveCount(); ++i)
+      chart->Curve(i)->SetActive(references);
+  }
+  ui_->grX->ShowAxes(true);
+}
+
+void TfmGraph::ClearGraphChoice() {
+  SetItemIndex(ui_->rgGraph, -1);
+  rgGraphClick();
+}
+
+void TfmGraph::SetSeriesColours() {
+  const QWidget* options = footprint::AppWindow("TfmOptions");
+  for (int n = 1; n <= kCurvesPerChart; ++n) {
+    if (options != nullptr) {
+      const QString swatch =
+          (Printing ? QStringLiteral("SiLigne") : QStringLiteral("ShLigne")) + QString::number(n);
+      ui_->grX->Curve(n - 1)->SetColour(platform::colorFromRef(SwatchColour(*options, swatch)));
+    }
+    ui_->grY->Curve(n - 1)->SetColour(ui_->grX->Curve(n - 1)->Colour());
+  }
+  ui_->grX->SetPaperLook(Printing);
+  ui_->grY->SetPaperLook(Printing);
+}
+
+void TfmGraph::UpdateMeasureButtons() {
+  const TMesures* model = Mesures();
+  MeasureKeys = {0, 0};
+  QAbstractButton* buttons[kSlotButtons] = {};
+  QWidget* markers[kSlotButtons] = {};
+  for (int n = 1; n <= kSlotButtons; ++n) {
+    buttons[n - 1] =
+        qobject_cast<QAbstractButton*>(MainControlNamed(QStringLiteral("B_Graph_%1").arg(n)));
+    markers[n - 1] = MainControlNamed(QStringLiteral("P_Graph_%1").arg(n));
+    for (QWidget* w : {static_cast<QWidget*>(buttons[n - 1]), markers[n - 1]})
+      if (w != nullptr) w->hide();
+  }
+  if (model == nullptr) return;
+  const auto show = [&](int button, int slot) {
+    const TMesureSlot& s = model->Slot(slot);
+    const QString hint =
+        QString::fromStdString(s.PatientName + " - " + s.ExamDate + " - " + s.MeasureTime);
+    for (QWidget* w : {static_cast<QWidget*>(buttons[button - 1]), markers[button - 1]}) {
+      if (w == nullptr) continue;
+      w->setToolTip(hint);
+      w->show();
+    }
+  };
+  int chosen = 0;
+  const MeasureKind kind = model->Slot(model->CurrentSlot).Kind;
+  if (kind == MeasureKind::Walkway) {
+    for (int n = 1; n <= kSlotButtons; ++n) {
+      if (model->Slot(n).Kind != MeasureKind::Walkway) continue;
+      show(n, n);
+      if (n <= 2) MeasureKeys[static_cast<size_t>(n - 1)] = model->Slot(n).AcqKey;
+    }
+    chosen = model->CurrentSlot;
+  } else if (kind == MeasureKind::Dynamic) {
+    // A two-feet measurement takes the slot pair 1/2 or 3/4: measure m is slot 2m - 1.
+    for (int m = 1; m <= 2; ++m) {
+      const int slot = 2 * m - 1;
+      if (model->Slot(slot).Kind != MeasureKind::Dynamic) continue;
+      show(m, slot);
+      MeasureKeys[static_cast<size_t>(m - 1)] = model->Slot(slot).AcqKey;
+    }
+    chosen = model->CurrentSlot <= 2 ? 1 : 2;
+  }
+  if (chosen >= 1 && chosen <= kSlotButtons) {
+    if (buttons[chosen - 1] != nullptr) buttons[chosen - 1]->setChecked(true);
+    if (markers[chosen - 1] != nullptr) markers[chosen - 1]->show();
+  }
+}
+
+void TfmGraph::UpdatePanels() {
+  const int k = CurrentKindLetter();
+  // 1. The other kinds' selectors lose their choice.
+  for (QGroupBox* selector : {ui_->rgGraph, ui_->rgGraphPost, ui_->rgGraphDyn, ui_->rgTrack}) {
+    const bool own = (k == 'C' && selector == ui_->rgGraph) ||
+                     (k == 'D' && selector == ui_->rgGraphDyn) ||
+                     (k == 'T' && selector == ui_->rgTrack) ||
+                     (k != 'C' && k != 'D' && k != 'T' && selector == ui_->rgGraphPost);
+    if (!own) SetItemIndex(selector, -1);
+  }
+  const int dyn = ItemIndex(ui_->rgGraphDyn);
+  // 2. Dynamic selector and phases.
+  ui_->rgGraphDyn->setVisible(k == 'D');
+  ui_->P_Phases->setVisible(k == 'D');
+  ui_->P_Ref->setVisible(k == 'D' && dyn >= 1 && dyn <= 5);
+  // 3. The time caption.
+  ui_->rbTps->setText(k == 'D' || k == 'T' ? tr("Temps (ms)") : tr("Temps (s)"));
+  // 4. The dynamic value column.
+  const bool dynamicColumn = k == 'D' || k == 'T';
+  ui_->P_DataDyn->setVisible(dynamicColumn);
+  if (dynamicColumn) ui_->P_Legende->setVisible(dyn == 6);
+  // 5. Posture curves come with their own handlers: their selector and column stay hidden.
+  ui_->rgGraphPost->setVisible(false);
+  ui_->P_DataPosturo->setVisible(false);
+  // 6. Coupled curves, likewise.
+  ui_->rgGraph->setVisible(false);
+  ui_->P_KelmoGraph->setVisible(false);
+  const int coupled = ItemIndex(ui_->rgGraph);
+  ui_->P_FFT->setVisible(false);
+  ui_->P_Histo->setVisible(false);
+  ui_->P_Base->setVisible(false);
+  const bool tables = k == 'C' && coupled == 3 && footprint::MainTicked("cbTab");
+  for (const char* name : {"sgFFT_X", "sgFFT_Y"})
+    findChild<QTableWidget*>(name)->setVisible(tables);
+  // 8. The walkway selector.
+  ui_->rgTrack->setVisible(k == 'T');
+  if (k == 'T') ui_->P_Legende->setVisible(ItemIndex(ui_->rgTrack) == 4);
+  ui_->P_DynG->setVisible(k != 'T');
+  ui_->P_DynD->setVisible(k != 'T');
+  // 9. The abscissa choice.
+  ui_->P_Abscisses->setVisible(k == 'D' || k == 'P' || k == 'T' || (k == 'C' && coupled == 0));
+  // 10. Options by graph.
+  ui_->cbOrigine->setEnabled(coupled == 0 || coupled == 4 || coupled == 5);
+  ui_->cbNormes->setEnabled(coupled == 0);
+  const bool marks = !(k == 'C' && coupled == 2);
+  ui_->cbLib->setEnabled(marks);
+  ui_->cb3D->setEnabled(marks);
+  if (!ui_->cb3D->isEnabled()) ui_->cb3D->setChecked(false);
+  if (created_) FormResize();
+}
+
+void TfmGraph::RedrawCurrentKind() {
+  switch (CurrentKindLetter()) {
+    case 'C':
+      rgGraphClick(ui_->rgGraph);
+      break;
+    case 'D':
+      rgGraphDynClick(ui_->rgGraphDyn);
+      break;
+    case 'T':
+      rgTrackClick(ui_->rgTrack);
+      break;
+    default:
+      rgGraphPostClick(ui_->rgGraphPost);
+      break;
+  }
+}
+
+// The coupled and posture curves are drawn by their own routines, which are not part of
+// the page yet: the handlers clear the charts and lay out the page.
+void TfmGraph::rgGraphClick(QObject* sender) {
+  ui_->lX->clear();
+  ui_->lY->clear();
+  if (sender == ui_->rgGraph) UndoZoom();
+  ClearSeries();
+  UpdatePanels();
+}
+
+void TfmGraph::rgGraphPostClick(QObject* sender) {
+  ui_->lX->clear();
+  ui_->lY->clear();
+  if (sender == ui_->rgGraphPost) UndoZoom();
+  ClearSeries();
+  UpdatePanels();
+}
+
+}  // namespace vard99

@@ -1,0 +1,559 @@
+#include "shell/graph_chart.h"
+
+#include <QLineSeries>
+#include <QLogValueAxis>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QValueAxis>
+#include <algorithm>
+#include <cmath>
+
+namespace vard99 {
+
+namespace {
+
+// The margins around the plot, in pixels.
+constexpr int kMargin = 1;
+
+GraphChart::Range Padded(GraphChart::Range r) {
+  if (r.max > r.min) return r;
+  return {r.min - 1, r.max + 1};
+}
+
+// A step of 1, 2 or 5 times a power of ten giving about five intervals over the span.
+double RoundStep(double span) {
+  constexpr double kIntervals = 5;
+  const double raw = span / kIntervals;
+  const double power = std::pow(10.0, std::floor(std::log10(raw)));
+  for (double factor : {1.0, 2.0, 5.0})
+    if (raw <= factor * power) return factor * power;
+  return 10 * power;
+}
+
+}  // namespace
+
+// --- curves ---
+
+GraphCurve::GraphCurve(GraphChart* home, QString name, Kind kind, Qt::PenStyle style)
+    : home_(home),
+      shown_(home),
+      name_(std::move(name)),
+      kind_(kind),
+      style_(style),
+      series_(new QLineSeries) {
+  series_->setObjectName(name_);
+  series_->setVisible(false);
+}
+
+void GraphCurve::Touch() {
+  dirty_ = true;
+  shown_->MarkDirty();
+  shown_->viewport()->update();
+}
+
+void GraphCurve::Clear() {
+  points_.clear();
+  Touch();
+}
+
+void GraphCurve::Add(double x, double y) {
+  points_.emplace_back(x, y);
+  Touch();
+}
+
+void GraphCurve::Add(double x, double y, const QColor& colour) {
+  if (colour != colour_) SetColour(colour);
+  Add(x, y);
+}
+
+void GraphCurve::SetY(int index, double y) {
+  points_[static_cast<size_t>(index)].setY(y);
+  Touch();
+}
+
+void GraphCurve::Replace(std::vector<QPointF> points) {
+  points_ = std::move(points);
+  Touch();
+}
+
+void GraphCurve::SetActive(bool on) {
+  active_ = on;
+  Touch();
+}
+
+void GraphCurve::SetColour(const QColor& colour) {
+  colour_ = colour;
+  shown_->ApplyPen(this);
+  Touch();
+}
+
+void GraphCurve::SetOnRightAxis(bool on) {
+  if (right_ == on) return;
+  shown_->Detach(this);
+  right_ = on;
+  shown_->Attach(this);
+  Touch();
+}
+
+// --- the chart ---
+
+GraphChart::GraphChart(QWidget* parent)
+    : QChartView(new QChart, parent),
+      bottom_(new QValueAxis),
+      logBottom_(new QLogValueAxis),
+      left_(new QValueAxis),
+      right_(new QValueAxis) {
+  QChart* c = chart();
+  c->legend()->hide();
+  c->setMargins(QMargins(kMargin, kMargin, kMargin, kMargin));
+  c->setBackgroundRoundness(0);
+  c->setPlotAreaBackgroundBrush(Qt::white);
+  c->setPlotAreaBackgroundVisible(true);
+  c->addAxis(bottom_, Qt::AlignBottom);
+  c->addAxis(left_, Qt::AlignLeft);
+  c->addAxis(right_, Qt::AlignRight);
+  right_->hide();
+  // One grid, the left axis's.
+  right_->setGridLineVisible(false);
+  logBottom_->setBase(10);
+  logBottom_->setLabelFormat("%g");
+  // Labels on multiples of a round step from 0, whatever the range.
+  for (QValueAxis* axis : {bottom_, left_, right_}) {
+    axis->setLabelFormat("%g");
+    axis->setTickAnchor(0);
+    axis->setTickInterval(1);
+    axis->setTickType(QValueAxis::TicksDynamic);
+  }
+  setRenderHint(QPainter::Antialiasing, false);
+  SetPaperLook(false);
+}
+
+GraphChart::~GraphChart() {
+  // A curve lent to another chart goes back, and one of another chart goes home.
+  for (GraphCurve* held : std::vector<GraphCurve*>(held_)) GiveBack(held);
+  for (auto& curve : curves_) {
+    if (curve->shown_ == this) continue;
+    GraphChart* other = curve->shown_;
+    other->Detach(curve.get());
+    std::erase(other->held_, curve.get());
+    delete curve->series_;
+  }
+  // The bottom axis not in use belongs to no chart.
+  if (log_) {
+    delete bottom_;
+  } else {
+    delete logBottom_;
+  }
+}
+
+GraphCurve* GraphChart::AddCurve(const QString& name, GraphCurve::Kind kind, Qt::PenStyle style) {
+  curves_.push_back(std::unique_ptr<GraphCurve>(new GraphCurve(this, name, kind, style)));
+  GraphCurve* curve = curves_.back().get();
+  Attach(curve);
+  ApplyPen(curve);
+  return curve;
+}
+
+GraphCurve* GraphChart::Curve(const QString& name) const {
+  for (const auto& curve : curves_)
+    if (curve->name_ == name) return curve.get();
+  return nullptr;
+}
+
+std::vector<GraphCurve*> GraphChart::ShownCurves() const {
+  std::vector<GraphCurve*> shown;
+  for (const auto& curve : curves_)
+    if (curve->shown_ == this) shown.push_back(curve.get());
+  shown.insert(shown.end(), held_.begin(), held_.end());
+  return shown;
+}
+
+void GraphChart::Hold(GraphCurve* curve) {
+  if (curve->shown_ == this) return;
+  curve->shown_->Detach(curve);
+  curve->shown_->MarkDirty();
+  curve->shown_ = this;
+  Attach(curve);
+  ApplyPen(curve);
+  held_.push_back(curve);
+  curve->Touch();
+}
+
+void GraphChart::GiveBack(GraphCurve* curve) {
+  if (curve->shown_ != this || curve->home_ == this) return;
+  Detach(curve);
+  std::erase(held_, curve);
+  MarkDirty();
+  curve->shown_ = curve->home_;
+  curve->home_->Attach(curve);
+  curve->home_->ApplyPen(curve);
+  curve->Touch();
+}
+
+QAbstractAxis* GraphChart::BottomAxis() const {
+  return log_ ? static_cast<QAbstractAxis*>(logBottom_) : bottom_;
+}
+
+QValueAxis* GraphChart::AxisOf(Axis axis) const {
+  switch (axis) {
+    case Axis::Bottom:
+      return bottom_;
+    case Axis::Left:
+      return left_;
+    case Axis::Right:
+      return right_;
+  }
+  return left_;
+}
+
+void GraphChart::Attach(GraphCurve* curve) {
+  chart()->addSeries(curve->series_);
+  curve->series_->attachAxis(BottomAxis());
+  curve->series_->attachAxis(curve->right_ ? right_ : left_);
+  curve->dirty_ = true;
+}
+
+void GraphChart::Detach(GraphCurve* curve) {
+  chart()->removeSeries(curve->series_);
+}
+
+void GraphChart::ApplyPen(GraphCurve* curve) const {
+  // Bars are drawn as strokes over the plot, not by their series.
+  QPen pen = curve->kind_ == GraphCurve::Kind::Bars
+                 ? QPen(Qt::NoPen)
+                 : QPen(curve->colour_, penWidth_, curve->style_);
+  pen.setCosmetic(true);
+  curve->series_->setPen(pen);
+  curve->series_->setColor(curve->colour_);
+}
+
+void GraphChart::SetTitle(const QString& title) {
+  chart()->setTitle(title);
+}
+QString GraphChart::Title() const {
+  return chart()->title();
+}
+void GraphChart::SetBottomTitle(const QString& title) {
+  bottom_->setTitleText(title);
+  logBottom_->setTitleText(title);
+}
+void GraphChart::SetLeftTitle(const QString& title) {
+  left_->setTitleText(title);
+}
+void GraphChart::SetRightTitle(const QString& title) {
+  right_->setTitleText(title);
+}
+QString GraphChart::BottomTitle() const {
+  return bottom_->titleText();
+}
+QString GraphChart::LeftTitle() const {
+  return left_->titleText();
+}
+QString GraphChart::RightTitle() const {
+  return right_->titleText();
+}
+void GraphChart::ShowRightAxis(bool on) {
+  right_->setVisible(on);
+}
+bool GraphChart::RightAxisShown() const {
+  return right_->isVisible();
+}
+
+void GraphChart::ShowAxes(bool on) {
+  for (QAbstractAxis* axis :
+       {static_cast<QAbstractAxis*>(bottom_), static_cast<QAbstractAxis*>(logBottom_),
+        static_cast<QAbstractAxis*>(left_)})
+    axis->setVisible(on);
+}
+
+void GraphChart::SetAutomatic(Axis axis) {
+  states_[static_cast<int>(axis)].automatic = true;
+  MarkDirty();
+  viewport()->update();
+}
+
+void GraphChart::SetRange(Axis axis, double min, double max) {
+  states_[static_cast<int>(axis)] = {false, {min, max}};
+  MarkDirty();
+  viewport()->update();
+}
+
+void GraphChart::SetMinimum(Axis axis, double min) {
+  const Range now = AxisRange(axis);
+  SetRange(axis, min, std::max(now.max, min));
+}
+
+void GraphChart::SetMaximum(Axis axis, double max) {
+  const Range now = AxisRange(axis);
+  SetRange(axis, std::min(now.min, max), max);
+}
+
+bool GraphChart::Automatic(Axis axis) const {
+  return states_[static_cast<int>(axis)].automatic;
+}
+
+GraphChart::Range GraphChart::AxisRange(Axis axis) const {
+  const_cast<GraphChart*>(this)->Flush();
+  if (axis == Axis::Bottom && log_) return {logBottom_->min(), logBottom_->max()};
+  const QValueAxis* a = AxisOf(axis);
+  return {a->min(), a->max()};
+}
+
+std::optional<GraphChart::Range> GraphChart::Extent(Axis axis) const {
+  std::optional<Range> extent;
+  for (const GraphCurve* curve : ShownCurves()) {
+    if (!curve->active_) continue;
+    if (axis == Axis::Left && curve->right_) continue;
+    if (axis == Axis::Right && !curve->right_) continue;
+    for (const QPointF& p : curve->points_) {
+      if (log_ && p.x() <= 0) continue;
+      const double v = axis == Axis::Bottom ? p.x() : p.y();
+      if (!extent) {
+        extent = Range{v, v};
+      } else {
+        extent->min = std::min(extent->min, v);
+        extent->max = std::max(extent->max, v);
+      }
+    }
+  }
+  return extent;
+}
+
+void GraphChart::SetLogarithmic(bool on) {
+  if (on == log_) return;
+  QChart* c = chart();
+  for (GraphCurve* curve : ShownCurves()) curve->series_->detachAxis(BottomAxis());
+  c->removeAxis(BottomAxis());
+  log_ = on;
+  c->addAxis(BottomAxis(), Qt::AlignBottom);
+  for (GraphCurve* curve : ShownCurves()) {
+    curve->series_->attachAxis(BottomAxis());
+    curve->dirty_ = true;
+  }
+  MarkDirty();
+  viewport()->update();
+}
+
+void GraphChart::SetPenWidth(int width) {
+  penWidth_ = width;
+  for (GraphCurve* curve : ShownCurves()) ApplyPen(curve);
+  viewport()->update();
+}
+
+void GraphChart::SetPointsVisible(bool on) {
+  for (const auto& curve : curves_) curve->series_->setPointsVisible(on);
+}
+
+void GraphChart::SetPaperLook(bool on) {
+  paper_ = on;
+  const QColor back = on || parentWidget() == nullptr
+                          ? QColor(Qt::white)
+                          : parentWidget()->palette().color(QPalette::Window);
+  chart()->setBackgroundBrush(back);
+  setBackgroundBrush(back);
+  viewport()->update();
+}
+
+// --- ranges, zoom and pixels ---
+
+void GraphChart::SetAxisRange(Axis axis, Range r) {
+  r = Padded(r);
+  if (axis == Axis::Bottom && log_) {
+    logBottom_->setRange(std::max(r.min, 1e-6), std::max(r.max, 1e-5));
+    return;
+  }
+  QValueAxis* a = AxisOf(axis);
+  // The step first: the new range under the old step could mean thousands of ticks.
+  a->setTickInterval(RoundStep(r.max - r.min));
+  a->setRange(r.min, r.max);
+}
+
+void GraphChart::ApplyRanges() {
+  for (Axis axis : {Axis::Bottom, Axis::Left, Axis::Right}) {
+    const AxisState& state = states_[static_cast<int>(axis)];
+    if (!state.automatic) {
+      SetAxisRange(axis, state.fixed);
+      continue;
+    }
+    const std::optional<Range> extent = Extent(axis);
+    SetAxisRange(axis, extent.value_or(Range{0, 1}));
+  }
+}
+
+void GraphChart::MarkDirty() {
+  dirty_ = true;
+  if (flushQueued_) return;
+  flushQueued_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        flushQueued_ = false;
+        Flush();
+      },
+      Qt::QueuedConnection);
+}
+
+void GraphChart::Flush() {
+  if (!dirty_) return;
+  dirty_ = false;
+  for (GraphCurve* curve : ShownCurves()) {
+    curve->series_->setVisible(curve->active_);
+    if (!curve->dirty_) continue;
+    curve->dirty_ = false;
+    // Bars are drawn over the plot from the curve's own points: their series stays empty.
+    QList<QPointF> points;
+    if (curve->kind_ == GraphCurve::Kind::Line) {
+      points.reserve(static_cast<qsizetype>(curve->points_.size()));
+      for (const QPointF& p : curve->points_)
+        if (!log_ || p.x() > 0) points.append(p);  // a log axis has no place for them
+    }
+    curve->series_->replace(points);
+  }
+  ApplyRanges();
+}
+
+void GraphChart::ZoomTo(const QRectF& pixels) {
+  Flush();
+  const QPointF a = ValueAt(pixels.bottomLeft());
+  const QPointF b = ValueAt(pixels.topRight());
+  const Range from[3] = {AxisRange(Axis::Bottom), AxisRange(Axis::Left), AxisRange(Axis::Right)};
+  const QRectF plot = PlotArea();
+  const auto rightAt = [&](double y) {
+    return from[2].max - (y - plot.top()) / plot.height() * (from[2].max - from[2].min);
+  };
+  const Range to[3] = {
+      {a.x(), b.x()}, {a.y(), b.y()}, {rightAt(pixels.bottom()), rightAt(pixels.top())}};
+  if (!zoomed_)
+    for (int i = 0; i < 3; ++i) beforeZoom_[i] = states_[i];
+  for (int step = 1; step <= kZoomSteps; ++step) {
+    const double t = static_cast<double>(step) / kZoomSteps;
+    for (int i = 0; i < 3; ++i) {
+      const Range r{from[i].min + (to[i].min - from[i].min) * t,
+                    from[i].max + (to[i].max - from[i].max) * t};
+      states_[i] = {false, r};
+      SetAxisRange(static_cast<Axis>(i), r);
+    }
+    if (isVisible()) viewport()->repaint();
+  }
+  zoomed_ = true;
+}
+
+void GraphChart::UndoZoom() {
+  if (!zoomed_) return;
+  for (int i = 0; i < 3; ++i) states_[i] = beforeZoom_[i];
+  zoomed_ = false;
+  MarkDirty();
+  Flush();
+  viewport()->update();
+}
+
+QRectF GraphChart::PlotArea() const {
+  const_cast<GraphChart*>(this)->Flush();
+  return chart()->plotArea();
+}
+
+QPointF GraphChart::PixelIn(const QRectF& plot, const QPointF& value, bool rightAxis) const {
+  const Range bx = AxisRange(Axis::Bottom);
+  const Range by = AxisRange(rightAxis ? Axis::Right : Axis::Left);
+  double fx;
+  if (log_) {
+    fx = value.x() > 0 ? (std::log10(value.x()) - std::log10(bx.min)) /
+                             (std::log10(bx.max) - std::log10(bx.min))
+                       : -1;
+  } else {
+    fx = (value.x() - bx.min) / (bx.max - bx.min);
+  }
+  const double fy = (value.y() - by.min) / (by.max - by.min);
+  return {plot.left() + fx * plot.width(), plot.bottom() - fy * plot.height()};
+}
+
+QPointF GraphChart::PixelOf(const QPointF& value, bool rightAxis) const {
+  return mapFromScene(PixelIn(PlotArea(), value, rightAxis));
+}
+
+QPointF GraphChart::ValueAt(const QPointF& pixel) const {
+  const QRectF plot = PlotArea();
+  const QPointF scene = mapToScene(pixel.toPoint());
+  const Range bx = AxisRange(Axis::Bottom);
+  const Range by = AxisRange(Axis::Left);
+  const double fx = (scene.x() - plot.left()) / plot.width();
+  const double fy = (plot.bottom() - scene.y()) / plot.height();
+  const double x =
+      log_ ? std::pow(10.0, std::log10(bx.min) + fx * (std::log10(bx.max) - std::log10(bx.min)))
+           : bx.min + fx * (bx.max - bx.min);
+  return {x, by.min + fy * (by.max - by.min)};
+}
+
+// --- painting ---
+
+void GraphChart::DrawBars(QPainter& painter, const QRectF& plot) const {
+  for (const GraphCurve* curve : ShownCurves()) {
+    if (!curve->active_ || curve->kind_ != GraphCurve::Kind::Bars) continue;
+    QPen pen(curve->colour_, penWidth_);
+    pen.setCosmetic(true);
+    painter.setPen(pen);
+    for (const QPointF& p : curve->points_) {
+      if (log_ && p.x() <= 0) continue;
+      painter.drawLine(PixelIn(plot, {p.x(), 0}, curve->right_), PixelIn(plot, p, curve->right_));
+    }
+  }
+}
+
+void GraphChart::DrawAfter(QPainter& painter, const QRectF& plot) const {
+  painter.save();
+  painter.setClipRect(plot);
+  DrawBars(painter, plot);
+  if (afterDraw_) afterDraw_(painter, plot);
+  painter.restore();
+}
+
+void GraphChart::paintEvent(QPaintEvent* event) {
+  Flush();
+  QChartView::paintEvent(event);
+}
+
+void GraphChart::drawForeground(QPainter* painter, const QRectF& rect) {
+  QChartView::drawForeground(painter, rect);
+  DrawAfter(*painter, chart()->plotArea());
+  if (dragFrom_ && dragTo_) {
+    painter->save();
+    painter->setPen(QPen(Qt::black, 1, Qt::DotLine));
+    painter->drawRect(QRectF(mapToScene(*dragFrom_), mapToScene(*dragTo_)).normalized());
+    painter->restore();
+  }
+}
+
+void GraphChart::mousePressEvent(QMouseEvent* event) {
+  const QPoint at = event->position().toPoint();
+  if (event->button() == Qt::LeftButton) dragFrom_ = at;
+  emit Pressed(ValueAt(at), event->button());
+  QChartView::mousePressEvent(event);
+}
+
+void GraphChart::mouseMoveEvent(QMouseEvent* event) {
+  const QPoint at = event->position().toPoint();
+  emit MouseValue(ValueAt(at));
+  if (dragFrom_) {
+    dragTo_ = at;
+    viewport()->update();
+  }
+  QChartView::mouseMoveEvent(event);
+}
+
+void GraphChart::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton && dragFrom_) {
+    const QPoint from = *dragFrom_;
+    const QPoint to = event->position().toPoint();
+    dragFrom_.reset();
+    dragTo_.reset();
+    if (to.x() > from.x() && to.y() > from.y()) {
+      ZoomTo(QRectF(from, to));
+    } else if (to.x() < from.x() && to.y() < from.y()) {
+      UndoZoom();
+    }
+    viewport()->update();
+  }
+  QChartView::mouseReleaseEvent(event);
+}
+
+}  // namespace vard99

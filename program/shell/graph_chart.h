@@ -1,0 +1,197 @@
+// One chart of curves over a value axis, as the graph windows show them: line curves and
+// bar curves (vertical strokes from 0), a second value axis on the right, a logarithmic
+// bottom axis, zoom by dragging, and a routine drawn over the plot after the curves.
+// The curves keep their points here and hand them to Qt Charts in one go before a paint.
+#pragma once
+
+#include <QChartView>
+#include <QColor>
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QAbstractAxis;
+class QLineSeries;
+class QValueAxis;
+class QLogValueAxis;
+
+namespace vard99 {
+
+class GraphChart;
+
+// One curve of a chart; its points share one colour, the series pen.
+class GraphCurve {
+ public:
+  enum class Kind { Line, Bars };
+
+  const QString& Name() const { return name_; }
+  Kind CurveKind() const { return kind_; }
+  void Clear();
+  void Add(double x, double y);
+  void Add(double x, double y, const QColor& colour);
+  int Count() const { return static_cast<int>(points_.size()); }
+  const QPointF& Point(int index) const { return points_[static_cast<size_t>(index)]; }
+  const std::vector<QPointF>& Points() const { return points_; }
+  void SetY(int index, double y);
+  void Replace(std::vector<QPointF> points);
+
+  // An inactive curve is neither drawn nor counted in the automatic ranges.
+  void SetActive(bool on);
+  bool Active() const { return active_; }
+  void SetColour(const QColor& colour);
+  QColor Colour() const { return colour_; }
+  void SetOnRightAxis(bool on);
+  bool OnRightAxis() const { return right_; }
+  // The chart the curve is drawn on: its own, or another one for the time of a layout.
+  GraphChart* Shown() const { return shown_; }
+  GraphChart* Home() const { return home_; }
+  QLineSeries* Series() const { return series_; }
+
+ private:
+  friend class GraphChart;
+  GraphCurve(GraphChart* home, QString name, Kind kind, Qt::PenStyle style);
+  void Touch();
+
+  GraphChart* home_;
+  GraphChart* shown_;
+  QString name_;
+  Kind kind_;
+  Qt::PenStyle style_;
+  QLineSeries* series_;  // owned by the chart it is shown on
+  std::vector<QPointF> points_;
+  QColor colour_ = Qt::black;
+  bool active_ = false;
+  bool right_ = false;
+  bool dirty_ = true;
+};
+
+class GraphChart : public QChartView {
+  Q_OBJECT
+
+ public:
+  explicit GraphChart(QWidget* parent = nullptr);
+  ~GraphChart() override;
+
+  // A curve whose series carries `name` as its objectName.
+  GraphCurve* AddCurve(const QString& name, GraphCurve::Kind kind = GraphCurve::Kind::Line,
+                       Qt::PenStyle style = Qt::SolidLine);
+  GraphCurve* Curve(const QString& name) const;
+  GraphCurve* Curve(int index) const { return curves_[static_cast<size_t>(index)].get(); }
+  int CurveCount() const { return static_cast<int>(curves_.size()); }
+  // The curves drawn here: its own and those it holds for another chart.
+  std::vector<GraphCurve*> ShownCurves() const;
+  // The curve is drawn on this chart until it goes back to its own.
+  void Hold(GraphCurve* curve);
+  void GiveBack(GraphCurve* curve);
+
+  void SetTitle(const QString& title);
+  QString Title() const;
+  void SetBottomTitle(const QString& title);
+  void SetLeftTitle(const QString& title);
+  void SetRightTitle(const QString& title);
+  QString BottomTitle() const;
+  QString LeftTitle() const;
+  QString RightTitle() const;
+  void ShowRightAxis(bool on);
+  bool RightAxisShown() const;
+  void ShowAxes(bool on);
+
+  // Ranges: automatic (from the active curves) or fixed.
+  struct Range {
+    double min = 0, max = 1;
+  };
+  enum class Axis { Bottom, Left, Right };
+  void SetAutomatic(Axis axis);
+  void SetRange(Axis axis, double min, double max);
+  void SetMinimum(Axis axis, double min);
+  void SetMaximum(Axis axis, double max);
+  Range AxisRange(Axis axis) const;  // as drawn
+  bool Automatic(Axis axis) const;
+  // The smallest and largest values of the active curves on the axis (x for Bottom);
+  // none without a point.
+  std::optional<Range> Extent(Axis axis) const;
+
+  void SetLogarithmic(bool on);
+  bool Logarithmic() const { return log_; }
+  void SetPenWidth(int width);
+  int PenWidth() const { return penWidth_; }
+  void SetPointsVisible(bool on);
+  // White back wall and background for paper, else the parent's colour.
+  void SetPaperLook(bool on);
+  bool PaperLook() const { return paper_; }
+
+  // Zoom: a drag down and to the right zooms on the rectangle in ten steps, one up and to
+  // the left undoes it.
+  void ZoomTo(const QRectF& pixels);
+  void UndoZoom();
+  bool Zoomed() const { return zoomed_; }
+  static constexpr int kZoomSteps = 10;
+
+  // The value under a pixel of the view (bottom and left axes), and back.
+  QPointF ValueAt(const QPointF& pixel) const;
+  QPointF PixelOf(const QPointF& value, bool rightAxis = false) const;
+  // The same for any plot rectangle, as a report draws it.
+  QPointF PixelIn(const QRectF& plot, const QPointF& value, bool rightAxis = false) const;
+  QRectF PlotArea() const;
+
+  // Drawn after the curves; the report composer calls it with its own painter.
+  using AfterDraw = std::function<void(QPainter&, const QRectF& plot)>;
+  void SetAfterDraw(AfterDraw draw) { afterDraw_ = std::move(draw); }
+  void DrawAfter(QPainter& painter, const QRectF& plot) const;
+
+  // The points handed to the series and the automatic ranges set, before a paint or a
+  // grab (done by itself before painting).
+  void Flush();
+
+ signals:
+  void MouseValue(QPointF value);
+  void Pressed(QPointF value, Qt::MouseButton button);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void drawForeground(QPainter* painter, const QRectF& rect) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  friend class GraphCurve;
+  QAbstractAxis* BottomAxis() const;
+  QValueAxis* AxisOf(Axis axis) const;
+  void Attach(GraphCurve* curve);
+  void Detach(GraphCurve* curve);
+  void ApplyPen(GraphCurve* curve) const;
+  void DrawBars(QPainter& painter, const QRectF& plot) const;
+  void SetAxisRange(Axis axis, Range range);
+  void ApplyRanges();
+  // The points and ranges go to the chart from the event loop, before the chart lays
+  // itself out for the next paint.
+  void MarkDirty();
+
+  std::vector<std::unique_ptr<GraphCurve>> curves_;
+  std::vector<GraphCurve*> held_;
+  QValueAxis* bottom_;
+  QLogValueAxis* logBottom_;
+  QValueAxis* left_;
+  QValueAxis* right_;
+  struct AxisState {
+    bool automatic = true;
+    Range fixed;
+  };
+  AxisState states_[3];
+  AxisState beforeZoom_[3];
+  bool log_ = false;
+  bool zoomed_ = false;
+  bool paper_ = false;
+  bool dirty_ = true;
+  bool flushQueued_ = false;
+  int penWidth_ = 2;
+  std::optional<QPoint> dragFrom_, dragTo_;
+  AfterDraw afterDraw_;
+};
+
+}  // namespace vard99

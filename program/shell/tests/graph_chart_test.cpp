@@ -1,0 +1,172 @@
+// The chart of the graph windows: curves by name, ranges from the active curves, bars as
+// strokes from 0, the right and logarithmic axes, zoom by dragging, the after-draw hook.
+#include "shell/graph_chart.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QLineSeries>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTest>
+
+#include "platform/tests/qt_test_app.h"
+
+namespace vard99 {
+namespace {
+
+using Axis = GraphChart::Axis;
+
+class GraphChartTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    chart_.resize(400, 300);
+    line_ = chart_.AddCurve("Series1");
+    bars_ = chart_.AddCurve("Series17", GraphCurve::Kind::Bars);
+  }
+  QImage Picture() {
+    chart_.Flush();
+    return chart_.grab().toImage();
+  }
+  void Drag(QPoint from, QPoint to) {
+    QTest::mousePress(chart_.viewport(), Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), chart_.viewport()->mapToGlobal(QPointF(to)),
+                     Qt::NoButton, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(chart_.viewport(), &move);
+    QTest::mouseRelease(chart_.viewport(), Qt::LeftButton, {}, to);
+  }
+
+  QApplication& app_ = platform::testing::qtApp();
+  GraphChart chart_;
+  GraphCurve* line_ = nullptr;
+  GraphCurve* bars_ = nullptr;
+};
+
+TEST_F(GraphChartTest, SeriesCarryTheirCurveNamesAndOnlyActiveCurvesSetTheRanges) {
+  EXPECT_EQ(line_->Series()->objectName(), "Series1");
+  EXPECT_EQ(chart_.Curve("Series17"), bars_);
+  line_->SetActive(true);
+  line_->Add(1, 5);
+  line_->Add(4, 20);
+  bars_->Add(100, 500);  // inactive: not drawn, not counted
+  chart_.Flush();
+  EXPECT_EQ(chart_.AxisRange(Axis::Bottom).min, 1);
+  EXPECT_EQ(chart_.AxisRange(Axis::Bottom).max, 4);
+  EXPECT_EQ(chart_.AxisRange(Axis::Left).max, 20);
+  EXPECT_EQ(line_->Series()->count(), 2);
+  EXPECT_FALSE(bars_->Series()->isVisible());
+  chart_.SetRange(Axis::Left, 0, 50);
+  EXPECT_EQ(chart_.AxisRange(Axis::Left).max, 50) << "a fixed range holds";
+}
+
+TEST_F(GraphChartTest, ABarIsAVerticalStrokeFromZeroInItsCurvesColour) {
+  bars_->SetActive(true);
+  bars_->Add(2, 10, Qt::red);
+  bars_->Add(8, 4, Qt::red);
+  chart_.SetRange(Axis::Bottom, 0, 10);
+  chart_.SetRange(Axis::Left, 0, 12);
+  const QImage picture = Picture();
+  const struct {
+    const char* what;
+    QPointF value;
+    bool red;
+  } cases[] = {{"halfway up the first bar", {2, 5}, true},
+               {"near the top of the first bar", {2, 9.5}, true},
+               {"above the second bar", {8, 6}, false},
+               {"between the bars: no line joins them", {5, 3}, false}};
+  for (const auto& c : cases) {
+    const QPoint at = chart_.PixelOf(c.value).toPoint();
+    EXPECT_EQ(picture.pixelColor(at) == QColor(Qt::red), c.red) << c.what;
+  }
+}
+
+TEST_F(GraphChartTest, ACurveOnTheRightAxisHasItsOwnRange) {
+  line_->SetActive(true);
+  line_->Add(0, 3);
+  line_->Add(1, 4);
+  bars_->SetActive(true);
+  bars_->SetOnRightAxis(true);
+  bars_->Add(0, 100);
+  bars_->Add(1, 300);
+  chart_.ShowRightAxis(true);
+  chart_.Flush();
+  EXPECT_EQ(chart_.Extent(Axis::Left)->max, 4);
+  EXPECT_EQ(chart_.Extent(Axis::Right)->max, 300);
+  EXPECT_EQ(chart_.AxisRange(Axis::Right).max, 300);
+  EXPECT_TRUE(chart_.RightAxisShown());
+}
+
+TEST_F(GraphChartTest, OnALogarithmicAxisPointsAtOrBelowZeroAreNotDrawn) {
+  line_->SetActive(true);
+  for (double x : {-1.0, 0.0, 1.0, 10.0, 100.0}) line_->Add(x, x);
+  chart_.SetLogarithmic(true);
+  chart_.Flush();
+  EXPECT_EQ(line_->Series()->count(), 3);
+  EXPECT_EQ(chart_.AxisRange(Axis::Bottom).min, 1);
+  chart_.SetLogarithmic(false);
+  chart_.Flush();
+  EXPECT_EQ(line_->Series()->count(), 5) << "the points are kept";
+}
+
+TEST_F(GraphChartTest, ADragDownRightZoomsAndOneUpLeftUndoesIt) {
+  chart_.show();
+  line_->SetActive(true);
+  for (int x = 0; x <= 100; ++x) line_->Add(x, x);
+  chart_.Flush();
+  const QPoint from = chart_.PixelOf({20, 60}).toPoint();
+  const QPoint to = chart_.PixelOf({40, 30}).toPoint();
+  Drag(from, to);
+  ASSERT_TRUE(chart_.Zoomed());
+  EXPECT_NEAR(chart_.AxisRange(Axis::Bottom).min, 20, 1);
+  EXPECT_NEAR(chart_.AxisRange(Axis::Bottom).max, 40, 1);
+  EXPECT_NEAR(chart_.AxisRange(Axis::Left).max, 60, 1);
+  Drag(to, from);
+  EXPECT_FALSE(chart_.Zoomed());
+  EXPECT_TRUE(chart_.Automatic(Axis::Bottom));
+  EXPECT_EQ(chart_.AxisRange(Axis::Bottom).max, 100);
+  chart_.ZoomTo(QRectF(from, to));
+  chart_.UndoZoom();
+  EXPECT_EQ(chart_.AxisRange(Axis::Left).max, 100) << "the routine undoes it too";
+}
+
+TEST_F(GraphChartTest, TheAfterDrawRoutineGetsThePlotAndAnyPainterCanRunIt) {
+  QRectF seen;
+  chart_.SetAfterDraw([&seen](QPainter& painter, const QRectF& plot) {
+    seen = plot;
+    painter.fillRect(QRectF(plot.topLeft(), QSizeF(5, 5)), Qt::green);
+  });
+  const QImage onScreen = Picture();
+  EXPECT_EQ(seen, chart_.PlotArea());
+  EXPECT_EQ(onScreen.pixelColor(chart_.PlotArea().topLeft().toPoint() + QPoint(2, 2)),
+            QColor(Qt::green));
+
+  QImage report(200, 100, QImage::Format_RGB32);
+  report.fill(Qt::white);
+  QPainter painter(&report);
+  chart_.DrawAfter(painter, QRectF(50, 20, 100, 60));
+  painter.end();
+  EXPECT_EQ(seen, QRectF(50, 20, 100, 60));
+  EXPECT_EQ(report.pixelColor(52, 22), QColor(Qt::green));
+}
+
+TEST_F(GraphChartTest, ACurveHeldByAnotherChartIsDrawnThereUntilGivenBack) {
+  GraphChart other;
+  line_->SetActive(true);
+  line_->Add(0, 1);
+  other.Hold(line_);
+  EXPECT_EQ(line_->Shown(), &other);
+  EXPECT_EQ(other.ShownCurves().size(), 1u);
+  EXPECT_EQ(chart_.ShownCurves().size(), 1u) << "the bars stay";
+  other.GiveBack(line_);
+  EXPECT_EQ(line_->Shown(), &chart_);
+  other.Hold(line_);  // the other chart ends first: the curve goes home
+}
+
+TEST_F(GraphChartTest, ThePenWidthReachesEveryLineCurve) {
+  chart_.SetPenWidth(7);
+  EXPECT_EQ(line_->Series()->pen().width(), 7);
+  EXPECT_EQ(chart_.PenWidth(), 7);
+}
+
+}  // namespace
+}  // namespace vard99
