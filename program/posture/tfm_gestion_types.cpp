@@ -210,8 +210,10 @@ QString TfmGestionTypes::BuildStimuCode(int m) const {
 void TfmGestionTypes::cbStimuChange(QComboBox* list) {
   const QColor colour = kChoiceColours[list->currentIndex() == 1 ? 1 : 0];
   QPalette palette = list->palette();
-  for (auto role : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText})
-    palette.setColor(role, colour);
+  // A disabled list keeps the greyed look of the panel.
+  for (auto group : {QPalette::Active, QPalette::Inactive})
+    for (auto role : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText})
+      palette.setColor(group, role, colour);
   list->setPalette(palette);
 }
 

@@ -87,6 +87,7 @@ TfmPostComp::TfmPostComp(Configuration& config, const TMesures& measures, SlotCa
       ui_(std::make_unique<Ui::TfmPostComp>()) {
   ui_->setupUi(this);
   move(0, 0);
+  // The window is as high as its four grids and quotients need, no more.
   // The window previews keys: Ctrl+C copies the whole comparison, whichever control has
   // the focus.
   for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
@@ -111,6 +112,7 @@ void TfmPostComp::Fill() {
   ShowSlot(1);
   ShowSlot(2);
   Quotient(2, 1, ui_->sgQuotient1);
+  layout()->activate();  // the window and its panels at the height they will show
   if (measures_.Slot(3).AcqKey > 0 || measures_.Slot(4).AcqKey > 0) {
     ui_->Label3->setText(LabelText(3));
     ui_->Label4->setText(LabelText(4));
@@ -120,7 +122,6 @@ void TfmPostComp::Fill() {
     Quotient(3, 1, ui_->sgQuotient3);
     Quotient(4, 2, ui_->sgQuotient4);
   } else if (!ui_->P_Comp4->isHidden()) {
-    layout()->activate();  // the panel's height as it will show
     const int lost = ui_->P_Comp4->height();
     ui_->P_Comp4->hide();
     ui_->P_Quotient->hide();

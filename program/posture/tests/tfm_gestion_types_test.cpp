@@ -60,8 +60,9 @@ TEST_P(GestionTypes, TheFirstProtocolShowsItsMeasurementsAndEachChoiceItsColour)
   EXPECT_EQ(window_->BuildStimuCode(1), "1001000");
   EXPECT_EQ(window_->BuildStimuCode(2), "0100000");
   EXPECT_EQ(stimu(1, 1)->currentText(), "Fermés");
-  EXPECT_EQ(stimu(1, 1)->palette().color(QPalette::ButtonText), QColor(Qt::red));
-  EXPECT_EQ(stimu(1, 2)->palette().color(QPalette::ButtonText), QColor(Qt::black));
+  EXPECT_EQ(stimu(1, 1)->palette().color(QPalette::Active, QPalette::ButtonText), QColor(Qt::red));
+  EXPECT_EQ(stimu(1, 2)->palette().color(QPalette::Active, QPalette::ButtonText),
+            QColor(Qt::black));
 
   SCOPED_TRACE("a pattern of another length leaves the lists as they are");
   window_->ShowStimuCode(1, "000000");
@@ -87,7 +88,8 @@ TEST_P(GestionTypes, ANewProtocolStartsPlainAndStoresEveryPanelsPattern) {
     EXPECT_FALSE(PanelShown(m)) << m;
     for (int k = 1; k <= 7; ++k) {
       EXPECT_EQ(stimu(m, k)->currentIndex(), 0);
-      EXPECT_EQ(stimu(m, k)->palette().color(QPalette::ButtonText), QColor(Qt::black));
+      EXPECT_EQ(stimu(m, k)->palette().color(QPalette::Active, QPalette::ButtonText),
+                QColor(Qt::black));
     }
   }
   window_->control<QLineEdit>("T_Code")->setText("Romberg");

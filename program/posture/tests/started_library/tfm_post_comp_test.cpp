@@ -95,21 +95,22 @@ TEST_P(PostCompTest, AQuotientButtonTurnsItsPairRound) {
 TEST_P(PostCompTest, TwoSlotsHideTheSecondPairAndTheWindowShrinks) {
   Slot(1, MeasureKind::Coupled, {{1, 200}});
   Slot(2, MeasureKind::Coupled, {{1, 300}});
-  window_ = std::make_unique<TfmPostComp>(config_, *model_, [](int) { return QString(); });
-  const int before = window_->height();
-  window_->Fill();
-  auto* comp4 = window_->control<QWidget>("P_Comp4");
-  EXPECT_TRUE(comp4->isHidden());
-  EXPECT_TRUE(window_->control<QWidget>("P_Quotient")->isHidden());
-  EXPECT_GT(comp4->height(), 0);
-  EXPECT_EQ(window_->height(), before - comp4->height());
-  EXPECT_TRUE(window_->control<QWidget>("btPrint")->isHidden()) << "no comparison report yet";
-
-  SCOPED_TRACE("a slot 4 alone shows the second pair");
-  Slot(4, MeasureKind::Coupled, {{1, 600}});
+  Slot(4, MeasureKind::Coupled, {{1, 600}});  // a slot 4 alone shows the second pair
   Open();
-  EXPECT_FALSE(window_->control<QWidget>("P_Comp4")->isHidden());
+  auto* comp4 = window_->control<QWidget>("P_Comp4");
+  EXPECT_FALSE(comp4->isHidden());
+  EXPECT_FALSE(window_->control<QWidget>("P_Quotient")->isHidden());
   EXPECT_EQ(cell("sgQuotient4", 1, 0), "200.00");
+  const int fourHigh = window_->height();
+  const int pairHigh = comp4->height();
+  EXPECT_GT(pairHigh, 0);
+
+  model_->ResetSlot(4);
+  Open();
+  EXPECT_TRUE(window_->control<QWidget>("P_Comp4")->isHidden());
+  EXPECT_TRUE(window_->control<QWidget>("P_Quotient")->isHidden());
+  EXPECT_EQ(window_->height(), fourHigh - pairHigh);
+  EXPECT_TRUE(window_->control<QWidget>("btPrint")->isHidden()) << "no comparison report yet";
 }
 
 TEST_P(PostCompTest, APostureOnlySlotShowsItsSummaryRecordUnderItsOwnTitles) {
