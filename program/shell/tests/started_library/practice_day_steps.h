@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QClipboard>
 #include <QImageReader>
 #include <QPointer>
 #include <QRegularExpression>
@@ -48,6 +49,7 @@ class PracticeDay : public PracticeDayTest {
       ExpectShownOnAnalyse('D', "dynamique_" + who);
       RecordPosture(who);
       ExpectShownOnAnalyse('P', "posturo_" + who);
+      if (&p == &kDayPatients[0]) CompareThePosture();
       if (HasFatalFailure()) return;
     }
     WatchTheBalance();
@@ -108,6 +110,33 @@ class PracticeDay : public PracticeDayTest {
     ASSERT_EQ(opened.size(), 2u);
     EXPECT_TRUE(opened[0].isNull() && opened[1].isNull()) << "each window is freed when it closes";
     EXPECT_EQ(TfmBalance::Current(), nullptr);
+  }
+
+  // "Comparer": the posture measurement just recorded beside the empty second slot; the
+  // first quotient turned round, the table copied. A new window, freed when it closes.
+  void CompareThePosture() {
+    QPointer<QWidget> opened;
+    ModalSteps steps([] { return ShownWindow("TfmPostComp") != nullptr; },
+                     [] { ShownWindow("TfmPostComp")->close(); });
+    steps.add([this, &opened] {
+      QWidget* w = ShownWindow("TfmPostComp");
+      opened = w;
+      EXPECT_TRUE(w->findChild<QWidget*>("P_Comp4")->isHidden()) << "two slots only";
+      Shot(w, "comparaison_posturo");
+      auto* quotient = w->findChild<QAbstractButton*>("B_Q21");
+      Click(quotient);
+      EXPECT_EQ(quotient->text(), "Quotients 1/2");
+      QTest::keyClick(w, Qt::Key_C, Qt::ControlModifier);
+      const QString copied = QApplication::clipboard()->text();
+      EXPECT_TRUE(copied.startsWith("\tSurface (")) << copied.toStdString();
+      EXPECT_TRUE(copied.contains("1 : ROUSSEAU")) << copied.toStdString();
+      w->close();
+    });
+    steps.start();
+    Click("B_PostComp");
+    steps.stop();
+    EXPECT_TRUE(steps.empty()) << "the posture comparison was shown";
+    EXPECT_TRUE(opened.isNull()) << "the window is freed when it closes";
   }
 
   // "Exportation examens": the first patient's examination into an exchange file;
