@@ -138,8 +138,8 @@ bool TfmDefNormes::eventFilter(QObject* watched, QEvent* event) {
     const QString typed = static_cast<QKeyEvent*>(event)->text();
     if (!typed.isEmpty() && typed.at(0).isPrint()) {
       const QChar c = typed.at(0);
-      const bool accepted =
-          c.isDigit() || c == '-' || c == '.' || QString(c) == QLocale().decimalPoint();
+      const bool accepted = (c >= QChar(u'0') && c <= QChar(u'9')) || c == '-' || c == '.' ||
+                            QString(c) == QLocale().decimalPoint();
       if (!accepted) return true;
     }
   }

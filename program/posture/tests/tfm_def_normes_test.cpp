@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
+#include <QWheelEvent>
 
 #include "posture/tests/posture_lists_fixture.h"
 
@@ -127,6 +129,27 @@ TEST_P(DefNormes, ValueEditsTakeOnlyNumberKeys) {
   Type(edit("T_Code"), "N,85 a");
   EXPECT_EQ(edit("T_Code")->text(), "N,85 a") << "the code takes any key";
   button("B_Cancel")->click();
+}
+
+TEST_P(DefNormes, TheListMovesOneRowPerWheelNotch) {
+  for (const char* code : {"A", "B", "C"}) AddNorm(code);
+  Open();
+  QWidget* rows = window_->control<QTableView>("dbgCode")->viewport();
+  const auto wheel = [rows](int notches) {
+    QWheelEvent event(QPointF(5, 5), rows->mapToGlobal(QPointF(5, 5)), {}, QPoint(0, 120 * notches),
+                      Qt::NoButton, {}, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(rows, &event);
+  };
+  struct Case {
+    int notches;
+    const char* code;
+  };
+  for (const Case& c : {Case{-1, "B"}, Case{-1, "C"}, Case{-1, "C"}, Case{1, "B"}, Case{1, "A"}}) {
+    SCOPED_TRACE(c.notches);
+    wheel(c.notches);
+    EXPECT_EQ(data().tNorme.value("NOM").asString(), c.code);
+    EXPECT_EQ(edit("T_Code")->text(), c.code);
+  }
 }
 
 TEST_P(DefNormes, ANormInUseIsNotDeletedAndAnUnusedOneIs) {
