@@ -150,6 +150,10 @@ void BuildAnalysisBars(TfmVardMain& w) {
   LayoutOf(vertical, QBoxLayout::TopToBottom);
   AddButtons(vertical, {{"B_3D_Det", "3D"}, {"btMos", "Mosaïque"}, {"B_SpacioTemp", "Spatio", 1}});
   for (const char* name : {"B_Vevov", "B_Ana_Video"}) Move(w, name, vertical);
+  // The posture comparison's panel in the column, where the docked views leave it reachable.
+  QWidget* postComp = w.control<QWidget>("P_PostComp");
+  Move(w, "B_PostComp", postComp);
+  Append(vertical, postComp);
 }
 
 void BuildPageBars(TfmVardMain& w) {

@@ -187,6 +187,7 @@ void TfmVardMain::FormCreate() {
     (void)data_->tStimu.last();
     mesures_ = std::make_unique<TMesures>(pbDessin1_, *data_, config_);
     FillComboWithNames(*control<QComboBox>("T_Prof"), data_->tProf, "Prof");
+    if (config_.PlateFamily == PlateFamilyCode::Posture) CreateCoupledParameters();
   }
   ZoomOffsetX = 0;
   ZoomOffsetY = 0;

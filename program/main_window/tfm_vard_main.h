@@ -111,6 +111,9 @@ class TfmVardMain : public QMainWindow, public platform::MessageReceiver, public
   // import the patient, examination and measurement tables are read again.
   void mnuExportClick();
   void mnuImportClick();
+  // "Normes" and "Protocoles": the posture norms and acquisition protocols editors.
+  void mnuNormesClick();
+  void mnuTypesClick();
   // The outside requests of the link folder: each examination of the patient on that day
   // exported there (32542); every exchange file there imported (32543).
   void ExportLinkExams(int64_t patientKey, int64_t dayNumber);
@@ -330,6 +333,8 @@ class TfmVardMain : public QMainWindow, public platform::MessageReceiver, public
   void StoreMeasurement(int32_t key, const std::string& note, uint16_t videoFlag);
   // The coupled series of the posture-plate family: -100, or 0 when it cannot start.
   int32_t CoupledSeries();
+  // The acquisition parameters of coupled series, kept by the application (posture plates).
+  void CreateCoupledParameters();
   void RunAutomaticExport();
   bool PromptOnScreen() const;
   void RestoreAcquisitionZoom();

@@ -8,6 +8,7 @@
 
 #include "footprint/tfm_dora_comp.h"
 #include "platform/prompt.h"
+#include "posture/tfm_post_comp.h"
 #include "reports/measure_reports.h"
 #include "reports/tf_print.h"
 #include "reports/tfm_input_phrase.h"
@@ -209,7 +210,8 @@ void TfmVardMain::B_PostCompClick() {
     const std::string caption2 = MeasureCaption(2).toStdString();
     VDPostComp(caption1.c_str(), caption2.c_str(), first.AcqKey, mesures_->Slot(2).AcqKey);
   } else {
-    measure_views::CallWindow("TfmPostComp", "ShowModal");
+    TfmPostComp window(config_, *mesures_, [this](int slot) { return MeasureCaption(slot); }, this);
+    window.ShowModal();
   }
   FocusActivePage();
 }

@@ -20,7 +20,9 @@
 #include "shell/tf_data.h"
 #include "shell/tfm_display.h"
 #include "shell/tfm_msg_box.h"
+#include "posture/tfm_param_cou.h"
 #include "settings/tfm_options.h"
+#include "shell/long_lived.h"
 #include "main_window/tfm_type.h"
 #include "main_window/tfm_vard_main.h"
 #include "main_window/tfm_vard_main_acquisition.h"
@@ -62,8 +64,11 @@ int32_t TfmVardMain::CoupledSeries() {
     platform::showMessage(kNoShoeSizeOrHeight);
     return 0;
   }
-  // The coupled parameter window comes with the protocol editors; a remote command
-  // never shows it.
+  // The protocol is chosen first; a remote command keeps the current one.
+  if (!chooser_->RemotePreset) {
+    auto* parameters = LongLived<TfmParamCou>();
+    if (parameters == nullptr || parameters->ShowModal() != TfmParamCou::kOk) return 0;
+  }
   for (int slot = 1; slot <= kSlotCount; ++slot) mesures_->UnloadSlot(slot);
   mesures_->LoadedCount = 0;
   mesures_->LoadMultiPost();

@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QMenu>
 #include <QSlider>
@@ -13,6 +14,7 @@
 #include <QTimer>
 
 #include "posture/tfm_ana_kelmo.h"
+#include "posture/tfm_post_comp.h"
 #include "shell/library_switches.h"
 #include "shell/tests/started_library/analysis_page_fixture.h"
 #include "shell/tests/started_library/call_recorder_window.h"
@@ -289,7 +291,16 @@ TEST_P(AnalysisPageControls, CtrlAsksOnceForThePrintAtRealSize) {
 }
 
 TEST_P(AnalysisPageControls, ThePostureComparisonGoesToTheLibraryOnlyForAPostureFirstSlot) {
-  auto& window = standIn("TfmPostComp");
+  // Each comparison window shown is counted and closed.
+  size_t seen = 0;
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [&seen] {
+    if (auto* window = qobject_cast<TfmPostComp*>(QApplication::activeModalWidget())) {
+      ++seen;
+      window->reject();
+    }
+  });
+  closer.start(10);
   struct Case {
     bool resultLight;
     char kind;
@@ -303,7 +314,8 @@ TEST_P(AnalysisPageControls, ThePostureComparisonGoesToTheLibraryOnlyForAPosture
     FakeSlot(2, c.kind);
     ctl("B_PostComp")->click();
     shows += c.windowShows;
-    EXPECT_EQ(window.calls.size(), shows);
+    EXPECT_EQ(seen, shows);
+    EXPECT_TRUE(main().findChildren<TfmPostComp*>().empty()) << "freed once closed";
   }
 }
 

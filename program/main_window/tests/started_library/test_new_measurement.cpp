@@ -5,6 +5,8 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QPushButton>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
@@ -28,8 +30,10 @@
 #include "main_window/tests/started_library/main_window_fixture.h"
 #include "shell/tf_data.h"
 #include "main_window/tfm_type.h"
+#include "posture/tfm_param_cou.h"
 #include "main_window/tfm_vard_main.h"
 #include "main_window/tfm_vard_main_acquisition.h"
+#include "shell/long_lived.h"
 #include "shell/vard_application.h"
 
 namespace vard99::testing {
@@ -356,6 +360,34 @@ TEST_P(NewMeasurement, RemoteLinesStartAndStoreAStaticAndOnlyTheLastLineOfTheSec
     EXPECT_FALSE(main().Chooser()->RemotePreset);
   }
   remote->click();
+}
+
+TEST_P(NewMeasurement, ACoupledSeriesFromTheButtonAsksForItsProtocolFirst) {
+  config_.PlateFamily = PlateFamilyCode::Posture;
+  libraryIni().writeString("PlatePosturo", "PortDevice", peer().devicePath().string());
+  add("Type", {{"CODE", "ROMBERG"}, {"DUREE", "1"}, {"FREQ", int64_t{10}}, {"NB_MESURES", int64_t{1}},
+               {"MES_1", "0000000"}, {"PRESSIONS", false}});
+  ExamOf(QDate::currentDate(), {{"POINTURE", "40"}, {"TAILLE", "170"}});
+  ASSERT_TRUE(config_.AcquisitionsEnabled) << "the posture plate answered";
+  auto* parameters = LongLived<TfmParamCou>();
+  ASSERT_NE(parameters, nullptr) << "made with the main window for the posture plates";
+  parameters->FillProtocols();
+
+  // The parameters are cancelled: nothing is recorded.
+  QString proposed;
+  Steps();
+  ClickChooser("B_Posturo");
+  StepWhen([parameters] { return parameters->isVisible(); },
+           [parameters, &proposed] {
+             proposed = parameters->control<QComboBox>("cbTypeAcq")->currentText();
+             parameters->control<QPushButton>("B_Cancel")->click();
+           });
+  Run([this] { ctl<QAbstractButton>("B_Mes_New")->click(); });
+  EXPECT_EQ(proposed, "ROMBERG");
+  EXPECT_FALSE(parameters->isVisible());
+  EXPECT_EQ(count("Mesure"), 0);
+  EXPECT_EQ(count("Data"), 0);
+  EXPECT_NE(data().tMes.state(), platform::db::Table::State::Insert);
 }
 
 TEST_P(NewMeasurement, ACoupledSeriesStartedRemotelyKeepsTheStoredSituationAndNoEmptyRow) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -477,6 +478,29 @@ TEST_P(MainWindow, TheMenuHasItsItemsByFamily) {
   EXPECT_TRUE(item("mnuQuit")->isEnabled());
   EXPECT_FALSE(item("mnuPres")->isEnabled());  // its window comes later
   EXPECT_EQ(item("mnuQuit")->text(), "&Quitter");
+}
+
+TEST_P(MainWindow, TheNormAndProtocolItemsShowTheirEditorsModally) {
+  config_.PlateFamily = PlateFamilyCode::Posture;
+  write("Vardbox.ini", "[PLATE]\nInterface=USB\nNAME=LOVRA\nTransport=simulated\n"
+                       "[PlatePosturo]\nPortDevice=/nonexistent\n");
+  TfmVardMain& w = shownMain();
+  for (const auto& [item, editor] :
+       {std::pair{"mnuNormes", "TfmDefNormes"}, std::pair{"mnuTypes", "TfmGestionTypes"}}) {
+    SCOPED_TRACE(item);
+    std::string shown;
+    QTimer::singleShot(0, &w, [&shown] {
+      if (QWidget* modal = QApplication::activeModalWidget()) {
+        shown = modal->objectName().toStdString();
+        modal->close();
+      }
+    });
+    QAction* action = w.findChild<QAction*>(item);
+    ASSERT_TRUE(action->isEnabled());
+    action->trigger();
+    EXPECT_EQ(shown, editor);
+    EXPECT_EQ(w.findChild<QWidget*>(editor), nullptr) << "freed once closed";
+  }
 }
 
 TEST_P(MainWindow, TheLockShowsTheLoginAtItsDelayAndAgainAfterAFailedLogin) {

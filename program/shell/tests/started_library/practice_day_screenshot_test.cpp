@@ -2,6 +2,7 @@
 // the screenshot folder's "day".
 #include <gtest/gtest.h>
 
+#include "shell/tests/started_library/practice_day_posture.h"
 #include "shell/tests/started_library/practice_day_steps.h"
 
 namespace vard99::testing {
@@ -23,6 +24,24 @@ TEST_P(PracticeDayPictures, EveryStepOfTheDay) {
   ExpectTheDayKept();
 }
 
+// The posture plates' morning, into "day_posture".
+class PosturePracticeDayPictures : public PosturePracticeDay {
+ protected:
+  void SetUp() override {
+    PosturePracticeDay::SetUp();
+    shots_ = std::filesystem::path(SCREENSHOT_FOLDER) / "day_posture";
+    std::filesystem::remove_all(shots_);
+  }
+};
+
+TEST_P(PosturePracticeDayPictures, TheNormsAndProtocolsOfTheMorning) {
+  responder_.answer(platform::Answer::Ok, "", kPassword).answer(platform::Answer::Ok, "", kPassword);
+  EXPECT_EQ(RunProgram("", [this] { WorkTheMorning(); }), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sqlite, PosturePracticeDayPictures,
+                         ::testing::Values(platform::db::Engine::Sqlite),
+                         ::platform::db::testing::engineTestName);
 INSTANTIATE_TEST_SUITE_P(Sqlite, PracticeDayPictures,
                          ::testing::Values(platform::db::Engine::Sqlite),
                          ::platform::db::testing::engineTestName);

@@ -64,6 +64,7 @@ class PracticeDay : public PracticeDayTest {
       if (&p == &kDayPatients[0]) LookAtTheStepCurves();
       RecordPosture(who);
       ExpectShownOnAnalyse('P', "posturo_" + who);
+      if (&p == &kDayPatients[0]) CompareThePosture();
       if (HasFatalFailure()) return;
     }
     WatchTheBalance();
@@ -170,6 +171,33 @@ class PracticeDay : public PracticeDayTest {
     Shot("graphes_vitesses");
     width->stepDown();
     ChooseTab(kPageAnalyse);
+  }
+
+  // "Comparer": the posture measurement just recorded beside the empty second slot; the
+  // first quotient turned round, the table copied. A new window, freed when it closes.
+  void CompareThePosture() {
+    QPointer<QWidget> opened;
+    ModalSteps steps([] { return ShownWindow("TfmPostComp") != nullptr; },
+                     [] { ShownWindow("TfmPostComp")->close(); });
+    steps.add([this, &opened] {
+      QWidget* w = ShownWindow("TfmPostComp");
+      opened = w;
+      EXPECT_TRUE(w->findChild<QWidget*>("P_Comp4")->isHidden()) << "two slots only";
+      Shot(w, "comparaison_posturo");
+      auto* quotient = w->findChild<QAbstractButton*>("B_Q21");
+      Click(quotient);
+      EXPECT_EQ(quotient->text(), "Quotients 1/2");
+      QTest::keyClick(w, Qt::Key_C, Qt::ControlModifier);
+      const QString copied = QApplication::clipboard()->text();
+      EXPECT_TRUE(copied.startsWith("\tSurface (")) << copied.toStdString();
+      EXPECT_TRUE(copied.contains("1 : ROUSSEAU")) << copied.toStdString();
+      w->close();
+    });
+    steps.start();
+    Click("B_PostComp");
+    steps.stop();
+    EXPECT_TRUE(steps.empty()) << "the posture comparison was shown";
+    EXPECT_TRUE(opened.isNull()) << "the window is freed when it closes";
   }
 
   // "Exportation examens": the first patient's examination into an exchange file;

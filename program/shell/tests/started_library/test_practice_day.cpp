@@ -2,6 +2,7 @@
 // worked through its controls, closed and started again.
 #include <gtest/gtest.h>
 
+#include "shell/tests/started_library/practice_day_posture.h"
 #include "shell/tests/started_library/practice_day_steps.h"
 
 namespace vard99::testing {
@@ -14,7 +15,26 @@ TEST_P(PracticeDay, ThreePatientsRecordedPrintedSavedBackedUpAndFoundTheNextMorn
   ExpectTheDayKept();
 }
 
+TEST_P(PosturePracticeDay, ANormAndAProtocolTypedAndOfferedForTheCoupledSeries) {
+  responder_.answer(platform::Answer::Ok, "", kPassword).answer(platform::Answer::Ok, "", kPassword);
+  EXPECT_EQ(RunProgram("", [this] { WorkTheMorning(); }), 0);
+  // What the practice keeps, read where the program keeps it.
+  platform::db::Database kept;
+  ASSERT_OK(kept.openAlias(kMainAlias, home_));
+  const auto one = [&kept](const std::string& sql) {
+    platform::db::ResultSet rs;
+    const auto s = kept.query(sql, {}, &rs);
+    EXPECT_TRUE(s.ok()) << s.message();
+    return rs.rows.empty() || rs.rows[0].empty() ? std::string("<none>") : rs.rows[0][0].asString();
+  };
+  EXPECT_EQ(one("SELECT \"NOM\" FROM \"Norme\" WHERE \"SURF_Max\" = 250"), "Adulte");
+  EXPECT_EQ(one("SELECT \"MES_1\" FROM \"Type\" WHERE \"CODE\" = 'ROMBERG'"), "1000000");
+  EXPECT_EQ(one("SELECT n.\"NOM\" FROM \"Type\" t JOIN \"Norme\" n ON n.\"PK_NORME\" = t.\"FK_NORM_1\""),
+            "Adulte");
+}
+
 INSTANTIATE_PROGRAM_DB_TEST(PracticeDay);
+INSTANTIATE_PROGRAM_DB_TEST(PosturePracticeDay);
 
 }  // namespace
 }  // namespace vard99::testing
