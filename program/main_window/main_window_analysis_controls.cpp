@@ -184,6 +184,10 @@ void BuildPageBars(TfmVardMain& w) {
   // The comparison column of the analysis page.
   Move(w, "B_DoraComp", w.control<QWidget>("P_DoraComp"));
   AddButton(w.control<QWidget>("P_SpacioComp"), {"B_SpacioComp", "Calculs", 2});
+  // Their panels join the posture comparison's in the page's column, where the docked views
+  // leave them reachable.
+  QWidget* column = w.control<QWidget>("TB_AnaVert");
+  for (const char* name : {"P_DoraComp", "P_SpacioComp"}) Append(column, w.control<QWidget>(name));
   w.control<QWidget>("B_PostComp")->setToolTip(QStringLiteral("Comparaison données posturographiques"));
   w.control<QWidget>("B_DoraComp")->setToolTip(QStringLiteral("Comparaison données podographiques"));
 

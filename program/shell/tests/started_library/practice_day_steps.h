@@ -319,9 +319,7 @@ class PracticeDay : public PracticeDayTest {
       w->close();
     });
     steps.start();
-    // The Analyse page's comparison column is not laid out yet (its panel lies under the
-    // views): the button is pressed as a keyboard would.
-    ctl<QAbstractButton>("B_DoraComp")->click();
+    Click("B_DoraComp");
     steps.stop();
     EXPECT_TRUE(steps.empty()) << "the podography comparison was shown";
     EXPECT_EQ(TfmDoraComp::Current(), nullptr) << "and freed";
