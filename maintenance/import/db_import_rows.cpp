@@ -12,6 +12,7 @@
 #include "maintenance/tf_data.h"
 #include "platform/db/table.h"
 #include "platform/files.h"
+#include "ui_tfm_db_import_counts.h"
 
 namespace fs = std::filesystem;
 
@@ -115,7 +116,7 @@ int64_t TfmDbImport::userOf(int64_t sourceUser) {
     return userKey_;
   }
   userKey_ = tUsers->lastInsertId();
-  countOther(&ImportCounters::users);
+  countOther(&ImportCounters::users, counts_->labUser);
   return userKey_;
 }
 
@@ -129,7 +130,7 @@ int64_t TfmDbImport::professionOf(int64_t sourceProfession) {
     reportFailure(kAjoutProfession, name, s.message());
     return 0;
   }
-  countOther(&ImportCounters::professions);
+  countOther(&ImportCounters::professions, counts_->labProf);
   return tProf->lastInsertId();
 }
 
@@ -143,7 +144,7 @@ int64_t TfmDbImport::pathologyOf(int64_t sourcePathology) {
     reportFailure(kAjoutPathologie, name, s.message());
     return 0;
   }
-  countOther(&ImportCounters::pathologies);
+  countOther(&ImportCounters::pathologies, counts_->labPath);
   return tPath->lastInsertId();
 }
 
@@ -161,7 +162,7 @@ int64_t TfmDbImport::prescriberOf(int64_t sourcePrescriber) {
     reportFailure(kAjoutPrescripteur, nom, s.message());
     return 0;
   }
-  countOther(&ImportCounters::prescribers);
+  countOther(&ImportCounters::prescribers, counts_->labPres);
   return tPres->lastInsertId();
 }
 
@@ -183,7 +184,7 @@ int64_t TfmDbImport::normOf(int64_t sourceNorm) {
     reportFailure(kAjoutNorme, name, s.message());
     return 0;
   }
-  countOther(&ImportCounters::norms);
+  countOther(&ImportCounters::norms, counts_->labNorme);
   return tNorme->lastInsertId();
 }
 
@@ -333,7 +334,7 @@ void TfmDbImport::ImportJeu(int row, const LivePatient& patient) {
     reportFailure(kErreurExercice, textOf(*tImpJeu, row, "PK_JEU"), s.message());
     return;
   }
-  countOther(&ImportCounters::exercises);
+  countOther(&ImportCounters::exercises, counts_->labJeu);
 }
 
 void TfmDbImport::ImportDocument(int row, const LivePatient& patient,
@@ -422,7 +423,7 @@ void TfmDbImport::ImportProtocole(int row) {
     reportFailure(kErreurProtocole, textOf(*tImpType, row, "CODE"), s.message());
     return;
   }
-  countOther(&ImportCounters::protocols);
+  countOther(&ImportCounters::protocols, counts_->labType);
 }
 
 }  // namespace harvel

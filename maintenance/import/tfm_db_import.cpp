@@ -1,5 +1,8 @@
 #include "maintenance/import/tfm_db_import.h"
 
+#include <QLabel>
+#include <algorithm>
+
 #include "maintenance/import/import_lines.h"
 #include "maintenance/import/live_table.h"
 #include "maintenance/import/merge_fields.h"
@@ -7,6 +10,7 @@
 #include "platform/db/table.h"
 #include "platform/files.h"
 #include "ui_tfm_db_import.h"
+#include "ui_tfm_db_import_counts.h"
 #include "ui_tfm_import_wizard.h"
 
 namespace fs = std::filesystem;
@@ -27,6 +31,12 @@ bool folderThere(const fs::path& root, const char* name) {
   return found && fs::is_directory(*found, ec);
 }
 
+void alignLabels(std::initializer_list<QLabel*> labels) {
+  int width = 0;
+  for (const QLabel* label : labels) width = std::max(width, label->sizeHint().width());
+  for (QLabel* label : labels) label->setMinimumWidth(width);
+}
+
 }  // namespace
 
 TfmDbImport::TfmDbImport(TF_Data& data, QWidget* parent)
@@ -38,12 +48,23 @@ TfmDbImport::TfmDbImport(TF_Data& data, QWidget* parent)
                        8,
                        false},
                       parent),
-      options_(std::make_unique<Ui::TfmDbImport>()) {
+      options_(std::make_unique<Ui::TfmDbImport>()),
+      counts_(std::make_unique<Ui::TfmDbImportCounts>()) {
   setWindowTitle(QStringLiteral("Importation d'une base de données"));
   auto* options = new QWidget(optionsArea());
   options_->setupUi(options);
   optionsArea()->layout()->addWidget(options);
   options_->lbNoticeDocs->hide();
+  auto* counts = new QWidget(countsArea());
+  counts_->setupUi(counts);
+  countsArea()->layout()->addWidget(counts);
+  // The counts of the frame and of this window read as one column.
+  alignLabels({ui->lbCountPat, ui->lbCountExa, ui->lbCountMes, options_->lbCountPath,
+               options_->lbCountPres, options_->lbCountProf, options_->lbCountUser,
+               options_->lbCountJeu, options_->lbCountNorme, options_->lbCountType});
+  alignLabels({ui->lbPat, ui->lbExa, ui->lbMes, ui->lbExistPat, counts_->lbUser, counts_->lbProf,
+               counts_->lbPath, counts_->lbPres, counts_->lbNorme, counts_->lbJeu,
+               counts_->lbType});
 
   std::error_code ec;
   const fs::path documents = platform::resolveNoCase(data_.dataFolder(), "Documents");

@@ -14,7 +14,8 @@
 
 namespace Ui {
 class TfmDbImport;
-}
+class TfmDbImportCounts;
+}  // namespace Ui
 
 namespace harvel {
 
@@ -61,6 +62,7 @@ class TfmDbImport : public TfmImportWizard {
   void skipDependantsOf(int patientRow, const std::string& reason);
 
   std::unique_ptr<Ui::TfmDbImport> options_;
+  std::unique_ptr<Ui::TfmDbImportCounts> counts_;
   SourceTable *tImpPat = nullptr, *tImpExa = nullptr, *tImpMes = nullptr, *tImpData = nullptr;
   SourceTable *tImpPosturo = nullptr, *tImpNorme = nullptr, *tImpBilan = nullptr;
   SourceTable *tImpDocs = nullptr, *tImpJeu = nullptr, *tImpType = nullptr;

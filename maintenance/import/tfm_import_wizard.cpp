@@ -259,8 +259,8 @@ void TfmImportWizard::countMeasurement() {
   refreshCounter(ui->labMes, ++counters_.measurements);
 }
 
-void TfmImportWizard::countOther(int ImportCounters::*kind) {
-  ++(counters_.*kind);
+void TfmImportWizard::countOther(int ImportCounters::*kind, QLabel* shown) {
+  refreshCounter(shown, ++(counters_.*kind));
 }
 
 void TfmImportWizard::showCount(QLabel* label, int count) {
@@ -274,6 +274,10 @@ void TfmImportWizard::showVideoNotice(bool shown) {
 
 QWidget* TfmImportWizard::optionsArea() {
   return ui->options;
+}
+
+QWidget* TfmImportWizard::countsArea() {
+  return ui->moreCounts;
 }
 
 }  // namespace harvel

@@ -106,12 +106,14 @@ class TfmImportWizard : public QDialog {
   void countExistingPatient();
   void countExamination();
   void countMeasurement();
-  // A counter of the wizard's further kinds (users, norms ...).
-  void countOther(int ImportCounters::*kind);
+  // A counter of the wizard's further kinds (users, norms ...), shown in `shown`.
+  void countOther(int ImportCounters::*kind, QLabel* shown);
   // Shows a count of the source on the summary page.
   void showCount(QLabel* label, int count);
   void showVideoNotice(bool shown);
   QWidget* optionsArea();
+  // Where the run page shows the counters of the wizard's further kinds.
+  QWidget* countsArea();
 
   TF_Data& data_;
   std::unique_ptr<Ui::TfmImportWizard> ui;

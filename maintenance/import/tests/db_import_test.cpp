@@ -132,6 +132,9 @@ TEST_P(DbImportTest, TwoPatientsOfUserXMakeOneUserX) {
   ASSERT_GT(x, 0);
   EXPECT_EQ(rows("Users", "PK_USE").size(), usersBefore + 1);
   EXPECT_EQ(wizard.counters().users, 1);
+  EXPECT_EQ(control<QLabel>(wizard, "labUser")->text(), "1");
+  EXPECT_EQ(control<QLabel>(wizard, "labProf")->text(), "1");
+  EXPECT_EQ(control<QLabel>(wizard, "labPres")->text(), "1");
   for (const auto& p : rows("Patient", "PK_PAT")) EXPECT_EQ(p.at("FK_USE").asInt64(), x);
   for (const auto& m : rows("Mesure", "PK_MES")) EXPECT_EQ(m.at("FK_USE").asInt64(), x);
   // The password stays as the source has it; the login has such an account choose anew.
@@ -402,6 +405,53 @@ TEST_P(DbImportTest, NoticesOfMissingVideoAndDocumentFolders) {
     EXPECT_EQ(control<QLabel>(wizard, "imgWarning")->isVisibleTo(&wizard),
               !c.movies || !c.documents);
   }
+}
+
+TEST_P(DbImportTest, ASecondRunFindsEveryPatientButAppendsTheExaminationsAgain) {
+  write(onePatient());
+  for (int run = 1; run <= 2; ++run) {
+    TfmDbImport wizard(*data);
+    ASSERT_TRUE(runAll(wizard));
+    EXPECT_EQ(wizard.counters().existingPatients, run - 1);
+    EXPECT_EQ(wizard.counters().users, run == 1 ? 1 : 0);
+  }
+  EXPECT_EQ(rows("Patient", "PK_PAT").size(), 1u);
+  EXPECT_EQ(rows("Examen", "PK_EXA").size(), 2u);
+  EXPECT_EQ(rows("Mesure", "PK_MES").size(), 6u);
+  EXPECT_EQ(rows("Path", "PK_PTH").size(), 1u) << "found by name the second time";
+  const auto log = logTexts();
+  EXPECT_NE(std::find(log.begin(), log.end(), "MARTIN Paul : Patient existant"), log.end());
+}
+
+TEST_P(DbImportTest, ARefusedUserLeavesItsPatientWithoutUser) {
+  refuseAppends("Users", "NOM", "X", "utilisateur refusé");
+  write(onePatient());
+  TfmDbImport wizard(*data);
+  ASSERT_TRUE(runAll(wizard));
+  EXPECT_NE(report(wizard).toStdString().find("Ajout de l'utilisateur : x\n"), std::string::npos)
+      << report(wizard).toStdString();
+  const auto patients = rows("Patient", "PK_PAT");
+  ASSERT_EQ(patients.size(), 1u);
+  EXPECT_TRUE(patients[0].at("FK_USE").isNull() || patients[0].at("FK_USE").asInt64() == 0);
+  EXPECT_EQ(rows("Mesure", "PK_MES").size(), 3u);
+}
+
+TEST_P(DbImportTest, AFailedPatientSkipsItsDependantsEachReported) {
+  refuseAppends("Patient", "NOM", "MARTIN", "patient refusé");
+  MergeSource s = onePatient();
+  s.rows["Jeu"] = {{{"FK_PAT", Value(1)}, {"DATE_JEU", Value("12/01/2005")}}};
+  write(s);
+  TfmDbImport wizard(*data);
+  ASSERT_TRUE(runAll(wizard));
+  const std::string told = report(wizard).toStdString();
+  EXPECT_NE(told.find("Erreur à l'importation du patient : MARTIN Paul"), std::string::npos)
+      << told;
+  EXPECT_NE(told.find("Erreur à l'importation de l'examen : 1\nPatient non importé"),
+            std::string::npos)
+      << told;
+  EXPECT_NE(told.find("Erreur à l'importation de l'exercice : 1"), std::string::npos) << told;
+  for (const char* table : {"Patient", "Examen", "Mesure", "Jeu"})
+    EXPECT_TRUE(rows(table, table == std::string("Jeu") ? "PK_JEU" : "FK_USE").empty()) << table;
 }
 
 HARVEL_BOTH_ENGINES(DbImportTest);
