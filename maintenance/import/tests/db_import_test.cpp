@@ -454,6 +454,27 @@ TEST_P(DbImportTest, AFailedPatientSkipsItsDependantsEachReported) {
     EXPECT_TRUE(rows(table, table == std::string("Jeu") ? "PK_JEU" : "FK_USE").empty()) << table;
 }
 
+TEST_P(DbImportTest, VideosOnlyUnderBareNamesFromTheMoviesFolder) {
+  MergeSource s = onePatient();
+  s.rows["Mesure"][2]["VIDEO_LEFT"] = Value("gauche.avi");
+  s.rows["Mesure"][2]["VIDEO_RIGHT"] = Value("../droite.avi");
+  write(s);
+  fs::create_directories(sourceMedia("movies"));
+  writeFile(sourceMedia("movies") / "gauche.avi", "LEFT");
+  writeFile(home() / "autre" / "droite.avi", "hors dossier");
+  writeFile(home() / "Vard.INI", readFile(home() / "Vard.INI") + "[Video]\nLastIndex=4\n");
+  TfmDbImport wizard(*data);
+  ASSERT_TRUE(runAll(wizard));
+  const auto m = rows("Mesure", "PK_MES");
+  ASSERT_EQ(m.size(), 3u) << report(wizard).toStdString();
+  EXPECT_EQ(m[2].at("VIDEO_LEFT").asString(), "media4.avi");
+  EXPECT_EQ(m[2].at("VIDEO_RIGHT").asString(), "") << "not a bare file name";
+  EXPECT_EQ(readFile(data->dataFolder() / "Movies" / "media4.avi"), "LEFT");
+  EXPECT_EQ(std::distance(fs::directory_iterator(data->dataFolder() / "Movies"),
+                          fs::directory_iterator()),
+            1);
+}
+
 HARVEL_BOTH_ENGINES(DbImportTest);
 
 }  // namespace
