@@ -13,16 +13,6 @@ constexpr int kNoSettings = -1;
 constexpr int kSourceMissing = -2;
 constexpr int kCopyFailed = -3;
 
-// The names come from another database: only a bare file name may reach the two
-// folders, so that nothing outside them is read or written.
-bool isPlainFileName(const std::string& name) {
-  if (name == "." || name == "..") return false;
-  for (const unsigned char c : name) {
-    if (c == '/' || c == '\\' || c < 0x20 || c == 0x7F) return false;
-  }
-  return true;
-}
-
 // The extension is the name's last four characters (".avi").
 std::string extensionOf(const std::string& name) {
   return name.size() > 4 ? name.substr(name.size() - 4) : name;
@@ -58,6 +48,14 @@ int copyOne(const fs::path& source, const fs::path& destination, std::string& na
 }
 
 }  // namespace
+
+bool isPlainFileName(const std::string& name) {
+  if (name == "." || name == "..") return false;
+  for (const unsigned char c : name) {
+    if (c == '/' || c == '\\' || c < 0x20 || c == 0x7F) return false;
+  }
+  return true;
+}
 
 int CopieMedias(const fs::path& programFolder, const fs::path& source, const fs::path& destination,
                 std::string& left, std::string& right) {

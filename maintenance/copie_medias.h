@@ -6,6 +6,10 @@
 
 namespace harvel {
 
+// The names come from another database: only a bare file name may reach the live
+// folders, so that nothing outside them is read or written.
+bool isPlainFileName(const std::string& name);
+
 // Copies <source><left> and <source><right> (those not empty) to <destination>media<N>
 // plus the name's extension, N taken from [Video] LastIndex of the program folder's
 // settings file and moved past every copy, and renames them so. A name whose file is

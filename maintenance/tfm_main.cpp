@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QScreen>
 
+#include "maintenance/import/tfm_db_import.h"
 #include "maintenance/import/tfm_lumbrack.h"
 #include "maintenance/import/tfm_noxel.h"
 #include "maintenance/settings_files.h"
@@ -44,6 +45,10 @@ TfmMain::TfmMain(TF_Data& data, const std::vector<std::string>& arguments, QWidg
           [this] { openGated(kCompressLevel, [this] { openCompress(); }); });
   connect(ui->mnSynchro, &QAction::triggered, this,
           [this] { openGated(kSynchroLevel, [this] { openSynchro(); }); });
+  connect(ui->mnImportBase, &QAction::triggered, this,
+          [this] { openGated(kImportLevel, [this] { openDbImport(); }); });
+  connect(ui->btImport, &QPushButton::clicked, this,
+          [this] { openGated(kImportLevel, [this] { openDbImport(); }); });
   connect(ui->mnImportLumbrack, &QAction::triggered, this,
           [this] { openGated(kImportLevel, [this] { openLumbrack(); }); });
   connect(ui->mnImportNoxel, &QAction::triggered, this,
@@ -71,11 +76,9 @@ void TfmMain::FormCreate(const std::vector<std::string>& arguments) {
 // Entries whose windows this program does not have yet keep their place and
 // visibility but open nothing.
 void TfmMain::disableWindowsNotBuilt() {
-  for (QAction* entry :
-       {ui->mnImportBase, ui->mnImportBrennixPatients, ui->mnImportBrennix, ui->mnImportGavotrix}) {
+  for (QAction* entry : {ui->mnImportBrennixPatients, ui->mnImportBrennix, ui->mnImportGavotrix}) {
     entry->setEnabled(false);
   }
-  ui->btImport->setEnabled(false);
 }
 
 void TfmMain::applyEditionFiles() {
@@ -96,7 +99,8 @@ void TfmMain::runSwitches(const std::vector<Switch>& switches) {
         auto* window = new TfmCompress(data_, this);
         if (!window->KompressClick()) {
           switchFailed_ = true;
-          platform::showMessage(kCompressFailed + window->failure(), {}, platform::PromptIcon::Error);
+          platform::showMessage(kCompressFailed + window->failure(), {},
+                                platform::PromptIcon::Error);
         }
         break;
       }
@@ -172,6 +176,11 @@ void TfmMain::openCompress() {
 
 void TfmMain::openSynchro() {
   TfmExp window(data_, this);
+  window.exec();
+}
+
+void TfmMain::openDbImport() {
+  TfmDbImport window(data_, this);
   window.exec();
 }
 

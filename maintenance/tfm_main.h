@@ -64,6 +64,7 @@ class TfmMain : public QMainWindow {
   void openCompress();
   void openSynchro();
   void openAnalyse();
+  void openDbImport();
   void openLumbrack();
   void openNoxel();
 

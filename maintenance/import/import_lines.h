@@ -8,8 +8,18 @@ namespace harvel {
 
 // Notices: the record's identifying values, then one of these.
 inline constexpr const char* kPatientExistant = " : Patient existant";
+inline constexpr const char* kExerciceExistant = " : Exercice existant";
+inline constexpr const char* kProtocoleExistant = " : Protocole existant";
+inline constexpr const char* kFichierIntrouvable = " : Fichier introuvable !";
 
 // Failures: one of these, " : ", the identifying value, a carriage return and the reason.
+inline constexpr const char* kAjoutUtilisateur = "Ajout de l'utilisateur";
+inline constexpr const char* kAjoutProfession = "Ajout de la profession";
+inline constexpr const char* kAjoutPrescripteur = "Ajout du prescripteur";
+inline constexpr const char* kAjoutNorme = "Ajout de la norme";
+inline constexpr const char* kErreurExercice = "Erreur à l'importation de l'exercice";
+inline constexpr const char* kErreurProtocole = "Erreur à l'importation du protocole";
+inline constexpr const char* kErreurDocument = "Erreur à l'importation du document";
 inline constexpr const char* kAjoutPathologie = "Ajout de la pathologie";
 inline constexpr const char* kAjoutExamenClinique = "Ajout de l'examen clinique";
 inline constexpr const char* kErreurPatient = "Erreur à l'importation du patient";

@@ -58,6 +58,8 @@ TfmImportWizard::TfmImportWizard(TF_Data& data, Kind kind, QWidget* parent)
   ui->lbTitle->setText(QString::fromStdString(kind_.title));
   ui->imgWarning->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(32, 32));
   showVideoNotice(false);
+  ui->lbUserCurrent->setVisible(kind_.userPage);
+  ui->dbUser->setVisible(kind_.userPage);
 
   folders_ = new QFileSystemModel(this);
   folders_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
@@ -165,7 +167,7 @@ void TfmImportWizard::btNextIntroClick() {
   if (!OuvreBase()) return;
   ui->btNextIntro->setEnabled(true);
   ui->dbName->setText(QString::fromStdString(sourceFolder_.string()));
-  showPage(ui->pgUser);
+  showPage(kind_.userPage ? ui->pgUser : ui->pgImport);
 }
 
 void TfmImportWizard::btPriorUserClick() {
@@ -180,7 +182,7 @@ void TfmImportWizard::btNextUserClick() {
 }
 
 void TfmImportWizard::btPriorImportClick() {
-  showPage(ui->pgUser);
+  showPage(kind_.userPage ? ui->pgUser : ui->pgIntro);
   FilesChange();
 }
 
@@ -208,7 +210,7 @@ void TfmImportWizard::btNextImportClick() {
                               (data_.programFolder() / kLogName).string(),
                           {}, platform::PromptIcon::Error);
   } else {
-    takeUserKey();
+    if (kind_.userPage) takeUserKey();
     const int count = topLevelCount();
     ui->Progress->setMaximum(count);
     ui->Progress->setValue(0);
@@ -257,6 +259,10 @@ void TfmImportWizard::countMeasurement() {
   refreshCounter(ui->labMes, ++counters_.measurements);
 }
 
+void TfmImportWizard::countOther(int ImportCounters::*kind, QLabel* shown) {
+  refreshCounter(shown, ++(counters_.*kind));
+}
+
 void TfmImportWizard::showCount(QLabel* label, int count) {
   label->setText(QString::number(count));
 }
@@ -268,6 +274,10 @@ void TfmImportWizard::showVideoNotice(bool shown) {
 
 QWidget* TfmImportWizard::optionsArea() {
   return ui->options;
+}
+
+QWidget* TfmImportWizard::countsArea() {
+  return ui->moreCounts;
 }
 
 }  // namespace harvel

@@ -35,6 +35,13 @@ struct ImportCounters {
   int existingPatients = 0;
   int examinations = 0;
   int measurements = 0;
+  int users = 0;
+  int professions = 0;
+  int pathologies = 0;
+  int prescribers = 0;
+  int norms = 0;
+  int exercises = 0;
+  int protocols = 0;
 };
 
 class TfmImportWizard : public QDialog {
@@ -50,6 +57,8 @@ class TfmImportWizard : public QDialog {
     std::string title;      // the first page's title
     std::vector<std::string> expectedFiles;
     int minimumFiles = 0;  // shown files that enable "&Suivant >"
+    // Without the user page every record keeps its own user and the run takes none.
+    bool userPage = true;
   };
 
   ~TfmImportWizard() override;
@@ -97,10 +106,14 @@ class TfmImportWizard : public QDialog {
   void countExistingPatient();
   void countExamination();
   void countMeasurement();
+  // A counter of the wizard's further kinds (users, norms ...), shown in `shown`.
+  void countOther(int ImportCounters::*kind, QLabel* shown);
   // Shows a count of the source on the summary page.
   void showCount(QLabel* label, int count);
   void showVideoNotice(bool shown);
   QWidget* optionsArea();
+  // Where the run page shows the counters of the wizard's further kinds.
+  QWidget* countsArea();
 
   TF_Data& data_;
   std::unique_ptr<Ui::TfmImportWizard> ui;

@@ -65,7 +65,8 @@ TEST_P(TfmMainTest, CaptionVersionAndEntriesAsAtCreation) {
   // Windows this program does not have yet open nothing; the upgrade has no gate.
   EXPECT_TRUE(window->findChild<QPushButton*>("btUpgrade")->isEnabled());
   EXPECT_TRUE(entry(*window, "mnUpgrade")->isEnabled());
-  EXPECT_FALSE(window->findChild<QPushButton*>("btImport")->isEnabled());
+  EXPECT_TRUE(window->findChild<QPushButton*>("btImport")->isEnabled());
+  EXPECT_TRUE(entry(*window, "mnImportBase")->isEnabled());
   EXPECT_TRUE(entry(*window, "mnSynchro")->isEnabled());
   EXPECT_TRUE(entry(*window, "mnAnalyse")->isEnabled()) << "in the menu nobody is shown";
   EXPECT_TRUE(window->findChild<QPushButton*>("btQuit")->isEnabled());
@@ -92,8 +93,8 @@ TEST_P(TfmMainTest, SynchronisationOpensAboveLevel299Only) {
     const char* opened;
     std::size_t told;
   };
-  for (const Case& c : {Case{2.8, "", 1}, Case{2.99, "", 2}, Case{3.0, "TfmExp", 2},
-                        Case{3.1, "TfmExp", 2}}) {
+  for (const Case& c :
+       {Case{2.8, "", 1}, Case{2.99, "", 2}, Case{3.0, "TfmExp", 2}, Case{3.1, "TfmExp", 2}}) {
     ASSERT_OK(setSchemaVersion(db(), c.version));
     EXPECT_EQ(windowOpenedBy(entry(*window, "mnSynchro")), c.opened) << c.version;
     EXPECT_EQ(prompts.asked().size(), c.told) << c.version;
@@ -110,8 +111,10 @@ TEST_P(TfmMainTest, TheLumbrackAndNoxelImportsOpenFromLevel310Only) {
     double version;
     const char* opened;
   };
-  const Case cases[] = {{"mnImportLumbrack", 2.8, ""}, {"mnImportLumbrack", 3.1, "TfmLumbrack"},
-                        {"mnImportNoxel", 2.8, ""}, {"mnImportNoxel", 3.1, "TfmNoxel"}};
+  const Case cases[] = {{"mnImportLumbrack", 2.8, ""},
+                        {"mnImportLumbrack", 3.1, "TfmLumbrack"},
+                        {"mnImportNoxel", 2.8, ""},
+                        {"mnImportNoxel", 3.1, "TfmNoxel"}};
   std::size_t told = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entry);
@@ -121,6 +124,38 @@ TEST_P(TfmMainTest, TheLumbrackAndNoxelImportsOpenFromLevel310Only) {
     EXPECT_EQ(windowOpenedBy(entry(*window, c.entry)), c.opened) << c.version;
     if (*c.opened == 0) ++told;
     EXPECT_EQ(prompts.asked().size(), told);
+  }
+  EXPECT_TRUE(
+      wasTold("Version des tables incompatible ! Veuillez faire la mise à jour de votre base de "
+              "données."));
+}
+
+TEST_P(TfmMainTest, TheMergeOpensFromLevel310Only) {
+  auto window = makeWindow();
+  auto* button = window->findChild<QPushButton*>("btImport");
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->text(), "&Importation d'une Base");
+  struct Case {
+    double version;
+    const char* opened;
+    std::size_t told;  // after the button, and again after the menu entry
+  };
+  for (const Case& c : {Case{2.8, "", 1}, Case{3.1, "TfmDbImport", 0}}) {
+    SCOPED_TRACE(c.version);
+    ASSERT_OK(setSchemaVersion(db(), c.version));
+    QString opened;
+    QTimer::singleShot(0, [&opened] {
+      if (QWidget* modal = QApplication::activeModalWidget()) {
+        opened = modal->objectName();
+        modal->close();
+      }
+    });
+    button->click();
+    QApplication::processEvents();
+    const std::size_t before = prompts.asked().size();
+    EXPECT_EQ(opened, c.opened);
+    EXPECT_EQ(windowOpenedBy(entry(*window, "mnImportBase")), c.opened);
+    EXPECT_EQ(prompts.asked().size(), before + c.told);
   }
   EXPECT_TRUE(
       wasTold("Version des tables incompatible ! Veuillez faire la mise à jour de votre base de "
@@ -138,8 +173,9 @@ TEST_P(TfmMainTest, TheUpgradeOpensAtAnyLevel) {
   auto window = makeWindow();
   ASSERT_OK(setSchemaVersion(db(), 0.9));
   EXPECT_EQ(windowOpenedBy(entry(*window, "mnUpgrade")), "TfmDBUpgrade");
-  EXPECT_FALSE(wasTold("Version des tables incompatible ! Veuillez faire la mise à jour de votre "
-                       "base de données."));
+  EXPECT_FALSE(
+      wasTold("Version des tables incompatible ! Veuillez faire la mise à jour de votre "
+              "base de données."));
 }
 
 TEST_P(TfmMainTest, EditionFilesDisableCompressionOrSwapTheImportEntries) {

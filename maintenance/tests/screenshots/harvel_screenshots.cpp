@@ -10,6 +10,8 @@
 #include <QtTest/QTest>
 
 #include "maintenance/import/tests/earlier_source.h"
+#include "maintenance/import/tests/merge_source.h"
+#include "maintenance/import/tfm_db_import.h"
 #include "maintenance/import/tfm_lumbrack.h"
 #include "maintenance/import/tfm_noxel.h"
 #include "maintenance/schema/create_database.h"
@@ -123,9 +125,9 @@ TEST_F(Screenshots, AnalysisWindowAfterTheDatedScan) {
       const int64_t exam =
           addRow(data_->DB, "Examen", {{"FK_PAT", Value(patient)}, {"DATE_EXA", Value(date)}});
       for (int m = 0; m < 3; ++m) {
-        ASSERT_GT(addRow(data_->DB, "Mesure",
-                         {{"FK_EXA", Value(exam)}, {"TYPE", Value(kinds[k++ % 7])}}),
-                  0);
+        ASSERT_GT(
+            addRow(data_->DB, "Mesure", {{"FK_EXA", Value(exam)}, {"TYPE", Value(kinds[k++ % 7])}}),
+            0);
       }
     }
   }
@@ -141,17 +143,21 @@ void writeLumbrackSource(const fs::path& folder) {
   testing::EarlierSource s;
   const char* names[][2] = {{"ARNAUD", "Marie"}, {"BLANC", "Louis"}, {"CARON", "Élise"}};
   for (const auto& n : names)
-    s.patients.push_back({{"NAME", Value(n[0])}, {"FIRSTNAME", Value(n[1])},
+    s.patients.push_back({{"NAME", Value(n[0])},
+                          {"FIRSTNAME", Value(n[1])},
                           {"BIRTHDATE", Value(QDate(1975, 4, 12))}});
   for (int p = 1; p <= 3; ++p)
-    s.examinations.push_back({{"FK_PAT", Value(p)}, {"TYPE", Value("Bilan")},
-                              {"MOTIF", Value("Talalgie")}});
+    s.examinations.push_back(
+        {{"FK_PAT", Value(p)}, {"TYPE", Value("Bilan")}, {"MOTIF", Value("Talalgie")}});
   for (int m = 1; m <= 4; ++m)
-    s.measurements.push_back({{"FK_EXA", Value((m + 1) / 2)}, {"FK_DAT", Value(m)},
-                              {"TYPE", Value(m % 3)}, {"NBIMAGE", Value(20)},
+    s.measurements.push_back({{"FK_EXA", Value((m + 1) / 2)},
+                              {"FK_DAT", Value(m)},
+                              {"TYPE", Value(m % 3)},
+                              {"NBIMAGE", Value(20)},
                               {"Video_Left", Value("gauche.avi")}});
   for (int d = 1; d <= 3; ++d)
-    s.acquisitions.push_back({{"NbImages", Value(20)}, {"Frequence", Value(40)},
+    s.acquisitions.push_back({{"NbImages", Value(20)},
+                              {"Frequence", Value(40)},
                               {"DimImage", Value(2304)},
                               {"Data", Value(platform::db::Bytes(20 * 2304, 7))}});
   s.practice = {{{"NOM", Value("Cabinet")}}};
@@ -164,7 +170,8 @@ TEST_F(Screenshots, LumbrackWizardEachPage) {
   writeLumbrackSource(source);
   ASSERT_GT(addRow(data_->DB, "Users", {{"NOM", platform::db::Value("DUPONT")}}), 0);
   ASSERT_GT(addRow(data_->DB, "Patient",
-                   {{"NOM", platform::db::Value("BLANC")}, {"PRENOM", platform::db::Value("Louis")},
+                   {{"NOM", platform::db::Value("BLANC")},
+                    {"PRENOM", platform::db::Value("Louis")},
                     {"BIRTHDT", platform::db::Value(QDate(1975, 4, 12))}}),
             0);
   TfmLumbrack window(*data_);
@@ -185,6 +192,50 @@ TEST_F(Screenshots, NoxelWizardFirstPage) {
   TfmNoxel window(*data_);
   window.setSourceFolder(source);
   shoot(window, "harvel_noxel_1_source.png");
+}
+
+// A source of the current level with every optional table, its movies folder missing
+// and its Documents folder there.
+TEST_F(Screenshots, MergeWizardEachPage) {
+  using platform::db::Value;
+  const fs::path source = home_ / "Autre" / "BASE";
+  testing::MergeSource s;
+  for (const char* name : {"ARNAUD", "BLANC", "CARON"})
+    s.rows["Patient"].push_back({{"NOM", Value(name)},
+                                 {"PRENOM", Value("Marie")},
+                                 {"BIRTHDT", Value(QDate(1975, 4, 12))},
+                                 {"FK_USE", Value(1)}});
+  s.rows["Users"] = {{{"NOM", Value("dupont")}}};
+  s.rows["Examen"] = {{{"FK_PAT", Value(1)}, {"INTITULE", Value("Bilan")}}};
+  s.rows["Mesure"] = {{{"FK_EXA", Value(1)},
+                       {"TYPE", Value("S")},
+                       {"FK_DAT", Value(1)},
+                       {"VIDEO_LEFT", Value("gauche.avi")}},
+                      {{"FK_EXA", Value(1)}, {"TYPE", Value("S")}, {"FK_DAT", Value(9)}}};
+  s.rows["Data"] = {{{"NbImages", Value(1)},
+                     {"DimImage", Value(2304)},
+                     {"Data", Value(platform::db::Bytes(2304, 7))}}};
+  s.rows["Path"] = {{{"NOM", Value("Talalgie")}}};
+  s.rows["Norme"] = {{{"NOM", Value("Adulte")}}};
+  s.rows["Type"] = {{{"CODE", Value("ROMBERG")}}};
+  s.rows["Jeu"] = {{{"FK_PAT", Value(1)}, {"DATE_JEU", Value("12/01/2005")}}};
+  s.rows["Docs"] = {{{"FK_PAT", Value(1)}, {"NOM", Value("absent.pdf")}, {"TYPE", Value(1)}}};
+  std::string error;
+  ASSERT_TRUE(testing::writeMergeSource(source, s, &error)) << error;
+  fs::create_directories(home_ / "Autre" / "Documents");
+  ASSERT_GT(addRow(data_->DB, "Patient",
+                   {{"NOM", Value("BLANC")},
+                    {"PRENOM", Value("Marie")},
+                    {"BIRTHDT", Value(QDate(1975, 4, 12))}}),
+            0);
+  TfmDbImport window(*data_);
+  window.setSourceFolder(source);
+  shoot(window, "harvel_merge_1_source.png");
+  window.btNextIntroClick();
+  ASSERT_EQ(window.findChild<QStackedWidget*>("Pages")->currentWidget()->objectName(), "pgImport");
+  shoot(window, "harvel_merge_2_summary.png");
+  window.btNextImportClick();
+  shoot(window, "harvel_merge_3_report.png");
 }
 
 }  // namespace

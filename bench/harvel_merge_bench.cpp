@@ -1,0 +1,145 @@
+// The merge of a database of this system of 500 patients, each with one examination of 4
+// coupled measurements of 40 images of 2,304 bytes with their posture rows, into SQLite,
+// as a ratio to reading the same source tables with bare pxlib (and the blob file whole)
+// plus appending the same 2,000 acquisition and 2,000 posture rows through platform/db,
+// one post each as the merge does. Goal: at most 2.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "harvel_home.h"
+#include "maintenance/import/tests/merge_source.h"
+#include "maintenance/import/tfm_db_import.h"
+#include "platform/paradox/px_library.h"
+#include "ratio_reporter.h"
+
+namespace {
+
+using platform::db::Value;
+namespace fs = std::filesystem;
+
+constexpr int kPatients = 500;
+constexpr int kMeasures = 4;
+constexpr int kImages = 40;
+constexpr int kImageBytes = 2304;
+
+using bench::Fail;
+
+platform::db::Bytes Images(int seed) {
+  platform::db::Bytes b(static_cast<size_t>(kImages) * kImageBytes, 0);
+  for (size_t i = 0; i < b.size(); ++i)
+    if ((i % kImageBytes) / 48 > 10 && (i % kImageBytes) / 48 < 38 && i % 48 > 12 && i % 48 < 36)
+      b[i] = static_cast<uint8_t>((i * 13 + static_cast<size_t>(seed)) % 200 + 1);
+  return b;
+}
+
+struct Fixture : bench::HarvelHome {
+  Fixture() : HarvelHome("harvel_merge_bench") {
+    harvel::testing::MergeSource s;
+    s.rows["Users"] = {{{"NOM", Value("DUPONT")}}};
+    for (int p = 1; p <= kPatients; ++p) {
+      s.rows["Patient"].push_back({{"NOM", Value("PATIENT" + std::to_string(p))},
+                                   {"PRENOM", Value("Prénom")},
+                                   {"BIRTHDT", Value(QDate(1950, 1, 1).addDays(p * 37))},
+                                   {"FK_USE", Value(1)}});
+      s.rows["Examen"].push_back({{"FK_PAT", Value(p)}, {"INTITULE", Value("Bilan")}});
+      for (int m = 0; m < kMeasures; ++m) {
+        const int key = (p - 1) * kMeasures + m + 1;
+        s.rows["Mesure"].push_back({{"FK_EXA", Value(p)},
+                                    {"FK_DAT", Value(key)},
+                                    {"TYPE", Value("C")},
+                                    {"NBIMAGE", Value(kImages)}});
+        s.rows["Data"].push_back({{"TypeAcq", Value(5)},
+                                  {"NbImages", Value(kImages)},
+                                  {"Frequence", Value(50)},
+                                  {"DimImage", Value(kImageBytes)},
+                                  {"VP", Value(key)},
+                                  {"Data", Value(Images(key))}});
+        s.rows["Posturo"].push_back({{"CodeType", Value("COUPLE")}, {"Frequence", Value(50)}});
+      }
+    }
+    source = home / "Autre" / "BASE";
+    std::string error;
+    if (!harvel::testing::writeMergeSource(source, s, &error)) Fail(error);
+  }
+
+  // The live tables as before any merge.
+  void Empty() {
+    for (const char* table : {"Patient", "Examen", "Mesure", "Data", "Posturo"})
+      if (!data->DB.execute(std::string("DELETE FROM \"") + table + "\""))
+        Fail(std::string("cannot empty ") + table);
+  }
+
+  fs::path source;
+};
+
+Fixture& Source() {
+  static Fixture f;
+  return f;
+}
+
+void BM_Merge(benchmark::State& state) {
+  Fixture& f = Source();
+  for (auto _ : state) {
+    state.PauseTiming();
+    f.Empty();
+    harvel::TfmDbImport wizard(*f.data);
+    wizard.setSourceFolder(f.source);
+    state.ResumeTiming();
+    wizard.btNextIntroClick();
+    wizard.btNextImportClick();
+    if (wizard.counters().measurements != kPatients * kMeasures) Fail("the merge lost rows");
+  }
+}
+BENCHMARK(BM_Merge)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// Every record of a table through pxlib; the number of records.
+int ReadRecords(const fs::path& file) {
+  platform::paradox::PxDoc px;
+  if (PX_open_file(px.doc, file.c_str()) < 0) Fail("pxlib refused " + file.string());
+  px.open = true;
+  std::vector<char> record(static_cast<size_t>(PX_get_recordsize(px.doc)));
+  const int count = PX_get_num_records(px.doc);
+  for (int r = 0; r < count; ++r)
+    if (!PX_get_record(px.doc, r, record.data())) Fail("pxlib refused a record");
+  return count;
+}
+
+void BM_BareReadAndInserts(benchmark::State& state) {
+  Fixture& f = Source();
+  std::vector<platform::db::Bytes> blobs;
+  for (int key = 1; key <= kPatients * kMeasures; ++key) blobs.push_back(Images(key));
+  for (auto _ : state) {
+    state.PauseTiming();
+    f.Empty();
+    state.ResumeTiming();
+    for (const char* table : {"Patient", "Examen", "Mesure", "Data", "Posturo"})
+      benchmark::DoNotOptimize(ReadRecords(f.source / (std::string(table) + ".DB")));
+    std::ifstream mb(f.source / "Data.MB", std::ios::binary);
+    const std::vector<char> blobFile{std::istreambuf_iterator<char>(mb), {}};
+    benchmark::DoNotOptimize(blobFile.data());
+    platform::db::Table data(f.data->DB);
+    platform::db::Table posturo(f.data->DB);
+    if (!data.open("Data") || !posturo.open("Posturo")) Fail("no Data or Posturo table");
+    for (const auto& blob : blobs) {
+      if (!posturo.append() ||
+          !posturo.postOrCancel(posturo.setValue("CodeType", Value("COUPLE"))) || !data.append() ||
+          !data.postOrCancel(data.setValue("Data", Value(blob))))
+        Fail("append failed");
+    }
+  }
+}
+BENCHMARK(BM_BareReadAndInserts)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bench::Times times;
+  if (!bench::RunAll(&argc, argv, &times, 3)) return 1;
+  bench::PrintRatio(times, "BM_Merge", "BM_BareReadAndInserts",
+                    "Merge of a database / bare pxlib read + row inserts (goal 2)");
+  return 0;
+}
