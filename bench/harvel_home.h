@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -40,6 +41,13 @@ struct HarvelHome {
       Fail("no database");
     data = std::make_unique<harvel::TF_Data>(home);
     if (!data->DataModuleCreate()) Fail("the data module did not start");
+  }
+
+  // The live tables emptied, as before an import.
+  void EmptyTables(std::initializer_list<const char*> tables) {
+    for (const char* table : tables)
+      if (!data->DB.execute(std::string("DELETE FROM \"") + table + "\""))
+        Fail(std::string("cannot empty ") + table);
   }
 
   QApplication* app = nullptr;

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "harvel_home.h"
+#include "paradox_records.h"
 #include "maintenance/import/tests/earlier_source.h"
 #include "maintenance/import/tfm_lumbrack.h"
-#include "platform/paradox/px_library.h"
 #include "ratio_reporter.h"
 
 namespace {
@@ -65,11 +65,7 @@ struct Fixture : bench::HarvelHome {
   }
 
   // The live tables as before any import.
-  void Empty() {
-    for (const char* table : {"Patient", "Examen", "Bilan", "Mesure", "Data", "Path"})
-      if (!data->DB.execute(std::string("DELETE FROM \"") + table + "\""))
-        Fail(std::string("cannot empty ") + table);
-  }
+  void Empty() { EmptyTables({"Patient", "Examen", "Bilan", "Mesure", "Data", "Path"}); }
 
   fs::path source;
 };
@@ -95,18 +91,6 @@ void BM_LumbrackImport(benchmark::State& state) {
 }
 BENCHMARK(BM_LumbrackImport)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-// Every record of a table through pxlib; the number of records.
-int ReadRecords(const fs::path& file) {
-  platform::paradox::PxDoc px;
-  if (PX_open_file(px.doc, file.c_str()) < 0) Fail("pxlib refused " + file.string());
-  px.open = true;
-  std::vector<char> record(static_cast<size_t>(PX_get_recordsize(px.doc)));
-  const int count = PX_get_num_records(px.doc);
-  for (int r = 0; r < count; ++r)
-    if (!PX_get_record(px.doc, r, record.data())) Fail("pxlib refused a record");
-  return count;
-}
-
 void BM_BareReadAndInserts(benchmark::State& state) {
   Fixture& f = Source();
   std::vector<platform::db::Bytes> blobs;
@@ -116,7 +100,7 @@ void BM_BareReadAndInserts(benchmark::State& state) {
     f.Empty();
     state.ResumeTiming();
     for (const char* table : {"Patient", "Examen", "Mesure", "Data", "Clefs"})
-      benchmark::DoNotOptimize(ReadRecords(f.source / (std::string(table) + ".DB")));
+      benchmark::DoNotOptimize(bench::ReadParadoxRecords(f.source / (std::string(table) + ".DB")));
     std::ifstream mb(f.source / "Data.MB", std::ios::binary);
     const std::vector<char> blobFile{std::istreambuf_iterator<char>(mb), {}};
     benchmark::DoNotOptimize(blobFile.data());
