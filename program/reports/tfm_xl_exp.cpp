@@ -115,6 +115,7 @@ void TfmXLExp::FormShow() {
                          ui_->cbGraph3, ui_->cbGraph4, ui_->cbGraph5};
   const QStringList names = GraphNames(kind);
   for (int i = 0; i < 6 && i < names.size(); ++i) graphs[i]->setText(names[i]);
+  adjustSize();  // no empty band where hidden choices were
 }
 
 void TfmXLExp::B_SelectClick(int tag) {

@@ -130,6 +130,8 @@ void ExportePatient(Sheet& sheet, const XlExport& x) {
 
 void ExporteCalculs(Sheet& sheet, const XlExport& x) {
   sheet.setColumnWidth(1, kTitleWidth);
+  // A walkway's sheet holds the walkway view's step grids, not built yet: nothing else.
+  if (x.currentKind() == MeasureKind::Walkway) return;
   const int offset = ColumnOffset(sheet, x);
   const std::vector<std::string> titles = CalculsTitles(x.currentKind(), x.config.Units);
   int first = 1;
