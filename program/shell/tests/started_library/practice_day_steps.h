@@ -136,7 +136,8 @@ class PracticeDay : public PracticeDayTest {
       QWidget* w = ShownWindow("TfmXLExp");
       Shot(w, "export_excel");
       Click(w->findChild<QAbstractButton*>("B_Efface"));
-      Click(w->findChild<QAbstractButton*>("cbParam"));
+      // The box is wider than its label: a click is sent to the button itself.
+      w->findChild<QAbstractButton*>("cbParam")->click();
       responder_.answer(platform::Answer::Ok, file.string());
       Click(w->findChild<QAbstractButton*>("B_OK"));
     });
