@@ -115,6 +115,7 @@ bool StartPosturoPro(const Configuration& config, const PatientFilesWriter& writ
     fs::create_directories(importFolder, ec);
   if (fs::is_directory(importFolder, ec)) EmptyFolderFiles(importFolder);
   const std::string baseName = writeFiles ? writeFiles(importFolder) : std::string();
+  if (writeFiles && baseName.empty()) return false;  // the files failed, as the writer said
   if (exePath.empty()) return true;  // nothing to start
   OutsideLaunch launch;
   launch.program = QString::fromStdString(exePath);

@@ -32,7 +32,7 @@ void SetLauncherForTests(std::function<bool(const OutsideLaunch&)> launcher);
 void ShowFootprintLegend(const Configuration& config);
 
 // Writes the patient and posture files into the import folder; returns the base name of
-// the patient file.
+// the patient file, or an empty name when they could not be written (the writer tells why).
 using PatientFilesWriter = std::function<std::string(const std::filesystem::path& importFolder)>;
 
 // Why an import folder may not be emptied: an empty text when it may.

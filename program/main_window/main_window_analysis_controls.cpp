@@ -330,6 +330,7 @@ void WireAnalysisControls(TfmVardMain& w) {
   OnClick(w, {"B_Ana_Zoom"}, [](W& m, QObject*) { m.B_Ana_ZoomClick(); });
   OnClick(w, {"sbtMesure"}, [](W& m, QObject*) { m.sbtMesureClick(); });
   OnClick(w, {"B_Calcul"}, [](W& m, QObject*) { m.B_CalculClick(); });
+  OnClick(w, {"B_Graph_PPro"}, [](W& m, QObject*) { m.B_Graph_PProClick(); });
   OnClick(w, {"B_Ana_Filtre1", "B_Ana_Filtre2", "B_Graph_Filtre1", "B_Graph_Filtre2"},
           [](W& m, QObject* s) { m.B_FiltreClick(s); });
   OnClick(w, {"B_Ana_Del"}, [](W& m, QObject*) { m.B_Ana_DelClick(); });

@@ -159,9 +159,6 @@ QTimer* BuildMainWindowToolBars(TfmVardMain& window) {
        {"B_SeqLeft", "G", true}, {"B_SeqRight", "D", true}});
   Bar(window.Page(kPageGraphes), "TB_Graph", 0,
       {{"B_Graph_Print", "Imprimer"}, {"B_Graph_PPro", "PosturoPro"}});
-  // The outside posture program's button waits hidden for the Excel export window, which
-  // writes the files it reads; the posture view already enables it for its recordings.
-  window.control<QWidget>("B_Graph_PPro")->hide();
   Bar(window.Page(kPageGraphes), "P_Graph_Dyn", kBarHeight, {});
   Bar(window.Page(kPageGraphes), "P_Graph_Kelmo", 2 * kBarHeight, {});
   Bar(window.Page(kPageComparaison), "TB_CompVert", 0,

@@ -20,6 +20,7 @@
 #include "reports/tf_print.h"
 #include "reports/tfm_input_phrase.h"
 #include "reports/tfm_select_print.h"
+#include "reports/tfm_xl_exp.h"
 #include "shell/app_log.h"
 #include "shell/configuration.h"
 #include "shell/demo_screenshots.h"
@@ -135,6 +136,10 @@ std::vector<WindowGroup> LongLivedWindows() {
         {"TfmCalculs",
          [](Configuration& config) -> std::unique_ptr<QWidget> {
            return std::make_unique<TfmCalculs>(config, *VardApplication::Instance()->Data());
+         }},
+        {"TfmXLExp",
+         [](Configuration& config) -> std::unique_ptr<QWidget> {
+           return std::make_unique<TfmXLExp>(config, VardApplication::Instance()->Data());
          }}},
        10},
       // The sequence analysis.

@@ -192,6 +192,8 @@ class TfmVardMain : public QMainWindow, public platform::MessageReceiver, public
   void B_PostCompClick();
   void B_DoraCompClick();
   void btExcel_SeqClick();
+  // "PosturoPro": the shown posture measurements handed to the outside posture program.
+  void B_Graph_PProClick();
   // The images report of the loaded measurements, with a typed note first when asked.
   void PrintImages(bool askNote);
   // Ctrl was held at the last key event or at the last release over B_Ana_Del.

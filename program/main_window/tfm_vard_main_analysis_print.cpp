@@ -12,6 +12,7 @@
 #include "reports/measure_reports.h"
 #include "reports/tf_print.h"
 #include "reports/tfm_input_phrase.h"
+#include "reports/tfm_xl_exp.h"
 #include "shell/long_lived.h"
 #include "shell/configuration.h"
 #include "shell/form_style.h"
@@ -227,7 +228,8 @@ void TfmVardMain::B_DoraCompClick() {
 }
 
 void TfmVardMain::btExcel_SeqClick() {
-  if (config_.ExcelCheckPending) measure_views::CallWindow("TfmXLExp", "VerifieExcel");
+  if (config_.ExcelCheckPending)
+    if (auto* exporter = LongLived<TfmXLExp>()) exporter->VerifieExcel();
   if (config_.ExcelAvailable) {
     measure_views::CallWindow("TfmXLExpSeq", "ShowModal");
   } else {

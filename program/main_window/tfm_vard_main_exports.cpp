@@ -19,11 +19,13 @@
 #include "platform/prompt.h"
 #include "reports/measure_reports.h"
 #include "reports/tf_print.h"
+#include "reports/tfm_xl_exp.h"
 #include "shell/configuration.h"
 #include "exchange/export_files.h"
 #include "main_window/main_window_views.h"
 #include "main_window/main_window_analysis_controls.h"
 #include "measurements/measure_views.h"
+#include "exchange/outside_programs.h"
 #include "exchange/partner_programs.h"
 #include "shell/screen_capture.h"
 #include "measurements/t_mesures.h"
@@ -314,12 +316,22 @@ void TfmVardMain::popPrintAttachClick() {
 }
 
 void TfmVardMain::PopExportClipClick() {
-  if (config_.ExcelCheckPending) measure_views::CallWindow("TfmXLExp", "VerifieExcel");
+  auto* exporter = LongLived<TfmXLExp>();
+  if (config_.ExcelCheckPending && exporter != nullptr) exporter->VerifieExcel();
   if (config_.ExcelAvailable) {
-    measure_views::CallWindow("TfmXLExp", "ShowModal");
+    if (exporter != nullptr) exporter->ShowModal();
   } else {
     platform::showMessage(kExcelNeeded);
   }
+}
+
+void TfmVardMain::B_Graph_PProClick() {
+  auto* exporter = LongLived<TfmXLExp>();
+  if (exporter == nullptr) return;
+  StartPosturoPro(config_, [exporter](const fs::path& folder) {
+    std::string base;
+    return exporter->ExporteFichiersPatient(folder, &base) == 1 ? base : std::string();
+  });
 }
 
 void TfmVardMain::PopExportMatrixClipClick(QObject* sender) {

@@ -15,6 +15,7 @@
 
 #include "posture/tfm_ana_kelmo.h"
 #include "posture/tfm_post_comp.h"
+#include "reports/tfm_xl_exp.h"
 #include "shell/library_switches.h"
 #include "shell/tests/started_library/analysis_page_fixture.h"
 #include "shell/tests/started_library/call_recorder_window.h"
@@ -465,17 +466,18 @@ TEST_P(AnalysisPageControls, TheMosaicLeavesTheDrawingOptionsOfThePage) {
 
 TEST_P(AnalysisPageControls, TheSeriesExportNeedsExcel) {
   auto& exporter = standIn("TfmXLExpSeq");
-  auto& checker = standIn("TfmXLExp");
-  config_.ExcelCheckPending = true;
+  app_->AdoptWindow("TfmXLExp", std::make_unique<TfmXLExp>(config_, &data()));
+  // Once checked and refused, the export stays refused for the run.
+  config_.ExcelCheckPending = false;
   config_.ExcelAvailable = false;
   ctl("btExcel_Seq")->click();
-  EXPECT_EQ(checker.calls, std::vector<std::string>{"VerifieExcel"});
   EXPECT_EQ(messages(), std::vector<std::string>{"L'exportation nécessite qu'Excel soit installé."});
   EXPECT_TRUE(exporter.calls.empty());
-  config_.ExcelCheckPending = false;
-  config_.ExcelAvailable = true;
+  // The first check finds the export available: writing workbooks needs no other program.
+  config_.ExcelCheckPending = true;
   ctl("btExcel_Seq")->click();
-  EXPECT_EQ(checker.calls.size(), 1u);
+  EXPECT_FALSE(config_.ExcelCheckPending);
+  EXPECT_TRUE(config_.ExcelAvailable);
   EXPECT_EQ(exporter.calls, std::vector<std::string>{"ShowModal"});
 }
 

@@ -18,6 +18,8 @@
 #include <vector>
 
 #include "platform/db/database.h"
+#include "platform/workbook/workbook_files.h"
+#include "exchange/outside_programs.h"
 #include "platform/report/tests/pdf_tools.h"
 #include "footprint/tfm_compare.h"
 #include "footprint/tfm_dora_comp.h"
@@ -67,6 +69,7 @@ class PracticeDay : public PracticeDayTest {
       if (&p == &kDayPatients[0]) CompareThePosture();
       if (HasFatalFailure()) return;
     }
+    ExportPostureCalculations();
     WatchTheBalance();
     ReopenFirstStatic();
     PrintToPdf();
@@ -198,6 +201,42 @@ class PracticeDay : public PracticeDayTest {
     steps.stop();
     EXPECT_TRUE(steps.empty()) << "the posture comparison was shown";
     EXPECT_TRUE(opened.isNull()) << "the window is freed when it closes";
+  }
+
+  // "Exporter les séries dans Excel": the last posture measurement's calculations alone
+  // into a new workbook, saved in the documents and opened by the desktop.
+  void ExportPostureCalculations() {
+    std::vector<OutsideLaunch> opened;
+    SetLauncherForTests([&opened](const OutsideLaunch& launch) {
+      opened.push_back(launch);
+      return true;
+    });
+    const std::filesystem::path file = Config().DocumentsFolder / "calculs.xlsx";
+    ModalSteps steps([] { return ShownWindow("TfmXLExp") != nullptr; },
+                     [] { ShownWindow("TfmXLExp")->close(); });
+    steps.add([this, file] {
+      QWidget* w = ShownWindow("TfmXLExp");
+      Shot(w, "export_excel");
+      Click(w->findChild<QAbstractButton*>("B_Efface"));
+      // The box is wider than its label: a click is sent to the button itself.
+      w->findChild<QAbstractButton*>("cbParam")->click();
+      responder_.answer(platform::Answer::Ok, file.string());
+      Click(w->findChild<QAbstractButton*>("B_OK"));
+    });
+    steps.start();
+    ctl<QAction>("PopExportClip")->trigger();
+    steps.stop();
+    SetLauncherForTests(nullptr);
+    EXPECT_TRUE(steps.empty()) << "the export dialog was shown";
+    ASSERT_EQ(opened.size(), 1u) << "the saved workbook is opened";
+    EXPECT_EQ(opened[0].document.toLocalFile().toStdString(), file.string());
+    platform::workbook::Workbook book;
+    ASSERT_TRUE(platform::workbook::readWorkbook(file, &book, nullptr));
+    ASSERT_EQ(book.sheetCount(), 1);
+    EXPECT_EQ(book.sheet(0).name(), "Calculs");
+    EXPECT_EQ(book.sheet(0).cell(1, 1).text.rfind("Surface", 0), 0u) << "no header: row 1";
+    EXPECT_EQ(book.sheet(0).cell(1, 2).kind, platform::workbook::Cell::Kind::Number);
+    EXPECT_EQ(book.sheet(0).cell(27, 1).text.rfind("Longueur", 0), 0u) << "the posture rows";
   }
 
   // "Exportation examens": the first patient's examination into an exchange file;

@@ -1,0 +1,199 @@
+// Reading .xlsx: a zip of XML parts. Only what the exports keep is read: sheets in order,
+// cell values and formulas, column widths. Formats, charts and pictures are not.
+#include <zip.h>
+
+#include <QString>
+#include <QXmlStreamReader>
+#include <cmath>
+#include <map>
+#include <memory>
+
+#include "platform/workbook/cell_text.h"
+#include "platform/workbook/workbook_files.h"
+
+namespace platform::workbook {
+
+namespace {
+
+using Zip = std::unique_ptr<zip_t, decltype(&zip_discard)>;
+
+bool readPart(zip_t* zip, const std::string& name, QByteArray* bytes) {
+  zip_stat_t stat;
+  if (zip_stat(zip, name.c_str(), 0, &stat) != 0) return false;
+  zip_file_t* file = zip_fopen(zip, name.c_str(), 0);
+  if (!file) return false;
+  bytes->resize(static_cast<qsizetype>(stat.size));
+  zip_int64_t got = zip_fread(file, bytes->data(), stat.size);
+  zip_fclose(file);
+  return got == static_cast<zip_int64_t>(stat.size);
+}
+
+// The text of a string item (<si> or <is>): its <t> pieces, rich-text runs joined,
+// phonetic runs left out.
+QString stringItem(QXmlStreamReader& xml) {
+  QString text;
+  const QString closing = xml.name().toString();
+  int phonetic = 0;
+  while (!xml.atEnd()) {
+    xml.readNext();
+    if (xml.isStartElement()) {
+      if (xml.name() == u"rPh") ++phonetic;
+      else if (xml.name() == u"t" && phonetic == 0) text += xml.readElementText();
+    } else if (xml.isEndElement()) {
+      if (xml.name() == u"rPh") --phonetic;
+      else if (xml.name() == closing) break;
+    }
+  }
+  return text;
+}
+
+std::vector<std::string> sharedStrings(const QByteArray& bytes) {
+  std::vector<std::string> strings;
+  QXmlStreamReader xml(bytes);
+  while (!xml.atEnd()) {
+    xml.readNext();
+    if (xml.isStartElement() && xml.name() == u"si")
+      strings.push_back(stringItem(xml).toStdString());
+  }
+  return strings;
+}
+
+// Relationship id -> part name under xl/.
+std::map<QString, std::string> relationships(const QByteArray& bytes) {
+  std::map<QString, std::string> targets;
+  QXmlStreamReader xml(bytes);
+  while (!xml.atEnd()) {
+    xml.readNext();
+    if (xml.isStartElement() && xml.name() == u"Relationship") {
+      QString target = xml.attributes().value("Target").toString();
+      if (target.startsWith('/')) target = target.mid(1);
+      else target = "xl/" + target;
+      targets[xml.attributes().value("Id").toString()] = target.toStdString();
+    }
+  }
+  return targets;
+}
+
+void readCell(QXmlStreamReader& xml, Sheet* sheet, const std::vector<std::string>& strings) {
+  int row = 0;
+  int column = 0;
+  if (!parseCellName(xml.attributes().value("r").toString().toStdString(), &row, &column)) {
+    xml.skipCurrentElement();
+    return;
+  }
+  const QString type = xml.attributes().value("t").toString();
+  QString value;
+  QString formula;
+  bool hasFormula = false;
+  QString inlineText;
+  while (!xml.atEnd()) {
+    xml.readNext();
+    if (xml.isStartElement()) {
+      if (xml.name() == u"v") value = xml.readElementText();
+      else if (xml.name() == u"f") {
+        hasFormula = true;
+        formula = xml.readElementText();
+      } else if (xml.name() == u"is") inlineText = stringItem(xml);
+      else xml.skipCurrentElement();
+    } else if (xml.isEndElement() && xml.name() == u"c") {
+      break;
+    }
+  }
+
+  Cell cell;
+  const bool textValue = type == u"s" || type == u"str" || type == u"inlineStr" || type == u"e";
+  std::string text;
+  if (type == u"s") {
+    bool ok = false;
+    size_t index = value.toULongLong(&ok);
+    if (ok && index < strings.size()) text = strings[index];
+  } else if (type == u"inlineStr") {
+    text = inlineText.toStdString();
+  } else {
+    text = value.toStdString();
+  }
+  if (hasFormula && !formula.isEmpty()) {
+    cell.kind = Cell::Kind::Formula;
+    cell.formula = formula.toStdString();
+    cell.formulaGivesText = textValue;
+    if (textValue) cell.text = text;
+    else cell.number = value.toDouble();
+  } else if (textValue) {
+    if (text.empty()) return;
+    cell.kind = Cell::Kind::Text;
+    cell.text = text;
+  } else {
+    if (value.isEmpty()) return;
+    cell.kind = Cell::Kind::Number;
+    cell.number = value.toDouble();
+  }
+  sheet->setCell(row, column, std::move(cell));
+}
+
+void readSheetPart(const QByteArray& bytes, Sheet* sheet,
+                   const std::vector<std::string>& strings) {
+  QXmlStreamReader xml(bytes);
+  while (!xml.atEnd()) {
+    xml.readNext();
+    if (!xml.isStartElement()) continue;
+    if (xml.name() == u"c") {
+      readCell(xml, sheet, strings);
+    } else if (xml.name() == u"col") {
+      const auto a = xml.attributes();
+      if (!a.hasAttribute("width")) continue;
+      const int min = a.value("min").toInt();
+      const int max = a.value("max").toInt();
+      // The file's width carries the cell padding; the sheet keeps the width as typed.
+      const double stored = a.value("width").toDouble();
+      const double width = stored > 1 ? std::round((stored * 7 - 5) / 7 * 100) / 100 : stored;
+      // A range over every column (a whole-sheet default) is not kept cell by cell.
+      for (int c = min; c >= 1 && c <= max && c <= min + 255; ++c) sheet->setColumnWidth(c, width);
+    }
+  }
+}
+
+}  // namespace
+
+bool readWorkbook(const std::filesystem::path& file, Workbook* workbook, std::string* error) {
+  auto fail = [&](const std::string& why) {
+    if (error) *error = why;
+    return false;
+  };
+  int code = 0;
+  Zip zip(zip_open(file.c_str(), ZIP_RDONLY, &code), &zip_discard);
+  if (!zip) return fail("Le classeur " + file.string() + " ne peut pas être lu.");
+
+  QByteArray bytes;
+  if (!readPart(zip.get(), "xl/workbook.xml", &bytes))
+    return fail(file.string() + " n'est pas un classeur .xlsx.");
+  QByteArray relBytes;
+  readPart(zip.get(), "xl/_rels/workbook.xml.rels", &relBytes);
+  const auto targets = relationships(relBytes);
+  QByteArray stringBytes;
+  std::vector<std::string> strings;
+  if (readPart(zip.get(), "xl/sharedStrings.xml", &stringBytes)) strings = sharedStrings(stringBytes);
+
+  Workbook read;
+  QXmlStreamReader xml(bytes);
+  while (!xml.atEnd()) {
+    xml.readNext();
+    if (!xml.isStartElement() || xml.name() != u"sheet") continue;
+    const std::string name = xml.attributes().value("name").toString().toStdString();
+    QString id;
+    for (const auto& attribute : xml.attributes())
+      if (attribute.name() == u"id") id = attribute.value().toString();
+    auto target = targets.find(id);
+    std::string why;
+    Sheet* sheet = read.addSheet(name, &why);
+    if (!sheet) return fail(why);
+    QByteArray sheetBytes;
+    // A chart sheet or a missing part leaves an empty sheet of that name in its place.
+    if (target != targets.end() && readPart(zip.get(), target->second, &sheetBytes))
+      readSheetPart(sheetBytes, sheet, strings);
+  }
+  if (xml.hasError()) return fail(file.string() + " : " + xml.errorString().toStdString());
+  *workbook = std::move(read);
+  return true;
+}
+
+}  // namespace platform::workbook

@@ -1,0 +1,78 @@
+// Writing .xlsx through libxlsxwriter: values, formulas with their last values, widths.
+#include <xlsxwriter.h>
+
+#include "platform/workbook/workbook_files.h"
+
+namespace platform::workbook {
+
+namespace {
+
+bool writeSheet(lxw_worksheet* out, const Sheet& sheet, std::string* why) {
+  for (const auto& [column, width] : sheet.columnWidths()) {
+    const auto c = static_cast<lxw_col_t>(column - 1);
+    worksheet_set_column(out, c, c, width, nullptr);
+  }
+  for (const auto& [place, cell] : sheet.cells()) {
+    const auto row = static_cast<lxw_row_t>(place.first - 1);
+    const auto col = static_cast<lxw_col_t>(place.second - 1);
+    lxw_error result = LXW_NO_ERROR;
+    switch (cell.kind) {
+      case Cell::Kind::Empty:
+        break;
+      case Cell::Kind::Number:
+        result = worksheet_write_number(out, row, col, cell.number, nullptr);
+        break;
+      case Cell::Kind::Text:
+        result = worksheet_write_string(out, row, col, cell.text.c_str(), nullptr);
+        break;
+      case Cell::Kind::Formula: {
+        const std::string formula = "=" + cell.formula;
+        result = cell.formulaGivesText
+                     ? worksheet_write_formula_str(out, row, col, formula.c_str(), nullptr,
+                                                   cell.text.c_str())
+                     : worksheet_write_formula_num(out, row, col, formula.c_str(), nullptr,
+                                                   cell.number);
+        break;
+      }
+    }
+    if (result != LXW_NO_ERROR) {
+      *why = std::string(lxw_strerror(result)) + " (" + sheet.name() + ")";
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool writeWorkbook(const std::filesystem::path& file, const Workbook& workbook,
+                   std::string* error) {
+  std::string why;
+  lxw_workbook* out = workbook_new(file.c_str());
+  if (!out) {
+    if (error) *error = "Le classeur " + file.string() + " ne peut pas être créé.";
+    return false;
+  }
+  bool ok = true;
+  if (workbook.sheetCount() == 0) workbook_add_worksheet(out, nullptr);
+  for (int i = 0; ok && i < workbook.sheetCount(); ++i) {
+    const Sheet& sheet = workbook.sheet(i);
+    lxw_worksheet* sheetOut = workbook_add_worksheet(out, sheet.name().c_str());
+    if (!sheetOut) {
+      why = "Nom de feuille refusé « " + sheet.name() + " »";
+      ok = false;
+    } else {
+      ok = writeSheet(sheetOut, sheet, &why);
+    }
+  }
+  // Closing writes the file; it also frees the workbook after a failure above.
+  const lxw_error closed = workbook_close(out);
+  if (ok && closed != LXW_NO_ERROR) {
+    why = lxw_strerror(closed);
+    ok = false;
+  }
+  if (!ok && error) *error = "Le classeur " + file.string() + " n'a pas pu être écrit : " + why;
+  return ok;
+}
+
+}  // namespace platform::workbook

@@ -1,0 +1,152 @@
+#include "reports/xl_sheets.h"
+
+#include <QDate>
+#include <cmath>
+
+#include "measurements/t_mesures.h"
+#include "reports/report_sources.h"
+#include "reports/xl_calculs_rows.h"
+#include "shell/configuration.h"
+#include "shell/date_text.h"
+#include "shell/number_text.h"
+
+namespace vard99 {
+
+namespace db = platform::db;
+using platform::workbook::Sheet;
+
+namespace {
+
+constexpr double kTitleWidth = 25;
+
+std::string Text(const MeasureRows& rows, const char* field) {
+  return rows.text(QString::fromLatin1(field)).toStdString();
+}
+
+std::string NoteOnOneLine(std::string note) {
+  for (size_t at; (at = note.find("\r\n")) != std::string::npos;) note.replace(at, 2, " ");
+  return note;
+}
+
+std::string Replaced(std::string text, char from, const std::string& to) {
+  for (size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
+    text.replace(at, 1, to);
+  return text;
+}
+
+std::string KindName(MeasureKind kind) {
+  switch (kind) {
+    case MeasureKind::Coupled: return "Couplage";
+    case MeasureKind::Dynamic: return "Dynamique";
+    case MeasureKind::Posture: return "Posturologique";
+    case MeasureKind::Static: return "Statique";
+    case MeasureKind::Walkway: return "Drovan";
+    default: return "";
+  }
+}
+
+std::string ShortestText(double value) {
+  return QString::number(value, 'g', 15).toStdString();
+}
+
+// The value column offset after the filled cells of row 1 (0 on an empty row).
+int ColumnOffset(const Sheet& sheet, const XlExport& x) {
+  return x.existing ? std::max(0, sheet.filledBeforeEmpty(1) - 1) : 0;
+}
+
+}  // namespace
+
+MeasureKind XlExport::currentKind() const { return model.Slot(model.CurrentSlot).Kind; }
+
+std::string ShoeSizeText(const std::string& stored) {
+  if (stored.find_first_not_of(' ') == std::string::npos) return stored;  // no size given
+  float size = 0;
+  try {
+    size = SafeStrToFloat(stored);
+  } catch (const ConvertError&) {
+    return stored;
+  }
+  if (std::trunc(size) != size) return stored;
+  return std::to_string(static_cast<long long>(size));
+}
+
+void ExporteEntete(Sheet& sheet, const XlExport& x, int step, int offset) {
+  const bool coupled = x.currentKind() == MeasureKind::Coupled;
+  sheet.setColumnWidth(1, kTitleWidth);
+  std::vector<std::string> titles = {"Nom",   "Prénom", "Age",   "Taille", "Pointure",  "Poids",
+                                     "Type",  "Date",   "Heure", "Durée",  "Fréquence"};
+  if (coupled) titles.insert(titles.end(), {"Protocole", "Situation", "Référentiel", "Filtrage"});
+  sheet.paste(1, 1, JoinRows(titles));
+  sheet.assign(16, 1, "Notes de la mesure");
+  for (size_t k = 0; k < x.exported.size(); ++k) {
+    const TMesureSlot& s = x.model.Slot(x.exported[k]);
+    MeasureRows rows(x.db, x.config.ShortDateFormat);
+    const bool found = rows.load(s.MeasureKey) && !rows.value("Patient.PK_PAT").isNull();
+    std::vector<std::string> values(6);
+    if (found) {
+      const QDate birth = rows.value("Patient.BIRTHDT").asDate();
+      values = {Text(rows, "Patient.NOM"), Text(rows, "Patient.PRENOM"),
+                birth.isValid() ? std::to_string(AgeInYears(birth, QDate::currentDate())) : "",
+                Text(rows, "Examen.TAILLE"), ShoeSizeText(Text(rows, "Examen.POINTURE")),
+                Text(rows, "Examen.POIDS")};
+    }
+    values.insert(values.end(), {KindName(x.currentKind()), s.ExamDate, s.MeasureTime,
+                                 ShortestText(s.DurationMs / 1000.0), std::to_string(s.Frequency)});
+    if (coupled)
+      values.insert(values.end(), {s.ProtocolCode, Replaced(s.StimulationLabel, '\r', " - "),
+                                   x.base.toStdString(), x.filter.toStdString()});
+    const int column = step * static_cast<int>(k) + offset + 2;
+    sheet.paste(1, column, JoinRows(values));
+    sheet.assign(16, column, NoteOnOneLine(s.MeasureNoteLine));
+  }
+}
+
+void ExportePatient(Sheet& sheet, const XlExport& x) {
+  const int offset = ColumnOffset(sheet, x);
+  sheet.setColumnWidth(1, kTitleWidth);
+  sheet.paste(1, 1, JoinRows({"Nom", "Prénom", "Sexe", "Né(e) le", "Lieu de nais.", "Age",
+                              "Taille", "Pointure", "Poids", "Profession", "", "Coordonnées",
+                              "Téléphone Fixe", "Téléphone Professionnel", "",
+                              "Notes du patient"}));
+  for (size_t k = 0; k < x.exported.size(); ++k) {
+    MeasureRows rows(x.db, x.config.ShortDateFormat);
+    if (!rows.load(x.model.Slot(x.exported[k]).MeasureKey) || rows.value("Patient.PK_PAT").isNull())
+      continue;  // the next slot still takes the next column
+    const QDate birth = rows.value("Patient.BIRTHDT").asDate();
+    const std::vector<std::string> values = {
+        Text(rows, "Patient.NOM"), Text(rows, "Patient.PRENOM"), Text(rows, "Patient.SEXE"),
+        Text(rows, "Patient.BIRTHDT"), Text(rows, "Patient.BIRTHPLACE"),
+        birth.isValid() ? std::to_string(AgeInYears(birth, QDate::currentDate())) : "",
+        Text(rows, "Patient.TAILLE"), ShoeSizeText(Text(rows, "Patient.POINTURE")),
+        Text(rows, "Patient.POIDS"), Text(rows, "Prof.Nom"), "",
+        Text(rows, "Patient.ADRESSE") + " " + Text(rows, "Patient.CP") + " " +
+            Text(rows, "Patient.VILLE"),
+        Text(rows, "Patient.TELPRV"), Text(rows, "Patient.TELOFF"), "",
+        // A note of several lines stays in its one cell.
+        Replaced(NoteOnOneLine(Text(rows, "Patient.NOTE")), '\r', " ")};
+    sheet.paste(1, offset + static_cast<int>(k) + 2, JoinRows(values));
+  }
+}
+
+void ExporteCalculs(Sheet& sheet, const XlExport& x) {
+  sheet.setColumnWidth(1, kTitleWidth);
+  // A walkway's sheet holds the walkway view's step grids, not built yet: nothing else.
+  if (x.currentKind() == MeasureKind::Walkway) return;
+  const int offset = ColumnOffset(sheet, x);
+  const std::vector<std::string> titles = CalculsTitles(x.currentKind(), x.config.Units);
+  int first = 1;
+  if (x.withHeader) {
+    ExporteEntete(sheet, x, 1, offset);
+    first = 18;
+  } else if (x.existing && sheet.cell(1, 1).valueText() != titles.front()) {
+    first = 18;  // the sheet was made with the header block: keep its rows
+  }
+  sheet.paste(first, 1, JoinRows(titles));
+  for (size_t k = 0; k < x.exported.size(); ++k) {
+    const TMesureSlot& s = x.model.Slot(x.exported[k]);
+    sheet.paste(first, offset + static_cast<int>(k) + 2,
+                JoinRows(CalculsValues(s, x.currentKind(), x.model.SplitRatio)));
+  }
+}
+
+}  // namespace vard99
