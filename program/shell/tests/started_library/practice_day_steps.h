@@ -224,7 +224,8 @@ class PracticeDay : public PracticeDayTest {
       Click(w->findChild<QAbstractButton*>("B_OK"));
     });
     steps.start();
-    ctl<QAction>("PopExportClip")->trigger();
+    // The measurement popup's item (the graph window's chart popup has one of that name).
+    ctl<QMenu>("PopMesure")->findChild<QAction*>("PopExportClip")->trigger();
     steps.stop();
     SetLauncherForTests(nullptr);
     EXPECT_TRUE(steps.empty()) << "the export dialog was shown";
