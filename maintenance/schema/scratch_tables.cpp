@@ -81,6 +81,8 @@ Status createTmpStep(const std::filesystem::path& sqliteFile) {
   Database db;
   Status s = db.openSqlite(sqliteFile, true);
   if (s && !db.tableExists(kTmpStepTable)) s = db.createTable(tmpStepDef());
+  // Another copy of the program starting on the same home may have made it meanwhile.
+  if (!s && db.tableExists(kTmpStepTable)) s = {};
   return s;
 }
 
