@@ -38,6 +38,20 @@ int SendChunk(const std::vector<uint8_t>& block, std::size_t& sent, std::span<ui
 
 }  // namespace
 
+namespace {
+
+// Lines swapped end for end: left and right change places.
+void MirrorLines(std::vector<uint8_t>& image, int columns) {
+  const auto width = static_cast<std::size_t>(columns);
+  const std::size_t lines = image.size() / width;
+  for (std::size_t top = 0, bottom = lines - 1; top < bottom; ++top, --bottom)
+    std::swap_ranges(image.begin() + static_cast<std::ptrdiff_t>(top * width),
+                     image.begin() + static_cast<std::ptrdiff_t>((top + 1) * width),
+                     image.begin() + static_cast<std::ptrdiff_t>(bottom * width));
+}
+
+}  // namespace
+
 SimulatedWalkway::SimulatedWalkway(uint8_t modules)
     : SimulatedDevice(kWalkwayVersion), columns_(modules * kColumnsPerModule), modules_(modules) {
   memory_[1] = modules;
@@ -61,6 +75,7 @@ void SimulatedWalkway::FinishRecording(uint32_t count) {
     images.push_back(WalkImage(columns_, kLines, static_cast<double>(k) / rate_));
     // Walking the other way is the same walk turned half round.
     if (farEnd_) std::reverse(images.back().begin(), images.back().end());
+    if (rightFirst_) MirrorLines(images.back(), columns_);
   }
   SetBlocks(images);
   state_ = kStateIdle;

@@ -34,6 +34,11 @@ class SimulatedWalkway : public SimulatedDevice {
     std::lock_guard lock(mutex_);
     farEnd_ = farEnd;
   }
+  // The walk seen in a mirror across the walking line: the right foot steps first.
+  void SetRightFootFirst(bool right) {
+    std::lock_guard lock(mutex_);
+    rightFirst_ = right;
+  }
 
  protected:
   bool AnswerIn(PlatePipe pipe, const UsbRequest& request, std::span<uint8_t> reply) override;
@@ -56,6 +61,7 @@ class SimulatedWalkway : public SimulatedDevice {
   uint32_t rate_ = 100;     // images per second
   int realTimeFrame_ = 0;
   bool farEnd_ = false;
+  bool rightFirst_ = false;
   std::vector<uint8_t> info_, data_;  // the blocks, padded as the walkway sends them
   std::size_t images_ = 0;            // images in the blocks
   int32_t infoSize_ = 0, dataSize_ = 0;

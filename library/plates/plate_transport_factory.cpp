@@ -1,5 +1,6 @@
 #include "plates/plate_transport_factory.h"
 
+#include <algorithm>
 #include <string>
 
 #include "plates/libusb_transport.h"
@@ -43,7 +44,14 @@ std::unique_ptr<PlateTransport> CreatePlateTransport(const platform::IniFile& se
   if (!SameNoCase(settings.readString(kPlateSection, "Transport"), "simulated")) {
     return std::make_unique<LibusbTransport>(ReadUsbSettings(settings));
   }
-  if (model == TPlateModel::Drovan) return std::make_unique<simulators::SimulatedWalkway>();
+  if (model == TPlateModel::Drovan) {
+    // A shorter walkway, or a walk that starts on the right foot, for the tests.
+    constexpr int kModules = 3;
+    const int modules = std::clamp(settings.readInteger(kPlateSection, "SimulatedModules", kModules), 1, 8);
+    auto walkway = std::make_unique<simulators::SimulatedWalkway>(static_cast<uint8_t>(modules));
+    walkway->SetRightFootFirst(SameNoCase(settings.readString(kPlateSection, "SimulatedFirstFoot"), "right"));
+    return walkway;
+  }
   return std::make_unique<simulators::SimulatedPlate>(NativeSide(model), SceneOf(settings));
 }
 

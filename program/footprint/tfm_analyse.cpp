@@ -13,6 +13,8 @@
 #include "shell/field_text.h"
 #include "shell/main_window_link.h"
 #include "footprint/settings_swatches.h"
+#include "footprint/tfm_ana_drov.h"
+#include "shell/long_lived.h"
 #include "footprint/split_line.h"
 #include "footprint/value_format.h"
 #include "footprint/ui_tfm_analyse.h"
@@ -288,7 +290,7 @@ void TfmAnalyse::tbSpeedChange(QObject* sender) {
   const auto copyTo = [position](QWidget* window) {
     if (auto* other = footprint::ControlOf<QSlider>(window, "tbSpeed")) other->setValue(position);
   };
-  if (footprint::TagOf(sender) == 0) copyTo(AppWindow("TfmAnaDrov"));
+  if (footprint::TagOf(sender) == 0) copyTo(LongLived<TfmAnaDrov>());
   else ui_->tbSpeed->setValue(position);
   const int own = ui_->tbSpeed->value();
   for (const char* window : {"TfmAnaKelmo", "TfmVideo"})

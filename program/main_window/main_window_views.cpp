@@ -5,6 +5,7 @@
 #include <QVariant>
 #include <QWidget>
 
+#include "footprint/tfm_ana_drov.h"
 #include "footprint/tfm_ana_dyn.h"
 #include "footprint/tfm_analyse.h"
 #include "footprint/tfm_compare.h"
@@ -18,7 +19,6 @@ namespace vard99 {
 
 namespace {
 
-constexpr const char* kWalkwayView = "TfmAnaDrov";
 constexpr const char* kVideoPage = "TfmVideo";
 constexpr const char* kComposer = "TfmPizza";
 constexpr const char* kAttachedDocuments = "TfmLoadDocs";
@@ -91,7 +91,7 @@ void MainWindowViews::RelayoutMainViews() {
   main_.FormResize();
   if (auto* single = LongLived<TfmAnalyse>()) single->FormResize();
   CallNamed(kVideoPage, "FormResize");
-  CallNamed(kWalkwayView, "FormResize");
+  if (auto* walkway = LongLived<TfmAnaDrov>()) walkway->FormResize();
 }
 
 namespace main_views {

@@ -4,6 +4,7 @@
 
 #include "accounts/tfm_login.h"
 #include "footprint/tf_iso.h"
+#include "footprint/tfm_ana_drov.h"
 #include "footprint/tfm_ana_dyn.h"
 #include "footprint/tfm_analyse.h"
 #include "footprint/tfm_compare.h"
@@ -146,7 +147,7 @@ std::vector<WindowGroup> LongLivedWindows() {
       {{}, 10},
       // Documents, parameters, agenda, home page, appointment and search windows, the
       // landmark, print choice and walkway windows, the second report module, measuring tools.
-      {{Entry<TfmSelectPrint>("TfmSelectPrint")}, 0},
+      {{Entry<TfmSelectPrint>("TfmSelectPrint"), Entry<TfmAnaDrov>("TfmAnaDrov")}, 0},
   };
 }
 

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "footprint/tf_iso.h"
+#include "footprint/tfm_ana_drov.h"
 #include "footprint/tfm_ana_dyn.h"
 #include "footprint/tfm_analyse.h"
 #include "posture/tfm_ana_kelmo.h"
@@ -28,7 +29,6 @@ namespace vard99 {
 
 namespace {
 
-constexpr const char* kWalkwayView = "TfmAnaDrov";
 constexpr const char* kVideoPage = "TfmVideo";
 constexpr const char* kTwelveZones = "TfmAnaSeq";
 
@@ -158,7 +158,7 @@ void TfmVardMain::B_NavigeClick(QObject* sender) {
   } else {
     step(model.CurrentSlot);
     if (kind == MeasureKind::Walkway) {
-      measure_views::CallWindow(kWalkwayView, "NumImageChanged");
+      if (auto* walkway = LongLived<TfmAnaDrov>()) walkway->NumImageChanged();
     } else {
       model.RefreshView(model.CurrentView);
     }
@@ -182,7 +182,7 @@ void TfmVardMain::timerAnimeTimer() {
         model.NextImage(model.CurrentSlot);
       }
       if (current.Kind == MeasureKind::Walkway) {
-        measure_views::CallWindow(kWalkwayView, "NumImageChanged");
+        if (auto* walkway = LongLived<TfmAnaDrov>()) walkway->NumImageChanged();
         break;
       }
       model.RefreshView(kViewAnalysis);
@@ -225,8 +225,8 @@ void TfmVardMain::B_Ana_ZoomClick() {
   if (kind == MeasureKind::Coupled)
     if (auto* posture = LongLived<TfmAnaKelmo>()) posture->MajReperes();
   if (kind == MeasureKind::Walkway) {
-    QWidget* walkway = measure_views::WindowNamed(kWalkwayView);
-    if (auto* bar = walkway != nullptr ? walkway->findChild<QSlider*>("tbZoom") : nullptr)
+    auto* walkway = LongLived<TfmAnaDrov>();
+    if (auto* bar = walkway != nullptr ? walkway->control<QSlider>("tbZoom") : nullptr)
       bar->setValue(bar->minimum());
   }
 }

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "footprint/tfm_dora_comp.h"
+#include "footprint/tfm_spacio_temp.h"
 #include "platform/prompt.h"
 #include "posture/tfm_post_comp.h"
 #include "reports/measure_reports.h"
@@ -171,7 +172,10 @@ void TfmVardMain::B_SpacioTempClick(QObject* sender) {
   // The animation goes on afterwards as it was.
   const bool running = timerAnime_->isActive();
   timerAnime_->stop();
-  measure_views::CallWindow("TfmSpacioTemp", "ShowModal", ControlTag(sender) == 2 ? 2 : 1);
+  {
+    TfmSpacioTemp window(config_, *mesures_, this);
+    window.ShowModal(ControlTag(sender) == 2 ? 2 : 1);
+  }
   if (running) timerAnime_->start();
   FocusActivePage();
 }

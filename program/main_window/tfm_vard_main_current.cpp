@@ -16,6 +16,7 @@
 #include "shell/library_switches.h"
 #include "shell/long_lived.h"
 #include "footprint/tf_iso.h"
+#include "footprint/tfm_ana_drov.h"
 #include "footprint/tfm_ana_dyn.h"
 #include "footprint/tfm_analyse.h"
 #include "footprint/tfm_select_zoom.h"
@@ -33,7 +34,6 @@ namespace vard99 {
 namespace {
 
 constexpr const char* kEditModeMessage = "Mode édition activé ... Vous devez valider ou annuler !";
-constexpr const char* kWalkwayView = "TfmAnaDrov";
 constexpr int32_t kSmallImageBytes = 8192;
 constexpr int kSpeedStepMs = 65;
 constexpr int kComparisonTopMargin = 76;
@@ -182,12 +182,12 @@ void TfmVardMain::ShowCurrentMeasure() {
       auto* posture = LongLived<TfmAnaKelmo>();
       auto* twoFeet = LongLived<TfmAnaDyn>();
       auto* single = LongLived<TfmAnalyse>();
-      QWidget* walkway = measure_views::WindowNamed(kWalkwayView);
+      auto* walkway = LongLived<TfmAnaDrov>();
       QWidget* shown = slot.Kind == MeasureKind::Coupled                               ? static_cast<QWidget*>(posture)
-                       : slot.Kind == MeasureKind::Walkway                             ? walkway
+                       : slot.Kind == MeasureKind::Walkway                             ? static_cast<QWidget*>(walkway)
                        : slot.Kind == MeasureKind::Dynamic && Checked(this, "B_Twice") ? static_cast<QWidget*>(twoFeet)
                                                                       : static_cast<QWidget*>(single);
-      for (QWidget* view : {static_cast<QWidget*>(posture), walkway, static_cast<QWidget*>(twoFeet),
+      for (QWidget* view : {static_cast<QWidget*>(posture), static_cast<QWidget*>(walkway), static_cast<QWidget*>(twoFeet),
                             static_cast<QWidget*>(single)}) {
         if (view != nullptr) view->setVisible(view == shown);
       }
@@ -199,7 +199,7 @@ void TfmVardMain::ShowCurrentMeasure() {
       } else if (shown == single) {
         single->AfficheResultats();
       } else {
-        measure_views::CallWindow(kWalkwayView, "GereInfosAnaTrack");
+        walkway->AfficheResultats();
       }
       break;
     }

@@ -6,6 +6,7 @@
 #include <QSlider>
 
 #include "posture/tfm_ana_kelmo.h"
+#include "footprint/tfm_ana_drov.h"
 #include "footprint/tfm_analyse.h"
 #include "footprint/tf_iso.h"
 #include "footprint/tfm_compare.h"
@@ -43,7 +44,8 @@ int TfmVardMain::B_LoadClick() {
   // The iso window belongs to the measurement shown until now (closing writes its thresholds).
   if (auto* iso = LongLived<TF_Iso>()) iso->close();
   for (QWidget* window : {static_cast<QWidget*>(LongLived<TfmAnalyse>()),
-                          static_cast<QWidget*>(LongLived<TfmAnaKelmo>()), WindowNamed("TfmAnaDrov")})
+                          static_cast<QWidget*>(LongLived<TfmAnaKelmo>()),
+                          static_cast<QWidget*>(LongLived<TfmAnaDrov>())})
     if (window != nullptr)
       if (auto* label = window->findChild<QLabel*>("lbl_edVal"))
         label->setText(config_.Units.Pressure);

@@ -14,6 +14,8 @@
 #include "shell/main_window_link.h"
 #include "footprint/settings_swatches.h"
 #include "footprint/split_line.h"
+#include "footprint/tfm_ana_drov.h"
+#include "shell/long_lived.h"
 #include "footprint/value_format.h"
 #include "platform/paint_box.h"
 #include "posture/tfm_ana_kelmo.h"
@@ -281,9 +283,10 @@ void TfmAnaKelmo::pbDessin2MouseMove(QObject* sender, int x, int y) {
   VDMesureMove(x + box->x(), y + box->y());
   const double value = VDGetValue(s.AcqKey, s.CurrentImage, s.Foot, x, y);
   const QString text = QString::fromStdString(FormatValue(PressureFormat(), value));
+  auto* walkway = LongLived<TfmAnaDrov>();
   QLineEdit* field = s.Kind == MeasureKind::Coupled ? ui_->edVal
                      : s.Kind == MeasureKind::Walkway
-                         ? footprint::ControlOf<QLineEdit>(AppWindow("TfmAnaDrov"), "edValCurseur")
+                         ? (walkway != nullptr ? walkway->control<QLineEdit>("edValCurseur") : nullptr)
                          : footprint::ControlOf<QLineEdit>(AppWindow("TfmAnalyse"), "edVal");
   if (field != nullptr) field->setText(text);
 }

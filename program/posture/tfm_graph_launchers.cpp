@@ -2,6 +2,11 @@
 // library's gait-line and phase switches follow the main window's boxes; a launcher
 // changes them for the time of its window and sets them back from those boxes.
 #include "posture/tfm_graph.h"
+
+#include <QAbstractButton>
+
+#include "footprint/tfm_synthese.h"
+#include "measurements/t_mesures.h"
 #include "shell/configuration.h"
 #include "shell/library_switches.h"
 #include "shell/main_window_link.h"
@@ -46,6 +51,15 @@ void TfmGraph::OpenLateralAnalysis() {
   PhasesBack();
 }
 
-void TfmGraph::OpenSynthesis() {}
+// A walk's step synthesis, in this page's x unit and pen width.
+void TfmGraph::OpenSynthesis() {
+  const TMesures* model = Mesures();
+  if (model == nullptr) return;
+  const TMesureSlot& s = model->Slot(model->CurrentSlot);
+  if (s.Kind != MeasureKind::Walkway) return;
+  TfmSynthese window(config_, *model, !control<QAbstractButton>("rbImg")->isChecked(), PenWidth, this);
+  window.ShowModal(config_.ApplicationTitle + QStringLiteral(" - ") +
+                   QString::fromStdString(s.PatientName + " - " + s.ExamDate + " - " + s.MeasureTime));
+}
 
 }  // namespace vard99

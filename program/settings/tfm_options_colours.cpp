@@ -6,6 +6,7 @@
 #include "platform/canvas.h"
 #include "platform/prompt.h"
 #include "shell/configuration.h"
+#include "shell/named_controls.h"
 #include "measurements/t_mesures.h"
 #include "settings/tfm_options.h"
 #include "settings/tfm_options_texts.h"
@@ -155,6 +156,7 @@ void TfmOptions::shCouleurMouseDown(QFrame* swatch) {
   WriteSwatch(swatch->objectName());
   RefreshCurrentView();
   RedrawGraphPage();
+  CallNamed("TfmAnaDrov", "Repaint");
 }
 
 void TfmOptions::btnResetClick() {

@@ -87,6 +87,16 @@ void GraphCurve::SetColour(const QColor& colour) {
   Touch();
 }
 
+void GraphCurve::SetPenWidth(int width) {
+  penWidth_ = width;
+  shown_->ApplyPen(this);
+  Touch();
+}
+
+int GraphCurve::PenWidth() const {
+  return penWidth_ > 0 ? penWidth_ : shown_->PenWidth();
+}
+
 void GraphCurve::SetOnRightAxis(bool on) {
   if (right_ == on) return;
   shown_->Detach(this);
@@ -152,6 +162,16 @@ GraphCurve* GraphChart::AddCurve(const QString& name, GraphCurve::Kind kind, Qt:
   Attach(curve);
   ApplyPen(curve);
   return curve;
+}
+
+void GraphChart::RemoveCurves() {
+  for (auto& curve : curves_) {
+    Detach(curve.get());
+    delete curve->series_;
+  }
+  curves_.clear();
+  MarkDirty();
+  viewport()->update();
 }
 
 GraphCurve* GraphChart::Curve(const QString& name) const {
@@ -221,7 +241,7 @@ void GraphChart::ApplyPen(GraphCurve* curve) const {
   // Bars are drawn as strokes over the plot, not by their series.
   QPen pen = curve->kind_ == GraphCurve::Kind::Bars
                  ? QPen(Qt::NoPen)
-                 : QPen(curve->colour_, penWidth_, curve->style_);
+                 : QPen(curve->colour_, curve->penWidth_ > 0 ? curve->penWidth_ : penWidth_, curve->style_);
   pen.setCosmetic(true);
   curve->series_->setPen(pen);
   curve->series_->setColor(curve->colour_);

@@ -46,6 +46,9 @@ class GraphCurve {
   QColor Colour() const { return colour_; }
   void SetOnRightAxis(bool on);
   bool OnRightAxis() const { return right_; }
+  // A pen of its own width rather than the chart's (0: the chart's again).
+  void SetPenWidth(int width);
+  int PenWidth() const;
   // The chart the curve is drawn on: its own, or another one for the time of a layout.
   GraphChart* Shown() const { return shown_; }
   GraphChart* Home() const { return home_; }
@@ -66,6 +69,7 @@ class GraphCurve {
   QColor colour_ = Qt::black;
   bool active_ = false;
   bool right_ = false;
+  int penWidth_ = 0;
   bool dirty_ = true;
 };
 
@@ -80,6 +84,8 @@ class GraphChart : public QChartView {
   GraphCurve* AddCurve(const QString& name, GraphCurve::Kind kind = GraphCurve::Kind::Line,
                        Qt::PenStyle style = Qt::SolidLine);
   GraphCurve* Curve(const QString& name) const;
+  // Every curve of the chart's own goes, with its series (none may be lent out then).
+  void RemoveCurves();
   GraphCurve* Curve(int index) const { return curves_[static_cast<size_t>(index)].get(); }
   int CurveCount() const { return static_cast<int>(curves_.size()); }
   // The curves drawn here: its own and those it holds for another chart.

@@ -11,6 +11,8 @@ std::map<LibrarySwitch, int32_t>& LibrarySwitches::values() {
 
 int32_t LibrarySwitches::Set(LibrarySwitch key, int32_t value) {
   values()[key] = value;
+  if (key == LibrarySwitch::TrackZoom || key == LibrarySwitch::TrackZoomOrigin)
+    return VDSetConfiguration(static_cast<uint16_t>(key), value);
   return VDConfig(static_cast<uint16_t>(key), value);
 }
 

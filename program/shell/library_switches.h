@@ -39,6 +39,10 @@ enum class LibrarySwitch : uint16_t {
   Phases = 27,       // the step timing bracket with the gait phases
   GreyFile = 28,     // pictures into files in the grey scale
   StatoCG = 29,      // stabilogram: the filtered centre of gravity
+  // Past the display switches: the walkway track's zoom in percent and its origin
+  // (x in the high 16 bits, y in the low 16 bits, in track pixels).
+  TrackZoom = 41,
+  TrackZoomOrigin = 42,
 };
 
 class LibrarySwitches {

@@ -239,8 +239,9 @@ TEST_P(GraphPage, ThePagesZoomButtonUndoesTheZoomAndTheLaunchersPutTheSwitchesBa
   ctl<QAbstractButton>("B_Graph_Zoom")->click();
   EXPECT_FALSE(graph_->grX()->Zoomed());
   // The analysis windows they open are not there yet: their buttons stay disabled.
-  for (const char* name : {"B_AnaZone", "B_AnaLat", "B_Ana12Zone", "B_Synthese"})
+  for (const char* name : {"B_AnaZone", "B_AnaLat", "B_Ana12Zone"})
     EXPECT_FALSE(ctl<QWidget>(name)->isEnabled()) << name;
+  EXPECT_TRUE(ctl<QWidget>("B_Synthese")->isEnabled()) << "the walkway's step synthesis";
   const struct { bool gaitLine, phases; } boxes[] = {{true, false}, {false, true}};
   for (const auto& b : boxes) {
     ctl<QAbstractButton>("cbGaitLineD")->setChecked(b.gaitLine);
