@@ -69,6 +69,8 @@ class TfmAnaDrov : public QWidget {
   int32_t CurvesKey() const { return curvesKey_; }
   int ZoomLast() const { return zoomLast_; }
   QPoint ZoomOrigin() const { return {zoomLeft_, zoomTop_}; }
+  // The frame over the zoomed part in the overview.
+  QRect ZoomFrameRect() const;
 
   template <typename Control>
   Control* control(const char* name) const {
@@ -90,8 +92,6 @@ class TfmAnaDrov : public QWidget {
   void FillResults(int32_t key, int32_t images);
   void StartZoomCountdown();
   void ZoomTick();
-  // The frame's rectangle in the overview for the current zoom.
-  QRect ZoomFrameRect() const;
   void PassMouseToPostureView(QObject* box, QEvent* event);
 
   Configuration& config_;

@@ -7,12 +7,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QMenu>
 #include <QSlider>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 
+#include "footprint/tfm_spacio_temp.h"
 #include "posture/tfm_ana_kelmo.h"
 #include "posture/tfm_post_comp.h"
 #include "reports/tfm_xl_exp.h"
@@ -413,7 +415,16 @@ TEST_P(AnalysisPageControls, PostureButtonsReachThePostureView) {
 TEST_P(AnalysisPageControls, DetailWindowsOpenForTheirKindsOnly) {
   TfmVardMain& w = main();
   TMesures& m = model();
-  auto& spacio = standIn("TfmSpacioTemp");
+  // Each spatio-temporal window shown tells its mode by its first title, and is closed.
+  std::vector<QString> spacio;
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [&spacio] {
+    if (auto* window = qobject_cast<TfmSpacioTemp*>(QApplication::activeModalWidget())) {
+      spacio.push_back(window->control<QLabel>("Label1")->text());
+      window->reject();
+    }
+  });
+  closer.start(10);
   auto& threeD = standIn("Tfm3D");
   auto& landmarks = standIn("TfmVevov");
   w.PC_PAGE()->setCurrentIndex(kPageAnalyse);
@@ -427,7 +438,7 @@ TEST_P(AnalysisPageControls, DetailWindowsOpenForTheirKindsOnly) {
   EXPECT_TRUE(threeD.shownTitles[0].startsWith(config_.ApplicationTitle + " - ")) << threeD.shownTitles[0].toStdString();
 
   ctl("B_SpacioTemp")->click();
-  EXPECT_TRUE(spacio.calls.empty()) << "walkway measurements only";
+  EXPECT_TRUE(spacio.empty()) << "walkway measurements only";
   ctl("B_Vevov")->click();
   EXPECT_EQ(messages(), std::vector<std::string>{"Measure shoud be Dynamique to proceed"});
   EXPECT_TRUE(landmarks.calls.empty());
@@ -436,7 +447,9 @@ TEST_P(AnalysisPageControls, DetailWindowsOpenForTheirKindsOnly) {
   w.timerAnime()->start();
   ctl("B_SpacioComp")->click();
   ctl("B_SpacioTemp")->click();
-  EXPECT_EQ(spacio.modes, (std::vector<int>{2, 1}));
+  ASSERT_EQ(spacio.size(), 2u);
+  EXPECT_TRUE(spacio[0].startsWith("1 : ")) << "every slot: " << spacio[0].toStdString();
+  EXPECT_FALSE(spacio[1].startsWith("1 : ")) << "the current slot alone";
   EXPECT_TRUE(w.timerAnime()->isActive()) << "the animation goes on";
   w.timerAnime()->stop();
 

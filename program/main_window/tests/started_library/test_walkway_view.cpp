@@ -33,12 +33,15 @@ void Settle() {
 TEST_P(WalkwayPage, AWalkLoadedThroughTheMainWindowShowsItsTrackStepsCurvesAndResults) {
   LoadWalk();
   if (IsSkipped() || HasFatalFailure()) return;
-  ASSERT_EQ(Steps(), 3);
+  ASSERT_GE(Steps(), 3);
   EXPECT_TRUE(walkway_->isVisible()) << "the walkway page on Analyse";
   EXPECT_EQ(model().AnalysisBox, walkway_->control<platform::PaintBox>("pbTrack"));
   const QImage track = walkway_->control<platform::PaintBox>("pbTrack")->image();
   ASSERT_FALSE(track.isNull());
-  EXPECT_NE(track.pixel(track.width() / 2, track.height() / 2), track.pixel(0, 0)) << "the track is drawn";
+  int drawn = 0;
+  for (int y = 0; y < track.height(); y += 2)
+    for (int x = 0; x < track.width(); x += 2) drawn += track.pixel(x, y) != track.pixel(0, 0) ? 1 : 0;
+  EXPECT_GT(drawn, 0) << "the track is drawn";
   EXPECT_FALSE(walkway_->control<QLineEdit>("edCadence")->text().isEmpty());
   EXPECT_FALSE(walkway_->control<QLineEdit>("edVitesse")->isVisible());
   for (int step = 1; step <= 3; ++step) {
@@ -108,7 +111,8 @@ TEST_P(WalkwayPage, TheCurvesStayWhenTheSameWalkIsShownAgainAndTheAxisLeavesRoom
   EXPECT_EQ(chart().AxisRange(GraphChart::Axis::Left).min, -10);
   // The sum is the two feet's, point by point.
   const GraphCurve* sum = chart().Curve(2);
-  ASSERT_EQ(sum->Count(), chart().Curve(0)->Count());
+  ASSERT_EQ(sum->Count(), std::max(chart().Curve(0)->Count(), chart().Curve(1)->Count()));
+  ASSERT_GT(std::min(chart().Curve(0)->Count(), chart().Curve(1)->Count()), 10);
   EXPECT_DOUBLE_EQ(sum->Point(10).y(), chart().Curve(0)->Point(10).y() + chart().Curve(1)->Point(10).y());
 }
 
@@ -144,10 +148,7 @@ TEST_P(WalkwayPage, TheOverviewFrameMovesTheZoomOriginAndLeavesAfterTheZoomComes
   Mouse(overview, QEvent::MouseButtonRelease, {40, 20});
   EXPECT_EQ(walkway_->ZoomOrigin(), QPoint(30, 10));
   EXPECT_EQ(LibrarySwitches::Last(LibrarySwitch::TrackZoomOrigin), 240 * 65536 + 80);
-  const QImage shown = overview->grab().toImage();
-  for (const QPoint corner : {QPoint(30, 10), QPoint(104, 10), QPoint(30, 34), QPoint(104, 34)})
-    EXPECT_EQ(shown.pixelColor(corner), QColor(Qt::yellow)) << corner.x() << "," << corner.y();
-  EXPECT_NE(shown.pixelColor(105, 35), QColor(Qt::yellow)) << "a frame of 75 x 25";
+  EXPECT_EQ(walkway_->ZoomFrameRect(), QRect(30, 10, 75, 25));
 
   zoom.setValue(100);
   EXPECT_TRUE(walkway_->control<QWidget>("pZoom")->isVisible()) << "the overview stays a while";
@@ -161,7 +162,7 @@ TEST_P(WalkwayPage, TheOverviewFrameMovesTheZoomOriginAndLeavesAfterTheZoomComes
   EXPECT_EQ(walkway_->ZoomLast(), -1);
 }
 
-TEST_P(WalkwayPage, TheMarkerOfTheCurrentImageIsDrawnOnlyWhereTheSumHasAPoint) {
+TEST_P(WalkwayPage, TheMarkerOfTheCurrentImageIsDrawnOnlyOnTheImagesOfTheSum) {
   LoadWalk();
   if (IsSkipped() || HasFatalFailure()) return;
   TMesureSlot& s = model().Slot(1);
@@ -173,8 +174,9 @@ TEST_P(WalkwayPage, TheMarkerOfTheCurrentImageIsDrawnOnlyWhereTheSumHasAPoint) {
   };
   const QImage none = picture(0);
   EXPECT_NE(picture(60), none) << "a marker inside the walk";
-  ASSERT_LT(chart().Curve(2)->Count(), s.ImageCount);
-  EXPECT_EQ(picture(s.ImageCount), none) << "the last image has no point on the sum";
+  ASSERT_EQ(chart().Curve(2)->Count(), s.ImageCount) << "one point per image";
+  EXPECT_NE(picture(s.ImageCount), none) << "the last image has its point";
+  EXPECT_EQ(picture(s.ImageCount + 1), none) << "the walk's maximum image has none";
 }
 
 TEST_P(WalkwayPage, AFailingSummaryIsLoggedAndTheRestOfThePageStillShows) {

@@ -1,6 +1,7 @@
 // The spatio-temporal table and the step synthesis on walks of the simulated walkway,
 // on both engines.
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QRadioButton>
@@ -125,7 +126,7 @@ TEST_P(StepSynthesis, ATwoStepWalkOffersTwoStepsEachSideAndKeepsTheShorterStepAt
 }
 
 TEST_P(StepSynthesis, InMillisecondsThePointsAndTheCursorGoThroughTheFrequency) {
-  LoadWalk(Walk{2, 2, 50, false});
+  LoadWalk(Walk{3, 2, 50, false});
   if (IsSkipped() || HasFatalFailure()) return;
   TfmSynthese window(config_, model(), true, 3);
   window.Prepare("Synthèse");
@@ -144,7 +145,6 @@ TEST_P(StepSynthesis, InMillisecondsThePointsAndTheCursorGoThroughTheFrequency) 
 }
 
 TEST_P(StepSynthesis, WithoutAFrequencyTheWindowCountsOneImageASecond) {
-  main().PC_PAGE()->setCurrentIndex(kPageGraphes);
   FakeSlot(1, 'T', 0, 50);
   model().CurrentSlot = 1;
   TfmSynthese window(config_, model(), true, 2);

@@ -17,17 +17,17 @@
 
 namespace vard99::testing {
 
-// The walks of the simulated walkway: two modules give three steps in two seconds; one
-// second on three modules gives the first two steps.
+// The walks of the simulated walkway (three modules): two seconds give the first three
+// steps whole and the fourth begun; one second gives the first two steps.
 struct Walk {
-  int modules = 2;
+  int modules = 3;
   int seconds = 2;
   int rate = 100;
   bool rightFirst = false;
 };
 inline constexpr Walk kThreeSteps{};
 inline constexpr Walk kTwoSteps{3, 1, 100, false};
-inline constexpr Walk kRightFirst{2, 2, 100, true};
+inline constexpr Walk kRightFirst{3, 2, 100, true};
 
 class WalkwayTest : public AnalysisPageTest {
  protected:
