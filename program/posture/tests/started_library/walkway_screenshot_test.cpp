@@ -35,9 +35,10 @@ class WalkwayScreenshots : public WalkwayTest {
 };
 
 TEST_P(WalkwayScreenshots, TheWalkwayPageItsOverviewTheTableAndTheSynthesis) {
-  main().resize(1280, 900);
+  // The walkway first: the main window starts the library on the plate it finds.
   LoadWalk();
   if (IsSkipped() || HasFatalFailure()) return;
+  main().resize(1280, 900);
   model().Slot(1).CurrentImage = 80;
   walkway_->NumImageChanged();
   Save(&main(), "analyse_marche");
