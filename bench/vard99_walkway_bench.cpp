@@ -45,9 +45,10 @@ void TrackDraws(benchmark::State& state, TMesures* model, TfmAnaDrov* page) {
 }
 
 TEST_P(WalkwayStep, AgainstTheTrackDrawing) {
-  main().resize(1280, 900);
+  // The walkway first: the main window starts the library on the plate it finds.
   LoadWalk();
   if (IsSkipped() || HasFatalFailure()) return;
+  main().resize(1280, 900);
   ASSERT_EQ(model().Slot(1).ImageCount, 200);
   QCoreApplication::processEvents();
   benchmark::RegisterBenchmark("animation_step", AnimationStep, &model(), walkway_)
