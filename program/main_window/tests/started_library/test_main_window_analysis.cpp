@@ -481,6 +481,23 @@ TEST_P(AnalysisPageControls, TheSeriesExportNeedsExcel) {
   EXPECT_EQ(exporter.calls, std::vector<std::string>{"ShowModal"});
 }
 
+TEST_P(AnalysisPageControls, TheWindowGovernsItsOwnMenuItemsNotADockedViewsOfTheSameName) {
+  TfmVardMain& w = main();
+  // A docked view's popup with an item named as one of the window's.
+  auto* view = new QWidget(&w);
+  auto* popup = new QMenu(view);
+  QAction* viewItem = popup->addAction(QStringLiteral("Exporter les séries dans Excel"));
+  viewItem->setObjectName(QStringLiteral("PopExportClip"));
+  viewItem->setEnabled(false);
+  config_.ExcelAvailable = true;
+  FakeSlot(1, 'D', 10);
+  model().CurrentSlot = 1;
+  w.UpdateButtons();
+  EXPECT_TRUE(w.control<QMenu>("PopMesure")->findChild<QAction*>("PopExportClip")->isEnabled());
+  EXPECT_FALSE(viewItem->isEnabled()) << "the view keeps its own item as it set it";
+  delete view;
+}
+
 // The widget a click at the middle of a control reaches, in the window as shown.
 QWidget* WidgetUnder(QWidget& window, const QWidget* control) {
   return window.childAt(window.mapFromGlobal(control->mapToGlobal(control->rect().center())));
