@@ -87,6 +87,14 @@ class TfmImportWizard : public QDialog {
 
   // The source of a folder (or file) chosen; Paradox folders unless a wizard says else.
   virtual std::unique_ptr<ImportSource> makeSource(const std::filesystem::path& folder);
+  // The files of the chosen folder the first page lists: the expected ones it holds.
+  virtual std::vector<std::string> sourceFiles(const std::filesystem::path& folder) const;
+  // The rule of "&Suivant >" on the first page, given the files listed.
+  virtual bool nextAllowed(int shownFiles) const;
+  // What the summary page names as the source: the folder, unless a wizard opens a file.
+  virtual std::string sourceName() const;
+  // The progress bar's maximum for a run.
+  virtual int progressMaximum() const { return topLevelCount(); }
   // Where the source's videos and documents lie: the folder itself when it holds
   // "Movies", else its parent.
   virtual std::filesystem::path mediaRootOf(const std::filesystem::path& folder) const;
@@ -98,9 +106,23 @@ class TfmImportWizard : public QDialog {
   virtual void importTopLevel(int index) = 0;
   virtual void endOfRun() {}
 
+  // A value of the source that cannot be read ends the run after this record, with the
+  // error box; what was appended before stays.
+  void stopRun(const std::string& message);
+  bool runStopped() const { return !stopMessage_.empty(); }
   // A notice or failure: a stamped line in the log, the bare text in the report.
   void report(const std::string& text);
   void reportFailure(const std::string& what, const std::string& id, const std::string& reason);
+  // The source acquisition row (ID_Acq) a measurement names; -1 when there is none.
+  static int acquisitionRow(SourceTable& acquisitions, int64_t idAcq);
+  // A measurement whose acquisition row the source lacks.
+  void reportNoAcquisition(const std::string& mesureId);
+  // Appends the live acquisition row copied from the source row `row`, with VP and Zipped
+  // as given, posted whole or cancelled; its key, or 0 after reporting the failure against
+  // the measurement.
+  int64_t ImportAcquisition(platform::db::Table& live, const SourceTable& source, int row,
+                            const platform::db::Value& vp, const platform::db::Value& zipped,
+                            const std::string& mesureId);
   // Counters shown on the run page.
   void countPatient();
   void countExistingPatient();
@@ -135,6 +157,7 @@ class TfmImportWizard : public QDialog {
   std::unique_ptr<platform::db::Table> tUsers_;
   std::unique_ptr<platform::db::TableModel> usersModel_;
   bool running_ = false;
+  std::string stopMessage_;
 };
 
 }  // namespace harvel

@@ -62,7 +62,7 @@ TEST_P(TfmMainTest, CaptionVersionAndEntriesAsAtCreation) {
     EXPECT_FALSE(entry(*window, hidden)->isVisible()) << hidden;
   }
   EXPECT_FALSE(window->findChild<QMenu*>("mnOutils")->menuAction()->isVisible());
-  // Windows this program does not have yet open nothing; the upgrade has no gate.
+  // The upgrade has no gate.
   EXPECT_TRUE(window->findChild<QPushButton*>("btUpgrade")->isEnabled());
   EXPECT_TRUE(entry(*window, "mnUpgrade")->isEnabled());
   EXPECT_TRUE(window->findChild<QPushButton*>("btImport")->isEnabled());
@@ -104,7 +104,7 @@ TEST_P(TfmMainTest, SynchronisationOpensAboveLevel299Only) {
               "données."));
 }
 
-TEST_P(TfmMainTest, TheLumbrackAndNoxelImportsOpenFromLevel310Only) {
+TEST_P(TfmMainTest, TheEarlierProductsImportsOpenFromLevel310Only) {
   auto window = makeWindow();
   struct Case {
     const char* entry;
@@ -114,7 +114,11 @@ TEST_P(TfmMainTest, TheLumbrackAndNoxelImportsOpenFromLevel310Only) {
   const Case cases[] = {{"mnImportLumbrack", 2.8, ""},
                         {"mnImportLumbrack", 3.1, "TfmLumbrack"},
                         {"mnImportNoxel", 2.8, ""},
-                        {"mnImportNoxel", 3.1, "TfmNoxel"}};
+                        {"mnImportNoxel", 3.1, "TfmNoxel"},
+                        {"mnImportBrennixPatients", 2.8, ""},
+                        {"mnImportBrennixPatients", 3.1, "TfmMdbImport"},
+                        {"mnImportGavotrix", 2.8, ""},
+                        {"mnImportGavotrix", 3.1, "TfmGavotrix"}};
   std::size_t told = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entry);
@@ -216,6 +220,20 @@ TEST_P(TfmMainTest, HiddenShortcutsWorkUntilTheFifthTick) {
   QTest::keyClick(late.get(), Qt::Key_A, Qt::ShiftModifier);
   EXPECT_FALSE(entry(*late, "mnImportBrennix")->isVisible());
   EXPECT_FALSE(entry(*late, "mnImportGavotrix")->isVisible());
+}
+
+TEST_P(TfmMainTest, ShiftSOpensTheFullBrennixImportFromLevel310Only) {
+  for (const auto& [version, opened] : {std::pair{2.8, ""}, std::pair{3.1, "TfmMdbImport"}}) {
+    auto window = makeWindow();
+    ASSERT_OK(setSchemaVersion(db(), version));
+    for (int i = 0; i < 4; ++i) window->TimerTick();
+    QTest::keyClick(window.get(), Qt::Key_S, Qt::ShiftModifier);
+    ASSERT_TRUE(entry(*window, "mnImportBrennix")->isVisible());
+    EXPECT_EQ(windowOpenedBy(entry(*window, "mnImportBrennix")), opened) << version;
+  }
+  EXPECT_TRUE(
+      wasTold("Version des tables incompatible ! Veuillez faire la mise à jour de votre base de "
+              "données."));
 }
 
 TEST_P(TfmMainTest, ShortcutsNeedShift) {
