@@ -288,6 +288,12 @@ void TfmImportWizard::countOther(int ImportCounters::*kind, QLabel* shown) {
   refreshCounter(shown, ++(counters_.*kind));
 }
 
+void TfmImportWizard::alignLabels(std::initializer_list<QLabel*> labels) {
+  int width = 0;
+  for (const QLabel* label : labels) width = std::max(width, label->sizeHint().width());
+  for (QLabel* label : labels) label->setMinimumWidth(width);
+}
+
 void TfmImportWizard::showCount(QLabel* label, int count) {
   label->setText(QString::number(count));
 }

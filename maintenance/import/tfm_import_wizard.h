@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -130,6 +131,9 @@ class TfmImportWizard : public QDialog {
   void countMeasurement();
   // A counter of the wizard's further kinds (users, norms ...), shown in `shown`.
   void countOther(int ImportCounters::*kind, QLabel* shown);
+  // Labels of counts over several panels, given one width so that the counts read as one
+  // column.
+  static void alignLabels(std::initializer_list<QLabel*> labels);
   // Shows a count of the source on the summary page.
   void showCount(QLabel* label, int count);
   void showVideoNotice(bool shown);

@@ -93,6 +93,10 @@ TfmMdbImport::TfmMdbImport(TF_Data& data, Mode mode, QWidget* parent, AccessRead
   auto* counts = new QWidget(countsArea());
   counts_->setupUi(counts);
   countsArea()->layout()->addWidget(counts);
+  // The counts of the frame and of this window read as one column.
+  alignLabels({ui->lbCountPat, ui->lbCountMes, options_->lbCountType, options_->lbCountJeu});
+  alignLabels({ui->lbPat, ui->lbMes, ui->lbExistPat, counts_->lbNorme, counts_->lbType,
+               counts_->lbJeu});
   // Sequences become measurements; their examinations are not counted apart.
   for (QWidget* w : {ui->lbCountExa, ui->dbCountExa, ui->lbExa, ui->labExa}) w->hide();
   if (mode_ == Mode::PatientsOnly)
