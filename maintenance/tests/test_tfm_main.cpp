@@ -223,13 +223,25 @@ TEST_P(TfmMainTest, HiddenShortcutsWorkUntilTheFifthTick) {
 }
 
 TEST_P(TfmMainTest, ShiftSOpensTheFullBrennixImportFromLevel310Only) {
-  for (const auto& [version, opened] : {std::pair{2.8, ""}, std::pair{3.1, "TfmMdbImport"}}) {
+  const std::pair<double, const char*> cases[] = {
+      {2.8, ""}, {3.1, "Importation d'une base Brennix Access"}};
+  for (const auto& [version, title] : cases) {
     auto window = makeWindow();
     ASSERT_OK(setSchemaVersion(db(), version));
     for (int i = 0; i < 4; ++i) window->TimerTick();
     QTest::keyClick(window.get(), Qt::Key_S, Qt::ShiftModifier);
     ASSERT_TRUE(entry(*window, "mnImportBrennix")->isVisible());
-    EXPECT_EQ(windowOpenedBy(entry(*window, "mnImportBrennix")), opened) << version;
+    // The full mode shows in the wizard's title.
+    QString opened;
+    QTimer::singleShot(0, [&opened] {
+      if (QWidget* modal = QApplication::activeModalWidget()) {
+        opened = modal->windowTitle();
+        modal->close();
+      }
+    });
+    entry(*window, "mnImportBrennix")->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(opened, title) << version;
   }
   EXPECT_TRUE(
       wasTold("Version des tables incompatible ! Veuillez faire la mise à jour de votre base de "
