@@ -58,9 +58,8 @@ TfmMain::TfmMain(TF_Data& data, const std::vector<std::string>& arguments, QWidg
   connect(ui->mnImportBrennixPatients, &QAction::triggered, this, [this] {
     openGated(kImportLevel, [this] { openMdbImport(TfmMdbImport::Mode::PatientsOnly); });
   });
-  connect(ui->mnImportBrennix, &QAction::triggered, this, [this] {
-    openGated(kImportLevel, [this] { openMdbImport(TfmMdbImport::Mode::Full); });
-  });
+  connect(ui->mnImportBrennix, &QAction::triggered, this,
+          [this] { openGated(kImportLevel, [this] { openMdbImport(TfmMdbImport::Mode::Full); }); });
   connect(ui->mnImportGavotrix, &QAction::triggered, this,
           [this] { openGated(kImportLevel, [this] { openGavotrix(); }); });
   // No gate: it reads and deletes rows of the first schema only.

@@ -73,7 +73,8 @@ bool readTable(MdbCatalogEntry* entry, RowsSource& source, std::string* error) {
   RowsTable& rows = source.addTable(entry->object_name, names);
   while (mdb_fetch_row(table.def)) {
     std::vector<Value> row;
-    for (unsigned c = 0; c < count; ++c) row.push_back(valueOf(types[c], buffers[c].data(), lengths[c]));
+    for (unsigned c = 0; c < count; ++c)
+      row.push_back(valueOf(types[c], buffers[c].data(), lengths[c]));
     rows.addRow(std::move(row));
   }
   return true;

@@ -14,10 +14,9 @@ namespace {
 
 constexpr const char* kNoAcquisition = "Acquisition introuvable";
 // The columns of the acquisition row copied as they are.
-constexpr const char* kAcquisitionFields[] = {"TypeAcq", "NbImages", "Frequence", "DimImage",
-                                              "ID_Pla",  "Poids",    "Data",      "I1",
-                                              "I2",      "I3",       "I4",        "I5",
-                                              "I6",      "I7",       "I8"};
+constexpr const char* kAcquisitionFields[] = {
+    "TypeAcq", "NbImages", "Frequence", "DimImage", "ID_Pla", "Poids", "Data", "I1",
+    "I2",      "I3",       "I4",        "I5",       "I6",     "I7",    "I8"};
 
 }  // namespace
 

@@ -42,8 +42,8 @@ std::optional<platform::db::Bytes> readPosSamples(const std::filesystem::path& f
     const auto x = readTextNumber(line.substr(0, comma));
     const auto y = readTextNumber(comma == std::string::npos ? "" : line.substr(comma + 1));
     if (comma == std::string::npos || !x || !y) {
-      *error = file.filename().string() + " ligne " + std::to_string(lineNumber) +
-               " : nombre illisible";
+      *error =
+          file.filename().string() + " ligne " + std::to_string(lineNumber) + " : nombre illisible";
       return std::nullopt;
     }
     for (const float v : {static_cast<float>(*x), static_cast<float>(*y)}) {

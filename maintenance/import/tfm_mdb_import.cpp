@@ -34,10 +34,10 @@ struct NormPair {
   const char* type;
   const char* norm;
 };
-constexpr NormPair kNormPairs[] = {{"Surface", "SURF"}, {"Longueur", "LONG"}, {"Moyen_X", "XMoy"},
-                                   {"Moyen_Y", "YMoy"}, {"LFS", "LFS"},       {"Variance", "VarVit"},
-                                   {"VFY", "VFY"},      {"Romberg", "ROMBERG"}, {"AN02X", "AN02X"},
-                                   {"AN02Y", "AN02Y"}};
+constexpr NormPair kNormPairs[] = {
+    {"Surface", "SURF"}, {"Longueur", "LONG"},   {"Moyen_X", "XMoy"}, {"Moyen_Y", "YMoy"},
+    {"LFS", "LFS"},      {"Variance", "VarVit"}, {"VFY", "VFY"},      {"Romberg", "ROMBERG"},
+    {"AN02X", "AN02X"},  {"AN02Y", "AN02Y"}};
 struct Bound {
   const char* type;
   const char* norm;
@@ -95,8 +95,8 @@ TfmMdbImport::TfmMdbImport(TF_Data& data, Mode mode, QWidget* parent, AccessRead
   countsArea()->layout()->addWidget(counts);
   // The counts of the frame and of this window read as one column.
   alignLabels({ui->lbCountPat, ui->lbCountMes, options_->lbCountType, options_->lbCountJeu});
-  alignLabels({ui->lbPat, ui->lbMes, ui->lbExistPat, counts_->lbNorme, counts_->lbType,
-               counts_->lbJeu});
+  alignLabels(
+      {ui->lbPat, ui->lbMes, ui->lbExistPat, counts_->lbNorme, counts_->lbType, counts_->lbJeu});
   // Sequences become measurements; their examinations are not counted apart.
   for (QWidget* w : {ui->lbCountExa, ui->dbCountExa, ui->lbExa, ui->labExa}) w->hide();
   if (mode_ == Mode::PatientsOnly)
@@ -169,8 +169,12 @@ void TfmMdbImport::importTopLevel(int index) {
   }
   LivePatient live;
   if (tPat->findKey({Value(nom), Value(prenom), Value(birth)})) {
-    live = {tPat->value("PK_PAT").asInt64(), nom, tPat->value("POIDS"), tPat->value("TAILLE"),
-            tPat->value("POINTURE"), tPat->value("CLASSE")};
+    live = {tPat->value("PK_PAT").asInt64(),
+            nom,
+            tPat->value("POIDS"),
+            tPat->value("TAILLE"),
+            tPat->value("POINTURE"),
+            tPat->value("CLASSE")};
     countExistingPatient();
     report(nom + " " + prenom + kPatientExistant);
   } else if (!ImportPatient(row, prenom, birth, &live)) {
@@ -193,25 +197,24 @@ bool TfmMdbImport::ImportPatient(int row, const std::string& prenom, QDate birth
   const Value poids = tImpPat->value(row, "Poids_Patient");
   const Value taille = tImpPat->value(row, "Taille_Patient");
   const Value pointure = tImpPat->value(row, "Pointure_Patient");
-  const Status s = appendRow(
-      *tPat, {{"FLAG", Value("A")},
-              {"DATE_PAT", Value(QDate::currentDate())},
-              {"NOM", Value(nom)},
-              {"PRENOM", Value(prenom)},
-              {"BIRTHDT", Value(birth)},
-              {"SEXE", tImpPat->value(row, "Sexe_Patient")},
-              {"ADRESSE", Value(text(*tImpPat, row, "Adresse1_Patient") +
-                                text(*tImpPat, row, "Adresse2_Patient"))},
-              {"CP", tImpPat->value(row, "CodePostal_Patient")},
-              {"VILLE", tImpPat->value(row, "Ville_Patient")},
-              {"TELOFF", tImpPat->value(row, "Telephone2_Patient")},
-              {"TELPRV", tImpPat->value(row, "Telephone1_Patient")},
-              {"NOTE", tImpPat->value(row, "Commentaire_Patient")},
-              {"POINTURE", pointure},
-              {"POIDS", poids},
-              {"TAILLE", taille},
-              {"FK_USE", Value(userKey_)},
-              {"CLASSE", classe}});
+  const Status s = appendRow(*tPat, {{"FLAG", Value("A")},
+                                     {"DATE_PAT", Value(QDate::currentDate())},
+                                     {"NOM", Value(nom)},
+                                     {"PRENOM", Value(prenom)},
+                                     {"BIRTHDT", Value(birth)},
+                                     {"SEXE", tImpPat->value(row, "Sexe_Patient")},
+                                     {"ADRESSE", Value(text(*tImpPat, row, "Adresse1_Patient") +
+                                                       text(*tImpPat, row, "Adresse2_Patient"))},
+                                     {"CP", tImpPat->value(row, "CodePostal_Patient")},
+                                     {"VILLE", tImpPat->value(row, "Ville_Patient")},
+                                     {"TELOFF", tImpPat->value(row, "Telephone2_Patient")},
+                                     {"TELPRV", tImpPat->value(row, "Telephone1_Patient")},
+                                     {"NOTE", tImpPat->value(row, "Commentaire_Patient")},
+                                     {"POINTURE", pointure},
+                                     {"POIDS", poids},
+                                     {"TAILLE", taille},
+                                     {"FK_USE", Value(userKey_)},
+                                     {"CLASSE", classe}});
   if (!s.ok()) {
     reportFailure(kErreurPatient, nom + " " + prenom, s.message());
     return false;
@@ -269,19 +272,19 @@ void TfmMdbImport::ImportSequence(int row, const LivePatient& patient) {
   std::string error;
   const auto blob = readPosSamples(*posFile, samples, &error);
   if (!blob) return reportFailure(kErreurMesure, id, error);
-  Status posture = appendRow(
-      *tPosturo, {{"TypeAcq", Value(kPostureAcq)},
-                  {"ID_Pla", Value(0)},
-                  {"CodeType", Value(typeCode)},
-                  {"Frequence", Value(static_cast<int64_t>(std::nearbyint(frequence)))},
-                  {"Duree", Value(static_cast<int64_t>(std::nearbyint(duree * 1000)))},
-                  {"TypePatient", patient.classe},
-                  {"Pointure", patient.pointure},
-                  {"Taille", patient.taille},
-                  // Without a protocol of its own the record names no norm.
-                  {"FK_Norm", norm != 0 ? Value(norm) : Value()},
-                  {"Situation", Value(eyesOpen ? kSituationOpen : kSituationClosed)},
-                  {"Data", Value(*blob)}});
+  Status posture =
+      appendRow(*tPosturo, {{"TypeAcq", Value(kPostureAcq)},
+                            {"ID_Pla", Value(0)},
+                            {"CodeType", Value(typeCode)},
+                            {"Frequence", Value(static_cast<int64_t>(std::nearbyint(frequence)))},
+                            {"Duree", Value(static_cast<int64_t>(std::nearbyint(duree * 1000)))},
+                            {"TypePatient", patient.classe},
+                            {"Pointure", patient.pointure},
+                            {"Taille", patient.taille},
+                            // Without a protocol of its own the record names no norm.
+                            {"FK_Norm", norm != 0 ? Value(norm) : Value()},
+                            {"Situation", Value(eyesOpen ? kSituationOpen : kSituationClosed)},
+                            {"Data", Value(*blob)}});
   if (!posture.ok()) return reportFailure(kErreurMesure, id, posture.message());
   const int64_t postureKey = tPosturo->lastInsertId();
 

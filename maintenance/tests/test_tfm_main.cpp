@@ -111,14 +111,11 @@ TEST_P(TfmMainTest, TheEarlierProductsImportsOpenFromLevel310Only) {
     double version;
     const char* opened;
   };
-  const Case cases[] = {{"mnImportLumbrack", 2.8, ""},
-                        {"mnImportLumbrack", 3.1, "TfmLumbrack"},
-                        {"mnImportNoxel", 2.8, ""},
-                        {"mnImportNoxel", 3.1, "TfmNoxel"},
-                        {"mnImportBrennixPatients", 2.8, ""},
-                        {"mnImportBrennixPatients", 3.1, "TfmMdbImport"},
-                        {"mnImportGavotrix", 2.8, ""},
-                        {"mnImportGavotrix", 3.1, "TfmGavotrix"}};
+  const Case cases[] = {
+      {"mnImportLumbrack", 2.8, ""},        {"mnImportLumbrack", 3.1, "TfmLumbrack"},
+      {"mnImportNoxel", 2.8, ""},           {"mnImportNoxel", 3.1, "TfmNoxel"},
+      {"mnImportBrennixPatients", 2.8, ""}, {"mnImportBrennixPatients", 3.1, "TfmMdbImport"},
+      {"mnImportGavotrix", 2.8, ""},        {"mnImportGavotrix", 3.1, "TfmGavotrix"}};
   std::size_t told = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entry);
@@ -223,8 +220,8 @@ TEST_P(TfmMainTest, HiddenShortcutsWorkUntilTheFifthTick) {
 }
 
 TEST_P(TfmMainTest, ShiftSOpensTheFullBrennixImportFromLevel310Only) {
-  const std::pair<double, const char*> cases[] = {
-      {2.8, ""}, {3.1, "Importation d'une base Brennix Access"}};
+  const std::pair<double, const char*> cases[] = {{2.8, ""},
+                                                  {3.1, "Importation d'une base Brennix Access"}};
   for (const auto& [version, title] : cases) {
     auto window = makeWindow();
     ASSERT_OK(setSchemaVersion(db(), version));

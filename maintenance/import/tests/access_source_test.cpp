@@ -1,14 +1,14 @@
 // The Access reader on files: one that is no Access file is refused with its name; a real
 // file, named by VARD_ACCESS_SAMPLE, reads with its tables in the order mdbtools' own
 // mdb-tables lists them.
+#include "maintenance/import/access_source.h"
+
 #include <gtest/gtest.h>
 
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <fstream>
-
-#include "maintenance/import/access_source.h"
 
 namespace harvel::testing {
 namespace {

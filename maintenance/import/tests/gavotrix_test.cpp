@@ -1,8 +1,8 @@
 // The Gavotrix patient-file import: a table of patients or of patient cards, found in the
 // file's order, with the defaults of the required columns, the age class and the
 // navigation by tags.
-#include <QListWidget>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QProgressBar>
 
 #include "maintenance/import/tests/access_test_source.h"
@@ -15,21 +15,25 @@ namespace {
 namespace fs = std::filesystem;
 
 Cells gavotrixPatient(const char* last, const char* first, const char* birth) {
-  return {{"PatientID", Value(1)},          {"LastName", Value(last)},
-          {"FirstName", Value(first)},      {"DateOfBirth", Value(birth)},
-          {"Sex", Value("M")},              {"Telephone1Number", Value("0101")},
-          {"Telephone2Number", Value("0202")}, {"Notes", Value("note")},
-          {"FootSize", Value(0.0)},         {"Weight", Value()},
+  return {{"PatientID", Value(1)},
+          {"LastName", Value(last)},
+          {"FirstName", Value(first)},
+          {"DateOfBirth", Value(birth)},
+          {"Sex", Value("M")},
+          {"Telephone1Number", Value("0101")},
+          {"Telephone2Number", Value("0202")},
+          {"Notes", Value("note")},
+          {"FootSize", Value(0.0)},
+          {"Weight", Value()},
           {"Height", Value(172.0)}};
 }
 
 Cells card(const char* civilite, const char* nom, Value birth) {
-  return {{"Civilité", Value(civilite)}, {"Nom", Value(nom)},
-          {"Adresse1", Value("2 place")}, {"Code Postal", Value("69000")},
-          {"Ville", Value("Lyon")},       {"Date de naissance", birth},
-          {"Tél Dom", Value("0303")},     {"Tél Prof", Value("0404")},
-          {"Mémo AM", Value("mémo")},     {"Poids", Value(0.0)},
-          {"Taille", Value()}};
+  return {
+      {"Civilité", Value(civilite)},   {"Nom", Value(nom)},         {"Adresse1", Value("2 place")},
+      {"Code Postal", Value("69000")}, {"Ville", Value("Lyon")},    {"Date de naissance", birth},
+      {"Tél Dom", Value("0303")},      {"Tél Prof", Value("0404")}, {"Mémo AM", Value("mémo")},
+      {"Poids", Value(0.0)},           {"Taille", Value()}};
 }
 
 class GavotrixTest : public ImportTest {
@@ -131,14 +135,15 @@ TEST_P(GavotrixTest, AFileWithNeitherTableKeepsTheFirstPage) {
 
 TEST_P(GavotrixTest, ButtonsGoByTagAndTheGridStandsOnAdmin) {
   const int64_t admin = addRow(db(), "Users", {{"NOM", Value("Admin")}});
-  auto w = wizard([](RowsSource& s) {
-    addTable(s, "Patients", {gavotrixPatient("LEROY", "Jean", "")});
-  });
+  auto w = wizard(
+      [](RowsSource& s) { addTable(s, "Patients", {gavotrixPatient("LEROY", "Jean", "")}); });
   w->setSourceFolder(folder());
   EXPECT_TRUE(control<QListWidget>(*w, "Files")->isEnabled());
   EXPECT_EQ(control<QListWidget>(*w, "Files")->count(), 1);
-  const std::pair<const char*, int> tags[] = {{"btNextIntro", 1}, {"btPriorUser", 2},
-                                              {"btNextUser", 3},  {"btPriorImport", 4},
+  const std::pair<const char*, int> tags[] = {{"btNextIntro", 1},
+                                              {"btPriorUser", 2},
+                                              {"btNextUser", 3},
+                                              {"btPriorImport", 4},
                                               {"btNextImport", 5}};
   for (const auto& [button, tag] : tags)
     EXPECT_EQ(control<QPushButton>(*w, button)->property("tag").toInt(), tag) << button;

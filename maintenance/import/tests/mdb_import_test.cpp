@@ -26,9 +26,9 @@ Cells patient(const char* code, const char* nom, const char* prenom, const char*
 }
 
 Cells sequence(const char* code, const char* num, const char* type) {
-  return {{"Code_Patient", Value(code)},        {"Num_Sequence", Value(num)},
-          {"Type_Sequence", Value(type)},       {"Frequence_Sequence", Value("40")},
-          {"Duree_Sequence", Value("30")},      {"Date_Sequence", Value("03/04/05")},
+  return {{"Code_Patient", Value(code)},         {"Num_Sequence", Value(num)},
+          {"Type_Sequence", Value(type)},        {"Frequence_Sequence", Value("40")},
+          {"Duree_Sequence", Value("30")},       {"Date_Sequence", Value("03/04/05")},
           {"Heure_Sequence", Value("10:11:12")}, {"Commentaire_Sequence", Value("Romberg")}};
 }
 
@@ -92,7 +92,8 @@ class MdbImportTest : public ImportTest {
   }
   size_t count(const char* table) {
     platform::db::ResultSet result;
-    EXPECT_TRUE(db().query(std::string("SELECT COUNT(*) FROM \"") + table + "\"", {}, &result).ok());
+    EXPECT_TRUE(
+        db().query(std::string("SELECT COUNT(*) FROM \"") + table + "\"", {}, &result).ok());
     return result.rows.empty() ? 0 : static_cast<size_t>(result.rows[0][0].asInt64());
   }
 };
@@ -303,8 +304,10 @@ TEST(AccessValues, TextDatesReadDayMonthYearWithTheCenturyBeforeToday) {
   struct Case {
     const char* text;
     QDate expected;
-  } cases[] = {{"03/04/05", QDate(2005, 4, 3)},    {"16/12/26", QDate(2026, 12, 16)},
-               {"17/12/26", QDate(1926, 12, 17)},  {"1/2/1930", QDate(1930, 2, 1)},
+  } cases[] = {{"03/04/05", QDate(2005, 4, 3)},
+               {"16/12/26", QDate(2026, 12, 16)},
+               {"17/12/26", QDate(1926, 12, 17)},
+               {"1/2/1930", QDate(1930, 2, 1)},
                {"31.12.99", QDate(1999, 12, 31)}};
   for (const Case& c : cases) EXPECT_EQ(readTextDate(c.text, today), c.expected) << c.text;
   for (const char* bad : {"", "31/02/1950", "12/1950", "demain"})

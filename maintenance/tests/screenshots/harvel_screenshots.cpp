@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <fstream>
 #include <QDir>
 #include <QPixmap>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QtTest/QTest>
+#include <fstream>
 
 #include "maintenance/import/tests/access_test_source.h"
 #include "maintenance/import/tests/earlier_source.h"
