@@ -10,7 +10,9 @@ AccessWizard::AccessWizard(TF_Data& data, Kind kind, AccessReader reader, QWidge
     : TfmImportWizard(data, std::move(kind), parent), reader_(std::move(reader)) {}
 
 std::unique_ptr<ImportSource> AccessWizard::makeSource(const std::filesystem::path& folder) {
-  const QListWidgetItem* chosen = ui->Files->currentItem();
+  // The file chosen, or the one the list shows when the user does not choose.
+  const QListWidgetItem* chosen =
+      ui->Files->currentItem() ? ui->Files->currentItem() : ui->Files->item(0);
   file_ = chosen ? folder / chosen->text().toStdString() : folder;
   readError_.clear();
   std::unique_ptr<RowsSource> read = reader_(file_, &readError_);

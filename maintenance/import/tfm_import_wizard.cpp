@@ -123,7 +123,8 @@ void TfmImportWizard::setSourceFolder(const fs::path& folder) {
   ui->Files->clear();
   for (const std::string& name : sourceFiles(folder))
     ui->Files->addItem(QString::fromStdString(name));
-  if (ui->Files->count() > 0) ui->Files->setCurrentRow(0);
+  // A list the user picks from starts on its first file.
+  if (ui->Files->isEnabled() && ui->Files->count() > 0) ui->Files->setCurrentRow(0);
   FilesChange();
 }
 
