@@ -147,7 +147,9 @@ TEST_P(GavotrixTest, ButtonsGoByTagAndTheGridStandsOnAdmin) {
                                               {"btNextImport", 5}};
   for (const auto& [button, tag] : tags)
     EXPECT_EQ(control<QPushButton>(*w, button)->property("tag").toInt(), tag) << button;
-  click(*w, "btNextIntro");
+  // A double-click on the file opens it as "&Suivant >" does.
+  auto* files = control<QListWidget>(*w, "Files");
+  emit files->itemDoubleClicked(files->item(0));
   EXPECT_EQ(page(*w), "pgUser");
   click(*w, "btPriorUser");
   EXPECT_EQ(page(*w), "pgIntro");
