@@ -511,25 +511,28 @@ void TfmAnaLateral::FormResize() {
   const int h = height(), w = width();
   const int top = ui_->P_Left->y();
   const int rowHeight = std::max(120, (h - top - 60) / 2);
+  const int rowWidth = std::max(200, w - 40);
   ui_->P_Top->resize(w, ui_->P_Top->height());
-  ui_->P_Left->setGeometry(20, top, std::max(200, w - 40), rowHeight);
-  ui_->P_Right->setGeometry(20, top + rowHeight + 16, std::max(200, w - 40), rowHeight);
+  ui_->P_Left->setGeometry(20, top, rowWidth, rowHeight);
+  ui_->P_Right->setGeometry(20, top + rowHeight + 16, rowWidth, rowHeight);
+  const int panelHeight = rowHeight - 15;
+  // The drawings leave the charts most of the width; the index stands under each one.
+  const int side = std::max(40, std::min(panelHeight - 60, rowWidth / 5));
   for (QWidget* row : {ui_->P_Left, ui_->P_Right}) {
     const bool left = row == ui_->P_Left;
-    const int panelHeight = rowHeight - 15;
-    const int side = std::max(40, panelHeight - 30 - 26);
     int x = 0;
     for (int m = 1; m <= 2; ++m) {
-      auto* panel = control<QWidget>(QStringLiteral("P_Mes%1_%2").arg(left ? "Left" : "Right").arg(m).toLatin1().constData());
-      if (!panel->isVisibleTo(this)) continue;
-      panel->setGeometry(x, 0, side + 110, panelHeight);
-      platform::PaintBox* box = Drawing((m - 1) * 2 + (left ? 0 : 1));
-      box->setGeometry(4, 30, side, side);
-      const QString n = left ? "L" : "R";
-      auto* total = control<QLabel>(QStringLiteral("lTotal%1").arg(left ? m : m + 2).toLatin1().constData());
-      auto* edit = control<QLineEdit>(QStringLiteral("e%1%2").arg(n).arg(m).toLatin1().constData());
-      total->move(side + 10, 30);
-      edit->setGeometry(side + 10, 52, 90, 24);
+      auto* panel = control<QWidget>(
+          QStringLiteral("P_Mes%1_%2").arg(left ? "Left" : "Right").arg(m).toLatin1().constData());
+      if (panel->isHidden()) continue;
+      panel->setGeometry(x, 0, side + 8, panelHeight);
+      Drawing((m - 1) * 2 + (left ? 0 : 1))->setGeometry(4, 30, side, side);
+      auto* total =
+          control<QLabel>(QStringLiteral("lTotal%1").arg(left ? m : m + 2).toLatin1().constData());
+      auto* edit = control<QLineEdit>(
+          QStringLiteral("e%1%2").arg(left ? "L" : "R").arg(m).toLatin1().constData());
+      total->move(4, 30 + side + 8);
+      edit->setGeometry(total->x() + total->width() + 4, 30 + side + 6, std::max(60, side - total->width() - 8), 24);
       x += panel->width() + 6;
     }
     QLabel* lat = left ? ui_->lLatL : ui_->lLatR;
@@ -540,6 +543,12 @@ void TfmAnaLateral::FormResize() {
     const int chartLeft = x + 4 + std::max(lat->width(), med->width()) + 4;
     chart->setGeometry(chartLeft, 0, std::max(100, row->width() - chartLeft), rowHeight);
   }
+  if (isVisible()) RepaintDrawings();
+}
+
+void TfmAnaLateral::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  FormResize();
 }
 
 void TfmAnaLateral::resizeEvent(QResizeEvent* event) {

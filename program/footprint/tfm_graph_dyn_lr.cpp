@@ -184,10 +184,13 @@ void TfmGraphDynLR::DrawCursor(GraphChart* chart, QPainter& p, const QRectF& plo
   p.setBrush(Qt::NoBrush);
   const QString left = tr("Pied gauche"), right = tr("Pied droit");
   const QFontMetrics metrics(bold);
+  // The chart layer clips what it draws after the curves to the plot: the captions stand
+  // 5 pixels inside its top edge.
+  const double baseline = plot.top() + 5 + metrics.ascent();
   p.setPen(kLeftColour);
-  p.drawText(QPointF(plot.left(), 5 + metrics.ascent()), left);
+  p.drawText(QPointF(plot.left() + 4, baseline), left);
   p.setPen(kRightColour);
-  p.drawText(QPointF(plot.right() - metrics.horizontalAdvance(right), 5 + metrics.ascent()), right);
+  p.drawText(QPointF(plot.right() - metrics.horizontalAdvance(right) - 4, baseline), right);
   const double at = graph_.Images ? cursorImage_ : cursorImage_ * 1000.0 / Frequency();
   const double x = chart->PixelIn(plot, QPointF(at, 0)).x();
   p.setPen(QPen(QColor(128, 128, 128), 1));

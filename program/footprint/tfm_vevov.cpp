@@ -379,8 +379,8 @@ void TfmVevov::DrawOverlay(QPainter& p) const {
     p.drawText(QPoint(x, at.y - 7), QStringLiteral("P%1").arg(n));
   }
   for (int n = 1; n <= pointCount_; ++n) Circle(p, ToQt(P(pt, n)), kPurple, kPurple);
-  // The landmark just placed stands out.
-  Circle(p, ToQt(P(pt, pointCount_)), kPurple, Qt::white);
+  // While placing, the landmark just placed stands out.
+  if (tmBlink_->isActive()) Circle(p, ToQt(P(pt, pointCount_)), kPurple, Qt::white);
   p.restore();
 }
 

@@ -4,6 +4,7 @@
 // engines.
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -22,14 +23,14 @@ namespace {
 class LandmarkWindow : public GraphPageTest {
  protected:
   TfmVevov& Open() {
-    if (window_ == nullptr) {
+    if (vevov_ == nullptr) {
       auto w = std::make_unique<TfmVevov>(config_, &data());
-      window_ = w.get();
+      vevov_ = w.get();
       app_->AdoptWindow("TfmVevov", std::move(w));
     }
-    window_->setMeasures(&model());
-    window_->tmStartTimer();
-    return *window_;
+    vevov_->setMeasures(&model());
+    vevov_->tmStartTimer();
+    return *vevov_;
   }
   static void Click(TfmVevov& w, QPoint at) {
     QWidget* box = w.control<QWidget>("pBox");
@@ -46,7 +47,7 @@ class LandmarkWindow : public GraphPageTest {
            std::to_string(data().tExa.value("PK_EXA").asInt()) + "_" +
            std::to_string(data().tMes.value("PK_MES").asInt());
   }
-  TfmVevov* window_ = nullptr;
+  TfmVevov* vevov_ = nullptr;
 };
 
 TEST_P(LandmarkWindow, ThePicturesAreNamedAndRegisteredUnderTheCurrentMeasurementNotSlotOnes) {
@@ -92,13 +93,13 @@ TEST_P(LandmarkWindow, EightLandmarksListSixDistancesAndAFirstOnePairReadsTwenty
 TEST_P(LandmarkWindow, SeventeenLandmarksSavedOnYesAreShownWithTheLastDistanceWhenOpenedAgain) {
   LoadOneMeasure();
   TfmVevov& w = Open();
-  home_.responder.answer(platform::Answer::Yes);
+  responder_.answer(platform::Answer::Yes);
   Landmarks placed{};
   for (int n = 1; n <= 17; ++n) {
     placed[static_cast<size_t>(n - 1)] = {100 + 10 * n, 30 * n};
     Click(w, QPoint(100 + 10 * n, 30 * n));
   }
-  EXPECT_TRUE(home_.responder.allAnswersUsed()) << "the save question";
+  EXPECT_TRUE(responder_.allAnswersUsed()) << "the save question";
   EXPECT_FALSE(w.Blinking());
   EXPECT_EQ(w.PointCount(), 0);
   EXPECT_TRUE(Lines(w).back().startsWith("Longueur P15-(E):")) << Lines(w).back().toStdString();
@@ -138,6 +139,7 @@ TEST_P(LandmarkWindow, AFileWithBothFeetShowsTheLeftFirstAndTheRightOnItsButton)
     ASSERT_TRUE(file.writeInteger("Result right", "x" + std::to_string(i), 400 - i));
     ASSERT_TRUE(file.writeInteger("Result right", "y" + std::to_string(i), 25 * i));
   }
+  messages();
   TfmVevov& w = Open();
   EXPECT_EQ(w.Foot(), 1);
   EXPECT_EQ(P(w.Points(), 2), (LandmarkPoint{101, 20}));
@@ -147,7 +149,7 @@ TEST_P(LandmarkWindow, AFileWithBothFeetShowsTheLeftFirstAndTheRightOnItsButton)
   EXPECT_EQ(P(w.Points(), 2), (LandmarkPoint{399, 25}));
   EXPECT_EQ(Lines(w).front(), "Résultats Pied Droit");
   EXPECT_EQ(w.PointCount(), 17);
-  EXPECT_TRUE(home_.messages().empty()) << "no capture under way: no question";
+  EXPECT_TRUE(messages().empty()) << "no capture under way: no question";
 }
 
 TEST_P(LandmarkWindow, EachOpeningFromTheMainWindowStartsClean) {
