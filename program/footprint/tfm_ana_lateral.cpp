@@ -181,6 +181,8 @@ void TfmAnaLateral::FormCreate() {
   const char* const names[] = {"Forces", "Surfaces", "PMoy", "PMax"};
   for (GraphChart* chart : {ui_->chLeft, ui_->chRight}) {
     chart->SetZoomable(false);
+    // The charts' items take no mouse: the cursor is the window's own.
+    chart->setInteractive(false);
     chart->SetPenWidth(graph_.PenWidth);
     for (int m = 1; m <= 2; ++m)
       for (int q = 0; q < kLateralQuantities; ++q) {

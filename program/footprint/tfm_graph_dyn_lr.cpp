@@ -80,6 +80,8 @@ void TfmGraphDynLR::FormCreate() {
   for (const auto& [chart, q] : charts) {
     footprint::SetTag(chart, q);
     chart->SetZoomable(false);
+    // The charts' items take no mouse: the cursor is the window's own.
+    chart->setInteractive(false);
     chart->SetPenWidth(graph_.PenWidth);
     chart->SetTitle(tr(titles[q - 1]));
     const QString name = q == 1 ? "sSurf" : q == 2 ? "sAvg" : "sMax";

@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QTest>
 
 #include "footprint/tfm_graph_dyn_lr.h"
 #include "footprint/value_format.h"
@@ -66,6 +67,14 @@ TEST_P(DynamicCurvesLR, TheCursorFollowsImagesOrMillisecondsAndNeverGoesBelowIma
                     Qt::LeftButton, Qt::LeftButton, {});
   QCoreApplication::sendEvent(chart->viewport(), &press);
   EXPECT_EQ(images.CursorImage(), 1) << "left of the plot";
+  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(left), chart->viewport()->mapToGlobal(QPointF(left)),
+                      Qt::LeftButton, Qt::NoButton, {});
+  QCoreApplication::sendEvent(chart->viewport(), &release);
+  // Inside the plot, as the user takes the cursor.
+  const QPoint inside = chart->PixelOf({4, 0}).toPoint();
+  QTest::mousePress(chart->viewport(), Qt::LeftButton, {}, inside);
+  QTest::mouseRelease(chart->viewport(), Qt::LeftButton, {}, inside);
+  EXPECT_EQ(images.CursorImage(), 4);
   images.CursorAt(7.4);
   EXPECT_EQ(images.CursorImage(), 7);
   images.reject();

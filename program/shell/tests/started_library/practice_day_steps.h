@@ -214,8 +214,11 @@ class PracticeDay : public PracticeDayTest {
       QWidget* w = ShownWindow("TfmGraphDynLR");
       auto* chart = w->findChild<GraphChart*>("chSurf");
       SettleCharts();
-      QTest::mousePress(chart->viewport(), Qt::LeftButton, {}, chart->PixelOf({2, 0}).toPoint());
-      QTest::mouseRelease(chart->viewport(), Qt::LeftButton, {}, chart->PixelOf({2, 0}).toPoint());
+      // Taken left of the plot, the cursor goes to the first image.
+      const QPoint left(static_cast<int>(chart->PlotArea().left()) - 20,
+                        static_cast<int>(chart->PlotArea().center().y()));
+      QTest::mousePress(chart->viewport(), Qt::LeftButton, {}, left);
+      QTest::mouseRelease(chart->viewport(), Qt::LeftButton, {}, left);
       EXPECT_NE(w->findChild<QLineEdit*>("SurfL")->text(), QString());
       Shot(w, "courbes_gauche_droite");
       w->close();
