@@ -8,6 +8,7 @@
 #include "footprint/tfm_analyse.h"
 #include "footprint/tfm_compare.h"
 #include "footprint/tfm_select_zoom.h"
+#include "footprint/tfm_vevov.h"
 #include "posture/acq_cg_dora.h"
 #include "posture/tfm_ana_kelmo.h"
 #include "posture/tfm_balance.h"
@@ -146,7 +147,12 @@ std::vector<WindowGroup> LongLivedWindows() {
       {{}, 10},
       // Documents, parameters, agenda, home page, appointment and search windows, the
       // landmark, print choice and walkway windows, the second report module, measuring tools.
-      {{Entry<TfmSelectPrint>("TfmSelectPrint")}, 0},
+      {{Entry<TfmSelectPrint>("TfmSelectPrint"),
+        {"TfmVevov",
+         [](Configuration& config) -> std::unique_ptr<QWidget> {
+           return std::make_unique<TfmVevov>(config, VardApplication::Instance()->Data());
+         }}},
+       0},
   };
 }
 

@@ -2,6 +2,13 @@
 // library's gait-line and phase switches follow the main window's boxes; a launcher
 // changes them for the time of its window and sets them back from those boxes.
 #include "posture/tfm_graph.h"
+
+#include <QCheckBox>
+#include <QRadioButton>
+
+#include "footprint/tfm_ana_lateral.h"
+#include "footprint/tfm_graph_dyn_lr.h"
+#include "measurements/t_mesures.h"
 #include "shell/configuration.h"
 #include "shell/library_switches.h"
 #include "shell/main_window_link.h"
@@ -42,10 +49,29 @@ void TfmGraph::OpenAnalysis12Zones() {
 void TfmGraph::OpenLateralAnalysis() {
   LibrarySwitches::Set(LibrarySwitch::CopTrace, 1);
   LibrarySwitches::Set(LibrarySwitch::Phases, 0);
-  GaitLineBack();
-  PhasesBack();
+  // The switches come back from the main window's boxes however the window ends.
+  struct SwitchesBack {
+    ~SwitchesBack() {
+      GaitLineBack();
+      PhasesBack();
+    }
+  } back;
+  if (TMesures* model = Mesures()) {
+    TfmAnaLateral lateral(config_, *model, {MeasureKeys, PenWidth}, this);
+    lateral.ShowModal();
+  }
 }
 
-void TfmGraph::OpenSynthesis() {}
+void TfmGraph::OpenSynthesis() {
+  TMesures* model = Mesures();
+  if (model == nullptr) return;
+  const TMesureSlot& s = model->Slot(model->CurrentSlot);
+  // The walkway's step synthesis comes with its own window.
+  if (s.Kind == MeasureKind::Walkway) return;
+  const QString caption = config_.ApplicationTitle + " - " +
+                          QString::fromStdString(s.PatientName + " - " + s.ExamDate + " - " + s.MeasureTime);
+  TfmGraphDynLR curves(config_, *model, {PenWidth, control<QRadioButton>("rbImg")->isChecked()}, this);
+  curves.ShowModal(caption);
+}
 
 }  // namespace vard99

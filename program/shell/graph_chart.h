@@ -129,6 +129,8 @@ class GraphChart : public QChartView {
   void ZoomTo(const QRectF& pixels);
   void UndoZoom();
   bool Zoomed() const { return zoomed_; }
+  // A chart whose drags move a cursor instead does not zoom.
+  void SetZoomable(bool on) { zoomable_ = on; }
   static constexpr int kZoomSteps = 10;
 
   // The value under a pixel of the view (bottom and left axes), and back.
@@ -187,6 +189,7 @@ class GraphChart : public QChartView {
   bool log_ = false;
   bool zoomed_ = false;
   bool paper_ = false;
+  bool zoomable_ = true;
   bool dirty_ = true;
   bool flushQueued_ = false;
   int penWidth_ = 2;

@@ -64,6 +64,7 @@ class PracticeDay : public PracticeDayTest {
       RecordDynamic(who);
       ExpectShownOnAnalyse('D', "dynamique_" + who);
       if (&p == &kDayPatients[0]) LookAtTheStepCurves();
+      if (&p == &kDayPatients[0]) LookAtBothSidesOfTheStep();
       RecordPosture(who);
       ExpectShownOnAnalyse('P', "posturo_" + who);
       if (&p == &kDayPatients[0]) CompareThePosture();
@@ -173,6 +174,59 @@ class PracticeDay : public PracticeDayTest {
     SettleCharts();
     Shot("graphes_vitesses");
     width->stepDown();
+    ChooseTab(kPageAnalyse);
+  }
+
+  // "Graphes": the medio-lateral analysis of the dynamic measurement, its surfaces, the
+  // image moved on the chart; then the left and right curves with their cursor. Both
+  // windows are new each time and go when closed.
+  void LookAtBothSidesOfTheStep() {
+    ChooseTab(kPageGraphes);
+    ModalSteps lateral([] { return ShownWindow("TfmAnaLateral") != nullptr; },
+                       [] { ShownWindow("TfmAnaLateral")->close(); });
+    lateral.add([this] {
+      QWidget* w = ShownWindow("TfmAnaLateral");
+      const auto* index = w->findChild<QLineEdit*>("eL1");
+      EXPECT_TRUE(QRegularExpression("^-?\\d+\\.\\d{3}$").match(index->text()).hasMatch())
+          << index->text().toStdString();
+      ClickRadio(w->findChildren<QRadioButton*>("rgGraphDyn_1").value(0));
+      auto* chart = w->findChild<GraphChart*>("chLeft");
+      EXPECT_TRUE(chart->Title().startsWith("Pied gauche - Index Surfaces")) << chart->Title().toStdString();
+      SettleCharts();
+      const QString before = index->text();
+      const QPoint from = chart->PixelOf({1, 0}).toPoint();
+      QTest::mousePress(chart->viewport(), Qt::LeftButton, {}, from);
+      QTest::mouseMove(chart->viewport(), chart->PixelOf({3, 0}).toPoint());
+      QTest::mouseRelease(chart->viewport(), Qt::LeftButton, {}, chart->PixelOf({3, 0}).toPoint());
+      EXPECT_FALSE(index->text().isEmpty()) << before.toStdString();
+      Shot(w, "analyse_medio_laterale");
+      w->close();
+    });
+    lateral.start();
+    Click("B_AnaLat");
+    lateral.stop();
+    EXPECT_TRUE(lateral.empty()) << "the medio-lateral window was shown";
+    EXPECT_EQ(ShownWindow("TfmAnaLateral"), nullptr);
+
+    ModalSteps curves([] { return ShownWindow("TfmGraphDynLR") != nullptr; },
+                      [] { ShownWindow("TfmGraphDynLR")->close(); });
+    curves.add([this] {
+      QWidget* w = ShownWindow("TfmGraphDynLR");
+      auto* chart = w->findChild<GraphChart*>("chSurf");
+      SettleCharts();
+      // Taken left of the plot, the cursor goes to the first image.
+      const QPoint left(static_cast<int>(chart->PlotArea().left()) - 20,
+                        static_cast<int>(chart->PlotArea().center().y()));
+      QTest::mousePress(chart->viewport(), Qt::LeftButton, {}, left);
+      QTest::mouseRelease(chart->viewport(), Qt::LeftButton, {}, left);
+      EXPECT_NE(w->findChild<QLineEdit*>("SurfL")->text(), QString());
+      Shot(w, "courbes_gauche_droite");
+      w->close();
+    });
+    curves.start();
+    Click("B_Synthese");
+    curves.stop();
+    EXPECT_TRUE(curves.empty()) << "the left and right curves were shown";
     ChooseTab(kPageAnalyse);
   }
 
