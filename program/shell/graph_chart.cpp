@@ -288,6 +288,11 @@ void GraphChart::SetMaximum(Axis axis, double max) {
   SetRange(axis, std::min(now.min, max), max);
 }
 
+void GraphChart::SetIncrement(Axis axis, double step) {
+  states_[static_cast<int>(axis)].step = step;
+  MarkDirty();
+}
+
 bool GraphChart::Automatic(Axis axis) const {
   return states_[static_cast<int>(axis)].automatic;
 }
@@ -364,7 +369,10 @@ void GraphChart::SetAxisRange(Axis axis, Range r) {
   }
   QValueAxis* a = AxisOf(axis);
   // The step first: the new range under the old step could mean thousands of ticks.
-  a->setTickInterval(RoundStep(r.max - r.min));
+  const double step = states_[static_cast<int>(axis)].step;
+  constexpr double kMostLabels = 200;
+  a->setTickInterval(step > 0 && (r.max - r.min) / step <= kMostLabels ? step
+                                                                       : RoundStep(r.max - r.min));
   a->setRange(r.min, r.max);
 }
 
