@@ -127,9 +127,11 @@ void SpectralWindow::showEvent(QShowEvent* event) {
 }
 
 void SpectralWindow::FormShow() {
-  for (int tag : {1, 2})
+  for (int tag : {1, 2}) {
+    const QByteArray mainFilter = PanelName("B_Ana_Filtre", tag).toLatin1();
     findChild<QAbstractButton*>(PanelName("B_Filtre", tag))
-        ->setChecked(footprint::MainTicked(PanelName("B_Ana_Filtre", tag).toLatin1().constData()));
+        ->setChecked(footprint::MainTicked(mainFilter.constData()));
+  }
   const TMesures* model = Mesures();
   const auto* posture = LongLived<TfmAnaKelmo>();
   for (int n = 1; n <= kPanels; ++n) {
@@ -147,8 +149,8 @@ void SpectralWindow::FormShow() {
       const QString hint = slotButton != nullptr ? slotButton->toolTip() : QString();
       button->setToolTip(hint);
       marker->setToolTip(hint);
-      if (const auto* mainMarker =
-              footprint::MainControl<QWidget>(PanelName("P_Graph_", n).toLatin1().constData()))
+      const QByteArray mainMarkerName = PanelName("P_Graph_", n).toLatin1();
+      if (const auto* mainMarker = footprint::MainControl<QWidget>(mainMarkerName.constData()))
         marker->setPalette(mainMarker->palette());
     }
     AfficheInfos(n, n);
@@ -158,6 +160,7 @@ void SpectralWindow::FormShow() {
                      !findChild<QWidget*>("B_Calcul_4")->isHidden();
   const QWidget* panel = findChild<QWidget*>(lower ? "P_Slot3" : "P_Slot1");
   resize(width(), panel->geometry().bottom() + 1 + kBottomMargin);
+  if (auto* total = findChild<QLabel*>("lTotal")) total->move(total->x(), height() - kBottomMargin);
   if (const QScreen* screen = this->screen()) move(x(), screen->availableGeometry().top());
 }
 
@@ -194,8 +197,8 @@ void SpectralWindow::ShowSlotHeader(int slot, int panel, bool loaded) {
 
 void SpectralWindow::B_FiltreClick(int tag) {
   auto* mine = findChild<QAbstractButton*>(PanelName("B_Filtre", tag));
-  auto* main = footprint::MainControl<QAbstractButton>(
-      PanelName("B_Ana_Filtre", tag).toLatin1().constData());
+  const QByteArray mainFilter = PanelName("B_Ana_Filtre", tag).toLatin1();
+  auto* main = footprint::MainControl<QAbstractButton>(mainFilter.constData());
   if (auto* posture = LongLived<TfmAnaKelmo>(); posture != nullptr && main != nullptr) {
     main->setChecked(mine->isChecked());
     posture->AppliqueFiltre(main);

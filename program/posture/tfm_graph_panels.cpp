@@ -65,6 +65,7 @@ void TfmGraph::ClearSeries() {
       chart->Curve(i)->SetActive(references);
   }
   ui_->grX->ShowAxes(true);
+  sectorShown_ = false;
 }
 
 void TfmGraph::ClearGraphChoice() {

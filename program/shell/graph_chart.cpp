@@ -267,7 +267,7 @@ void GraphChart::ShowAxes(bool on) {
 }
 
 void GraphChart::SetAutomatic(Axis axis) {
-  states_[static_cast<int>(axis)].automatic = true;
+  states_[static_cast<int>(axis)] = {true, states_[static_cast<int>(axis)].fixed, 0};
   MarkDirty();
   viewport()->update();
 }

@@ -109,7 +109,8 @@ class GraphChart : public QChartView {
   void SetRange(Axis axis, double min, double max);
   void SetMinimum(Axis axis, double min);
   void SetMaximum(Axis axis, double max);
-  // The step between labels of a fixed range; 0 a round step of its own.
+  // The step between labels of a fixed range, after SetRange; 0 (and any new range or
+  // automatic axis) a round step of its own.
   void SetIncrement(Axis axis, double step);
   Range AxisRange(Axis axis) const;  // as drawn
   bool Automatic(Axis axis) const;

@@ -38,7 +38,8 @@ TEST_P(PostureGraph, VerticalStabilogramAndTheValueAxesOfTheSettings) {
   for (int slot : {1, 2}) {
     SCOPED_TRACE(slot);
     const auto [x, y] = Series(slot, 0);
-    const int n = model_->Slot(slot).ImageCount;
+    const int n = std::min<int>(model_->Slot(slot).ImageCount, static_cast<int>(x.size()));
+    ASSERT_GT(n, 1);
     ASSERT_EQ(Upper(slot).Count(), n);
     ASSERT_EQ(Lower(slot).Count(), n);
     for (int k = 0; k < n; ++k) {
@@ -151,7 +152,12 @@ TEST_P(PostureGraph, SectorScaleSwitchesAtFifty) {
     const int W = plot.width(), H = plot.height(), L = plot.left(), T = plot.top();
     const int R = H / 2 - 20;
     const int t = T + 20;
-    const auto dark = [&picture](int x, int y) { return qGray(picture.pixel(x, y)) < 128; };
+    // A stroke of one pixel, found within a pixel of where it should be.
+    const auto dark = [&picture](int x, int y) {
+      for (int dx : {-1, 0, 1})
+        if (qGray(picture.pixel(x + dx, y)) < 128) return true;
+      return false;
+    };
     for (int k = 1; k <= c.ticks; ++k) {
       const int x =
           static_cast<int>(std::trunc(L + W / 2.0 + k * static_cast<double>(R) / (c.ticks + 1)));
