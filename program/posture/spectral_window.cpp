@@ -97,6 +97,9 @@ void SpectralWindow::BuildPanels() {
       grid->setSelectionMode(QAbstractItemView::NoSelection);
       grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
       grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+      QFont small = grid->font();
+      small.setPointSize(8);
+      grid->setFont(small);
       grid->setColumnWidth(0, layout_.firstColumnWidth);
       for (int c = 1; c < layout_.columns; ++c) grid->setColumnWidth(c, layout_.columnWidth);
       grid->setGeometry(left, kHeaderHeight, gridWidth, gridHeight);

@@ -439,6 +439,10 @@ void TfmGraph::rgGraphClick(QObject* sender) {
       ClearSeries();
       break;
   }
+  // The lower chart has no part in the single-chart graphs.
+  if (item == 2 || item == 5)
+    for (const auto& title : {&GraphChart::SetTitle, &GraphChart::SetLeftTitle, &GraphChart::SetBottomTitle})
+      (ui_->grY->*title)(QString());
   MainWindowLink* main = MainLink();
   const bool graphPage = main != nullptr && main->PC_PAGE()->currentIndex() == kPageGraphes;
   if ((item == 2 || item == 5) && graphPage) {

@@ -24,7 +24,7 @@ constexpr int kPanels = 4;
 }  // namespace
 
 TfmInfosFFT::TfmInfosFFT(Configuration& config, QWidget* parent)
-    : SpectralWindow(config, {"sgFFT_", kBandTableRows, kBandTableColumns, 86, 46, 6}, parent),
+    : SpectralWindow(config, {"sgFFT_", kBandTableRows, kBandTableColumns, 96, 50, 6}, parent),
       ui_(std::make_unique<Ui::TfmInfosFFT>()) {
   ui_->setupUi(this);
   BuildPanels();

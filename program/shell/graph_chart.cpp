@@ -369,10 +369,11 @@ void GraphChart::SetAxisRange(Axis axis, Range r) {
   }
   QValueAxis* a = AxisOf(axis);
   // The step first: the new range under the old step could mean thousands of ticks.
-  const double step = states_[static_cast<int>(axis)].step;
-  constexpr double kMostLabels = 200;
-  a->setTickInterval(step > 0 && (r.max - r.min) / step <= kMostLabels ? step
-                                                                       : RoundStep(r.max - r.min));
+  // A step of the user's that would crowd the labels takes every second or third one.
+  constexpr double kMostLabels = 15;
+  double step = states_[static_cast<int>(axis)].step;
+  if (step > 0) step *= std::ceil((r.max - r.min) / step / kMostLabels);
+  a->setTickInterval(step > 0 ? step : RoundStep(r.max - r.min));
   a->setRange(r.min, r.max);
 }
 

@@ -241,6 +241,7 @@ TEST_P(PostureGraph, BandsCopiedAsTabSeparatedText) {
   StartGraph();
   LoadCoupled(1);
   LoadCoupled(3);
+  kelmo_->MajBoutons(false);  // the slot buttons' hints, which the panels describe
   bands_->show();
   QApplication::processEvents();
   const auto cells = [this](int panel, char axis, int row, int from) {
