@@ -369,10 +369,14 @@ void GraphChart::SetAxisRange(Axis axis, Range r) {
   }
   QValueAxis* a = AxisOf(axis);
   // The step first: the new range under the old step could mean thousands of ticks.
-  // A step of the user's that would crowd the labels takes every second or third one.
-  constexpr double kMostLabels = 15;
+  // A step of the user's that would crowd the labels takes every second or third one:
+  // labels keep about 20 pixels apart up the chart, 50 across it.
+  const QRectF plot = chart()->plotArea();
+  const double room = axis == Axis::Bottom ? plot.width() / 50 : plot.height() / 20;
+  constexpr double kBeforeLayout = 15;  // a chart not laid out yet has no plot
+  const double mostLabels = plot.isEmpty() ? kBeforeLayout : std::max(room, 2.0);
   double step = states_[static_cast<int>(axis)].step;
-  if (step > 0) step *= std::ceil((r.max - r.min) / step / kMostLabels);
+  if (step > 0) step *= std::ceil((r.max - r.min) / step / mostLabels);
   a->setTickInterval(step > 0 ? step : RoundStep(r.max - r.min));
   a->setRange(r.min, r.max);
 }
