@@ -27,9 +27,6 @@ struct Forward {
 };
 
 constexpr Forward kForwards[] = {
-    {"B_FFT", "TfmGraph", "ShowInfosFFT", false},
-    {"B_Pics", "TfmGraph", "ShowPicsFFT", false},
-    {"cbTab", "TfmGraph", "SyncFFTTables", false},
     {"B_Seq_Print", "TfmAnaSeq", "Imprime", false},
     {"B_Rapport_Load", "TfmPizza", "LoadTemplate", false},
     {"B_Rapport_Save", "TfmPizza", "SaveTemplate", false},
@@ -104,7 +101,10 @@ void WireForwardingButtons(TfmVardMain& w) {
       {"B_AnaZone", &TfmGraph::OpenZoneAnalysis},
       {"B_AnaLat", &TfmGraph::OpenLateralAnalysis},
       {"B_Ana12Zone", &TfmGraph::OpenAnalysis12Zones},
-      {"B_Synthese", &TfmGraph::OpenSynthesis}};
+      {"B_Synthese", &TfmGraph::OpenSynthesis},
+      {"B_FFT", &TfmGraph::ShowInfosFFT},
+      {"B_Pics", &TfmGraph::ShowPicsFFT},
+      {"cbTab", &TfmGraph::SyncFFTTables}};
   for (const auto& [name, command] : graphCommands) {
     QObject::connect(w.control<QAbstractButton>(name), &QAbstractButton::clicked, &w, [command] {
       if (auto* graph = LongLived<TfmGraph>()) (graph->*command)();

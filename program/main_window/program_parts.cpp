@@ -15,6 +15,8 @@
 #include "posture/t_normes.h"
 #include "posture/tfm_calculs.h"
 #include "posture/tfm_graph.h"
+#include "posture/tfm_infos_fft.h"
+#include "posture/tfm_pics_fft.h"
 #include "records/tfm_examen.h"
 #include "records/tfm_load.h"
 #include "reports/print_or_preview.h"
@@ -141,7 +143,9 @@ std::vector<WindowGroup> LongLivedWindows() {
         {"TfmXLExp",
          [](Configuration& config) -> std::unique_ptr<QWidget> {
            return std::make_unique<TfmXLExp>(config, VardApplication::Instance()->Data());
-         }}},
+         }},
+        Entry<TfmInfosFFT>("TfmInfosFFT"),
+        Entry<TfmPicsFFT>("TfmPicsFFT")},
        10},
       // The sequence analysis.
       {{}, 10},

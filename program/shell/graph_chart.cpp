@@ -267,7 +267,7 @@ void GraphChart::ShowAxes(bool on) {
 }
 
 void GraphChart::SetAutomatic(Axis axis) {
-  states_[static_cast<int>(axis)].automatic = true;
+  states_[static_cast<int>(axis)] = {true, states_[static_cast<int>(axis)].fixed, 0};
   MarkDirty();
   viewport()->update();
 }
@@ -286,6 +286,11 @@ void GraphChart::SetMinimum(Axis axis, double min) {
 void GraphChart::SetMaximum(Axis axis, double max) {
   const Range now = AxisRange(axis);
   SetRange(axis, std::min(now.min, max), max);
+}
+
+void GraphChart::SetIncrement(Axis axis, double step) {
+  states_[static_cast<int>(axis)].step = step;
+  MarkDirty();
 }
 
 bool GraphChart::Automatic(Axis axis) const {
@@ -364,7 +369,15 @@ void GraphChart::SetAxisRange(Axis axis, Range r) {
   }
   QValueAxis* a = AxisOf(axis);
   // The step first: the new range under the old step could mean thousands of ticks.
-  a->setTickInterval(RoundStep(r.max - r.min));
+  // A step of the user's that would crowd the labels takes every second or third one:
+  // labels keep about 20 pixels apart up the chart, 50 across it.
+  const QRectF plot = chart()->plotArea();
+  const double room = axis == Axis::Bottom ? plot.width() / 50 : plot.height() / 20;
+  constexpr double kBeforeLayout = 15;  // a chart not laid out yet has no plot
+  const double mostLabels = plot.isEmpty() ? kBeforeLayout : std::max(room, 2.0);
+  double step = states_[static_cast<int>(axis)].step;
+  if (step > 0) step *= std::ceil((r.max - r.min) / step / mostLabels);
+  a->setTickInterval(step > 0 ? step : RoundStep(r.max - r.min));
   a->setRange(r.min, r.max);
 }
 

@@ -109,6 +109,9 @@ class GraphChart : public QChartView {
   void SetRange(Axis axis, double min, double max);
   void SetMinimum(Axis axis, double min);
   void SetMaximum(Axis axis, double max);
+  // The step between labels of a fixed range, after SetRange; 0 (and any new range or
+  // automatic axis) a round step of its own.
+  void SetIncrement(Axis axis, double step);
   Range AxisRange(Axis axis) const;  // as drawn
   bool Automatic(Axis axis) const;
   // The smallest and largest values of the active curves on the axis (x for Bottom);
@@ -183,6 +186,7 @@ class GraphChart : public QChartView {
   struct AxisState {
     bool automatic = true;
     Range fixed;
+    double step = 0;
   };
   AxisState states_[3];
   AxisState beforeZoom_[3];

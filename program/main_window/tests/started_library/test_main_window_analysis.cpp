@@ -328,9 +328,6 @@ TEST_P(AnalysisPageControls, PageButtonsPassTheirClickOnWithTheirSender) {
     const char* call;
   };
   const Case cases[] = {
-      {"B_FFT", "TfmGraph", "ShowInfosFFT"},
-      {"B_Pics", "TfmGraph", "ShowPicsFFT"},
-      {"cbTab", "TfmGraph", "SyncFFTTables"},
       // The graph page's and the comparison page's commands reach their windows by type (their tests).
       {"B_Seq_Print", "TfmAnaSeq", "Imprime"},
       {"B_Rapport_Load", "TfmPizza", "LoadTemplate"},
@@ -346,7 +343,7 @@ TEST_P(AnalysisPageControls, PageButtonsPassTheirClickOnWithTheirSender) {
       {"B_Video_Mesure", "TfmVideo", "B_Video_MesureClick(B_Video_Mesure)"},
   };
   std::map<std::string, CallRecorderWindow*> windows;
-  for (const char* name : {"TfmGraph", "TfmAnaSeq", "TfmPizza", "TfmVideo"})
+  for (const char* name : {"TfmAnaSeq", "TfmPizza", "TfmVideo"})
     windows[name] = &standIn(name);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);

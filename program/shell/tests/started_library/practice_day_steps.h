@@ -26,6 +26,7 @@
 #include "footprint/tmdi_child.h"
 #include "shell/tests/started_library/main_road_fixture.h"
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QLineSeries>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -68,6 +69,7 @@ class PracticeDay : public PracticeDayTest {
       RecordPosture(who);
       ExpectShownOnAnalyse('P', "posturo_" + who);
       if (&p == &kDayPatients[0]) CompareThePosture();
+      if (&p == &kDayPatients[0]) LookAtThePostureCurves();
       if (HasFatalFailure()) return;
     }
     ExportPostureCalculations();
@@ -227,6 +229,32 @@ class PracticeDay : public PracticeDayTest {
     Click("B_Synthese");
     curves.stop();
     EXPECT_TRUE(curves.empty()) << "the left and right curves were shown";
+    ChooseTab(kPageAnalyse);
+  }
+
+  // "Graphes" of the posture measurement: its deviations with the path values beside
+  // them, then its instability; back to the Analyse page.
+  void LookAtThePostureCurves() {
+    ChooseTab(kPageGraphes);
+    auto* graph = LongLived<TfmGraph>();
+    ASSERT_NE(graph, nullptr);
+    auto* selector = graph->findChild<QGroupBox*>("rgGraphPost");
+    ASSERT_TRUE(selector->isVisible()) << "the posture selector";
+    const auto items = selector->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(items.size(), 2);
+    ClickRadio(items[0]);
+    GraphCurve* lateral = graph->grX()->Curve(0);
+    ASSERT_GT(lateral->Count(), 1);
+    EXPECT_EQ(lateral->Point(0).y(), 0) << "deviations start at the first centre of pressure";
+    EXPECT_EQ(graph->grX()->Title(), "Déviation Latéro-latéral");
+    EXPECT_TRUE(graph->findChild<QWidget*>("P_LatLat")->isVisible());
+    EXPECT_FALSE(graph->findChild<QLineEdit*>("edLong")->text().isEmpty());
+    SettleCharts();
+    Shot("graphes_deviations");
+    ClickRadio(items[1]);
+    EXPECT_EQ(graph->grX()->Title(), "Instabilité posturale");
+    EXPECT_TRUE(graph->findChild<QWidget*>("P_Ins")->isVisible());
+    ClickRadio(items[0]);
     ChooseTab(kPageAnalyse);
   }
 
