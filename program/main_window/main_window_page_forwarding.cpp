@@ -110,8 +110,8 @@ void WireForwardingButtons(TfmVardMain& w) {
       if (auto* graph = LongLived<TfmGraph>()) (graph->*command)();
     });
   }
-  // The zone analyses and the synthesis windows are not part of the program yet.
-  for (const char* name : {"B_AnaZone", "B_AnaLat", "B_Ana12Zone", "B_Synthese"})
+  // The other zone analyses and the synthesis windows are not part of the program yet.
+  for (const char* name : {"B_AnaLat", "B_Ana12Zone", "B_Synthese"})
     w.control<QWidget>(name)->setEnabled(false);
   // The graph page's slot markers belong to the posture view.
   for (int n = 1; n <= 4; ++n) {

@@ -525,7 +525,7 @@ void GraphChart::drawForeground(QPainter* painter, const QRectF& rect) {
 
 void GraphChart::mousePressEvent(QMouseEvent* event) {
   const QPoint at = event->position().toPoint();
-  if (event->button() == Qt::LeftButton) dragFrom_ = at;
+  if (event->button() == Qt::LeftButton && zoomEnabled_) dragFrom_ = at;
   emit Pressed(ValueAt(at), event->button());
   QChartView::mousePressEvent(event);
 }

@@ -129,6 +129,8 @@ class GraphChart : public QChartView {
   void ZoomTo(const QRectF& pixels);
   void UndoZoom();
   bool Zoomed() const { return zoomed_; }
+  // A chart whose drags track something else does not zoom.
+  void SetZoomEnabled(bool on) { zoomEnabled_ = on; }
   static constexpr int kZoomSteps = 10;
 
   // The value under a pixel of the view (bottom and left axes), and back.
@@ -186,6 +188,7 @@ class GraphChart : public QChartView {
   AxisState beforeZoom_[3];
   bool log_ = false;
   bool zoomed_ = false;
+  bool zoomEnabled_ = true;
   bool paper_ = false;
   bool dirty_ = true;
   bool flushQueued_ = false;

@@ -239,14 +239,13 @@ TEST_P(GraphPage, ThePagesZoomButtonUndoesTheZoomAndTheLaunchersPutTheSwitchesBa
   ctl<QAbstractButton>("B_Graph_Zoom")->click();
   EXPECT_FALSE(graph_->grX()->Zoomed());
   // The analysis windows they open are not there yet: their buttons stay disabled.
-  for (const char* name : {"B_AnaZone", "B_AnaLat", "B_Ana12Zone", "B_Synthese"})
+  for (const char* name : {"B_AnaLat", "B_Ana12Zone", "B_Synthese"})
     EXPECT_FALSE(ctl<QWidget>(name)->isEnabled()) << name;
   const struct { bool gaitLine, phases; } boxes[] = {{true, false}, {false, true}};
   for (const auto& b : boxes) {
     ctl<QAbstractButton>("cbGaitLineD")->setChecked(b.gaitLine);
     ctl<QAbstractButton>("cbPhase")->setChecked(b.phases);
-    for (void (TfmGraph::*launch)() : {&TfmGraph::OpenZoneAnalysis, &TfmGraph::OpenLateralAnalysis,
-                                       &TfmGraph::OpenAnalysis12Zones}) {
+    for (void (TfmGraph::*launch)() : {&TfmGraph::OpenLateralAnalysis, &TfmGraph::OpenAnalysis12Zones}) {
       LibrarySwitches::Set(LibrarySwitch::CopTrace, 7);
       (graph_->*launch)();
       EXPECT_EQ(LibrarySwitches::Last(LibrarySwitch::Phases), b.phases ? 1 : 0);

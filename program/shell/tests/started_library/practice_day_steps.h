@@ -32,6 +32,8 @@
 
 #include "posture/tfm_balance.h"
 #include "posture/tfm_graph.h"
+#include <QMouseEvent>
+#include <cmath>
 #include "shell/graph_chart.h"
 #include "shell/long_lived.h"
 #include "shell/tests/started_library/practice_day.h"
@@ -173,7 +175,40 @@ class PracticeDay : public PracticeDayTest {
     SettleCharts();
     Shot("graphes_vitesses");
     width->stepDown();
+    AnalyseTheZones();
     ChooseTab(kPageAnalyse);
+  }
+
+  // "Zones" of the graph page: the seven-zone analysis, the right foot's midfoot handle
+  // dragged to the side with the mouse, pictured and closed.
+  void AnalyseTheZones() {
+    ModalSteps steps([] { return ShownWindow("TfrmAnalZone") != nullptr; },
+                     [] { ShownWindow("TfrmAnalZone")->close(); });
+    steps.add([this] {
+      QWidget* w = ShownWindow("TfrmAnalZone");
+      auto* box = w->findChild<QWidget*>("PBRight");
+      auto* force = w->findChild<GraphChart*>("chForceRight");
+      ASSERT_GT(force->Curve(2)->Count(), 1) << "zone 3 has its curve";
+      const std::vector<QPointF> before = force->Curve(2)->Points();
+      // H2 starts two thirds across the frame, a third down it.
+      const int a = box->width(), f0x = 2 * a / 10, fw = 8 * a / 10 - f0x;
+      const int f0y = static_cast<int>(std::nearbyint(a / 20.0));
+      const QPoint h2(f0x + 2 * fw / 3, f0y + (static_cast<int>(std::nearbyint(19.0 * a / 20)) - f0y) / 3);
+      QTest::mouseMove(box, h2);
+      QTest::mousePress(box, Qt::LeftButton, {}, h2);
+      QMouseEvent drag(QEvent::MouseMove, QPointF(h2 + QPoint(a / 10, 0)),
+                       box->mapToGlobal(QPointF(h2 + QPoint(a / 10, 0))), Qt::NoButton, Qt::LeftButton, {});
+      QCoreApplication::sendEvent(box, &drag);
+      QTest::mouseRelease(box, Qt::LeftButton, {}, h2 + QPoint(a / 10, 0));
+      EXPECT_NE(force->Curve(2)->Points(), before) << "zone 3 widened";
+      SettleCharts();
+      Shot(w, "analyse_7_zones");
+      w->close();
+    });
+    steps.start();
+    Click("B_AnaZone");
+    steps.stop();
+    EXPECT_TRUE(steps.empty()) << "the seven-zone analysis was shown";
   }
 
   // "Comparer": the posture measurement just recorded beside the empty second slot; the
