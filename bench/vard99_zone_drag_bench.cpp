@@ -44,13 +44,15 @@ void DragStep(benchmark::State& state, TfrmAnalZone* window, QPoint from) {
 }
 
 void SevenCalls(benchmark::State& state, TfrmAnalZone* window, int32_t key, int plateRows) {
-  const float cell = static_cast<float>(window->Box(kRightFoot)->width()) / static_cast<float>(plateRows);
+  const float cell =
+      static_cast<float>(window->Box(kRightFoot)->width()) / static_cast<float>(plateRows);
   std::vector<TZoneResultRec> records;
   for (auto _ : state) {
     for (int k = 1; k <= footprint::kZoneCount; ++k) {
       const footprint::ZoneCells c = window->Layout(kRightFoot).Cells(k, cell);
       records.clear();
-      VDResultZone(key, kRightFoot, c.firstLine, c.firstColumn, c.lineCount, c.columnCount, &records);
+      VDResultZone(key, kRightFoot, c.firstLine, c.firstColumn, c.lineCount, c.columnCount,
+                   &records);
     }
     benchmark::DoNotOptimize(records.data());
   }
@@ -83,7 +85,9 @@ TEST_P(ZoneDrag, AgainstTheSevenZoneCalls) {
   ASSERT_EQ(window.Layout(kRightFoot).Handle(2).x, h2.x + 10) << "the handle follows the drag";
   ASSERT_GT(window.Chart(kRightFoot, TfrmAnalZone::kSurface)->Curve(0)->Count(), kRate / 4);
 
-  benchmark::RegisterBenchmark("drag_step", DragStep, &window, from)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+  benchmark::RegisterBenchmark("drag_step", DragStep, &window, from)
+      ->Unit(benchmark::kMillisecond)
+      ->MinTime(2.0);
   benchmark::RegisterBenchmark("seven_calls", SevenCalls, &window, key, plateRows)
       ->Unit(benchmark::kMillisecond)
       ->MinTime(2.0);

@@ -11,8 +11,8 @@
 #include <QPainter>
 #include <QSlider>
 #include <algorithm>
-#include <initializer_list>
 #include <cmath>
+#include <initializer_list>
 #include <vector>
 
 #include "footprint/tf_iso.h"
@@ -52,14 +52,27 @@ const QColor kRearfootColour(0, 128, 0);
 
 enum AnimeTag { kAnime = 0, kFirst = 1, kPrevious = 2, kNext = 3, kLast = 4 };
 
+// The glyph, hint and caption of the main window's button, where it has one.
+void CopyLook(QAbstractButton* button, const char* mainButton) {
+  const auto* holder = footprint::MainControl<QAbstractButton>(mainButton);
+  if (holder == nullptr) return;
+  button->setIcon(holder->icon());
+  button->setToolTip(holder->toolTip());
+  if (!holder->text().isEmpty()) button->setText(holder->text());
+}
+
 void SetWhole(QLineEdit* field, float value) {
   field->setText(QString::number(RoundEven(value)));
 }
 
 }  // namespace
 
-TfmDyn2Zones::TfmDyn2Zones(Configuration& config, TMesures& measures, uint8_t penWidth, QWidget* parent)
-    : QDialog(parent), config_(config), measures_(measures), ui_(std::make_unique<Ui::TfmDyn2Zones>()),
+TfmDyn2Zones::TfmDyn2Zones(Configuration& config, TMesures& measures, uint8_t penWidth,
+                           QWidget* parent)
+    : QDialog(parent),
+      config_(config),
+      measures_(measures),
+      ui_(std::make_unique<Ui::TfmDyn2Zones>()),
       penWidth_(penWidth) {
   ui_->setupUi(this);
   setAttribute(Qt::WA_DeleteOnClose);
@@ -127,18 +140,20 @@ void TfmDyn2Zones::FormCreate() {
       canvas.line(0, LineY(foot), Box(foot)->width(), LineY(foot));
     });
   }
-  const std::pair<QAbstractButton*, int> buttons[] = {{ui_->B_Anime, kAnime},
-                                                      {ui_->B_Prem_Img, kFirst},
-                                                      {ui_->B_Img_Prec, kPrevious},
-                                                      {ui_->B_Img_Suiv, kNext},
-                                                      {ui_->B_Last_Img, kLast}};
-  for (const auto& [button, tag] : buttons) {
-    footprint::SetTag(button, tag);
-    connect(button, &QAbstractButton::clicked, this, [this, tag = tag] { B_AnimeClick(tag); });
-    if (const auto* main = footprint::MainControl<QAbstractButton>(button->objectName().toLatin1().constData())) {
-      button->setIcon(main->icon());
-      button->setToolTip(main->toolTip());
-    }
+  // Each button looks like the main window's button of the same command.
+  const struct {
+    QAbstractButton* button;
+    int tag;
+    const char* mainButton;
+  } buttons[] = {{ui_->B_Anime, kAnime, "B_Anime"},
+                 {ui_->B_Prem_Img, kFirst, "B_Ana_Prem_Img"},
+                 {ui_->B_Img_Prec, kPrevious, "B_Ana_Img_Prec"},
+                 {ui_->B_Img_Suiv, kNext, "B_Ana_Img_Suiv"},
+                 {ui_->B_Last_Img, kLast, "B_Ana_Last_Img"}};
+  for (const auto& b : buttons) {
+    footprint::SetTag(b.button, b.tag);
+    connect(b.button, &QAbstractButton::clicked, this, [this, tag = b.tag] { B_AnimeClick(tag); });
+    CopyLook(b.button, b.mainButton);
   }
   footprint::SetTag(ui_->sbtNormal, 1);
   footprint::SetTag(ui_->sbtIso, 2);
@@ -272,10 +287,7 @@ void TfmDyn2Zones::MoveLine(int foot, int y) {
 }
 
 void TfmDyn2Zones::TakeButtonLook(const char* mainButton) {
-  const auto* holder = footprint::MainControl<QAbstractButton>(mainButton);
-  if (holder == nullptr) return;
-  ui_->B_Anime->setIcon(holder->icon());
-  ui_->B_Anime->setToolTip(holder->toolTip());
+  CopyLook(ui_->B_Anime, mainButton);
 }
 
 void TfmDyn2Zones::B_AnimeClick(int tag) {
@@ -289,11 +301,20 @@ void TfmDyn2Zones::B_AnimeClick(int tag) {
         TakeButtonLook("B_Pause_2");
       }
       break;
-    case kFirst: measures_.FirstImage(slot_); break;
-    case kPrevious: measures_.PrevImage(slot_); break;
-    case kNext: measures_.NextImage(slot_); break;
-    case kLast: measures_.LastImage(slot_); break;
-    default: break;
+    case kFirst:
+      measures_.FirstImage(slot_);
+      break;
+    case kPrevious:
+      measures_.PrevImage(slot_);
+      break;
+    case kNext:
+      measures_.NextImage(slot_);
+      break;
+    case kLast:
+      measures_.LastImage(slot_);
+      break;
+    default:
+      break;
   }
   if (tag != kAnime) RepaintBoxes();
   ShowFootValues();
@@ -317,8 +338,10 @@ void TfmDyn2Zones::btNormClick(int tag) {
   auto* iso = LongLived<TF_Iso>();
   if (tag == 2) {
     if (iso != nullptr) iso->show();
-    const auto* contour = footprint::ControlOf<QCheckBox>(footprint::AppWindow("TfmOptions"), "BordIso");
-    LibrarySwitches::Set(LibrarySwitch::IsoContours, contour != nullptr && contour->isChecked() ? 1 : 0);
+    const auto* contour =
+        footprint::ControlOf<QCheckBox>(footprint::AppWindow("TfmOptions"), "BordIso");
+    LibrarySwitches::Set(LibrarySwitch::IsoContours,
+                         contour != nullptr && contour->isChecked() ? 1 : 0);
   } else if (iso != nullptr) {
     iso->hide();
   }
@@ -392,7 +415,8 @@ void TfmDyn2Zones::FormResize() {
     w->move(width() - side + 8, w->y());
   for (QWidget* w : std::initializer_list<QWidget*>{ui_->edSurfR, ui_->edPMaxR, ui_->edPMoyR})
     w->move(width() - side + 112, w->y());
-  for (QWidget* w : std::initializer_list<QWidget*>{ui_->lbl2ZonesSurfRight, ui_->lbl2ZonesPMaxRight, ui_->lbl2ZonesPMoyRight})
+  for (QWidget* w : std::initializer_list<QWidget*>{
+           ui_->lbl2ZonesSurfRight, ui_->lbl2ZonesPMaxRight, ui_->lbl2ZonesPMoyRight})
     w->move(width() - side + 178, w->y());
 }
 

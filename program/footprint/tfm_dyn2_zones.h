@@ -32,7 +32,8 @@ class TfmDyn2Zones : public QDialog {
   Q_OBJECT
 
  public:
-  TfmDyn2Zones(Configuration& config, TMesures& measures, uint8_t penWidth, QWidget* parent = nullptr);
+  TfmDyn2Zones(Configuration& config, TMesures& measures, uint8_t penWidth,
+               QWidget* parent = nullptr);
   ~TfmDyn2Zones() override;
 
   int ShowModal(const QString& caption);

@@ -43,8 +43,9 @@ const QColor kCursorGrey(128, 128, 128);
 constexpr int kHandleRadius = 5;
 constexpr int kNumberFontSize = 18;
 // Zone colours when the settings window is not there.
-const QColor kDefaultColours[] = {Qt::red,     Qt::blue,    QColor(0, 128, 0), Qt::magenta,
-                                  QColor(255, 128, 0), Qt::darkCyan, QColor(128, 0, 128)};
+const QColor kDefaultColours[] = {
+    Qt::red,      Qt::blue,           QColor(0, 128, 0), Qt::magenta, QColor(255, 128, 0),
+    Qt::darkCyan, QColor(128, 0, 128)};
 constexpr const char* kTitles[] = {"Force (%)", "Surface", "PMax", "PMoy"};
 
 }  // namespace
@@ -68,9 +69,9 @@ platform::PaintBox* TfrmAnalZone::Box(int foot) const {
 }
 
 GraphChart* TfrmAnalZone::Chart(int foot, Quantity quantity) const {
-  GraphChart* const left[] = {ui_->chForceLeft, ui_->chSurfLeft, ui_->chPMaxLeft, ui_->chPMoyLeft};
+  GraphChart* const left[] = {ui_->chForceLeft, ui_->chSurfLeft, ui_->chPmaxLeft, ui_->chPmoyLeft};
   GraphChart* const right[] = {ui_->chForceRight, ui_->chSurfRight, ui_->chPMaxRight,
-                               ui_->chPMoyRight};
+                               ui_->chPmoyRight};
   return (foot == 1 ? left : right)[quantity];
 }
 
@@ -81,7 +82,8 @@ void TfrmAnalZone::FormCreate() {
       GraphChart* chart = Chart(foot, static_cast<Quantity>(q));
       QString title = QString::fromUtf8(kTitles[q]);
       if (q == kSurface) title += QStringLiteral(" (%1)").arg(units.Surface);
-      if (q == kMaxPressure || q == kMeanPressure) title += QStringLiteral(" (%1)").arg(units.Pressure);
+      if (q == kMaxPressure || q == kMeanPressure)
+        title += QStringLiteral(" (%1)").arg(units.Pressure);
       chart->SetTitle(title);
       chart->SetZoomEnabled(false);
       chart->SetPenWidth(penWidth_);
@@ -104,9 +106,10 @@ void TfrmAnalZone::FormCreate() {
     box->setDrawRoutine([this](platform::PaintBox& b) { PBLeftPaint(b); });
     box->setTransient([this, foot](QPainter& painter) { RectZonePaint(painter, foot); });
   }
-  connect(ui_->chForceLeft, &GraphChart::Pressed, this, [this](QPointF value, Qt::MouseButton button) {
-    if (button == Qt::LeftButton) chForceLeftMouseDown(value.x());
-  });
+  connect(ui_->chForceLeft, &GraphChart::Pressed, this,
+          [this](QPointF value, Qt::MouseButton button) {
+            if (button == Qt::LeftButton) chForceLeftMouseDown(value.x());
+          });
   connect(ui_->chForceLeft, &GraphChart::MouseValue, this,
           [this](QPointF value) { chForceLeftMouseMove(value.x()); });
   ui_->chForceLeft->viewport()->installEventFilter(this);
@@ -119,7 +122,8 @@ void TfrmAnalZone::FormCreate() {
   } items[] = {{"PopCopieGraph", "Copier dans le presse papier"},
                {"PopSaveGraph", "Enregistrer dans un fichier"},
                {"popExportExcel", "Exporter les calculs dans Excel"}};
-  for (const auto& item : items) popGraph_->addAction(QString::fromUtf8(item.text))->setObjectName(item.name);
+  for (const auto& item : items)
+    popGraph_->addAction(QString::fromUtf8(item.text))->setObjectName(item.name);
   connect(control<QAction>("PopCopieGraph"), &QAction::triggered, this,
           [this] { PopCopieGraphClick(popupChart_); });
   connect(control<QAction>("PopSaveGraph"), &QAction::triggered, this,
@@ -144,7 +148,8 @@ void TfrmAnalZone::FormShow() {
   stepY_ = ui_->PBLeft->height() / rows;
   const QWidget* options = footprint::AppWindow("TfmOptions");
   for (int n = 1; n <= footprint::kZoneCount; ++n) {
-    const QFrame* swatch = options != nullptr ? Swatch(*options, QStringLiteral("Zone%1").arg(n)) : nullptr;
+    const QFrame* swatch =
+        options != nullptr ? Swatch(*options, QStringLiteral("Zone%1").arg(n)) : nullptr;
     colours_[static_cast<size_t>(n - 1)] =
         swatch != nullptr ? swatch->palette().color(QPalette::Window) : kDefaultColours[n - 1];
   }
@@ -260,7 +265,8 @@ void TfrmAnalZone::RectZonePaint(QPainter& painter, int foot) const {
   canvas.setPen(kSilver, 1);
   canvas.setBrush(kSilver);
   for (const ZonePoint& h : {h1, h2, h3, h4, h5})
-    canvas.ellipse(h.x - kHandleRadius, h.y - kHandleRadius, h.x + kHandleRadius, h.y + kHandleRadius);
+    canvas.ellipse(h.x - kHandleRadius, h.y - kHandleRadius, h.x + kHandleRadius,
+                   h.y + kHandleRadius);
   QFont font = painter.font();
   font.setPointSize(kNumberFontSize);
   canvas.setFont(font);
@@ -295,7 +301,8 @@ bool TfrmAnalZone::eventFilter(QObject* watched, QEvent* event) {
     const int foot = watched == ui_->PBLeft ? 1 : 2;
     const QPoint at = m->position().toPoint();
     if (type == QEvent::MouseButtonPress) PBMouseDown(foot, m->button());
-    if (type == QEvent::MouseMove) PBMouseMove(foot, at.x(), at.y(), (m->buttons() & Qt::LeftButton) != 0);
+    if (type == QEvent::MouseMove)
+      PBMouseMove(foot, at.x(), at.y(), (m->buttons() & Qt::LeftButton) != 0);
     if (type == QEvent::MouseButtonRelease) PBMouseUp(foot, m->button(), at.x(), at.y());
     return true;
   }
@@ -351,7 +358,8 @@ void TfrmAnalZone::SetShownImage(int image) {
 
 void TfrmAnalZone::RedrawCharts() {
   for (int foot : {1, 2})
-    for (int q = kForce; q <= kMeanPressure; ++q) Chart(foot, static_cast<Quantity>(q))->viewport()->update();
+    for (int q = kForce; q <= kMeanPressure; ++q)
+      Chart(foot, static_cast<Quantity>(q))->viewport()->update();
 }
 
 void TfrmAnalZone::PopCopieGraphClick(GraphChart* chart) {

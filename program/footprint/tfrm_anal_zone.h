@@ -51,7 +51,9 @@ class TfrmAnalZone : public QDialog {
   platform::PaintBox* Box(int foot) const;
   GraphChart* Chart(int foot, Quantity quantity) const;
   int ShownImage() const { return shownImage_; }
-  QColor ZoneColour(int shownNumber) const { return colours_[static_cast<size_t>(shownNumber - 1)]; }
+  QColor ZoneColour(int shownNumber) const {
+    return colours_[static_cast<size_t>(shownNumber - 1)];
+  }
 
   // The image cursor of the left force chart, by the bottom-axis value under the mouse.
   void chForceLeftMouseDown(double axisValue);

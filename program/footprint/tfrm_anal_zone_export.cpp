@@ -39,7 +39,8 @@ bool HandOver(const platform::workbook::Workbook& workbook, const fs::path& targ
   fs::rename(temporary, target, ec);
   if (ec) {
     fs::remove(temporary, ec);
-    platform::showMessage("Le classeur " + target.string() + " n'a pas pu être enregistré.", kCaption);
+    platform::showMessage("Le classeur " + target.string() + " n'a pas pu être enregistré.",
+                          kCaption);
     return false;
   }
   OutsideLaunch launch;

@@ -45,7 +45,8 @@ std::string DefaultName(const Workbook& workbook) {
   for (int n = workbook.sheetCount() + 1;; ++n) {
     const std::string name = "Feuil" + std::to_string(n);
     bool taken = false;
-    for (int i = 0; i < workbook.sheetCount(); ++i) taken = taken || workbook.sheet(i).name() == name;
+    for (int i = 0; i < workbook.sheetCount(); ++i)
+      taken = taken || workbook.sheet(i).name() == name;
     if (!taken) return name;
   }
 }
@@ -65,7 +66,8 @@ void WriteZoneSheet(Sheet& sheet, const std::array<ZoneSheetFoot, 2>& feet, int 
   const std::string labels[] = {"Force (%)",     "Surface (cm²)", "% Surface Tot.", "P Moy " + unit,
                                 "P Max " + unit, "Time(ms)",      "Impulse"};
   const float t = imageCount == 0 ? kDefaultImageMs : static_cast<float>(durationMs) / imageCount;
-  for (int zone = 1; zone <= kZoneCount; ++zone) sheet.setCell(1, kLabelColumn + zone, Number(zone));
+  for (int zone = 1; zone <= kZoneCount; ++zone)
+    sheet.setCell(1, kLabelColumn + zone, Number(zone));
   for (int foot = 0; foot < 2; ++foot) {
     const int top = kFootRow[foot];
     sheet.setCell(top, kLabelColumn, Text(foot == 0 ? "Pied Gauche" : "Pied Droit"));
@@ -79,7 +81,8 @@ void WriteZoneSheet(Sheet& sheet, const std::array<ZoneSheetFoot, 2>& feet, int 
       sheet.setCell(1, column, Number(shown));
       sheet.setCell(top + 1, column, Figure(z.force));
       sheet.setCell(top + 2, column, Figure(z.surface));
-      if (f.totalSurface != 0) sheet.setCell(top + 3, column, Figure(z.surface * 100 / f.totalSurface));
+      if (f.totalSurface != 0)
+        sheet.setCell(top + 3, column, Figure(z.surface * 100 / f.totalSurface));
       sheet.setCell(top + 4, column, Figure(z.meanPressure));
       sheet.setCell(top + 5, column, Figure(z.maxPressure));
       sheet.setCell(top + 6, column, Figure(n * t));
@@ -90,7 +93,8 @@ void WriteZoneSheet(Sheet& sheet, const std::array<ZoneSheetFoot, 2>& feet, int 
 
 Sheet& ZoneSheetIn(Workbook& workbook, bool opened, const std::string& patientName) {
   if (!opened)
-    while (workbook.sheetCount() < kNewWorkbookSheets) workbook.addSheet(DefaultName(workbook), nullptr);
+    while (workbook.sheetCount() < kNewWorkbookSheets)
+      workbook.addSheet(DefaultName(workbook), nullptr);
   const int index = opened ? workbook.sheetCount() : 0;
   if (opened) workbook.addSheet(DefaultName(workbook), nullptr);
   if (workbook.findSheet(patientName) == nullptr) workbook.renameSheet(index, patientName, nullptr);

@@ -12,7 +12,7 @@
 namespace vard99::footprint {
 
 struct ZoneSheetFoot {
-  float totalSurface = 0;  // the whole foot at its maximum image
+  float totalSurface = 0;                // the whole foot at its maximum image
   std::array<ZoneAtMaximum, 7> zones{};  // by zone index
 };
 

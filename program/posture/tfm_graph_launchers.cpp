@@ -1,11 +1,10 @@
 // The graph page's launchers of the zone analyses and the synthesis windows. The
 // library's gait-line and phase switches follow the main window's boxes; a launcher
 // changes them for the time of its window and sets them back from those boxes.
-#include "posture/tfm_graph.h"
-
 #include "footprint/tfm_dyn2_zones.h"
 #include "footprint/tfrm_anal_zone.h"
 #include "measurements/t_mesures.h"
+#include "posture/tfm_graph.h"
 #include "shell/configuration.h"
 #include "shell/library_switches.h"
 #include "shell/main_window_link.h"
@@ -33,7 +32,8 @@ void TfmGraph::OpenZoneAnalysis() {
   TMesures* m = Mesures();
   if (m == nullptr) return;
   const TMesureSlot& s = m->Slot(m->CurrentSlot);
-  const QString caption = QString::fromStdString(s.PatientName + " - " + s.ExamDate + " - " + s.MeasureTime);
+  const QString caption =
+      QString::fromStdString(s.PatientName + " - " + s.ExamDate + " - " + s.MeasureTime);
   LibrarySwitches::Set(LibrarySwitch::Phases, 0);
   if (config_.EditionCode == kTwoZoneEdition) {
     auto* twoZones = new TfmDyn2Zones(config_, *m, PenWidth, window());

@@ -1,8 +1,8 @@
 // The seven zones of a foot: the starting layout, the cells of each zone, the mirrored
 // numbers of the left foot, and the handle drags with their limits and grid snap.
-#include <gtest/gtest.h>
-
 #include "footprint/zone_layout.h"
+
+#include <gtest/gtest.h>
 
 namespace vard99::testing {
 namespace {
@@ -37,8 +37,8 @@ TEST(ZoneLayout, EachZoneCoversTheCellsOfItsPixelRanges) {
   const struct {
     int zone;
     ZoneCells cells;
-  } cases[] = {{1, {27, 9, 12, 12}},  {2, {27, 21, 12, 12}}, {3, {15, 9, 12, 16}},
-               {4, {15, 25, 12, 8}},  {5, {3, 9, 12, 8}},    {6, {3, 17, 12, 10}},
+  } cases[] = {{1, {27, 9, 12, 12}}, {2, {27, 21, 12, 12}}, {3, {15, 9, 12, 16}},
+               {4, {15, 25, 12, 8}}, {5, {3, 9, 12, 8}},    {6, {3, 17, 12, 10}},
                {7, {3, 27, 12, 6}}};
   for (const auto& c : cases) EXPECT_EQ(layout.Cells(c.zone, 10.0f), c.cells) << "zone " << c.zone;
   EXPECT_EQ(layout.Cells(1, 0.0f), ZoneCells{}) << "no plate rows: nothing";
@@ -59,28 +59,93 @@ TEST(ZoneLayout, AHandleMovesTheLinesItSharesAndStopsShortOfItsLimits) {
     bool taken;
     ZonePoint h1, h2, h3, h4, h5;
   } cases[] = {
-      {"H2 drags the midfoot split and the forefoot line", 2, 250, 150, true,
-       {160, 150}, {250, 150}, {250, 260}, {200, 260}, {260, 150}},
-      {"H4 drags the rearfoot line only", 4, 210, 270, true,
-       {160, 140}, {240, 140}, {240, 270}, {210, 270}, {260, 140}},
-      {"H3 drags the split and the rearfoot line", 3, 230, 250, true,
-       {160, 140}, {230, 140}, {230, 250}, {200, 250}, {260, 140}},
-      {"H1 and H5 share the forefoot line", 5, 270, 130, true,
-       {160, 130}, {240, 130}, {240, 260}, {200, 260}, {270, 130}},
-      {"H1 within 5 pixels of the frame is refused", 1, 84, 140, false,
-       {160, 140}, {240, 140}, {240, 260}, {200, 260}, {260, 140}},
-      {"H1 five pixels in is taken", 1, 85, 140, true,
-       {85, 140}, {240, 140}, {240, 260}, {200, 260}, {260, 140}},
-      {"H1 may not pass H5", 1, 256, 140, false,
-       {160, 140}, {240, 140}, {240, 260}, {200, 260}, {260, 140}},
-      {"H4 stays below the forefoot line", 4, 200, 144, false,
-       {160, 140}, {240, 140}, {240, 260}, {200, 260}, {260, 140}},
+      {"H2 drags the midfoot split and the forefoot line",
+       2,
+       250,
+       150,
+       true,
+       {160, 150},
+       {250, 150},
+       {250, 260},
+       {200, 260},
+       {260, 150}},
+      {"H4 drags the rearfoot line only",
+       4,
+       210,
+       270,
+       true,
+       {160, 140},
+       {240, 140},
+       {240, 270},
+       {210, 270},
+       {260, 140}},
+      {"H3 drags the split and the rearfoot line",
+       3,
+       230,
+       250,
+       true,
+       {160, 140},
+       {230, 140},
+       {230, 250},
+       {200, 250},
+       {260, 140}},
+      {"H1 and H5 share the forefoot line",
+       5,
+       270,
+       130,
+       true,
+       {160, 130},
+       {240, 130},
+       {240, 260},
+       {200, 260},
+       {270, 130}},
+      {"H1 within 5 pixels of the frame is refused",
+       1,
+       84,
+       140,
+       false,
+       {160, 140},
+       {240, 140},
+       {240, 260},
+       {200, 260},
+       {260, 140}},
+      {"H1 five pixels in is taken",
+       1,
+       85,
+       140,
+       true,
+       {85, 140},
+       {240, 140},
+       {240, 260},
+       {200, 260},
+       {260, 140}},
+      {"H1 may not pass H5",
+       1,
+       256,
+       140,
+       false,
+       {160, 140},
+       {240, 140},
+       {240, 260},
+       {200, 260},
+       {260, 140}},
+      {"H4 stays below the forefoot line",
+       4,
+       200,
+       144,
+       false,
+       {160, 140},
+       {240, 140},
+       {240, 260},
+       {200, 260},
+       {260, 140}},
   };
   for (const auto& c : cases) {
     ZoneLayout layout = Right400();
     EXPECT_EQ(layout.Drag(c.handle, c.x, c.y), c.taken) << c.what;
     const ZonePoint expected[] = {c.h1, c.h2, c.h3, c.h4, c.h5};
-    for (int n = 1; n <= 5; ++n) EXPECT_EQ(layout.Handle(n), expected[n - 1]) << c.what << ": H" << n;
+    for (int n = 1; n <= 5; ++n)
+      EXPECT_EQ(layout.Handle(n), expected[n - 1]) << c.what << ": H" << n;
   }
 }
 

@@ -245,7 +245,8 @@ TEST_P(GraphPage, ThePagesZoomButtonUndoesTheZoomAndTheLaunchersPutTheSwitchesBa
   for (const auto& b : boxes) {
     ctl<QAbstractButton>("cbGaitLineD")->setChecked(b.gaitLine);
     ctl<QAbstractButton>("cbPhase")->setChecked(b.phases);
-    for (void (TfmGraph::*launch)() : {&TfmGraph::OpenLateralAnalysis, &TfmGraph::OpenAnalysis12Zones}) {
+    for (void (TfmGraph::*launch)() :
+         {&TfmGraph::OpenLateralAnalysis, &TfmGraph::OpenAnalysis12Zones}) {
       LibrarySwitches::Set(LibrarySwitch::CopTrace, 7);
       (graph_->*launch)();
       EXPECT_EQ(LibrarySwitches::Last(LibrarySwitch::Phases), b.phases ? 1 : 0);

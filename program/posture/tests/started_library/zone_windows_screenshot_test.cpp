@@ -61,7 +61,8 @@ TEST_P(ZoneWindowScreenshots, TwoZones) {
   window->close();
 }
 
-INSTANTIATE_TEST_SUITE_P(Sqlite, ZoneWindowScreenshots, ::testing::Values(platform::db::Engine::Sqlite),
+INSTANTIATE_TEST_SUITE_P(Sqlite, ZoneWindowScreenshots,
+                         ::testing::Values(platform::db::Engine::Sqlite),
                          ::platform::db::testing::engineTestName);
 
 }  // namespace

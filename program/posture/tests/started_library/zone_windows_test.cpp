@@ -108,13 +108,16 @@ TEST_P(ZoneWindows, EachZonesCurvesAreTheLibrarysRecordsOfItsCellsFromALeadingZe
   ASSERT_EQ(surface.Count(), static_cast<int>(zone1.size())) << "n images + the leading zero";
   EXPECT_EQ(surface.Point(0), QPointF(0, 0));
   for (size_t i = 0; i + 1 < zone1.size(); ++i) {
-    EXPECT_FLOAT_EQ(surface.Point(static_cast<int>(i + 1)).y(), zone1[i].Surface) << "image " << i + 1;
-    EXPECT_FLOAT_EQ(window->Chart(2, TfrmAnalZone::kMaxPressure)->Curve(0)->Point(static_cast<int>(i + 1)).y(),
-                    zone1[i].PMax);
+    EXPECT_FLOAT_EQ(surface.Point(static_cast<int>(i + 1)).y(), zone1[i].Surface)
+        << "image " << i + 1;
+    EXPECT_FLOAT_EQ(
+        window->Chart(2, TfrmAnalZone::kMaxPressure)->Curve(0)->Point(static_cast<int>(i + 1)).y(),
+        zone1[i].PMax);
   }
   double total = 0;
   for (int q = 0; q < 4; ++q)
-    for (const QPointF& p : window->Chart(1, static_cast<TfrmAnalZone::Quantity>(q))->Curve(0)->Points())
+    for (const QPointF& p :
+         window->Chart(1, static_cast<TfrmAnalZone::Quantity>(q))->Curve(0)->Points())
       total += p.y();
   EXPECT_GT(total, 0) << "the left foot has its figures too";
   EXPECT_EQ(window->Chart(1, TfrmAnalZone::kForce)->Curve(0)->Colour(), window->ZoneColour(2))
