@@ -366,10 +366,14 @@ void TfrmAnalZone::PopCopieGraphClick(GraphChart* chart) {
   CopyChartPicture(chart);
 }
 
-void TfrmAnalZone::PopSaveGraphClick(GraphChart* chart) {
+TF_Data* TfrmAnalZone::Data() const {
+  if (data_ != nullptr) return data_;
   const VardApplication* app = VardApplication::Instance();
-  if (app != nullptr && app->Data() != nullptr)
-    SaveChartPicture(chart, *app->Data(), config_.DocumentsFolder);
+  return app != nullptr ? app->Data() : nullptr;
+}
+
+void TfrmAnalZone::PopSaveGraphClick(GraphChart* chart) {
+  if (TF_Data* data = Data()) SaveChartPicture(chart, *data, config_.DocumentsFolder);
 }
 
 bool TfrmAnalZone::SaveImage(platform::PaintBox* box, const std::filesystem::path& folder) {

@@ -29,6 +29,7 @@ namespace vard99 {
 
 struct Configuration;
 class GraphChart;
+class TF_Data;
 class TMesures;
 
 class TfrmAnalZone : public QDialog {
@@ -66,6 +67,8 @@ class TfrmAnalZone : public QDialog {
   // "Exporter les calculs dans Excel": the zones of both feet at their maximum image.
   void popExportExcelClick();
   QMenu* PopGraph() const { return popGraph_; }
+  // The database module whose file dialogs the menu uses; the application's when none.
+  void setData(TF_Data* data) { data_ = data; }
 
   // The zone report's picture of a foot box: black made white, saved as "_system.bmp"
   // in `folder`. False when it could not be written.
@@ -100,6 +103,8 @@ class TfrmAnalZone : public QDialog {
   std::unique_ptr<Ui::TfrmAnalZone> ui_;
   QMenu* popGraph_ = nullptr;
   GraphChart* popupChart_ = nullptr;
+  TF_Data* data_ = nullptr;
+  TF_Data* Data() const;
   uint8_t penWidth_;
   QString caption_;
   std::array<footprint::ZoneLayout, 2> layouts_;

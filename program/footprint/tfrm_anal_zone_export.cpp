@@ -53,8 +53,7 @@ bool HandOver(const platform::workbook::Workbook& workbook, const fs::path& targ
 }  // namespace
 
 void TfrmAnalZone::popExportExcelClick() {
-  const VardApplication* app = VardApplication::Instance();
-  TF_Data* data = app != nullptr ? app->Data() : nullptr;
+  TF_Data* data = Data();
   const TMesureSlot& s = measures_.Slot(measures_.CurrentSlot);
   if (data == nullptr || s.AcqKey == 0) return;
   platform::FileQuestion question;

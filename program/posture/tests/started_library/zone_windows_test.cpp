@@ -51,6 +51,7 @@ class ZoneWindows : public GraphPageTest {
   std::unique_ptr<TfrmAnalZone> SevenZones() {
     model().Slot(model().CurrentSlot).PlateRows = 40;
     auto window = std::make_unique<TfrmAnalZone>(config_, model(), 2, QStringLiteral("caption"));
+    window->setData(&data());
     window->setWindowState(Qt::WindowNoState);
     window->resize(1400, 950);
     window->show();
