@@ -150,8 +150,10 @@ void TfrmAnalZone::FormShow() {
   for (int n = 1; n <= footprint::kZoneCount; ++n) {
     const QFrame* swatch =
         options != nullptr ? Swatch(*options, QStringLiteral("Zone%1").arg(n)) : nullptr;
+    // A swatch whose colour the settings never set keeps the window's own grey.
+    const bool set = swatch != nullptr && swatch->testAttribute(Qt::WA_SetPalette);
     colours_[static_cast<size_t>(n - 1)] =
-        swatch != nullptr ? swatch->palette().color(QPalette::Window) : kDefaultColours[n - 1];
+        set ? swatch->palette().color(QPalette::Window) : kDefaultColours[n - 1];
   }
   pressureUnit_ = VDGetUnitPressure();
   ComputeLeftZones();
@@ -267,6 +269,7 @@ void TfrmAnalZone::RectZonePaint(QPainter& painter, int foot) const {
   for (const ZonePoint& h : {h1, h2, h3, h4, h5})
     canvas.ellipse(h.x - kHandleRadius, h.y - kHandleRadius, h.x + kHandleRadius,
                    h.y + kHandleRadius);
+  canvas.setNoBrush();
   QFont font = painter.font();
   font.setPointSize(kNumberFontSize);
   canvas.setFont(font);

@@ -32,6 +32,7 @@
 
 #include "posture/tfm_balance.h"
 #include "posture/tfm_graph.h"
+#include "footprint/tfrm_anal_zone.h"
 #include <QMouseEvent>
 #include <cmath>
 #include "shell/graph_chart.h"
@@ -185,11 +186,12 @@ class PracticeDay : public PracticeDayTest {
     ModalSteps steps([] { return ShownWindow("TfrmAnalZone") != nullptr; },
                      [] { ShownWindow("TfrmAnalZone")->close(); });
     steps.add([this] {
-      QWidget* w = ShownWindow("TfrmAnalZone");
+      auto* w = qobject_cast<TfrmAnalZone*>(ShownWindow("TfrmAnalZone"));
+      ASSERT_NE(w, nullptr);
       auto* box = w->findChild<QWidget*>("PBRight");
       auto* force = w->findChild<GraphChart*>("chForceRight");
       ASSERT_GT(force->Curve(2)->Count(), 1) << "zone 3 has its curve";
-      const std::vector<QPointF> before = force->Curve(2)->Points();
+      const int split = w->Layout(2).Handle(3).x;
       // H2 starts two thirds across the frame, a third down it.
       const int a = box->width(), f0x = 2 * a / 10, fw = 8 * a / 10 - f0x;
       const int f0y = static_cast<int>(std::nearbyint(a / 20.0));
@@ -200,7 +202,7 @@ class PracticeDay : public PracticeDayTest {
                        box->mapToGlobal(QPointF(h2 + QPoint(a / 10, 0))), Qt::NoButton, Qt::LeftButton, {});
       QCoreApplication::sendEvent(box, &drag);
       QTest::mouseRelease(box, Qt::LeftButton, {}, h2 + QPoint(a / 10, 0));
-      EXPECT_NE(force->Curve(2)->Points(), before) << "zone 3 widened";
+      EXPECT_GT(w->Layout(2).Handle(3).x, split) << "the midfoot split follows the handle";
       SettleCharts();
       Shot(w, "analyse_7_zones");
       w->close();
