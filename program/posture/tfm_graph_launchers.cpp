@@ -1,6 +1,9 @@
 // The graph page's launchers of the zone analyses and the synthesis windows. The
 // library's gait-line and phase switches follow the main window's boxes; a launcher
 // changes them for the time of its window and sets them back from those boxes.
+#include "footprint/tfm_dyn2_zones.h"
+#include "footprint/tfrm_anal_zone.h"
+#include "measurements/t_mesures.h"
 #include "posture/tfm_graph.h"
 
 #include <QCheckBox>
@@ -30,16 +33,31 @@ void PhasesBack() {
 
 }  // namespace
 
-// The analysis windows are not part of the program yet: their buttons stay disabled,
-// and the launchers only keep the switches as the windows will need them.
+// The seven-zone analysis, or the two-zone one for its edition, modal, with the gait
+// phases off while it is open.
 void TfmGraph::OpenZoneAnalysis() {
+  TMesures* m = Mesures();
+  if (m == nullptr) return;
+  const TMesureSlot& s = m->Slot(m->CurrentSlot);
+  const QString caption =
+      QString::fromStdString(s.PatientName + " - " + s.ExamDate + " - " + s.MeasureTime);
   LibrarySwitches::Set(LibrarySwitch::Phases, 0);
-  if (config_.EditionCode != kTwoZoneEdition) {
+  if (config_.EditionCode == kTwoZoneEdition) {
+    auto* twoZones = new TfmDyn2Zones(config_, *m, PenWidth, window());
+    twoZones->ShowModal(config_.ApplicationTitle + QStringLiteral(" - ") + caption);
+  } else {
     LibrarySwitches::Set(LibrarySwitch::CopTrace, 0);
+    {
+      TfrmAnalZone zones(config_, *m, PenWidth, caption, window());
+      zones.exec();
+    }
     GaitLineBack();
   }
   PhasesBack();
 }
+
+// The analysis windows below are not part of the program yet: their buttons stay
+// disabled, and the launchers only keep the switches as the windows will need them.
 
 void TfmGraph::OpenAnalysis12Zones() {
   LibrarySwitches::Set(LibrarySwitch::Phases, 0);

@@ -33,6 +33,9 @@
 
 #include "posture/tfm_balance.h"
 #include "posture/tfm_graph.h"
+#include "footprint/tfrm_anal_zone.h"
+#include <QMouseEvent>
+#include <cmath>
 #include "shell/graph_chart.h"
 #include "shell/long_lived.h"
 #include "shell/tests/started_library/practice_day.h"
@@ -176,6 +179,7 @@ class PracticeDay : public PracticeDayTest {
     SettleCharts();
     Shot("graphes_vitesses");
     width->stepDown();
+    AnalyseTheZones();
     ChooseTab(kPageAnalyse);
   }
 
@@ -256,6 +260,39 @@ class PracticeDay : public PracticeDayTest {
     EXPECT_TRUE(graph->findChild<QWidget*>("P_Ins")->isVisible());
     ClickRadio(items[0]);
     ChooseTab(kPageAnalyse);
+  }
+
+  // "Zones" of the graph page: the seven-zone analysis, the right foot's midfoot handle
+  // dragged to the side with the mouse, pictured and closed.
+  void AnalyseTheZones() {
+    ModalSteps steps([] { return ShownWindow("TfrmAnalZone") != nullptr; },
+                     [] { ShownWindow("TfrmAnalZone")->close(); });
+    steps.add([this] {
+      auto* w = qobject_cast<TfrmAnalZone*>(ShownWindow("TfrmAnalZone"));
+      ASSERT_NE(w, nullptr);
+      auto* box = w->findChild<QWidget*>("PBRight");
+      auto* force = w->findChild<GraphChart*>("chForceRight");
+      ASSERT_GT(force->Curve(2)->Count(), 1) << "zone 3 has its curve";
+      const int split = w->Layout(2).Handle(3).x;
+      // H2 starts two thirds across the frame, a third down it.
+      const int a = box->width(), f0x = 2 * a / 10, fw = 8 * a / 10 - f0x;
+      const int f0y = static_cast<int>(std::nearbyint(a / 20.0));
+      const QPoint h2(f0x + 2 * fw / 3, f0y + (static_cast<int>(std::nearbyint(19.0 * a / 20)) - f0y) / 3);
+      QTest::mouseMove(box, h2);
+      QTest::mousePress(box, Qt::LeftButton, {}, h2);
+      QMouseEvent drag(QEvent::MouseMove, QPointF(h2 + QPoint(a / 10, 0)),
+                       box->mapToGlobal(QPointF(h2 + QPoint(a / 10, 0))), Qt::NoButton, Qt::LeftButton, {});
+      QCoreApplication::sendEvent(box, &drag);
+      QTest::mouseRelease(box, Qt::LeftButton, {}, h2 + QPoint(a / 10, 0));
+      EXPECT_GT(w->Layout(2).Handle(3).x, split) << "the midfoot split follows the handle";
+      SettleCharts();
+      Shot(w, "analyse_7_zones");
+      w->close();
+    });
+    steps.start();
+    Click("B_AnaZone");
+    steps.stop();
+    EXPECT_TRUE(steps.empty()) << "the seven-zone analysis was shown";
   }
 
   // "Comparer": the posture measurement just recorded beside the empty second slot; the
