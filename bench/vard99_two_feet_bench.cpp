@@ -15,6 +15,8 @@
 #include <utility>
 
 #include "footprint/tests/footprint_fixture.h"
+#include "shell/main_window_link.h"
+#include "shell/measure_views_link.h"
 #include "ratio_reporter.h"
 
 namespace vard99::testing {
@@ -24,11 +26,61 @@ constexpr int kSeconds = 1;
 constexpr int kRate = 100;  // 100 images
 constexpr int kLeftSlot = 3;
 
+// The controls with the main window's link, as the program has it: the model's refresh
+// asks it whether the two-feet button is down and for the page's boxes.
+class LinkedControls : public AnalysisControls, public MainWindowLink, public MeasureViewsLink {
+ public:
+  TMesures* Mesures() const override { return nullptr; }
+  QFrame* P_Fond() const override { return nullptr; }
+  QTabWidget* PC_PAGE() const override { return nullptr; }
+  void activatePage(int) override {}
+  void SetEditMode(bool, int) override {}
+  bool RecordPending() const override { return false; }
+  void RestartInactivity(bool) override {}
+  void LoadCurrentMeasure(uint8_t) override {}
+  void B_NewClick() override {}
+  void B_FiltreClick(QObject*) override {}
+  void popRealSizeClick(QObject*, const QRect&) override {}
+  void AttachPopup(QWidget*, MainPopup) override {}
+  void pbDessin1Paint(platform::PaintBox&) override {}
+  void SetAnimation(bool) override {}
+  MeasureViewsLink& Views() override { return *this; }
+
+  void OpenComparisonChild(int) override {}
+  void FreeComparisonChild(int) override {}
+  void RepaintComparisonChild(int) override {}
+  void RefreshComparisonCaption(int) override {}
+  bool TwoFeetButtonDown() const override {
+    const auto* button = findChild<QPushButton*>(QStringLiteral("B_Twice"));
+    return button != nullptr && button->isChecked();
+  }
+  void EnableComparisonLoad() override {}
+  int AnalysisBase() const override { return 0; }
+  platform::PaintBox* TwoFeetBox(const char* name) override {
+    return page != nullptr ? page->control<platform::PaintBox>(name) : nullptr;
+  }
+  platform::PaintBox* ColourScaleBox(ScaleOf view) override {
+    return view == ScaleOf::TwoFeet && page != nullptr ? page->control<platform::PaintBox>("pbColor") : nullptr;
+  }
+  void ClearComposer() override {}
+  void RelayoutMainViews() override {}
+
+  TfmAnaDyn* page = nullptr;
+};
+
 class TwoFeetStep : public FootprintTest {
  protected:
+  std::unique_ptr<AnalysisControls> MakeControls() override {
+    auto controls = std::make_unique<LinkedControls>();
+    linked_ = controls.get();
+    return controls;
+  }
+  LinkedControls* linked_ = nullptr;
+
   // The pair loaded in slots 3 and 4 and shown on the two-feet page.
   void ShowPair() {
     Start("step");
+    linked_->page = dyn_;
     VDSetParamAcq(kDynamic, kSeconds, kRate);
     const int32_t key = VDCreate(kDynamic, 70, nullptr, true, false);
     ASSERT_GE(key, 1);

@@ -6,7 +6,9 @@
 #include <QScreen>
 
 #include "maintenance/import/tfm_db_import.h"
+#include "maintenance/import/tfm_gavotrix.h"
 #include "maintenance/import/tfm_lumbrack.h"
+#include "maintenance/import/tfm_mdb_import.h"
 #include "maintenance/import/tfm_noxel.h"
 #include "maintenance/settings_files.h"
 #include "maintenance/tf_data.h"
@@ -53,6 +55,13 @@ TfmMain::TfmMain(TF_Data& data, const std::vector<std::string>& arguments, QWidg
           [this] { openGated(kImportLevel, [this] { openLumbrack(); }); });
   connect(ui->mnImportNoxel, &QAction::triggered, this,
           [this] { openGated(kImportLevel, [this] { openNoxel(); }); });
+  connect(ui->mnImportBrennixPatients, &QAction::triggered, this, [this] {
+    openGated(kImportLevel, [this] { openMdbImport(TfmMdbImport::Mode::PatientsOnly); });
+  });
+  connect(ui->mnImportBrennix, &QAction::triggered, this,
+          [this] { openGated(kImportLevel, [this] { openMdbImport(TfmMdbImport::Mode::Full); }); });
+  connect(ui->mnImportGavotrix, &QAction::triggered, this,
+          [this] { openGated(kImportLevel, [this] { openGavotrix(); }); });
   // No gate: it reads and deletes rows of the first schema only.
   connect(ui->mnAnalyse, &QAction::triggered, this, [this] { openAnalyse(); });
 
@@ -67,18 +76,9 @@ void TfmMain::FormCreate(const std::vector<std::string>& arguments) {
   tickCounter_ = 0;
   targetLevel_ = kTargetLevel;
   ui->lbVersion->setText(QStringLiteral("Version %1").arg(kProgramVersion));
-  disableWindowsNotBuilt();
   applyEditionFiles();
   timer_.start();
   runSwitches(parseSwitches(arguments));
-}
-
-// Entries whose windows this program does not have yet keep their place and
-// visibility but open nothing.
-void TfmMain::disableWindowsNotBuilt() {
-  for (QAction* entry : {ui->mnImportBrennixPatients, ui->mnImportBrennix, ui->mnImportGavotrix}) {
-    entry->setEnabled(false);
-  }
 }
 
 void TfmMain::applyEditionFiles() {
@@ -191,6 +191,16 @@ void TfmMain::openLumbrack() {
 
 void TfmMain::openNoxel() {
   TfmNoxel window(data_, this);
+  window.exec();
+}
+
+void TfmMain::openMdbImport(TfmMdbImport::Mode mode) {
+  TfmMdbImport window(data_, mode, this);
+  window.exec();
+}
+
+void TfmMain::openGavotrix() {
+  TfmGavotrix window(data_, this);
   window.exec();
 }
 

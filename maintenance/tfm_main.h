@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "maintenance/command_line.h"
+#include "maintenance/import/tfm_mdb_import.h"
 
 namespace Ui {
 class TfmMain;
@@ -57,7 +58,6 @@ class TfmMain : public QMainWindow {
 
  private:
   void FormCreate(const std::vector<std::string>& arguments);
-  void disableWindowsNotBuilt();
   void applyEditionFiles();
   void runSwitches(const std::vector<Switch>& switches);
   void openUpgrade();
@@ -67,6 +67,8 @@ class TfmMain : public QMainWindow {
   void openDbImport();
   void openLumbrack();
   void openNoxel();
+  void openMdbImport(TfmMdbImport::Mode mode);
+  void openGavotrix();
 
   TF_Data& data_;
   std::unique_ptr<Ui::TfmMain> ui;

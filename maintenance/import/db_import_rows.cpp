@@ -24,8 +24,6 @@ using platform::db::Value;
 
 namespace {
 
-constexpr const char* kNoAcquisition = "Acquisition introuvable";
-
 // Appends a row filled by `fill`, posted whole or cancelled.
 Status appendWith(Table& table, const std::function<Status()>& fill) {
   Status s = table.append();
@@ -239,14 +237,14 @@ void TfmDbImport::ImportMesure(int row, int64_t examKey, int64_t user) {
   const std::string type = textOf(*tImpMes, row, "TYPE");
   const int64_t sourceDat = tImpMes->value(row, "FK_DAT").asInt64();
   const bool posture = type == "C" || type == "W";
-  const int dataRow = type == "W" ? -1 : rowOf(tImpData, "ID_Acq", sourceDat);
+  const int dataRow = type == "W" ? -1 : acquisitionRow(*tImpData, sourceDat);
   int postRow = -1;
   if (type == "C" && dataRow >= 0)
     postRow = rowOf(tImpPosturo, "ID_Acq", tImpData->value(dataRow, "VP").asInt64());
   else if (type == "W")
     postRow = rowOf(tImpPosturo, "ID_Acq", sourceDat);
   if ((type != "W" && dataRow < 0) || (posture && postRow < 0)) {
-    reportFailure(kErreurMesure, id, kNoAcquisition);
+    reportNoAcquisition(id);
     return;
   }
   int64_t postKey = 0;
@@ -277,22 +275,11 @@ void TfmDbImport::ImportMesure(int row, int64_t examKey, int64_t user) {
   }
   int64_t dataKey = 0;
   if (type != "W") {
-    const Status s = appendWith(*tData, [&] {
-      Status w = copyFields(*tData, *tImpData, dataRow,
-                            {"TypeAcq", "NbImages", "Frequence", "DimImage", "ID_Pla", "Poids",
-                             "Data", "I1", "I2", "I3", "I4", "I5", "I6", "I7", "I8"});
-      if (w.ok())
-        w = tData->setValue("VP", type == "C" ? Value(postKey) : tImpData->value(dataRow, "VP"));
-      if (w.ok())
-        w = tData->setValue(
-            "Zipped", tImpData->hasField("Zipped") ? tImpData->value(dataRow, "Zipped") : Value(0));
-      return w;
-    });
-    if (!s.ok()) {
-      reportFailure(kErreurMesure, id, s.message());
-      return;
-    }
-    dataKey = tData->lastInsertId();
+    const Value vp = type == "C" ? Value(postKey) : tImpData->value(dataRow, "VP");
+    const Value zipped =
+        tImpData->hasField("Zipped") ? tImpData->value(dataRow, "Zipped") : Value(0);
+    dataKey = ImportAcquisition(*tData, *tImpData, dataRow, vp, zipped, id);
+    if (dataKey == 0) return;
   }
   std::string left, right;
   if (videos_) {

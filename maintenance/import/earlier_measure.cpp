@@ -11,11 +11,6 @@ namespace {
 
 constexpr int kDynamic = 1;
 constexpr const char* kTypeLetters[] = {"S", "D", "P"};
-// The columns of the acquisition row copied as they are.
-constexpr const char* kAcquisitionFields[] = {
-    "TypeAcq", "NbImages", "Frequence", "DimImage", "ID_Pla", "Poids", "Data", "VP",
-    "I1",      "I2",       "I3",        "I4",       "I5",     "I6",    "I7",   "I8"};
-
 Status postWhole(platform::db::Table& table, Status written) {
   return table.postOrCancel(written);
 }
@@ -32,18 +27,6 @@ int nbImageOf(int sourceType, int sourceNbImage) {
 
 double dureeOf(int nbImage, double frequence) {
   return frequence != 0 ? nbImage * 1000.0 / frequence : 0.0;
-}
-
-Status appendAcquisition(platform::db::Table& data, const SourceTable& source, int row,
-                         const Value& zipped, int64_t* key) {
-  if (Status s = data.append(); !s.ok()) return s;
-  Status written;
-  for (const char* field : kAcquisitionFields)
-    if (written.ok()) written = data.setValue(field, source.value(row, field));
-  if (written.ok()) written = data.setValue("Zipped", zipped);
-  const Status posted = postWhole(data, written);
-  if (posted.ok()) *key = data.lastInsertId();
-  return posted;
 }
 
 Status appendMesure(platform::db::Table& mesure, const SourceTable& source, int row,

@@ -21,12 +21,6 @@ int nbImageOf(int sourceType, int sourceNbImage);
 // Milliseconds of the images at the frequency; 0 without a frequency.
 double dureeOf(int nbImage, double frequence);
 
-// Appends the acquisition row (table Data) of the source row `row` of the source's Data,
-// its images unchanged and Zipped as given; its key in `key`. The row is posted whole or
-// cancelled.
-platform::db::Status appendAcquisition(platform::db::Table& data, const SourceTable& source,
-                                       int row, const platform::db::Value& zipped, int64_t* key);
-
 // What a measurement row takes from the live side.
 struct MesureLinks {
   int64_t examKey = 0;

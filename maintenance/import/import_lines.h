@@ -11,6 +11,8 @@ inline constexpr const char* kPatientExistant = " : Patient existant";
 inline constexpr const char* kExerciceExistant = " : Exercice existant";
 inline constexpr const char* kProtocoleExistant = " : Protocole existant";
 inline constexpr const char* kFichierIntrouvable = " : Fichier introuvable !";
+inline constexpr const char* kDateCompletee = " : Date de naissance complétée";
+inline constexpr const char* kPrenomComplete = " : Prénom à complété";
 
 // Failures: one of these, " : ", the identifying value, a carriage return and the reason.
 inline constexpr const char* kAjoutUtilisateur = "Ajout de l'utilisateur";
@@ -25,6 +27,7 @@ inline constexpr const char* kAjoutExamenClinique = "Ajout de l'examen clinique"
 inline constexpr const char* kErreurPatient = "Erreur à l'importation du patient";
 inline constexpr const char* kErreurExamen = "Erreur à l'importation de l'examen";
 inline constexpr const char* kErreurMesure = "Erreur à l'importation de la mesure";
+inline constexpr const char* kErreurType = "Erreur à l'importation du type";
 inline constexpr const char* kErreurCabinet = "Erreur à l'importation du cabinet médical";
 
 std::string failureLine(const std::string& what, const std::string& id, const std::string& reason);

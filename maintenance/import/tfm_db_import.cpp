@@ -31,12 +31,6 @@ bool folderThere(const fs::path& root, const char* name) {
   return found && fs::is_directory(*found, ec);
 }
 
-void alignLabels(std::initializer_list<QLabel*> labels) {
-  int width = 0;
-  for (const QLabel* label : labels) width = std::max(width, label->sizeHint().width());
-  for (QLabel* label : labels) label->setMinimumWidth(width);
-}
-
 }  // namespace
 
 TfmDbImport::TfmDbImport(TF_Data& data, QWidget* parent)

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileSystemModel>
 #include <QStyle>
+#include <algorithm>
 
 #include "maintenance/import/import_lines.h"
 #include "maintenance/import/paradox_source.h"
@@ -120,16 +121,33 @@ void TfmImportWizard::setSourceFolder(const fs::path& folder) {
     ui->dbPath->scrollTo(index, QAbstractItemView::PositionAtCenter);
   }
   ui->Files->clear();
-  for (const std::string& name : kind_.expectedFiles)
-    if (const auto found = platform::findFileNoCase(folder, name))
-      ui->Files->addItem(QString::fromStdString(found->filename().string()));
+  for (const std::string& name : sourceFiles(folder))
+    ui->Files->addItem(QString::fromStdString(name));
+  // A list the user picks from starts on its first file.
+  if (ui->Files->isEnabled() && ui->Files->count() > 0) ui->Files->setCurrentRow(0);
   FilesChange();
 }
 
-bool TfmImportWizard::FilesChange() {
+std::vector<std::string> TfmImportWizard::sourceFiles(const fs::path& folder) const {
+  std::vector<std::string> names;
+  for (const std::string& name : kind_.expectedFiles)
+    if (const auto found = platform::findFileNoCase(folder, name))
+      names.push_back(found->filename().string());
+  return names;
+}
+
+bool TfmImportWizard::nextAllowed(int shownFiles) const {
   const bool isLiveData = upper(folderName(sourceFolder_)) ==
                           upper(folderName(data_.programFolder() / kLiveDataFolder));
-  const bool enabled = ui->Files->count() >= kind_.minimumFiles && !isLiveData;
+  return shownFiles >= kind_.minimumFiles && !isLiveData;
+}
+
+std::string TfmImportWizard::sourceName() const {
+  return sourceFolder_.string();
+}
+
+bool TfmImportWizard::FilesChange() {
+  const bool enabled = nextAllowed(ui->Files->count());
   ui->btNextIntro->setEnabled(enabled);
   return enabled;
 }
@@ -154,6 +172,8 @@ bool TfmImportWizard::OuvreBase() {
   QApplication::restoreOverrideCursor();
   if (!opened) {
     source_.reset();
+    // Without a reason the wizard has told the user itself.
+    if (error.empty()) return false;
     platform::showMessage(
         "Connection à la base de données " + sourceFolder_.string() + " impossible\r\r" + error, {},
         platform::PromptIcon::Error);
@@ -166,7 +186,7 @@ void TfmImportWizard::btNextIntroClick() {
   // Stays disabled on a failure until the folder choice changes.
   if (!OuvreBase()) return;
   ui->btNextIntro->setEnabled(true);
-  ui->dbName->setText(QString::fromStdString(sourceFolder_.string()));
+  ui->dbName->setText(QString::fromStdString(sourceName()));
   showPage(kind_.userPage ? ui->pgUser : ui->pgImport);
 }
 
@@ -211,21 +231,27 @@ void TfmImportWizard::btNextImportClick() {
                           {}, platform::PromptIcon::Error);
   } else {
     if (kind_.userPage) takeUserKey();
+    stopMessage_.clear();
     const int count = topLevelCount();
-    ui->Progress->setMaximum(count);
+    ui->Progress->setMaximum(progressMaximum());
     ui->Progress->setValue(0);
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < count && !runStopped(); ++i) {
       letMessagesRun();
       importTopLevel(i);
-      ui->Progress->setValue(i + 1);
+      ui->Progress->setValue(std::min(i + 1, ui->Progress->maximum()));
     }
-    endOfRun();
+    if (!runStopped()) endOfRun();
     log_.close();
+    if (runStopped()) platform::showMessage(stopMessage_, {}, platform::PromptIcon::Error);
   }
   ui->btClose->setEnabled(true);
   ui->LabProg->hide();
   ui->Progress->hide();
   running_ = false;
+}
+
+void TfmImportWizard::stopRun(const std::string& message) {
+  stopMessage_ = message;
 }
 
 void TfmImportWizard::report(const std::string& text) {
@@ -261,6 +287,12 @@ void TfmImportWizard::countMeasurement() {
 
 void TfmImportWizard::countOther(int ImportCounters::*kind, QLabel* shown) {
   refreshCounter(shown, ++(counters_.*kind));
+}
+
+void TfmImportWizard::alignLabels(std::initializer_list<QLabel*> labels) {
+  int width = 0;
+  for (const QLabel* label : labels) width = std::max(width, label->sizeHint().width());
+  for (QLabel* label : labels) label->setMinimumWidth(width);
 }
 
 void TfmImportWizard::showCount(QLabel* label, int count) {

@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -87,6 +88,14 @@ class TfmImportWizard : public QDialog {
 
   // The source of a folder (or file) chosen; Paradox folders unless a wizard says else.
   virtual std::unique_ptr<ImportSource> makeSource(const std::filesystem::path& folder);
+  // The files of the chosen folder the first page lists: the expected ones it holds.
+  virtual std::vector<std::string> sourceFiles(const std::filesystem::path& folder) const;
+  // The rule of "&Suivant >" on the first page, given the files listed.
+  virtual bool nextAllowed(int shownFiles) const;
+  // What the summary page names as the source: the folder, unless a wizard opens a file.
+  virtual std::string sourceName() const;
+  // The progress bar's maximum for a run.
+  virtual int progressMaximum() const { return topLevelCount(); }
   // Where the source's videos and documents lie: the folder itself when it holds
   // "Movies", else its parent.
   virtual std::filesystem::path mediaRootOf(const std::filesystem::path& folder) const;
@@ -98,9 +107,23 @@ class TfmImportWizard : public QDialog {
   virtual void importTopLevel(int index) = 0;
   virtual void endOfRun() {}
 
+  // A value of the source that cannot be read ends the run after this record, with the
+  // error box; what was appended before stays.
+  void stopRun(const std::string& message);
+  bool runStopped() const { return !stopMessage_.empty(); }
   // A notice or failure: a stamped line in the log, the bare text in the report.
   void report(const std::string& text);
   void reportFailure(const std::string& what, const std::string& id, const std::string& reason);
+  // The source acquisition row (ID_Acq) a measurement names; -1 when there is none.
+  static int acquisitionRow(SourceTable& acquisitions, int64_t idAcq);
+  // A measurement whose acquisition row the source lacks.
+  void reportNoAcquisition(const std::string& mesureId);
+  // Appends the live acquisition row copied from the source row `row`, with VP and Zipped
+  // as given, posted whole or cancelled; its key, or 0 after reporting the failure against
+  // the measurement.
+  int64_t ImportAcquisition(platform::db::Table& live, const SourceTable& source, int row,
+                            const platform::db::Value& vp, const platform::db::Value& zipped,
+                            const std::string& mesureId);
   // Counters shown on the run page.
   void countPatient();
   void countExistingPatient();
@@ -108,6 +131,9 @@ class TfmImportWizard : public QDialog {
   void countMeasurement();
   // A counter of the wizard's further kinds (users, norms ...), shown in `shown`.
   void countOther(int ImportCounters::*kind, QLabel* shown);
+  // Labels of counts over several panels, given one width so that the counts read as one
+  // column.
+  static void alignLabels(std::initializer_list<QLabel*> labels);
   // Shows a count of the source on the summary page.
   void showCount(QLabel* label, int count);
   void showVideoNotice(bool shown);
@@ -135,6 +161,7 @@ class TfmImportWizard : public QDialog {
   std::unique_ptr<platform::db::Table> tUsers_;
   std::unique_ptr<platform::db::TableModel> usersModel_;
   bool running_ = false;
+  std::string stopMessage_;
 };
 
 }  // namespace harvel

@@ -188,20 +188,15 @@ bool TfmLumbrack::ImportExamen(int row, const LivePatient& patient, int64_t* exa
 
 void TfmLumbrack::ImportMesure(int row, int64_t examKey) {
   const std::string id = textOf(*tImpMes, row, "PK_MES");
-  const auto& acquisition = tImpData->rowsWhere("ID_Acq", tImpMes->value(row, "FK_DAT").asInt64());
-  if (acquisition.empty()) {
-    reportFailure(kErreurMesure, id, "Acquisition introuvable");
-    return;
-  }
-  const int dataRow = static_cast<int>(acquisition.front());
+  const int dataRow = acquisitionRow(*tImpData, tImpMes->value(row, "FK_DAT").asInt64());
+  if (dataRow < 0) return reportNoAcquisition(id);
   MesureLinks links;
   links.examKey = examKey;
   links.userKey = userKey_;
   links.frequence = tImpData->value(dataRow, "Frequence").asDouble();
-  if (Status s = appendAcquisition(*tData, *tImpData, dataRow, Value(0), &links.dataKey); !s.ok()) {
-    reportFailure(kErreurMesure, id, s.message());
-    return;
-  }
+  links.dataKey =
+      ImportAcquisition(*tData, *tImpData, dataRow, tImpData->value(dataRow, "VP"), Value(0), id);
+  if (links.dataKey == 0) return;
   if (videos_) {
     links.videoLeft = textOf(*tImpMes, row, "Video_Left");
     links.videoRight = textOf(*tImpMes, row, "Video_Right");

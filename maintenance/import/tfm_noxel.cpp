@@ -112,22 +112,17 @@ bool TfmNoxel::ImportExamen(int row, int64_t* examKey) {
 
 void TfmNoxel::ImportMesure(int row, int64_t examKey) {
   const std::string id = textOf(*tImpMes, row, "PK_MES");
-  const auto& acquisition = tImpData->rowsWhere("ID_Acq", tImpMes->value(row, "FK_DAT").asInt64());
-  if (acquisition.empty()) {
-    reportFailure(kErreurMesure, id, "Acquisition introuvable");
-    return;
-  }
-  const int dataRow = static_cast<int>(acquisition.front());
+  const int dataRow = acquisitionRow(*tImpData, tImpMes->value(row, "FK_DAT").asInt64());
+  if (dataRow < 0) return reportNoAcquisition(id);
   MesureLinks links;
   links.examKey = examKey;
   links.userKey = userKey_;
   links.frequence = tImpData->value(dataRow, "Frequence").asDouble();
   // A compressed blob stays compressed, and marked so.
   const Value zipped(tImpData->value(dataRow, "ZIPPED").asInt64());
-  if (Status s = appendAcquisition(*tData, *tImpData, dataRow, zipped, &links.dataKey); !s.ok()) {
-    reportFailure(kErreurMesure, id, s.message());
-    return;
-  }
+  links.dataKey =
+      ImportAcquisition(*tData, *tImpData, dataRow, tImpData->value(dataRow, "VP"), zipped, id);
+  if (links.dataKey == 0) return;
   std::error_code ec;
   const auto clips = platform::findFileNoCase(mediaRoot(), kClipFolder);
   const std::string left = "clipL" + id + ".asf";

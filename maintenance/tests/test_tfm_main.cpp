@@ -62,7 +62,7 @@ TEST_P(TfmMainTest, CaptionVersionAndEntriesAsAtCreation) {
     EXPECT_FALSE(entry(*window, hidden)->isVisible()) << hidden;
   }
   EXPECT_FALSE(window->findChild<QMenu*>("mnOutils")->menuAction()->isVisible());
-  // Windows this program does not have yet open nothing; the upgrade has no gate.
+  // The upgrade has no gate.
   EXPECT_TRUE(window->findChild<QPushButton*>("btUpgrade")->isEnabled());
   EXPECT_TRUE(entry(*window, "mnUpgrade")->isEnabled());
   EXPECT_TRUE(window->findChild<QPushButton*>("btImport")->isEnabled());
@@ -104,17 +104,18 @@ TEST_P(TfmMainTest, SynchronisationOpensAboveLevel299Only) {
               "données."));
 }
 
-TEST_P(TfmMainTest, TheLumbrackAndNoxelImportsOpenFromLevel310Only) {
+TEST_P(TfmMainTest, TheEarlierProductsImportsOpenFromLevel310Only) {
   auto window = makeWindow();
   struct Case {
     const char* entry;
     double version;
     const char* opened;
   };
-  const Case cases[] = {{"mnImportLumbrack", 2.8, ""},
-                        {"mnImportLumbrack", 3.1, "TfmLumbrack"},
-                        {"mnImportNoxel", 2.8, ""},
-                        {"mnImportNoxel", 3.1, "TfmNoxel"}};
+  const Case cases[] = {
+      {"mnImportLumbrack", 2.8, ""},        {"mnImportLumbrack", 3.1, "TfmLumbrack"},
+      {"mnImportNoxel", 2.8, ""},           {"mnImportNoxel", 3.1, "TfmNoxel"},
+      {"mnImportBrennixPatients", 2.8, ""}, {"mnImportBrennixPatients", 3.1, "TfmMdbImport"},
+      {"mnImportGavotrix", 2.8, ""},        {"mnImportGavotrix", 3.1, "TfmGavotrix"}};
   std::size_t told = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entry);
@@ -216,6 +217,32 @@ TEST_P(TfmMainTest, HiddenShortcutsWorkUntilTheFifthTick) {
   QTest::keyClick(late.get(), Qt::Key_A, Qt::ShiftModifier);
   EXPECT_FALSE(entry(*late, "mnImportBrennix")->isVisible());
   EXPECT_FALSE(entry(*late, "mnImportGavotrix")->isVisible());
+}
+
+TEST_P(TfmMainTest, ShiftSOpensTheFullBrennixImportFromLevel310Only) {
+  const std::pair<double, const char*> cases[] = {{2.8, ""},
+                                                  {3.1, "Importation d'une base Brennix Access"}};
+  for (const auto& [version, title] : cases) {
+    auto window = makeWindow();
+    ASSERT_OK(setSchemaVersion(db(), version));
+    for (int i = 0; i < 4; ++i) window->TimerTick();
+    QTest::keyClick(window.get(), Qt::Key_S, Qt::ShiftModifier);
+    ASSERT_TRUE(entry(*window, "mnImportBrennix")->isVisible());
+    // The full mode shows in the wizard's title.
+    QString opened;
+    QTimer::singleShot(0, [&opened] {
+      if (QWidget* modal = QApplication::activeModalWidget()) {
+        opened = modal->windowTitle();
+        modal->close();
+      }
+    });
+    entry(*window, "mnImportBrennix")->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(opened, title) << version;
+  }
+  EXPECT_TRUE(
+      wasTold("Version des tables incompatible ! Veuillez faire la mise à jour de votre base de "
+              "données."));
 }
 
 TEST_P(TfmMainTest, ShortcutsNeedShift) {

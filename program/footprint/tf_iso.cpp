@@ -4,6 +4,7 @@
 #include <QSpinBox>
 
 #include "shell/main_window_link.h"
+#include "footprint/tfm_ana_lateral.h"
 #include "footprint/ui_tf_iso.h"
 #include "platform/files.h"
 #include "platform/ini.h"
@@ -112,15 +113,9 @@ void TF_Iso::btnDefaultClick() {
 }
 
 void TF_Iso::Refresh() {
-  if (QWidget* lateral = footprint::AppWindow("TfmAnaLateral")) {
-    const std::pair<const char*, std::pair<const char*, const char*>> drawings[] = {
-        {"P_MesLeft_1", {"PBLeft1", "PBRight1"}}, {"P_MesLeft_2", {"PBLeft2", "PBRight2"}}};
-    for (const auto& [panel, boxes] : drawings) {
-      const auto* p = footprint::ControlOf<QWidget>(lateral, panel);
-      if (p == nullptr || !p->isVisible()) continue;
-      for (const char* box : {boxes.first, boxes.second})
-        if (auto* b = footprint::ControlOf<QWidget>(lateral, box)) b->repaint();
-    }
+  // The open medio-lateral window shows the slots' iso levels in its own drawings.
+  if (TfmAnaLateral* lateral = TfmAnaLateral::Showing()) {
+    lateral->RepaintDrawings();
     return;
   }
   if (TMesures* m = Mesures()) m->RefreshView(m->CurrentView);

@@ -210,7 +210,7 @@ void BuildAnalysisPage(QWidget* page) {
     Button(page, name, QString::fromUtf8(caption), x, 8)->resize(104, kButtonHeight);
     x += 110;
   }
-  for (const char* hidden : {"B_AnaLat", "B_Vevov", "b_export", "B_Ana_Video"})
+  for (const char* hidden : {"B_Vevov", "b_export", "B_Ana_Video"})
     page->findChild<QWidget*>(hidden)->hide();
 }
 

@@ -27,9 +27,6 @@ struct Forward {
 };
 
 constexpr Forward kForwards[] = {
-    {"B_FFT", "TfmGraph", "ShowInfosFFT", false},
-    {"B_Pics", "TfmGraph", "ShowPicsFFT", false},
-    {"cbTab", "TfmGraph", "SyncFFTTables", false},
     {"B_Seq_Print", "TfmAnaSeq", "Imprime", false},
     {"B_Rapport_Load", "TfmPizza", "LoadTemplate", false},
     {"B_Rapport_Save", "TfmPizza", "SaveTemplate", false},
@@ -104,15 +101,17 @@ void WireForwardingButtons(TfmVardMain& w) {
       {"B_AnaZone", &TfmGraph::OpenZoneAnalysis},
       {"B_AnaLat", &TfmGraph::OpenLateralAnalysis},
       {"B_Ana12Zone", &TfmGraph::OpenAnalysis12Zones},
-      {"B_Synthese", &TfmGraph::OpenSynthesis}};
+      {"B_Synthese", &TfmGraph::OpenSynthesis},
+      {"B_FFT", &TfmGraph::ShowInfosFFT},
+      {"B_Pics", &TfmGraph::ShowPicsFFT},
+      {"cbTab", &TfmGraph::SyncFFTTables}};
   for (const auto& [name, command] : graphCommands) {
     QObject::connect(w.control<QAbstractButton>(name), &QAbstractButton::clicked, &w, [command] {
       if (auto* graph = LongLived<TfmGraph>()) (graph->*command)();
     });
   }
-  // The zone analyses and the two-feet synthesis are not part of the program yet; the
-  // walkway's step synthesis is.
-  for (const char* name : {"B_AnaZone", "B_AnaLat", "B_Ana12Zone"})
+  // The twelve-zone analysis is not part of the program yet.
+  for (const char* name : {"B_Ana12Zone"})
     w.control<QWidget>(name)->setEnabled(false);
   // The graph page's slot markers belong to the posture view.
   for (int n = 1; n <= 4; ++n) {

@@ -9,12 +9,15 @@
 #include "footprint/tfm_analyse.h"
 #include "footprint/tfm_compare.h"
 #include "footprint/tfm_select_zoom.h"
+#include "footprint/tfm_vevov.h"
 #include "posture/acq_cg_dora.h"
 #include "posture/tfm_ana_kelmo.h"
 #include "posture/tfm_balance.h"
 #include "posture/t_normes.h"
 #include "posture/tfm_calculs.h"
 #include "posture/tfm_graph.h"
+#include "posture/tfm_infos_fft.h"
+#include "posture/tfm_pics_fft.h"
 #include "records/tfm_examen.h"
 #include "records/tfm_load.h"
 #include "reports/print_or_preview.h"
@@ -141,13 +144,21 @@ std::vector<WindowGroup> LongLivedWindows() {
         {"TfmXLExp",
          [](Configuration& config) -> std::unique_ptr<QWidget> {
            return std::make_unique<TfmXLExp>(config, VardApplication::Instance()->Data());
-         }}},
+         }},
+        Entry<TfmInfosFFT>("TfmInfosFFT"),
+        Entry<TfmPicsFFT>("TfmPicsFFT")},
        10},
       // The sequence analysis.
       {{}, 10},
       // Documents, parameters, agenda, home page, appointment and search windows, the
       // landmark, print choice and walkway windows, the second report module, measuring tools.
-      {{Entry<TfmSelectPrint>("TfmSelectPrint"), Entry<TfmAnaDrov>("TfmAnaDrov")}, 0},
+      {{Entry<TfmSelectPrint>("TfmSelectPrint"),
+        {"TfmVevov",
+         [](Configuration& config) -> std::unique_ptr<QWidget> {
+           return std::make_unique<TfmVevov>(config, VardApplication::Instance()->Data());
+         }},
+        Entry<TfmAnaDrov>("TfmAnaDrov")},
+       0},
   };
 }
 

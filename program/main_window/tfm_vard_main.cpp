@@ -265,6 +265,8 @@ void TfmVardMain::FormShow() {
   if (config_.PlateFamily == PlateFamilyCode::Single) {
     for (const char* name : {"B_BarGraph", "B_AnaZone", "B_Ana12Zone", "B_DoraComp"})
       control<QWidget>(name)->hide();
+    // The medio-lateral analysis belongs to the two-zone edition on these plates.
+    control<QWidget>("B_AnaLat")->setVisible(config_.EditionCode == 12);
     for (int page : {kPageAccueil, kPageAgenda, kPageRapport, kPageCourrier})
       pages_->setTabVisible(page, false);
   }

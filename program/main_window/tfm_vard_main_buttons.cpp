@@ -2,10 +2,14 @@
 // slot. Controls that come with later views are set by name once they are docked here.
 #include <QAbstractButton>
 #include <QAction>
+#include <QActionGroup>
 #include <QCheckBox>
 #include <QDate>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTabWidget>
+#include <QToolBar>
 
 #include "shell/long_lived.h"
 #include "shell/configuration.h"
@@ -21,10 +25,23 @@ namespace vard99 {
 
 namespace {
 
+// A menu item is the window's own when only menus and tool bars stand between it and the
+// window: a docked view's popup may carry an item of the same name that the view governs.
+bool OwnItem(const TfmVardMain& w, const QObject* item) {
+  for (const QObject* o = item->parent(); o != nullptr; o = o->parent()) {
+    if (o == &w) return true;
+    if (qobject_cast<const QMenu*>(o) == nullptr && qobject_cast<const QMenuBar*>(o) == nullptr &&
+        qobject_cast<const QToolBar*>(o) == nullptr && qobject_cast<const QActionGroup*>(o) == nullptr)
+      return false;
+  }
+  return false;
+}
+
 // Every control of that name in the window (a view docked here may repeat a name), and
-// menu items too.
+// the window's own menu items.
 void ForEach(TfmVardMain& w, const char* name, const std::function<void(QObject*)>& apply) {
-  for (QObject* o : w.findChildren<QObject*>(QString::fromLatin1(name))) apply(o);
+  for (QObject* o : w.findChildren<QObject*>(QString::fromLatin1(name)))
+    if (qobject_cast<QAction*>(o) == nullptr || OwnItem(w, o)) apply(o);
 }
 
 void Visible(TfmVardMain& w, std::initializer_list<const char*> names, bool on) {

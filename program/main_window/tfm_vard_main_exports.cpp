@@ -27,6 +27,7 @@
 #include "measurements/measure_views.h"
 #include "exchange/outside_programs.h"
 #include "exchange/partner_programs.h"
+#include "shell/chart_pictures.h"
 #include "shell/screen_capture.h"
 #include "measurements/t_mesures.h"
 #include "shell/tf_data.h"
@@ -362,14 +363,11 @@ void TfmVardMain::PopAttachPBClick() {
 }
 
 void TfmVardMain::PopCopieGraphClick() {
-  if (QWidget* chart = popupComponent_) QApplication::clipboard()->setImage(chart->grab().toImage());
+  CopyChartPicture(popupComponent_);
 }
 
 void TfmVardMain::PopSaveGraphClick() {
-  QWidget* chart = popupComponent_;
-  std::string chosen;
-  if (chart == nullptr || !AskPictureFile(chosen)) return;
-  SavePictureAs(chart->grab().toImage(), chosen);
+  if (data_ != nullptr) SaveChartPicture(popupComponent_, *data_, config_.DocumentsFolder);
 }
 
 void TfmVardMain::btSave2FileClick() {

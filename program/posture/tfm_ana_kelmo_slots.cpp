@@ -196,7 +196,7 @@ void TfmAnaKelmo::cbBaseAnaChange() {
   RecomputeSlots();
   ShowAndRefresh();
   if (auto* graph = LongLived<TfmGraph>())
-    graph->control<QComboBox>("cbBaseGraph")->setCurrentIndex(ui_->cbBaseAna->currentIndex());
+    graph->TakeBase(ui_->cbBaseAna->currentIndex());
 }
 
 void TfmAnaKelmo::AppliqueFiltre(QObject* sender) {

@@ -116,12 +116,11 @@ void TfmGraph::FormCreate() {
     for (QRadioButton* item : selector->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
       group->addButton(item);
   }
-  // Coupled and posture curves, the charts' 3D look and the analysis cut come later or
-  // not at all: their controls stay hidden.
-  for (QWidget* hidden :
-       {static_cast<QWidget*>(ui_->rgGraph), static_cast<QWidget*>(ui_->rgGraphPost),
-        static_cast<QWidget*>(ui_->cb3D)})
-    hidden->hide();
+  // The charts' 3D look is not offered: its box stays hidden.
+  ui_->cb3D->hide();
+  ui_->grX->SetAfterDraw(
+      [this](QPainter& painter, const QRectF& plot) { DrawSectorFigure(painter, plot); });
+  GraphBase = static_cast<uint8_t>(std::max(ui_->cbBaseGraph->currentIndex(), 0));
   ReadSettings();
   ui_->cb3D->setChecked(false);
   // The legend samples take the screen colours of slots 1 to 3, as the settings window
@@ -254,6 +253,11 @@ void TfmGraph::WireControls() {
     rgGraphClick();
   });
   connect(ui_->cbRef, &QAbstractButton::clicked, this, [this] { ClearSeries(); });
+  // Only the user's choices: the posture view copies its base in without a redraw.
+  connect(ui_->cbBaseGraph, &QComboBox::activated, this, [this] { cbBaseGraphChange(); });
+  for (QComboBox* list : {ui_->cbType, ui_->cbFenetre})
+    connect(list, &QComboBox::activated, this, [this] { cbTypeChange(); });
+  connect(ui_->cbRaies, &QAbstractButton::clicked, this, [this] { rgGraphClick(); });
 }
 
 // --- selectors ---

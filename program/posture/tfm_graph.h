@@ -8,11 +8,14 @@
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class QAbstractButton;
 class QGroupBox;
 class QMenu;
+class QPainter;
+class QRectF;
 
 namespace Ui {
 class TfmGraph;
@@ -58,6 +61,17 @@ class TfmGraph : public QWidget {
   Q_INVOKABLE void OpenAnalysis12Zones();
   Q_INVOKABLE void OpenLateralAnalysis();
   Q_INVOKABLE void OpenSynthesis();
+  // The spectral band and peak windows, shown modally, and the band tables of the charts.
+  Q_INVOKABLE void ShowInfosFFT();
+  Q_INVOKABLE void ShowPicsFFT();
+  Q_INVOKABLE void SyncFFTTables();
+  // The posture value panel of a posture recording.
+  void ShowPostureValues();
+  // The base of reference or the spectrum parameters changed.
+  void cbBaseGraphChange();
+  void cbTypeChange();
+  // The posture view's base, which may be the plate's centre that the graph's list lacks.
+  void TakeBase(int base);
 
   // Layouts of the two charts; `chart` is the one the popup was opened on.
   void PopPleinePageClick(GraphChart* chart);
@@ -72,6 +86,17 @@ class TfmGraph : public QWidget {
   void DrawSpeeds(int which);
   void DrawRotations(int which);
   void DrawWalkwayCurves();
+  // Posture curves; which: 255 every shown slot, 1 to 4 that slot.
+  void DrawStabilogram(int which);
+  void DrawHistogram(int which);
+  void DrawSectorHistogram();
+  void DrawFFT(int which, int kind, int window);
+  void DrawAutoCorrelation(int which);
+  void DrawInterCorrelation(int which);
+  void DrawDeviation();
+  void DrawInstability();
+  // The sector figure over the plot of the upper chart.
+  void DrawSectorFigure(QPainter& painter, const QRectF& plot) const;
   static void SmoothSeries(GraphCurve& curve);
   void ApplyPenWidth();
 
@@ -104,6 +129,8 @@ class TfmGraph : public QWidget {
   uint8_t ViewMode = 2;
   // The print colour set applies.
   bool Printing = false;
+  // The base of reference of the posture curves (0 to 4).
+  uint8_t GraphBase = 3;
   float ReferenceForce() const;
 
  protected:
@@ -129,6 +156,16 @@ class TfmGraph : public QWidget {
   // Redraws the graph of the current kind with its selector as the sender.
   void RedrawCurrentKind();
   int CurrentKindLetter() const;
+  // The loop shared by the speed and rotation curves: per shown measure, its key and
+  // frequency.
+  void ForEachMeasure(int which, const std::function<void(int m, int32_t key, int f,
+                                                           const QColor& colour)>& draw);
+  // Posture curves' helpers.
+  bool SlotShown(int which, int slot, bool needsFrequency, QColor* colour) const;
+  double PostureTime(int k, int frequency) const;
+  QString TimeTitle() const;
+  void ValueAxis(GraphChart* chart, int axis, bool lateral) const;
+  void ForceSingleChart();
   void SpeedCurve(int32_t key, int frequency, uint8_t foot, GraphCurve& curve,
                   const QColor& colour);
 
@@ -138,6 +175,7 @@ class TfmGraph : public QWidget {
   QMenu* popup_ = nullptr;
   GraphChart* popupChart_ = nullptr;
   bool created_ = false;
+  bool sectorShown_ = false;
 };
 
 }  // namespace vard99

@@ -198,17 +198,24 @@ void TfmGraph::SpeedCurve(int32_t key, int frequency, uint8_t foot, GraphCurve& 
   }
 }
 
-void TfmGraph::DrawSpeeds(int which) {
-  ClearSeries();
-  AutomaticAxes();
-  SetFootTitles(tr("Vitesses"));
-  for (GraphChart* chart : {ui_->grX, ui_->grY}) chart->SetLeftTitle(config_.Units.Speed);
+void TfmGraph::ForEachMeasure(
+    int which, const std::function<void(int m, int32_t key, int f, const QColor& colour)>& draw) {
   for (int m = 1; m <= 2; ++m) {
     if (which != kBothSpeeds && which != m) continue;
     const QColor colour = SlotColour(m);
     const int32_t key = MeasureKeys[static_cast<size_t>(m - 1)];
     const int f = key != 0 ? Frequency(key) : 0;
     if (!colour.isValid() || f <= 0) continue;
+    draw(m, key, f, colour);
+  }
+}
+
+void TfmGraph::DrawSpeeds(int which) {
+  ClearSeries();
+  AutomaticAxes();
+  SetFootTitles(tr("Vitesses"));
+  for (GraphChart* chart : {ui_->grX, ui_->grY}) chart->SetLeftTitle(config_.Units.Speed);
+  ForEachMeasure(which, [this](int m, int32_t key, int f, const QColor& colour) {
     for (GraphChart* chart : {ui_->grX, ui_->grY}) {
       GraphCurve* curve = chart->Curve(m - 1);
       curve->SetActive(true);
@@ -220,7 +227,7 @@ void TfmGraph::DrawSpeeds(int which) {
     (void)Lateral(key, 1, 1);
     SpeedCurve(key, f, 1, *ui_->grX->Curve(m - 1), colour);
     SpeedCurve(key, f, 2, *ui_->grY->Curve(m - 1), colour);
-  }
+  });
 }
 
 void TfmGraph::DrawRotations(int which) {
@@ -228,12 +235,7 @@ void TfmGraph::DrawRotations(int which) {
   AutomaticAxes();
   SetFootTitles(tr("Rotations"));
   for (GraphChart* chart : {ui_->grX, ui_->grY}) chart->SetLeftTitle(config_.Units.Length);
-  for (int m = 1; m <= 2; ++m) {
-    if (which != kBothSpeeds && which != m) continue;
-    const QColor colour = SlotColour(m);
-    const int32_t key = MeasureKeys[static_cast<size_t>(m - 1)];
-    const int f = key != 0 ? Frequency(key) : 0;
-    if (!colour.isValid() || f <= 0) continue;
+  ForEachMeasure(which, [this](int m, int32_t key, int f, const QColor& colour) {
     ui_->grX->Curve(m - 1)->SetActive(true);
     ui_->grY->Curve(m - 1)->SetActive(true);
     // Measure m becomes the library's current acquisition before its last images are read.
@@ -245,7 +247,7 @@ void TfmGraph::DrawRotations(int which) {
       ui_->grX->Curve(m - 1)->Add(Abscissa(i, f), -(Lateral(key, i, 1) - startLeft), colour);
     for (int i = 1; i <= lastRight; ++i)
       ui_->grY->Curve(m - 1)->Add(Abscissa(i, f), -(Lateral(key, i, 2) - startRight), colour);
-  }
+  });
 }
 
 void TfmGraph::rgGraphDynClick(QObject* sender) {

@@ -4,8 +4,14 @@
 #include "posture/tfm_graph.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QRadioButton>
 
+#include "footprint/tfm_ana_lateral.h"
+#include "footprint/tfm_dyn2_zones.h"
+#include "footprint/tfm_graph_dyn_lr.h"
 #include "footprint/tfm_synthese.h"
+#include "footprint/tfrm_anal_zone.h"
 #include "measurements/t_mesures.h"
 #include "shell/configuration.h"
 #include "shell/library_switches.h"
@@ -28,16 +34,31 @@ void PhasesBack() {
 
 }  // namespace
 
-// The analysis windows are not part of the program yet: their buttons stay disabled,
-// and the launchers only keep the switches as the windows will need them.
+// The seven-zone analysis, or the two-zone one for its edition, modal, with the gait
+// phases off while it is open.
 void TfmGraph::OpenZoneAnalysis() {
+  TMesures* m = Mesures();
+  if (m == nullptr) return;
+  const TMesureSlot& s = m->Slot(m->CurrentSlot);
+  const QString caption =
+      QString::fromStdString(s.PatientName + " - " + s.ExamDate + " - " + s.MeasureTime);
   LibrarySwitches::Set(LibrarySwitch::Phases, 0);
-  if (config_.EditionCode != kTwoZoneEdition) {
+  if (config_.EditionCode == kTwoZoneEdition) {
+    auto* twoZones = new TfmDyn2Zones(config_, *m, PenWidth, window());
+    twoZones->ShowModal(config_.ApplicationTitle + QStringLiteral(" - ") + caption);
+  } else {
     LibrarySwitches::Set(LibrarySwitch::CopTrace, 0);
+    {
+      TfrmAnalZone zones(config_, *m, PenWidth, caption, window());
+      zones.exec();
+    }
     GaitLineBack();
   }
   PhasesBack();
 }
+
+// The analysis windows below are not part of the program yet: their buttons stay
+// disabled, and the launchers only keep the switches as the windows will need them.
 
 void TfmGraph::OpenAnalysis12Zones() {
   LibrarySwitches::Set(LibrarySwitch::Phases, 0);
@@ -47,19 +68,34 @@ void TfmGraph::OpenAnalysis12Zones() {
 void TfmGraph::OpenLateralAnalysis() {
   LibrarySwitches::Set(LibrarySwitch::CopTrace, 1);
   LibrarySwitches::Set(LibrarySwitch::Phases, 0);
-  GaitLineBack();
-  PhasesBack();
+  // The switches come back from the main window's boxes however the window ends.
+  struct SwitchesBack {
+    ~SwitchesBack() {
+      GaitLineBack();
+      PhasesBack();
+    }
+  } back;
+  if (TMesures* model = Mesures()) {
+    TfmAnaLateral lateral(config_, *model, {MeasureKeys, PenWidth}, this);
+    lateral.ShowModal();
+  }
 }
 
-// A walk's step synthesis, in this page's x unit and pen width.
+// The walkway's step synthesis, or the left and right curves of another measurement, in
+// this page's x unit and pen width.
 void TfmGraph::OpenSynthesis() {
-  const TMesures* model = Mesures();
+  TMesures* model = Mesures();
   if (model == nullptr) return;
   const TMesureSlot& s = model->Slot(model->CurrentSlot);
-  if (s.Kind != MeasureKind::Walkway) return;
-  TfmSynthese window(config_, *model, !control<QAbstractButton>("rbImg")->isChecked(), PenWidth, this);
-  window.ShowModal(config_.ApplicationTitle + QStringLiteral(" - ") +
-                   QString::fromStdString(s.PatientName + " - " + s.ExamDate + " - " + s.MeasureTime));
+  const QString caption = config_.ApplicationTitle + QStringLiteral(" - ") +
+                          QString::fromStdString(s.PatientName + " - " + s.ExamDate + " - " + s.MeasureTime);
+  if (s.Kind == MeasureKind::Walkway) {
+    TfmSynthese window(config_, *model, !control<QAbstractButton>("rbImg")->isChecked(), PenWidth, this);
+    window.ShowModal(caption);
+    return;
+  }
+  TfmGraphDynLR curves(config_, *model, {PenWidth, control<QRadioButton>("rbImg")->isChecked()}, this);
+  curves.ShowModal(caption);
 }
 
 }  // namespace vard99

@@ -65,6 +65,7 @@ void TfmGraph::ClearSeries() {
       chart->Curve(i)->SetActive(references);
   }
   ui_->grX->ShowAxes(true);
+  sectorShown_ = false;
 }
 
 void TfmGraph::ClearGraphChoice() {
@@ -155,19 +156,36 @@ void TfmGraph::UpdatePanels() {
   const bool dynamicColumn = k == 'D' || k == 'T';
   ui_->P_DataDyn->setVisible(dynamicColumn);
   if (dynamicColumn) ui_->P_Legende->setVisible(dyn == 6);
-  // 5. Posture curves come with their own handlers: their selector and column stay hidden.
-  ui_->rgGraphPost->setVisible(false);
-  ui_->P_DataPosturo->setVisible(false);
-  // 6. Coupled curves, likewise.
-  ui_->rgGraph->setVisible(false);
-  ui_->P_KelmoGraph->setVisible(false);
+  // 5. Posture recordings: their selector and value column.
+  const int posture = ItemIndex(ui_->rgGraphPost);
+  const bool postureKind = k == 'P';
+  ui_->rgGraphPost->setVisible(postureKind);
+  ui_->P_DataPosturo->setVisible(postureKind);
+  if (postureKind) {
+    ui_->P_LatLat->setVisible(posture == 0);
+    ui_->P_AntPost->setVisible(posture == 0);
+    ui_->P_Ins->setVisible(posture == 1);
+    ShowPostureValues();
+  }
+  // 6. Coupled recordings: their selector and the options of each graph.
   const int coupled = ItemIndex(ui_->rgGraph);
-  ui_->P_FFT->setVisible(false);
-  ui_->P_Histo->setVisible(false);
-  ui_->P_Base->setVisible(false);
+  ui_->rgGraph->setVisible(k == 'C');
+  ui_->P_KelmoGraph->setVisible(k == 'C');
+  ui_->P_FFT->setVisible(k == 'C' && coupled == 3);
+  ui_->P_Histo->setVisible(k == 'C' && coupled == 1);
+  ui_->P_Base->setVisible(k == 'C' && (coupled == 0 || coupled == 1));
   const bool tables = k == 'C' && coupled == 3 && footprint::MainTicked("cbTab");
   for (const char* name : {"sgFFT_X", "sgFFT_Y"})
     findChild<QTableWidget*>(name)->setVisible(tables);
+  // 7. The coupled tool-bar of the main window: the spectral windows for a spectrum.
+  if (QWidget* toolbar = MainControlNamed(QStringLiteral("P_Graph_Kelmo"));
+      toolbar != nullptr && toolbar->isVisibleTo(toolbar->window())) {
+    const TMesures* model = Mesures();
+    const bool spectrum = coupled == 3 && model != nullptr && model->LoadedCount > 0;
+    for (const char* name : {"B_FFT", "B_Pics"})
+      if (QWidget* button = MainControlNamed(QString::fromLatin1(name))) button->setEnabled(spectrum);
+    if (QWidget* box = MainControlNamed(QStringLiteral("cbTab"))) box->setEnabled(coupled == 3);
+  }
   // 8. The walkway selector.
   ui_->rgTrack->setVisible(k == 'T');
   if (k == 'T') ui_->P_Legende->setVisible(ItemIndex(ui_->rgTrack) == 4);
@@ -200,24 +218,6 @@ void TfmGraph::RedrawCurrentKind() {
       rgGraphPostClick(ui_->rgGraphPost);
       break;
   }
-}
-
-// The coupled and posture curves are drawn by their own routines, which are not part of
-// the page yet: the handlers clear the charts and lay out the page.
-void TfmGraph::rgGraphClick(QObject* sender) {
-  ui_->lX->clear();
-  ui_->lY->clear();
-  if (sender == ui_->rgGraph) UndoZoom();
-  ClearSeries();
-  UpdatePanels();
-}
-
-void TfmGraph::rgGraphPostClick(QObject* sender) {
-  ui_->lX->clear();
-  ui_->lY->clear();
-  if (sender == ui_->rgGraphPost) UndoZoom();
-  ClearSeries();
-  UpdatePanels();
 }
 
 }  // namespace vard99

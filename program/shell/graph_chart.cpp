@@ -287,7 +287,7 @@ void GraphChart::ShowAxes(bool on) {
 }
 
 void GraphChart::SetAutomatic(Axis axis) {
-  states_[static_cast<int>(axis)].automatic = true;
+  states_[static_cast<int>(axis)] = {true, states_[static_cast<int>(axis)].fixed, 0};
   MarkDirty();
   viewport()->update();
 }
@@ -306,6 +306,11 @@ void GraphChart::SetMinimum(Axis axis, double min) {
 void GraphChart::SetMaximum(Axis axis, double max) {
   const Range now = AxisRange(axis);
   SetRange(axis, std::min(now.min, max), max);
+}
+
+void GraphChart::SetIncrement(Axis axis, double step) {
+  states_[static_cast<int>(axis)].step = step;
+  MarkDirty();
 }
 
 bool GraphChart::Automatic(Axis axis) const {
@@ -384,7 +389,15 @@ void GraphChart::SetAxisRange(Axis axis, Range r) {
   }
   QValueAxis* a = AxisOf(axis);
   // The step first: the new range under the old step could mean thousands of ticks.
-  a->setTickInterval(RoundStep(r.max - r.min));
+  // A step of the user's that would crowd the labels takes every second or third one:
+  // labels keep about 20 pixels apart up the chart, 50 across it.
+  const QRectF plot = chart()->plotArea();
+  const double room = axis == Axis::Bottom ? plot.width() / 50 : plot.height() / 20;
+  constexpr double kBeforeLayout = 15;  // a chart not laid out yet has no plot
+  const double mostLabels = plot.isEmpty() ? kBeforeLayout : std::max(room, 2.0);
+  double step = states_[static_cast<int>(axis)].step;
+  if (step > 0) step *= std::ceil((r.max - r.min) / step / mostLabels);
+  a->setTickInterval(step > 0 ? step : RoundStep(r.max - r.min));
   a->setRange(r.min, r.max);
 }
 
@@ -545,7 +558,7 @@ void GraphChart::drawForeground(QPainter* painter, const QRectF& rect) {
 
 void GraphChart::mousePressEvent(QMouseEvent* event) {
   const QPoint at = event->position().toPoint();
-  if (event->button() == Qt::LeftButton) dragFrom_ = at;
+  if (event->button() == Qt::LeftButton && zoomable_) dragFrom_ = at;
   emit Pressed(ValueAt(at), event->button());
   QChartView::mousePressEvent(event);
 }

@@ -115,6 +115,9 @@ class GraphChart : public QChartView {
   void SetRange(Axis axis, double min, double max);
   void SetMinimum(Axis axis, double min);
   void SetMaximum(Axis axis, double max);
+  // The step between labels of a fixed range, after SetRange; 0 (and any new range or
+  // automatic axis) a round step of its own.
+  void SetIncrement(Axis axis, double step);
   Range AxisRange(Axis axis) const;  // as drawn
   bool Automatic(Axis axis) const;
   // The smallest and largest values of the active curves on the axis (x for Bottom);
@@ -135,6 +138,8 @@ class GraphChart : public QChartView {
   void ZoomTo(const QRectF& pixels);
   void UndoZoom();
   bool Zoomed() const { return zoomed_; }
+  // A chart whose drags move a cursor instead does not zoom.
+  void SetZoomable(bool on) { zoomable_ = on; }
   static constexpr int kZoomSteps = 10;
 
   // The value under a pixel of the view (bottom and left axes), and back.
@@ -187,12 +192,14 @@ class GraphChart : public QChartView {
   struct AxisState {
     bool automatic = true;
     Range fixed;
+    double step = 0;
   };
   AxisState states_[3];
   AxisState beforeZoom_[3];
   bool log_ = false;
   bool zoomed_ = false;
   bool paper_ = false;
+  bool zoomable_ = true;
   bool dirty_ = true;
   bool flushQueued_ = false;
   int penWidth_ = 2;

@@ -109,4 +109,19 @@ class ImportTest : public HarvelTest {
   int64_t userKey = 0;
 };
 
+// The wizards over a source folder of an earlier product, written by the test under
+// the product's name in the home folder.
+class EarlierImportTest : public ImportTest {
+ protected:
+  explicit EarlierImportTest(const char* product) : product_(product) {}
+  std::filesystem::path source() const { return home() / product_ / "BASE"; }
+  void write(const EarlierSource& s) {
+    std::string error;
+    ASSERT_TRUE(writeEarlierSource(source(), s, &error)) << error;
+  }
+
+ private:
+  const char* product_;
+};
+
 }  // namespace harvel::testing

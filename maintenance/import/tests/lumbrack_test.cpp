@@ -46,13 +46,9 @@ EarlierSource onePatient() {
   return s;
 }
 
-class LumbrackTest : public ImportTest {
+class LumbrackTest : public EarlierImportTest {
  protected:
-  fs::path source() const { return home() / "Lumbrack" / "BASE"; }
-  void write(const EarlierSource& s) {
-    std::string error;
-    ASSERT_TRUE(writeEarlierSource(source(), s, &error)) << error;
-  }
+  LumbrackTest() : EarlierImportTest("Lumbrack") {}
 };
 
 TEST_P(LumbrackTest, NextNeedsTheFourFilesOutsideTheLiveDataFolder) {

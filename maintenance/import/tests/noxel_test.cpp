@@ -12,15 +12,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class NoxelTest : public ImportTest {
+class NoxelTest : public EarlierImportTest {
  protected:
+  NoxelTest() : EarlierImportTest("Noxel") {}
   void SetUp() override {
-    ImportTest::SetUp();
+    EarlierImportTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     patient = livePatient("NOXEL", "Anne", QDate(1970, 1, 2));
     ASSERT_GT(patient, 0);
   }
-  fs::path source() const { return home() / "Noxel" / "BASE"; }
   fs::path clips() const { return home() / "Noxel" / "clip"; }
   // One examination of the live patient with one measurement per acquisition given.
   EarlierSource examination(std::vector<SourceRow> acquisitions) {
@@ -41,11 +41,6 @@ class NoxelTest : public ImportTest {
     s.acquisitions = std::move(acquisitions);
     return s;
   }
-  void write(const EarlierSource& s) {
-    std::string error;
-    ASSERT_TRUE(writeEarlierSource(source(), s, &error)) << error;
-  }
-
   int64_t patient = 0;
 };
 

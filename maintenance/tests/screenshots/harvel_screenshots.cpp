@@ -8,11 +8,15 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QtTest/QTest>
+#include <fstream>
 
+#include "maintenance/import/tests/access_test_source.h"
 #include "maintenance/import/tests/earlier_source.h"
 #include "maintenance/import/tests/merge_source.h"
 #include "maintenance/import/tfm_db_import.h"
+#include "maintenance/import/tfm_gavotrix.h"
 #include "maintenance/import/tfm_lumbrack.h"
+#include "maintenance/import/tfm_mdb_import.h"
 #include "maintenance/import/tfm_noxel.h"
 #include "maintenance/schema/create_database.h"
 #include "maintenance/tf_data.h"
@@ -192,6 +196,62 @@ TEST_F(Screenshots, NoxelWizardFirstPage) {
   TfmNoxel window(*data_);
   window.setSourceFolder(source);
   shoot(window, "harvel_noxel_1_source.png");
+}
+
+// A Brennix database of two patients, one of them without first name, with a sequence
+// whose sample file is missing.
+TEST_F(Screenshots, BrennixWizardFirstAndLastPages) {
+  using platform::db::Value;
+  const fs::path folder = home_ / "Brennix";
+  fs::create_directories(folder / "data");
+  std::ofstream(folder / TfmMdbImport::kFileName).put('\n');
+  const auto fill = [](RowsSource& s) {
+    testing::addTable(s, "Types", {{{"Code_Type_Acquisition", Value("STD")}}});
+    testing::addTable(s, "Sequences",
+                      {{{"Code_Patient", Value("00001")},
+                        {"Num_Sequence", Value("3")},
+                        {"Type_Sequence", Value("STD")},
+                        {"Frequence_Sequence", Value("40")},
+                        {"Duree_Sequence", Value("30")},
+                        {"Date_Sequence", Value("03/04/05")}}});
+    testing::addTable(s, "Exercices", {}, {"Code_Patient"});
+    testing::addTable(s, "Patients",
+                      {{{"Code_Patient", Value("00001")},
+                        {"Nom_Patient", Value("MOREL")},
+                        {"Prenom_Patient", Value("Alice")},
+                        {"Date_Naissance_Patient", Value("12/05/1962")}},
+                       {{"Code_Patient", Value("00002")}, {"Nom_Patient", Value("PETIT")}}});
+  };
+  TfmMdbImport window(*data_, TfmMdbImport::Mode::Full, nullptr, testing::readerOf(fill));
+  window.setSourceFolder(folder);
+  shoot(window, "harvel_brennix_1_source.png");
+  window.btNextIntroClick();
+  window.btNextUserClick();
+  window.btNextImportClick();
+  shoot(window, "harvel_brennix_4_report.png");
+}
+
+// A Gavotrix file of patient cards.
+TEST_F(Screenshots, GavotrixWizardFirstAndLastPages) {
+  using platform::db::Value;
+  const fs::path folder = home_ / "Gavotrix";
+  fs::create_directories(folder);
+  std::ofstream(folder / "Fiches.mdb").put('\n');
+  std::ofstream(folder / "Ancien.mdb").put('\n');
+  const auto fill = [](RowsSource& s) {
+    testing::addTable(s, "Fiches Signalitiques",
+                      {{{"Civilité", Value("Monsieur")},
+                        {"Nom", Value("Girard Paul")},
+                        {"Date de naissance", Value("1958-02-03 00:00:00")}},
+                       {{"Civilité", Value("Madame")}, {"Nom", Value("Lambert")}}});
+  };
+  TfmGavotrix window(*data_, nullptr, testing::readerOf(fill));
+  window.setSourceFolder(folder);
+  shoot(window, "harvel_gavotrix_1_source.png");
+  window.BtnClick(1);
+  window.BtnClick(3);
+  window.BtnClick(5);
+  shoot(window, "harvel_gavotrix_4_report.png");
 }
 
 // A source of the current level with every optional table, its movies folder missing

@@ -112,7 +112,7 @@ class FootprintTest : public StartedLibraryTest {
   void Start(const char* scene = "standing", bool posturePlate = false) {
     StartLibrary(posturePlate, std::string("SimulatedScene=") + scene + "\n");
     app_ = std::make_unique<VardApplication>(config_);
-    auto controls = std::make_unique<AnalysisControls>();
+    std::unique_ptr<AnalysisControls> controls = MakeControls();
     controls_ = controls.get();
     app_->AdoptWindow("TfmVardMain", std::move(controls));
     app_->AdoptWindow("TfmOptions", std::make_unique<TfmOptions>(config_, data()));
@@ -127,6 +127,8 @@ class FootprintTest : public StartedLibraryTest {
     model_->AnalysisBox = analyse_->control<platform::PaintBox>("pbDessin2");
     model_->CurrentView = kViewAnalysis;
   }
+  // The stand-in of the main window's controls; a test may give it the main window's link.
+  virtual std::unique_ptr<AnalysisControls> MakeControls() { return std::make_unique<AnalysisControls>(); }
   // A recording of the type with its rows, loaded into the slot and made current.
   MeasureRows Load(int slot, uint8_t type, char kind, const Fields& exam = {}) {
     const int32_t key = Record(type);

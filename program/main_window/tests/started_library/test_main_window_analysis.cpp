@@ -330,9 +330,6 @@ TEST_P(AnalysisPageControls, PageButtonsPassTheirClickOnWithTheirSender) {
     const char* call;
   };
   const Case cases[] = {
-      {"B_FFT", "TfmGraph", "ShowInfosFFT"},
-      {"B_Pics", "TfmGraph", "ShowPicsFFT"},
-      {"cbTab", "TfmGraph", "SyncFFTTables"},
       // The graph page's and the comparison page's commands reach their windows by type (their tests).
       {"B_Seq_Print", "TfmAnaSeq", "Imprime"},
       {"B_Rapport_Load", "TfmPizza", "LoadTemplate"},
@@ -348,7 +345,7 @@ TEST_P(AnalysisPageControls, PageButtonsPassTheirClickOnWithTheirSender) {
       {"B_Video_Mesure", "TfmVideo", "B_Video_MesureClick(B_Video_Mesure)"},
   };
   std::map<std::string, CallRecorderWindow*> windows;
-  for (const char* name : {"TfmGraph", "TfmAnaSeq", "TfmPizza", "TfmVideo"})
+  for (const char* name : {"TfmAnaSeq", "TfmPizza", "TfmVideo"})
     windows[name] = &standIn(name);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);
@@ -492,6 +489,23 @@ TEST_P(AnalysisPageControls, TheSeriesExportNeedsExcel) {
   EXPECT_FALSE(config_.ExcelCheckPending);
   EXPECT_TRUE(config_.ExcelAvailable);
   EXPECT_EQ(exporter.calls, std::vector<std::string>{"ShowModal"});
+}
+
+TEST_P(AnalysisPageControls, TheWindowGovernsItsOwnMenuItemsNotADockedViewsOfTheSameName) {
+  TfmVardMain& w = main();
+  // A docked view's popup with an item named as one of the window's.
+  auto* view = new QWidget(&w);
+  auto* popup = new QMenu(view);
+  QAction* viewItem = popup->addAction(QStringLiteral("Exporter les séries dans Excel"));
+  viewItem->setObjectName(QStringLiteral("PopExportClip"));
+  viewItem->setEnabled(false);
+  config_.ExcelAvailable = true;
+  FakeSlot(1, 'D', 10);
+  model().CurrentSlot = 1;
+  w.UpdateButtons();
+  EXPECT_TRUE(w.control<QMenu>("PopMesure")->findChild<QAction*>("PopExportClip")->isEnabled());
+  EXPECT_FALSE(viewItem->isEnabled()) << "the view keeps its own item as it set it";
+  delete view;
 }
 
 // The widget a click at the middle of a control reaches, in the window as shown.

@@ -238,21 +238,20 @@ TEST_P(GraphPage, ThePagesZoomButtonUndoesTheZoomAndTheLaunchersPutTheSwitchesBa
   ASSERT_TRUE(graph_->grX()->Zoomed());
   ctl<QAbstractButton>("B_Graph_Zoom")->click();
   EXPECT_FALSE(graph_->grX()->Zoomed());
-  // The analysis windows they open are not there yet: their buttons stay disabled.
-  for (const char* name : {"B_AnaZone", "B_AnaLat", "B_Ana12Zone"})
+  // The twelve-zone window it opens is not there yet: its button stays disabled.
+  for (const char* name : {"B_Ana12Zone"})
     EXPECT_FALSE(ctl<QWidget>(name)->isEnabled()) << name;
   EXPECT_TRUE(ctl<QWidget>("B_Synthese")->isEnabled()) << "the walkway's step synthesis";
   const struct { bool gaitLine, phases; } boxes[] = {{true, false}, {false, true}};
   for (const auto& b : boxes) {
     ctl<QAbstractButton>("cbGaitLineD")->setChecked(b.gaitLine);
     ctl<QAbstractButton>("cbPhase")->setChecked(b.phases);
-    for (void (TfmGraph::*launch)() : {&TfmGraph::OpenZoneAnalysis, &TfmGraph::OpenLateralAnalysis,
-                                       &TfmGraph::OpenAnalysis12Zones}) {
+    for (void (TfmGraph::*launch)() : {&TfmGraph::OpenAnalysis12Zones}) {
       LibrarySwitches::Set(LibrarySwitch::CopTrace, 7);
       (graph_->*launch)();
       EXPECT_EQ(LibrarySwitches::Last(LibrarySwitch::Phases), b.phases ? 1 : 0);
     }
-    graph_->OpenLateralAnalysis();
+    graph_->OpenZoneAnalysis();
     EXPECT_EQ(LibrarySwitches::Last(LibrarySwitch::CopTrace), b.gaitLine ? 1 : 0);
   }
 }

@@ -26,12 +26,16 @@
 #include "footprint/tmdi_child.h"
 #include "shell/tests/started_library/main_road_fixture.h"
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QLineSeries>
 #include <QRadioButton>
 #include <QSpinBox>
 
 #include "posture/tfm_balance.h"
 #include "posture/tfm_graph.h"
+#include "footprint/tfrm_anal_zone.h"
+#include <QMouseEvent>
+#include <cmath>
 #include "shell/graph_chart.h"
 #include "shell/long_lived.h"
 #include "shell/tests/started_library/practice_day.h"
@@ -64,9 +68,11 @@ class PracticeDay : public PracticeDayTest {
       RecordDynamic(who);
       ExpectShownOnAnalyse('D', "dynamique_" + who);
       if (&p == &kDayPatients[0]) LookAtTheStepCurves();
+      if (&p == &kDayPatients[0]) LookAtBothSidesOfTheStep();
       RecordPosture(who);
       ExpectShownOnAnalyse('P', "posturo_" + who);
       if (&p == &kDayPatients[0]) CompareThePosture();
+      if (&p == &kDayPatients[0]) LookAtThePostureCurves();
       if (HasFatalFailure()) return;
     }
     ExportPostureCalculations();
@@ -173,7 +179,120 @@ class PracticeDay : public PracticeDayTest {
     SettleCharts();
     Shot("graphes_vitesses");
     width->stepDown();
+    AnalyseTheZones();
     ChooseTab(kPageAnalyse);
+  }
+
+  // "Graphes": the medio-lateral analysis of the dynamic measurement, its surfaces, the
+  // image moved on the chart; then the left and right curves with their cursor. Both
+  // windows are new each time and go when closed.
+  void LookAtBothSidesOfTheStep() {
+    ChooseTab(kPageGraphes);
+    ModalSteps lateral([] { return ShownWindow("TfmAnaLateral") != nullptr; },
+                       [] { ShownWindow("TfmAnaLateral")->close(); });
+    lateral.add([this] {
+      QWidget* w = ShownWindow("TfmAnaLateral");
+      const auto* index = w->findChild<QLineEdit*>("eL1");
+      EXPECT_TRUE(QRegularExpression("^-?\\d+\\.\\d{3}$").match(index->text()).hasMatch())
+          << index->text().toStdString();
+      ClickRadio(w->findChildren<QRadioButton*>("rgGraphDyn_1").value(0));
+      auto* chart = w->findChild<GraphChart*>("chLeft");
+      EXPECT_TRUE(chart->Title().startsWith("Pied gauche - Index Surfaces")) << chart->Title().toStdString();
+      SettleCharts();
+      const QString before = index->text();
+      const QPoint from = chart->PixelOf({1, 0}).toPoint();
+      QTest::mousePress(chart->viewport(), Qt::LeftButton, {}, from);
+      QTest::mouseMove(chart->viewport(), chart->PixelOf({3, 0}).toPoint());
+      QTest::mouseRelease(chart->viewport(), Qt::LeftButton, {}, chart->PixelOf({3, 0}).toPoint());
+      EXPECT_FALSE(index->text().isEmpty()) << before.toStdString();
+      Shot(w, "analyse_medio_laterale");
+      w->close();
+    });
+    lateral.start();
+    Click("B_AnaLat");
+    lateral.stop();
+    EXPECT_TRUE(lateral.empty()) << "the medio-lateral window was shown";
+    EXPECT_EQ(ShownWindow("TfmAnaLateral"), nullptr);
+
+    ModalSteps curves([] { return ShownWindow("TfmGraphDynLR") != nullptr; },
+                      [] { ShownWindow("TfmGraphDynLR")->close(); });
+    curves.add([this] {
+      QWidget* w = ShownWindow("TfmGraphDynLR");
+      auto* chart = w->findChild<GraphChart*>("chSurf");
+      SettleCharts();
+      // Taken left of the plot, the cursor goes to the first image.
+      const QPoint left(static_cast<int>(chart->PlotArea().left()) - 20,
+                        static_cast<int>(chart->PlotArea().center().y()));
+      QTest::mousePress(chart->viewport(), Qt::LeftButton, {}, left);
+      QTest::mouseRelease(chart->viewport(), Qt::LeftButton, {}, left);
+      EXPECT_NE(w->findChild<QLineEdit*>("SurfL")->text(), QString());
+      Shot(w, "courbes_gauche_droite");
+      w->close();
+    });
+    curves.start();
+    Click("B_Synthese");
+    curves.stop();
+    EXPECT_TRUE(curves.empty()) << "the left and right curves were shown";
+    ChooseTab(kPageAnalyse);
+  }
+
+  // "Graphes" of the posture measurement: its deviations with the path values beside
+  // them, then its instability; back to the Analyse page.
+  void LookAtThePostureCurves() {
+    ChooseTab(kPageGraphes);
+    auto* graph = LongLived<TfmGraph>();
+    ASSERT_NE(graph, nullptr);
+    auto* selector = graph->findChild<QGroupBox*>("rgGraphPost");
+    ASSERT_TRUE(selector->isVisible()) << "the posture selector";
+    const auto items = selector->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(items.size(), 2);
+    ClickRadio(items[0]);
+    GraphCurve* lateral = graph->grX()->Curve(0);
+    ASSERT_GT(lateral->Count(), 1);
+    EXPECT_EQ(lateral->Point(0).y(), 0) << "deviations start at the first centre of pressure";
+    EXPECT_EQ(graph->grX()->Title(), "Déviation Latéro-latéral");
+    EXPECT_TRUE(graph->findChild<QWidget*>("P_LatLat")->isVisible());
+    EXPECT_FALSE(graph->findChild<QLineEdit*>("edLong")->text().isEmpty());
+    SettleCharts();
+    Shot("graphes_deviations");
+    ClickRadio(items[1]);
+    EXPECT_EQ(graph->grX()->Title(), "Instabilité posturale");
+    EXPECT_TRUE(graph->findChild<QWidget*>("P_Ins")->isVisible());
+    ClickRadio(items[0]);
+    ChooseTab(kPageAnalyse);
+  }
+
+  // "Zones" of the graph page: the seven-zone analysis, the right foot's midfoot handle
+  // dragged to the side with the mouse, pictured and closed.
+  void AnalyseTheZones() {
+    ModalSteps steps([] { return ShownWindow("TfrmAnalZone") != nullptr; },
+                     [] { ShownWindow("TfrmAnalZone")->close(); });
+    steps.add([this] {
+      auto* w = qobject_cast<TfrmAnalZone*>(ShownWindow("TfrmAnalZone"));
+      ASSERT_NE(w, nullptr);
+      auto* box = w->findChild<QWidget*>("PBRight");
+      auto* force = w->findChild<GraphChart*>("chForceRight");
+      ASSERT_GT(force->Curve(2)->Count(), 1) << "zone 3 has its curve";
+      const int split = w->Layout(2).Handle(3).x;
+      // H2 starts two thirds across the frame, a third down it.
+      const int a = box->width(), f0x = 2 * a / 10, fw = 8 * a / 10 - f0x;
+      const int f0y = static_cast<int>(std::nearbyint(a / 20.0));
+      const QPoint h2(f0x + 2 * fw / 3, f0y + (static_cast<int>(std::nearbyint(19.0 * a / 20)) - f0y) / 3);
+      QTest::mouseMove(box, h2);
+      QTest::mousePress(box, Qt::LeftButton, {}, h2);
+      QMouseEvent drag(QEvent::MouseMove, QPointF(h2 + QPoint(a / 10, 0)),
+                       box->mapToGlobal(QPointF(h2 + QPoint(a / 10, 0))), Qt::NoButton, Qt::LeftButton, {});
+      QCoreApplication::sendEvent(box, &drag);
+      QTest::mouseRelease(box, Qt::LeftButton, {}, h2 + QPoint(a / 10, 0));
+      EXPECT_GT(w->Layout(2).Handle(3).x, split) << "the midfoot split follows the handle";
+      SettleCharts();
+      Shot(w, "analyse_7_zones");
+      w->close();
+    });
+    steps.start();
+    Click("B_AnaZone");
+    steps.stop();
+    EXPECT_TRUE(steps.empty()) << "the seven-zone analysis was shown";
   }
 
   // "Comparer": the posture measurement just recorded beside the empty second slot; the

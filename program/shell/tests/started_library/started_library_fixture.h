@@ -81,13 +81,14 @@ class StartedLibraryTest : public ProgramDbTest {
     if (type == kSequence) VDSetParamAcq(kSequence, 1, 5);
     return WhileValidating(create);
   }
-  // A coupled recording of one second at 10 samples a second, situation eyes closed.
-  // The posture plate streams by the recording's clock, which moves on only as the
-  // library reads the plate: a busy machine cannot make the plate look silent.
-  int32_t RecordCoupled() {
+  // A coupled recording, of one second at 10 samples a second unless told, situation
+  // eyes closed. The posture plate streams by the recording's clock, which moves on only
+  // as the library reads the plate: a busy machine cannot make the plate look silent.
+  int32_t RecordCoupled(int32_t durationMs = 1000, int32_t frequency = 10) {
     const simulators::PostureStreamClock clock(*peer_);
-    return WhileValidating(
-        [] { return VDCreateCouplage(1000, 10, "ROMBERG", "1000000", 1, 40, 0, 70, false); });
+    return WhileValidating([=] {
+      return VDCreateCouplage(durationMs, frequency, "ROMBERG", "1000000", 1, 40, 0, 70, false);
+    });
   }
 
   // A patient, an examination and a measurement of the kind on the acquisition key;

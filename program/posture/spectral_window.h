@@ -1,0 +1,63 @@
+// What the spectral band and peak windows share: one panel per slot in two rows (slots 1
+// and 2 above, 3 and 4 below) with the slot's colour, its description and an X and a Y
+// table; the slot buttons and markers, the filter buttons, the spectrum type and window
+// lists, and the copy of every table to the clipboard as tab-separated text.
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+class QKeyEvent;
+class QLabel;
+class QTableWidget;
+
+namespace vard99 {
+
+struct Configuration;
+class TMesures;
+
+class SpectralWindow : public QDialog {
+  Q_OBJECT
+
+ public:
+  // Fills the panel of a slot (callers pass the slot number as the panel number).
+  Q_INVOKABLE virtual void AfficheInfos(int slot, int panel) = 0;
+  // The four panels anew.
+  void RefreshSlots();
+  // The text Ctrl+C puts on the clipboard.
+  QString ClipboardText() const;
+
+  void setMeasures(TMesures* measures) { measures_ = measures; }
+  TMesures* Mesures() const;
+  QTableWidget* Grid(char axis, int panel) const;
+
+ protected:
+  struct Layout {
+    const char* gridPrefix;  // "sgFFT_" or "sgPic_"
+    int rows, columns;
+    int firstColumnWidth, columnWidth;
+    int titleTabs;  // tabs between the X and Y titles of the copied text
+  };
+  SpectralWindow(Configuration& config, const Layout& layout, QWidget* parent);
+  // Lays the panels out under the window's own tool bar; after the form is set up.
+  void BuildPanels();
+  // The panel's description and colour shape, or an empty panel.
+  void ShowSlotHeader(int slot, int panel, bool loaded);
+  QLabel* Description(int panel) const;
+  static void SetCell(QTableWidget* grid, int row, int column, const QString& text);
+
+  void showEvent(QShowEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+  Configuration& config_;
+
+ private:
+  void FormShow();
+  void B_FiltreClick(int tag);
+  void cbTypeChange();
+
+  Layout layout_;
+  TMesures* measures_ = nullptr;
+};
+
+}  // namespace vard99
