@@ -9,10 +9,12 @@
 #include <QSpinBox>
 #include <filesystem>
 
+#include "footprint/tfm_ana_lateral.h"
 #include "measurements/force_percentage.h"
 #include "platform/canvas.h"
 #include "platform/tests/qt_test_app.h"
 #include "posture/tests/started_library/graph_page_fixture.h"
+#include "posture/tests/started_library/modal_window_probe.h"
 #include "shell/library_switches.h"
 
 namespace vard99::testing {
@@ -251,7 +253,13 @@ TEST_P(GraphPage, ThePagesZoomButtonUndoesTheZoomAndTheLaunchersPutTheSwitchesBa
       (graph_->*launch)();
       EXPECT_EQ(LibrarySwitches::Last(LibrarySwitch::Phases), b.phases ? 1 : 0);
     }
-    graph_->OpenZoneAnalysis();
+    {
+      // The medio-lateral analysis draws the gait line while it is open.
+      ModalProbe<TfmAnaLateral> probe(
+          [](TfmAnaLateral&) { EXPECT_EQ(LibrarySwitches::Last(LibrarySwitch::CopTrace), 1); });
+      graph_->OpenLateralAnalysis();
+      EXPECT_TRUE(probe.seen());
+    }
     EXPECT_EQ(LibrarySwitches::Last(LibrarySwitch::CopTrace), b.gaitLine ? 1 : 0);
   }
 }
