@@ -17,6 +17,7 @@
 #include "measurements/t_mesures.h"
 #include "platform/canvas.h"
 #include "platform/paint_box.h"
+#include "settings/zone_colours.h"
 #include "shell/chart_pictures.h"
 #include "shell/configuration.h"
 #include "shell/form_style.h"
@@ -42,10 +43,6 @@ const QColor kSilver(192, 192, 192);
 const QColor kCursorGrey(128, 128, 128);
 constexpr int kHandleRadius = 5;
 constexpr int kNumberFontSize = 18;
-// Zone colours when the settings window is not there.
-const QColor kDefaultColours[] = {
-    Qt::red,      Qt::blue,           QColor(0, 128, 0), Qt::magenta, QColor(255, 128, 0),
-    Qt::darkCyan, QColor(128, 0, 128)};
 constexpr const char* kTitles[] = {"Force (%)", "Surface", "PMax", "PMoy"};
 
 }  // namespace
@@ -150,10 +147,10 @@ void TfrmAnalZone::FormShow() {
   for (int n = 1; n <= footprint::kZoneCount; ++n) {
     const QFrame* swatch =
         options != nullptr ? Swatch(*options, QStringLiteral("Zone%1").arg(n)) : nullptr;
-    // A swatch whose colour the settings never set keeps the window's own grey.
+    // Without a settings file the swatches were never set: the installation's colours.
     const bool set = swatch != nullptr && swatch->testAttribute(Qt::WA_SetPalette);
     colours_[static_cast<size_t>(n - 1)] =
-        set ? swatch->palette().color(QPalette::Window) : kDefaultColours[n - 1];
+        set ? swatch->palette().color(QPalette::Window) : DefaultZoneColour(n);
   }
   pressureUnit_ = VDGetUnitPressure();
   ComputeLeftZones();

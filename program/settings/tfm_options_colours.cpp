@@ -10,6 +10,7 @@
 #include "measurements/t_mesures.h"
 #include "settings/tfm_options.h"
 #include "settings/tfm_options_texts.h"
+#include "settings/zone_colours.h"
 #include "shell/window_links.h"
 #include "ui_tfm_options.h"
 #include "vardbox.h"
@@ -127,11 +128,14 @@ void TfmOptions::LoadColours() {
     VDSetColor(entry, platform::colorToRef(SwatchColour(swatch)));
   for (const DrawingSwatch& s : kDrawingSwatches) load(s.print);
   load("si36");
-  // The zones have no default of their own.
+  // The zones' panel is hidden, so a new installation never stores their colours: a zone
+  // the file lacks takes its own colour rather than black on the black drawing.
   for (int n = 1; n <= 7; ++n) {
     const QString name = QString("Zone%1").arg(n);
-    SetSwatch(name, platform::colorFromRef(
-                        static_cast<uint32_t>(ini.readInteger(kColours, name.toStdString(), 0))));
+    const std::string key = name.toStdString();
+    SetSwatch(name, ini.valueExists(kColours, key)
+                        ? platform::colorFromRef(static_cast<uint32_t>(ini.readInteger(kColours, key, 0)))
+                        : DefaultZoneColour(n));
   }
 }
 

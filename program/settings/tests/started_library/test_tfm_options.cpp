@@ -18,6 +18,7 @@
 #include "platform/text.h"
 #include "shell/app_log.h"
 #include "shell/tests/started_library/options_fixture.h"
+#include "settings/zone_colours.h"
 #include "shell/tf_data.h"
 
 namespace vard99::testing {
@@ -278,6 +279,25 @@ TEST_P(OptionsPages, AWhiteBackgroundPrintsBlack) {
 // A new installation's settings file holds no colours: each swatch, and the library
 // palette entry it sets, takes what "Réinitialiser" gives, so nothing is drawn black on
 // black (iso-pressure zones and contour, axes, texts, the gait and maximum lines).
+TEST_P(OptionsPages, ZonesTheFileLacksTakeColoursOfTheirOwnAndAStoredZoneKeepsItsColour) {
+  // The zones' panel is hidden: a new installation's file holds no zone colour.
+  write(kMainSettingsFile, "[Couleurs]\nShape0=0\nZone3=65535\n");
+  TfmOptions& w = window();
+  std::set<QRgb> zones;
+  for (int n = 1; n <= 7; ++n) {
+    const QColor colour = w.SwatchColour(QString("Zone%1").arg(n).toUtf8());
+    zones.insert(colour.rgb());
+    if (n == 3) {
+      EXPECT_EQ(colour, QColor(Qt::yellow)) << "stored as the library's yellow";
+      continue;
+    }
+    EXPECT_EQ(colour, DefaultZoneColour(n)) << n;
+    EXPECT_NE(colour, QColor(Qt::black)) << n << " on the black drawing";
+  }
+  EXPECT_EQ(zones.size(), 7u) << "each zone its own colour";
+  EXPECT_EQ(read(kMainSettingsFile), "[Couleurs]\nShape0=0\nZone3=65535\n") << "nothing written back";
+}
+
 TEST_P(OptionsPages, ColoursTheFileLacksAreThoseOfTheReset) {
   write(kMainSettingsFile, "[Options]\nLink=1\n");
   startLibrary();
