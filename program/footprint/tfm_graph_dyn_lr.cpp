@@ -234,6 +234,13 @@ void TfmGraphDynLR::FormResize() {
   ui_->chAvg->setGeometry(0, third, ui_->panRight->width(), third);
   ui_->chMax->setGeometry(0, 2 * third, ui_->panRight->width(), std::max(60, ui_->panRight->height() - 2 * third));
   ui_->P_Titre->resize(width(), ui_->P_Titre->height());
+  // The boxes keep the picture of their former size until drawn again.
+  if (isVisible()) platform::PaintBox::drawNow({ui_->pbDessin_L, ui_->pbDessin_R});
+}
+
+void TfmGraphDynLR::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  FormResize();
 }
 
 void TfmGraphDynLR::resizeEvent(QResizeEvent* event) {

@@ -55,6 +55,7 @@ class TfmGraphDynLR : public QDialog {
   }
 
  protected:
+  void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTest>
+#include <set>
+#include <utility>
 
 #include "footprint/tfm_graph_dyn_lr.h"
 #include "footprint/value_format.h"
@@ -49,6 +51,15 @@ TEST_P(DynamicCurvesLR, TheSynthesisButtonOpensItOnTheMaximumImageWithItsValues)
     VDResult(key, 3, 2, &third);
     EXPECT_FLOAT_EQ(static_cast<float>(w.chAvg()->Curve(1)->Point(2).y()), third.PMoy);
     EXPECT_FALSE(w.chSurf()->Curve(0)->Points().empty());
+    // Both feet are drawn at the window's size as it opens, before any click.
+    for (const char* name : {"pbDessin_L", "pbDessin_R"}) {
+      const auto& box = std::as_const(*w.control<platform::PaintBox>(name));
+      ASSERT_EQ(box.image().size(), box.size()) << name;
+      std::set<QRgb> colours;
+      for (int y = 0; y < box.height(); y += 4)
+        for (int x = 0; x < box.width(); x += 4) colours.insert(box.image().pixel(x, y));
+      EXPECT_GT(colours.size(), 3u) << name << " shows a footprint";
+    }
   });
   ctl<QAbstractButton>("B_Synthese")->click();
   EXPECT_TRUE(probe.seen());
