@@ -17,6 +17,7 @@
 #include "footprint/tests/footprint_fixture.h"
 #include "shell/main_window_link.h"
 #include "shell/measure_views_link.h"
+#include "shell/tests/started_library/quiet_main_link.h"
 #include "ratio_reporter.h"
 
 namespace vard99::testing {
@@ -28,42 +29,18 @@ constexpr int kLeftSlot = 3;
 
 // The controls with the main window's link, as the program has it: the model's refresh
 // asks it whether the two-feet button is down and for the page's boxes.
-class LinkedControls : public AnalysisControls, public MainWindowLink, public MeasureViewsLink {
+class LinkedControls : public AnalysisControls, public QuietMainLink {
  public:
-  TMesures* Mesures() const override { return nullptr; }
-  QFrame* P_Fond() const override { return nullptr; }
-  QTabWidget* PC_PAGE() const override { return nullptr; }
-  void activatePage(int) override {}
-  void SetEditMode(bool, int) override {}
-  bool RecordPending() const override { return false; }
-  void RestartInactivity(bool) override {}
-  void LoadCurrentMeasure(uint8_t) override {}
-  void B_NewClick() override {}
-  void B_FiltreClick(QObject*) override {}
-  void popRealSizeClick(QObject*, const QRect&) override {}
-  void AttachPopup(QWidget*, MainPopup) override {}
-  void pbDessin1Paint(platform::PaintBox&) override {}
-  void SetAnimation(bool) override {}
-  MeasureViewsLink& Views() override { return *this; }
-
-  void OpenComparisonChild(int) override {}
-  void FreeComparisonChild(int) override {}
-  void RepaintComparisonChild(int) override {}
-  void RefreshComparisonCaption(int) override {}
   bool TwoFeetButtonDown() const override {
     const auto* button = findChild<QPushButton*>(QStringLiteral("B_Twice"));
     return button != nullptr && button->isChecked();
   }
-  void EnableComparisonLoad() override {}
-  int AnalysisBase() const override { return 0; }
   platform::PaintBox* TwoFeetBox(const char* name) override {
     return page != nullptr ? page->control<platform::PaintBox>(name) : nullptr;
   }
   platform::PaintBox* ColourScaleBox(ScaleOf view) override {
     return view == ScaleOf::TwoFeet && page != nullptr ? page->control<platform::PaintBox>("pbColor") : nullptr;
   }
-  void ClearComposer() override {}
-  void RelayoutMainViews() override {}
 
   TfmAnaDyn* page = nullptr;
 };

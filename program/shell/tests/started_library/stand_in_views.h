@@ -14,6 +14,7 @@
 
 #include "platform/paint_box.h"
 #include "shell/main_window_link.h"
+#include "shell/tests/started_library/quiet_main_link.h"
 #include "shell/vard_application.h"
 
 namespace vard99::testing {
@@ -61,7 +62,7 @@ class StandInCompare : public QWidget {
 
 // A stand-in of the main window: its link gives the loaded-measurement model the
 // stand-in views below, which count what it asks.
-class StandInMain : public StandInWindow, public MainWindowLink, public MeasureViewsLink {
+class StandInMain : public StandInWindow, public QuietMainLink {
  public:
   StandInMain() {
     twice = new QPushButton(this);
@@ -82,24 +83,7 @@ class StandInMain : public StandInWindow, public MainWindowLink, public MeasureV
     CountingBox(&single, "pbColor", &singleScale);
   }
 
-  // MainWindowLink: nothing of the main window itself is asked here.
-  TMesures* Mesures() const override { return nullptr; }
-  QFrame* P_Fond() const override { return nullptr; }
-  QTabWidget* PC_PAGE() const override { return nullptr; }
-  void activatePage(int) override {}
-  void SetEditMode(bool, int) override {}
-  bool RecordPending() const override { return false; }
-  void RestartInactivity(bool) override {}
-  void LoadCurrentMeasure(uint8_t) override {}
-  void B_NewClick() override {}
-  void B_FiltreClick(QObject*) override {}
-  void popRealSizeClick(QObject*, const QRect&) override {}
-  void AttachPopup(QWidget*, MainPopup) override {}
-  void pbDessin1Paint(platform::PaintBox&) override {}
-  void SetAnimation(bool) override {}
-  MeasureViewsLink& Views() override { return *this; }
-
-  // MeasureViewsLink
+  // MeasureViewsLink: nothing of the main window itself is asked here.
   void OpenComparisonChild(int slot) override { frame.OuvreFenetre(slot); }
   void FreeComparisonChild(int slot) override { delete frame.TrouveFenetre(slot); }
   void RepaintComparisonChild(int slot) override {
