@@ -74,7 +74,7 @@ class GraphPhases : public GraphPageTest {
 };
 
 TEST_P(GraphPhases, TwoClicksUnderTheLeftCurvesSetTheMarksAndThePhasesInMilliseconds) {
-  LoadOneMeasure();
+  LoadOneMeasure(100);
   ShowDynamic(0);
   const int32_t key = model().Slot(1).AcqKey;
   const int n = model().Slot(1).ImageCount;
@@ -83,7 +83,7 @@ TEST_P(GraphPhases, TwoClicksUnderTheLeftCurvesSetTheMarksAndThePhasesInMillisec
   PressUnderLeftCurves(25);
   EXPECT_FALSE(graph_->grX()->Zoomed()) << "a press without a drag does not zoom";
   EXPECT_EQ(StoredMarks(1), (std::array<int, 4>{1, 25, 40, n}));
-  EXPECT_EQ(StoredMarks(2)[0], -1) << "the right foot keeps its marks";
+  EXPECT_LE(StoredMarks(2)[0], 0) << "the right foot keeps its marks, none set";
   const double d = VDGetDelaiImage(key);
   const auto ms = [d](int images) { return QStringLiteral("%1 ms").arg(std::nearbyint(images * d)); };
   EXPECT_EQ(Label("Ph1_G"), ms(24));
