@@ -11,6 +11,7 @@
 #include <QToolButton>
 
 #include "main_window/tfm_vard_main.h"
+#include "shell/graph_report_link.h"
 
 namespace vard99 {
 
@@ -157,8 +158,10 @@ QTimer* BuildMainWindowToolBars(TfmVardMain& window) {
   Bar(window.Page(kPageSequence), "TB_Seq", 0,
       {{"B_Time_Seq", "Temps"}, {"B_Impulse_Seq", "Impulsion"},
        {"B_SeqLeft", "G", true}, {"B_SeqRight", "D", true}});
-  Bar(window.Page(kPageGraphes), "TB_Graph", 0,
-      {{"B_Graph_Print", "Imprimer"}, {"B_Graph_PPro", "PosturoPro"}});
+  QFrame* graphBar = Bar(window.Page(kPageGraphes), "TB_Graph", 0,
+                         {{"B_Graph_Print", "Imprimer"}, {"B_Graph_PPro", "PosturoPro"}});
+  // Nothing to print the graphs with until the report module gives its graph report.
+  graphBar->findChild<QToolButton*>("B_Graph_Print")->setVisible(GraphReportReady());
   Bar(window.Page(kPageGraphes), "P_Graph_Dyn", kBarHeight, {});
   Bar(window.Page(kPageGraphes), "P_Graph_Kelmo", 2 * kBarHeight, {});
   Bar(window.Page(kPageComparaison), "TB_CompVert", 0,

@@ -109,6 +109,8 @@ void TfmGraph::FormCreate() {
   AddCurves(*ui_->grY, kLowerCurves);
   ui_->grX->setProperty("Tag", 0);
   ui_->grY->setProperty("Tag", 1);
+  footprint::SetTag(ui_->B_RAZ_G, 1);
+  footprint::SetTag(ui_->B_RAZ_D, 2);
   BandTable(ui_->grX, "sgFFT_X");
   BandTable(ui_->grY, "sgFFT_Y");
   for (QGroupBox* selector : {ui_->rgGraph, ui_->rgGraphPost, ui_->rgGraphDyn, ui_->rgTrack}) {
@@ -118,8 +120,7 @@ void TfmGraph::FormCreate() {
   }
   // The charts' 3D look is not offered: its box stays hidden.
   ui_->cb3D->hide();
-  ui_->grX->SetAfterDraw(
-      [this](QPainter& painter, const QRectF& plot) { DrawSectorFigure(painter, plot); });
+  WireOverlays();
   GraphBase = static_cast<uint8_t>(std::max(ui_->cbBaseGraph->currentIndex(), 0));
   ReadSettings();
   ui_->cb3D->setChecked(false);
@@ -136,6 +137,7 @@ void TfmGraph::FormCreate() {
   }
   BuildPopup();
   WireControls();
+  cbRefClick();
   MeasureKeys = {0, 0};
   ViewMode = 2;
   Printing = false;
@@ -193,9 +195,12 @@ void TfmGraph::BuildPopup() {
     QAction* action = popup_->addAction(tr(item.text));
     action->setObjectName(item.name);
   }
-  // Copy, save and export come with the page's printing and export.
-  for (const char* later : {"PopCopieGraph", "PopSaveGraph", "PopExportClip"})
-    popup_->findChild<QAction*>(later)->setEnabled(false);
+  connect(popup_->findChild<QAction*>("PopCopieGraph"), &QAction::triggered, this,
+          [this] { PopCopieGraphClick(popupChart_ != nullptr ? popupChart_ : ui_->grX); });
+  connect(popup_->findChild<QAction*>("PopSaveGraph"), &QAction::triggered, this,
+          [this] { PopSaveGraphClick(popupChart_ != nullptr ? popupChart_ : ui_->grX); });
+  connect(popup_->findChild<QAction*>("PopExportClip"), &QAction::triggered, this,
+          [this] { PopExportClipClick(); });
   popup_->findChild<QAction*>("PopAutreGraphe")->setVisible(false);
   popup_->findChild<QAction*>("Pop2Graphes")->setVisible(false);
   connect(popup_->findChild<QAction*>("PopPleinePage"), &QAction::triggered, this,
@@ -210,9 +215,12 @@ void TfmGraph::BuildPopup() {
       popupChart_ = chart;
       popup_->popup(chart->mapToGlobal(at));
     });
-    connect(chart, &GraphChart::MouseValue, this, [this](QPointF value) {
-      ui_->lX->setText(QString::number(value.x(), 'f', 1));
-      ui_->lY->setText(QString::number(value.y(), 'f', 1));
+    connect(chart, &GraphChart::Pressed, this, [this, chart](QPointF value, Qt::MouseButton button) {
+      if (chart == ui_->grX) {
+        grXMouseDown(value, button);
+      } else {
+        grYMouseDown(value, button);
+      }
     });
   }
 }
@@ -252,7 +260,20 @@ void TfmGraph::WireControls() {
     ui_->cbAbs->setChecked(!ui_->cbMoy->isChecked());
     rgGraphClick();
   });
-  connect(ui_->cbRef, &QAbstractButton::clicked, this, [this] { ClearSeries(); });
+  connect(ui_->cbRef, &QAbstractButton::clicked, this, [this] { cbRefClick(); });
+  for (QAbstractButton* reset : {ui_->B_RAZ_G, ui_->B_RAZ_D})
+    connect(reset, &QAbstractButton::clicked, this, [this, reset] { B_RAZ_GClick(reset); });
+  connect(ui_->cbPC, &QAbstractButton::clicked, this, [this] { cbPCClick(); });
+  // The arrows of the left foot's band (Tag 0 to 3) and of the right foot's (4 to 7):
+  // left, up, right, down.
+  QAbstractButton* arrows[] = {ui_->btMoveLeft, ui_->btMoveUp, ui_->btMoveRight, ui_->btMoveDown,
+                               ui_->BitBtn2,    ui_->BitBtn4,  ui_->BitBtn3,     ui_->BitBtn1};
+  for (int tag = 0; tag < 8; ++tag) {
+    QAbstractButton* arrow = arrows[tag];
+    footprint::SetTag(arrow, tag);
+    arrow->setToolTip(tag < 4 ? tr("Gauche") : tr("Droit"));
+    connect(arrow, &QAbstractButton::clicked, this, [this, arrow] { btMoveLeftClick(arrow); });
+  }
   // Only the user's choices: the posture view copies its base in without a redraw.
   connect(ui_->cbBaseGraph, &QComboBox::activated, this, [this] { cbBaseGraphChange(); });
   for (QComboBox* list : {ui_->cbType, ui_->cbFenetre})
@@ -391,8 +412,6 @@ void TfmGraph::UndoZoom() {
   ui_->grX->UndoZoom();
   ui_->grY->UndoZoom();
 }
-
-void TfmGraph::PrintGraphs() {}
 
 void TfmGraph::EnterPage() {
   Printing = false;

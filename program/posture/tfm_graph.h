@@ -5,11 +5,14 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
+#include <QPointF>
 #include <QWidget>
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QAbstractButton;
 class QGroupBox;
@@ -26,6 +29,7 @@ namespace vard99 {
 struct Configuration;
 class GraphChart;
 class GraphCurve;
+class TF_Data;
 class TMesures;
 
 class TfmGraph : public QWidget {
@@ -38,6 +42,9 @@ class TfmGraph : public QWidget {
   // The model drawn; the main window's when none is given.
   void setMeasures(TMesures* measures) { measures_ = measures; }
   TMesures* Mesures() const;
+  // The data module (reference table, save dialog); the running program's when none is set.
+  void setData(TF_Data* data) { data_ = data; }
+  TF_Data* Data() const;
 
   // Selector handlers: the graph chosen in the selector of the current kind. A sender
   // that is the selector itself (a user's click) undoes the zoom first.
@@ -51,7 +58,7 @@ class TfmGraph : public QWidget {
   Q_INVOKABLE void MajUnites();
   Q_INVOKABLE void SetSeriesColours();
   Q_INVOKABLE void UndoZoom();
-  // Printing of the page comes with its own window.
+  // Both charts in print colours handed to the graph report, then printed or previewed.
   Q_INVOKABLE void PrintGraphs();
   // The main window's visit of the page: screen colours and the layout kept.
   Q_INVOKABLE void EnterPage();
@@ -99,6 +106,32 @@ class TfmGraph : public QWidget {
   void DrawSectorFigure(QPainter& painter, const QRectF& plot) const;
   static void SmoothSeries(GraphCurve& curve);
   void ApplyPenWidth();
+
+  // Gait phases of a dynamic measurement: the labels, a mark set by a click under the
+  // curves of a foot (1 left, 2 right), the reset buttons and the percent option.
+  Q_INVOKABLE void DrawPhases();
+  void SetPhaseFromMouse(int foot, int image);
+  void B_RAZ_GClick(QObject* sender);
+  void cbPCClick();
+  void grXMouseDown(QPointF value, Qt::MouseButton button);
+  void grYMouseDown(QPointF value, Qt::MouseButton button);
+  // The reference band of measure m's quantity, its visibility and its eight arrows.
+  void DrawReferenceCurves(int measure);
+  void cbRefClick();
+  void btMoveLeftClick(QObject* sender);
+  // The lines drawn over each chart after its curves, on any painter and plot rectangle.
+  void grXAfterDraw(QPainter& painter, const QRectF& plot) const;
+  void grYAfterDraw(QPainter& painter, const QRectF& plot) const;
+
+  // The charts' popup: the picture to the clipboard or a file, the series to the
+  // spreadsheet export.
+  void PopCopieGraphClick(GraphChart* chart);
+  void PopSaveGraphClick(GraphChart* chart);
+  void PopExportClipClick();
+  // For the report composer: the upper (0), lower (1) or both charts stacked (2) as they
+  // are drawn now, at `size` each; and the sector figure of one slot.
+  QImage RenderCharts(int which, const QSize& size);
+  QImage RenderSectorFigure(int slot, const QSize& size);
 
   void sbWidthDownClick();
   void sbWidthUpClick();
@@ -155,6 +188,14 @@ class TfmGraph : public QWidget {
   void CommonRanges(bool bottomToo, bool leftBelowZero, bool rightToo);
   // Redraws the graph of the current kind with its selector as the sender.
   void RedrawCurrentKind();
+  // The same without a sender: the zoom stays.
+  void RebuildCurrentKind();
+  // The overlay of one chart: 0 upper (lateral), 1 lower (antero-posterior).
+  void DrawOverlay(int side, QPainter& painter, const QRectF& plot) const;
+  void DrawStatisticLines(int side, QPainter& painter, const QRectF& plot) const;
+  void DrawNormLines(int side, QPainter& painter, const QRectF& plot) const;
+  void DrawAxisLines(int side, QPainter& painter, const QRectF& plot) const;
+  void WireOverlays();
   int CurrentKindLetter() const;
   // The loop shared by the speed and rotation curves: per shown measure, its key and
   // frequency.
@@ -162,6 +203,17 @@ class TfmGraph : public QWidget {
                                                            const QColor& colour)>& draw);
   // Posture curves' helpers.
   bool SlotShown(int which, int slot, bool needsFrequency, QColor* colour) const;
+  // One shown slot's posture series: the library's streams of graph `type` and the
+  // slot's curve `curve` (0-based) of the upper chart, and of the lower one with
+  // `lowerToo`, made active. False when the slot is not drawn.
+  struct SlotSeries {
+    std::vector<uint8_t> a, b;
+    GraphCurve* upper = nullptr;
+    GraphCurve* lower = nullptr;
+    QColor colour;
+  };
+  bool OpenSlotSeries(int which, int slot, bool needsFrequency, uint8_t type, int curve,
+                      size_t streamBytes, bool lowerToo, SlotSeries* series);
   double PostureTime(int k, int frequency) const;
   QString TimeTitle() const;
   void ValueAxis(GraphChart* chart, int axis, bool lateral) const;
@@ -171,6 +223,7 @@ class TfmGraph : public QWidget {
 
   Configuration& config_;
   TMesures* measures_ = nullptr;
+  TF_Data* data_ = nullptr;
   std::unique_ptr<Ui::TfmGraph> ui_;
   QMenu* popup_ = nullptr;
   GraphChart* popupChart_ = nullptr;

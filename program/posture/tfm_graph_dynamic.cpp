@@ -268,6 +268,7 @@ void TfmGraph::rgGraphDynClick(QObject* sender) {
     ClearSeries();
   }
   if (item >= 0) CommonRanges(item == 4 || item == 5, item == 5, item == 6);
+  if (item >= 1 && item <= 5) DrawReferenceCurves(measure);
   if (ViewMode == 3) Pop2GraphesClick();
   UpdatePanels();
 }

@@ -155,7 +155,10 @@ void TfmGraph::UpdatePanels() {
   // 4. The dynamic value column.
   const bool dynamicColumn = k == 'D' || k == 'T';
   ui_->P_DataDyn->setVisible(dynamicColumn);
-  if (dynamicColumn) ui_->P_Legende->setVisible(dyn == 6);
+  if (dynamicColumn) {
+    ui_->P_Legende->setVisible(dyn == 6);
+    DrawPhases();
+  }
   // 5. Posture recordings: their selector and value column.
   const int posture = ItemIndex(ui_->rgGraphPost);
   const bool postureKind = k == 'P';

@@ -96,6 +96,20 @@ bool TfmGraph::SlotShown(int which, int slot, bool needsFrequency, QColor* colou
   return colour->isValid();
 }
 
+bool TfmGraph::OpenSlotSeries(int which, int slot, bool needsFrequency, uint8_t type, int curve,
+                              size_t streamBytes, bool lowerToo, SlotSeries* series) {
+  if (!SlotShown(which, slot, needsFrequency, &series->colour)) return false;
+  series->a.assign(streamBytes, 0);
+  series->b.assign(lowerToo ? streamBytes : 0, 0);
+  VDGraphPost(Mesures()->Slot(slot).PostureKey, type, GraphBase, &series->a,
+              lowerToo ? &series->b : nullptr);
+  series->upper = ui_->grX->Curve(curve);
+  series->upper->SetActive(true);
+  series->lower = lowerToo ? ui_->grY->Curve(curve) : nullptr;
+  if (series->lower != nullptr) series->lower->SetActive(true);
+  return true;
+}
+
 double TfmGraph::PostureTime(int k, int frequency) const {
   if (ui_->rbImg->isChecked() || frequency <= 0) return k;
   return static_cast<double>(k) / frequency;
@@ -156,17 +170,14 @@ void TfmGraph::DrawStabilogram(int which) {
   DeviationOrigin[0] = DeviationOrigin[1] = 0;
   const TMesures* model = Mesures();
   for (int slot = 1; slot <= kSlotCount; ++slot) {
-    QColor colour;
-    if (!SlotShown(which, slot, true, &colour)) continue;
+    SlotSeries series;
+    if (!OpenSlotSeries(which, slot, true, kStabilogram, slot - 1, 0, true, &series)) continue;
     const TMesureSlot& s = model->Slot(slot);
-    std::vector<uint8_t> a, b;
-    VDGraphPost(s.PostureKey, kStabilogram, GraphBase, &a, &b);
-    const auto x = StreamValues<float>(a);
-    const auto y = StreamValues<float>(b);
-    GraphCurve* upper = ui_->grX->Curve(slot - 1);
-    GraphCurve* lower = ui_->grY->Curve(slot - 1);
-    upper->SetActive(true);
-    lower->SetActive(true);
+    const auto x = StreamValues<float>(series.a);
+    const auto y = StreamValues<float>(series.b);
+    GraphCurve* upper = series.upper;
+    GraphCurve* lower = series.lower;
+    const QColor& colour = series.colour;
     const size_t n = std::min<size_t>(static_cast<size_t>(std::max(s.ImageCount, 0)), x.size());
     for (size_t k = 0; k < n; ++k) {
       const double t = PostureTime(static_cast<int>(k), s.Frequency);
@@ -196,19 +207,16 @@ void TfmGraph::DrawHistogram(int which) {
   }
   ValueAxis(ui_->grX, static_cast<int>(Axis::Bottom), true);
   ValueAxis(ui_->grY, static_cast<int>(Axis::Bottom), false);
-  const TMesures* model = Mesures();
   const uint8_t type = ui_->cbMoy->isChecked() ? kMeanHistogram : kHistogram;
   for (int slot = 1; slot <= kSlotCount; ++slot) {
-    QColor colour;
-    if (!SlotShown(which, slot, false, &colour)) continue;
-    std::vector<uint8_t> a(kHistogramBins * 2), b(kHistogramBins * 2);
-    VDGraphPost(model->Slot(slot).PostureKey, type, GraphBase, &a, &b);
-    const auto x = StreamValues<uint16_t>(a);
-    const auto y = StreamValues<uint16_t>(b);
-    GraphCurve* upper = ui_->grX->Curve(slot - 1);
-    GraphCurve* lower = ui_->grY->Curve(slot - 1);
-    upper->SetActive(true);
-    lower->SetActive(true);
+    SlotSeries series;
+    if (!OpenSlotSeries(which, slot, false, type, slot - 1, kHistogramBins * 2, true, &series))
+      continue;
+    const auto x = StreamValues<uint16_t>(series.a);
+    const auto y = StreamValues<uint16_t>(series.b);
+    GraphCurve* upper = series.upper;
+    GraphCurve* lower = series.lower;
+    const QColor& colour = series.colour;
     for (size_t i = 0; i < std::min<size_t>(kHistogramBins, x.size()); ++i)
       upper->Add(static_cast<double>(i) - kHistogramOffset, x[i], colour);
     for (size_t i = 0; i < std::min<size_t>(kHistogramBins, y.size()); ++i)
@@ -245,13 +253,13 @@ void TfmGraph::DrawFFT(int which, int kind, int window) {
   VDSetParamFFT(kind, window);
   const int first = ui_->cbRaies->isChecked() ? 4 : 0;  // the bar curves follow the lines
   for (int slot = 1; slot <= kSlotCount; ++slot) {
-    QColor colour;
-    if (!SlotShown(which, slot, false, &colour)) continue;
+    SlotSeries series;
+    if (!OpenSlotSeries(which, slot, false, kSpectrum, first + slot - 1, 0, true, &series))
+      continue;
     const TMesureSlot& s = model->Slot(slot);
-    std::vector<uint8_t> a, b;
-    VDGraphPost(s.PostureKey, kSpectrum, GraphBase, &a, &b);
-    const auto x = StreamValues<float>(a);
-    const auto y = StreamValues<float>(b);
+    const auto x = StreamValues<float>(series.a);
+    const auto y = StreamValues<float>(series.b);
+    const QColor& colour = series.colour;
     const int n = s.ImageCount;
     const double r = n > 0 ? static_cast<double>(s.Frequency) / n : 0;
     if (slot == model->CurrentSlot) {
@@ -260,10 +268,8 @@ void TfmGraph::DrawFFT(int which, int kind, int window) {
       FillTable(BandTable(ui_->grX, "sgFFT_X"), CalculeBandes(recording, x, r, limits));
       FillTable(BandTable(ui_->grY, "sgFFT_Y"), CalculeBandes(recording, y, r, limits));
     }
-    GraphCurve* up = ui_->grX->Curve(first + slot - 1);
-    GraphCurve* down = ui_->grY->Curve(first + slot - 1);
-    up->SetActive(true);
-    down->SetActive(true);
+    GraphCurve* up = series.upper;
+    GraphCurve* down = series.lower;
     const auto half = static_cast<size_t>(std::max(n, 0) / 2);
     for (size_t h = 0; h < std::min(half, x.size()); ++h) up->Add(r * h, x[h], colour);
     for (size_t h = 0; h < std::min(half, y.size()); ++h) down->Add(r * h, y[h], colour);
@@ -289,17 +295,14 @@ void TfmGraph::DrawAutoCorrelation(int which) {
   }
   const TMesures* model = Mesures();
   for (int slot = 1; slot <= kSlotCount; ++slot) {
-    QColor colour;
-    if (!SlotShown(which, slot, true, &colour)) continue;
+    SlotSeries series;
+    if (!OpenSlotSeries(which, slot, true, kAutoCorrelation, slot - 1, 0, true, &series)) continue;
     const TMesureSlot& s = model->Slot(slot);
-    std::vector<uint8_t> a, b;
-    VDGraphPost(s.PostureKey, kAutoCorrelation, GraphBase, &a, &b);
-    const auto x = StreamValues<float>(a);
-    const auto y = StreamValues<float>(b);
-    GraphCurve* upper = ui_->grX->Curve(slot - 1);
-    GraphCurve* lower = ui_->grY->Curve(slot - 1);
-    upper->SetActive(true);
-    lower->SetActive(true);
+    const auto x = StreamValues<float>(series.a);
+    const auto y = StreamValues<float>(series.b);
+    GraphCurve* upper = series.upper;
+    GraphCurve* lower = series.lower;
+    const QColor& colour = series.colour;
     const auto half = static_cast<size_t>(std::max(s.ImageCount, 0) / 2);
     for (size_t k = 0; k < std::min(half, x.size()); ++k)
       upper->Add(static_cast<double>(k) / s.Frequency, x[k], colour);
@@ -320,16 +323,15 @@ void TfmGraph::DrawInterCorrelation(int which) {
   ui_->grX->SetBottomTitle(QString());
   const TMesures* model = Mesures();
   for (int slot = 1; slot <= kSlotCount; ++slot) {
-    QColor colour;
-    if (!SlotShown(which, slot, true, &colour)) continue;
+    SlotSeries series;
+    if (!OpenSlotSeries(which, slot, true, kInterCorrelation, slot - 1, 0, false, &series))
+      continue;
     const TMesureSlot& s = model->Slot(slot);
-    std::vector<uint8_t> a;
-    VDGraphPost(s.PostureKey, kInterCorrelation, GraphBase, &a, nullptr);
     // The library gives 2 x (N / 2 rounded half to even) values: one fewer than N for
     // an odd N, and only those are drawn.
-    const auto values = StreamValues<float>(a);
-    GraphCurve* upper = ui_->grX->Curve(slot - 1);
-    upper->SetActive(true);
+    const auto values = StreamValues<float>(series.a);
+    GraphCurve* upper = series.upper;
+    const QColor& colour = series.colour;
     const double middle = s.ImageCount / 2.0;
     const size_t n =
         std::min<size_t>(static_cast<size_t>(std::max(s.ImageCount, 0)), values.size());

@@ -169,6 +169,7 @@ class PracticeDay : public PracticeDayTest {
     EXPECT_FLOAT_EQ(peak, 100) << "the larger foot's peak force";
     SettleCharts();
     Shot("graphes_forces");
+    MarkTheGaitPhases(*graph);
     ClickRadio(graph->findChild<QAbstractButton*>("rbImg"));
     ClickRadio(items[4]);
     EXPECT_EQ(graph->grX()->Title(), "Vitesses - Pied gauche");
@@ -181,6 +182,26 @@ class PracticeDay : public PracticeDayTest {
     width->stepDown();
     AnalyseTheZones();
     ChooseTab(kPageAnalyse);
+  }
+
+  // The gait phases of the left foot: two presses under its curves, then "G" clears them.
+  void MarkTheGaitPhases(TfmGraph& graph) {
+    GraphChart* chart = graph.grX();
+    const auto pressAt = [chart](double image) {
+      const double base = chart->AxisRange(GraphChart::Axis::Left).min;
+      const QPoint at = chart->PixelOf({image, base}).toPoint() - QPoint(0, 1);
+      QTest::mouseClick(chart->viewport(), Qt::LeftButton, {}, at);
+    };
+    const double last = chart->AxisRange(GraphChart::Axis::Bottom).max;
+    pressAt(std::round(last * 0.6));
+    pressAt(std::round(last * 0.3));
+    auto* t3 = graph.findChild<QLabel*>("T3_G");
+    EXPECT_TRUE(t3->text().endsWith(" ms")) << t3->text().toStdString();
+    EXPECT_FALSE(graph.findChild<QLabel*>("Ph2_G")->text().isEmpty());
+    SettleCharts();
+    Shot("graphes_phases");
+    graph.findChild<QAbstractButton*>("B_RAZ_G")->click();
+    EXPECT_TRUE(t3->text().isEmpty());
   }
 
   // "Graphes": the medio-lateral analysis of the dynamic measurement, its surfaces, the
