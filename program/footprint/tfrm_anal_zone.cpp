@@ -189,8 +189,9 @@ void TfrmAnalZone::FormResize() {
   stepY_ = a / rows;
   ComputeLeftZones();
   ComputeRightZones();
-  Box(1)->update();
-  Box(2)->update();
+  // The feet drawn again at the boxes' new size: the picture of the old size would leave
+  // the new zone frame hanging past the footprint (a maximised window on a small screen).
+  if (isVisible()) platform::PaintBox::drawNow({ui_->PBLeft, ui_->PBRight});
 }
 
 void TfrmAnalZone::LoadAcquisition() const {

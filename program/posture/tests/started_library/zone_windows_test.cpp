@@ -171,6 +171,9 @@ TEST_P(ZoneWindows, AResizeLaysTheWindowOutAgainWithEachFootsZonesInsideItsBox) 
     for (int foot : {1, 2}) {
       platform::PaintBox* b = window->Box(foot);
       EXPECT_EQ(b->size(), QSize(c.side, c.side));
+      // The footprint drawn again at this size: the library's black fills the whole box.
+      EXPECT_EQ(b->image().size(), QSize(c.side, c.side));
+      EXPECT_EQ(b->image().pixelColor(c.side - 1, c.side - 1), QColor(Qt::black)) << "foot " << foot;
       const QRect inWindow(b->mapTo(window.get(), QPoint(0, 0)), b->size());
       EXPECT_TRUE(window->rect().contains(inWindow)) << "foot " << foot << " box inside the window";
       const footprint::ZoneLayout& l = window->Layout(foot);
