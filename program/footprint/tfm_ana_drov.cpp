@@ -91,6 +91,8 @@ void TfmAnaDrov::FormCreate() {
   GraphChart* chart = ui_->Chart1;
   chart->SetTitle(QStringLiteral("Force (%)"));
   chart->SetMinimum(GraphChart::Axis::Left, -10);
+  // The animation moves only the marker: the curves' picture is kept between images.
+  chart->SetKeepPicture(true);
   chart->SetAfterDraw([this](QPainter& painter, const QRectF& plot) { Chart1AfterDraw(painter, plot); });
 
   setSingleView(qobject_cast<TfmAnalyse*>(AppWindow("TfmAnalyse")));

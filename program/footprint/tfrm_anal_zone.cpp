@@ -83,6 +83,8 @@ void TfrmAnalZone::FormCreate() {
         title += QStringLiteral(" (%1)").arg(units.Pressure);
       chart->SetTitle(title);
       chart->SetZoomable(false);
+      // A drag recomputes the foot's curves at every mouse move.
+      chart->SetDrawCurvesItself(true);
       chart->SetPenWidth(penWidth_);
       for (int k = 1; k <= footprint::kZoneCount; ++k) chart->AddCurve(QString::number(k));
       chart->SetAfterDraw([this, chart](QPainter& painter, const QRectF& plot) {
@@ -187,8 +189,9 @@ void TfrmAnalZone::FormResize() {
   stepY_ = a / rows;
   ComputeLeftZones();
   ComputeRightZones();
-  Box(1)->update();
-  Box(2)->update();
+  // The feet drawn again at the boxes' new size: the picture of the old size would leave
+  // the new zone frame hanging past the footprint (a maximised window on a small screen).
+  if (isVisible()) platform::PaintBox::drawNow({ui_->PBLeft, ui_->PBRight});
 }
 
 void TfrmAnalZone::LoadAcquisition() const {
@@ -198,12 +201,14 @@ void TfrmAnalZone::LoadAcquisition() const {
 }
 
 void TfrmAnalZone::ComputeZones(int foot) {
-  for (int q = kForce; q <= kMeanPressure; ++q) {
-    GraphChart* chart = Chart(foot, static_cast<Quantity>(q));
-    for (int i = 0; i < chart->CurveCount(); ++i) chart->Curve(i)->Clear();
-  }
   const TMesureSlot& s = measures_.Slot(measures_.CurrentSlot);
-  if (s.PlateRows == 0 || s.AcqKey == 0) return;
+  if (s.PlateRows == 0 || s.AcqKey == 0) {
+    for (int q = kForce; q <= kMeanPressure; ++q) {
+      GraphChart* chart = Chart(foot, static_cast<Quantity>(q));
+      for (int i = 0; i < chart->CurveCount(); ++i) chart->Curve(i)->Clear();
+    }
+    return;
+  }
   const float cell = static_cast<float>(Box(foot)->width()) / static_cast<float>(s.PlateRows);
   const ZoneLayout& layout = Layout(foot);
   const float reference = CurrentReferenceForce();
@@ -223,6 +228,8 @@ void TfrmAnalZone::ComputeZones(int foot) {
       for (size_t i = 0; i < values[q]->size(); ++i)
         points.emplace_back(static_cast<double>(i), (*values[q])[i]);
       GraphCurve* curve = Chart(foot, static_cast<Quantity>(q))->Curve(k - 1);
+      // A zone the drag left as it was keeps its curves: only the changed ones go to the
+      // charts again.
       curve->Replace(std::move(points));
       curve->SetColour(colour);
       curve->SetActive(true);

@@ -1,9 +1,11 @@
 #include "shell/graph_chart.h"
 
+#include <QGraphicsScene>
 #include <QLineSeries>
 #include <QLogValueAxis>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPolygonF>
 #include <QValueAxis>
 #include <algorithm>
 #include <cmath>
@@ -72,16 +74,21 @@ void GraphCurve::SetY(int index, double y) {
 }
 
 void GraphCurve::Replace(std::vector<QPointF> points) {
+  // The same points again leave the series as it is: nothing for the chart to redo.
+  const auto same = [](const QPointF& a, const QPointF& b) { return a.x() == b.x() && a.y() == b.y(); };
+  if (std::equal(points.begin(), points.end(), points_.begin(), points_.end(), same)) return;
   points_ = std::move(points);
   Touch();
 }
 
 void GraphCurve::SetActive(bool on) {
+  if (on == active_) return;
   active_ = on;
   Touch();
 }
 
 void GraphCurve::SetColour(const QColor& colour) {
+  if (colour == colour_) return;
   colour_ = colour;
   shown_->ApplyPen(this);
   Touch();
@@ -245,10 +252,12 @@ void GraphChart::ApplyPen(GraphCurve* curve) const {
   pen.setCosmetic(true);
   curve->series_->setPen(pen);
   curve->series_->setColor(curve->colour_);
+  const_cast<GraphChart*>(this)->DropPicture();
 }
 
 void GraphChart::SetTitle(const QString& title) {
   chart()->setTitle(title);
+  DropPicture();
 }
 QString GraphChart::Title() const {
   return chart()->title();
@@ -256,12 +265,15 @@ QString GraphChart::Title() const {
 void GraphChart::SetBottomTitle(const QString& title) {
   bottom_->setTitleText(title);
   logBottom_->setTitleText(title);
+  DropPicture();
 }
 void GraphChart::SetLeftTitle(const QString& title) {
   left_->setTitleText(title);
+  DropPicture();
 }
 void GraphChart::SetRightTitle(const QString& title) {
   right_->setTitleText(title);
+  DropPicture();
 }
 QString GraphChart::BottomTitle() const {
   return bottom_->titleText();
@@ -274,6 +286,7 @@ QString GraphChart::RightTitle() const {
 }
 void GraphChart::ShowRightAxis(bool on) {
   right_->setVisible(on);
+  DropPicture();
 }
 bool GraphChart::RightAxisShown() const {
   return right_->isVisible();
@@ -284,6 +297,7 @@ void GraphChart::ShowAxes(bool on) {
        {static_cast<QAbstractAxis*>(bottom_), static_cast<QAbstractAxis*>(logBottom_),
         static_cast<QAbstractAxis*>(left_)})
     axis->setVisible(on);
+  DropPicture();
 }
 
 void GraphChart::SetAutomatic(Axis axis) {
@@ -367,6 +381,7 @@ void GraphChart::SetPenWidth(int width) {
 
 void GraphChart::SetPointsVisible(bool on) {
   for (const auto& curve : curves_) curve->series_->setPointsVisible(on);
+  DropPicture();
 }
 
 void GraphChart::SetPaperLook(bool on) {
@@ -376,6 +391,7 @@ void GraphChart::SetPaperLook(bool on) {
                           : parentWidget()->palette().color(QPalette::Window);
   chart()->setBackgroundBrush(back);
   setBackgroundBrush(back);
+  DropPicture();
   viewport()->update();
 }
 
@@ -383,6 +399,7 @@ void GraphChart::SetPaperLook(bool on) {
 
 void GraphChart::SetAxisRange(Axis axis, Range r) {
   r = Padded(r);
+  DropPicture();
   if (axis == Axis::Bottom && log_) {
     logBottom_->setRange(std::max(r.min, 1e-6), std::max(r.max, 1e-5));
     return;
@@ -415,6 +432,7 @@ void GraphChart::ApplyRanges() {
 
 void GraphChart::MarkDirty() {
   dirty_ = true;
+  DropPicture();
   if (flushQueued_) return;
   flushQueued_ = true;
   QMetaObject::invokeMethod(
@@ -433,9 +451,10 @@ void GraphChart::Flush() {
     curve->series_->setVisible(curve->active_);
     if (!curve->dirty_) continue;
     curve->dirty_ = false;
-    // Bars are drawn over the plot from the curve's own points: their series stays empty.
+    // Bars, and lines the chart draws itself, are drawn over the plot from the curve's own
+    // points: their series stays empty.
     QList<QPointF> points;
-    if (curve->kind_ == GraphCurve::Kind::Line) {
+    if (curve->kind_ == GraphCurve::Kind::Line && !drawsCurves_) {
       points.reserve(static_cast<qsizetype>(curve->points_.size()));
       for (const QPointF& p : curve->points_)
         if (!log_ || p.x() > 0) points.append(p);  // a log axis has no place for them
@@ -532,28 +551,100 @@ void GraphChart::DrawBars(QPainter& painter, const QRectF& plot) const {
   }
 }
 
+void GraphChart::DrawLines(QPainter& painter, const QRectF& plot) const {
+  if (!drawsCurves_) return;
+  QPolygonF line;
+  for (const GraphCurve* curve : ShownCurves()) {
+    if (!curve->active_ || curve->kind_ != GraphCurve::Kind::Line) continue;
+    painter.setPen(curve->series_->pen());
+    line.clear();
+    line.reserve(static_cast<qsizetype>(curve->points_.size()));
+    for (const QPointF& p : curve->points_)
+      if (!log_ || p.x() > 0) line.append(PixelIn(plot, p, curve->right_));
+    painter.drawPolyline(line);
+  }
+}
+
 void GraphChart::DrawAfter(QPainter& painter, const QRectF& plot) const {
   painter.save();
   painter.setClipRect(plot);
+  DrawLines(painter, plot);
   DrawBars(painter, plot);
   if (afterDraw_) afterDraw_(painter, plot);
   painter.restore();
 }
 
+void GraphChart::SetDrawCurvesItself(bool on) {
+  if (on == drawsCurves_) return;
+  drawsCurves_ = on;
+  for (GraphCurve* curve : ShownCurves()) curve->dirty_ = true;
+  MarkDirty();
+  viewport()->update();
+}
+
+void GraphChart::SetKeepPicture(bool on) {
+  if (on == keepPicture_) return;
+  keepPicture_ = on;
+  DropPicture();
+  picture_ = QPixmap();
+  // Whatever changes in the chart's scene, wherever it comes from, takes a new picture.
+  if (on)
+    connect(scene(), &QGraphicsScene::changed, this, [this] { DropPicture(); });
+  else
+    disconnect(scene(), &QGraphicsScene::changed, this, nullptr);
+}
+
 void GraphChart::paintEvent(QPaintEvent* event) {
   Flush();
-  QChartView::paintEvent(event);
+  if (!keepPicture_ || takingPicture_) {
+    QChartView::paintEvent(event);
+    return;
+  }
+  QWidget* port = viewport();
+  const qreal ratio = port->devicePixelRatioF();
+  const QSize size(qRound(port->width() * ratio), qRound(port->height() * ratio));
+  if (!pictureValid_ || picture_.size() != size) {
+    picture_ = QPixmap(size);
+    picture_.setDevicePixelRatio(ratio);
+    picture_.fill(backgroundBrush().color());
+    QPainter taking(&picture_);
+    taking.setRenderHints(renderHints());
+    takingPicture_ = true;
+    render(&taking, QRectF(QPointF(0, 0), QSizeF(port->size())), port->rect(), Qt::IgnoreAspectRatio);
+    takingPicture_ = false;
+    pictureValid_ = true;
+  }
+  QPainter painter(port);
+  painter.drawPixmap(0, 0, picture_);
+  painter.setRenderHints(renderHints());
+  painter.setWorldTransform(viewportTransform());
+  DrawOver(painter);
+}
+
+void GraphChart::resizeEvent(QResizeEvent* event) {
+  DropPicture();
+  QChartView::resizeEvent(event);
+}
+
+void GraphChart::changeEvent(QEvent* event) {
+  DropPicture();
+  QChartView::changeEvent(event);
+}
+
+void GraphChart::DrawOver(QPainter& painter) const {
+  DrawAfter(painter, chart()->plotArea());
+  if (dragFrom_ && dragTo_) {
+    painter.save();
+    painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
+    painter.drawRect(QRectF(mapToScene(*dragFrom_), mapToScene(*dragTo_)).normalized());
+    painter.restore();
+  }
 }
 
 void GraphChart::drawForeground(QPainter* painter, const QRectF& rect) {
   QChartView::drawForeground(painter, rect);
-  DrawAfter(*painter, chart()->plotArea());
-  if (dragFrom_ && dragTo_) {
-    painter->save();
-    painter->setPen(QPen(Qt::black, 1, Qt::DotLine));
-    painter->drawRect(QRectF(mapToScene(*dragFrom_), mapToScene(*dragTo_)).normalized());
-    painter->restore();
-  }
+  // The kept picture holds the chart alone; what moves is laid over it at each paint.
+  if (!takingPicture_) DrawOver(*painter);
 }
 
 void GraphChart::mousePressEvent(QMouseEvent* event) {

@@ -6,6 +6,7 @@
 
 #include <QChartView>
 #include <QColor>
+#include <QPixmap>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
@@ -158,12 +159,25 @@ class GraphChart : public QChartView {
   // grab (done by itself before painting).
   void Flush();
 
+  // A chart whose curves stay while its after-draw moves at every image (a marker
+  // following an animation) keeps the picture of its curves and axes, and repaints by
+  // laying the after-draw over that picture; any change to the chart takes a new one.
+  void SetKeepPicture(bool on);
+  bool KeepsPicture() const { return keepPicture_; }
+  // A chart whose curves change at every mouse move draws its line curves itself over
+  // the plot, as the series would: new points for a series, or a new range for all of
+  // them, cost Qt Charts a new geometry of each series it touches.
+  void SetDrawCurvesItself(bool on);
+  bool DrawsCurvesItself() const { return drawsCurves_; }
+
  signals:
   void MouseValue(QPointF value);
   void Pressed(QPointF value, Qt::MouseButton button);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
   void drawForeground(QPainter* painter, const QRectF& rect) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
@@ -177,11 +191,15 @@ class GraphChart : public QChartView {
   void Detach(GraphCurve* curve);
   void ApplyPen(GraphCurve* curve) const;
   void DrawBars(QPainter& painter, const QRectF& plot) const;
+  void DrawLines(QPainter& painter, const QRectF& plot) const;
   void SetAxisRange(Axis axis, Range range);
   void ApplyRanges();
   // The points and ranges go to the chart from the event loop, before the chart lays
   // itself out for the next paint.
   void MarkDirty();
+  // What is drawn over the curves: the after-draw and the zoom rectangle being dragged.
+  void DrawOver(QPainter& painter) const;
+  void DropPicture() { pictureValid_ = false; }
 
   std::vector<std::unique_ptr<GraphCurve>> curves_;
   std::vector<GraphCurve*> held_;
@@ -205,6 +223,11 @@ class GraphChart : public QChartView {
   int penWidth_ = 2;
   std::optional<QPoint> dragFrom_, dragTo_;
   AfterDraw afterDraw_;
+  bool keepPicture_ = false;
+  bool drawsCurves_ = false;
+  bool pictureValid_ = false;
+  bool takingPicture_ = false;
+  QPixmap picture_;
 };
 
 }  // namespace vard99

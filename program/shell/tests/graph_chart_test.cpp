@@ -162,6 +162,65 @@ TEST_F(GraphChartTest, ACurveHeldByAnotherChartIsDrawnThereUntilGivenBack) {
   other.Hold(line_);  // the other chart ends first: the curve goes home
 }
 
+TEST_F(GraphChartTest, AChartKeepingItsPictureShowsWhatAnyChartShowsAndEachChangeAtOnce) {
+  GraphChart plain;
+  plain.resize(400, 300);
+  chart_.SetKeepPicture(true);
+  double marker = 2;
+  for (GraphChart* chart : {&chart_, &plain}) {
+    GraphCurve* curve = chart == &chart_ ? line_ : chart->AddCurve("Series1");
+    curve->SetActive(true);
+    curve->SetColour(Qt::blue);
+    for (int x = 0; x <= 10; ++x) curve->Add(x, x * x);
+    chart->SetAfterDraw([chart, &marker](QPainter& painter, const QRectF& plot) {
+      const double x = chart->PixelIn(plot, {marker, 0}).x();
+      painter.setPen(QPen(Qt::red, 1));
+      painter.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
+    });
+  }
+  const auto same = [&](const char* when) {
+    plain.Flush();
+    EXPECT_EQ(Picture(), plain.grab().toImage()) << when;
+  };
+  same("first picture");
+  const QImage atTwo = Picture();
+  marker = 7;
+  same("the after-draw moved over the kept picture");
+  EXPECT_NE(Picture(), atTwo);
+  // A change shows at the very next paint, before the event loop runs.
+  for (GraphChart* chart : {&chart_, &plain}) chart->Curve("Series1")->SetY(10, 50);
+  same("a point changed");
+  for (GraphChart* chart : {&chart_, &plain}) chart->SetTitle("Force (%)");
+  same("a title");
+  chart_.resize(300, 200);
+  plain.resize(300, 200);
+  same("a new size");
+}
+
+TEST_F(GraphChartTest, AChartDrawingItsCurvesItselfShowsThemAsItsSeriesWould) {
+  GraphChart plain;
+  plain.resize(400, 300);
+  chart_.SetDrawCurvesItself(true);
+  for (GraphChart* chart : {&chart_, &plain}) {
+    GraphCurve* curve = chart == &chart_ ? line_ : chart->AddCurve("Series1");
+    curve->SetActive(true);
+    curve->SetColour(Qt::blue);
+    for (int x = 0; x <= 20; ++x) curve->Add(x, (x % 7) * (x % 5));
+  }
+  plain.Flush();
+  const QImage drawn = Picture(), series = plain.grab().toImage();
+  EXPECT_EQ(line_->Series()->count(), 0) << "nothing handed to Qt Charts";
+  ASSERT_EQ(drawn.size(), series.size());
+  int blue = 0, differ = 0;
+  for (int y = 0; y < drawn.height(); ++y)
+    for (int x = 0; x < drawn.width(); ++x) {
+      if (series.pixelColor(x, y) == QColor(Qt::blue)) ++blue;
+      if (drawn.pixel(x, y) != series.pixel(x, y)) ++differ;
+    }
+  EXPECT_GT(blue, 100);
+  EXPECT_LT(differ, blue / 20) << "the same line, give or take a pixel's rounding";
+}
+
 TEST_F(GraphChartTest, ThePenWidthReachesEveryLineCurve) {
   chart_.SetPenWidth(7);
   EXPECT_EQ(line_->Series()->pen().width(), 7);

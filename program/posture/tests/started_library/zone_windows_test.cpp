@@ -151,6 +151,57 @@ TEST_P(ZoneWindows, AHandleDraggedWithTheMouseMovesItsLinesAndSnapsToTheGridOnRe
   EXPECT_EQ(window->Layout(1).Handle(1), (ZonePoint{140, 140})) << "the other foot keeps its zones";
 }
 
+TEST_P(ZoneWindows, AResizeLaysTheWindowOutAgainWithEachFootsZonesInsideItsBox) {
+  auto window = SevenZones();
+  platform::PaintBox* box = window->Box(2);
+  Mouse(box, QEvent::MouseMove, {240, 140}, false);
+  Mouse(box, QEvent::MouseButtonPress, {240, 140});
+  Mouse(box, QEvent::MouseMove, {250, 150});
+  Mouse(box, QEvent::MouseButtonRelease, {250, 150});
+  ASSERT_EQ(window->Layout(2).Handle(2), (ZonePoint{250, 150}));
+  // A small screen's window, then a large one: (height - 150) / 2 each time.
+  const struct {
+    QSize window;
+    int side;
+  } cases[] = {{{1000, 650}, 250}, {{1280, 770}, 310}, {{1400, 950}, 400}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.side);
+    window->resize(c.window);
+    QCoreApplication::processEvents();
+    for (int foot : {1, 2}) {
+      platform::PaintBox* b = window->Box(foot);
+      EXPECT_EQ(b->size(), QSize(c.side, c.side));
+      // The footprint drawn again at this size: the library's black fills the whole box.
+      EXPECT_EQ(b->image().size(), QSize(c.side, c.side));
+      EXPECT_EQ(b->image().pixelColor(c.side - 1, c.side - 1), QColor(Qt::black)) << "foot " << foot;
+      const QRect inWindow(b->mapTo(window.get(), QPoint(0, 0)), b->size());
+      EXPECT_TRUE(window->rect().contains(inWindow)) << "foot " << foot << " box inside the window";
+      const footprint::ZoneLayout& l = window->Layout(foot);
+      EXPECT_EQ(l.Frame(2), (ZonePoint{8 * c.side / 10, footprint::RoundEven(19.0 * c.side / 20)}))
+          << "the frame of this box";
+      EXPECT_LT(l.Frame(2).y, c.side);
+      footprint::ZoneLayout fresh;
+      fresh.Reset(c.side, c.side, foot == 2);
+      for (int n = 1; n <= footprint::kHandleCount; ++n)
+        EXPECT_EQ(l.Handle(n), fresh.Handle(n)) << "handle " << n << " of foot " << foot << " back at its start";
+      for (int q = TfrmAnalZone::kForce; q <= TfrmAnalZone::kMeanPressure; ++q) {
+        const GraphChart* chart = window->Chart(foot, static_cast<TfrmAnalZone::Quantity>(q));
+        const QRect at(chart->mapTo(window.get(), QPoint(0, 0)), chart->size());
+        EXPECT_TRUE(window->rect().contains(at)) << "chart " << q << " of foot " << foot;
+      }
+    }
+    // The curves follow the new cells.
+    const float cell = static_cast<float>(c.side) / 40.0f;
+    const footprint::ZoneCells z1 = window->Layout(2).Cells(1, cell);
+    const std::vector<TZoneResultRec> zone1 =
+        Records(2, z1.firstLine, z1.firstColumn, z1.lineCount, z1.columnCount);
+    const GraphCurve& surface = *window->Chart(2, TfrmAnalZone::kSurface)->Curve(0);
+    ASSERT_EQ(surface.Count(), static_cast<int>(zone1.size()));
+    for (size_t i = 0; i + 1 < zone1.size(); ++i)
+      EXPECT_FLOAT_EQ(surface.Point(static_cast<int>(i + 1)).y(), zone1[i].Surface) << "image " << i + 1;
+  }
+}
+
 TEST_P(ZoneWindows, TheLeftForceChartsCursorShowsItsImageInBothBoxes) {
   auto window = SevenZones();
   const TMesureSlot& s = model().Slot(model().CurrentSlot);

@@ -4,6 +4,7 @@
 
 #include "shell/tests/started_library/practice_day_posture.h"
 #include "shell/tests/started_library/practice_day_steps.h"
+#include "shell/tests/started_library/practice_day_walkway.h"
 
 namespace vard99::testing {
 namespace {
@@ -33,8 +34,14 @@ TEST_P(PosturePracticeDay, ANormAndAProtocolTypedAndOfferedForTheCoupledSeries) 
             "Adulte");
 }
 
+TEST_P(WalkwayPracticeDay, AWalkShownWithItsSpatioTemporalTableAndItsStepSynthesis) {
+  responder_.answer(platform::Answer::Ok, "", kPassword).answer(platform::Answer::Ok, "", kPassword);
+  EXPECT_EQ(RunProgram("", [this] { WorkTheMorning(); }), 0);
+}
+
 INSTANTIATE_PROGRAM_DB_TEST(PracticeDay);
 INSTANTIATE_PROGRAM_DB_TEST(PosturePracticeDay);
+INSTANTIATE_PROGRAM_DB_TEST(WalkwayPracticeDay);
 
 }  // namespace
 }  // namespace vard99::testing

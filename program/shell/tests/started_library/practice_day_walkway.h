@@ -1,0 +1,127 @@
+// A morning at a practice of the walkway: the program started as its main() starts it
+// on the simulated walkway; a patient walks once along it, the walk shows on the Analyse
+// page, its image moved with the slider, its spatio-temporal table and its step
+// synthesis opened and closed through their buttons.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QSlider>
+#include <QTableWidget>
+
+#include "footprint/tfm_ana_drov.h"
+#include "footprint/tfm_spacio_temp.h"
+#include "footprint/tfm_synthese.h"
+#include "shell/graph_chart.h"
+#include "shell/long_lived.h"
+#include "shell/tests/started_library/practice_day.h"
+
+namespace vard99::testing {
+
+class WalkwayPracticeDay : public PracticeDayTest {
+ protected:
+  static constexpr int32_t kWalkwayModel = 12;
+
+  void SetUp() override {
+    PracticeDayTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    write("Vardbox.ini", "[PLATE]\nInterface=USB\nNAME=DROVAN\nTransport=simulated\n");
+    // The walkway's installation brings its own picture; without one the program stops.
+    std::filesystem::copy_file(std::filesystem::path(BRANDING_FOLDER) / "vard_drovan.png",
+                               home_ / "vard_drovan.png");
+  }
+
+  void WorkTheMorning() {
+    ASSERT_EQ(Config().PlateFamily, PlateFamilyCode::Walkway);
+    // The library keeps the first plate its process opened (ctest runs each test alone).
+    if (VDGetPlateAcq() != kWalkwayModel) {
+      Quit();
+      GTEST_SKIP() << "this process opened another plate first";
+    }
+    const DayPatient& p = kDayPatients[1];
+    CreatePatient(p);
+    Walk(p.name);
+    if (HasFatalFailure()) return;
+    LookAtTheWalk();
+    ReadTheSpatioTemporalTable();
+    LookAtTheSteps();
+    Quit();
+  }
+
+  // The examination validated, a walk chosen: two seconds along the walkway.
+  void Walk(const std::string& who) {
+    recording_.Steps();
+    ChooseKind("B_Dyn", "type_marche_" + who);
+    AnswerParameters("fmParamDyn", "2", "parametres_marche_" + who);
+    recording_.Run([this] { Click("B_Exa_OK"); });
+    ASSERT_EQ(main_->Mesures()->Slot(main_->Mesures()->CurrentSlot).Kind, MeasureKind::Walkway)
+        << "the walk is the current measurement";
+    ExpectShownOnAnalyse('T', "marche_" + who);
+  }
+
+  // The walkway page: the track, the steps' results and the cadence; the slider moves
+  // the image shown.
+  void LookAtTheWalk() {
+    auto* page = LongLived<TfmAnaDrov>();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->isVisible()) << "the walkway page shows on Analyse";
+    EXPECT_TRUE(HasColour(page->control<platform::PaintBox>("pbTrack")->image())) << "the track is drawn";
+    const QTableWidgetItem* surface = page->control<QTableWidget>("sgResults")->item(0, 1);
+    ASSERT_NE(surface, nullptr);
+    EXPECT_GT(surface->text().trimmed().toInt(), 0) << "the first step's surface";
+    EXPECT_FALSE(page->control<QLineEdit>("edCadence")->text().isEmpty());
+    EXPECT_EQ(page->Chart1()->CurveCount(), 3) << "both feet and their sum";
+    const TMesureSlot& slot = main_->Mesures()->Slot(main_->Mesures()->CurrentSlot);
+    auto* slider = page->control<QSlider>("TrackBar1");
+    const QRect groove = slider->rect();
+    QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(groove.width() / 2, groove.height() / 2));
+    EXPECT_GT(slot.CurrentImage, 1) << "the slider moved the image";
+    Shot("marche_image");
+  }
+
+  // "Spatio": the table of the walk, a new window closed at once.
+  void ReadTheSpatioTemporalTable() {
+    ModalSteps steps([] { return ShownWindow("TfmSpacioTemp") != nullptr; },
+                     [] { ShownWindow("TfmSpacioTemp")->close(); });
+    steps.add([this] {
+      auto* w = qobject_cast<TfmSpacioTemp*>(ShownWindow("TfmSpacioTemp"));
+      ASSERT_NE(w, nullptr);
+      QTableWidget* grid = w->Grid(1);
+      ASSERT_NE(grid, nullptr);
+      EXPECT_TRUE(grid->isVisible());
+      EXPECT_GT(grid->rowCount(), 1) << "the walk's parameters";
+      Shot(w, "calculs_spatio_temporels");
+      w->close();
+    });
+    steps.start();
+    Click("B_SpacioTemp");
+    steps.stop();
+    EXPECT_TRUE(steps.empty()) << "the spatio-temporal table was shown";
+  }
+
+  // "Graphes", "Synthèse": the steps of the walk side by side, closed; back to Analyse.
+  void LookAtTheSteps() {
+    ChooseTab(kPageGraphes);
+    ModalSteps steps([] { return ShownWindow("TfmSynthese") != nullptr; },
+                     [] { ShownWindow("TfmSynthese")->close(); });
+    steps.add([this] {
+      QWidget* w = ShownWindow("TfmSynthese");
+      ASSERT_NE(w, nullptr);
+      const auto charts = w->findChildren<GraphChart*>();
+      ASSERT_FALSE(charts.empty());
+      int points = 0;
+      for (const GraphChart* chart : charts)
+        for (int i = 0; i < chart->CurveCount(); ++i) points += chart->Curve(i)->Count();
+      EXPECT_GT(points, 0) << "the steps have their curves";
+      Shot(w, "synthese_pas");
+      w->close();
+    });
+    steps.start();
+    Click("B_Synthese");
+    steps.stop();
+    EXPECT_TRUE(steps.empty()) << "the step synthesis was shown";
+    ChooseTab(kPageAnalyse);
+  }
+};
+
+}  // namespace vard99::testing
