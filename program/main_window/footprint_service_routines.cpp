@@ -48,9 +48,9 @@ void GiveFootprintServices() {
   services.render3D = [](uint8_t mode, const std::filesystem::path& file) {
     MainWindowLink* main = MainLink();
     VardApplication* app = VardApplication::Instance();
-    if (main == nullptr || main->Mesures() == nullptr || app == nullptr) return false;
+    if (main == nullptr || main->Mesures() == nullptr) return false;
     // Prepared without being shown, then freed here.
-    Tfm3D view(Config(), *main->Mesures(), app->Data());
+    Tfm3D view(Config(), *main->Mesures(), app != nullptr ? app->Data() : nullptr);
     view.SetMode(mode);
     view.ShowModal(nullptr);
     return view.SaveChart(file);

@@ -1,5 +1,7 @@
 // The image mosaic, the 3D view and the print at scale 1:1 on the started library, with
 // the pages they print, on both engines.
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -14,7 +16,9 @@
 #include "footprint/tfm_3d.h"
 #include "footprint/tfm_mosaiq.h"
 #include "footprint/tfm_real_size.h"
+#include "platform/files.h"
 #include "platform/report/report.h"
+#include "platform/report/tests/pdf_tools.h"
 #include "reports/measure_reports.h"
 #include "reports/tf_print.h"
 #include "shell/tf_confirm.h"
@@ -242,6 +246,49 @@ TEST_P(FootprintDetailWindows, TheRealSizeRectangleKeepsToThePaperAndThePanel) {
   w->close();
   QCoreApplication::processEvents();
   EXPECT_TRUE(alive.isNull());
+}
+
+TEST_P(FootprintDetailWindows, TheCutPicturePrintsAtScaleOneToOne) {
+  Start("standing");
+  const MeasureRows rows = Load(1, kStatic, 'S');
+  // A plate 400 mm wide: 50 sensors of 8 mm.
+  const int plate = VDGetPlateMeasure();
+  ASSERT_TRUE(db().execute("UPDATE \"Plates\" SET \"NbCapX\" = 50, \"DimCapX\" = 8 WHERE \"ID_Pla\" = " +
+                           std::to_string(plate)).ok());
+  ASSERT_TRUE(data().tPlate.refresh().ok());
+  ASSERT_TRUE(db().execute("UPDATE \"Examen\" SET \"POINTURE\" = '39' WHERE \"PK_EXA\" = " +
+                           std::to_string(rows.exam)).ok());
+  auto* w = new TfmRealSize(config_, *model_, &data());
+  w->Prepare();
+  EXPECT_EQ(w->PlateWidthMm(), 400);
+  EXPECT_EQ(w->control<QLabel>("Label1")->text(), "400 mm / 400 mm");
+  w->btPrintClick();
+  EXPECT_FALSE(platform::findFileNoCase(std::filesystem::current_path(), "_SYSTEM.BMP")) << "removed";
+  const QImage cut = w->LastCut();
+  ASSERT_FALSE(cut.isNull());
+  EXPECT_NEAR(cut.width() / 3.78, 190, 1) << "190 x 277 mm at 3.78 pixels a millimetre";
+  EXPECT_NEAR(cut.height() / 3.78, 277, 1);
+  TF_Print print(config_, true);
+  MeasureReports& reports = print.Reports();
+  reports.setMeasures(model_.get());
+  reports.setData(&data());
+  report::Report* r = reports.PrepareRealSizeReport("ppRealSizeA4P", "ppRealSizeA4PImg", cut);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->find<report::Label>("ppRealSizeA4PTitle")->text.right(12), "Pointure 39");
+  EXPECT_EQ(r->find<report::Label>("ppFooter"), nullptr) << "no practice footer";
+  const QString pdf = QDir::temp().filePath(QStringLiteral("real_size_%1.pdf").arg(QCoreApplication::applicationPid()));
+  ASSERT_TRUE(r->printToPdf(pdf));
+  EXPECT_TRUE(platform::report::testing::pdfText(pdf).contains("Pointure 39"));
+  EXPECT_EQ(platform::report::testing::pdfPageCount(pdf), 1);
+  // "page num type width height color comp bpc enc interp object ID x-ppi y-ppi ..."
+  const QStringList lines = platform::report::testing::run("pdfimages", {"-list", pdf}).split('\n');
+  ASSERT_GE(lines.size(), 3);
+  const QStringList f = lines[2].simplified().split(' ');
+  ASSERT_GE(f.size(), 14);
+  EXPECT_NEAR(f[3].toDouble() / f[12].toDouble() * 25.4, 190, 1) << lines[2].toStdString();
+  EXPECT_NEAR(f[4].toDouble() / f[13].toDouble() * 25.4, 277, 1) << lines[2].toStdString();
+  QFile::remove(pdf);
+  w->close();
 }
 
 INSTANTIATE_PROGRAM_DB_TEST(FootprintDetailWindows);
