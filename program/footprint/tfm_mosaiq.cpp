@@ -144,15 +144,19 @@ void TfmMosaiq::Prepare() {
 
 void TfmMosaiq::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  VDSaveConfig();
+  if (!saved_) {
+    saved_ = true;
+    VDSaveConfig();
+  }
   SetDrawQuality(false);
 }
 
 void TfmMosaiq::done(int result) {
   if (!restored_) {
     restored_ = true;
-    VDRestoreConfig();
-    measures_.Slot(slot_).ImageCount = savedCount_;
+    // Switches saved when it showed; a window never shown changed none.
+    if (saved_) VDRestoreConfig();
+    if (key_ != 0) measures_.Slot(slot_).ImageCount = savedCount_;
   }
   QDialog::done(result);
   if (testAttribute(Qt::WA_DeleteOnClose)) deleteLater();
@@ -160,7 +164,7 @@ void TfmMosaiq::done(int result) {
 
 void TfmMosaiq::SetDrawQuality(bool printing) {
   if (printing || range_.n < kFullQualityBelow) {
-    VDRestoreConfig();
+    if (saved_) VDRestoreConfig();
     return;
   }
   LibrarySwitches::Set(LibrarySwitch::Interpolation2, 0);

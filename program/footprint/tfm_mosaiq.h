@@ -108,6 +108,7 @@ class TfmMosaiq : public QDialog {
   bool selecting_ = false;
   bool dragEnded_ = false;
   bool restored_ = false;
+  bool saved_ = false;
   QPoint down_;
 };
 

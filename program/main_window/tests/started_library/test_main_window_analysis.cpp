@@ -17,6 +17,7 @@
 
 #include "footprint/tfm_3d.h"
 #include "footprint/tfm_mosaiq.h"
+#include "footprint/tfm_real_size.h"
 #include "footprint/tfm_spacio_temp.h"
 #include "posture/tests/started_library/modal_window_probe.h"
 #include "posture/tfm_ana_kelmo.h"
@@ -264,13 +265,22 @@ TEST_P(AnalysisPageControls, ThePrintDropDownShowsItsItemsByButtonEditionAndKind
 TEST_P(AnalysisPageControls, CtrlAsksOnceForThePrintAtRealSize) {
   TfmVardMain& w = main();
   TMesures& m = model();
-  auto& realSize = standIn("TfmRealSize");
+  // Each real-size window shown is counted and closed.
+  std::vector<std::string> realSize;
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [&realSize] {
+    if (auto* window = qobject_cast<TfmRealSize*>(QApplication::activeModalWidget())) {
+      realSize.push_back("Execute");
+      window->reject();
+    }
+  });
+  closer.start(10);
   w.PC_PAGE()->setCurrentIndex(kPageAnalyse);
   {
     SCOPED_TRACE("an empty slot prints nothing");
     w.CtrlHeld = true;
     w.B_Ana_PrintClick();
-    EXPECT_TRUE(realSize.calls.empty());
+    EXPECT_TRUE(realSize.empty());
     EXPECT_TRUE(w.CtrlHeld);
   }
   FakeSlot(1, 'S');
@@ -278,10 +288,10 @@ TEST_P(AnalysisPageControls, CtrlAsksOnceForThePrintAtRealSize) {
   QTest::mouseRelease(ctl<QWidget>("B_Ana_Del"), Qt::LeftButton, Qt::ControlModifier);
   EXPECT_TRUE(w.CtrlHeld) << "Ctrl held over the unload button";
   ctl("B_Ana_Print")->click();
-  EXPECT_EQ(realSize.calls, std::vector<std::string>{"Execute"});
+  EXPECT_EQ(realSize, std::vector<std::string>{"Execute"});
   EXPECT_FALSE(w.CtrlHeld) << "once";
   ctl("B_Ana_Print")->click();
-  EXPECT_EQ(realSize.calls.size(), 1u) << "then the report again";
+  EXPECT_EQ(realSize.size(), 1u) << "then the report again";
   EXPECT_TRUE(ctl("B_Ana_Print")->isEnabled());
   EXPECT_TRUE(ctl("B_Ana_PrintDown")->isEnabled());
 
@@ -291,7 +301,7 @@ TEST_P(AnalysisPageControls, CtrlAsksOnceForThePrintAtRealSize) {
   ctl("B_Twice")->setChecked(true);
   w.CtrlHeld = true;
   ctl("B_Ana_Print")->click();
-  EXPECT_EQ(realSize.calls.size(), 1u);
+  EXPECT_EQ(realSize.size(), 1u);
   EXPECT_TRUE(w.CtrlHeld);
   QTest::mouseRelease(ctl<QWidget>("B_Ana_Del"), Qt::LeftButton);
   EXPECT_FALSE(w.CtrlHeld);
