@@ -124,6 +124,7 @@ void Tfm3D::FormCreate() {
   connect(ui_->tbWidth, &QSlider::valueChanged, this, [this] { tbWidthChange(); });
   connect(ui_->tbHeight, &QSlider::valueChanged, this, [this] { tbHeightChange(); });
   ui_->pbColor->setDrawRoutine([this](platform::PaintBox& box) { pbColorPaint(box); });
+  ui_->pbColor->installEventFilter(this);
   ApplyFormStyle(this, config_);
 }
 
@@ -339,6 +340,12 @@ void Tfm3D::B_PrintClick() {
   if (const auto& print = CurrentFootprintServices().print3D) print(this, s.AcqKey, s.CurrentImage, s.Foot);
   ui_->B_Print->setEnabled(true);
   QApplication::restoreOverrideCursor();
+}
+
+bool Tfm3D::eventFilter(QObject* watched, QEvent* event) {
+  // The colour scale is drawn afresh at its new size.
+  if (watched == ui_->pbColor && event->type() == QEvent::Resize) ui_->pbColor->drawNow();
+  return QDialog::eventFilter(watched, event);
 }
 
 void Tfm3D::resizeEvent(QResizeEvent* event) {

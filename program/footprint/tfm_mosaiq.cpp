@@ -149,6 +149,7 @@ void TfmMosaiq::showEvent(QShowEvent* event) {
     VDSaveConfig();
   }
   SetDrawQuality(false);
+  Repaint();
 }
 
 void TfmMosaiq::done(int result) {
@@ -226,6 +227,10 @@ bool TfmMosaiq::eventFilter(QObject* watched, QEvent* event) {
   if (watched != ui_->pbMos) return QDialog::eventFilter(watched, event);
   auto* mouse = dynamic_cast<QMouseEvent*>(event);
   switch (event->type()) {
+    case QEvent::Resize:
+      // The grid is drawn afresh at its new size.
+      Repaint();
+      return false;
     case QEvent::MouseButtonPress:
       if (mouse->button() == Qt::LeftButton)
         pbMosMouseDown(mouse->position().toPoint(), mouse->modifiers().testFlag(Qt::ControlModifier));

@@ -117,6 +117,7 @@ void TfmRealSize::Prepare() {
   margin_ = real_size::ToPixels(real_size::kMarginMm, scale_);
   position_ = QPoint(0, 0);
   rgFormatsClick();
+  ui_->pbDessin->drawNow();
 }
 
 int TfmRealSize::Execute() {
@@ -194,6 +195,9 @@ bool TfmRealSize::eventFilter(QObject* watched, QEvent* event) {
   if (watched != ui_->pbDessin) return QDialog::eventFilter(watched, event);
   auto* mouse = dynamic_cast<QMouseEvent*>(event);
   switch (event->type()) {
+    case QEvent::Resize:
+      ui_->pbDessin->drawNow();
+      return false;
     case QEvent::MouseButtonPress:
       if (mouse->button() == Qt::LeftButton) pbDessinMouseDown(mouse->position().toPoint());
       return true;
