@@ -22,6 +22,7 @@
 #include "reports/measure_reports.h"
 #include "reports/tf_print.h"
 #include "shell/main_window_link.h"
+#include "shell/measure_views_link.h"
 
 namespace vard99::testing {
 namespace {
@@ -30,7 +31,7 @@ namespace report = platform::report;
 namespace fs = std::filesystem;
 
 // The controls with the part of the main window's link the real-size window draws with.
-class DrawingControls : public AnalysisControls, public MainWindowLink {
+class DrawingControls : public AnalysisControls, public MainWindowLink, public MeasureViewsLink {
  public:
   explicit DrawingControls(TMesures** model) : model_(model) {}
   TMesures* Mesures() const override { return *model_; }
@@ -51,11 +52,22 @@ class DrawingControls : public AnalysisControls, public MainWindowLink {
     VDDraw(s.AcqKey, static_cast<uint16_t>(s.CurrentImage), s.Foot, s.DisplayMode);
   }
   void SetAnimation(bool) override {}
-  MeasureViewsLink& Views() override { return *views_; }
+  MeasureViewsLink& Views() override { return *this; }
+
+  void OpenComparisonChild(int) override {}
+  void FreeComparisonChild(int) override {}
+  void RepaintComparisonChild(int) override {}
+  void RefreshComparisonCaption(int) override {}
+  bool TwoFeetButtonDown() const override { return false; }
+  void EnableComparisonLoad() override {}
+  int AnalysisBase() const override { return 0; }
+  platform::PaintBox* TwoFeetBox(const char*) override { return nullptr; }
+  platform::PaintBox* ColourScaleBox(ScaleOf) override { return nullptr; }
+  void ClearComposer() override {}
+  void RelayoutMainViews() override {}
 
  private:
   TMesures** model_;
-  MeasureViewsLink* views_ = nullptr;
 };
 
 class FootprintDetailPictures : public FootprintTest {
