@@ -243,17 +243,17 @@ TEST_P(FootprintDetailWindows, TheRealSizeRectangleKeepsToThePaperAndThePanel) {
   w->findChild<QRadioButton*>("rgFormats_2")->click();
   EXPECT_EQ(w->Rectangle(), QRect(0, 0, qRound(277 * scale), qRound(400 * scale)));
   EXPECT_EQ(w->control<QSpinBox>("UpDownY")->maximum(), 400);
-  w->close();
-  QCoreApplication::processEvents();
+  w->reject();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(alive.isNull());
 }
 
 TEST_P(FootprintDetailWindows, TheCutPicturePrintsAtScaleOneToOne) {
   Start("standing");
   const MeasureRows rows = Load(1, kStatic, 'S');
-  // A plate 400 mm wide: 50 sensors of 8 mm.
+  // A plate 400 mm wide: its sensors stay, their pitch grows.
   const int plate = VDGetPlateMeasure();
-  ASSERT_TRUE(db().execute("UPDATE \"Plates\" SET \"NbCapX\" = 50, \"DimCapX\" = 8 WHERE \"ID_Pla\" = " +
+  ASSERT_TRUE(db().execute("UPDATE \"Plates\" SET \"DimCapX\" = 400.0 / \"NbCapX\" WHERE \"ID_Pla\" = " +
                            std::to_string(plate)).ok());
   ASSERT_TRUE(data().tPlate.refresh().ok());
   ASSERT_TRUE(db().execute("UPDATE \"Examen\" SET \"POINTURE\" = '39' WHERE \"PK_EXA\" = " +
@@ -274,7 +274,7 @@ TEST_P(FootprintDetailWindows, TheCutPicturePrintsAtScaleOneToOne) {
   reports.setData(&data());
   report::Report* r = reports.PrepareRealSizeReport("ppRealSizeA4P", "ppRealSizeA4PImg", cut);
   ASSERT_NE(r, nullptr);
-  EXPECT_EQ(r->find<report::Label>("ppRealSizeA4PTitle")->text.right(12), "Pointure 39");
+  EXPECT_EQ(r->find<report::Label>("ppRealSizeA4PTitle")->text.right(11), "Pointure 39");
   EXPECT_EQ(r->find<report::Label>("ppFooter"), nullptr) << "no practice footer";
   const QString pdf = QDir::temp().filePath(QStringLiteral("real_size_%1.pdf").arg(QCoreApplication::applicationPid()));
   ASSERT_TRUE(r->printToPdf(pdf));
