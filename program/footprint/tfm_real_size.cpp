@@ -179,13 +179,15 @@ void TfmRealSize::MoveRect(QPoint at) {
   position_ = at;
   const QRect rect(position_, size_);
   const int margin = margin_;
-  // Painted over the picture and repainted away: the picture itself is not touched.
+  // Painted over the picture and repainted away: the picture itself is not touched. The
+  // lines invert what lies under them, so they show on the black ground and on the feet.
   ui_->pbDessin->setTransient([rect, margin](QPainter& painter) {
+    painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
+    painter.setPen(QPen(Qt::white, 1, Qt::DashLine));
     painter.drawRect(rect.adjusted(0, 0, -1, -1));
     if (margin < rect.left() && margin < rect.top()) {
-      painter.setPen(QPen(Qt::black, 1, Qt::SolidLine));
+      painter.setPen(QPen(Qt::white, 1, Qt::SolidLine));
       painter.drawRect(rect.adjusted(-margin, -margin, margin - 1, margin - 1));
     }
   });
