@@ -9,6 +9,7 @@
 #include "platform/prompt.h"
 #include "shell/app_log.h"
 #include "shell/configuration.h"
+#include "shell/footprint_services.h"
 #include "shell/library_switches.h"
 #include "exchange/kept_folders.h"
 #include "measurements/t_mesures.h"
@@ -65,11 +66,11 @@ bool PictureItem(const std::string& name, const std::string& kindWord, bool with
   return false;
 }
 
-// The items whose work is not done here yet.
-void NotAvailable(const ExportItem& item) {
-  qCDebug(lcVardExport).noquote() << "item" << item.Position << ":"
-                                  << QString::fromStdString(item.Name)
-                                  << "not available here, skipped";
+// The 3D view prepared without being shown (mode 0 the whole image, 1 the left foot, 2
+// the right foot), its chart saved as a bitmap file: 1 written, else 0.
+int32_t Render3D(uint8_t mode, const fs::path& file) {
+  const auto& render = CurrentFootprintServices().render3D;
+  return render && render(mode, file) ? 1 : 0;
 }
 
 // Matrices in text for the "txt" extension, raw bytes for any other.
@@ -201,7 +202,7 @@ void TKostraExport::ExportStatic() {
       const fs::path file = FileName("_STA_MAT." + ext);
       return VDExportMatrix(file.c_str(), 0, MatrixLayout(ext));
     }
-    if (item.Name == "static 3d") NotAvailable(item);
+    if (item.Name == "static 3d") return Render3D(0, FileName("_STA_3d.bmp"));
     return int32_t{0};
   });
   End(Kind::Static, config);
@@ -244,7 +245,8 @@ void TKostraExport::ExportDynamic() {
     } else if (item.Name == "dynamic matrix") {
       result = ExportMatrixPair("_DL_MAT", "_DR_MAT", ext);
     } else if (item.Name == "dynamic 3d") {
-      NotAvailable(item);
+      Render3D(1, FileName("_DL_3d.bmp"));
+      result = Render3D(2, FileName("_DR_3d.bmp"));
     }
     return result;
   });
@@ -264,7 +266,7 @@ void TKostraExport::ExportWalkway() {
                           kWalkwayHeight, file.c_str(), 0);
     }
     if (item.Name == "track matrix") return ExportMatrixPair("_TRKL_MAT", "_TRKR_MAT", ext);
-    if (item.Name == "track 3d") NotAvailable(item);
+    if (item.Name == "track 3d") return Render3D(0, FileName("_TRK_3d.bmp"));
     return int32_t{0};
   });
 }

@@ -34,6 +34,7 @@
 #include "shell/tfm_cab.h"
 #include "shell/tfm_input_box.h"
 #include "settings/tfm_options.h"
+#include "main_window/footprint_service_routines.h"
 #include "main_window/tfm_vard_main.h"
 #include "shell/vard_application.h"
 
@@ -167,6 +168,7 @@ std::vector<WindowGroup> LongLivedWindows() {
 StartParts ProgramParts() {
   StartParts parts;
   parts.print = [](Configuration& config, bool mainWindowExists) {
+    GiveFootprintServices();
     return std::make_shared<TF_Print>(config, mainWindowExists);
   };
   parts.normes = [](TF_Data& data) {

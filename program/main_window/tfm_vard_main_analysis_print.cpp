@@ -6,7 +6,10 @@
 #include <QMenu>
 #include <QTimer>
 
+#include "footprint/tfm_3d.h"
 #include "footprint/tfm_dora_comp.h"
+#include "footprint/tfm_mosaiq.h"
+#include "footprint/tfm_real_size.h"
 #include "footprint/tfm_spacio_temp.h"
 #include "platform/prompt.h"
 #include "posture/tfm_post_comp.h"
@@ -51,15 +54,10 @@ bool Down(const QWidget& window, const char* name) {
   return button != nullptr && button->isChecked();
 }
 
-// The print at scale 1:1 of the current measurement.
-void PrintRealSize() {
-  measure_views::CallWindow("TfmRealSize", "Execute");
-}
-
-// A detail window shown modally, with the application title and the slot's caption.
-void ShowDetail(const char* window, const QString& caption) {
-  if (QWidget* w = measure_views::WindowNamed(window)) w->setWindowTitle(caption);
-  measure_views::CallWindow(window, "ShowModal");
+// The print at scale 1:1 of the current measurement, in a window of its own.
+void PrintRealSize(Configuration& config, TMesures& measures, TF_Data* data, QWidget* owner) {
+  auto* window = new TfmRealSize(config, measures, data, owner);
+  window->Execute();
 }
 
 }  // namespace
@@ -85,7 +83,7 @@ void TfmVardMain::B_Ana_PrintClick() {
     // Ctrl asks for the print at scale 1:1, once; both feet together have none.
     if (!twoFeet) {
       CtrlHeld = false;
-      PrintRealSize();
+      PrintRealSize(config_, model, data_, this);
     }
   } else if (twoFeet) {
     PrintImages(false);
@@ -124,8 +122,9 @@ void TfmVardMain::B_Ana_PrintDownClick(QObject* sender) {
 }
 
 void TfmVardMain::popPrintRealClick() {
+  if (!mesures_) return;
   SetAnimation(false);
-  PrintRealSize();
+  PrintRealSize(config_, *mesures_, data_, this);
 }
 
 void TfmVardMain::popPrintSpecificClick() {
@@ -148,7 +147,10 @@ void TfmVardMain::popPrintSpecificClick() {
 void TfmVardMain::B_3D_DetClick() {
   if (!mesures_ || mesures_->Slot(mesures_->CurrentSlot).AcqKey == 0) return;
   SetAnimation(false);
-  ShowDetail("Tfm3D", config_.ApplicationTitle + QStringLiteral(" - ") + MeasureCaption(mesures_->CurrentSlot));
+  const QString caption = config_.ApplicationTitle + QStringLiteral(" - ") + MeasureCaption(mesures_->CurrentSlot);
+  auto* view = new Tfm3D(config_, *mesures_, data_, this);
+  view->ShowModal(&caption);
+  ShowCurrentMeasure();
   FocusActivePage();
 }
 
@@ -158,8 +160,10 @@ void TfmVardMain::btMosClick() {
   for (LibrarySwitch option :
        {LibrarySwitch::LastLineMarks, LibrarySwitch::AngleGuides, LibrarySwitch::Phases})
     LibrarySwitches::Set(option, 0);
-  ShowDetail("TfmMosaiq",
-             config_.ApplicationTitle + QStringLiteral(" - ") + MeasureCaption(mesures_->CurrentSlot));
+  auto* mosaic = new TfmMosaiq(config_, *mesures_, data_, this);
+  mosaic->setWindowTitle(config_.ApplicationTitle + QStringLiteral(" - ") +
+                         MeasureCaption(mesures_->CurrentSlot));
+  mosaic->ShowModal();
   if (mesures_->Slot(mesures_->CurrentSlot).Kind != MeasureKind::Coupled)
     LibrarySwitches::Set(LibrarySwitch::LastLineMarks, AnaPageOptionA);
   LibrarySwitches::Set(LibrarySwitch::AngleGuides, AnaPageOptionB);

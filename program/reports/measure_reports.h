@@ -23,7 +23,9 @@ namespace vard99 {
 struct Configuration;
 class TF_Data;
 class TF_Print;
+class Tfm3D;
 class TfmInputPhrase;
+class TfmMosaiq;
 class TMesures;
 struct TMesureSlot;
 
@@ -60,6 +62,14 @@ class MeasureReports {
   platform::report::Report* FillFourImages();
   // The static page with a typed free text and note, printed or previewed.
   void PrintStaNote(TfmInputPhrase& inputPhrase, QWidget* owner = nullptr);
+  // The mosaic page from the mosaic window: its chosen images, or its whole range.
+  platform::report::Report* PrepareMosaicReport(const TfmMosaiq& mosaic);
+  // The 3D page of the key's image, its picture saved by the 3D window's chart.
+  platform::report::Report* Prepare3DReport(const Tfm3D& view, int32_t key, int32_t image,
+                                            uint8_t foot);
+  // Real-size page `name` with the cut picture in its picture `picture`.
+  platform::report::Report* PrepareRealSizeReport(const QString& name, const QString& picture,
+                                                  const QImage& cut);
 
   // The print commands of the analysis and comparison pages: the dispatch on the model.
   bool PrintCurrentMeasure(QWidget* owner = nullptr);

@@ -57,6 +57,8 @@ class TF_Print : public QObject {
   QString ppSexGetText(const QString& text) const;
   QString ppTailleGetText(const QString& text) const;
   QString ppPoidsGetText(const QString& text) const;
+  // The title of the real-size pages: the main window's title and the shoe size.
+  QString ppRealSizeTitleGetText(const QString& shoeSize) const;
   // The reference line of the posture reports, for the current measurement's kind.
   QString ppRefGetText(MeasureKind currentKind) const;
 

@@ -2,6 +2,7 @@
 // footer that they serve.
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QLabel>
 #include <QCoreApplication>
 
 #include "shell/main_window_link.h"
@@ -61,6 +62,13 @@ QString TF_Print::ppTailleGetText(const QString& text) const {
 
 QString TF_Print::ppPoidsGetText(const QString& text) const {
   return WithUnit(text, config_.Units.Weight);
+}
+
+QString TF_Print::ppRealSizeTitleGetText(const QString& shoeSize) const {
+  const QWidget* main = footprint::MainWindow();
+  const auto* label = footprint::MainControl<QLabel>("lPatPointure");
+  return (main ? main->windowTitle() : QString()) + QLatin1Char(' ') +
+         (label ? label->text() : QStringLiteral("Pointure")) + QLatin1Char(' ') + shoeSize;
 }
 
 QString TF_Print::ppRefGetText(MeasureKind currentKind) const {

@@ -8,13 +8,18 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QPointer>
 #include <QMenu>
 #include <QSlider>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 
+#include "footprint/tfm_3d.h"
+#include "footprint/tfm_mosaiq.h"
+#include "footprint/tfm_real_size.h"
 #include "footprint/tfm_spacio_temp.h"
+#include "posture/tests/started_library/modal_window_probe.h"
 #include "posture/tfm_ana_kelmo.h"
 #include "posture/tfm_post_comp.h"
 #include "reports/tfm_xl_exp.h"
@@ -260,13 +265,22 @@ TEST_P(AnalysisPageControls, ThePrintDropDownShowsItsItemsByButtonEditionAndKind
 TEST_P(AnalysisPageControls, CtrlAsksOnceForThePrintAtRealSize) {
   TfmVardMain& w = main();
   TMesures& m = model();
-  auto& realSize = standIn("TfmRealSize");
+  // Each real-size window shown is counted and closed.
+  std::vector<std::string> realSize;
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [&realSize] {
+    if (auto* window = qobject_cast<TfmRealSize*>(QApplication::activeModalWidget())) {
+      realSize.push_back("Execute");
+      window->reject();
+    }
+  });
+  closer.start(10);
   w.PC_PAGE()->setCurrentIndex(kPageAnalyse);
   {
     SCOPED_TRACE("an empty slot prints nothing");
     w.CtrlHeld = true;
     w.B_Ana_PrintClick();
-    EXPECT_TRUE(realSize.calls.empty());
+    EXPECT_TRUE(realSize.empty());
     EXPECT_TRUE(w.CtrlHeld);
   }
   FakeSlot(1, 'S');
@@ -274,10 +288,10 @@ TEST_P(AnalysisPageControls, CtrlAsksOnceForThePrintAtRealSize) {
   QTest::mouseRelease(ctl<QWidget>("B_Ana_Del"), Qt::LeftButton, Qt::ControlModifier);
   EXPECT_TRUE(w.CtrlHeld) << "Ctrl held over the unload button";
   ctl("B_Ana_Print")->click();
-  EXPECT_EQ(realSize.calls, std::vector<std::string>{"Execute"});
+  EXPECT_EQ(realSize, std::vector<std::string>{"Execute"});
   EXPECT_FALSE(w.CtrlHeld) << "once";
   ctl("B_Ana_Print")->click();
-  EXPECT_EQ(realSize.calls.size(), 1u) << "then the report again";
+  EXPECT_EQ(realSize.size(), 1u) << "then the report again";
   EXPECT_TRUE(ctl("B_Ana_Print")->isEnabled());
   EXPECT_TRUE(ctl("B_Ana_PrintDown")->isEnabled());
 
@@ -287,7 +301,7 @@ TEST_P(AnalysisPageControls, CtrlAsksOnceForThePrintAtRealSize) {
   ctl("B_Twice")->setChecked(true);
   w.CtrlHeld = true;
   ctl("B_Ana_Print")->click();
-  EXPECT_EQ(realSize.calls.size(), 1u);
+  EXPECT_EQ(realSize.size(), 1u);
   EXPECT_TRUE(w.CtrlHeld);
   QTest::mouseRelease(ctl<QWidget>("B_Ana_Del"), Qt::LeftButton);
   EXPECT_FALSE(w.CtrlHeld);
@@ -422,17 +436,20 @@ TEST_P(AnalysisPageControls, DetailWindowsOpenForTheirKindsOnly) {
     }
   });
   closer.start(10);
-  auto& threeD = standIn("Tfm3D");
   auto& landmarks = standIn("TfmVevov");
   w.PC_PAGE()->setCurrentIndex(kPageAnalyse);
 
-  ctl("B_3D_Det")->click();
-  EXPECT_TRUE(threeD.calls.empty()) << "an empty slot";
-  FakeSlot(1, 'S');
-  m.CurrentSlot = 1;
-  ctl("B_3D_Det")->click();
-  ASSERT_EQ(threeD.shownTitles.size(), 1u);
-  EXPECT_TRUE(threeD.shownTitles[0].startsWith(config_.ApplicationTitle + " - ")) << threeD.shownTitles[0].toStdString();
+  std::vector<QString> threeD;
+  {
+    ModalProbe<Tfm3D> probe([&threeD](Tfm3D& view) { threeD.push_back(view.windowTitle()); });
+    ctl("B_3D_Det")->click();
+    EXPECT_TRUE(threeD.empty()) << "an empty slot";
+    FakeSlot(1, 'S');
+    m.CurrentSlot = 1;
+    ctl("B_3D_Det")->click();
+  }
+  ASSERT_EQ(threeD.size(), 1u);
+  EXPECT_TRUE(threeD[0].startsWith(config_.ApplicationTitle + " - ")) << threeD[0].toStdString();
 
   ctl("B_SpacioTemp")->click();
   EXPECT_TRUE(spacio.empty()) << "walkway measurements only";
@@ -457,21 +474,27 @@ TEST_P(AnalysisPageControls, DetailWindowsOpenForTheirKindsOnly) {
 
 TEST_P(AnalysisPageControls, TheMosaicLeavesTheDrawingOptionsOfThePage) {
   TfmVardMain& w = main();
-  auto& mosaic = standIn("TfmMosaiq");
+  std::vector<QPointer<TfmMosaiq>> mosaics;
+  const auto open = [this, &mosaics] {
+    ModalProbe<TfmMosaiq> probe([&mosaics](TfmMosaiq& w) { mosaics.emplace_back(&w); });
+    ctl("btMos")->click();
+    QCoreApplication::processEvents();
+  };
   FakeSlot(1, 'D');
   model().CurrentSlot = 1;
   w.AnaPageOptionA = 1;
   w.AnaPageOptionB = 1;
   ctl("cbPhase")->setChecked(true);
-  ctl("btMos")->click();
-  EXPECT_EQ(mosaic.calls, std::vector<std::string>{"ShowModal"});
+  open();
   EXPECT_EQ(LibrarySwitches::Last(LibrarySwitch::LastLineMarks), 1);
   EXPECT_EQ(LibrarySwitches::Last(LibrarySwitch::AngleGuides), 1);
   EXPECT_EQ(LibrarySwitches::Last(LibrarySwitch::Phases), 1);
   FakeSlot(1, 'C');
   LibrarySwitches::Set(LibrarySwitch::LastLineMarks, 5);
-  ctl("btMos")->click();
+  open();
   EXPECT_EQ(LibrarySwitches::Last(LibrarySwitch::LastLineMarks), 0) << "a coupled slot keeps option 22 off";
+  ASSERT_EQ(mosaics.size(), 2u) << "a window for each use";
+  EXPECT_TRUE(mosaics[0].isNull() && mosaics[1].isNull()) << "each freed when closed";
 }
 
 TEST_P(AnalysisPageControls, TheSeriesExportNeedsExcel) {

@@ -21,7 +21,12 @@
 #include "platform/workbook/workbook_files.h"
 #include "exchange/outside_programs.h"
 #include "platform/report/tests/pdf_tools.h"
+#include "footprint/mosaic_paging.h"
+#include "footprint/tfm_3d.h"
 #include "footprint/tfm_compare.h"
+#include "footprint/tfm_mosaiq.h"
+#include "footprint/tfm_real_size.h"
+#include <QPainter>
 #include "footprint/tfm_dora_comp.h"
 #include "footprint/tmdi_child.h"
 #include "shell/tests/started_library/main_road_fixture.h"
@@ -69,6 +74,7 @@ class PracticeDay : public PracticeDayTest {
       ExpectShownOnAnalyse('D', "dynamique_" + who);
       if (&p == &kDayPatients[0]) LookAtTheStepCurves();
       if (&p == &kDayPatients[0]) LookAtBothSidesOfTheStep();
+      if (&p == &kDayPatients[0]) LookAtTheStepInDetail();
       RecordPosture(who);
       ExpectShownOnAnalyse('P', "posturo_" + who);
       if (&p == &kDayPatients[0]) CompareThePosture();
@@ -78,6 +84,7 @@ class PracticeDay : public PracticeDayTest {
     ExportPostureCalculations();
     WatchTheBalance();
     ReopenFirstStatic();
+    PrintAtRealSize();
     PrintToPdf();
     SavePicture();
     CompareTheDay();
@@ -566,6 +573,100 @@ class PracticeDay : public PracticeDayTest {
     EXPECT_TRUE(steps.empty()) << "the chooser was shown";
     ExpectShownOnAnalyse('S', "statique_rouverte");
     EXPECT_EQ(ctl<QLineEdit>("T_Nom")->text(), "ROUSSEAU");
+  }
+
+  // "Mosaïque" of the dynamic measurement: two clicks mark the gait phases, the page
+  // previewed; then "3 dimensions", turned a quarter. Each window is new and goes.
+  void LookAtTheStepInDetail() {
+    ChooseTab(kPageAnalyse);
+    QPointer<QWidget> mosaic;
+    ModalSteps mosaicSteps([] { return ShownWindow("TfmMosaiq") != nullptr; },
+                           [] { ShownWindow("TfmMosaiq")->close(); });
+    mosaicSteps.add([this, &mosaic] {
+      auto* w = qobject_cast<TfmMosaiq*>(ShownWindow("TfmMosaiq"));
+      ASSERT_NE(w, nullptr);
+      mosaic = w;
+      w->btRAZClick();
+      auto* box = w->findChild<QWidget*>("pbMos");
+      for (int image : {4, 8}) {
+        const mosaic::Cell c = mosaic::CellOf(image, box->width(), box->height(), w->Range());
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(c.left + c.width / 2, c.top + c.height / 2));
+      }
+      EXPECT_FALSE(w->findChild<QLabel*>("stPH1")->text().isEmpty()) << "the first phase is timed";
+      Shot(w, "mosaique_phases");
+      Click(w->findChild<QAbstractButton*>("btPrint"));
+    });
+    mosaicSteps.add([this] {
+      QWidget* preview = ShownWindow("fmPreview");
+      ASSERT_NE(preview, nullptr) << "the mosaic page's preview";
+      Shot(preview, "mosaique_apercu");
+      preview->close();
+    });
+    mosaicSteps.add([] { ShownWindow("TfmMosaiq")->close(); });
+    mosaicSteps.start();
+    Click("btMos");
+    mosaicSteps.stop();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(mosaicSteps.empty()) << "the mosaic was shown";
+    EXPECT_TRUE(mosaic.isNull()) << "the mosaic is freed when it closes";
+
+    ModalSteps view([] { return ShownWindow("Tfm3D") != nullptr; }, [] { ShownWindow("Tfm3D")->close(); });
+    view.add([this] {
+      auto* w = qobject_cast<Tfm3D*>(ShownWindow("Tfm3D"));
+      ASSERT_NE(w, nullptr);
+      Click(w->findChild<QAbstractButton*>("B_RotRight"));
+      EXPECT_EQ(w->Orientation(), 1);
+      ShotOf3D(*w, "vue_3d");
+      w->close();
+    });
+    view.start();
+    Click("B_3D_Det");
+    view.stop();
+    EXPECT_TRUE(view.empty()) << "the 3D view was shown";
+  }
+  // The 3D chart draws through OpenGL, outside the widget's own picture: it is put in.
+  void ShotOf3D(Tfm3D& w, const std::string& name) {
+    QWidget* chart = w.findChild<QWidget*>("Ch3dView");
+    const QImage surface = w.ChartPicture();
+    EXPECT_EQ(surface.isNull(), !w.HasChart()) << "the surface is drawn where OpenGL is";
+    QPixmap picture = w.grab();
+    if (chart != nullptr && !surface.isNull()) {
+      QPainter painter(&picture);
+      painter.drawImage(QRect(chart->mapTo(&w, QPoint(0, 0)), chart->size()), surface);
+    }
+    QLabel composed;
+    composed.setPixmap(picture);
+    composed.resize(picture.size());
+    Shot(&composed, name);
+  }
+
+  // The print at scale 1:1 of the static: the rectangle moved, the page previewed.
+  void PrintAtRealSize() {
+    ModalSteps steps([] { return ShownWindow("TfmRealSize") != nullptr; },
+                     [] { ShownWindow("TfmRealSize")->close(); });
+    steps.add([this] {
+      auto* w = qobject_cast<TfmRealSize*>(ShownWindow("TfmRealSize"));
+      ASSERT_NE(w, nullptr);
+      auto* box = w->findChild<QWidget*>("pbDessin");
+      const QPoint grab = w->Rectangle().center();
+      QTest::mousePress(box, Qt::LeftButton, {}, grab);
+      QTest::mouseMove(box, grab + QPoint(15, 25));
+      QTest::mouseRelease(box, Qt::LeftButton, {}, grab + QPoint(15, 25));
+      EXPECT_EQ(w->Rectangle().topLeft(), QPoint(15, 25));
+      Shot(w, "taille_reelle");
+      Click(w->findChild<QAbstractButton*>("btPrint"));
+    });
+    steps.add([this] {
+      QWidget* preview = ShownWindow("fmPreview");
+      ASSERT_NE(preview, nullptr) << "the real-size page's preview";
+      Shot(preview, "taille_reelle_apercu");
+      preview->close();
+    });
+    steps.add([] { ShownWindow("TfmRealSize")->close(); });
+    steps.start();
+    ctl<QAction>("popPrintReal")->trigger();
+    steps.stop();
+    EXPECT_TRUE(steps.empty()) << "the real-size window was shown";
   }
 
   // "Imprimer": the preview, its print button, then its close.

@@ -1,0 +1,61 @@
+#include "main_window/footprint_service_routines.h"
+
+#include "footprint/tfm_3d.h"
+#include "footprint/tfm_mosaiq.h"
+#include "measurements/t_mesures.h"
+#include "platform/report/report.h"
+#include "reports/measure_reports.h"
+#include "reports/print_or_preview.h"
+#include "reports/tf_print.h"
+#include "shell/configuration.h"
+#include "shell/footprint_services.h"
+#include "shell/main_window_link.h"
+#include "shell/vard_application.h"
+
+namespace vard99 {
+
+namespace {
+
+MeasureReports* Reports() {
+  VardApplication* app = VardApplication::Instance();
+  TF_Print* print = app != nullptr ? app->Print() : nullptr;
+  return print != nullptr ? &print->Reports() : nullptr;
+}
+
+void PrintOrPreviewIfFilled(platform::report::Report* report, QWidget* owner) {
+  if (report != nullptr) PrintOrPreview(Config(), *report, owner);
+}
+
+}  // namespace
+
+void GiveFootprintServices() {
+  FootprintServices services;
+  services.printMosaic = [](QWidget* window) {
+    auto* mosaic = qobject_cast<TfmMosaiq*>(window);
+    if (MeasureReports* reports = Reports(); reports && mosaic)
+      PrintOrPreviewIfFilled(reports->PrepareMosaicReport(*mosaic), window);
+  };
+  services.print3D = [](QWidget* window, int32_t key, int32_t image, uint8_t foot) {
+    auto* view = qobject_cast<Tfm3D*>(window);
+    if (MeasureReports* reports = Reports(); reports && view)
+      PrintOrPreviewIfFilled(reports->Prepare3DReport(*view, key, image, foot), window);
+  };
+  services.printRealSize = [](const char* report, const char* picture, const QImage& cut, QWidget* owner) {
+    if (MeasureReports* reports = Reports())
+      PrintOrPreviewIfFilled(
+          reports->PrepareRealSizeReport(QLatin1String(report), QLatin1String(picture), cut), owner);
+  };
+  services.render3D = [](uint8_t mode, const std::filesystem::path& file) {
+    MainWindowLink* main = MainLink();
+    VardApplication* app = VardApplication::Instance();
+    if (main == nullptr || main->Mesures() == nullptr) return false;
+    // Prepared without being shown, then freed here.
+    Tfm3D view(Config(), *main->Mesures(), app != nullptr ? app->Data() : nullptr);
+    view.SetMode(mode);
+    view.ShowModal(nullptr);
+    return view.SaveChart(file);
+  };
+  SetFootprintServices(std::move(services));
+}
+
+}  // namespace vard99
