@@ -18,9 +18,12 @@
 #include "posture/tfm_graph.h"
 #include "posture/tfm_infos_fft.h"
 #include "posture/tfm_pics_fft.h"
+#include "posture/tfm_tool_mesure.h"
+#include "posture/tfm_video.h"
 #include "records/tfm_examen.h"
 #include "records/tfm_load.h"
 #include "reports/print_or_preview.h"
+#include "reports/measure_reports.h"
 #include "reports/tf_print.h"
 #include "reports/tfm_input_phrase.h"
 #include "reports/tfm_select_print.h"
@@ -74,6 +77,19 @@ void GiveBalancePrintToWindow() {
   SetPostureServices(std::move(services));
 }
 
+// The video page prints its report through the report module of the running program.
+void GiveVideoPrintToPage() {
+  PostureServices services = CurrentPostureServices();
+  services.printVideo = [](QWidget* owner) {
+    VardApplication* app = VardApplication::Instance();
+    TF_Print* print = app != nullptr ? app->Print() : nullptr;
+    if (print == nullptr) return;
+    if (platform::report::Report* report = print->Reports().PrepareVideoReport())
+      PrintOrPreview(Config(), *report, owner);
+  };
+  SetPostureServices(std::move(services));
+}
+
 bool LoggedIn(Configuration& config, TF_Data& data) {
   if (!LoginAskedAtStart(config)) return true;
   TfmLogin login(config, data);
@@ -108,7 +124,11 @@ std::vector<WindowGroup> LongLivedWindows() {
            return std::make_unique<TfmAnaKelmo>(config, VardApplication::Instance()->Data());
          }},
         Entry<TfmCompare>("TfmCompare"),
-        Entry<TfmGraph>("TfmGraph")},
+        Entry<TfmGraph>("TfmGraph"),
+        {"TfmVideo",
+         [](Configuration& config) -> std::unique_ptr<QWidget> {
+           return std::make_unique<TfmVideo>(config, VardApplication::Instance()->Data());
+         }}},
        10},
       // The confirmation and input box dialogs, and the practice identity, bound to the
       // data module's table.
@@ -157,7 +177,8 @@ std::vector<WindowGroup> LongLivedWindows() {
          [](Configuration& config) -> std::unique_ptr<QWidget> {
            return std::make_unique<TfmVevov>(config, VardApplication::Instance()->Data());
          }},
-        Entry<TfmAnaDrov>("TfmAnaDrov")},
+        Entry<TfmAnaDrov>("TfmAnaDrov"),
+        Entry<TfmToolMesure>("TfmToolMesure")},
        0},
   };
 }
@@ -179,6 +200,7 @@ StartParts ProgramParts() {
   parts.balanceReader = [] {
     WriteAppLog("thread creation");
     GiveBalancePrintToWindow();
+    GiveVideoPrintToPage();
     return std::make_shared<TAcqCgDora>();
   };
   return parts;

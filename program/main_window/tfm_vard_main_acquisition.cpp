@@ -14,6 +14,8 @@
 #include <filesystem>
 
 #include "records/tfm_examen.h"
+#include "posture/tfm_video.h"
+#include "shell/tfm_display.h"
 #include "platform/files.h"
 #include "platform/paint_box.h"
 #include "platform/prompt.h"
@@ -199,8 +201,10 @@ int32_t TfmVardMain::RecordChosenKind(std::string& note, uint16_t& videoFlag) {
     return key;
   }
   if (config_.PlateFamily == PlateFamilyCode::ShortWalkway) ZoomAcquisitionMiddle();
-  // No capture device is known to the program yet: no video.
-  const bool videoAllowed = false;
+  // Video is recorded with the acquisition when the video page has a camera.
+  auto* video = LongLived<TfmVideo>();
+  if (video != nullptr) video->ResetImpactOffsets();
+  const bool videoAllowed = video != nullptr && !video->VideoDevices().isEmpty();
   videoFlag = 0;
   const int32_t key = VDCreate(static_cast<uint8_t>(kind), weight, &videoFlag,
                                chooser_->RemotePreset, videoAllowed);
@@ -237,9 +241,8 @@ void TfmVardMain::StoreMeasurement(int32_t key, const std::string& note, uint16_
     if (chooser_->ChosenKind == kKindDynamic && SettingTicked("AutoRotate") &&
         !IsWalkwayFamily(config_.PlateFamily))
       StraightenFeet(key);
-    // A recorded video is stored once the video page exists; the flag stays unused.
-    (void)videoFlag;
   }
+  if (videoFlag != 0) StoreAcquisitionVideos();
   if (!control<QPushButton>("B_Remote")->isChecked()) {
     activatePage(kPageAnalyse);
     mesures_->CurrentView = kPageAnalyse;
@@ -247,6 +250,20 @@ void TfmVardMain::StoreMeasurement(int32_t key, const std::string& note, uint16_
   LoadCurrentMeasure(1);
   if (config_.EditionCode == 7) ExportToLinkFolder();
   if (platform::findFileNoCase(config_.ProgramFolder, "exportcfg.xml")) RunAutomaticExport();
+}
+
+void TfmVardMain::StoreAcquisitionVideos() {
+  auto* video = LongLived<TfmVideo>();
+  if (video == nullptr) return;
+  auto* wait = new TfmDisplay(config_);  // frees itself when closed
+  wait->Show(QStringLiteral("Compression et enregistrement des vidéos en cours ... Patientez"), false);
+  for (const auto& [file, side] : {std::pair{"_left.avi", 1}, std::pair{"_right.avi", 2}})
+    if (std::filesystem::exists(config_.ProgramFolder / file))
+      video->StoreVideo(config_.ProgramFolder / file, side, false);
+  const int64_t left = video->LeftImpactOffset(), right = video->RightImpactOffset();
+  video->WriteCurrentRow(1, nullptr, &left);
+  video->WriteCurrentRow(2, nullptr, &right);
+  wait->close();
 }
 
 void TfmVardMain::StraightenFeet(int32_t key) {

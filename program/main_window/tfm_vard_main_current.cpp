@@ -22,6 +22,7 @@
 #include "footprint/tfm_select_zoom.h"
 #include "posture/tfm_ana_kelmo.h"
 #include "posture/tfm_graph.h"
+#include "posture/tfm_video.h"
 #include "measurements/measure_views.h"
 #include "measurements/t_mesures.h"
 #include "shell/named_controls.h"
@@ -273,8 +274,7 @@ void TfmVardMain::SetAnimation(bool on) {
   comparison->setText(play->text());
   comparison->setToolTip(play->toolTip());
   if (page == kPageVideo) {
-    auto* play = NamedControlOf<QAbstractButton>(measure_views::WindowNamed("TfmVideo"), "sbDoraPlay");
-    if (play != nullptr) play->setChecked(on);
+    if (auto* video = LongLived<TfmVideo>()) video->SetPlaying(on ? 2 : 1);
   }
 }
 
@@ -307,7 +307,7 @@ bool TfmVardMain::PC_PAGEChanging() {
       measure_views::CallWindow("TfmAnaSeq", "Active", 0);
       break;
     case kPageVideo:
-      measure_views::CallWindow("TfmVideo", "SwitchPage", false);
+      if (auto* video = LongLived<TfmVideo>()) video->SwitchPage(false);
       break;
     default:
       break;
@@ -386,7 +386,7 @@ void TfmVardMain::PC_PAGEChange(int index) {
       if (kind == MeasureKind::Dynamic && Checked(this, "B_Twice")) {
         if (auto* left = control<QAbstractButton>("B_VideoLeft")) left->click();
       }
-      measure_views::CallWindow("TfmVideo", "SwitchPage", true);
+      if (auto* video = LongLived<TfmVideo>()) video->SwitchPage(true);
       break;
     case kPageCourrier:
       if (QWidget* letters = measure_views::WindowNamed("TfmCourrier")) letters->setFocus();
