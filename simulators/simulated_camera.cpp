@@ -1,6 +1,7 @@
 #include "simulators/simulated_camera.h"
 
 #include <QPainter>
+#include <cmath>
 #include <cstdlib>
 
 #include "platform/avi_writer.h"
@@ -62,14 +63,25 @@ QImage SimulatedCamera::Picture(int n) {
 }
 
 int SimulatedCamera::NumberOf(QRgb colour) {
-  if (std::abs(qBlue(colour) - kBlue) > 3 * kTolerance) return -1;
-  const int units = (qRed(colour) - kBase + kStep / 2) / kStep;
-  const int tens = (qGreen(colour) - kBase + kStep / 2) / kStep;
-  if (units < 0 || units > 9 || tens < 0 || tens > 9) return -1;
-  if (std::abs(qRed(colour) - qRed(ColourOf(units))) > kTolerance ||
-      std::abs(qGreen(colour) - qGreen(ColourOf(tens * 10))) > kTolerance)
-    return -1;
-  return tens * 10 + units;
+  // Players may read the frames as video-range pictures, stretching every level: each
+  // frame's colour is looked for both as written and as stretched.
+  const auto stretched = [](int level) { return (level - 16) * 255.0 / 219.0; };
+  int best = -1;
+  double nearest = 3.0 * kTolerance;
+  for (int n = 0; n < 100; ++n) {
+    const QRgb c = ColourOf(n);
+    for (bool stretch : {false, true}) {
+      const double r = stretch ? stretched(qRed(c)) : qRed(c);
+      const double g = stretch ? stretched(qGreen(c)) : qGreen(c);
+      const double b = stretch ? stretched(qBlue(c)) : qBlue(c);
+      const double d = std::abs(qRed(colour) - r) + std::abs(qGreen(colour) - g) + std::abs(qBlue(colour) - b);
+      if (d <= nearest) {
+        nearest = d;
+        best = n;
+      }
+    }
+  }
+  return best;
 }
 
 }  // namespace vard99::simulators

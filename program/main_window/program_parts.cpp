@@ -32,6 +32,7 @@
 #include "shell/configuration.h"
 #include "shell/demo_screenshots.h"
 #include "shell/posture_services.h"
+#include "shell/video_print.h"
 #include "shell/tf_data.h"
 #include "shell/tf_confirm.h"
 #include "shell/tfm_cab.h"
@@ -79,15 +80,13 @@ void GiveBalancePrintToWindow() {
 
 // The video page prints its report through the report module of the running program.
 void GiveVideoPrintToPage() {
-  PostureServices services = CurrentPostureServices();
-  services.printVideo = [](QWidget* owner) {
+  SetVideoPrint([](QWidget* owner) {
     VardApplication* app = VardApplication::Instance();
     TF_Print* print = app != nullptr ? app->Print() : nullptr;
     if (print == nullptr) return;
     if (platform::report::Report* report = print->Reports().PrepareVideoReport())
       PrintOrPreview(Config(), *report, owner);
-  };
-  SetPostureServices(std::move(services));
+  });
 }
 
 bool LoggedIn(Configuration& config, TF_Data& data) {

@@ -274,9 +274,6 @@ class TfmVardMain : public QMainWindow, public platform::MessageReceiver, public
   // "Acquisition dynamique redressée": each foot of a new two-feet recording turned with
   // its heel at the bottom and its toes at the top, then centred, and stored.
   void StraightenFeet(int32_t key);
-  // The acquisition's capture files become the new measurement's videos, synchronised
-  // at each foot's impact.
-  void StoreAcquisitionVideos();
 
  public slots:
   // "Exporter une vidéo": the current slot's images as an AVI file, two for a two-feet

@@ -42,6 +42,8 @@ namespace vard99 {
 
 namespace {
 
+void StoreAcquisitionVideos(Configuration& config);
+
 constexpr const char* kNotToday = "L'examen et la mesure doivent être créés le même jour !";
 // VDCreate's in/out value asking a timed sequence to keep only its maximum image.
 constexpr uint16_t kKeepMaximumImage = 200;
@@ -242,7 +244,7 @@ void TfmVardMain::StoreMeasurement(int32_t key, const std::string& note, uint16_
         !IsWalkwayFamily(config_.PlateFamily))
       StraightenFeet(key);
   }
-  if (videoFlag != 0) StoreAcquisitionVideos();
+  if (videoFlag != 0) StoreAcquisitionVideos(config_);
   if (!control<QPushButton>("B_Remote")->isChecked()) {
     activatePage(kPageAnalyse);
     mesures_->CurrentView = kPageAnalyse;
@@ -252,19 +254,25 @@ void TfmVardMain::StoreMeasurement(int32_t key, const std::string& note, uint16_
   if (platform::findFileNoCase(config_.ProgramFolder, "exportcfg.xml")) RunAutomaticExport();
 }
 
-void TfmVardMain::StoreAcquisitionVideos() {
+namespace {
+
+// The acquisition's capture files become the new measurement's videos (the row under the
+// Mesure cursor), synchronised at each foot's impact.
+void StoreAcquisitionVideos(Configuration& config) {
   auto* video = LongLived<TfmVideo>();
   if (video == nullptr) return;
-  auto* wait = new TfmDisplay(config_);  // frees itself when closed
+  auto* wait = new TfmDisplay(config);  // frees itself when closed
   wait->Show(QStringLiteral("Compression et enregistrement des vidéos en cours ... Patientez"), false);
   for (const auto& [file, side] : {std::pair{"_left.avi", 1}, std::pair{"_right.avi", 2}})
-    if (std::filesystem::exists(config_.ProgramFolder / file))
-      video->StoreVideo(config_.ProgramFolder / file, side, false);
+    if (std::filesystem::exists(config.ProgramFolder / file))
+      video->StoreVideo(config.ProgramFolder / file, side, false);
   const int64_t left = video->LeftImpactOffset(), right = video->RightImpactOffset();
   video->WriteCurrentRow(1, nullptr, &left);
   video->WriteCurrentRow(2, nullptr, &right);
   wait->close();
 }
+
+}  // namespace
 
 void TfmVardMain::StraightenFeet(int32_t key) {
   const int32_t last = VDNbImg(key) - 1;

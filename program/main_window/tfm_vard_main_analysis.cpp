@@ -103,7 +103,7 @@ void TfmVardMain::B_LeftFootClick(QObject* sender) {
     const QWidget* video = LongLived<TfmVideo>();
     const QWidget* title = video != nullptr ? video->findChild<QWidget*>("P_Titre") : nullptr;
     if (title != nullptr && title->isVisible()) {
-      TakeFeet(*this, video, "B_LeftFoot", "B_RightFoot");
+      TakeFeet(*this, video, "B_VideoLeft", "B_VideoRight");
     } else {
       TakeFeet(*this, this, "B_VideoLeft", "B_VideoRight");
     }

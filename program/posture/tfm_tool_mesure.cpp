@@ -85,7 +85,7 @@ void TfmToolMesure::FormCreate() {
 
 void TfmToolMesure::LoadIcons() {
   QDir folder(QString::fromStdString(config_.ProgramFolder.string()));
-  const QStringList files = folder.entryList({QStringLiteral("*.ICO")}, QDir::Files, QDir::Name);
+  const QStringList files = folder.entryList({QStringLiteral("*.ICO")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
   for (const QString& file : files) {
     QImageReader reader(folder.filePath(file));
     const QImage picture = reader.read();

@@ -91,6 +91,9 @@ void TfmVideo::FormCreate() {
   // Hosting: docked on the main window's page, or a window of its own.
   const bool free = config_.EditionCode == kVideoEdition;
   ui_->P_Titre->setVisible(free);
+  // Docked, the main window's video tool bar carries the page's buttons and feet.
+  ui_->P_CmdRec->setVisible(free);
+  ui_->P_Video_Dyn->setVisible(false);
   if (free) {
     setWindowFlag(Qt::Window);
     ui_->P_Synchro->hide();
@@ -119,7 +122,7 @@ void TfmVideo::FormCreate() {
   connect(ui_->B_Video_Mesure, &QAbstractButton::clicked, this,
           [this] { B_Video_MesureClick(ui_->B_Video_Mesure); });
   // The free window's foot buttons press the main window's, which choose the foot.
-  for (auto [foot, main] : {std::pair{ui_->B_LeftFoot, "B_VideoLeft"}, {ui_->B_RightFoot, "B_VideoRight"}})
+  for (auto [foot, main] : {std::pair{ui_->B_VideoLeft, "B_VideoLeft"}, {ui_->B_VideoRight, "B_VideoRight"}})
     connect(foot, &QAbstractButton::clicked, this, [main] {
       if (auto* button = footprint::MainControl<QAbstractButton>(main)) button->click();
     });
@@ -163,9 +166,9 @@ void TfmVideo::ListDevices() {
     if (saved >= 0 && saved < videoDevices_.size()) device = saved;
   }
   if (capture_ && device >= 0) capture_->SelectDevice(device);
-  if (capture_) connect(capture_.get(), &VideoCapture::recordingStarted, this, [this] {
-      captureStartTick_ = platform::tickCount();
-    }, Qt::UniqueConnection);
+  // Called once for each capture source: one connection each.
+  if (capture_)
+    connect(capture_.get(), &VideoCapture::recordingStarted, this, [this] { captureStartTick_ = platform::tickCount(); });
   SetRecordButtons(false);
   for (const char* name : {"B_Video_Rec", "B_Video_Settings"})
     if (auto* main = footprint::MainControl<QAbstractButton>(name)) main->setEnabled(!videoDevices_.isEmpty());
@@ -330,7 +333,6 @@ void TfmVideo::FormResize() {
   const bool walkway = s != nullptr && s->Kind == MeasureKind::Walkway;
   ui_->B_RotLeft->setVisible(!walkway);
   ui_->B_Center->setVisible(!walkway);
-  ui_->P_Dyn->setVisible(title && s != nullptr && s->Kind == MeasureKind::Dynamic);
 }
 
 // --- pressure images ----------------------------------------------------------------

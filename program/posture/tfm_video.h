@@ -108,6 +108,8 @@ class TfmVideo : public QWidget {
   int64_t VideoPosition() const;  // 100-ns units
   int64_t VideoStop() const;
   QMediaPlayer* Player() const { return player_; }
+  // Where the player stands, ms.
+  int64_t PlayerPositionMs() const;
   VideoWindow* Frame() const;
   TfmToolMesure* Overlay() const;
 

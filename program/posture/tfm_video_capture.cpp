@@ -19,7 +19,7 @@
 #include "posture/video_window.h"
 #include "shell/configuration.h"
 #include "shell/main_window_link.h"
-#include "shell/posture_services.h"
+#include "shell/video_print.h"
 #include "shell/tf_data.h"
 #include "shell/tfm_display.h"
 
@@ -176,15 +176,15 @@ void TfmVideo::B_LoadVideoClick(QObject* sender) {
 
 void TfmVideo::B_Video_PrintClick(QObject*) {
   StopAnimation();
-  const PostureServices& services = CurrentPostureServices();
-  if (!services.printVideo) return;
+  const VideoPrint& print = CurrentVideoPrint();
+  if (!print) return;
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
   ui_->B_Video_Print->setEnabled(false);
   if (auto* main = footprint::MainControl<QAbstractButton>("B_Video_Print")) main->setEnabled(false);
   const bool grid = ui_->cbGrid->isChecked();
   ui_->cbGrid->setChecked(false);
   ui_->VideoWindow->SetGrid(false);
-  services.printVideo(this);
+  print(this);
   ui_->cbGrid->setChecked(grid);
   ui_->VideoWindow->SetGrid(grid);
   ui_->B_Video_Print->setEnabled(true);

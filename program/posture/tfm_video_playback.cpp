@@ -45,6 +45,8 @@ bool TfmVideo::PlaybackActive() const {
 
 int64_t TfmVideo::VideoPosition() const { return player_->position() * video::kUnitsPerMs; }
 
+int64_t TfmVideo::PlayerPositionMs() const { return player_->position(); }
+
 int64_t TfmVideo::VideoStop() const { return player_->duration() * video::kUnitsPerMs; }
 
 int TfmVideo::StopPlayback() {

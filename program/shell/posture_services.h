@@ -22,8 +22,6 @@ struct PostureServices {
   std::function<QString(int slot, int parameter)> normText;
   // The balance report filled from the live balance window and printed or previewed.
   std::function<void(QWidget* owner)> printBalance;
-  // The video page's report, printed or previewed as the settings say.
-  std::function<void(QWidget* owner)> printVideo;
 };
 
 void SetPostureServices(PostureServices services);

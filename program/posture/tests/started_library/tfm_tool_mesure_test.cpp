@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "platform/prompt.h"
+#include "platform/tests/qt_test_app.h"
 #include "posture/tests/started_library/video_page_fixture.h"
 #include "posture/tfm_tool_mesure.h"
 #include "shell/configuration.h"
@@ -23,17 +24,20 @@ using platform::Answer;
 class MeasuringOverlay : public ::testing::Test {
  protected:
   void SetUp() override {
+    platform::testing::qtApp();
     platform::setResponderForTests(&responder_);
     config_.ProgramFolder = std::filesystem::temp_directory_path() / "vard_overlay_test";
     std::filesystem::remove_all(config_.ProgramFolder);
     std::filesystem::create_directories(config_.ProgramFolder);
     config_.Units.Length = QStringLiteral("cm");
     tool_ = std::make_unique<TfmToolMesure>(config_);
-    target_.resize(400, 300);
-    tool_->SetDrawTarget(&target_);
+    target_ = std::make_unique<QWidget>();
+    target_->resize(400, 300);
+    tool_->SetDrawTarget(target_.get());
   }
   void TearDown() override {
     tool_.reset();
+    target_.reset();
     platform::setResponderForTests(nullptr);
     std::filesystem::remove_all(config_.ProgramFolder);
   }
@@ -43,7 +47,7 @@ class MeasuringOverlay : public ::testing::Test {
   Configuration config_;
   platform::ScriptedResponder responder_;
   std::unique_ptr<TfmToolMesure> tool_;
-  QWidget target_;
+  std::unique_ptr<QWidget> target_;
 };
 
 TEST_F(MeasuringOverlay, ALengthNeedsACalibration) {
@@ -137,7 +141,7 @@ TEST_F(MeasuringOverlay, MarksComeFromTheIconsOfTheProgramFolder) {
   ASSERT_TRUE(icon.save(QString::fromStdString((config_.ProgramFolder / "Pin.ICO").string()), "ICO"));
   std::ofstream(config_.ProgramFolder / "zz.ico") << "not an icon";
   tool_ = std::make_unique<TfmToolMesure>(config_);
-  tool_->SetDrawTarget(&target_);
+  tool_->SetDrawTarget(target_.get());
   EXPECT_EQ(tool_->MarkCaptions(), (QStringList{"ARROW", "PIN"}));
   auto* list = tool_->control<QListWidget>("lvMark");
   tool_->lvMarkClick(1);

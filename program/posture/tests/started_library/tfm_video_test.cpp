@@ -67,7 +67,7 @@ TEST_P(VideoPage, ASynchronisedImageMovesTheFilmToTheSameInstant) {
   model().Slot(1).CurrentImage = 26;
   video_->SeekToImage();
   EXPECT_TRUE(WaitForImage(75)) << "shown: " << ShownImage();
-  EXPECT_EQ(video_->Player()->position(), 3000);
+  EXPECT_EQ(video_->PlayerPositionMs(), 3000);
 }
 
 TEST_P(VideoPage, StoredOffsetsByFileAndRange) {
@@ -155,6 +155,7 @@ TEST_P(VideoPage, AMissingFileOrALinkOutsideTheFolderMayBeDropped) {
   video_->LoadMeasureVideo();
   EXPECT_TRUE(Row().value("VIDEO_LEFT").asString().empty());
   EXPECT_EQ(Row().value("FLAG1").asInt64(), 0);
+  messages();
 
   // An imported row's link that reaches outside the movies folder counts as missing,
   // even when the file it names exists.

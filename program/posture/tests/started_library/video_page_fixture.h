@@ -3,7 +3,6 @@
 // colours the test writes (4 s at 25 images a second).
 #pragma once
 
-#include <QMediaPlayer>
 #include <QTest>
 #include <filesystem>
 #include <memory>
