@@ -39,6 +39,8 @@ constexpr uint8_t kVideoEdition = 2;
 constexpr int kPanelTop = 14, kHeightMargin = 25, kTitleHeight = 66, kPanelGap = 16, kRightMargin = 40;
 constexpr int kBarGap = 12, kBarOverhang = 8, kBarExtra = 14, kCommandGap = 16, kRecFrameSide = 8,
               kRecFrameTop = 6, kPanelExtra = 32, kBarHeight = 22;
+// The synchronisation and grid controls keep their width on a small page.
+constexpr int kSynchroWidth = 330;
 constexpr int kTmVideoMs = 500, kTimerTempsMs = 1;
 
 }  // namespace
@@ -311,8 +313,8 @@ void TfmVideo::FormResize() {
   const int videoCommandsTop = ui_->tbVideo->geometry().bottom() + kCommandGap;
   ui_->P_Video_Anime->setGeometry(videoLeft, videoCommandsTop, layout.videoWidth, ui_->P_Video_Anime->height());
   ui_->P_CmdVideo->setGeometry(0, 0, layout.videoWidth, ui_->P_CmdVideo->height());
-  ui_->P_Synchro->setGeometry(videoLeft, ui_->P_Video_Anime->geometry().bottom() + kPanelGap / 2, layout.videoWidth,
-                              ui_->P_Synchro->height());
+  ui_->P_Synchro->setGeometry(videoLeft, ui_->P_Video_Anime->geometry().bottom() + kPanelGap / 2,
+                              std::max(layout.videoWidth, kSynchroWidth), ui_->P_Synchro->height());
   ui_->eVideoFileName->setGeometry(0, ui_->eVideoFileName->y(), layout.videoWidth, ui_->eVideoFileName->height());
   ui_->P_CmdRec->setGeometry(videoLeft, ui_->P_Synchro->geometry().bottom() + kPanelGap / 2, layout.videoWidth,
                              ui_->P_CmdRec->height());

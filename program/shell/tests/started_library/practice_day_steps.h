@@ -254,6 +254,9 @@ class PracticeDay : public PracticeDayTest {
     auto* video = LongLived<TfmVideo>();
     ASSERT_NE(video, nullptr);
     ASSERT_TRUE(video->isVisible()) << "docked on the page";
+    // The page loads the measurement's film half a second after it shows.
+    auto* loading = video->findChild<QTimer*>("tmVideo");
+    for (int i = 0; i < 100 && loading->isActive(); ++i) QTest::qWait(20);
     responder_.answer(platform::Answer::Ok, film.string());
     Click("B_LoadVideo");
     ASSERT_TRUE(video->PlaybackActive()) << "the film plays";
