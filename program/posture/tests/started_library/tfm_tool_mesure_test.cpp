@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <filesystem>
 #include <fstream>
 
@@ -26,9 +27,9 @@ class MeasuringOverlay : public ::testing::Test {
   void SetUp() override {
     platform::testing::qtApp();
     platform::setResponderForTests(&responder_);
-    config_.ProgramFolder = std::filesystem::temp_directory_path() / "vard_overlay_test";
-    std::filesystem::remove_all(config_.ProgramFolder);
-    std::filesystem::create_directories(config_.ProgramFolder);
+    // A folder of the test's own: the tests may run side by side.
+    folder_ = std::make_unique<QTemporaryDir>();
+    config_.ProgramFolder = folder_->path().toStdString();
     config_.Units.Length = QStringLiteral("cm");
     tool_ = std::make_unique<TfmToolMesure>(config_);
     target_ = std::make_unique<QWidget>();
@@ -39,11 +40,12 @@ class MeasuringOverlay : public ::testing::Test {
     tool_.reset();
     target_.reset();
     platform::setResponderForTests(nullptr);
-    std::filesystem::remove_all(config_.ProgramFolder);
+    folder_.reset();
   }
   void Click(const char* button) { tool_->control<QPushButton>(button)->click(); }
   QString LastResult() const { return tool_->control<QComboBox>("cbResults")->currentText(); }
 
+  std::unique_ptr<QTemporaryDir> folder_;
   Configuration config_;
   platform::ScriptedResponder responder_;
   std::unique_ptr<TfmToolMesure> tool_;

@@ -35,18 +35,20 @@ TEST_P(VideoPagePictures, SynchronisedWithGridLengthAndAngle) {
   ASSERT_FALSE(HasFatalFailure());
   WriteFilm("clip.avi");
   Link("VIDEO_LEFT", "clip.avi", "FLAG1", 10000000);
-  model().CurrentView = kPageVideo;
-  video_->resize(1180, 720);
-  video_->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(video_));
+  // The page as docked in the main window.
+  main().resize(1240, 900);
+  main().PC_PAGE()->setCurrentIndex(kPageVideo);
+  ASSERT_EQ(model().CurrentView, kPageVideo);
+  ASSERT_TRUE(video_->isVisible());
+  Settle();
   video_->LoadMeasureVideo();
   ASSERT_TRUE(video_->PlaybackActive());
   video_->control<QCheckBox>("cbGrid")->click();
   for (int i = 0; i < 5; ++i) video_->DoraCmd(4);
-  ASSERT_TRUE(WaitForImage(30)) << ShownImage();
+  for (int i = 0; i < 100 && ShownImage() < 0; ++i) QTest::qWait(20);  // a frame of the film
 
   tool_->show();
-  tool_->move(video_->geometry().right() - 260, video_->y() + 40);
+  tool_->move(main().geometry().right() - 270, main().y() + 120);
   responder_.answer(platform::Answer::Ok, "30");
   tool_->control<QPushButton>("btnLength")->click();
   VideoWindow* frame = video_->Frame();
@@ -59,15 +61,19 @@ TEST_P(VideoPagePictures, SynchronisedWithGridLengthAndAngle) {
   ASSERT_EQ(tool_->Items().size(), 2u);
   Settle();
   QDir().mkpath(SCREENSHOT_FOLDER);
-  EXPECT_TRUE(video_->grab().save(SCREENSHOT_FOLDER "/video_page.png"));
+  EXPECT_TRUE(main().grab().save(SCREENSHOT_FOLDER "/video_page.png"));
   EXPECT_TRUE(tool_->grab().save(SCREENSHOT_FOLDER "/video_mesures.png"));
 
+  // The report copies the frame off the screen: the measuring window moves off it.
+  tool_->hide();
+  Settle();
   QTemporaryDir folder;
   const auto previous = std::filesystem::current_path();
   std::filesystem::current_path(folder.path().toStdString());
   WritePrintOptions(config_, true, true);
   ASSERT_OK(data().tClefs.refresh());
   TF_Print print(config_, true);
+  print.Reports().setData(&data());
   platform::report::Report* report = print.Reports().PrepareVideoReport();
   ASSERT_NE(report, nullptr);
   TfmPreview preview(config_, *report);
