@@ -148,8 +148,9 @@ void TfmVideo::ClearPage() {
 
 void TfmVideo::LoadMeasureVideo() {
   // The model paints the page's pressure image into its box (a model made after the
-  // page learns of it here).
-  if (TMesures* m = Mesures(); m != nullptr && m->VideoBox == nullptr) m->VideoBox = ui_->pbDessin;
+  // page, which starts on the acquisition box, learns of it here).
+  if (TMesures* m = Mesures()) m->VideoBox = ui_->pbDessin;
+  ui_->pbDessin->update();
   ClearPage();
   const TMesureSlot* s = CurrentSlot();
   footprint::SetTag(ui_->chkSynchro, kLoading);
