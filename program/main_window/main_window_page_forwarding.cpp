@@ -12,6 +12,7 @@
 #include "measurements/measure_views.h"
 #include "posture/tfm_ana_kelmo.h"
 #include "posture/tfm_graph.h"
+#include "posture/tfm_video.h"
 #include "shell/long_lived.h"
 #include "shell/named_controls.h"
 
@@ -36,12 +37,6 @@ constexpr Forward kForwards[] = {
     {"B_Mode1", "TfmPizza", "SetPrintMode", true},
     {"B_Mode2", "TfmPizza", "SetPrintMode", true},
     {"B_Mode3", "TfmPizza", "SetPrintMode", true},
-    {"B_LoadVideo", "TfmVideo", "B_LoadVideoClick", true},
-    {"B_LoadImg", "TfmVideo", "B_LoadVideoClick", true},
-    {"B_Video_Rec", "TfmVideo", "B_Video_RecClick", true},
-    {"B_Video_StopRec", "TfmVideo", "B_Video_StopRecClick", true},
-    {"B_Video_Print", "TfmVideo", "B_Video_PrintClick", true},
-    {"B_Video_Mesure", "TfmVideo", "B_Video_MesureClick", true},
 };
 
 // A press on a slot marker of the graph page (its button or its panel) reaches the
@@ -78,6 +73,18 @@ void WireForwardingButtons(TfmVardMain& w) {
       } else {
         measure_views::CallWindow(f.window, f.routine);
       }
+    });
+  }
+  // The video page's commands, with the button that was pressed.
+  const std::pair<const char*, void (TfmVideo::*)(QObject*)> videoCommands[] = {
+      {"B_LoadVideo", &TfmVideo::B_LoadVideoClick},         {"B_LoadImg", &TfmVideo::B_LoadVideoClick},
+      {"B_Video_Rec", &TfmVideo::B_Video_RecClick},         {"B_Video_StopRec", &TfmVideo::B_Video_StopRecClick},
+      {"B_Video_Print", &TfmVideo::B_Video_PrintClick},     {"B_Video_Mesure", &TfmVideo::B_Video_MesureClick},
+  };
+  for (const auto& [name, command] : videoCommands) {
+    auto* button = w.control<QAbstractButton>(name);
+    QObject::connect(button, &QAbstractButton::clicked, &w, [button, command = command] {
+      if (auto* video = LongLived<TfmVideo>()) (video->*command)(button);
     });
   }
   // The comparison frame's tiling.

@@ -12,6 +12,7 @@
 #include "main_window/tfm_vard_main.h"
 #include "platform/paint_box.h"
 #include "posture/tfm_ana_kelmo.h"
+#include "posture/tfm_video.h"
 #include "shell/long_lived.h"
 #include "shell/named_controls.h"
 
@@ -19,7 +20,6 @@ namespace vard99 {
 
 namespace {
 
-constexpr const char* kVideoPage = "TfmVideo";
 constexpr const char* kComposer = "TfmPizza";
 constexpr const char* kAttachedDocuments = "TfmLoadDocs";
 
@@ -90,7 +90,7 @@ void MainWindowViews::ClearComposer() {
 void MainWindowViews::RelayoutMainViews() {
   main_.FormResize();
   if (auto* single = LongLived<TfmAnalyse>()) single->FormResize();
-  CallNamed(kVideoPage, "FormResize");
+  if (auto* video = LongLived<TfmVideo>()) video->FormResize();
   if (auto* walkway = LongLived<TfmAnaDrov>()) walkway->FormResize();
 }
 

@@ -18,9 +18,12 @@
 #include "posture/tfm_graph.h"
 #include "posture/tfm_infos_fft.h"
 #include "posture/tfm_pics_fft.h"
+#include "posture/tfm_tool_mesure.h"
+#include "posture/tfm_video.h"
 #include "records/tfm_examen.h"
 #include "records/tfm_load.h"
 #include "reports/print_or_preview.h"
+#include "reports/measure_reports.h"
 #include "reports/tf_print.h"
 #include "reports/tfm_input_phrase.h"
 #include "reports/tfm_select_print.h"
@@ -29,6 +32,7 @@
 #include "shell/configuration.h"
 #include "shell/demo_screenshots.h"
 #include "shell/posture_services.h"
+#include "shell/video_print.h"
 #include "shell/tf_data.h"
 #include "shell/tf_confirm.h"
 #include "shell/tfm_cab.h"
@@ -75,6 +79,17 @@ void GiveBalancePrintToWindow() {
   SetPostureServices(std::move(services));
 }
 
+// The video page prints its report through the report module of the running program.
+void GiveVideoPrintToPage() {
+  SetVideoPrint([](QWidget* owner) {
+    VardApplication* app = VardApplication::Instance();
+    TF_Print* print = app != nullptr ? app->Print() : nullptr;
+    if (print == nullptr) return;
+    if (platform::report::Report* report = print->Reports().PrepareVideoReport())
+      PrintOrPreview(Config(), *report, owner);
+  });
+}
+
 bool LoggedIn(Configuration& config, TF_Data& data) {
   if (!LoginAskedAtStart(config)) return true;
   TfmLogin login(config, data);
@@ -109,7 +124,11 @@ std::vector<WindowGroup> LongLivedWindows() {
            return std::make_unique<TfmAnaKelmo>(config, VardApplication::Instance()->Data());
          }},
         Entry<TfmCompare>("TfmCompare"),
-        Entry<TfmGraph>("TfmGraph")},
+        Entry<TfmGraph>("TfmGraph"),
+        {"TfmVideo",
+         [](Configuration& config) -> std::unique_ptr<QWidget> {
+           return std::make_unique<TfmVideo>(config, VardApplication::Instance()->Data());
+         }}},
        10},
       // The confirmation and input box dialogs, and the practice identity, bound to the
       // data module's table.
@@ -158,7 +177,8 @@ std::vector<WindowGroup> LongLivedWindows() {
          [](Configuration& config) -> std::unique_ptr<QWidget> {
            return std::make_unique<TfmVevov>(config, VardApplication::Instance()->Data());
          }},
-        Entry<TfmAnaDrov>("TfmAnaDrov")},
+        Entry<TfmAnaDrov>("TfmAnaDrov"),
+        Entry<TfmToolMesure>("TfmToolMesure")},
        0},
   };
 }
@@ -181,6 +201,7 @@ StartParts ProgramParts() {
   parts.balanceReader = [] {
     WriteAppLog("thread creation");
     GiveBalancePrintToWindow();
+    GiveVideoPrintToPage();
     return std::make_shared<TAcqCgDora>();
   };
   return parts;

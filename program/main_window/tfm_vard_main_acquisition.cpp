@@ -14,6 +14,8 @@
 #include <filesystem>
 
 #include "records/tfm_examen.h"
+#include "posture/tfm_video.h"
+#include "shell/tfm_display.h"
 #include "platform/files.h"
 #include "platform/paint_box.h"
 #include "platform/prompt.h"
@@ -39,6 +41,8 @@
 namespace vard99 {
 
 namespace {
+
+void StoreAcquisitionVideos(Configuration& config);
 
 constexpr const char* kNotToday = "L'examen et la mesure doivent être créés le même jour !";
 // VDCreate's in/out value asking a timed sequence to keep only its maximum image.
@@ -199,8 +203,10 @@ int32_t TfmVardMain::RecordChosenKind(std::string& note, uint16_t& videoFlag) {
     return key;
   }
   if (config_.PlateFamily == PlateFamilyCode::ShortWalkway) ZoomAcquisitionMiddle();
-  // No capture device is known to the program yet: no video.
-  const bool videoAllowed = false;
+  // Video is recorded with the acquisition when the video page has a camera.
+  auto* video = LongLived<TfmVideo>();
+  if (video != nullptr) video->ResetImpactOffsets();
+  const bool videoAllowed = video != nullptr && !video->VideoDevices().isEmpty();
   videoFlag = 0;
   const int32_t key = VDCreate(static_cast<uint8_t>(kind), weight, &videoFlag,
                                chooser_->RemotePreset, videoAllowed);
@@ -237,9 +243,8 @@ void TfmVardMain::StoreMeasurement(int32_t key, const std::string& note, uint16_
     if (chooser_->ChosenKind == kKindDynamic && SettingTicked("AutoRotate") &&
         !IsWalkwayFamily(config_.PlateFamily))
       StraightenFeet(key);
-    // A recorded video is stored once the video page exists; the flag stays unused.
-    (void)videoFlag;
   }
+  if (videoFlag != 0) StoreAcquisitionVideos(config_);
   if (!control<QPushButton>("B_Remote")->isChecked()) {
     activatePage(kPageAnalyse);
     mesures_->CurrentView = kPageAnalyse;
@@ -248,6 +253,26 @@ void TfmVardMain::StoreMeasurement(int32_t key, const std::string& note, uint16_
   if (config_.EditionCode == 7) ExportToLinkFolder();
   if (platform::findFileNoCase(config_.ProgramFolder, "exportcfg.xml")) RunAutomaticExport();
 }
+
+namespace {
+
+// The acquisition's capture files become the new measurement's videos (the row under the
+// Mesure cursor), synchronised at each foot's impact.
+void StoreAcquisitionVideos(Configuration& config) {
+  auto* video = LongLived<TfmVideo>();
+  if (video == nullptr) return;
+  auto* wait = new TfmDisplay(config);  // frees itself when closed
+  wait->Show(QStringLiteral("Compression et enregistrement des vidéos en cours ... Patientez"), false);
+  for (const auto& [file, side] : {std::pair{"_left.avi", 1}, std::pair{"_right.avi", 2}})
+    if (std::filesystem::exists(config.ProgramFolder / file))
+      video->StoreVideo(config.ProgramFolder / file, side, false);
+  const int64_t left = video->LeftImpactOffset(), right = video->RightImpactOffset();
+  video->WriteCurrentRow(1, nullptr, &left);
+  video->WriteCurrentRow(2, nullptr, &right);
+  wait->close();
+}
+
+}  // namespace
 
 void TfmVardMain::StraightenFeet(int32_t key) {
   const int32_t last = VDNbImg(key) - 1;

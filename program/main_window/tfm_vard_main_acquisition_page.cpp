@@ -26,6 +26,7 @@
 #include "shell/tfm_msg_box.h"
 #include "main_window/tfm_type.h"
 #include "main_window/tfm_vard_main.h"
+#include "posture/video_window.h"
 #include "main_window/tfm_vard_main_acquisition.h"
 #include "posture/tfm_balance.h"
 #include "shell/vard_application.h"
@@ -34,6 +35,9 @@
 namespace vard99 {
 
 namespace {
+
+// Where the camera's picture shows during an acquisition with video.
+constexpr int kPreviewLeft = 8, kPreviewTop = 8, kPreviewWidth = 320, kPreviewHeight = 240;
 
 constexpr int kRemoteDelayMs = 1000;
 // What the remote device sends after the command number, the line end included.
@@ -95,6 +99,12 @@ void TfmVardMain::BuildAcquisitionControls() {
   }
   if (!pbDessin1_->image().isNull()) pbDessin1_->image().fill(Qt::black);
   pbDessin1_->setDrawRoutine([this](platform::PaintBox& box) { pbDessin1Paint(box); });
+  // The camera's live picture while an acquisition records its video, beside the
+  // pressure picture; the video page shows and hides it.
+  auto* preview = new VideoWindow(control<QWidget>("pDessin1")->parentWidget());
+  preview->setObjectName(QStringLiteral("vwPreview"));
+  preview->setGeometry(kPreviewLeft, kPreviewTop, kPreviewWidth, kPreviewHeight);
+  preview->hide();
 }
 
 bool TfmVardMain::PromptOnScreen() const {

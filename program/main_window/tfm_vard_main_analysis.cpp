@@ -13,6 +13,7 @@
 #include "footprint/tfm_analyse.h"
 #include "posture/tfm_ana_kelmo.h"
 #include "posture/tfm_calculs.h"
+#include "posture/tfm_video.h"
 #include "shell/long_lived.h"
 #include "shell/configuration.h"
 #include "shell/library_switches.h"
@@ -29,7 +30,6 @@ namespace vard99 {
 
 namespace {
 
-constexpr const char* kVideoPage = "TfmVideo";
 constexpr const char* kTwelveZones = "TfmAnaSeq";
 
 enum DisplayMode : uint8_t { kModeNormal = 1, kModeIso = 2, kModeCentres = 3 };
@@ -100,10 +100,10 @@ void TfmVardMain::B_LeftFootClick(QObject* sender) {
   } else if (page == kPageSequence) {
     TakeFeet(*this, this, "B_SeqLeft", "B_SeqRight");
   } else if (page == kPageVideo) {
-    const QWidget* video = measure_views::WindowNamed(kVideoPage);
+    const QWidget* video = LongLived<TfmVideo>();
     const QWidget* title = video != nullptr ? video->findChild<QWidget*>("P_Titre") : nullptr;
     if (title != nullptr && title->isVisible()) {
-      TakeFeet(*this, video, "B_LeftFoot", "B_RightFoot");
+      TakeFeet(*this, video, "B_VideoLeft", "B_VideoRight");
     } else {
       TakeFeet(*this, this, "B_VideoLeft", "B_VideoRight");
     }
@@ -202,10 +202,10 @@ void TfmVardMain::timerAnimeTimer() {
     case kPageVideo: {
       model.NextImage(model.CurrentSlot);
       model.RefreshView(kViewVideo);
-      const QWidget* video = measure_views::WindowNamed(kVideoPage);
+      auto* video = LongLived<TfmVideo>();
       if (video != nullptr && Down(*video, "chkSynchro")) {
-        measure_views::CallWindow(kVideoPage, "SeekToImage");
-        measure_views::CallWindow(kVideoPage, "UpdateTimes");
+        video->SeekToImage();
+        video->UpdateTimes();
       }
       break;
     }

@@ -13,6 +13,7 @@
 #include "footprint/tfm_spacio_temp.h"
 #include "platform/prompt.h"
 #include "posture/tfm_post_comp.h"
+#include "posture/tfm_video.h"
 #include "reports/measure_reports.h"
 #include "reports/tf_print.h"
 #include "reports/tfm_input_phrase.h"
@@ -198,10 +199,10 @@ void TfmVardMain::B_VevovClick() {
 }
 
 void TfmVardMain::B_Ana_VideoClick() {
-  QWidget* video = measure_views::WindowNamed("TfmVideo");
+  auto* video = LongLived<TfmVideo>();
   if (video == nullptr) return;
   if (auto* timer = video->findChild<QTimer*>("tmVideo")) timer->start();
-  measure_views::CallWindow("TfmVideo", "ShowModal");
+  video->ShowModal();
 }
 
 void TfmVardMain::B_Comp_PrintClick() {

@@ -14,6 +14,7 @@
 #include "shell/long_lived.h"
 #include "shell/configuration.h"
 #include "measurements/t_mesures.h"
+#include "posture/tfm_video.h"
 #include "shell/named_controls.h"
 #include "shell/tf_data.h"
 #include "settings/tfm_options.h"
@@ -106,6 +107,10 @@ void TfmVardMain::UpdateButtons() {
   Enabled(w, {"PopExportClip"}, config_.ExcelAvailable && nonStatic);
   Enabled(w, {"popExportVideo"}, nonStatic);
   Visible(w, {"P_Ana_Dyn", "P_Video_Dyn"}, k == MeasureKind::Dynamic);
+  auto* video = LongLived<TfmVideo>();
+  // The free video window carries its own feet; docked, the page's tool bar has them.
+  if (video != nullptr)
+    video->control<QWidget>("P_Video_Dyn")->setVisible(k == MeasureKind::Dynamic && config_.EditionCode == 2);
   Visible(w, {"P_Graph_Dyn"}, k == MeasureKind::Dynamic || k == MeasureKind::Walkway);
   const auto* sample = options->control<QCheckBox>("Sample");
   Visible(w, {"pColor"}, sample != nullptr && sample->isChecked() && (m == 1 || m == 4 || m == 5 || m == 6));
@@ -117,6 +122,8 @@ void TfmVardMain::UpdateButtons() {
     } else {
       Press(w, {"B_RightFoot", "B_VideoRight", "B_SeqRight"});
     }
+    if (video != nullptr)
+      video->control<QAbstractButton>(slot.Foot == 1 ? "B_VideoLeft" : "B_VideoRight")->setChecked(true);
   }
   const bool boxes = k == MeasureKind::Dynamic || k == MeasureKind::Static ||
                      k == MeasureKind::Walkway || (f3 && k == MeasureKind::Posture);

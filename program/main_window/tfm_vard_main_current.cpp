@@ -22,6 +22,8 @@
 #include "footprint/tfm_select_zoom.h"
 #include "posture/tfm_ana_kelmo.h"
 #include "posture/tfm_graph.h"
+#include "posture/tfm_tool_mesure.h"
+#include "posture/tfm_video.h"
 #include "measurements/measure_views.h"
 #include "measurements/t_mesures.h"
 #include "shell/named_controls.h"
@@ -273,8 +275,7 @@ void TfmVardMain::SetAnimation(bool on) {
   comparison->setText(play->text());
   comparison->setToolTip(play->toolTip());
   if (page == kPageVideo) {
-    auto* play = NamedControlOf<QAbstractButton>(measure_views::WindowNamed("TfmVideo"), "sbDoraPlay");
-    if (play != nullptr) play->setChecked(on);
+    if (auto* video = LongLived<TfmVideo>()) video->SetPlaying(on ? 2 : 1);
   }
 }
 
@@ -307,7 +308,11 @@ bool TfmVardMain::PC_PAGEChanging() {
       measure_views::CallWindow("TfmAnaSeq", "Active", 0);
       break;
     case kPageVideo:
-      measure_views::CallWindow("TfmVideo", "SwitchPage", false);
+      if (auto* video = LongLived<TfmVideo>()) {
+        video->StopPlayback();
+        if (auto* tool = LongLived<TfmToolMesure>(); tool != nullptr && tool->isVisible()) tool->close();
+        video->SwitchPage(false);
+      }
       break;
     default:
       break;
@@ -386,7 +391,10 @@ void TfmVardMain::PC_PAGEChange(int index) {
       if (kind == MeasureKind::Dynamic && Checked(this, "B_Twice")) {
         if (auto* left = control<QAbstractButton>("B_VideoLeft")) left->click();
       }
-      measure_views::CallWindow("TfmVideo", "SwitchPage", true);
+      if (auto* video = LongLived<TfmVideo>()) {
+        video->SwitchPage(true);
+        if (auto* timer = video->findChild<QTimer*>("tmVideo")) timer->start();
+      }
       break;
     case kPageCourrier:
       if (QWidget* letters = measure_views::WindowNamed("TfmCourrier")) letters->setFocus();

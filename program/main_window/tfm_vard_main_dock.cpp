@@ -44,6 +44,9 @@ constexpr int kAnalysisViewsTop = 74;
 constexpr int kAnalysisViewsRight = 80;
 // The graph window sits under the graph page's three tool bars (print, dynamic, coupled).
 constexpr int kGraphViewsTop = 3 * 34;
+// The video page sits under its tool bar and the dynamic bar.
+constexpr int kVideoViewsTop = 2 * 34;
+constexpr uint8_t kVideoEdition = 2;
 
 QWidget* AppWindow(const char* name) {
   return WindowNamed(name);
@@ -69,6 +72,7 @@ void TfmVardMain::DockWindow(const char* name, int page, bool shown) {
     const int top = page == kPageAnalyse   ? kAnalysisViewsTop
                     : page == kPageExamen  ? kExamToolBarHeight
                     : page == kPageGraphes ? kGraphViewsTop
+                    : page == kPageVideo   ? kVideoViewsTop
                                            : 0;
     layout->setContentsMargins(0, top, page == kPageAnalyse ? kAnalysisViewsRight : 0, 0);
   }
@@ -88,7 +92,12 @@ void TfmVardMain::UndockPages() {
 
 void TfmVardMain::DockPages() {
   for (const PageWindow& w : kPageWindows) DockWindow(w.name, w.page, w.shown);
-  if (QWidget* video = AppWindow("TfmVideo")) ApplyFormStyle(video, config_);
+  // The video page is docked, but a window of its own in the video edition.
+  if (config_.EditionCode != kVideoEdition) {
+    DockWindow("TfmVideo", kPageVideo, true);
+  } else if (QWidget* video = AppWindow("TfmVideo")) {
+    ApplyFormStyle(video, config_);
+  }
   SetFontPoints(LongLived<TfmExamen>(), "DB_Autre", kSmallFontPoints);
 
   if (config_.PlateFamily == PlateFamilyCode::Single) {

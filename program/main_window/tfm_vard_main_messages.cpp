@@ -11,6 +11,7 @@
 
 #include "platform/prompt.h"
 #include "records/tfm_examen.h"
+#include "posture/tfm_video.h"
 #include "shell/long_lived.h"
 #include "shell/configuration.h"
 #include "exchange/coupling_files.h"
@@ -46,7 +47,6 @@ enum : uint32_t {
 };
 
 constexpr const char* kEditModeMessage = "Mode édition activé ... Vous devez valider ou annuler !";
-constexpr const char* kVideoPage = "TfmVideo";
 constexpr const char* kPatientIndex = "Patient_Existant";
 // More forms than the long-lived ones: previews are open.
 constexpr int kLongLivedFormCount = 7;
@@ -66,15 +66,15 @@ bool TfmVardMain::EditingOrRecording() const {
 
 int64_t TfmVardMain::windowMessage(uint32_t msg, int64_t wParam, int64_t lParam) {
   if (msg != 0 && msg == config_.MsgImpact) {
-    measure_views::CallWindow(kVideoPage, "SetImpactTime", int(wParam), qint64(int32_t(lParam)));
+    if (auto* video = LongLived<TfmVideo>()) video->SetImpactTime(int(wParam), qint64(int32_t(lParam)));
     return 0;
   }
   if (msg != 0 && msg == config_.MsgStartAcquisition) {
-    measure_views::CallWindow(kVideoPage, "StartCapture", int(wParam));
+    if (auto* video = LongLived<TfmVideo>()) video->StartCapture(int(wParam));
     return 0;
   }
   if (msg != 0 && msg == config_.MsgStopAcquisition) {
-    measure_views::CallWindow(kVideoPage, "StopCapture");
+    if (auto* video = LongLived<TfmVideo>()) video->StopCapture();
     return 0;
   }
   switch (msg) {

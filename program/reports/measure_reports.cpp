@@ -67,6 +67,7 @@ void MeasureReports::Register() {
       {"ppDyn2", &MeasureReports::PrepareDyn2Report},
       {"ppPosturo", &MeasureReports::PreparePosturoReport},
       {"ppCouplage", &MeasureReports::PrepareCouplageReport},
+      {"ppVideo", &MeasureReports::PrepareVideoReport},
       {"pp2imgs", &MeasureReports::FillTwoImages},
       {"pp4imgs", &MeasureReports::FillFourImages}};
   for (const auto& [name, fill] : fills)
@@ -79,6 +80,7 @@ report::Report* MeasureReports::Fill(const QString& name) {
   if (name == QLatin1String("ppDyn2")) return PrepareDyn2Report();
   if (name == QLatin1String("ppPosturo")) return PreparePosturoReport();
   if (name == QLatin1String("ppCouplage")) return PrepareCouplageReport();
+  if (name == QLatin1String("ppVideo")) return PrepareVideoReport();
   return nullptr;
 }
 

@@ -55,6 +55,8 @@ class MeasureReports {
   platform::report::Report* PrepareDyn2Report();
   platform::report::Report* PreparePosturoReport();
   platform::report::Report* PrepareCouplageReport();
+  // The video page's frame beside the footprint of the same image.
+  platform::report::Report* PrepareVideoReport();
   // The image pages: filled, then printed or previewed.
   void PrintTwoImages(QWidget* owner = nullptr);
   void PrintFourImages(QWidget* owner = nullptr);

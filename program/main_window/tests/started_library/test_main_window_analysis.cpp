@@ -344,22 +344,16 @@ TEST_P(AnalysisPageControls, PageButtonsPassTheirClickOnWithTheirSender) {
     const char* call;
   };
   const Case cases[] = {
-      // The graph page's and the comparison page's commands reach their windows by type (their tests).
+      // The graph, comparison and video pages' commands reach their windows by type (their tests).
       {"B_Seq_Print", "TfmAnaSeq", "Imprime"},
       {"B_Rapport_Load", "TfmPizza", "LoadTemplate"},
       {"B_Rapport_Save", "TfmPizza", "SaveTemplate"},
       {"B_Rapport_Print", "TfmPizza", "PrintReport"},
       {"B_Rapport_RAZ", "TfmPizza", "ClearLayout"},
       {"B_Mode2", "TfmPizza", "SetPrintMode(B_Mode2)"},
-      {"B_LoadImg", "TfmVideo", "B_LoadVideoClick(B_LoadImg)"},
-      {"B_LoadVideo", "TfmVideo", "B_LoadVideoClick(B_LoadVideo)"},
-      {"B_Video_Rec", "TfmVideo", "B_Video_RecClick(B_Video_Rec)"},
-      {"B_Video_StopRec", "TfmVideo", "B_Video_StopRecClick(B_Video_StopRec)"},
-      {"B_Video_Print", "TfmVideo", "B_Video_PrintClick(B_Video_Print)"},
-      {"B_Video_Mesure", "TfmVideo", "B_Video_MesureClick(B_Video_Mesure)"},
   };
   std::map<std::string, CallRecorderWindow*> windows;
-  for (const char* name : {"TfmAnaSeq", "TfmPizza", "TfmVideo"})
+  for (const char* name : {"TfmAnaSeq", "TfmPizza"})
     windows[name] = &standIn(name);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);

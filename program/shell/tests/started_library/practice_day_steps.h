@@ -38,6 +38,10 @@
 
 #include "posture/tfm_balance.h"
 #include "posture/tfm_graph.h"
+#include "posture/tfm_tool_mesure.h"
+#include "posture/tfm_video.h"
+#include "posture/video_window.h"
+#include "simulators/simulated_camera.h"
 #include "footprint/tfrm_anal_zone.h"
 #include <QMouseEvent>
 #include <cmath>
@@ -75,6 +79,7 @@ class PracticeDay : public PracticeDayTest {
       if (&p == &kDayPatients[0]) LookAtTheStepCurves();
       if (&p == &kDayPatients[0]) LookAtBothSidesOfTheStep();
       if (&p == &kDayPatients[0]) LookAtTheStepInDetail();
+      if (&p == &kDayPatients[0]) FilmTheStep();
       RecordPosture(who);
       ExpectShownOnAnalyse('P', "posturo_" + who);
       if (&p == &kDayPatients[0]) CompareThePosture();
@@ -261,6 +266,51 @@ class PracticeDay : public PracticeDayTest {
     Click("B_Synthese");
     curves.stop();
     EXPECT_TRUE(curves.empty()) << "the left and right curves were shown";
+    ChooseTab(kPageAnalyse);
+  }
+
+  // "Vidéo": a film of the walk linked to the dynamic measurement, synchronised at its
+  // start, the pressure images stepped on with the film following; an angle measured on
+  // the frame; back to the Analyse page.
+  void FilmTheStep() {
+    const std::filesystem::path film = home_ / "marche.avi";
+    simulators::SimulatedCamera camera;
+    ASSERT_TRUE(camera.Start(film));
+    for (int i = 0; i < 100; ++i) ASSERT_TRUE(camera.AddFrame());
+    ASSERT_TRUE(camera.Stop());
+    ChooseTab(kPageVideo);
+    auto* video = LongLived<TfmVideo>();
+    ASSERT_NE(video, nullptr);
+    ASSERT_TRUE(video->isVisible()) << "docked on the page";
+    // The page loads the measurement's film half a second after it shows.
+    auto* loading = video->findChild<QTimer*>("tmVideo");
+    for (int i = 0; i < 100 && loading->isActive(); ++i) QTest::qWait(20);
+    responder_.answer(platform::Answer::Ok, film.string());
+    Click("B_LoadVideo");
+    ASSERT_TRUE(video->PlaybackActive()) << "the film plays";
+    auto* name = video->findChild<QLineEdit*>("eVideoFileName");
+    EXPECT_TRUE(name->text().startsWith("media")) << name->text().toStdString();
+    EXPECT_TRUE(std::filesystem::exists(film)) << "a linked file is copied, not moved";
+    Click(video->findChild<QAbstractButton*>("sbVideoNext"));
+    Click(video->findChild<QAbstractButton*>("B_SyncVideo"));
+    EXPECT_TRUE(video->findChild<QCheckBox*>("chkSynchro")->isChecked());
+    Click(video->findChild<QAbstractButton*>("B_Grille"));
+    for (int i = 0; i < 3; ++i) Click(video->findChild<QAbstractButton*>("sbDoraNext"));
+    EXPECT_EQ(LongLived<TfmVardMain>()->Mesures()->Slot(1).CurrentImage, 4);
+    Click("B_Video_Mesure");
+    auto* tool = LongLived<TfmToolMesure>();
+    ASSERT_NE(tool, nullptr);
+    ASSERT_TRUE(tool->isVisible());
+    Click(tool->findChild<QAbstractButton*>("BtnAngle"));
+    VideoWindow* frame = video->Frame();
+    const QPoint points[] = {{frame->width() / 4, frame->height() / 4},
+                             {frame->width() / 2, frame->height() * 3 / 4},
+                             {frame->width() * 3 / 4, frame->height() / 4}};
+    for (const QPoint& at : points) QTest::mouseClick(frame, Qt::LeftButton, {}, at);
+    ASSERT_EQ(tool->Items().size(), 1u);
+    Shot("video");
+    Shot(tool, "video_mesures");
+    tool->close();
     ChooseTab(kPageAnalyse);
   }
 
