@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <QToolBar>
 
+#include "footprint/tfrm_anal12_zone.h"
 #include "shell/long_lived.h"
 #include "shell/configuration.h"
 #include "measurements/t_mesures.h"
@@ -116,6 +117,11 @@ void TfmVardMain::UpdateButtons() {
       Press(w, {"B_LeftFoot", "B_VideoLeft", "B_SeqLeft"});
     } else {
       Press(w, {"B_RightFoot", "B_VideoRight", "B_SeqRight"});
+    }
+    // The twelve-zone frame's foot row follows too.
+    if (auto* zones = LongLived<TfrmAnal12Zone>()) {
+      auto* foot = zones->control<QAbstractButton>(slot.Foot == 1 ? "B_LeftFoot" : "B_RightFoot");
+      if (foot != nullptr) foot->setChecked(true);
     }
   }
   const bool boxes = k == MeasureKind::Dynamic || k == MeasureKind::Static ||

@@ -31,7 +31,7 @@ constexpr PageWindow kPageWindows[] = {
     {"TfmAnalyse", kPageAnalyse, false},  {"TfmAnaKelmo", kPageAnalyse, false},
     {"TfmAnaDyn", kPageAnalyse, false},   {"TfmAnaDrov", kPageAnalyse, false},
     {"TfmGraph", kPageGraphes, true},     {"TfmCompare", kPageComparaison, true},
-    {"TfmExamen", kPageExamen, true}};
+    {"TfmExamen", kPageExamen, true},     {"TfmAnaSeq", kPageSequence, true}};
 // Not for the single-plate family, which has neither home page, agenda, composer nor letters.
 constexpr PageWindow kOfficePageWindows[] = {{"TfmAccueil", kPageAccueil, true},
                                              {"TfmAgenda", kPageAgenda, true},
@@ -44,6 +44,8 @@ constexpr int kAnalysisViewsTop = 74;
 constexpr int kAnalysisViewsRight = 80;
 // The graph window sits under the graph page's three tool bars (print, dynamic, coupled).
 constexpr int kGraphViewsTop = 3 * 34;
+// The twelve-zone page sits under the sequence page's tool bar.
+constexpr int kSequenceViewTop = 34;
 
 QWidget* AppWindow(const char* name) {
   return WindowNamed(name);
@@ -69,6 +71,7 @@ void TfmVardMain::DockWindow(const char* name, int page, bool shown) {
     const int top = page == kPageAnalyse   ? kAnalysisViewsTop
                     : page == kPageExamen  ? kExamToolBarHeight
                     : page == kPageGraphes ? kGraphViewsTop
+                    : page == kPageSequence ? kSequenceViewTop
                                            : 0;
     layout->setContentsMargins(0, top, page == kPageAnalyse ? kAnalysisViewsRight : 0, 0);
   }
