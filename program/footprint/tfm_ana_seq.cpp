@@ -78,8 +78,7 @@ TMesureSlot* TfmAnaSeq::CurrentSlot() const {
 }
 
 TAxisSet& TfmAnaSeq::Markers() const {
-  if (VardApplication* app = VardApplication::Instance()) return app->ZoneAxes();
-  return *ownMarkers_;
+  return ZoneAxes();
 }
 
 GraphChart* TfmAnaSeq::Chart(Quantity quantity) const {
@@ -88,7 +87,6 @@ GraphChart* TfmAnaSeq::Chart(Quantity quantity) const {
 }
 
 void TfmAnaSeq::FormCreate() {
-  ownMarkers_ = std::make_unique<TAxisSet>();
   pressureUnit_ = VDGetUnitPressure();
   QTableWidget* grid = ui_->ResGrid;
   grid->setRowCount(kGridRows);

@@ -64,7 +64,7 @@ class TfmAnaSeq : public QWidget {
   // The curves' line width: the graph window's.
   uint8_t PenWidth = 2;
 
-  // The program's markers (the application's, or this page's own without one).
+  // The program's markers.
   TAxisSet& Markers() const;
   bool IsActive() const { return active_; }
   bool ZoneShown(int zone) const { return zones_[static_cast<size_t>(zone - 1)].shown; }
@@ -108,7 +108,6 @@ class TfmAnaSeq : public QWidget {
   TF_Data* data_;
   TMesures* measures_ = nullptr;
   std::unique_ptr<Ui::TfmAnaSeq> ui_;
-  std::unique_ptr<TAxisSet> ownMarkers_;
   bool active_ = false;
   int pressureUnit_ = 0;
   std::vector<TZoneExtResultRec> work_;

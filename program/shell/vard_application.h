@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "shell/long_lived_windows.h"
-#include "shell/zone_axes.h"
 
 namespace platform {
 class LocalBus;
@@ -75,8 +74,6 @@ class VardApplication {
   TNormes* Normes() const { return normes_.get(); }
   // The balance reading thread, from the application's creation; nullptr without one.
   TAcqCgDora* BalanceReader() const { return balanceReader_.get(); }
-  // The twelve-zone page's markers, kept for the whole run.
-  TAxisSet& ZoneAxes() { return zoneAxes_; }
   // Every long-lived window exists: the start has gone through their creation.
   bool WindowsCreated() const { return windowsCreated_; }
   // A long-lived window by its class name, or nullptr. The views ask at every animation
@@ -113,7 +110,6 @@ class VardApplication {
   std::shared_ptr<TNormes> normes_;
   std::shared_ptr<TAcqCgDora> balanceReader_;  // ends (joined) after the windows
   std::vector<std::pair<std::string, std::unique_ptr<QWidget>>> windows_;
-  TAxisSet zoneAxes_;
 };
 
 }  // namespace vard99

@@ -1,7 +1,7 @@
 // The nine lines that cut a foot into twelve zones on the sequence page: the two foot
 // axes, three rows across the foot, two rows between them and two rays to the axes'
-// meeting point. One set for the program, held by the application object, so that the
-// clinician's moves survive page changes. Sensor cells, 1-based; no GUI types.
+// meeting point. One set for the program, so that the clinician's moves survive page
+// changes and the frame shows the same. Sensor cells, 1-based; no GUI types.
 #pragma once
 
 #include <array>
@@ -42,5 +42,8 @@ struct TAxisSet {
   std::array<TAxis, kCount> axes;
   int active = 0;  // the marker being moved, 0 none
 };
+
+// The program's one set of markers.
+TAxisSet& ZoneAxes();
 
 }  // namespace vard99

@@ -33,6 +33,8 @@ class TwelveZoneTest : public GraphPageTest {
     frame_ = frame.get();
     app_->AdoptWindow("TfrmAnal12Zone", std::move(frame));
     ClearLibraryCalls();
+    // The markers live for the run: each test starts from the program's first ones.
+    ZoneAxes() = TAxisSet();
   }
   // A static of the simulated plate, the host validating its preview, loaded in slot 1.
   void LoadStatic() {
