@@ -93,14 +93,22 @@ void TfrmAnal12Zone::FormClose() {
   if (page != nullptr) page->Active(0);
 }
 
+// The main window's handlers read the mode from the button's Tag and the foot from the
+// buttons' states: its own button of the same Tag runs them as this one would.
 void TfrmAnal12Zone::sbtNormalClick(QObject* sender) {
-  measure_views::CallWindow("TfmVardMain", "sbtNormalClick", sender);
+  static const char* const kMainModes[] = {"sbtNormal", "sbtIso", "sbtTrace", "sbtPercent",
+                                           "B_Impulse_Det", "B_Time_Det"};
+  const int tag = sender != nullptr ? sender->property("Tag").toInt() : 0;
+  if (tag >= 1 && tag <= 6)
+    if (auto* mode = footprint::MainControl<QAbstractButton>(kMainModes[tag - 1])) mode->click();
   TfmAnaSeq* page = page_ != nullptr ? page_ : LongLived<TfmAnaSeq>();
   if (page != nullptr) page->PaintPage();
 }
 
 void TfrmAnal12Zone::B_LeftFootClick(QObject* sender) {
-  measure_views::CallWindow("TfmVardMain", "B_LeftFootClick", sender);
+  const bool left = sender != nullptr && sender->property("Tag").toInt() == 1;
+  if (auto* foot = footprint::MainControl<QAbstractButton>(left ? "B_LeftFoot" : "B_RightFoot"))
+    foot->click();
 }
 
 void TfrmAnal12Zone::B_PrintClick() {

@@ -162,8 +162,8 @@ class TfmVardMain : public QMainWindow, public platform::MessageReceiver, public
   // --- end of patient and examination editing ---
   // The analysis-page controls and the page tool bars that pass their clicks on; each
   // takes the clicked control, whose Tag says which button it is.
-  Q_INVOKABLE void sbtNormalClick(QObject* sender);
-  Q_INVOKABLE void B_LeftFootClick(QObject* sender);
+  void sbtNormalClick(QObject* sender);
+  void B_LeftFootClick(QObject* sender);
   void B_TwiceClick();
   void B_AnimeClick(QObject* sender);
   void B_NavigeClick(QObject* sender);
