@@ -220,7 +220,9 @@ void TfmVardMain::UpdateButtons() {
            "B_Comp_Img_Prec", "B_Comp_Img_Suiv", "B_Comp_Last_Img", "B_Comp_Anime",
            "B_Rapport_Print", "B_Rapport_PrintDown", "B_Video_Print", "B_Video_PrintDown"},
           loaded);
-  SetTab(pages_, kPageSequence, false);
+  // A hidden tab still shows its page when it is the current one, as the original's page
+  // control did; here hiding the current tab would switch pages.
+  if (pages_->currentIndex() != kPageSequence) SetTab(pages_, kPageSequence, false);
   SetTab(pages_, kPageInterpretation, false);
 }
 

@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QSlider>
+#include <QTabBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -47,8 +48,16 @@ class TwelveZoneTest : public GraphPageTest {
     ASSERT_GE(key, 1);
     LoadRecording(key, "S");
   }
+  // The page has no tab of its own: it is entered as the program's commands enter it.
   void EnterSequence() {
+    main().PC_PAGE()->setTabVisible(kPageSequence, true);
     main().PC_PAGE()->setCurrentIndex(kPageSequence);
+    QCoreApplication::processEvents();
+  }
+  // The user's click on the Analyse tab.
+  void LeaveForAnalyse() {
+    QTabBar* tabs = main().PC_PAGE()->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(kPageAnalyse).center());
     QCoreApplication::processEvents();
   }
   QString Cell(int row, int column) {

@@ -57,7 +57,7 @@ TEST_P(TwelveZonePage, TheDynamicEnteredShowsTheMaximumImageAndLeavingReleasesTh
   page_->Active(1);
   EXPECT_EQ(model().Slot(model().CurrentSlot).CurrentImage, n + 2);
 
-  main().PC_PAGE()->setCurrentIndex(kPageAnalyse);
+  LeaveForAnalyse();
   ASSERT_FALSE(FootCalls().empty());
   EXPECT_EQ(FootCalls().back(), "VDManageGlobalFoot(0)");
 }
@@ -111,7 +111,7 @@ TEST_P(TwelveZonePage, AStaticHidesTheBarAndChartsAndTakesTheRotationAway) {
   EXPECT_FALSE(rotation->isChecked());
   EXPECT_FALSE(rotation->isEnabled());
   EXPECT_TRUE(page_->control<QWidget>("P_Rotate")->isHidden());
-  main().PC_PAGE()->setCurrentIndex(kPageAnalyse);
+  LeaveForAnalyse();
   EXPECT_EQ(model().Slot(1).Foot, 0);
   ASSERT_FALSE(FootCalls().empty());
   EXPECT_EQ(FootCalls().back(), "VDRecupOneFoot(0)");
@@ -143,7 +143,8 @@ TEST_P(TwelveZonePage, ARowOrAnAxisEndMovedWithTheMouseRecomputesWhatDependsOnIt
   Mouse(box, QEvent::MouseButtonPress, on);
   Mouse(box, QEvent::MouseMove, lower);
   Mouse(box, QEvent::MouseButtonRelease, lower);
-  EXPECT_EQ(m(4).y1, row4 + 3);
+  EXPECT_EQ(m(4).y1, cell.CellAt(lower.x(), lower.y()).y) << "the row under the mouse";
+  EXPECT_GT(m(4).y1, row4);
   const int y3 = m(3).y1, y4 = m(4).y1;
   EXPECT_EQ(m(6).y1, static_cast<int>(y4 + (y3 - y4) / 3.0)) << "lines 6 and 7 follow (mode 2)";
   EXPECT_EQ(m(7).y1, static_cast<int>(y4 + (y3 - y4) / 3.0 * 2));
@@ -159,7 +160,8 @@ TEST_P(TwelveZonePage, ARowOrAnAxisEndMovedWithTheMouseRecomputesWhatDependsOnIt
   Mouse(box, QEvent::MouseButtonPress, grip);
   Mouse(box, QEvent::MouseMove, aside);
   Mouse(box, QEvent::MouseButtonRelease, aside);
-  EXPECT_EQ(m(1).x1, x1 + 2);
+  EXPECT_EQ(m(1).x1, cell.CellAt(aside.x(), aside.y()).x) << "the cell under the mouse";
+  EXPECT_GT(m(1).x1, x1);
   const double u = m(1).x1, v = m(2).x1;
   EXPECT_EQ(m(8).x1, static_cast<int>(v + (u - v) / 3 * 2)) << "the rays follow (mode 1)";
   EXPECT_EQ(m(9).x1, static_cast<int>(v + (u - v) / 3));
