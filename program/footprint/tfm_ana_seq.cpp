@@ -380,6 +380,8 @@ void TfmAnaSeq::pbChiffrePaint(platform::PaintBox& box) {
   font.setPointSize(kLegendFontPoints);
   canvas.setFont(font);
   canvas.setTextColor(Qt::white);
+  // The numbers stand on the zone's colour, with no box of their own.
+  canvas.setNoBrush();
   for (int row = 1; row <= kLegendRows; ++row)
     for (int column = 1; column <= kLegendColumns; ++column) {
       const int zone = kLegendColumns * (row - 1) + column;

@@ -61,10 +61,14 @@ void TfmAnaSeq::ComputeZones() {
   TAxisSet& m = Markers();
   for (int n : {1, 2, 8, 9}) footprint::SetLine(m(n));
   const float reference = CurrentReferenceForce();
+  // The charts' series are made once and refilled: making series is what costs.
   for (int q = kForce; q <= kMeanPressure; ++q) {
     GraphChart* chart = Chart(static_cast<Quantity>(q));
-    chart->RemoveCurves();
-    chart->SetPenWidth(PenWidth);
+    if (chart->CurveCount() != kZones12) {
+      chart->RemoveCurves();
+      for (int zone = 1; zone <= kZones12; ++zone) chart->AddCurve(QString::number(zone));
+    }
+    if (chart->PenWidth() != PenWidth) chart->SetPenWidth(PenWidth);
   }
   for (int zone = 1; zone <= kZones12; ++zone) {
     footprint::TZoneFigures& z = zones_[static_cast<size_t>(zone - 1)];
@@ -93,7 +97,7 @@ void TfmAnaSeq::ComputeZones() {
       images_[static_cast<size_t>(zone - 1)]->clear();
     }
     for (int q = kForce; q <= kMeanPressure; ++q) {
-      GraphCurve* curve = Chart(static_cast<Quantity>(q))->AddCurve(QString::number(zone));
+      GraphCurve* curve = Chart(static_cast<Quantity>(q))->Curve(zone - 1);
       std::vector<QPointF> points;
       points.reserve(z.curves[static_cast<size_t>(q)].size());
       for (size_t i = 0; i < z.curves[static_cast<size_t>(q)].size(); ++i)

@@ -28,7 +28,12 @@ class TwelveZoneTest : public GraphPageTest {
     page_ = page.get();
     app_->AdoptWindow("TfmAnaSeq", std::move(page));
     QWidget* sheet = main().Page(kPageSequence);
-    QLayout* layout = sheet->layout() != nullptr ? sheet->layout() : new QVBoxLayout(sheet);
+    QLayout* layout = sheet->layout();
+    if (layout == nullptr) {
+      // Under the page's tool bar, as the main window docks it.
+      layout = new QVBoxLayout(sheet);
+      layout->setContentsMargins(0, 34, 0, 0);
+    }
     layout->addWidget(page_);
     auto frame = std::make_unique<TfrmAnal12Zone>(config_);
     frame_ = frame.get();
