@@ -4,6 +4,8 @@
 
 #include "shell/main_window_link.h"
 #include "footprint/tfm_analyse.h"
+#include "footprint/tfm_ana_seq.h"
+#include "shell/long_lived.h"
 #include "shell/configuration.h"
 #include "shell/library_switches.h"
 #include "measurements/t_mesures.h"
@@ -73,8 +75,8 @@ void TfmAnalyse::ChoisitPied() {
     else if (MainTicked("B_RightFoot")) m->CurrentSlot = static_cast<uint8_t>(first + 1);
   }
   if (m->CurrentView == kViewVideo) footprint::CallWindow("TfmVideo", "LoadMeasureVideo");
-  if (m->CurrentView == kViewSequence || footprint::AppWindowVisible("TfmAnaSeq"))
-    footprint::CallWindow("TfmAnaSeq", "Recompute");
+  auto* zones = LongLived<TfmAnaSeq>();
+  if (zones != nullptr && (m->CurrentView == kViewSequence || zones->isVisible())) zones->Recompute();
   m->RefreshView(m->CurrentView);
   footprint::CallWindow("TfmVardMain", "ShowCurrentMeasure");
 }

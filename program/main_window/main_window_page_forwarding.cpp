@@ -117,9 +117,6 @@ void WireForwardingButtons(TfmVardMain& w) {
       if (auto* graph = LongLived<TfmGraph>()) (graph->*command)();
     });
   }
-  // The twelve-zone analysis is not part of the program yet.
-  for (const char* name : {"B_Ana12Zone"})
-    w.control<QWidget>(name)->setEnabled(false);
   // The graph page's slot markers belong to the posture view.
   for (int n = 1; n <= 4; ++n) {
     auto* button =

@@ -6,10 +6,12 @@
 #include "footprint/tf_iso.h"
 #include "footprint/tfm_ana_drov.h"
 #include "footprint/tfm_ana_dyn.h"
+#include "footprint/tfm_ana_seq.h"
 #include "footprint/tfm_analyse.h"
 #include "footprint/tfm_compare.h"
 #include "footprint/tfm_select_zoom.h"
 #include "footprint/tfm_vevov.h"
+#include "footprint/tfrm_anal12_zone.h"
 #include "posture/acq_cg_dora.h"
 #include "posture/tfm_ana_kelmo.h"
 #include "posture/tfm_balance.h"
@@ -156,7 +158,8 @@ std::vector<WindowGroup> LongLivedWindows() {
       // The twelve-zone analysis, the small dialogs, letters, notices, Excel export, FFT,
       // and the stabilometry parameter table (after the posture view, whose captions it
       // takes).
-      {{Entry<TfmInputPhrase>("TfmInputPhrase"),
+      {{Entry<TfrmAnal12Zone>("TfrmAnal12Zone"),
+        Entry<TfmInputPhrase>("TfmInputPhrase"),
         {"TfmCalculs",
          [](Configuration& config) -> std::unique_ptr<QWidget> {
            return std::make_unique<TfmCalculs>(config, *VardApplication::Instance()->Data());
@@ -169,7 +172,11 @@ std::vector<WindowGroup> LongLivedWindows() {
         Entry<TfmPicsFFT>("TfmPicsFFT")},
        10},
       // The sequence analysis.
-      {{}, 10},
+      {{{"TfmAnaSeq",
+         [](Configuration& config) -> std::unique_ptr<QWidget> {
+           return std::make_unique<TfmAnaSeq>(config, VardApplication::Instance()->Data());
+         }}},
+       10},
       // Documents, parameters, agenda, home page, appointment and search windows, the
       // landmark, print choice and walkway windows, the second report module, measuring tools.
       {{Entry<TfmSelectPrint>("TfmSelectPrint"),

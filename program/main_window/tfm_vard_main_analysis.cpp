@@ -11,6 +11,7 @@
 #include "footprint/tfm_ana_drov.h"
 #include "footprint/tfm_ana_dyn.h"
 #include "footprint/tfm_analyse.h"
+#include "footprint/tfrm_anal12_zone.h"
 #include "posture/tfm_ana_kelmo.h"
 #include "posture/tfm_calculs.h"
 #include "posture/tfm_video.h"
@@ -29,8 +30,6 @@
 namespace vard99 {
 
 namespace {
-
-constexpr const char* kTwelveZones = "TfmAnaSeq";
 
 enum DisplayMode : uint8_t { kModeNormal = 1, kModeIso = 2, kModeCentres = 3 };
 
@@ -108,7 +107,7 @@ void TfmVardMain::B_LeftFootClick(QObject* sender) {
       TakeFeet(*this, this, "B_VideoLeft", "B_VideoRight");
     }
   }
-  const QWidget* zones = measure_views::WindowNamed(kTwelveZones);
+  const QWidget* zones = LongLived<TfrmAnal12Zone>();
   if (zones != nullptr && zones->isVisible()) TakeFeet(*this, zones, "B_LeftFoot", "B_RightFoot");
   if (single != nullptr) single->ChoisitPied();
 }

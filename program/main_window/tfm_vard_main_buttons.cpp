@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <QToolBar>
 
+#include "footprint/tfrm_anal12_zone.h"
 #include "shell/long_lived.h"
 #include "shell/configuration.h"
 #include "measurements/t_mesures.h"
@@ -124,6 +125,11 @@ void TfmVardMain::UpdateButtons() {
     }
     if (video != nullptr)
       video->control<QAbstractButton>(slot.Foot == 1 ? "B_VideoLeft" : "B_VideoRight")->setChecked(true);
+    // The twelve-zone frame's foot row follows too.
+    if (auto* zones = LongLived<TfrmAnal12Zone>()) {
+      auto* foot = zones->control<QAbstractButton>(slot.Foot == 1 ? "B_LeftFoot" : "B_RightFoot");
+      if (foot != nullptr) foot->setChecked(true);
+    }
   }
   const bool boxes = k == MeasureKind::Dynamic || k == MeasureKind::Static ||
                      k == MeasureKind::Walkway || (f3 && k == MeasureKind::Posture);
@@ -221,7 +227,9 @@ void TfmVardMain::UpdateButtons() {
            "B_Comp_Img_Prec", "B_Comp_Img_Suiv", "B_Comp_Last_Img", "B_Comp_Anime",
            "B_Rapport_Print", "B_Rapport_PrintDown", "B_Video_Print", "B_Video_PrintDown"},
           loaded);
-  SetTab(pages_, kPageSequence, false);
+  // A hidden tab still shows its page when it is the current one, as the original's page
+  // control did; here hiding the current tab would switch pages.
+  if (pages_->currentIndex() != kPageSequence) SetTab(pages_, kPageSequence, false);
   SetTab(pages_, kPageInterpretation, false);
 }
 

@@ -18,6 +18,7 @@
 #include "footprint/tf_iso.h"
 #include "footprint/tfm_ana_drov.h"
 #include "footprint/tfm_ana_dyn.h"
+#include "footprint/tfm_ana_seq.h"
 #include "footprint/tfm_analyse.h"
 #include "footprint/tfm_select_zoom.h"
 #include "posture/tfm_ana_kelmo.h"
@@ -305,7 +306,7 @@ bool TfmVardMain::PC_PAGEChanging() {
       measure_views::CallWindow("TfmAgenda", "SetActive", false);
       break;
     case kPageSequence:
-      measure_views::CallWindow("TfmAnaSeq", "Active", 0);
+      if (auto* zones = LongLived<TfmAnaSeq>()) zones->Active(0);
       break;
     case kPageVideo:
       if (auto* video = LongLived<TfmVideo>()) {
@@ -370,7 +371,7 @@ void TfmVardMain::PC_PAGEChange(int index) {
       for (LibrarySwitch key :
            {LibrarySwitch::CopTrace, LibrarySwitch::LastLineMarks, LibrarySwitch::AngleGuides})
         LibrarySwitches::Set(key, 0);
-      measure_views::CallWindow("TfmAnaSeq", "Active", 1);
+      if (auto* zones = LongLived<TfmAnaSeq>()) zones->Active(1);
       break;
     case kPageGraphes:
       // The graph window clears its print mode and restores its layout when its page shows.

@@ -31,7 +31,7 @@ constexpr PageWindow kPageWindows[] = {
     {"TfmAnalyse", kPageAnalyse, false},  {"TfmAnaKelmo", kPageAnalyse, false},
     {"TfmAnaDyn", kPageAnalyse, false},   {"TfmAnaDrov", kPageAnalyse, false},
     {"TfmGraph", kPageGraphes, true},     {"TfmCompare", kPageComparaison, true},
-    {"TfmExamen", kPageExamen, true}};
+    {"TfmExamen", kPageExamen, true},     {"TfmAnaSeq", kPageSequence, true}};
 // Not for the single-plate family, which has neither home page, agenda, composer nor letters.
 constexpr PageWindow kOfficePageWindows[] = {{"TfmAccueil", kPageAccueil, true},
                                              {"TfmAgenda", kPageAgenda, true},
@@ -47,6 +47,8 @@ constexpr int kGraphViewsTop = 3 * 34;
 // The video page sits under its tool bar and the dynamic bar.
 constexpr int kVideoViewsTop = 2 * 34;
 constexpr uint8_t kVideoEdition = 2;
+// The twelve-zone page sits under the sequence page's tool bar.
+constexpr int kSequenceViewTop = 34;
 
 QWidget* AppWindow(const char* name) {
   return WindowNamed(name);
@@ -73,6 +75,7 @@ void TfmVardMain::DockWindow(const char* name, int page, bool shown) {
                     : page == kPageExamen  ? kExamToolBarHeight
                     : page == kPageGraphes ? kGraphViewsTop
                     : page == kPageVideo   ? kVideoViewsTop
+                    : page == kPageSequence ? kSequenceViewTop
                                            : 0;
     layout->setContentsMargins(0, top, page == kPageAnalyse ? kAnalysisViewsRight : 0, 0);
   }

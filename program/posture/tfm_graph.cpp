@@ -16,6 +16,7 @@
 #include <algorithm>
 
 #include "footprint/settings_swatches.h"
+#include "footprint/tfm_ana_seq.h"
 #include "measurements/force_percentage.h"
 #include "measurements/t_mesures.h"
 #include "platform/canvas.h"
@@ -24,6 +25,7 @@
 #include "shell/configuration.h"
 #include "shell/form_style.h"
 #include "shell/graph_chart.h"
+#include "shell/long_lived.h"
 #include "shell/main_window_link.h"
 #include "ui_tfm_graph.h"
 #include "vardbox.h"
@@ -379,6 +381,7 @@ void TfmGraph::FormResize() {
 
 void TfmGraph::ApplyPenWidth() {
   for (GraphChart* chart : {ui_->grX, ui_->grY}) chart->SetPenWidth(PenWidth);
+  if (auto* zones = LongLived<TfmAnaSeq>()) zones->PenWidth = PenWidth;
 }
 
 void TfmGraph::sbWidthDownClick() {

@@ -5,16 +5,20 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QLayout>
 #include <QRadioButton>
 
 #include "footprint/tfm_ana_lateral.h"
+#include "footprint/tfm_ana_seq.h"
 #include "footprint/tfm_dyn2_zones.h"
 #include "footprint/tfm_graph_dyn_lr.h"
 #include "footprint/tfm_synthese.h"
+#include "footprint/tfrm_anal12_zone.h"
 #include "footprint/tfrm_anal_zone.h"
 #include "measurements/t_mesures.h"
 #include "shell/configuration.h"
 #include "shell/library_switches.h"
+#include "shell/long_lived.h"
 #include "shell/main_window_link.h"
 
 namespace vard99 {
@@ -57,12 +61,37 @@ void TfmGraph::OpenZoneAnalysis() {
   PhasesBack();
 }
 
-// The analysis windows below are not part of the program yet: their buttons stay
-// disabled, and the launchers only keep the switches as the windows will need them.
-
+// The twelve-zone page lent to its modal frame, the gait phases off meanwhile; then the
+// page goes back to "Séquentielle" as it was.
 void TfmGraph::OpenAnalysis12Zones() {
   LibrarySwitches::Set(LibrarySwitch::Phases, 0);
-  PhasesBack();
+  struct PhasesBackAtEnd {
+    ~PhasesBackAtEnd() { PhasesBack(); }
+  } back;
+  TfmAnaSeq* page = LongLived<TfmAnaSeq>();
+  if (page == nullptr) return;
+  std::unique_ptr<TfrmAnal12Zone> own;
+  TfrmAnal12Zone* frame = LongLived<TfrmAnal12Zone>();
+  if (frame == nullptr) {
+    own = std::make_unique<TfrmAnal12Zone>(config_, window());
+    frame = own.get();
+  }
+  if (footprint::MainTicked("B_LeftFoot") || footprint::MainTicked("B_Twice"))
+    frame->control<QAbstractButton>("B_LeftFoot")->setChecked(true);
+  page->PenWidth = PenWidth;
+  QWidget* home = page->parentWidget();
+  auto* rotation = page->control<QWidget>("cbRotation");
+  const bool rotationShown = !rotation->isHidden();
+  page->hide();
+  frame->Lend(page);
+  page->show();
+  rotation->hide();
+  frame->exec();
+  frame->Lend(nullptr);
+  page->setParent(home);
+  if (home != nullptr && home->layout() != nullptr) home->layout()->addWidget(page);
+  page->show();
+  rotation->setVisible(rotationShown);
 }
 
 void TfmGraph::OpenLateralAnalysis() {

@@ -240,9 +240,7 @@ TEST_P(GraphPage, ThePagesZoomButtonUndoesTheZoomAndTheLaunchersPutTheSwitchesBa
   ASSERT_TRUE(graph_->grX()->Zoomed());
   ctl<QAbstractButton>("B_Graph_Zoom")->click();
   EXPECT_FALSE(graph_->grX()->Zoomed());
-  // The twelve-zone window it opens is not there yet: its button stays disabled.
-  for (const char* name : {"B_Ana12Zone"})
-    EXPECT_FALSE(ctl<QWidget>(name)->isEnabled()) << name;
+  EXPECT_TRUE(ctl<QWidget>("B_Ana12Zone")->isEnabled()) << "the twelve-zone analysis";
   EXPECT_TRUE(ctl<QWidget>("B_Synthese")->isEnabled()) << "the walkway's step synthesis";
   const struct { bool gaitLine, phases; } boxes[] = {{true, false}, {false, true}};
   for (const auto& b : boxes) {

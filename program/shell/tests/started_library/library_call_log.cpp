@@ -37,7 +37,19 @@ std::vector<std::vector<int32_t>>& ClipboardCalls() {
   return calls;
 }
 
+std::vector<std::string>& FootCalls() {
+  static std::vector<std::string> calls;
+  return calls;
+}
+
+int& RefusedZone() {
+  static int zone = 0;
+  return zone;
+}
+
 void ClearLibraryCalls() {
+  RefusedZone() = 0;
+  FootCalls().clear();
   ClipboardCalls().clear();
   SwitchCalls().clear();
   PhaseCalls().clear();
@@ -89,4 +101,38 @@ VD_EXPORT int32_t VDSetConfiguration(uint16_t key, int32_t value) {
   static const Fn library = vard99::testing::Library<Fn>("VDSetConfiguration");
   vard99::testing::ConfigurationCalls().push_back({key, value});
   return library(key, value);
+}
+
+VD_EXPORT int32_t VDRotateFoot(int32_t id, int32_t leftAngle, int32_t rightAngle, uint8_t save) {
+  using Fn = int32_t (*)(int32_t, int32_t, int32_t, uint8_t);
+  static const Fn library = vard99::testing::Library<Fn>("VDRotateFoot");
+  vard99::testing::FootCalls().push_back("VDRotateFoot(" + std::to_string(id) + "," +
+                                         std::to_string(leftAngle) + "," +
+                                         std::to_string(rightAngle) + "," + std::to_string(save) + ")");
+  return library(id, leftAngle, rightAngle, save);
+}
+
+VD_EXPORT int32_t VDManageGlobalFoot(int32_t mode) {
+  using Fn = int32_t (*)(int32_t);
+  static const Fn library = vard99::testing::Library<Fn>("VDManageGlobalFoot");
+  vard99::testing::FootCalls().push_back("VDManageGlobalFoot(" + std::to_string(mode) + ")");
+  return library(mode);
+}
+
+VD_EXPORT int32_t VDRecupOneFoot(uint8_t foot) {
+  using Fn = int32_t (*)(uint8_t);
+  static const Fn library = vard99::testing::Library<Fn>("VDRecupOneFoot");
+  vard99::testing::FootCalls().push_back("VDRecupOneFoot(" + std::to_string(foot) + ")");
+  return library(foot);
+}
+
+VD_EXPORT int32_t VDResultZoneExt(float a1, float a2, float a3, float a4, float a5, float a6,
+                                  float a7, float a8, int32_t b1, int32_t b2, int32_t b3,
+                                  int32_t b4, int32_t b5, int32_t zone,
+                                  std::vector<TZoneExtResultRec>* list) {
+  using Fn = int32_t (*)(float, float, float, float, float, float, float, float, int32_t, int32_t,
+                         int32_t, int32_t, int32_t, int32_t, std::vector<TZoneExtResultRec>*);
+  static const Fn library = vard99::testing::Library<Fn>("VDResultZoneExt");
+  if (zone == vard99::testing::RefusedZone()) return -4;
+  return library(a1, a2, a3, a4, a5, a6, a7, a8, b1, b2, b3, b4, b5, zone, list);
 }

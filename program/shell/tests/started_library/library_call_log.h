@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace vard99::testing {
@@ -23,6 +24,12 @@ std::vector<SwitchCall>& ConfigurationCalls();
 std::vector<int32_t>& LoadCalls();
 // The arguments of each copy of a picture onto the clipboard.
 std::vector<std::vector<int32_t>>& ClipboardCalls();
+// The turns and foot copies of the current acquisition, as "VDRotateFoot(key,left,right,save)",
+// "VDManageGlobalFoot(mode)" and "VDRecupOneFoot(foot)".
+std::vector<std::string>& FootCalls();
+// A zone (1 to 12) whose extended-zone results the library refuses, as it does for a
+// zone it cannot compute; 0 none. Cleared with the calls.
+int& RefusedZone();
 void ClearLibraryCalls();
 
 }  // namespace vard99::testing

@@ -43,6 +43,7 @@
 #include "posture/video_window.h"
 #include "simulators/simulated_camera.h"
 #include "footprint/tfrm_anal_zone.h"
+#include "footprint/tfm_ana_seq.h"
 #include <QMouseEvent>
 #include <cmath>
 #include "shell/graph_chart.h"
@@ -193,6 +194,7 @@ class PracticeDay : public PracticeDayTest {
     Shot("graphes_vitesses");
     width->stepDown();
     AnalyseTheZones();
+    AnalyseTwelveZones();
     ChooseTab(kPageAnalyse);
   }
 
@@ -371,6 +373,36 @@ class PracticeDay : public PracticeDayTest {
     Click("B_AnaZone");
     steps.stop();
     EXPECT_TRUE(steps.empty()) << "the seven-zone analysis was shown";
+  }
+
+  // "12 zones" of the graph page: the twelve-zone page in its frame, the right foot
+  // chosen there, zone 5 hidden from the curves through the legend, pictured and closed;
+  // the page goes back to its own.
+  void AnalyseTwelveZones() {
+    ModalSteps steps([] { return ShownWindow("TfrmAnal12Zone") != nullptr; },
+                     [] { ShownWindow("TfrmAnal12Zone")->close(); });
+    steps.add([this] {
+      QWidget* w = ShownWindow("TfrmAnal12Zone");
+      auto* page = LongLived<TfmAnaSeq>();
+      ASSERT_NE(page, nullptr);
+      EXPECT_TRUE(w->isAncestorOf(page));
+      auto* right = w->findChild<QAbstractButton*>("B_RightFoot");
+      QTest::mouseClick(right, Qt::LeftButton);
+      EXPECT_TRUE(right->isChecked());
+      auto* grid = page->findChild<QTableWidget*>("ResGrid");
+      EXPECT_FALSE(grid->item(1, 2)->text().isEmpty()) << "the table at the maximum image";
+      QTest::mouseClick(page->findChild<QWidget*>("Image5"), Qt::LeftButton);
+      EXPECT_FALSE(page->ZoneShown(5));
+      EXPECT_FALSE(page->Chart(TfmAnaSeq::kSurface)->Curve(4)->Active());
+      SettleCharts();
+      Shot(w, "analyse_12_zones");
+      w->close();
+    });
+    steps.start();
+    Click("B_Ana12Zone");
+    steps.stop();
+    EXPECT_TRUE(steps.empty()) << "the twelve-zone frame was shown";
+    EXPECT_EQ(LongLived<TfmAnaSeq>()->parentWidget(), main_->Page(kPageSequence));
   }
 
   // "Comparer": the posture measurement just recorded beside the empty second slot; the

@@ -1,0 +1,87 @@
+// A full recompute of the twelve-zone page's zones on a dynamic measurement of the
+// simulated step: the twelve extended-zone calls of the library and the 48 series rebuilt
+// and handed to the charts, against the floor of the twelve calls alone. Printed as
+// "zone recompute / twelve VDResultZoneExt = <ratio>" (goal 2).
+//
+// The page needs the started library, the database rows and the application's windows
+// that the program's tests build, so the measurement runs inside one test of that
+// fixture, on SQLite.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <vector>
+
+#include "footprint/tests/footprint_fixture.h"
+#include "footprint/tfm_ana_seq.h"
+#include "ratio_reporter.h"
+#include "shell/graph_chart.h"
+
+namespace vard99::testing {
+namespace {
+
+constexpr int kSeconds = 1;
+constexpr int kRate = 100;  // 100 images
+
+class TwelveZones : public FootprintTest {};
+
+void FullRecompute(benchmark::State& state, TfmAnaSeq* page) {
+  for (auto _ : state) {
+    page->ComputeZones();
+    for (auto q : {TfmAnaSeq::kForce, TfmAnaSeq::kSurface, TfmAnaSeq::kMaxPressure,
+                   TfmAnaSeq::kMeanPressure})
+      page->Chart(q)->Flush();
+  }
+}
+
+void TwelveCalls(benchmark::State& state, TfmAnaSeq* page) {
+  TAxisSet& m = page->Markers();
+  std::vector<TZoneExtResultRec> records;
+  for (auto _ : state) {
+    for (int zone = 1; zone <= footprint::kZones12; ++zone) {
+      records.clear();
+      VDResultZoneExt(m(1).slope, m(1).intercept, m(2).slope, m(2).intercept, m(8).slope,
+                      m(8).intercept, m(9).slope, m(9).intercept, m(5).y1, m(4).y1, m(6).y1,
+                      m(7).y1, m(3).y1, zone, &records);
+    }
+    benchmark::DoNotOptimize(records.data());
+  }
+}
+
+TEST_P(TwelveZones, AgainstTheTwelveZoneCalls) {
+  Start("step");
+  VDSetParamAcq(kDynamic, kSeconds, kRate);
+  const int32_t key = VDCreate(kDynamic, 70, nullptr, true, false);
+  ASSERT_GE(key, 1);
+  const MeasureRows rows = AddMeasure('D', key);
+  Select(rows);
+  ASSERT_EQ(model_->LoadSlot(1, key), kSlotLoaded);
+  model_->CurrentSlot = 1;
+  TfmAnaSeq page(config_, &data());
+  page.setMeasures(model_.get());
+  page.resize(1280, 900);
+  page.show();
+  QCoreApplication::processEvents();
+  page.Active(1);
+  ASSERT_EQ(page.Chart(TfmAnaSeq::kSurface)->CurveCount(), footprint::kZones12);
+  ASSERT_GT(page.Chart(TfmAnaSeq::kSurface)->Curve(0)->Count(), kRate / 4);
+
+  benchmark::RegisterBenchmark("zone_recompute", FullRecompute, &page)
+      ->Unit(benchmark::kMillisecond)
+      ->MinTime(2.0);
+  benchmark::RegisterBenchmark("twelve_calls", TwelveCalls, &page)
+      ->Unit(benchmark::kMillisecond)
+      ->MinTime(2.0);
+  int argc = 2;
+  char name[] = "vard99_twelve_zone_bench";
+  char interleave[] = "--benchmark_enable_random_interleaving=true";
+  char* argv[] = {name, interleave, nullptr};
+  bench::Times times;
+  ASSERT_TRUE(bench::RunAll(&argc, argv, &times));
+  bench::PrintRatio(times, "zone_recompute", "twelve_calls",
+                    "zone recompute / twelve VDResultZoneExt (goal 2)");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sqlite, TwelveZones, ::testing::Values(platform::db::Engine::Sqlite));
+
+}  // namespace
+}  // namespace vard99::testing
