@@ -43,10 +43,12 @@ class TMosaicScope {
 
 }  // namespace
 
-void TAcqui::DrawMosaic(void* target, uint16_t first, uint16_t last, const TRect& rect,
+void TAcqui::DrawMosaic(void* target, uint16_t first, uint16_t last, const TRect& area,
                         const TMesures* tools) {
   try {
     if (last < first) return;
+    // A copy: the caller may hand over the drawing rectangle, which each cell moves.
+    const TRect rect = area;
     TMosaicScope scope;
     FillTarget(target, rect, platform::colorFromRef(Palette.Color(kEntryBackground)));
     const TMosaicGrid grid = MosaicGrid(TypeAcq, first, last);

@@ -46,6 +46,23 @@ TEST_F(Mosaic, EachImageFillsItsOwnCell) {
   EXPECT_EQ(a.CurImage, 6);
 }
 
+// The export hands over the drawing rectangle itself, which each cell's drawing moves:
+// the cells stay where the whole rectangle puts them.
+TEST_F(Mosaic, TheDrawingRectangleHandedOverKeepsEveryCellInPlace) {
+  TAcqui a;
+  Pressure(a, 2, 8);
+  std::memset(&a.Images[std::size_t{120} * 6], 200, 120);  // image index 6 only
+  DisplayOptions.OptOverlays = 0;
+  const TRect area{10, 20, 280, 290};
+  Drawing.DrawRect = area;
+  a.DrawMosaic(&window_, 2, 6, Drawing.DrawRect, nullptr);
+  const TMosaicGrid grid = MosaicGrid(TAcqType::Sequence, 2, 6);
+  const TRect c = MosaicCell(area, grid, 4);
+  EXPECT_GT(CountOther(window_.image(), QRect(c.Left, c.Top, c.Width(), c.Height()), kBackground), 500)
+      << "image index 6 in cell 4";
+  EXPECT_EQ(Drawing.DrawRect.Right, area.Right);
+}
+
 TEST_F(Mosaic, CallersOptionsAndRectangleComeBack) {
   TAcqui a;
   Pressure(a, 4, 6);

@@ -209,7 +209,9 @@ TEST_F(DrawingExports, AMosaicBitmapGoesToItsFileAndTheWindowStaysTheDrawingTarg
   EXPECT_EQ(bytes.substr(0, 2), "BM") << "a bitmap whatever the extension";
   const QImage written(QString::fromStdString(file.string()), "BMP");
   EXPECT_EQ(written.size(), QSize(120, 90));
-  EXPECT_TRUE(Mostly(written, Qt::white)) << "on a white background";
+  // Four cells inked by the images, on white: the screen's background colour is gone.
+  EXPECT_GT(Count(written, Qt::white), 0) << "on a white background";
+  EXPECT_EQ(Count(written, QColor(1, 2, 3)), 0) << "in print colours";
   EXPECT_EQ(DrawWindow, static_cast<VDWindow>(&box_));
   EXPECT_EQ(Drawing.DrawRect.Left, 6);
   EXPECT_EQ(Drawing.DrawRect.Bottom, 70);
