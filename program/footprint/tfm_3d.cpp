@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLinearGradient>
 #include <QOffscreenSurface>
+#include <QGuiApplication>
 #include <QOpenGLContext>
 #include <QSlider>
 #include <QTimer>
@@ -43,6 +44,10 @@ QColor LibraryColour(uint32_t value) {
 
 // The 3D chart needs OpenGL; a machine without it shows no chart and draws no picture.
 bool OpenGlAvailable() {
+  // Window-less platforms may still make a context (through the X display, when there
+  // is one) but give the chart's window no surface to render into.
+  const QString platform = QGuiApplication::platformName();
+  if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) return false;
   QOpenGLContext context;
   return context.create();
 }

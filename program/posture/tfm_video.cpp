@@ -172,8 +172,7 @@ void TfmVideo::ListDevices() {
   if (capture_)
     connect(capture_.get(), &VideoCapture::recordingStarted, this, [this] { captureStartTick_ = platform::tickCount(); });
   SetRecordButtons(false);
-  for (const char* name : {"B_Video_Rec", "B_Video_Settings"})
-    if (auto* main = footprint::MainControl<QAbstractButton>(name)) main->setEnabled(!videoDevices_.isEmpty());
+  if (auto* main = footprint::MainControl<QAbstractButton>("B_Video_Rec")) main->setEnabled(!videoDevices_.isEmpty());
 }
 
 TMesureSlot* TfmVideo::CurrentSlot() const {
