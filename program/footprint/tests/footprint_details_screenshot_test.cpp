@@ -23,6 +23,7 @@
 #include "reports/tf_print.h"
 #include "shell/main_window_link.h"
 #include "shell/measure_views_link.h"
+#include "shell/tests/started_library/quiet_main_link.h"
 
 namespace vard99::testing {
 namespace {
@@ -31,40 +32,15 @@ namespace report = platform::report;
 namespace fs = std::filesystem;
 
 // The controls with the part of the main window's link the real-size window draws with.
-class DrawingControls : public AnalysisControls, public MainWindowLink, public MeasureViewsLink {
+class DrawingControls : public AnalysisControls, public QuietMainLink {
  public:
   explicit DrawingControls(TMesures** model) : model_(model) {}
   TMesures* Mesures() const override { return *model_; }
-  QFrame* P_Fond() const override { return nullptr; }
-  QTabWidget* PC_PAGE() const override { return nullptr; }
-  void activatePage(int) override {}
-  void SetEditMode(bool, int) override {}
-  bool RecordPending() const override { return false; }
-  void RestartInactivity(bool) override {}
-  void LoadCurrentMeasure(uint8_t) override {}
-  void B_NewClick() override {}
-  void B_FiltreClick(QObject*) override {}
-  void popRealSizeClick(QObject*, const QRect&) override {}
-  void AttachPopup(QWidget*, MainPopup) override {}
   void pbDessin1Paint(platform::PaintBox& box) override {
     const TMesureSlot& s = (*model_)->Slot((*model_)->CurrentSlot);
     VDInitDraw(&box, 0, 0, static_cast<uint16_t>(box.height()), static_cast<uint16_t>(box.width()));
     VDDraw(s.AcqKey, static_cast<uint16_t>(s.CurrentImage), s.Foot, s.DisplayMode);
   }
-  void SetAnimation(bool) override {}
-  MeasureViewsLink& Views() override { return *this; }
-
-  void OpenComparisonChild(int) override {}
-  void FreeComparisonChild(int) override {}
-  void RepaintComparisonChild(int) override {}
-  void RefreshComparisonCaption(int) override {}
-  bool TwoFeetButtonDown() const override { return false; }
-  void EnableComparisonLoad() override {}
-  int AnalysisBase() const override { return 0; }
-  platform::PaintBox* TwoFeetBox(const char*) override { return nullptr; }
-  platform::PaintBox* ColourScaleBox(ScaleOf) override { return nullptr; }
-  void ClearComposer() override {}
-  void RelayoutMainViews() override {}
 
  private:
   TMesures** model_;
