@@ -214,6 +214,9 @@ class TfmGraph : public QWidget {
   };
   bool OpenSlotSeries(int which, int slot, bool needsFrequency, uint8_t type, int curve,
                       size_t streamBytes, bool lowerToo, SlotSeries* series);
+  template <typename T, typename Draw>
+  void ForEachPostureSlot(int which, bool needsFrequency, uint8_t type, int firstCurve,
+                          size_t streamBytes, bool lowerToo, Draw draw);
   double PostureTime(int k, int frequency) const;
   QString TimeTitle() const;
   void ValueAxis(GraphChart* chart, int axis, bool lateral) const;

@@ -110,6 +110,21 @@ bool TfmGraph::OpenSlotSeries(int which, int slot, bool needsFrequency, uint8_t 
   return true;
 }
 
+// Runs draw on each slot shown, with the series `type` the library gives for it decoded
+// as T: draw(slot's state, slot, upper values, lower values, series).
+template <typename T, typename Draw>
+void TfmGraph::ForEachPostureSlot(int which, bool needsFrequency, uint8_t type, int firstCurve,
+                                  size_t streamBytes, bool lowerToo, Draw draw) {
+  for (int slot = 1; slot <= kSlotCount; ++slot) {
+    SlotSeries series;
+    if (!OpenSlotSeries(which, slot, needsFrequency, type, firstCurve + slot - 1, streamBytes,
+                        lowerToo, &series))
+      continue;
+    draw(Mesures()->Slot(slot), slot, StreamValues<T>(series.a), StreamValues<T>(series.b),
+         series);
+  }
+}
+
 double TfmGraph::PostureTime(int k, int frequency) const {
   if (ui_->rbImg->isChecked() || frequency <= 0) return k;
   return static_cast<double>(k) / frequency;
@@ -168,28 +183,22 @@ void TfmGraph::DrawStabilogram(int which) {
   ui_->grY->SetLeftTitle(length);
   ui_->grY->SetBottomTitle(TimeTitle());
   DeviationOrigin[0] = DeviationOrigin[1] = 0;
-  const TMesures* model = Mesures();
-  for (int slot = 1; slot <= kSlotCount; ++slot) {
-    SlotSeries series;
-    if (!OpenSlotSeries(which, slot, true, kStabilogram, slot - 1, 0, true, &series)) continue;
-    const TMesureSlot& s = model->Slot(slot);
-    const auto x = StreamValues<float>(series.a);
-    const auto y = StreamValues<float>(series.b);
-    GraphCurve* upper = series.upper;
-    GraphCurve* lower = series.lower;
+  ForEachPostureSlot<float>(which, true, kStabilogram, 0, 0, true,
+                            [&](const TMesureSlot& s, int, const std::vector<float>& x,
+                                const std::vector<float>& y, const SlotSeries& series) {
     const QColor& colour = series.colour;
     const size_t n = std::min<size_t>(static_cast<size_t>(std::max(s.ImageCount, 0)), x.size());
     for (size_t k = 0; k < n; ++k) {
       const double t = PostureTime(static_cast<int>(k), s.Frequency);
       if (upright) {
-        upper->Add(x[k], t, colour);
+        series.upper->Add(x[k], t, colour);
       } else {
-        upper->Add(t, x[k], colour);
+        series.upper->Add(t, x[k], colour);
       }
     }
     for (size_t k = 0; k < std::min(n, y.size()); ++k)
-      lower->Add(PostureTime(static_cast<int>(k), s.Frequency), y[k], colour);
-  }
+      series.lower->Add(PostureTime(static_cast<int>(k), s.Frequency), y[k], colour);
+  });
 }
 
 void TfmGraph::DrawHistogram(int which) {
@@ -208,20 +217,14 @@ void TfmGraph::DrawHistogram(int which) {
   ValueAxis(ui_->grX, static_cast<int>(Axis::Bottom), true);
   ValueAxis(ui_->grY, static_cast<int>(Axis::Bottom), false);
   const uint8_t type = ui_->cbMoy->isChecked() ? kMeanHistogram : kHistogram;
-  for (int slot = 1; slot <= kSlotCount; ++slot) {
-    SlotSeries series;
-    if (!OpenSlotSeries(which, slot, false, type, slot - 1, kHistogramBins * 2, true, &series))
-      continue;
-    const auto x = StreamValues<uint16_t>(series.a);
-    const auto y = StreamValues<uint16_t>(series.b);
-    GraphCurve* upper = series.upper;
-    GraphCurve* lower = series.lower;
-    const QColor& colour = series.colour;
+  ForEachPostureSlot<uint16_t>(which, false, type, 0, kHistogramBins * 2, true,
+                               [&](const TMesureSlot&, int, const std::vector<uint16_t>& x,
+                                   const std::vector<uint16_t>& y, const SlotSeries& series) {
     for (size_t i = 0; i < std::min<size_t>(kHistogramBins, x.size()); ++i)
-      upper->Add(static_cast<double>(i) - kHistogramOffset, x[i], colour);
+      series.upper->Add(static_cast<double>(i) - kHistogramOffset, x[i], series.colour);
     for (size_t i = 0; i < std::min<size_t>(kHistogramBins, y.size()); ++i)
-      lower->Add(static_cast<double>(i) - kHistogramOffset, y[i], colour);
-  }
+      series.lower->Add(static_cast<double>(i) - kHistogramOffset, y[i], series.colour);
+  });
 }
 
 void TfmGraph::DrawFFT(int which, int kind, int window) {
@@ -252,13 +255,9 @@ void TfmGraph::DrawFFT(int which, int kind, int window) {
   }
   VDSetParamFFT(kind, window);
   const int first = ui_->cbRaies->isChecked() ? 4 : 0;  // the bar curves follow the lines
-  for (int slot = 1; slot <= kSlotCount; ++slot) {
-    SlotSeries series;
-    if (!OpenSlotSeries(which, slot, false, kSpectrum, first + slot - 1, 0, true, &series))
-      continue;
-    const TMesureSlot& s = model->Slot(slot);
-    const auto x = StreamValues<float>(series.a);
-    const auto y = StreamValues<float>(series.b);
+  ForEachPostureSlot<float>(which, false, kSpectrum, first, 0, true,
+                            [&](const TMesureSlot& s, int slot, const std::vector<float>& x,
+                                const std::vector<float>& y, const SlotSeries& series) {
     const QColor& colour = series.colour;
     const int n = s.ImageCount;
     const double r = n > 0 ? static_cast<double>(s.Frequency) / n : 0;
@@ -276,7 +275,7 @@ void TfmGraph::DrawFFT(int which, int kind, int window) {
     const double step = std::nearbyint(r * static_cast<double>(half)) / 20;
     for (GraphChart* chart : {ui_->grX, ui_->grY})
       if (!chart->Zoomed()) chart->SetIncrement(Axis::Bottom, step);
-  }
+  });
 }
 
 void TfmGraph::DrawAutoCorrelation(int which) {
@@ -293,22 +292,15 @@ void TfmGraph::DrawAutoCorrelation(int which) {
     chart->SetLeftTitle(tr("Valeur de l'indice de corrélation"));
     chart->SetBottomTitle(tr("Temps (s)"));
   }
-  const TMesures* model = Mesures();
-  for (int slot = 1; slot <= kSlotCount; ++slot) {
-    SlotSeries series;
-    if (!OpenSlotSeries(which, slot, true, kAutoCorrelation, slot - 1, 0, true, &series)) continue;
-    const TMesureSlot& s = model->Slot(slot);
-    const auto x = StreamValues<float>(series.a);
-    const auto y = StreamValues<float>(series.b);
-    GraphCurve* upper = series.upper;
-    GraphCurve* lower = series.lower;
-    const QColor& colour = series.colour;
+  ForEachPostureSlot<float>(which, true, kAutoCorrelation, 0, 0, true,
+                            [&](const TMesureSlot& s, int, const std::vector<float>& x,
+                                const std::vector<float>& y, const SlotSeries& series) {
     const auto half = static_cast<size_t>(std::max(s.ImageCount, 0) / 2);
     for (size_t k = 0; k < std::min(half, x.size()); ++k)
-      upper->Add(static_cast<double>(k) / s.Frequency, x[k], colour);
+      series.upper->Add(static_cast<double>(k) / s.Frequency, x[k], series.colour);
     for (size_t k = 0; k < std::min(half, y.size()); ++k)
-      lower->Add(static_cast<double>(k) / s.Frequency, y[k], colour);
-  }
+      series.lower->Add(static_cast<double>(k) / s.Frequency, y[k], series.colour);
+  });
 }
 
 void TfmGraph::DrawInterCorrelation(int which) {
@@ -321,22 +313,17 @@ void TfmGraph::DrawInterCorrelation(int which) {
   }
   ui_->grX->SetLeftTitle(tr("Valeur de l'indice de corrélation"));
   ui_->grX->SetBottomTitle(QString());
-  const TMesures* model = Mesures();
-  for (int slot = 1; slot <= kSlotCount; ++slot) {
-    SlotSeries series;
-    if (!OpenSlotSeries(which, slot, true, kInterCorrelation, slot - 1, 0, false, &series))
-      continue;
-    const TMesureSlot& s = model->Slot(slot);
-    // The library gives 2 x (N / 2 rounded half to even) values: one fewer than N for
-    // an odd N, and only those are drawn.
-    const auto values = StreamValues<float>(series.a);
-    GraphCurve* upper = series.upper;
-    const QColor& colour = series.colour;
+  // The library gives 2 x (N / 2 rounded half to even) values: one fewer than N for an
+  // odd N, and only those are drawn.
+  ForEachPostureSlot<float>(which, true, kInterCorrelation, 0, 0, false,
+                            [&](const TMesureSlot& s, int, const std::vector<float>& values,
+                                const std::vector<float>&, const SlotSeries& series) {
     const double middle = s.ImageCount / 2.0;
     const size_t n =
         std::min<size_t>(static_cast<size_t>(std::max(s.ImageCount, 0)), values.size());
-    for (size_t k = 0; k < n; ++k) upper->Add(static_cast<double>(k) - middle, values[k], colour);
-  }
+    for (size_t k = 0; k < n; ++k)
+      series.upper->Add(static_cast<double>(k) - middle, values[k], series.colour);
+  });
 }
 
 // --- the posture recording of the current slot ---

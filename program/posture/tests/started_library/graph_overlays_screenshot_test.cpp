@@ -4,23 +4,16 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <string>
 
+#include "posture/tests/started_library/chart_window_picture.h"
 #include "posture/tests/started_library/posture_graph_fixture.h"
 #include "vardbox.h"
 
 namespace vard99::testing {
 namespace {
 
-void SavePicture(QWidget* window, const std::string& name) {
-  // The curves go to the charts, then the charts lay themselves out.
-  QCoreApplication::processEvents();
-  QCoreApplication::processEvents();
-  const QString folder = QStringLiteral(SCREENSHOT_FOLDER);
-  QDir().mkpath(folder);
-  EXPECT_TRUE(window->grab().save(folder + "/" + QString::fromStdString(name) + ".png"));
-}
+void SavePicture(QWidget* window, const std::string& name) { SaveChartWindowPicture(*window, name); }
 
 class PostureOverlayScreenshots : public PostureGraphTest {};
 

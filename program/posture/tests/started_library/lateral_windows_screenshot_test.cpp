@@ -2,7 +2,6 @@
 // the left and right dynamic curves, and of the landmark measurement with its 17 landmarks.
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <string>
 
 #include "footprint/tfm_ana_lateral.h"
@@ -10,6 +9,7 @@
 #include "footprint/tfm_vevov.h"
 #include "platform/files.h"
 #include "platform/ini.h"
+#include "posture/tests/started_library/chart_window_picture.h"
 #include "posture/tests/started_library/graph_page_fixture.h"
 
 namespace vard99::testing {
@@ -20,11 +20,7 @@ class SideWindowScreenshots : public GraphPageTest {
   static void Save(QWidget& window, const std::string& name) {
     window.resize(1280, 900);
     window.show();
-    // The curves go to the charts, then the charts lay themselves out.
-    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
-    const QString folder = QStringLiteral(SCREENSHOT_FOLDER);
-    QDir().mkpath(folder);
-    EXPECT_TRUE(window.grab().save(folder + "/" + QString::fromStdString(name) + ".png"));
+    SaveChartWindowPicture(window, name, 3);
   }
 };
 

@@ -3,9 +3,9 @@
 // two slots and the peak window.
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <string>
 
+#include "posture/tests/started_library/chart_window_picture.h"
 #include "posture/tests/started_library/posture_graph_fixture.h"
 
 namespace vard99::testing {
@@ -13,14 +13,7 @@ namespace {
 
 class PostureGraphScreenshots : public PostureGraphTest {
  protected:
-  void Save(QWidget* window, const std::string& name) {
-    // The curves go to the charts, then the charts lay themselves out.
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-    const QString folder = QStringLiteral(SCREENSHOT_FOLDER);
-    QDir().mkpath(folder);
-    EXPECT_TRUE(window->grab().save(folder + "/" + QString::fromStdString(name) + ".png"));
-  }
+  void Save(QWidget* window, const std::string& name) { SaveChartWindowPicture(*window, name); }
   void LoadFour() {
     const char* names[] = {"MARTIN", "DURAND", "LEROY", "MOREAU"};
     for (int slot = 1; slot <= 4; ++slot) {

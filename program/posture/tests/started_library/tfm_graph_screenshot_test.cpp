@@ -2,9 +2,9 @@
 // mean pressure curves of a two-feet measurement, and the forces of a walk.
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <string>
 
+#include "posture/tests/started_library/chart_window_picture.h"
 #include "posture/tests/started_library/graph_page_fixture.h"
 
 namespace vard99::testing {
@@ -12,14 +12,7 @@ namespace {
 
 class GraphPageScreenshots : public GraphPageTest {
  protected:
-  void Save(const std::string& name) {
-    // The curves go to the charts, then the charts lay themselves out.
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-    const QString folder = QStringLiteral(SCREENSHOT_FOLDER);
-    QDir().mkpath(folder);
-    EXPECT_TRUE(main().grab().save(folder + "/" + QString::fromStdString(name) + ".png"));
-  }
+  void Save(const std::string& name) { SaveChartWindowPicture(main(), name); }
 };
 
 TEST_P(GraphPageScreenshots, TwoFeetCombinedCurves) {

@@ -2,10 +2,10 @@
 // markers, the table at the maximum image, and the modal frame "Analyse 12 zones".
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QTest>
 #include <string>
 
+#include "posture/tests/started_library/chart_window_picture.h"
 #include "posture/tests/started_library/modal_window_probe.h"
 #include "posture/tests/started_library/twelve_zone_fixture.h"
 
@@ -14,13 +14,7 @@ namespace {
 
 class TwelveZoneScreenshots : public TwelveZoneTest {
  protected:
-  static void Save(QWidget* window, const std::string& name) {
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-    const QString folder = QStringLiteral(SCREENSHOT_FOLDER);
-    QDir().mkpath(folder);
-    EXPECT_TRUE(window->grab().save(folder + "/" + QString::fromStdString(name) + ".png"));
-  }
+  static void Save(QWidget* window, const std::string& name) { SaveChartWindowPicture(*window, name); }
 };
 
 TEST_P(TwelveZoneScreenshots, TheSequencePageWithItsMarkers) {

@@ -2,7 +2,6 @@
 // foot's midfoot handle dragged aside, and the two-zone analysis.
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTest>
@@ -10,6 +9,7 @@
 
 #include "footprint/tfm_dyn2_zones.h"
 #include "footprint/tfrm_anal_zone.h"
+#include "posture/tests/started_library/chart_window_picture.h"
 #include "posture/tests/started_library/graph_page_fixture.h"
 
 namespace vard99::testing {
@@ -17,13 +17,7 @@ namespace {
 
 class ZoneWindowScreenshots : public GraphPageTest {
  protected:
-  static void Save(QWidget* window, const std::string& name) {
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-    const QString folder = QStringLiteral(SCREENSHOT_FOLDER);
-    QDir().mkpath(folder);
-    EXPECT_TRUE(window->grab().save(folder + "/" + QString::fromStdString(name) + ".png"));
-  }
+  static void Save(QWidget* window, const std::string& name) { SaveChartWindowPicture(*window, name); }
 };
 
 TEST_P(ZoneWindowScreenshots, SevenZonesWithADraggedHandle) {
