@@ -5,9 +5,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPalette>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabWidget>
 #include <algorithm>
+#include <string_view>
 
 #include "platform/paint_box.h"
 #include "shell/configuration.h"
@@ -20,6 +23,7 @@ namespace vard99 {
 
 namespace {
 
+constexpr QRgb kRequiredFieldColour = 0xFFFFE0B0;  // a light apricot, readable in both styles
 constexpr int kButtonWidth = 170;
 constexpr int kButtonHeight = 28;
 constexpr int kRowHeight = 30;
@@ -236,6 +240,22 @@ platform::PaintBox* BuildMainWindowControls(TfmVardMain& window) {
   BuildAnalysisPage(window.Page(kPageAnalyse));
   for (int page : {kPagePatient, kPageExamen, kPageAcquisition}) SetPageEditMode(window, false, page);
   return box;
+}
+
+void MarkRequiredPatientFields(TfmVardMain& window, PlateFamilyCode family) {
+  // "Les champs en couleur sont obligatoires !" names the fields by their colour: those
+  // the validation asks for are tinted, the others keep the style's own.
+  const bool namesOnly = family == PlateFamilyCode::Single;
+  for (const char* name : {"T_Nom", "T_Prenom", "T_Poids", "T_Taille", "T_Pointure", "T_BirthDT"}) {
+    auto* field = window.control<QWidget>(name);
+    if (field == nullptr) continue;
+    const bool required = !namesOnly || std::string_view(name) == "T_Nom" ||
+                          std::string_view(name) == "T_Prenom";
+    QPalette palette = field->palette();
+    palette.setColor(QPalette::Base, required ? QColor(kRequiredFieldColour)
+                                              : field->style()->standardPalette().color(QPalette::Base));
+    field->setPalette(palette);
+  }
 }
 
 void SetPageEditMode(TfmVardMain& window, bool on, int page) {

@@ -2,6 +2,8 @@
 // analysis buttons and fields), their placement at a resize and their edit mode.
 #pragma once
 
+#include "shell/plate_family.h"
+
 namespace platform {
 class PaintBox;
 }
@@ -19,5 +21,7 @@ platform::PaintBox* BuildMainWindowControls(TfmVardMain& window);
 void PlaceMainWindowControls(TfmVardMain& window, int w, int h);
 // Browsing or editing of the patient (2), examination (3) or acquisition (4) page.
 void SetPageEditMode(TfmVardMain& window, bool on, int page);
+// Tints the patient fields the validation requires on a plate of `family`.
+void MarkRequiredPatientFields(TfmVardMain& window, PlateFamilyCode family);
 
 }  // namespace vard99

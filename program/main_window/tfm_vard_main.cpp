@@ -277,6 +277,7 @@ void TfmVardMain::SetEditMode(bool on, int page) {
   for (const char* menu : {"mnuFile", "mnuUtil", "mnuStat", "mnuParametres", "mnuAide"})
     if (auto* item = findChild<QObject*>(menu)) item->setProperty("enabled", !on);
   SetPageEditMode(*this, on, page);
+  if (page == kPagePatient && on) MarkRequiredPatientFields(*this, config_.PlateFamily);
   if (page == kPageExamen)
     if (auto* exam = LongLived<TfmExamen>())
       exam->SetFieldsEditable(on);

@@ -238,6 +238,8 @@ void TfmVideo::SwitchPage(bool entering) {
     if (m == nullptr) return;
     savedImage_ = m->Slot(m->CurrentSlot).CurrentImage;
     eachOfPair([](TMesureSlot& s) { s.CurrentImage = 1; });
+    // The page opens on the first image: its box is drawn now, not at the first click.
+    if (m->Slot(m->CurrentSlot).AcqKey != 0) ui_->pbDessin->drawNow();
   } else {
     if (highResolution) {
       const auto* global = options->findChild<QAbstractButton*>(QStringLiteral("DynGlo"));

@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QStyle>
 #include <QTest>
 
 #include "reports/tfm_select_print.h"
@@ -161,6 +162,25 @@ TEST_P(PatientPage, APostureOnlyPracticeStoresANameAloneWithThePlaceholderBirthD
   EXPECT_EQ(patients().value("CLASSE").asInt(), 1);
   // The placeholder date shows no age.
   EXPECT_EQ(ctl<QLabel>("lPatAge")->text(), "");
+}
+
+TEST_P(PatientPage, TheFieldsTheValidationRequiresStandInColour) {
+  const QColor plain = QApplication::style()->standardPalette().color(QPalette::Base);
+  const auto base = [&](const char* name) { return ctl<QWidget>(name)->palette().color(QPalette::Base); };
+  main().NewPatient();
+  for (const char* name : {"T_Nom", "T_Prenom", "T_Poids", "T_Taille", "T_Pointure", "T_BirthDT"}) {
+    SCOPED_TRACE(name);
+    EXPECT_NE(base(name), plain);
+    EXPECT_EQ(base(name), base("T_Nom"));
+  }
+  for (const char* name : {"T_LieuNais", "T_Adresse", "T_Mail"}) EXPECT_EQ(base(name), plain) << name;
+  main().B_CancelClick();
+  // The single plate asks only for the names.
+  config_.PlateFamily = PlateFamilyCode::Single;
+  main().NewPatient();
+  EXPECT_NE(base("T_Prenom"), plain);
+  for (const char* name : {"T_Poids", "T_Taille", "T_Pointure", "T_BirthDT"}) EXPECT_EQ(base(name), plain) << name;
+  main().B_CancelClick();
 }
 
 TEST_P(PatientPage, MissingOrBadFieldsKeepTheEditOpenWithTheirMessage) {

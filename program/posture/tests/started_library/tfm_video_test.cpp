@@ -11,6 +11,7 @@
 #include <QSlider>
 #include <fstream>
 
+#include "platform/paint_box.h"
 #include "posture/tests/started_library/video_page_fixture.h"
 #include "posture/video_capture.h"
 
@@ -68,6 +69,22 @@ TEST_P(VideoPage, ASynchronisedImageMovesTheFilmToTheSameInstant) {
   video_->SeekToImage();
   EXPECT_TRUE(WaitForImage(75)) << "shown: " << ShownImage();
   EXPECT_EQ(video_->PlayerPositionMs(), 3000);
+}
+
+TEST_P(VideoPage, EnteringThePageDrawsTheFirstPressureImage) {
+  LoadTwoFeet(25);
+  ASSERT_FALSE(HasFatalFailure());
+  video_->resize(1200, 800);
+  video_->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(video_));
+  auto* box = page<platform::PaintBox>("pbDessin");
+  box->image().fill(Qt::white);
+  video_->SwitchPage(true);
+  const QImage& drawn = box->image();
+  EXPECT_NE(drawn.pixel(drawn.width() / 2, drawn.height() / 2), QColor(Qt::white).rgb())
+      << "the box waits for a click before showing the measurement";
+  EXPECT_EQ(model().Slot(1).CurrentImage, 1);
+  video_->SwitchPage(false);
 }
 
 TEST_P(VideoPage, StoredOffsetsByFileAndRange) {
