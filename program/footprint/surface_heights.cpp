@@ -19,7 +19,8 @@ void Upsample2x(const uint8_t* source, int rows, int columns, DoubledImage& into
   const int h = 2 * rows;
   into.width = w;
   into.height = h;
-  into.cells.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
+  // Every cell is written below: the storage of the image before is reused as it is.
+  into.cells.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
   if (w == 0 || h == 0) return;
   uint8_t* d = into.cells.data();
   const auto at = [d, w](int r, int c) -> uint8_t& { return d[r * w + c]; };

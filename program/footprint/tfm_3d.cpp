@@ -195,11 +195,10 @@ int Tfm3D::LoadSurface() {
     if (found) plateRows = plates.value("NbCapY").asInt();
   }
   const surface::SensorGrid grid = surface::GridOf(size, found, plateRows);
-  // The grid may ask for more cells than an image holds: those stay 0.
-  const auto cells = static_cast<std::size_t>(grid.rows) * static_cast<std::size_t>(grid.columns);
-  buffer_.assign(std::max(cells, static_cast<std::size_t>(size)), 0);
-  uint8_t* target = buffer_.data();
-  if (VDGetMatrix(s.AcqKey, static_cast<uint16_t>(s.CurrentImage), mode_, &target) < 0) return -1;
+  // The image read and doubled, and the chart's points given their heights.
+  if (surface_.Tick(s.AcqKey, s.CurrentImage, mode_, size, grid, series_ ? series_->dataProxy() : nullptr,
+                    orientation_, threshold_) < 0)
+    return -1;
   if (s.Kind != MeasureKind::Static) {
     if (s.CurrentImage == s.ImageCount + 1) {
       ui_->L_nbImg->setText(QStringLiteral("G/%1").arg(s.ImageCount));
@@ -210,32 +209,21 @@ int Tfm3D::LoadSurface() {
       ui_->L_Time->setText(QString::number(ms) + QStringLiteral(" ms"));
     }
   }
-  surface::Upsample2x(buffer_.data(), grid.rows, grid.columns, doubled_);
-  FillSurface();
+  ApplyPalette();
   return 1;
 }
 
 surface::SurfaceSize Tfm3D::SurfacePoints() const {
-  return surface::SizeOf(doubled_, orientation_);
+  return surface::SizeOf(surface_.Doubled(), orientation_);
 }
 
 int Tfm3D::Series1GetYValue(int x, int z) const {
-  return surface::HeightAt(doubled_, orientation_, x, z, threshold_);
+  return surface::HeightAt(surface_.Doubled(), orientation_, x, z, threshold_);
 }
 
 void Tfm3D::FillSurface() {
   if (!series_) return;
-  const surface::SurfaceSize points = SurfacePoints();
-  auto* rows = new QSurfaceDataArray;
-  rows->reserve(points.deep);
-  for (int z = 1; z <= points.deep; ++z) {
-    auto* row = new QSurfaceDataRow(points.across);
-    for (int x = 1; x <= points.across; ++x)
-      (*row)[x - 1].setPosition(QVector3D(static_cast<float>(x), static_cast<float>(Series1GetYValue(x, z)),
-                                          static_cast<float>(z)));
-    rows->append(row);
-  }
-  series_->dataProxy()->resetArray(rows);
+  surface_.Fill(*series_->dataProxy(), orientation_, threshold_);
   ApplyPalette();
 }
 
@@ -253,6 +241,9 @@ void Tfm3D::ApplyPalette() {
     gradient.setColorAt(from, colour);
     gradient.setColorAt(to, colour);
   }
+  // The chart makes its colour texture again from a new gradient: only when the colours changed.
+  if (gradient.stops() == paletteStops_) return;
+  paletteStops_ = gradient.stops();
   series_->setBaseGradient(gradient);
   series_->setColorStyle(Q3DTheme::ColorStyleRangeGradient);
 }

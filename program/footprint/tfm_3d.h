@@ -6,10 +6,12 @@
 #pragma once
 
 #include <QDialog>
+#include <QGradient>
 #include <QImage>
 #include <filesystem>
 #include <memory>
 
+#include "footprint/surface_data.h"
 #include "footprint/surface_heights.h"
 
 class QTimer;
@@ -50,7 +52,7 @@ class Tfm3D : public QDialog {
   int LoadSurface();
   // The height of surface point (x, z).
   int Series1GetYValue(int x, int z) const;
-  const surface::DoubledImage& Doubled() const { return doubled_; }
+  const surface::DoubledImage& Doubled() const { return surface_.Doubled(); }
   surface::SurfaceSize SurfacePoints() const;
   int Orientation() const { return orientation_; }
   int Threshold() const { return threshold_; }
@@ -102,8 +104,10 @@ class Tfm3D : public QDialog {
   Q3DSurface* graph_ = nullptr;
   QSurface3DSeries* series_ = nullptr;
   QWidget* container_ = nullptr;
-  surface::DoubledImage doubled_;
-  std::vector<uint8_t> buffer_;
+  // The image read and doubled, and the chart's points, kept from one image to the next.
+  surface::SurfaceData surface_;
+  // The palette's stops as last given to the series.
+  QGradientStops paletteStops_;
   int orientation_ = 0;
   int threshold_ = 0;
   int heightMaximum_ = 0;

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "exchange/kostra_export.h"
 #include "footprint/mosaic_paging.h"
@@ -140,6 +141,34 @@ TEST_P(FootprintDetailPictures, TheThreeDimensionalViewShownAndPreparedOnly) {
   const QImage surface = view->ChartPicture();
   EXPECT_GT(ColourCount(surface), 8) << "a coloured surface";
   view->close();
+}
+
+// The animation rewrites the heights of the points it already has: what the chart draws
+// must be what a surface built afresh for the same image draws.
+TEST_P(FootprintDetailPictures, TheAnimatedSurfaceDrawsAsOneBuiltAfreshForItsImage) {
+  StartWith("step");
+  Load(1, kDynamic, 'D');
+  model_->Slot(1).CurrentImage = 1;
+  Tfm3D animated(config_, *model_, &data());
+  ASSERT_TRUE(animated.HasChart()) << "OpenGL under the virtual display";
+  animated.ShowModal(nullptr);
+  const QImage first = animated.ChartPicture();
+  const std::vector<uint8_t> firstCells = animated.Doubled().cells;
+  // Drawn at each tick, turned and back on the way, until the step has moved on the plate.
+  const char* turns[] = {"B_RotRight", "B_RotLeft"};
+  int tick = 0;
+  do {
+    animated.tmAnimTimer();
+    if (tick < 2) animated.control<QPushButton>(turns[tick])->click();
+    ASSERT_FALSE(animated.ChartPicture().isNull());
+  } while (++tick < model_->Slot(1).ImageCount && (tick < 3 || animated.Doubled().cells == firstCells));
+  ASSERT_NE(animated.Doubled().cells, firstCells) << "the step moved on the plate";
+  ASSERT_EQ(animated.Orientation(), 0);
+  const QImage last = animated.ChartPicture();
+  EXPECT_NE(last, first);
+  Tfm3D fresh(config_, *model_, &data());
+  fresh.ShowModal(nullptr);
+  EXPECT_TRUE(fresh.ChartPicture() == last) << "image " << model_->Slot(1).CurrentImage;
 }
 
 TEST_P(FootprintDetailPictures, TheAutomaticExportWritesTheStatic3DPicture) {
