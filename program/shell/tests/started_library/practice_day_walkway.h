@@ -12,6 +12,9 @@
 #include <QMenu>
 #include <QSlider>
 #include <QTableWidget>
+#include <algorithm>
+#include <string>
+#include <vector>
 
 #include "footprint/tfm_ana_drov.h"
 #include "footprint/tfm_multitrack.h"
@@ -107,12 +110,29 @@ class WalkwayPracticeDay : public PracticeDayTest {
     EXPECT_TRUE(steps.empty()) << "the spatio-temporal table was shown";
   }
 
+  // The first column of a query on the practice's database, read on a connection of the
+  // test's own.
+  std::vector<std::string> Kept(const std::string& sql) {
+    platform::db::Database kept;
+    std::vector<std::string> out;
+    EXPECT_OK(kept.openAlias(kMainAlias, home_));
+    platform::db::ResultSet rs;
+    const auto s = kept.query(sql, {}, &rs);
+    EXPECT_TRUE(s.ok()) << s.message();
+    for (const auto& r : rs.rows) out.push_back(r.empty() ? "" : r[0].asString());
+    return out;
+  }
+  int64_t Measures() {
+    const auto n = Kept("SELECT COUNT(*) FROM \"Mesure\"");
+    return n.empty() ? -1 : std::stoll(n[0]);
+  }
+
   // "Marches multiples": passes along the walkway one after the other; once two are
   // in, "&Ok" and "Tout Enregistrer" store every pass, the last one as the measurement
   // shown.
   void WalkSeveralPasses(const std::string& who) {
     ChooseTab(kPageAcquisition);
-    const int64_t walksBefore = count("Mesure");
+    const int64_t walksBefore = Measures();
     recording_.Steps();
     ChooseKind("B_DynMulti", "type_passages_" + who);
     AnswerParameters("fmParamDyn", "2", "parametres_passages_" + who);
@@ -136,7 +156,7 @@ class WalkwayPracticeDay : public PracticeDayTest {
     });
     recording_.Run([this] { Click("B_Mes_New"); });
     EXPECT_GE(passes, 2);
-    EXPECT_EQ(count("Mesure"), walksBefore + passes) << "every pass stored";
+    EXPECT_EQ(Measures(), walksBefore + passes) << "every pass stored";
     ExpectShownOnAnalyse('T', "passage_" + who);
   }
 
@@ -146,7 +166,7 @@ class WalkwayPracticeDay : public PracticeDayTest {
     ASSERT_NE(page, nullptr);
     auto* track = page->control<platform::PaintBox>("pbTrack");
     ASSERT_TRUE(track->isVisible());
-    const int64_t before = count("Mesure");
+    const int64_t before = Measures();
     ModalSteps steps([] { return ShownWindow("TfmSaveMulti") != nullptr; },
                      [] { ShownWindow("TfmSaveMulti")->close(); });
     steps.add([this] {
@@ -168,8 +188,11 @@ class WalkwayPracticeDay : public PracticeDayTest {
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(convert).center());
     steps.stop();
     EXPECT_TRUE(steps.empty()) << "the step chooser was shown";
-    EXPECT_EQ(count("Mesure"), before + 1);
-    EXPECT_EQ(texts("SELECT \"TYPE\" FROM \"Mesure\" ORDER BY \"PK_MES\" DESC")[0], "D");
+    EXPECT_EQ(Measures(), before + 1);
+    const std::vector<std::string> kinds = Kept("SELECT \"TYPE\" FROM \"Mesure\" ORDER BY \"PK_MES\" DESC");
+    ASSERT_FALSE(kinds.empty());
+    EXPECT_EQ(kinds.front(), "D") << "the two-feet measurement";
+    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), "T"), std::ptrdiff_t(kinds.size() - 1)) << "after the walks";
   }
 
   // "Graphes", "Synthèse": the steps of the walk side by side, closed; back to Analyse.
