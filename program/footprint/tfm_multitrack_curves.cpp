@@ -43,6 +43,7 @@ void TfmMultitrack::AddPassCurves(int pass) {
     curve->SetColour(kPassColours[n]);
     curve->SetPenWidth(kPenWidth);
     curve->Series()->setProperty("tag", pass);
+    curve->Series()->setName(QString::number(pass + 1));
     const PassCurve values = PassCurveOf(right ? RightPassLists[n] : LeftPassLists[n], quantity);
     for (size_t i = 0; i < values.size(); ++i) curve->Add(double(i), values[i]);
     curve->SetActive(true);
