@@ -15,6 +15,7 @@
 #include <cmath>
 
 #include "footprint/tfm_analyse.h"
+#include "footprint/tfm_zoom_dyn.h"
 #include "footprint/ui_tfm_multitrack.h"
 #include "platform/paint_box.h"
 #include "shell/configuration.h"
@@ -35,6 +36,7 @@ int ThumbnailRatio(PlateFamilyCode family) {
 
 constexpr int kChartGap = 40;     // between the chart and the command bar, and above it
 constexpr int kSelectorPen = 5;  // the yellow frame around the chosen thumbnail
+constexpr int kZoomPass = 5;     // what the zoom window shows: a walkway pass
 
 }  // namespace
 
@@ -220,7 +222,20 @@ void TfmMultitrack::PB0Click(int tag) {
   selected_ = tag;
 }
 
-void TfmMultitrack::PB0DblClick(int) {}
+void TfmMultitrack::PB0DblClick(int tag) {
+  if (tag < 0 || tag >= kPasses) return;
+  // The library would draw the pass into the walkway it is recording: the wait for the
+  // next pass ends first, and the loop opens the zoom once it has returned.
+  if (capturing_) {
+    pendingZoom_ = tag;
+    VDCancel();
+    return;
+  }
+  busy_ = true;
+  auto* zoom = new TfmZoomDyn(config_, this);  // frees itself when closed
+  zoom->ShowItem(PassKeys[size_t(tag)], kZoomPass);
+  busy_ = false;
+}
 
 void TfmMultitrack::PopmnuPopup(int tag, const QPoint& at) {
   popupTag_ = tag;

@@ -124,6 +124,7 @@ class TfmMultitrack : public QDialog {
   // The library is inside a capture: its drawing waits until the capture returns.
   bool capturing_ = false;
   bool thumbnailsStale_ = false;
+  int pendingZoom_ = -1;  // a thumbnail double-clicked during a capture
   bool blinkLime_ = true;
 };
 

@@ -90,6 +90,11 @@ void TfmMultitrack::AcquisitionLoop() {
       }
       first = false;
       if (thumbnailsStale_) DrawThumbnails();
+      if (const int zoom = pendingZoom_; zoom >= 0) {
+        pendingZoom_ = -1;
+        PB0DblClick(zoom);
+        continue;  // the pass the zoom interrupted is not kept
+      }
     }
     if (key > 0 && !busy_ && !stopRequested_) {
       SetBanner(QStringLiteral("CALCUL"), Qt::red);

@@ -5,8 +5,10 @@
 
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QTest>
 
 #include "main_window/tests/started_library/multi_pass_fixture.h"
+#include "footprint/tfm_zoom_dyn.h"
 #include "shell/graph_chart.h"
 
 namespace vard99::testing {
@@ -144,6 +146,43 @@ TEST_P(MultiPass, TheRemoteValidateSavesAPassAndEndsTheCaptureOrSavesAndCancels)
     EXPECT_EQ(main().Multitrack(), nullptr);
     EXPECT_NE(data().tMes.state(), platform::db::Table::State::Insert);
   }
+}
+
+TEST_P(MultiPass, ADoubleClickedThumbnailShowsItsPassLargeAndTheCaptureGoesOn) {
+  if (!ReadyOnTheWalkway()) GTEST_SKIP() << "this process opened another plate first";
+  ChooseMultiPass();
+  int32_t key = 0, shown = 0;
+  int passesAfter = 0;
+  bool clicked = false, left = false;
+  recording_.StepWhen([] { return ShownWindow("TfmZoomDyn") != nullptr; }, [&] {
+    auto* zoom = qobject_cast<TfmZoomDyn*>(ShownWindow("TfmZoomDyn"));
+    ASSERT_NE(zoom, nullptr);
+    shown = zoom->ItemKey();
+    EXPECT_NE(zoom->ItemKind(), TfmZoomDyn::kKindStep) << "a walkway pass";
+    zoom->close();
+  });
+  Run(
+      [&](TfmMultitrack& w) {
+        if (!clicked && w.PassCount() >= 2) {
+          clicked = true;
+          key = w.PassKey(1);
+          auto* box = w.control<QWidget>("PB1");
+          QTest::mouseDClick(box, Qt::LeftButton, {}, box->rect().center());
+        } else if (clicked && shown != 0 && !left && w.PassCount() > passesAfter) {
+          if (passesAfter == 0) {
+            passesAfter = w.PassCount();  // the capture goes on: wait for one more pass
+            return;
+          }
+          left = true;
+          responder_.answer(platform::Answer::Yes);
+          w.control<QAbstractButton>("btnClose")->click();
+        }
+      },
+      [this] { NewFromTheChooser(); });
+  EXPECT_GT(key, 0);
+  EXPECT_EQ(shown, key) << "the second pass";
+  EXPECT_TRUE(left) << "a pass came after the zoom closed";
+  EXPECT_EQ(count("Mesure"), 0);
 }
 
 INSTANTIATE_PROGRAM_DB_TEST(MultiPass);
