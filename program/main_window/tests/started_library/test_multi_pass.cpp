@@ -185,6 +185,37 @@ TEST_P(MultiPass, ADoubleClickedThumbnailShowsItsPassLargeAndTheCaptureGoesOn) {
   EXPECT_EQ(count("Mesure"), 0);
 }
 
+TEST_P(MultiPass, DeletingTheSelectedLastPassSelectsTheTypicalOfTheOthers) {
+  if (!ReadyOnTheWalkway()) GTEST_SKIP() << "this process opened another plate first";
+  ChooseMultiPass();
+  int32_t kept0 = 0, kept1 = 0;
+  int passes = -1, selected = -1, curves = -1;
+  bool deleted = false;
+  Run(
+      [&](TfmMultitrack& w) {
+        if (deleted || w.PassCount() < 3) return;
+        deleted = true;
+        kept0 = w.PassKey(0);
+        kept1 = w.PassKey(1);
+        w.PB0Click(2);
+        w.mnuDeleteClick(2);
+        passes = w.PassCount();
+        selected = w.SelectedPass();
+        curves = w.Chart()->CurveCount();
+        EXPECT_EQ(w.PassKey(0), kept0);
+        EXPECT_EQ(w.PassKey(1), kept1);
+        EXPECT_EQ(w.PassKey(2), 0);
+        responder_.answer(platform::Answer::Yes);
+        w.control<QAbstractButton>("btnClose")->click();
+      },
+      [this] { NewFromTheChooser(); });
+  EXPECT_EQ(passes, 2);
+  // The simulated passes are alike: equal sums, the lower pass.
+  EXPECT_EQ(selected, 0);
+  EXPECT_EQ(curves, 2 * 2 + 3);
+  EXPECT_EQ(count("Mesure"), 0);
+}
+
 INSTANTIATE_PROGRAM_DB_TEST(MultiPass);
 
 }  // namespace
