@@ -67,7 +67,7 @@ void BuildExportPopups(TfmVardMain& w, const Configuration& config) {
   OnItem(w, "popFornel", [](W& m, QObject* s) { m.PopExportMatrixClipClick(s); });
   OnItem(w, "popRealSize", [](W& m, QObject* s) { m.popRealSizeClick(s); });
   OnItem(w, "popExportVideo", [](W& m, QObject*) { m.popExportVideoClick(); });
-  // "Convertir en mesure 'D'" gets its command with the walkway step chooser.
+  OnItem(w, "popConverD", [](W& m, QObject*) { m.popConverDClick(); });
   OnItem(w, "PopSavePB", [](W& m, QObject*) { m.PopSavePBClick(); });
   OnItem(w, "PopAttachPB", [](W& m, QObject*) { m.PopAttachPBClick(); });
   OnItem(w, "PopCopieGraph", [](W& m, QObject*) { m.PopCopieGraphClick(); });

@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "footprint/tfm_multitrack.h"
 #include "platform/messages.h"
 #include "shell/main_window_link.h"
 #include "shell/plate_family.h"
@@ -279,6 +280,13 @@ class TfmVardMain : public QMainWindow, public platform::MessageReceiver, public
   // "Exporter une vidéo": the current slot's images as an AVI file, two for a two-feet
   // measurement.
   void popExportVideoClick();
+  // "Convertir en mesure 'D'": two steps of the current walkway become a two-feet
+  // dynamic measurement of the same examination.
+  void popConverDClick();
+
+ public:
+  // The multi-pass recording while it is open, for the remote commands.
+  TfmMultitrack* Multitrack() const { return multitrack_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -333,6 +341,8 @@ class TfmVardMain : public QMainWindow, public platform::MessageReceiver, public
   // One recording of the chosen kind: the acquisition key or the library's code.
   int32_t RecordChosenKind(std::string& note, uint16_t& videoFlag);
   void StoreMeasurement(int32_t key, const std::string& note, uint16_t videoFlag);
+  // The walkway passes of kind 10: the key handed back, or -1.
+  int32_t RecordPasses(std::string& note);
   // The coupled series of the posture-plate family: -100, or 0 when it cannot start.
   int32_t CoupledSeries();
   // The acquisition parameters of coupled series, kept by the application (posture plates).
@@ -370,6 +380,7 @@ class TfmVardMain : public QMainWindow, public platform::MessageReceiver, public
   QTimer* timerCOM_ = nullptr;
   QTimer* timerInfos_ = nullptr;
   QPointer<QWidget> popupComponent_;
+  QPointer<TfmMultitrack> multitrack_;
 };
 
 }  // namespace vard99

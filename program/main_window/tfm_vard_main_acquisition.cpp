@@ -190,7 +190,8 @@ int32_t TfmVardMain::RecordChosenKind(std::string& note, uint16_t& videoFlag) {
   const int kind = chooser_->ChosenKind;
   const float weight = SafeStrToFloat(data_->tExa.value("POIDS").asString());
   if (kind == kKindMulti) {
-    // The multi-step and multi-pass windows are not in this program yet.
+    if (IsWalkwayFamily(config_.PlateFamily)) return RecordPasses(note);
+    // The multi-step window is not in this program yet.
     return -1;
   }
   if (kind == kKindCoupled && config_.PlateFamily == PlateFamilyCode::Posture)

@@ -193,11 +193,10 @@ void TfmVardMain::ExecuteRemoteCommand(uint32_t command, int64_t parameter) {
       break;
     }
     case kRemoteValidate:
-      if (QWidget* passes = measure_views::WindowNamed("TfmMultitrack");
-          passes != nullptr && passes->isVisible()) {
+      if (QPointer<TfmMultitrack> passes = multitrack_; passes != nullptr && passes->isVisible()) {
         // 0 saves the pass chosen in the window (-1 here) and closes it; n saves pass n - 1.
-        measure_views::CallWindow("TfmMultitrack", "SavePass", int(parameter) - 1);
-        if (parameter == 0) measure_views::CallWindow("TfmMultitrack", "btnCloseClick");
+        passes->SavePass(int(parameter) - 1);
+        if (parameter == 0 && passes != nullptr) passes->btnCloseClick();
       } else if (QWidget* steps = measure_views::WindowNamed("TfmXAcqDyn");
                  steps != nullptr && steps->isVisible()) {
         measure_views::CallWindow("TfmXAcqDyn", "btnValidateClick");
@@ -206,9 +205,8 @@ void TfmVardMain::ExecuteRemoteCommand(uint32_t command, int64_t parameter) {
       }
       break;
     case kRemoteCancel:
-      if (QWidget* passes = measure_views::WindowNamed("TfmMultitrack");
-          passes != nullptr && passes->isVisible()) {
-        measure_views::CallWindow("TfmMultitrack", "btnCloseClick");
+      if (QPointer<TfmMultitrack> passes = multitrack_; passes != nullptr && passes->isVisible()) {
+        passes->btnCloseClick();
       } else if (QWidget* steps = measure_views::WindowNamed("TfmXAcqDyn");
                  steps != nullptr && steps->isVisible()) {
         measure_views::CallWindow("TfmXAcqDyn", "btnCloseClick");

@@ -42,6 +42,11 @@ std::vector<std::string>& FootCalls() {
   return calls;
 }
 
+std::vector<std::vector<int32_t>>& ConvertCalls() {
+  static std::vector<std::vector<int32_t>> calls;
+  return calls;
+}
+
 int& RefusedZone() {
   static int zone = 0;
   return zone;
@@ -50,6 +55,7 @@ int& RefusedZone() {
 void ClearLibraryCalls() {
   RefusedZone() = 0;
   FootCalls().clear();
+  ConvertCalls().clear();
   ClipboardCalls().clear();
   SwitchCalls().clear();
   PhaseCalls().clear();
@@ -124,6 +130,13 @@ VD_EXPORT int32_t VDRecupOneFoot(uint8_t foot) {
   static const Fn library = vard99::testing::Library<Fn>("VDRecupOneFoot");
   vard99::testing::FootCalls().push_back("VDRecupOneFoot(" + std::to_string(foot) + ")");
   return library(foot);
+}
+
+VD_EXPORT int32_t VDConvertTenD(int32_t id, int32_t step1, int32_t step2) {
+  using Fn = int32_t (*)(int32_t, int32_t, int32_t);
+  static const Fn library = vard99::testing::Library<Fn>("VDConvertTenD");
+  vard99::testing::ConvertCalls().push_back({id, step1, step2});
+  return library(id, step1, step2);
 }
 
 VD_EXPORT int32_t VDResultZoneExt(float a1, float a2, float a3, float a4, float a5, float a6,

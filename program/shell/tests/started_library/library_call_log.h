@@ -27,6 +27,8 @@ std::vector<std::vector<int32_t>>& ClipboardCalls();
 // The turns and foot copies of the current acquisition, as "VDRotateFoot(key,left,right,save)",
 // "VDManageGlobalFoot(mode)" and "VDRecupOneFoot(foot)".
 std::vector<std::string>& FootCalls();
+// The walkway steps converted into two-feet records: {walkway key, first step, second step}.
+std::vector<std::vector<int32_t>>& ConvertCalls();
 // A zone (1 to 12) whose extended-zone results the library refuses, as it does for a
 // zone it cannot compute; 0 none. Cleared with the calls.
 int& RefusedZone();

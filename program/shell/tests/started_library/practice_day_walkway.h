@@ -1,15 +1,23 @@
 // A morning at a practice of the walkway: the program started as its main() starts it
 // on the simulated walkway; a patient walks once along it, the walk shows on the Analyse
 // page, its image moved with the slider, its spatio-temporal table and its step
-// synthesis opened and closed through their buttons.
+// synthesis opened and closed through their buttons; then she walks several passes
+// that are all stored, and two steps of the last pass become a two-feet measurement.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QSlider>
 #include <QTableWidget>
+#include <algorithm>
+#include <string>
+#include <vector>
 
 #include "footprint/tfm_ana_drov.h"
+#include "footprint/tfm_multitrack.h"
 #include "footprint/tfm_spacio_temp.h"
 #include "footprint/tfm_synthese.h"
 #include "shell/graph_chart.h"
@@ -45,6 +53,9 @@ class WalkwayPracticeDay : public PracticeDayTest {
     LookAtTheWalk();
     ReadTheSpatioTemporalTable();
     LookAtTheSteps();
+    WalkSeveralPasses(p.name);
+    if (HasFatalFailure()) return;
+    ConvertTwoSteps();
     Quit();
   }
 
@@ -97,6 +108,91 @@ class WalkwayPracticeDay : public PracticeDayTest {
     Click("B_SpacioTemp");
     steps.stop();
     EXPECT_TRUE(steps.empty()) << "the spatio-temporal table was shown";
+  }
+
+  // The first column of a query on the practice's database, read on a connection of the
+  // test's own.
+  std::vector<std::string> Kept(const std::string& sql) {
+    platform::db::Database kept;
+    std::vector<std::string> out;
+    EXPECT_OK(kept.openAlias(kMainAlias, home_));
+    platform::db::ResultSet rs;
+    const auto s = kept.query(sql, {}, &rs);
+    EXPECT_TRUE(s.ok()) << s.message();
+    for (const auto& r : rs.rows) out.push_back(r.empty() ? "" : r[0].asString());
+    return out;
+  }
+  int64_t Measures() {
+    const auto n = Kept("SELECT COUNT(*) FROM \"Mesure\"");
+    return n.empty() ? -1 : std::stoll(n[0]);
+  }
+
+  // "Marches multiples": passes along the walkway one after the other; once two are
+  // in, "&Ok" and "Tout Enregistrer" store every pass, the last one as the measurement
+  // shown.
+  void WalkSeveralPasses(const std::string& who) {
+    ChooseTab(kPageAcquisition);
+    const int64_t walksBefore = Measures();
+    recording_.Steps();
+    ChooseKind("B_DynMulti", "type_passages_" + who);
+    AnswerParameters("fmParamDyn", "2", "parametres_passages_" + who);
+    int passes = 0;
+    recording_.StepWhen(
+        [this] {
+          const TfmMultitrack* w = main_->Multitrack();
+          return w != nullptr && w->PassCount() >= 2;
+        },
+        [this, who, &passes] {
+          TfmMultitrack* w = main_->Multitrack();
+          Shot(w, "passages_" + who);
+          passes = w->PassCount();
+          EXPECT_GE(w->SelectedPass(), 0) << "a typical pass is chosen";
+          Click(w->control<QAbstractButton>("btnValidate"));
+        });
+    recording_.StepWhen([] { return ShownWindow("TfmSaveMulti") != nullptr; }, [this] {
+      QWidget* w = ShownWindow("TfmSaveMulti");
+      Shot(w, "selection_passages");
+      Click(w->findChild<QAbstractButton*>("btnSaveAll"));
+    });
+    recording_.Run([this] { Click("B_Mes_New"); });
+    EXPECT_GE(passes, 2);
+    EXPECT_EQ(Measures(), walksBefore + passes) << "every pass stored";
+    ExpectShownOnAnalyse('T', "passage_" + who);
+  }
+
+  // The walk's menu on its track: "Convertir en mesure 'D'", steps 1 and 2 ticked.
+  void ConvertTwoSteps() {
+    auto* page = LongLived<TfmAnaDrov>();
+    ASSERT_NE(page, nullptr);
+    auto* track = page->control<platform::PaintBox>("pbTrack");
+    ASSERT_TRUE(track->isVisible());
+    const int64_t before = Measures();
+    ModalSteps steps([] { return ShownWindow("TfmSaveMulti") != nullptr; },
+                     [] { ShownWindow("TfmSaveMulti")->close(); });
+    steps.add([this] {
+      QWidget* w = ShownWindow("TfmSaveMulti");
+      Click(w->findChild<QCheckBox*>("CheckBox0"));
+      Click(w->findChild<QCheckBox*>("CheckBox1"));
+      Shot(w, "conversion_deux_pas");
+      Click(w->findChild<QAbstractButton*>("btnSaveSel"));
+    });
+    const QPoint at = track->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, track->mapToGlobal(at));
+    QApplication::sendEvent(track, &event);
+    auto* menu = ctl<QMenu>("PopMesure");
+    ASSERT_TRUE(menu->isVisible());
+    QAction* convert = ctl<QAction>("popConverD");
+    ASSERT_TRUE(convert->isVisible()) << "offered for a walk";
+    Shot(menu, "menu_marche");
+    steps.start();
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(convert).center());
+    steps.stop();
+    EXPECT_TRUE(steps.empty()) << "the step chooser was shown";
+    EXPECT_EQ(Measures(), before + 1);
+    const std::vector<std::string> kinds = Kept("SELECT \"TYPE\" FROM \"Mesure\" ORDER BY \"PK_MES\" DESC");
+    ASSERT_FALSE(kinds.empty());
+    EXPECT_EQ(kinds.front(), "D") << "the two-feet measurement";
+    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), "T"), std::ptrdiff_t(kinds.size() - 1)) << "after the walks";
   }
 
   // "Graphes", "Synthèse": the steps of the walk side by side, closed; back to Analyse.

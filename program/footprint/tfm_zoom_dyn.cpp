@@ -1,0 +1,77 @@
+#include "footprint/tfm_zoom_dyn.h"
+
+#include <QResizeEvent>
+
+#include "footprint/ui_tfm_zoom_dyn.h"
+#include "footprint/zoom_dyn_size.h"
+#include "platform/paint_box.h"
+#include "shell/configuration.h"
+#include "shell/form_style.h"
+#include "shell/main_window_link.h"
+#include "vardbox.h"
+
+namespace vard99 {
+
+namespace {
+
+// VDDrawStepDyn's output for the window's own view of a step.
+constexpr uint8_t kStepZoomView = 3;
+// VDDrawWalkDR: the argument it does not use, the cell view, drawn into the window.
+constexpr int32_t kWalkUnused = 200;
+constexpr uint8_t kWalkCells = 1;
+constexpr uint8_t kWalkToWindow = 0;
+
+}  // namespace
+
+TfmZoomDyn::TfmZoomDyn(Configuration& config, QWidget* parent)
+    : QDialog(parent), config_(config), ui_(std::make_unique<Ui::TfmZoomDyn>()) {
+  ui_->setupUi(this);
+  setAttribute(Qt::WA_DeleteOnClose);
+  // The bar keeps its height in the proportions though it is never shown: the window
+  // is closed by its own close button.
+  barHeight_ = ui_->pBoutons->minimumHeight();
+  ui_->pBoutons->hide();
+  ui_->pbDessin1->setDrawRoutine([this](platform::PaintBox& box) { pbDessin1Paint(box); });
+  AttachMainWindowPopup(ui_->pbDessin1, MainPopup::PaintBox);
+  ApplyFormStyle(this, config_);
+}
+
+TfmZoomDyn::~TfmZoomDyn() = default;
+
+void TfmZoomDyn::Prepare(int32_t key, int kind) {
+  key_ = key;
+  kind_ = kind;
+  if (IsWalkwayFamily(config_.PlateFamily)) resize(kZoomDynWalkwayWidth, height());
+}
+
+int TfmZoomDyn::ShowItem(int32_t key, int kind) {
+  Prepare(key, kind);
+  return exec();
+}
+
+void TfmZoomDyn::pbDessin1Paint(platform::PaintBox& box) {
+  box.ensureSize();
+  VDInitDraw(&box, 0, 0, static_cast<uint16_t>(box.height()), static_cast<uint16_t>(box.width()));
+  if (kind_ == kKindStep)
+    VDDrawStepDyn(kStepZoomView, key_);
+  else
+    VDDrawWalkDR(key_, kWalkUnused, kWalkCells, kWalkToWindow);
+}
+
+void TfmZoomDyn::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  const WindowSize kept =
+      KeptZoomDynSize(config_.PlateFamily, event->size().width(), event->size().height(), barHeight_);
+  if (kept != WindowSize{event->size().width(), event->size().height()}) {
+    resize(kept.width, kept.height);
+    return;
+  }
+  if (isVisible()) ui_->pbDessin1->drawNow();
+}
+
+void TfmZoomDyn::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  ui_->pbDessin1->drawNow();
+}
+
+}  // namespace vard99
