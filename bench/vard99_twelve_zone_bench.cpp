@@ -3,6 +3,10 @@
 // and handed to the charts, against the floor of the twelve calls alone. Printed as
 // "zone recompute / twelve VDResultZoneExt = <ratio>" (goal 2).
 //
+// Each round moves marker 4 three rows up or back down, as a drag of it does, so that the
+// rows 6 and 7 and the zones' figures change and every series is refilled: the same
+// points again would leave the charts with nothing to do. The floor moves it alike.
+//
 // The page needs the started library, the database rows and the application's windows
 // that the program's tests build, so the measurement runs inside one test of that
 // fixture, on SQLite.
@@ -13,6 +17,7 @@
 
 #include "footprint/tests/footprint_fixture.h"
 #include "footprint/tfm_ana_seq.h"
+#include "footprint/twelve_zone_markers.h"
 #include "ratio_reporter.h"
 #include "shell/graph_chart.h"
 
@@ -24,8 +29,21 @@ constexpr int kRate = 100;  // 100 images
 
 class TwelveZones : public FootprintTest {};
 
+constexpr int kRowsMoved = 3;
+
+// Marker 4 one way at one round and back at the next, with the rows that follow it.
+void MoveRowMarker(TAxisSet& m, bool& moved) {
+  moved = !moved;
+  const int row = m(4).y1 + (moved ? -kRowsMoved : kRowsMoved);
+  m(4).y1 = row;
+  m(4).y2 = row;
+  footprint::ComputeDerivedMarkers(m, 2);
+}
+
 void FullRecompute(benchmark::State& state, TfmAnaSeq* page) {
+  bool moved = false;
   for (auto _ : state) {
+    MoveRowMarker(page->Markers(), moved);
     page->ComputeZones();
     for (auto q : {TfmAnaSeq::kForce, TfmAnaSeq::kSurface, TfmAnaSeq::kMaxPressure,
                    TfmAnaSeq::kMeanPressure})
@@ -36,7 +54,9 @@ void FullRecompute(benchmark::State& state, TfmAnaSeq* page) {
 void TwelveCalls(benchmark::State& state, TfmAnaSeq* page) {
   TAxisSet& m = page->Markers();
   std::vector<TZoneExtResultRec> records;
+  bool moved = false;
   for (auto _ : state) {
+    MoveRowMarker(m, moved);
     for (int zone = 1; zone <= footprint::kZones12; ++zone) {
       records.clear();
       VDResultZoneExt(m(1).slope, m(1).intercept, m(2).slope, m(2).intercept, m(8).slope,
@@ -64,6 +84,21 @@ TEST_P(TwelveZones, AgainstTheTwelveZoneCalls) {
   page.Active(1);
   ASSERT_EQ(page.Chart(TfmAnaSeq::kSurface)->CurveCount(), footprint::kZones12);
   ASSERT_GT(page.Chart(TfmAnaSeq::kSurface)->Curve(0)->Count(), kRate / 4);
+  // The move changes what the zones hold, or the rounds would measure nothing to redo.
+  const auto points = [&page] {
+    std::vector<std::vector<QPointF>> all;
+    for (int zone = 0; zone < footprint::kZones12; ++zone)
+      all.push_back(page.Chart(TfmAnaSeq::kSurface)->Curve(zone)->Points());
+    return all;
+  };
+  const auto before = points();
+  bool moved = false;
+  MoveRowMarker(page.Markers(), moved);
+  page.ComputeZones();
+  ASSERT_NE(points(), before);
+  MoveRowMarker(page.Markers(), moved);
+  page.ComputeZones();
+  ASSERT_EQ(points(), before);
 
   benchmark::RegisterBenchmark("zone_recompute", FullRecompute, &page)
       ->Unit(benchmark::kMillisecond)

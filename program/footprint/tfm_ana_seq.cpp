@@ -115,6 +115,9 @@ void TfmAnaSeq::FormCreate() {
   for (int q = kForce; q <= kMeanPressure; ++q) {
     GraphChart* chart = Chart(static_cast<Quantity>(q));
     chart->SetZoomable(false);
+    // Every marker moved refills all twelve curves: handed to Qt Charts, each new set of
+    // points costs it a new outline of its series, far above the zones' own arithmetic.
+    chart->SetDrawCurvesItself(true);
   }
   SetGridTitles();
 

@@ -94,7 +94,10 @@ void TfmAnaSeq::ComputeZones() {
       z.atMaximum = {ZoneForce(last.Surface, last.PMoy, pressureUnit_), last.Surface, last.PMax,
                      last.PMoy};
       z.shown = true;
-      images_[static_cast<size_t>(zone - 1)]->clear();
+      // Only a hidden zone's cell holds the picture; clearing an empty label still lays
+      // the legend out anew.
+      QLabel* image = images_[static_cast<size_t>(zone - 1)];
+      if (!image->pixmap().isNull()) image->clear();
     }
     for (int q = kForce; q <= kMeanPressure; ++q) {
       GraphCurve* curve = Chart(static_cast<Quantity>(q))->Curve(zone - 1);

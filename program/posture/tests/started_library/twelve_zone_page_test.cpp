@@ -13,6 +13,8 @@
 
 #include "posture/tests/started_library/modal_window_probe.h"
 #include "posture/tests/started_library/twelve_zone_fixture.h"
+#include "measurements/force_percentage.h"
+#include "shell/graph_chart.h"
 #include "shell/library_switches.h"
 
 namespace vard99::testing {
@@ -76,6 +78,35 @@ TEST_P(TwelveZonePage, AtAnImageTheTableShowsTheForcePercentageAndLeavesZerosEmp
     compared += surface != 0 ? 1 : 0;
   }
   EXPECT_GT(compared, 0) << "some zone bears weight at image " << image;
+}
+
+// The force curve is the zone force (surface x mean pressure, the pressure in kPa over 10)
+// in percent of the graph window's reference force, which is 1 until the graph window has
+// drawn a force curve: before that the curve holds the force times 100.
+TEST_P(TwelveZonePage, TheForceCurveIsTheZoneForceInPercentOfTheGraphWindowsReference) {
+  LoadOneMeasure(20);
+  const float before = CurrentReferenceForce();
+  const double kiloPascal = VDGetUnitPressure() == kPressureKiloPascal ? 1.0 : 0.09807;
+  for (const float reference : {1.0f, 250.0f}) {
+    SetCurrentReferenceForce(reference);
+    EnterSequence();
+    int compared = 0;
+    for (int zone = 1; zone <= 12; ++zone) {
+      const GraphCurve* force = page_->Chart(TfmAnaSeq::kForce)->Curve(zone - 1);
+      const GraphCurve* surface = page_->Chart(TfmAnaSeq::kSurface)->Curve(zone - 1);
+      const GraphCurve* mean = page_->Chart(TfmAnaSeq::kMeanPressure)->Curve(zone - 1);
+      ASSERT_EQ(force->Count(), surface->Count());
+      for (int i = 0; i < force->Count(); ++i) {
+        const double zoneForce = surface->Point(i).y() * (mean->Point(i).y() * kiloPascal / 10);
+        EXPECT_NEAR(force->Point(i).y(), zoneForce * 100 / reference, 1e-3 * (1 + zoneForce))
+            << "reference " << reference << ", zone " << zone << ", image " << i + 1;
+        compared += zoneForce > 0 ? 1 : 0;
+      }
+    }
+    EXPECT_GT(compared, 0);
+    LeaveForAnalyse();
+  }
+  SetCurrentReferenceForce(before);
 }
 
 TEST_P(TwelveZonePage, AZoneTheLibraryRefusesKeepsAnEmptySeriesAndEmptiesTheTable) {
