@@ -69,13 +69,7 @@ void TwelveCalls(benchmark::State& state, TfmAnaSeq* page) {
 
 TEST_P(TwelveZones, AgainstTheTwelveZoneCalls) {
   Start("step");
-  VDSetParamAcq(kDynamic, kSeconds, kRate);
-  const int32_t key = VDCreate(kDynamic, 70, nullptr, true, false);
-  ASSERT_GE(key, 1);
-  const MeasureRows rows = AddMeasure('D', key);
-  Select(rows);
-  ASSERT_EQ(model_->LoadSlot(1, key), kSlotLoaded);
-  model_->CurrentSlot = 1;
+  ASSERT_GE(LoadDynamic(kSeconds, kRate), 1);
   TfmAnaSeq page(config_, &data());
   page.setMeasures(model_.get());
   page.resize(1280, 900);

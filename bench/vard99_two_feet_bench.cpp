@@ -58,13 +58,7 @@ class TwoFeetStep : public FootprintTest {
   void ShowPair() {
     Start("step");
     linked_->page = dyn_;
-    VDSetParamAcq(kDynamic, kSeconds, kRate);
-    const int32_t key = VDCreate(kDynamic, 70, nullptr, true, false);
-    ASSERT_GE(key, 1);
-    const MeasureRows rows = AddMeasure('D', key);
-    Select(rows);
-    ASSERT_EQ(model_->LoadSlot(kLeftSlot, key), kSlotLoaded);
-    model_->CurrentSlot = kLeftSlot;
+    ASSERT_GE(LoadDynamic(kSeconds, kRate, kLeftSlot), 1);
     ASSERT_GE(model_->Slot(kLeftSlot).ImageCount, kRate - 1);
     controls_->findChild<QPushButton*>(QStringLiteral("B_Twice"))->setChecked(true);
     dyn_->resize(1000, 600);

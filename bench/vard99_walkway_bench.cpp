@@ -1,7 +1,7 @@
 // One animation step of the walkway page on a 200-image walk of three steps recorded on
 // the simulated walkway: the current image moved, the track repainted through the
-// main window's refresh and the chart's marker redrawn, against the floor of the track's
-// library drawing alone into the same paint box. Printed as
+// main window's refresh and the chart's marker redrawn by the event loop, against the
+// floor of the track's library drawing alone into the same paint box. Printed as
 // "animation step / track VDDraw = <ratio>" (goal 1.5).
 //
 // The page needs the started library, the database rows and the application's windows
@@ -24,13 +24,13 @@ void NextImage(TMesures* model) {
   s.CurrentImage = s.CurrentImage >= s.ImageCount ? 1 : s.CurrentImage + 1;
 }
 
-// What the main window's timer tick does for a walk: the next image, the page told,
-// the chart's marker painted.
+// What the main window's timer tick does for a walk: the next image, the page told;
+// then what the event loop paints before the next tick (the chart's marker, the slider).
 void AnimationStep(benchmark::State& state, TMesures* model, TfmAnaDrov* page) {
   for (auto _ : state) {
     NextImage(model);
     page->NumImageChanged();
-    page->Chart1()->viewport()->repaint();
+    QCoreApplication::processEvents();
   }
 }
 

@@ -60,13 +60,8 @@ void SevenCalls(benchmark::State& state, TfrmAnalZone* window, int32_t key, int 
 
 TEST_P(ZoneDrag, AgainstTheSevenZoneCalls) {
   Start("step");
-  VDSetParamAcq(kDynamic, kSeconds, kRate);
-  const int32_t key = VDCreate(kDynamic, 70, nullptr, true, false);
+  const int32_t key = LoadDynamic(kSeconds, kRate);
   ASSERT_GE(key, 1);
-  const MeasureRows rows = AddMeasure('D', key);
-  Select(rows);
-  ASSERT_EQ(model_->LoadSlot(1, key), kSlotLoaded);
-  model_->CurrentSlot = 1;
   const int plateRows = model_->Slot(1).PlateRows;
   ASSERT_GT(plateRows, 0);
   TfrmAnalZone window(config_, *model_, 2, QStringLiteral("bench"));

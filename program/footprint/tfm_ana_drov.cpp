@@ -204,7 +204,7 @@ void TfmAnaDrov::NumImageChanged() {
   footprint::SetTag(ui_->TrackBar1, 1);
   ui_->TrackBar1->setValue(walkway::SliderOfImage(s.CurrentImage, s.ImageCount));
   footprint::SetTag(ui_->TrackBar1, 0);
-  ui_->Chart1->viewport()->update();
+  MoveMarker();
   m->RefreshView(m->CurrentView);
 }
 
@@ -217,7 +217,7 @@ void TfmAnaDrov::TrackBar1Change() {
   }
   footprint::SetTag(ui_->TrackBar1, 0);
   if (ui_->tbZoom->value() > ui_->tbZoom->minimum()) DrawZoom();
-  ui_->Chart1->viewport()->update();
+  MoveMarker();
 }
 
 void TfmAnaDrov::tbSpeedChange() {

@@ -11,6 +11,7 @@
 #include <memory>
 
 class QPainter;
+class QPointF;
 class QRectF;
 class QTimer;
 
@@ -60,6 +61,8 @@ class TfmAnaDrov : public QWidget {
   void pbBGraphPaint(platform::PaintBox& box);
   // The marker of the current image on the sum curve, drawn over the chart.
   void Chart1AfterDraw(QPainter& painter, const QRectF& plot);
+  // The chart's pixels the marker of the image covers, none when it has no point.
+  QRect MarkerRect(int image) const;
   void pbZoomMouseDown(QPoint at);
   void pbZoomMouseMove(QPoint at);
   void pbZoomMouseUp(QPoint at);
@@ -93,6 +96,9 @@ class TfmAnaDrov : public QWidget {
   void StartZoomCountdown();
   void ZoomTick();
   void PassMouseToPostureView(QObject* box, QEvent* event);
+  // Only where the marker was and where it goes is painted again: the curves stay.
+  void MoveMarker();
+  const QPointF* MarkedPoint(int image) const;
 
   Configuration& config_;
   QPointer<TfmAnalyse> single_;
@@ -102,6 +108,7 @@ class TfmAnaDrov : public QWidget {
   bool dragging_ = false;
   QPoint dragFrom_;
   int32_t curvesKey_ = -1;
+  QRect paintedMarker_;  // where the chart last drew the marker
   // tmZoom: started at this tick of the shared clock, checked by its ticks.
   QTimer* tmZoom_ = nullptr;
   uint32_t zoomStart_ = 0;

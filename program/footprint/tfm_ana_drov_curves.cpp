@@ -1,6 +1,8 @@
 // The walkway page's force curves, their sum with the marker of the current image, and
 // the results of the first three steps.
 #include <QPainter>
+#include <QRegion>
+#include <QtMath>
 #include <QTableWidget>
 #include <algorithm>
 #include <variant>
@@ -101,16 +103,45 @@ void TfmAnaDrov::FillResults(int32_t key, int32_t images) {
   }
 }
 
+// The point of the sum curve marked for the image; none for the last images, which the
+// sum leaves out with the walk's last record.
+const QPointF* TfmAnaDrov::MarkedPoint(int image) const {
+  const TMesures* m = Mesures();
+  const GraphChart* chart = ui_->Chart1;
+  if (m == nullptr || chart->CurveCount() == 0) return nullptr;
+  const GraphCurve* total = chart->Curve(chart->CurveCount() - 1);
+  if (image < 1 || image > m->Slot(m->CurrentSlot).ImageCount || image - 1 >= total->Count())
+    return nullptr;
+  return &total->Point(image - 1);
+}
+
+QRect TfmAnaDrov::MarkerRect(int image) const {
+  const QPointF* point = MarkedPoint(image);
+  if (point == nullptr) return {};
+  const QPointF at = ui_->Chart1->PixelOf(*point);
+  // The cross's arms, and a pixel for the pen and the rounding either side.
+  constexpr int kReach = kMarkerArm + 2;
+  return QRect(qFloor(at.x()) - kReach, qFloor(at.y()) - kReach, 2 * kReach + 2, 2 * kReach + 2);
+}
+
+void TfmAnaDrov::MoveMarker() {
+  const TMesures* m = Mesures();
+  if (m == nullptr) return;
+  QRegion region(MarkerRect(m->Slot(m->CurrentSlot).CurrentImage));
+  region += paintedMarker_;
+  ui_->Chart1->viewport()->update(region);
+}
+
 void TfmAnaDrov::Chart1AfterDraw(QPainter& painter, const QRectF& plot) {
   const TMesures* m = Mesures();
   GraphChart* chart = ui_->Chart1;
-  if (m == nullptr || chart->CurveCount() == 0) return;
-  const TMesureSlot& s = m->Slot(m->CurrentSlot);
-  const int i = s.CurrentImage;
-  const GraphCurve* total = chart->Curve(chart->CurveCount() - 1);
-  // The sum leaves the walk's last record out: the last images have no point.
-  if (i < 1 || i > s.ImageCount || i - 1 >= total->Count()) return;
-  const QPointF scene = chart->PixelIn(plot, total->Point(i - 1));
+  paintedMarker_ = QRect();
+  if (m == nullptr) return;
+  const int i = m->Slot(m->CurrentSlot).CurrentImage;
+  const QPointF* point = MarkedPoint(i);
+  if (point == nullptr) return;
+  const QPointF scene = chart->PixelIn(plot, *point);
+  paintedMarker_ = MarkerRect(i);
   painter.save();
   painter.setPen(QPen(Qt::black, 1));
   painter.setBrush(Qt::NoBrush);

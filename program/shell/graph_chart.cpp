@@ -339,23 +339,34 @@ GraphChart::Range GraphChart::AxisRange(Axis axis) const {
 }
 
 std::optional<GraphChart::Range> GraphChart::Extent(Axis axis) const {
-  std::optional<Range> extent;
-  for (const GraphCurve* curve : ShownCurves()) {
-    if (!curve->active_) continue;
-    if (axis == Axis::Left && curve->right_) continue;
-    if (axis == Axis::Right && !curve->right_) continue;
+  return Extents()[static_cast<size_t>(axis)];
+}
+
+std::array<std::optional<GraphChart::Range>, 3> GraphChart::Extents() const {
+  std::array<std::optional<Range>, 3> extents;
+  const auto widen = [](std::optional<Range>& extent, double v) {
+    if (!extent) {
+      extent = Range{v, v};
+    } else {
+      extent->min = std::min(extent->min, v);
+      extent->max = std::max(extent->max, v);
+    }
+  };
+  // Every axis from one pass over the points: a chart redrawn at each mouse move reads
+  // them all at each flush.
+  const auto scan = [&](const GraphCurve* curve) {
+    if (!curve->active_) return;
+    std::optional<Range>& values = extents[static_cast<size_t>(curve->right_ ? Axis::Right : Axis::Left)];
     for (const QPointF& p : curve->points_) {
       if (log_ && p.x() <= 0) continue;
-      const double v = axis == Axis::Bottom ? p.x() : p.y();
-      if (!extent) {
-        extent = Range{v, v};
-      } else {
-        extent->min = std::min(extent->min, v);
-        extent->max = std::max(extent->max, v);
-      }
+      widen(extents[static_cast<size_t>(Axis::Bottom)], p.x());
+      widen(values, p.y());
     }
-  }
-  return extent;
+  };
+  for (const auto& curve : curves_)
+    if (curve->shown_ == this) scan(curve.get());
+  for (const GraphCurve* curve : held_) scan(curve);
+  return extents;
 }
 
 void GraphChart::SetLogarithmic(bool on) {
@@ -419,14 +430,14 @@ void GraphChart::SetAxisRange(Axis axis, Range r) {
 }
 
 void GraphChart::ApplyRanges() {
+  const std::array<std::optional<Range>, 3> extents = Extents();
   for (Axis axis : {Axis::Bottom, Axis::Left, Axis::Right}) {
     const AxisState& state = states_[static_cast<int>(axis)];
     if (!state.automatic) {
       SetAxisRange(axis, state.fixed);
       continue;
     }
-    const std::optional<Range> extent = Extent(axis);
-    SetAxisRange(axis, extent.value_or(Range{0, 1}));
+    SetAxisRange(axis, extents[static_cast<size_t>(axis)].value_or(Range{0, 1}));
   }
 }
 
@@ -459,6 +470,8 @@ void GraphChart::Flush() {
       for (const QPointF& p : curve->points_)
         if (!log_ || p.x() > 0) points.append(p);  // a log axis has no place for them
     }
+    // An empty series left empty: nothing for Qt Charts to lay out again.
+    if (points.isEmpty() && curve->series_->count() == 0) continue;
     curve->series_->replace(points);
   }
   ApplyRanges();

@@ -10,6 +10,7 @@
 #include <QPointF>
 #include <QRectF>
 #include <QString>
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -187,6 +188,8 @@ class GraphChart : public QChartView {
   friend class GraphCurve;
   QAbstractAxis* BottomAxis() const;
   QValueAxis* AxisOf(Axis axis) const;
+  // The extents of the bottom, left and right axes, as Extent gives each.
+  std::array<std::optional<Range>, 3> Extents() const;
   void Attach(GraphCurve* curve);
   void Detach(GraphCurve* curve);
   void ApplyPen(GraphCurve* curve) const;

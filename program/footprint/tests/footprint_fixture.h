@@ -139,6 +139,24 @@ class FootprintTest : public StartedLibraryTest {
     model_->CurrentSlot = static_cast<uint8_t>(slot);
     return rows;
   }
+  // A dynamic recording of `seconds` at `rate` images a second on the simulated plate,
+  // with its rows, loaded into the slot and made current: its key, 0 (and a failure)
+  // when it could not be recorded or loaded.
+  int32_t LoadDynamic(int seconds, int rate, int slot = 1) {
+    VDSetParamAcq(kDynamic, seconds, rate);
+    const int32_t key = VDCreate(kDynamic, 70, nullptr, true, false);
+    if (key < 1) {
+      ADD_FAILURE() << "no dynamic recording: " << key;
+      return 0;
+    }
+    Select(AddMeasure('D', key));
+    if (model_->LoadSlot(slot, key) != kSlotLoaded) {
+      ADD_FAILURE() << "the recording " << key << " was not loaded into slot " << slot;
+      return 0;
+    }
+    model_->CurrentSlot = static_cast<uint8_t>(slot);
+    return key;
+  }
   // The single view laid out with a drawing area of `side` pixels.
   void LayOut(int side) {
     analyse_->resize(side + 610, side + 45);

@@ -4,6 +4,9 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QRegion>
+#include <QScreen>
 #include <QTest>
 #include <QToolButton>
 #include <algorithm>
@@ -177,6 +180,58 @@ TEST_P(WalkwayPage, TheMarkerOfTheCurrentImageIsDrawnOnlyOnTheImagesOfTheSum) {
   ASSERT_EQ(chart().Curve(2)->Count(), s.ImageCount) << "one point per image";
   EXPECT_NE(picture(s.ImageCount), none) << "the last image has its point";
   EXPECT_EQ(picture(s.ImageCount + 1), none) << "the walk's maximum image has none";
+}
+
+// The paint events a widget receives, and the pixels they cover.
+class PaintRecorder : public QObject {
+ public:
+  explicit PaintRecorder(QWidget* widget) { widget->installEventFilter(this); }
+  QRegion painted;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(event)->region();
+    return false;
+  }
+};
+
+TEST_P(WalkwayPage, AnImageStepRepaintsOnlyTheMarkerAndTheChartShowsWhatAWholePaintWould) {
+  LoadWalk();
+  if (IsSkipped() || HasFatalFailure()) return;
+  TMesureSlot& s = model().Slot(1);
+  QWidget* port = chart().viewport();
+  s.CurrentImage = 1;
+  port->update();
+  Settle();
+  // On the screen: what the window's backing store holds at the chart.
+  const auto onScreen = [port] {
+    const QPoint at = port->mapTo(port->window(), QPoint(0, 0));
+    return port->screen()
+        ->grabWindow(port->window()->winId(), at.x(), at.y(), port->width(), port->height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+  };
+  const struct {
+    int image;
+    const char* what;
+  } steps[] = {{2, "the next image"},
+               {60, "a jump"},
+               {s.ImageCount, "the last image"},
+               {s.ImageCount + 1, "the maximum image, without a marker"},
+               {30, "back inside the walk"}};
+  for (const auto& step : steps) {
+    PaintRecorder recorder(port);
+    s.CurrentImage = step.image;
+    walkway_->NumImageChanged();
+    Settle();
+    EXPECT_FALSE(recorder.painted.isEmpty()) << step.what;
+    for (const QRect& r : recorder.painted)
+      EXPECT_LE(r.width() * r.height(), 30 * 30) << step.what << ": only the marker's places";
+    const QImage whole = port->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    // The plot, where the marker moves (the window's edge may cover the chart's border).
+    const QRect plot = chart().mapFromScene(chart().PlotArea()).boundingRect();
+    EXPECT_EQ(onScreen().copy(plot), whole.copy(plot)) << step.what;
+  }
 }
 
 TEST_P(WalkwayPage, AFailingSummaryIsLoggedAndTheRestOfThePageStillShows) {
