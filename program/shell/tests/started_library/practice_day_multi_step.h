@@ -48,7 +48,7 @@ class MultiStepPracticeDay : public PracticeDayTest {
           EXPECT_NE(w->SelectedRight(), -1);
           auto* note = w->control<QPlainTextEdit>("ed_Note");
           Click(note);
-          QTest::keyClicks(note, "Pas chaussés");
+          QTest::keyClicks(note, "Avec semelles");
           Shot(w, "multipas_" + who);
           Click(w->control<QWidget>("btnValidate"));
         });
@@ -59,7 +59,7 @@ class MultiStepPracticeDay : public PracticeDayTest {
     EXPECT_EQ(VDType(slot.AcqKey), 1) << "the pair as one two-feet acquisition";
     EXPECT_EQ(app_->Data()->tMes.value("FK_DAT").asInt64(), slot.AcqKey);
     EXPECT_EQ(app_->Data()->tMes.value("TYPE").asString(), "D");
-    EXPECT_EQ(app_->Data()->tMes.value("NOTE").asString(), "Pas chaussés");
+    EXPECT_EQ(app_->Data()->tMes.value("NOTE").asString(), "Avec semelles");
   }
 };
 
