@@ -37,6 +37,7 @@ void SimulatedPlate::SetStepFoot(StepFoot foot) {
   stepFoot_ = foot;
   stepSide_ = foot == StepFoot::kRight ? FootSide::kRight : FootSide::kLeft;
   footShown_ = false;
+  footChanges_ = 0;
 }
 
 int SimulatedPlate::SensorsASide() const {
@@ -57,7 +58,9 @@ bool SimulatedPlate::AnswerOut(PlatePipe /*pipe*/, const UsbRequest& request) {
       return true;
     case vardbox::kRequestAcquisitionControl: {
       const int side = SensorsASide();
-      pending_ = scene_ == PlateScene::kStep ? StepImage(side, side, frame_, stepSide_)
+      // The steps of an alternating walk differ in strength, by up to two fifths.
+      const double strength = 1.0 - 0.1 * ((footChanges_ * 3) % 5);
+      pending_ = scene_ == PlateScene::kStep ? StepImage(side, side, frame_, stepSide_, strength)
                                              : StandingFeetImage(side, side, frame_);
       if (scene_ == PlateScene::kStep && !footShown_)
         footShown_ = std::any_of(pending_.begin(), pending_.end(), [](uint8_t v) { return v != 0; });
@@ -80,6 +83,7 @@ int SimulatedPlate::ReadPending(PlatePipe pipe, std::span<uint8_t> buffer) {
     if (stepFoot_ == StepFoot::kAlternate && footShown_) {
       stepSide_ = stepSide_ == FootSide::kLeft ? FootSide::kRight : FootSide::kLeft;
       footShown_ = false;
+      ++footChanges_;
       frame_ = 0;
     }
     return 0;

@@ -21,7 +21,8 @@ enum class StepFoot {
   kRight,
   kLeft,
   // Left first, then the other foot at each new recording: the host empties the plate's
-  // pipe before each, and the step starts afresh from its heel strike.
+  // pipe before each, and the step starts afresh from its heel strike, pressing a little
+  // harder or softer than the one before, as no two steps are alike.
   kAlternate,
 };
 
@@ -47,6 +48,7 @@ class SimulatedPlate : public SimulatedDevice {
   StepFoot stepFoot_ = StepFoot::kRight;
   FootSide stepSide_ = FootSide::kRight;
   bool footShown_ = false;  // a step image with the foot on it since the last change
+  int footChanges_ = 0;
   int frame_ = 0;
   std::vector<uint8_t> pending_;  // the image triggered and not read yet
 };

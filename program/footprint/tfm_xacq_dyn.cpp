@@ -124,6 +124,7 @@ void TfmXAcqDyn::ConnectLayout(const char* suffix) {
                                                                 : QStringLiteral("Pied droit"));
     c->SetBottomTitle(QStringLiteral("Images"));
     c->SetPaperLook(true);
+    c->ShowRightAxis(false);
     AttachMainWindowPopup(c, MainPopup::Graph);
   }
   const char* kinds[] = {"rbForce", "rbSurface", "rbPmax", "rbPmoy"};

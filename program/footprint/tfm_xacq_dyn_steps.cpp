@@ -42,6 +42,12 @@ QColor StepColour(int number, int perFoot) {
   return number >= 1 && number <= perFoot ? kColours[number - 1] : QColor(Qt::black);
 }
 
+// The force has no scale of its own to read: its axis is hidden.
+void ShowLeftAxis(GraphChart& chart, bool on) {
+  for (QAbstractAxis* axis : chart.chart()->axes(Qt::Vertical))
+    if (axis->alignment() == Qt::AlignLeft) axis->setVisible(on);
+}
+
 }  // namespace
 
 QString TfmXAcqDyn::Prefix(uint8_t foot) const {
@@ -217,7 +223,7 @@ void TfmXAcqDyn::ShowFootCurves(uint8_t foot) {
       curve->SetActive(k == kind);
     }
   }
-  for (QAbstractAxis* axis : chart->chart()->axes(Qt::Vertical)) axis->setVisible(kind != kForce);
+  ShowLeftAxis(*chart, kind != kForce);
 }
 
 void TfmXAcqDyn::RemoveMeanCurves() {
@@ -249,7 +255,7 @@ void TfmXAcqDyn::ShowCurveKind(int kind) {
   for (uint8_t foot : {kLeftFoot, kRightFoot}) {
     GraphChart* chart = Chart(foot);
     for (int i = 0; i < chart->CurveCount(); ++i) chart->Curve(i)->SetActive(i % kCurveKinds == kind);
-    for (QAbstractAxis* axis : chart->chart()->axes(Qt::Vertical)) axis->setVisible(kind != kForce);
+    ShowLeftAxis(*chart, kind != kForce);
   }
 }
 

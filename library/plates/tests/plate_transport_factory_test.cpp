@@ -12,6 +12,7 @@
 #include "plates/libusb_transport.h"
 #include "plates/usb_plate_open.h"
 #include "platform/clock.h"
+#include "simulators/pressure_images.h"
 #include "simulators/simulated_plate.h"
 #include "simulators/simulated_walkway.h"
 
@@ -101,8 +102,8 @@ TEST_F(PlateTransportSetting, ARestartShowsTheSceneTheSettingsNameFromItsFirstIm
 }
 
 // The foot of the step scene: a left foot is the right one mirrored; "alternate" starts
-// left and changes foot, from the step's first image, once the host has emptied the
-// pipe after a step.
+// left and changes foot, from the step's first image and a little softer, once the host
+// has emptied the pipe after a step.
 TEST_F(PlateTransportSetting, TheFootSettingChoosesWhichFootStepsOnThePlate) {
   constexpr int kSide = 40;
   const auto next = [](PlateTransport& plate) {
@@ -142,7 +143,9 @@ TEST_F(PlateTransportSetting, TheFootSettingChoosesWhichFootStepsOnThePlate) {
   EXPECT_EQ(next(*plate), mirrored(right)) << "no step was shown before that empty read";
   EXPECT_EQ(plate->Read(PlatePipe::kData, empty, 0), 0);
   for (int i = 0; i < 50; ++i) next(*plate);
-  EXPECT_EQ(next(*plate), right) << "the next recording: the other foot, from its heel strike";
+  std::vector<uint8_t> softer = simulators::StepImage(kSide, kSide, 50, simulators::FootSide::kRight, 0.7);
+  softer[0] = softer[1] = softer[2] = 0;
+  EXPECT_EQ(next(*plate), softer) << "the next recording: the other foot, from its heel strike";
 }
 
 TEST_F(PlateTransportSetting, AnythingElseGivesTheUsbTransport) {

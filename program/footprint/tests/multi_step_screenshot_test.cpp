@@ -12,6 +12,7 @@
 #include "footprint/tfm_zoom_dyn.h"
 #include "shell/tests/started_library/started_library_fixture.h"
 #include "shell/tf_data.h"
+#include "shell/unit_labels.h"
 
 namespace vard99::testing {
 namespace {
@@ -46,6 +47,7 @@ TEST_P(MultiStepPictures, StepsOfBothFeetTheirCurvesAStepZoomedAndThePairDialog)
   StartLibrary(false, "SimulatedScene=step\nSimulatedFoot=alternate\n");
   VDSetParamAcq(kDynamic, 1, 10);
   config_.PlateFamily = PlateFamilyCode::Standard;  // eight steps a foot
+  config_.Units = UnitLabelsFor(VDGetUnitPressure(), VDGetMesureSystem());
   const int64_t patient = add("Patient", {{"NOM", "ROUSSEAU"}, {"PRENOM", "Camille"}});
   add("Examen", {{"FK_PAT", patient}, {"DATE_EXA", QDate::currentDate()}, {"POIDS", "62"}});
   ASSERT_OK(data().tExa.refresh());
@@ -55,11 +57,20 @@ TEST_P(MultiStepPictures, StepsOfBothFeetTheirCurvesAStepZoomedAndThePairDialog)
   window.resize(1040, 840);
   WindowSteps steps(window);
   steps.When([&] { return window.LeftCount() >= 3 && window.RightCount() >= 2; }, [&] {
-    window.rbSurfaceClick(multistep::kSurface);
-    QCoreApplication::processEvents();
-    Save(window.grab().toImage(), "multi_step_window.png");
-    // The zoom draws through the library: once the waiting capture has returned.
-    window.BetweenCaptures([&] { Pictures(window); });
+    // Once the waiting capture has returned: the steps past three left and two right
+    // deleted as the user would, the mean pressures shown.
+    window.BetweenCaptures([&] {
+      for (const auto& [foot, keep] : {std::pair{multistep::kLeftFoot, 3}, std::pair{multistep::kRightFoot, 2}}) {
+        while (window.Steps().Count(foot) > keep) {
+          window.PopTypePiedPopup(window.Steps().SlotOf(foot, window.Steps().Count(foot)));
+          window.itemSuppClick();
+        }
+      }
+      window.rbSurfaceClick(multistep::kPmoy);
+      QCoreApplication::processEvents();
+      Save(window.grab().toImage(), "multi_step_window.png");
+      Pictures(window);
+    });
   });
   steps.Run();
 }

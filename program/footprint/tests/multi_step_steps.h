@@ -20,7 +20,7 @@
 namespace vard99::testing {
 
 // A clock that moves on by a few milliseconds at every look, so that a step's second of
-// recording passes in a few hundred images.
+// recording passes in about as many images as one step of the simulated plate lasts.
 class StepClock {
  public:
   StepClock() {
@@ -30,7 +30,7 @@ class StepClock {
   ~StepClock() { platform::setClockForTests({}, {}); }
 
  private:
-  static constexpr uint32_t kTickMs = 4;
+  static constexpr uint32_t kTickMs = 10;  // a second of recording reads one step
   std::shared_ptr<std::atomic<uint32_t>> now_ = std::make_shared<std::atomic<uint32_t>>(0);
 };
 
