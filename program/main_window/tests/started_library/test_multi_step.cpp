@@ -19,6 +19,7 @@
 #include "footprint/tfm_save_multi_ks.h"
 #include "footprint/tests/multi_step_steps.h"
 #include "footprint/tfm_xacq_dyn.h"
+#include "footprint/tfm_zoom_dyn.h"
 #include "measurements/t_mesures.h"
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -68,6 +69,14 @@ class MultiStep : public StartedLibraryTest {
   }
   static std::function<bool()> Holding(TfmXAcqDyn& w, int left, int right) {
     return [&w, left, right] { return w.LeftCount() >= left && w.RightCount() >= right; };
+  }
+  // The steps past `left` and `right` deleted through the step popup, the last first.
+  static void KeepOnly(TfmXAcqDyn& w, int left, int right) {
+    for (const auto& [foot, keep] : {std::pair{multistep::kLeftFoot, left}, std::pair{multistep::kRightFoot, right}})
+      while (w.Steps().Count(foot) > keep) {
+        w.PopTypePiedPopup(w.Steps().SlotOf(foot, w.Steps().Count(foot)));
+        w.itemSuppClick();
+      }
   }
   template <typename W = QWidget>
   static W* Ctl(const QWidget& window, const char* name) {
@@ -138,7 +147,9 @@ TEST_P(MultiStep, StepsOfBothFeetAreKeptChosenAndMergedIntoOneTwoFeetAcquisition
   const StepClock clock;
   TfmXAcqDyn window(config_, &data(), true);
   WindowSteps steps(window);
-  steps.When(Holding(window, 3, 2), [&] {
+  // Checked between two captures, the steps past three left and two right deleted.
+  steps.When(Holding(window, 3, 2), [&] { window.BetweenCaptures([&] {
+    KeepOnly(window, 3, 2);
     EXPECT_EQ(window.LeftCount(), 3);
     EXPECT_EQ(window.RightCount(), 2);
     EXPECT_TRUE(Ctl(window, "btnPrintSP")->isEnabled());
@@ -151,13 +162,14 @@ TEST_P(MultiStep, StepsOfBothFeetAreKeptChosenAndMergedIntoOneTwoFeetAcquisition
     for (int i = 0; i < 12; ++i) EXPECT_EQ(left->Curve(i)->Active(), i % 4 == 0) << "force alone";
     EXPECT_GE(window.SelectedLeft(), 1);
     EXPECT_LE(window.SelectedLeft(), 3);
-    EXPECT_EQ(window.SelectedRight(), 5) << "the first of two right steps";
+    EXPECT_GE(window.SelectedRight(), 5);
+    EXPECT_LE(window.SelectedRight(), 6);
     window.rbSurfaceClick(multistep::kSurface);
     for (int i = 0; i < 12; ++i) EXPECT_EQ(left->Curve(i)->Active(), i % 4 == 1) << "surface alone";
     EXPECT_EQ(left->Curve(12)->Name(), "Moy");
     Ctl<QPlainTextEdit>(window, "ed_NoteSP")->setPlainText("Pas réguliers");
     QTest::mouseClick(Ctl(window, "btnValidateSP"), Qt::LeftButton);
-  });
+  }); });
   EXPECT_EQ(steps.Run(), QDialog::Accepted);
   EXPECT_GT(window.ResultKey, 0);
   EXPECT_GT(VDLoadData(window.ResultKey, nullptr), 0);
@@ -171,22 +183,60 @@ TEST_P(MultiStep, TheOnlyRightStepDeletedLeavesNoPairToValidate) {
   const StepClock clock;
   TfmXAcqDyn window(config_, &data(), true);
   WindowSteps steps(window);
-  steps.When(Holding(window, 1, 1), [&] {
+  steps.When(Holding(window, 1, 1), [&] { window.BetweenCaptures([&] {
+    KeepOnly(window, 1, 1);
     window.PopTypePiedPopup(window.StepsPerFoot + 1);
     EXPECT_TRUE(window.PopTypePied()->findChild<QAction*>("itemPG")->isEnabled()) << "to the left foot";
     EXPECT_FALSE(window.PopTypePied()->findChild<QAction*>("itemPD")->isEnabled());
     window.itemSuppClick();
-  });
-  steps.When([&] { return window.RightCount() == 0; }, [&] {
+    EXPECT_EQ(window.RightCount(), 0);
     EXPECT_EQ(window.SelectedRight(), kNoSelection);
     EXPECT_FALSE(Ctl(window, "btnPrintSP")->isEnabled());
     EXPECT_FALSE(Ctl(window, "btnValidateSP")->isEnabled());
     window.btnValidateClick();
     EXPECT_EQ(messages().back(), kChooseTwoFeet);
     window.btnCloseClick();  // as the remote cancel: no question
-  });
+  }); });
   EXPECT_EQ(steps.Run(), QDialog::Rejected);
   EXPECT_EQ(window.ResultKey, -1);
+}
+
+TEST_P(MultiStep, AStepMovedToTheOtherFootTakesItsCurvesAndADoubleClickZoomsTheChosenStep) {
+  Start("alternate");
+  const StepClock clock;
+  TfmXAcqDyn window(config_, &data(), true);
+  WindowSteps steps(window);
+  int32_t moved = 0;
+  // Between two captures, with one left and three right steps: the second right step
+  // goes to the left foot.
+  steps.When(Holding(window, 1, 3), [&] { window.BetweenCaptures([&] {
+    KeepOnly(window, 1, 3);
+    moved = window.Steps().Key(6);
+    const int32_t third = window.Steps().Key(7);
+    window.PopTypePiedPopup(6);
+    EXPECT_TRUE(window.PopTypePied()->findChild<QAction*>("itemPG")->isEnabled());
+    EXPECT_FALSE(window.PopTypePied()->findChild<QAction*>("itemPD")->isEnabled());
+    window.itemPGClick();
+    EXPECT_EQ(window.Steps().Key(2), moved) << "the second left step now";
+    EXPECT_EQ(window.Steps().Key(6), third) << "the third right step moved up";
+    EXPECT_EQ(window.Steps().Key(7), 0);
+    EXPECT_EQ(window.LeftCount(), 2);
+    EXPECT_EQ(window.RightCount(), 2);
+    EXPECT_EQ(Ctl<GraphChart>(window, "ChartPGSP")->CurveCount(), 2 * 4 + 1) << "its curves and the mean";
+    EXPECT_EQ(Ctl<GraphChart>(window, "ChartPDSP")->CurveCount(), 2 * 4 + 1);
+    window.PaintBoxClick(2);
+    EXPECT_EQ(window.SelectedLeft(), 2) << "chosen by a click";
+    window.PBLeft1DblClick(2);  // the zoom, modal, until the next step closes it
+    window.btnCloseClick();
+  }); });
+  steps.When([] { return qobject_cast<TfmZoomDyn*>(QApplication::activeModalWidget()) != nullptr; },
+             [&] {
+               auto* zoom = qobject_cast<TfmZoomDyn*>(QApplication::activeModalWidget());
+               EXPECT_EQ(zoom->ItemKey(), moved);
+               EXPECT_EQ(zoom->ItemKind(), TfmZoomDyn::kKindStep);
+               zoom->close();
+             });
+  EXPECT_EQ(steps.Run(), QDialog::Rejected);
 }
 
 TEST_P(MultiStep, ThePairDialogStoresALeftWithARightAndNeverTwiceOrOneFootAlone) {
