@@ -91,7 +91,8 @@ int32_t StepSlots::Key(int slot) const {
   if (slot < 1 || slot > 2 * perFoot_) return 0;
   const std::vector<Step>& steps = Steps(FootOf(slot));
   const int number = NumberOf(slot);
-  return number <= static_cast<int>(steps.size()) ? steps[static_cast<std::size_t>(number - 1)].key : 0;
+  return number <= static_cast<int>(steps.size()) ? steps[static_cast<std::size_t>(number - 1)].key
+                                                  : 0;
 }
 
 const StepCurves& StepSlots::Curves(uint8_t foot, int number) const {

@@ -41,11 +41,17 @@ int64_t CurrentUser() {
 
 }  // namespace
 
-TfmSaveMultiKS::TfmSaveMultiKS(Configuration& config, TfmXAcqDyn& steps, TF_Data* data, QWidget* parent)
-    : QDialog(parent), config_(config), steps_(steps), data_(data), ui_(std::make_unique<Ui::TfmSaveMultiKS>()) {
+TfmSaveMultiKS::TfmSaveMultiKS(Configuration& config, TfmXAcqDyn& steps, TF_Data* data,
+                               QWidget* parent)
+    : QDialog(parent),
+      config_(config),
+      steps_(steps),
+      data_(data),
+      ui_(std::make_unique<Ui::TfmSaveMultiKS>()) {
   ui_->setupUi(this);
   const StepSlots& held = steps_.Steps();
-  for (int k = 1; k <= 16; ++k) Box(*this, k)->setEnabled(k <= 2 * held.StepsPerFoot() && held.Holds(k));
+  for (int k = 1; k <= 16; ++k)
+    Box(*this, k)->setEnabled(k <= 2 * held.StepsPerFoot() && held.Holds(k));
   connect(ui_->btnValidate, &QPushButton::clicked, this, [this] { btnValidateClick(); });
   connect(ui_->btnAnnuler, &QPushButton::clicked, this, [this] { done(kAbort); });
   ApplyFormStyle(this, config_);

@@ -24,7 +24,8 @@ class TfmSaveMultiKS : public QDialog {
   static constexpr int kCancel = 2;
   static constexpr int kAbort = 3;
 
-  TfmSaveMultiKS(Configuration& config, TfmXAcqDyn& steps, TF_Data* data, QWidget* parent = nullptr);
+  TfmSaveMultiKS(Configuration& config, TfmXAcqDyn& steps, TF_Data* data,
+                 QWidget* parent = nullptr);
   ~TfmSaveMultiKS() override;
 
   int ShowModal();

@@ -64,12 +64,11 @@ void TfmXAcqDyn::FormCreate() {
   StopRequested = false;
   popup_ = new QMenu(this);
   popup_->setObjectName(QStringLiteral("PopTypePied"));
-  const std::pair<const char*, const char*> items[] = {
-      {"itemPG", "Pied gauche"},
-      {"itemPD", "Pied droit"},
-      {"itemSupp", "Supprimer"},
-      {"itemCopy", "Copier dans le presse papier"},
-      {"popSave", "Enregistrer dans un fichier"}};
+  const std::pair<const char*, const char*> items[] = {{"itemPG", "Pied gauche"},
+                                                       {"itemPD", "Pied droit"},
+                                                       {"itemSupp", "Supprimer"},
+                                                       {"itemCopy", "Copier dans le presse papier"},
+                                                       {"popSave", "Enregistrer dans un fichier"}};
   for (const auto& [name, caption] : items)
     popup_->addAction(QString::fromUtf8(caption))->setObjectName(QLatin1String(name));
   connect(control<QAction>("itemPG"), &QAction::triggered, this, [this] { itemPGClick(); });
@@ -83,9 +82,12 @@ void TfmXAcqDyn::FormCreate() {
   const UnitLabels& units = config_.Units;
   for (const char* suffix : kLayoutSuffixes) {
     const QString s = QLatin1String(suffix);
-    findChild<QRadioButton*>("rbSurface" + s)->setText(QStringLiteral("Surface (%1)").arg(units.Surface));
-    findChild<QRadioButton*>("rbPmax" + s)->setText(QStringLiteral("Pmax (%1)").arg(units.Pressure));
-    findChild<QRadioButton*>("rbPmoy" + s)->setText(QStringLiteral("Pmoy (%1)").arg(units.Pressure));
+    findChild<QRadioButton*>("rbSurface" + s)
+        ->setText(QStringLiteral("Surface (%1)").arg(units.Surface));
+    findChild<QRadioButton*>("rbPmax" + s)
+        ->setText(QStringLiteral("Pmax (%1)").arg(units.Pressure));
+    findChild<QRadioButton*>("rbPmoy" + s)
+        ->setText(QStringLiteral("Pmoy (%1)").arg(units.Pressure));
     findChild<QRadioButton*>("rbForce" + s)->setChecked(true);
   }
   PressureUnit = VDGetUnitPressure();
@@ -106,7 +108,8 @@ void TfmXAcqDyn::ConnectLayout(const char* suffix) {
   const int perFoot = s.isEmpty() ? 8 : 4;
   for (const char* foot : {"Left", "Right"}) {
     for (int n = 1; n <= perFoot; ++n) {
-      auto* box = findChild<platform::PaintBox*>(QStringLiteral("PB%1%2%3").arg(QLatin1String(foot), s).arg(n));
+      auto* box = findChild<platform::PaintBox*>(
+          QStringLiteral("PB%1%2%3").arg(QLatin1String(foot), s).arg(n));
       const int slot = QLatin1String(foot) == QLatin1String("Left") ? n : perFoot + n;
       footprint::SetTag(box, slot);
       box->setDrawRoutine([this](platform::PaintBox& b) { PaintBoxPaint(b); });
@@ -121,7 +124,7 @@ void TfmXAcqDyn::ConnectLayout(const char* suffix) {
   for (const char* chart : {"ChartPG", "ChartPD"}) {
     auto* c = findChild<GraphChart*>(QLatin1String(chart) + s);
     c->SetTitle(QLatin1String(chart) == QLatin1String("ChartPG") ? QStringLiteral("Pied gauche")
-                                                                : QStringLiteral("Pied droit"));
+                                                                 : QStringLiteral("Pied droit"));
     c->SetBottomTitle(QStringLiteral("Images"));
     c->SetPaperLook(true);
     c->ShowRightAxis(false);
@@ -133,9 +136,12 @@ void TfmXAcqDyn::ConnectLayout(const char* suffix) {
     footprint::SetTag(rb, k);
     connect(rb, &QRadioButton::clicked, this, [this, k] { rbSurfaceClick(k); });
   }
-  connect(findChild<QPushButton*>("btnValidate" + s), &QPushButton::clicked, this, [this] { btnValidateClick(); });
-  connect(findChild<QPushButton*>("btnClose" + s), &QPushButton::clicked, this, [this] { btnCloseClick(); });
-  connect(findChild<QPushButton*>("btnPrint" + s), &QPushButton::clicked, this, [this] { btnPrintClick(); });
+  connect(findChild<QPushButton*>("btnValidate" + s), &QPushButton::clicked, this,
+          [this] { btnValidateClick(); });
+  connect(findChild<QPushButton*>("btnClose" + s), &QPushButton::clicked, this,
+          [this] { btnCloseClick(); });
+  connect(findChild<QPushButton*>("btnPrint" + s), &QPushButton::clicked, this,
+          [this] { btnPrintClick(); });
   auto* multi = findChild<QPushButton*>("btnMultiValidate" + s);
   connect(multi, &QPushButton::clicked, this, [this] { btnMultiValidateClick(); });
   // The four-step layout stores one pair at a time.
@@ -178,9 +184,8 @@ void TfmXAcqDyn::btnValidateClick() {
 void TfmXAcqDyn::btnCloseClick() {
   if (!remote_) {
     auto* confirm = LongLived<TF_Confirm>();
-    const bool yes = confirm != nullptr
-                         ? confirm->ShowModal(QString::fromUtf8(kQuitQuestion)) == 1
-                         : platform::askOkCancel(kQuitQuestion);
+    const bool yes = confirm != nullptr ? confirm->ShowModal(QString::fromUtf8(kQuitQuestion)) == 1
+                                        : platform::askOkCancel(kQuitQuestion);
     if (!yes) return;
   }
   StopRequested = true;

@@ -9,8 +9,8 @@
 #include <QDialog>
 #include <QString>
 #include <array>
-#include <functional>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 

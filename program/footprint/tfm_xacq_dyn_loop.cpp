@@ -167,7 +167,8 @@ void TfmXAcqDyn::PrintSelection() {
   MultiDynPictures pictures;
   const int left = steps_->SelectedLeft(), right = steps_->SelectedRight();
   // Each picture passes through the one hand-over file, read as soon as written.
-  for (const auto& [slot, step] : {std::pair{left, &pictures.left}, std::pair{right, &pictures.right}}) {
+  for (const auto& [slot, step] :
+       {std::pair{left, &pictures.left}, std::pair{right, &pictures.right}}) {
     platform::PaintBox* box = Thumbnail(slot);
     if (box == nullptr || !steps_->Holds(slot)) continue;
     RemoveHandOver();

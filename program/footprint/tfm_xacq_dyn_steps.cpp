@@ -51,12 +51,14 @@ void ShowLeftAxis(GraphChart& chart, bool on) {
 }  // namespace
 
 QString TfmXAcqDyn::Prefix(uint8_t foot) const {
-  return QLatin1String(foot == kLeftFoot ? "PBLeft" : "PBRight") + QLatin1String(small_ ? "SP" : "");
+  return QLatin1String(foot == kLeftFoot ? "PBLeft" : "PBRight") +
+         QLatin1String(small_ ? "SP" : "");
 }
 
 platform::PaintBox* TfmXAcqDyn::Thumbnail(int slot) const {
   if (slot < 1 || slot > 2 * StepsPerFoot) return nullptr;
-  return findChild<platform::PaintBox*>(Prefix(steps_->FootOf(slot)) + QString::number(steps_->NumberOf(slot)));
+  return findChild<platform::PaintBox*>(Prefix(steps_->FootOf(slot)) +
+                                        QString::number(steps_->NumberOf(slot)));
 }
 
 GraphChart* TfmXAcqDyn::Chart(uint8_t foot) const {
@@ -67,7 +69,8 @@ GraphChart* TfmXAcqDyn::Chart(uint8_t foot) const {
 int TfmXAcqDyn::CheckedKind() const {
   const char* kinds[] = {"rbForce", "rbSurface", "rbPmax", "rbPmoy"};
   for (int k = 0; k < kCurveKinds; ++k)
-    if (findChild<QRadioButton*>(QLatin1String(kinds[k]) + QLatin1String(small_ ? "SP" : ""))->isChecked())
+    if (findChild<QRadioButton*>(QLatin1String(kinds[k]) + QLatin1String(small_ ? "SP" : ""))
+            ->isChecked())
       return k;
   return kForce;
 }
@@ -254,7 +257,8 @@ void TfmXAcqDyn::AddMeanCurves() {
 void TfmXAcqDyn::ShowCurveKind(int kind) {
   for (uint8_t foot : {kLeftFoot, kRightFoot}) {
     GraphChart* chart = Chart(foot);
-    for (int i = 0; i < chart->CurveCount(); ++i) chart->Curve(i)->SetActive(i % kCurveKinds == kind);
+    for (int i = 0; i < chart->CurveCount(); ++i)
+      chart->Curve(i)->SetActive(i % kCurveKinds == kind);
     ShowLeftAxis(*chart, kind != kForce);
   }
 }

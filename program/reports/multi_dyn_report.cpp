@@ -26,9 +26,9 @@ report::Report* MeasureReports::PrepareMultiDynReport(const MultiDynPictures& pi
     };
   }
   const std::pair<const char*, const QImage*> parts[] = {{"ppLeft", &pictures.left},
-                                                          {"ppRight", &pictures.right},
-                                                          {"ppChartPG", &pictures.chartLeft},
-                                                          {"ppChartPD", &pictures.chartRight}};
+                                                         {"ppRight", &pictures.right},
+                                                         {"ppChartPG", &pictures.chartLeft},
+                                                         {"ppChartPD", &pictures.chartRight}};
   for (const auto& [name, image] : parts)
     if (auto* picture = r->find<report::Picture>(QLatin1String(name))) picture->image = *image;
   return r;

@@ -56,22 +56,25 @@ TEST_P(MultiStepPictures, StepsOfBothFeetTheirCurvesAStepZoomedAndThePairDialog)
   window.setWindowState(Qt::WindowNoState);
   window.resize(1040, 840);
   WindowSteps steps(window);
-  steps.When([&] { return window.LeftCount() >= 3 && window.RightCount() >= 2; }, [&] {
-    // Once the waiting capture has returned: the steps past three left and two right
-    // deleted as the user would, the mean pressures shown.
-    window.BetweenCaptures([&] {
-      for (const auto& [foot, keep] : {std::pair{multistep::kLeftFoot, 3}, std::pair{multistep::kRightFoot, 2}}) {
-        while (window.Steps().Count(foot) > keep) {
-          window.PopTypePiedPopup(window.Steps().SlotOf(foot, window.Steps().Count(foot)));
-          window.itemSuppClick();
-        }
-      }
-      window.rbSurfaceClick(multistep::kPmoy);
-      QCoreApplication::processEvents();
-      Save(window.grab().toImage(), "multi_step_window.png");
-      Pictures(window);
-    });
-  });
+  steps.When(
+      [&] { return window.LeftCount() >= 3 && window.RightCount() >= 2; },
+      [&] {
+        // Once the waiting capture has returned: the steps past three left and two right
+        // deleted as the user would, the mean pressures shown.
+        window.BetweenCaptures([&] {
+          for (const auto& [foot, keep] :
+               {std::pair{multistep::kLeftFoot, 3}, std::pair{multistep::kRightFoot, 2}}) {
+            while (window.Steps().Count(foot) > keep) {
+              window.PopTypePiedPopup(window.Steps().SlotOf(foot, window.Steps().Count(foot)));
+              window.itemSuppClick();
+            }
+          }
+          window.rbSurfaceClick(multistep::kPmoy);
+          QCoreApplication::processEvents();
+          Save(window.grab().toImage(), "multi_step_window.png");
+          Pictures(window);
+        });
+      });
   steps.Run();
 }
 

@@ -3,12 +3,12 @@
 // stored with their rows, the quit question, the print during the capture.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QAction>
-#include <QMenu>
 #include <QTest>
 #include <atomic>
 #include <deque>
@@ -16,8 +16,8 @@
 #include <functional>
 #include <memory>
 
-#include "footprint/tfm_save_multi_ks.h"
 #include "footprint/tests/multi_step_steps.h"
+#include "footprint/tfm_save_multi_ks.h"
 #include "footprint/tfm_xacq_dyn.h"
 #include "footprint/tfm_zoom_dyn.h"
 #include "measurements/t_mesures.h"
@@ -56,7 +56,8 @@ class MultiStep : public StartedLibraryTest {
     VDSetParamAcq(kDynamic, 1, 10);
     config_.PlateFamily = family;
     const int64_t patient = add("Patient", {{"NOM", "ROUSSEAU"}, {"PRENOM", "Camille"}});
-    exam_ = add("Examen", {{"FK_PAT", patient}, {"DATE_EXA", QDate::currentDate()}, {"POIDS", "62"}});
+    exam_ =
+        add("Examen", {{"FK_PAT", patient}, {"DATE_EXA", QDate::currentDate()}, {"POIDS", "62"}});
     TF_Data& d = data();
     ASSERT_OK(d.tExa.refresh());
     ASSERT_OK(d.tMes.refresh());
@@ -72,7 +73,8 @@ class MultiStep : public StartedLibraryTest {
   }
   // The steps past `left` and `right` deleted through the step popup, the last first.
   static void KeepOnly(TfmXAcqDyn& w, int left, int right) {
-    for (const auto& [foot, keep] : {std::pair{multistep::kLeftFoot, left}, std::pair{multistep::kRightFoot, right}})
+    for (const auto& [foot, keep] :
+         {std::pair{multistep::kLeftFoot, left}, std::pair{multistep::kRightFoot, right}})
       while (w.Steps().Count(foot) > keep) {
         w.PopTypePiedPopup(w.Steps().SlotOf(foot, w.Steps().Count(foot)));
         w.itemSuppClick();
@@ -125,9 +127,10 @@ TEST_P(MultiStep, TheQuitQuestionIsAskedUnlessTheCommandCameFromTheRemote) {
     int32_t key;
     bool asked;
   };
-  const Case cases[] = {{"No: the window stays", false, platform::Answer::Cancel, 0, true},
-                        {"Yes: cancelled", false, platform::Answer::Ok, -1, true},
-                        {"remote: cancelled without a question", true, platform::Answer::Ok, -1, false}};
+  const Case cases[] = {
+      {"No: the window stays", false, platform::Answer::Cancel, 0, true},
+      {"Yes: cancelled", false, platform::Answer::Ok, -1, true},
+      {"remote: cancelled without a question", true, platform::Answer::Ok, -1, false}};
   for (const Case& c : cases) {
     TfmXAcqDyn window(config_, &data(), c.remote);
     if (c.asked) home_.responder.answer(c.answer);
@@ -148,28 +151,31 @@ TEST_P(MultiStep, StepsOfBothFeetAreKeptChosenAndMergedIntoOneTwoFeetAcquisition
   TfmXAcqDyn window(config_, &data(), true);
   WindowSteps steps(window);
   // Checked between two captures, the steps past three left and two right deleted.
-  steps.When(Holding(window, 3, 2), [&] { window.BetweenCaptures([&] {
-    KeepOnly(window, 3, 2);
-    EXPECT_EQ(window.LeftCount(), 3);
-    EXPECT_EQ(window.RightCount(), 2);
-    EXPECT_TRUE(Ctl(window, "btnPrintSP")->isEnabled());
-    EXPECT_TRUE(Ctl(window, "btnValidateSP")->isEnabled());
-    auto* left = Ctl<GraphChart>(window, "ChartPGSP");
-    ASSERT_EQ(left->CurveCount(), 3 * 4 + 1) << "four curves a step and the mean";
-    EXPECT_EQ(left->Curve(12)->Name(), "Moy");
-    EXPECT_EQ(window.LeftMeanIndex, 12);
-    EXPECT_EQ(window.RightMeanIndex, 8);
-    for (int i = 0; i < 12; ++i) EXPECT_EQ(left->Curve(i)->Active(), i % 4 == 0) << "force alone";
-    EXPECT_GE(window.SelectedLeft(), 1);
-    EXPECT_LE(window.SelectedLeft(), 3);
-    EXPECT_GE(window.SelectedRight(), 5);
-    EXPECT_LE(window.SelectedRight(), 6);
-    window.rbSurfaceClick(multistep::kSurface);
-    for (int i = 0; i < 12; ++i) EXPECT_EQ(left->Curve(i)->Active(), i % 4 == 1) << "surface alone";
-    EXPECT_EQ(left->Curve(12)->Name(), "Moy");
-    Ctl<QPlainTextEdit>(window, "ed_NoteSP")->setPlainText("Pas réguliers");
-    QTest::mouseClick(Ctl(window, "btnValidateSP"), Qt::LeftButton);
-  }); });
+  steps.When(Holding(window, 3, 2), [&] {
+    window.BetweenCaptures([&] {
+      KeepOnly(window, 3, 2);
+      EXPECT_EQ(window.LeftCount(), 3);
+      EXPECT_EQ(window.RightCount(), 2);
+      EXPECT_TRUE(Ctl(window, "btnPrintSP")->isEnabled());
+      EXPECT_TRUE(Ctl(window, "btnValidateSP")->isEnabled());
+      auto* left = Ctl<GraphChart>(window, "ChartPGSP");
+      ASSERT_EQ(left->CurveCount(), 3 * 4 + 1) << "four curves a step and the mean";
+      EXPECT_EQ(left->Curve(12)->Name(), "Moy");
+      EXPECT_EQ(window.LeftMeanIndex, 12);
+      EXPECT_EQ(window.RightMeanIndex, 8);
+      for (int i = 0; i < 12; ++i) EXPECT_EQ(left->Curve(i)->Active(), i % 4 == 0) << "force alone";
+      EXPECT_GE(window.SelectedLeft(), 1);
+      EXPECT_LE(window.SelectedLeft(), 3);
+      EXPECT_GE(window.SelectedRight(), 5);
+      EXPECT_LE(window.SelectedRight(), 6);
+      window.rbSurfaceClick(multistep::kSurface);
+      for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(left->Curve(i)->Active(), i % 4 == 1) << "surface alone";
+      EXPECT_EQ(left->Curve(12)->Name(), "Moy");
+      Ctl<QPlainTextEdit>(window, "ed_NoteSP")->setPlainText("Pas réguliers");
+      QTest::mouseClick(Ctl(window, "btnValidateSP"), Qt::LeftButton);
+    });
+  });
   EXPECT_EQ(steps.Run(), QDialog::Accepted);
   EXPECT_GT(window.ResultKey, 0);
   EXPECT_GT(VDLoadData(window.ResultKey, nullptr), 0);
@@ -183,20 +189,23 @@ TEST_P(MultiStep, TheOnlyRightStepDeletedLeavesNoPairToValidate) {
   const StepClock clock;
   TfmXAcqDyn window(config_, &data(), true);
   WindowSteps steps(window);
-  steps.When(Holding(window, 1, 1), [&] { window.BetweenCaptures([&] {
-    KeepOnly(window, 1, 1);
-    window.PopTypePiedPopup(window.StepsPerFoot + 1);
-    EXPECT_TRUE(window.PopTypePied()->findChild<QAction*>("itemPG")->isEnabled()) << "to the left foot";
-    EXPECT_FALSE(window.PopTypePied()->findChild<QAction*>("itemPD")->isEnabled());
-    window.itemSuppClick();
-    EXPECT_EQ(window.RightCount(), 0);
-    EXPECT_EQ(window.SelectedRight(), kNoSelection);
-    EXPECT_FALSE(Ctl(window, "btnPrintSP")->isEnabled());
-    EXPECT_FALSE(Ctl(window, "btnValidateSP")->isEnabled());
-    window.btnValidateClick();
-    EXPECT_EQ(messages().back(), kChooseTwoFeet);
-    window.btnCloseClick();  // as the remote cancel: no question
-  }); });
+  steps.When(Holding(window, 1, 1), [&] {
+    window.BetweenCaptures([&] {
+      KeepOnly(window, 1, 1);
+      window.PopTypePiedPopup(window.StepsPerFoot + 1);
+      EXPECT_TRUE(window.PopTypePied()->findChild<QAction*>("itemPG")->isEnabled())
+          << "to the left foot";
+      EXPECT_FALSE(window.PopTypePied()->findChild<QAction*>("itemPD")->isEnabled());
+      window.itemSuppClick();
+      EXPECT_EQ(window.RightCount(), 0);
+      EXPECT_EQ(window.SelectedRight(), kNoSelection);
+      EXPECT_FALSE(Ctl(window, "btnPrintSP")->isEnabled());
+      EXPECT_FALSE(Ctl(window, "btnValidateSP")->isEnabled());
+      window.btnValidateClick();
+      EXPECT_EQ(messages().back(), kChooseTwoFeet);
+      window.btnCloseClick();  // as the remote cancel: no question
+    });
+  });
   EXPECT_EQ(steps.Run(), QDialog::Rejected);
   EXPECT_EQ(window.ResultKey, -1);
 }
@@ -209,26 +218,29 @@ TEST_P(MultiStep, AStepMovedToTheOtherFootTakesItsCurvesAndADoubleClickZoomsTheC
   int32_t moved = 0;
   // Between two captures, with one left and three right steps: the second right step
   // goes to the left foot.
-  steps.When(Holding(window, 1, 3), [&] { window.BetweenCaptures([&] {
-    KeepOnly(window, 1, 3);
-    moved = window.Steps().Key(6);
-    const int32_t third = window.Steps().Key(7);
-    window.PopTypePiedPopup(6);
-    EXPECT_TRUE(window.PopTypePied()->findChild<QAction*>("itemPG")->isEnabled());
-    EXPECT_FALSE(window.PopTypePied()->findChild<QAction*>("itemPD")->isEnabled());
-    window.itemPGClick();
-    EXPECT_EQ(window.Steps().Key(2), moved) << "the second left step now";
-    EXPECT_EQ(window.Steps().Key(6), third) << "the third right step moved up";
-    EXPECT_EQ(window.Steps().Key(7), 0);
-    EXPECT_EQ(window.LeftCount(), 2);
-    EXPECT_EQ(window.RightCount(), 2);
-    EXPECT_EQ(Ctl<GraphChart>(window, "ChartPGSP")->CurveCount(), 2 * 4 + 1) << "its curves and the mean";
-    EXPECT_EQ(Ctl<GraphChart>(window, "ChartPDSP")->CurveCount(), 2 * 4 + 1);
-    window.PaintBoxClick(2);
-    EXPECT_EQ(window.SelectedLeft(), 2) << "chosen by a click";
-    window.PBLeft1DblClick(2);  // the zoom, modal, until the next step closes it
-    window.btnCloseClick();
-  }); });
+  steps.When(Holding(window, 1, 3), [&] {
+    window.BetweenCaptures([&] {
+      KeepOnly(window, 1, 3);
+      moved = window.Steps().Key(6);
+      const int32_t third = window.Steps().Key(7);
+      window.PopTypePiedPopup(6);
+      EXPECT_TRUE(window.PopTypePied()->findChild<QAction*>("itemPG")->isEnabled());
+      EXPECT_FALSE(window.PopTypePied()->findChild<QAction*>("itemPD")->isEnabled());
+      window.itemPGClick();
+      EXPECT_EQ(window.Steps().Key(2), moved) << "the second left step now";
+      EXPECT_EQ(window.Steps().Key(6), third) << "the third right step moved up";
+      EXPECT_EQ(window.Steps().Key(7), 0);
+      EXPECT_EQ(window.LeftCount(), 2);
+      EXPECT_EQ(window.RightCount(), 2);
+      EXPECT_EQ(Ctl<GraphChart>(window, "ChartPGSP")->CurveCount(), 2 * 4 + 1)
+          << "its curves and the mean";
+      EXPECT_EQ(Ctl<GraphChart>(window, "ChartPDSP")->CurveCount(), 2 * 4 + 1);
+      window.PaintBoxClick(2);
+      EXPECT_EQ(window.SelectedLeft(), 2) << "chosen by a click";
+      window.PBLeft1DblClick(2);  // the zoom, modal, until the next step closes it
+      window.btnCloseClick();
+    });
+  });
   steps.When([] { return qobject_cast<TfmZoomDyn*>(QApplication::activeModalWidget()) != nullptr; },
              [&] {
                auto* zoom = qobject_cast<TfmZoomDyn*>(QApplication::activeModalWidget());
@@ -247,33 +259,36 @@ TEST_P(MultiStep, ThePairDialogStoresALeftWithARightAndNeverTwiceOrOneFootAlone)
   WindowSteps steps(window);
   int32_t stored = 0;
   steps.When(Holding(window, 2, 2), [&] { window.btnMultiValidateClick(); });
-  steps.When([] { return qobject_cast<TfmSaveMultiKS*>(QApplication::activeModalWidget()) != nullptr; },
-             [&] {
-               auto* pairs = qobject_cast<TfmSaveMultiKS*>(QApplication::activeModalWidget());
-               const auto box = [&](int k) { return Ctl<QCheckBox>(*pairs, ("CheckBox" + std::to_string(k)).c_str()); };
-               EXPECT_TRUE(box(2)->isEnabled());
-               EXPECT_FALSE(box(3)->isEnabled()) << "no third left step";
-               EXPECT_TRUE(box(5)->isEnabled()) << "the first right step, with four a foot";
-               EXPECT_FALSE(box(9)->isEnabled());
-               box(1)->setChecked(true);
-               box(2)->setChecked(true);
-               pairs->btnValidateClick();
-               EXPECT_EQ(messages().back(), kChooseTwoFeet) << "two left steps";
-               box(2)->setChecked(false);
-               box(5)->setChecked(true);
-               home_.responder.answer(platform::Answer::Ok);  // another pair
-               pairs->btnValidateClick();
-               EXPECT_EQ(window.ResultKey, -1) << "stored here, not handed back";
-               for (int k : {1, 5}) {
-                 EXPECT_EQ(box(k)->checkState(), Qt::PartiallyChecked);
-                 EXPECT_TRUE(box(k)->font().bold());
-               }
-               EXPECT_EQ(texts("SELECT \"TYPE\" FROM \"Mesure\""), std::vector<std::string>{"D"});
-               const auto keys = texts("SELECT \"FK_DAT\" FROM \"Mesure\"");
-               ASSERT_EQ(keys.size(), 1u);
-               stored = std::stoi(keys[0]);
-               pairs->reject();  // its frame
-             });
+  steps.When(
+      [] { return qobject_cast<TfmSaveMultiKS*>(QApplication::activeModalWidget()) != nullptr; },
+      [&] {
+        auto* pairs = qobject_cast<TfmSaveMultiKS*>(QApplication::activeModalWidget());
+        const auto box = [&](int k) {
+          return Ctl<QCheckBox>(*pairs, ("CheckBox" + std::to_string(k)).c_str());
+        };
+        EXPECT_TRUE(box(2)->isEnabled());
+        EXPECT_FALSE(box(3)->isEnabled()) << "no third left step";
+        EXPECT_TRUE(box(5)->isEnabled()) << "the first right step, with four a foot";
+        EXPECT_FALSE(box(9)->isEnabled());
+        box(1)->setChecked(true);
+        box(2)->setChecked(true);
+        pairs->btnValidateClick();
+        EXPECT_EQ(messages().back(), kChooseTwoFeet) << "two left steps";
+        box(2)->setChecked(false);
+        box(5)->setChecked(true);
+        home_.responder.answer(platform::Answer::Ok);  // another pair
+        pairs->btnValidateClick();
+        EXPECT_EQ(window.ResultKey, -1) << "stored here, not handed back";
+        for (int k : {1, 5}) {
+          EXPECT_EQ(box(k)->checkState(), Qt::PartiallyChecked);
+          EXPECT_TRUE(box(k)->font().bold());
+        }
+        EXPECT_EQ(texts("SELECT \"TYPE\" FROM \"Mesure\""), std::vector<std::string>{"D"});
+        const auto keys = texts("SELECT \"FK_DAT\" FROM \"Mesure\"");
+        ASSERT_EQ(keys.size(), 1u);
+        stored = std::stoi(keys[0]);
+        pairs->reject();  // its frame
+      });
   EXPECT_EQ(steps.Run(), QDialog::Accepted);
   EXPECT_EQ(window.ResultKey, -1) << "the caller stores nothing more";
   EXPECT_EQ(data().tMes.state(), platform::db::Table::State::Insert) << "a fresh pending row";
@@ -298,7 +313,8 @@ TEST_P(MultiStep, APrintDuringTheCapturePrintsBothStepsAndCurvesThenCapturesAgai
   FootprintServices services;
   services.printMultiDyn = [&](QWidget*, const MultiDynPictures& pictures) {
     states.push_back(window.PrintState);
-    for (const QImage* p : {&pictures.left, &pictures.right, &pictures.chartLeft, &pictures.chartRight})
+    for (const QImage* p :
+         {&pictures.left, &pictures.right, &pictures.chartLeft, &pictures.chartRight})
       EXPECT_FALSE(p->isNull());
     platform::report::Report* report = print.Reports().PrepareMultiDynReport(pictures);
     ASSERT_NE(report, nullptr);
@@ -312,18 +328,22 @@ TEST_P(MultiStep, APrintDuringTheCapturePrintsBothStepsAndCurvesThenCapturesAgai
     window.btnPrintClick();
     states.push_back(window.PrintState);
   });
-  steps.When([&] { return window.PrintState == 0 && window.LeftCount() + window.RightCount() > stepsBefore; },
-             [&] {
-               states.push_back(window.PrintState);
-               EXPECT_FALSE(platform::findFileNoCase(std::filesystem::current_path(), "_system.bmp"));
-               window.btnCloseClick();
-             });
+  steps.When(
+      [&] {
+        return window.PrintState == 0 && window.LeftCount() + window.RightCount() > stepsBefore;
+      },
+      [&] {
+        states.push_back(window.PrintState);
+        EXPECT_FALSE(platform::findFileNoCase(std::filesystem::current_path(), "_system.bmp"));
+        window.btnCloseClick();
+      });
   steps.Run();
   EXPECT_EQ(states, (std::vector<int>{2, 1, 0}));
   const QString text = platform::report::testing::pdfText(pdf);
   EXPECT_TRUE(text.contains("Pied gauche")) << text.toStdString();
   EXPECT_TRUE(text.contains("Pied droit"));
-  EXPECT_TRUE(HasColour(platform::report::testing::pdfPageImage(pdf, 1, 50))) << "the steps' pictures";
+  EXPECT_TRUE(HasColour(platform::report::testing::pdfPageImage(pdf, 1, 50)))
+      << "the steps' pictures";
 }
 
 INSTANTIATE_PROGRAM_DB_TEST(MultiStep);

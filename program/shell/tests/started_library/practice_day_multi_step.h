@@ -9,8 +9,8 @@
 #include <QPlainTextEdit>
 
 #include "footprint/tfm_xacq_dyn.h"
-#include "shell/tf_data.h"
 #include "shell/tests/started_library/practice_day.h"
+#include "shell/tf_data.h"
 
 namespace vard99::testing {
 
