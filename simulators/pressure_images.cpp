@@ -175,7 +175,7 @@ std::vector<uint8_t> StandingFeetImage(int columns, int lines, int frame) {
   return image;
 }
 
-std::vector<uint8_t> StepImage(int columns, int lines, int frame) {
+std::vector<uint8_t> StepImage(int columns, int lines, int frame, FootSide side, double strength) {
   constexpr int kContactStart = 20;
   constexpr int kContactFrames = 60;
   constexpr double kFootPart = 0.7;
@@ -184,13 +184,13 @@ std::vector<uint8_t> StepImage(int columns, int lines, int frame) {
   const int inCycle = ((frame % kStepCycleFrames) + kStepCycleFrames) % kStepCycleFrames;
   if (inCycle < kContactStart || inCycle >= kContactStart + kContactFrames) return image;
   FootPose pose;
-  pose.side = FootSide::kRight;
+  pose.side = side;  // the heel in the middle: a left foot is the right one mirrored
   pose.length = kFootPart * lines;
   pose.heelX = columns / 2.0;
   pose.heelY = (lines + pose.length) / 2;
   FootLoad load;
   load.phase = static_cast<double>(inCycle - kContactStart) / (kContactFrames - 1);
-  load.peak = kStepPeak;
+  load.peak = kStepPeak * strength;
   DrawFoot(image, columns, lines, pose, load);
   return image;
 }

@@ -43,9 +43,11 @@ void DrawStandingFeet(std::span<uint8_t> image, int columns, int lines, double c
 // A square plate with a person standing in its middle, facing line 0.
 std::vector<uint8_t> StandingFeetImage(int columns, int lines, int frame);
 
-// Frames of one step over a square plate: empty, a right foot rolling heel to toe, empty.
+// Frames of one step over a square plate: empty, a foot rolling heel to toe, empty;
+// `strength` scales how hard the foot presses.
 constexpr int kStepCycleFrames = 100;
-std::vector<uint8_t> StepImage(int columns, int lines, int frame);
+std::vector<uint8_t> StepImage(int columns, int lines, int frame, FootSide side = FootSide::kRight,
+                               double strength = 1.0);
 
 // A person walking along a walkway (columns along the walk, lines across), `seconds`
 // after the first heel strike: steps of both feet, then the walkway is empty.

@@ -32,6 +32,14 @@ void SimulatedPlate::SetScene(PlateScene scene) {
   pending_.clear();
 }
 
+void SimulatedPlate::SetStepFoot(StepFoot foot) {
+  std::lock_guard lock(mutex_);
+  stepFoot_ = foot;
+  stepSide_ = foot == StepFoot::kRight ? FootSide::kRight : FootSide::kLeft;
+  footShown_ = false;
+  footChanges_ = 0;
+}
+
 int SimulatedPlate::SensorsASide() const {
   const uint8_t byte0 = memory_[0];
   return byte0 == 64 || byte0 == 40 || byte0 == 32 ? byte0 : 48;
@@ -50,8 +58,12 @@ bool SimulatedPlate::AnswerOut(PlatePipe /*pipe*/, const UsbRequest& request) {
       return true;
     case vardbox::kRequestAcquisitionControl: {
       const int side = SensorsASide();
-      pending_ = scene_ == PlateScene::kStep ? StepImage(side, side, frame_)
+      // The steps of an alternating walk differ in strength, by up to two fifths.
+      const double strength = 1.0 - 0.1 * ((footChanges_ * 3) % 5);
+      pending_ = scene_ == PlateScene::kStep ? StepImage(side, side, frame_, stepSide_, strength)
                                              : StandingFeetImage(side, side, frame_);
+      if (scene_ == PlateScene::kStep && !footShown_)
+        footShown_ = std::any_of(pending_.begin(), pending_.end(), [](uint8_t v) { return v != 0; });
       // The first three bytes carry no sensor value.
       pending_[0] = 0xA5;
       pending_[1] = static_cast<uint8_t>(frame_);
@@ -65,7 +77,17 @@ bool SimulatedPlate::AnswerOut(PlatePipe /*pipe*/, const UsbRequest& request) {
 }
 
 int SimulatedPlate::ReadPending(PlatePipe pipe, std::span<uint8_t> buffer) {
-  if (pipe != PlatePipe::kData || pending_.empty()) return 0;
+  if (pipe != PlatePipe::kData) return 0;
+  if (pending_.empty()) {
+    // A read with no image asked for: the host empties the pipe before a recording.
+    if (stepFoot_ == StepFoot::kAlternate && footShown_) {
+      stepSide_ = stepSide_ == FootSide::kLeft ? FootSide::kRight : FootSide::kLeft;
+      footShown_ = false;
+      ++footChanges_;
+      frame_ = 0;
+    }
+    return 0;
+  }
   const std::size_t count = std::min(buffer.size(), pending_.size());
   std::copy_n(pending_.begin(), count, buffer.begin());
   pending_.clear();

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "simulators/pressure_images.h"
 #include "simulators/simulated_device.h"
 
 namespace simulators {
@@ -13,6 +14,16 @@ namespace simulators {
 enum class PlateScene {
   kStanding,  // two feet of a standing person, swaying slightly
   kStep,      // a foot rolling from heel to toe, between empty frames
+};
+
+// Which foot makes the steps of the step scene.
+enum class StepFoot {
+  kRight,
+  kLeft,
+  // Left first, then the other foot at each new recording: the host empties the plate's
+  // pipe before each, and the step starts afresh from its heel strike, pressing a little
+  // harder or softer than the one before, as no two steps are alike.
+  kAlternate,
 };
 
 class SimulatedPlate : public SimulatedDevice {
@@ -24,6 +35,7 @@ class SimulatedPlate : public SimulatedDevice {
 
   // Shows `scene` from its first image on, as a plate just opened would.
   void SetScene(PlateScene scene);
+  void SetStepFoot(StepFoot foot);
 
  protected:
   bool AnswerOut(PlatePipe pipe, const UsbRequest& request) override;
@@ -33,6 +45,10 @@ class SimulatedPlate : public SimulatedDevice {
   int SensorsASide() const;
 
   PlateScene scene_;
+  StepFoot stepFoot_ = StepFoot::kRight;
+  FootSide stepSide_ = FootSide::kRight;
+  bool footShown_ = false;  // a step image with the foot on it since the last change
+  int footChanges_ = 0;
   int frame_ = 0;
   std::vector<uint8_t> pending_;  // the image triggered and not read yet
 };

@@ -26,6 +26,13 @@ simulators::PlateScene SceneOf(const platform::IniFile& settings) {
              : simulators::PlateScene::kStanding;
 }
 
+simulators::StepFoot StepFootOf(const platform::IniFile& settings) {
+  const std::string foot = settings.readString(kPlateSection, "SimulatedFoot");
+  if (SameNoCase(foot, "left")) return simulators::StepFoot::kLeft;
+  if (SameNoCase(foot, "alternate")) return simulators::StepFoot::kAlternate;
+  return simulators::StepFoot::kRight;
+}
+
 }  // namespace
 
 uint8_t NativeSide(TPlateModel model) {
@@ -52,7 +59,9 @@ std::unique_ptr<PlateTransport> CreatePlateTransport(const platform::IniFile& se
     walkway->SetRightFootFirst(SameNoCase(settings.readString(kPlateSection, "SimulatedFirstFoot"), "right"));
     return walkway;
   }
-  return std::make_unique<simulators::SimulatedPlate>(NativeSide(model), SceneOf(settings));
+  auto plate = std::make_unique<simulators::SimulatedPlate>(NativeSide(model), SceneOf(settings));
+  plate->SetStepFoot(StepFootOf(settings));
+  return plate;
 }
 
 bool IsSimulatedTransport(PlateTransport& transport) {
@@ -63,6 +72,7 @@ bool IsSimulatedTransport(PlateTransport& transport) {
 void RestartSimulatedScene(PlateTransport& transport, const platform::IniFile& settings) {
   if (auto* plate = dynamic_cast<simulators::SimulatedPlate*>(&transport)) {
     plate->SetScene(SceneOf(settings));
+    plate->SetStepFoot(StepFootOf(settings));
   }
 }
 

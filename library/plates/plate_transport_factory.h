@@ -1,7 +1,8 @@
 // Which transport a native plate is reached through: Vardbox.ini [PLATE] Transport,
 // "usb" (the default) for a real plate over libusb, "simulated" for the simulated
 // plates ([PLATE] SimulatedScene "standing", the default, or "step" for the native
-// plates; the walkway always walks).
+// plates, whose steps [PLATE] SimulatedFoot makes: "right", the default, "left", or
+// "alternate" for a left step, then a right one, and so on; the walkway always walks).
 #pragma once
 
 #include <cstdint>

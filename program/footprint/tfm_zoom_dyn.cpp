@@ -60,8 +60,8 @@ void TfmZoomDyn::pbDessin1Paint(platform::PaintBox& box) {
 
 void TfmZoomDyn::resizeEvent(QResizeEvent* event) {
   QDialog::resizeEvent(event);
-  const WindowSize kept =
-      KeptZoomDynSize(config_.PlateFamily, event->size().width(), event->size().height(), barHeight_);
+  const WindowSize kept = KeptZoomDynSize(config_.PlateFamily, event->size().width(),
+                                          event->size().height(), barHeight_);
   if (kept != WindowSize{event->size().width(), event->size().height()}) {
     resize(kept.width, kept.height);
     return;

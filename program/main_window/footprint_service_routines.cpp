@@ -35,6 +35,10 @@ void GiveFootprintServices() {
     if (MeasureReports* reports = Reports(); reports && mosaic)
       PrintOrPreviewIfFilled(reports->PrepareMosaicReport(*mosaic), window);
   };
+  services.printMultiDyn = [](QWidget* window, const MultiDynPictures& pictures) {
+    if (MeasureReports* reports = Reports())
+      PrintOrPreviewIfFilled(reports->PrepareMultiDynReport(pictures), window);
+  };
   services.print3D = [](QWidget* window, int32_t key, int32_t image, uint8_t foot) {
     auto* view = qobject_cast<Tfm3D*>(window);
     if (MeasureReports* reports = Reports(); reports && view)

@@ -30,6 +30,7 @@ struct Configuration;
 class TF_Data;
 class TMesures;
 struct TMesureSlot;
+class TfmXAcqDyn;
 class PatientPageBinding;
 class TfmType;
 class TfmMsgBox;
@@ -264,6 +265,8 @@ class TfmVardMain : public QMainWindow, public platform::MessageReceiver, public
   // The export after each acquisition of edition 7.
   void ExportToLinkFolder();
   TfmType* Chooser() const { return chooser_; }
+  // The multi-step window while it is open, else null.
+  TfmXAcqDyn* MultiStepWindow() const;
   TfmMsgBox* AcquisitionPrompt() const { return prompt_; }
   RemotePort* ComPort1() const { return comPort_; }
   QTimer* TimerCOM() const { return timerCOM_; }
@@ -345,6 +348,9 @@ class TfmVardMain : public QMainWindow, public platform::MessageReceiver, public
   int32_t RecordPasses(std::string& note);
   // The coupled series of the posture-plate family: -100, or 0 when it cannot start.
   int32_t CoupledSeries();
+  // Kind 10: steps one at a time on the small plates (the key of the pair stored, -1
+  // when cancelled), passes over the walkway families.
+  int32_t MultiStepSeries(std::string& note);
   // The acquisition parameters of coupled series, kept by the application (posture plates).
   void CreateCoupledParameters();
   void RunAutomaticExport();
@@ -375,6 +381,7 @@ class TfmVardMain : public QMainWindow, public platform::MessageReceiver, public
   // The page windows belong to the application: they leave the pages before this window goes.
   std::vector<QPointer<QWidget>> docked_;
   TfmType* chooser_ = nullptr;
+  QPointer<TfmXAcqDyn> multiStep_;
   TfmMsgBox* prompt_ = nullptr;
   RemotePort* comPort_ = nullptr;
   QTimer* timerCOM_ = nullptr;

@@ -189,11 +189,8 @@ void TfmVardMain::NewAcquisition() {
 int32_t TfmVardMain::RecordChosenKind(std::string& note, uint16_t& videoFlag) {
   const int kind = chooser_->ChosenKind;
   const float weight = SafeStrToFloat(data_->tExa.value("POIDS").asString());
-  if (kind == kKindMulti) {
-    if (IsWalkwayFamily(config_.PlateFamily)) return RecordPasses(note);
-    // The multi-step window is not in this program yet.
-    return -1;
-  }
+  if (kind == kKindMulti)
+    return IsWalkwayFamily(config_.PlateFamily) ? RecordPasses(note) : MultiStepSeries(note);
   if (kind == kKindCoupled && config_.PlateFamily == PlateFamilyCode::Posture)
     return CoupledSeries();
   if (kind == kKindStatic && SettingTicked("StatMoy")) {

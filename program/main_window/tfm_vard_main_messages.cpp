@@ -21,6 +21,7 @@
 #include "shell/tf_data.h"
 #include "settings/tfm_options.h"
 #include "main_window/tfm_type.h"
+#include "footprint/tfm_xacq_dyn.h"
 #include "main_window/tfm_vard_main.h"
 #include "shell/vard_application.h"
 #include "vardbox.h"
@@ -197,9 +198,8 @@ void TfmVardMain::ExecuteRemoteCommand(uint32_t command, int64_t parameter) {
         // 0 saves the pass chosen in the window (-1 here) and closes it; n saves pass n - 1.
         passes->SavePass(int(parameter) - 1);
         if (parameter == 0 && passes != nullptr) passes->btnCloseClick();
-      } else if (QWidget* steps = measure_views::WindowNamed("TfmXAcqDyn");
-                 steps != nullptr && steps->isVisible()) {
-        measure_views::CallWindow("TfmXAcqDyn", "btnValidateClick");
+      } else if (multiStep_ != nullptr && multiStep_->isVisible()) {
+        multiStep_->btnValidateClick();
       } else {
         VDValidate();
       }
@@ -207,9 +207,8 @@ void TfmVardMain::ExecuteRemoteCommand(uint32_t command, int64_t parameter) {
     case kRemoteCancel:
       if (QPointer<TfmMultitrack> passes = multitrack_; passes != nullptr && passes->isVisible()) {
         passes->btnCloseClick();
-      } else if (QWidget* steps = measure_views::WindowNamed("TfmXAcqDyn");
-                 steps != nullptr && steps->isVisible()) {
-        measure_views::CallWindow("TfmXAcqDyn", "btnCloseClick");
+      } else if (multiStep_ != nullptr && multiStep_->isVisible()) {
+        multiStep_->btnCloseClick();
       } else {
         VDCancel();
       }

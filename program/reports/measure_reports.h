@@ -27,6 +27,7 @@ class Tfm3D;
 class TfmInputPhrase;
 class TfmMosaiq;
 class TMesures;
+struct MultiDynPictures;
 struct TMesureSlot;
 
 // What the dispatch needs of the model.
@@ -69,6 +70,8 @@ class MeasureReports {
   // The 3D page of the key's image, its picture saved by the 3D window's chart.
   platform::report::Report* Prepare3DReport(const Tfm3D& view, int32_t key, int32_t image,
                                             uint8_t foot);
+  // The multi-step acquisition's page with the window's pictures.
+  platform::report::Report* PrepareMultiDynReport(const MultiDynPictures& pictures);
   // Real-size page `name` with the cut picture in its picture `picture`.
   platform::report::Report* PrepareRealSizeReport(const QString& name, const QString& picture,
                                                   const QImage& cut);

@@ -12,9 +12,17 @@ class QWidget;
 
 namespace vard99 {
 
+// The multi-step window's pictures for its report: the chosen left and right steps and
+// the curves of each foot.
+struct MultiDynPictures {
+  QImage left, right, chartLeft, chartRight;
+};
+
 struct FootprintServices {
   // The mosaic report filled from the mosaic window, printed or previewed.
   std::function<void(QWidget* mosaic)> printMosaic;
+  // The multi-step report filled with the window's pictures, printed or previewed.
+  std::function<void(QWidget* window, const MultiDynPictures& pictures)> printMultiDyn;
   // The 3D report of the key's image, filled from the 3D window, printed or previewed.
   std::function<void(QWidget* view3d, int32_t key, int32_t image, uint8_t foot)> print3D;
   // The picture into report `report`'s picture `picture` at one report unit a pixel,

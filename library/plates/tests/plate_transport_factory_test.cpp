@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 #include "plates/libusb_transport.h"
 #include "plates/usb_plate_open.h"
 #include "platform/clock.h"
+#include "simulators/pressure_images.h"
 #include "simulators/simulated_plate.h"
 #include "simulators/simulated_walkway.h"
 
@@ -97,6 +99,53 @@ TEST_F(PlateTransportSetting, ARestartShowsTheSceneTheSettingsNameFromItsFirstIm
   std::unique_ptr<PlateTransport> walkway = CreatePlateTransport(Settings(step), TPlateModel::Drovan);
   RestartSimulatedScene(*walkway, Settings(standing));
   EXPECT_NE(dynamic_cast<simulators::SimulatedWalkway*>(walkway.get()), nullptr);
+}
+
+// The foot of the step scene: a left foot is the right one mirrored; "alternate" starts
+// left and changes foot, from the step's first image and a little softer, once the host
+// has emptied the pipe after a step.
+TEST_F(PlateTransportSetting, TheFootSettingChoosesWhichFootStepsOnThePlate) {
+  constexpr int kSide = 40;
+  const auto next = [](PlateTransport& plate) {
+    plate.RequestOut(PlatePipe::kData, EncodeRequestBlock({kRequestAcquisitionControl, 0, 0}));
+    std::vector<uint8_t> bytes(kSide * kSide);
+    EXPECT_EQ(plate.Read(PlatePipe::kData, bytes, 2000), kSide * kSide);
+    bytes[0] = bytes[1] = bytes[2] = 0;  // no sensor values there
+    return bytes;
+  };
+  const auto mirrored = [](std::vector<uint8_t> image) {
+    for (int line = 0; line < kSide; ++line)
+      std::reverse(image.begin() + line * kSide, image.begin() + (line + 1) * kSide);
+    image[0] = image[1] = image[2] = 0;
+    return image;
+  };
+  // Frame 50 of a step: the foot rolls over its midfoot.
+  const auto frame50 = [&](const std::string& foot) {
+    std::unique_ptr<PlateTransport> plate = CreatePlateTransport(
+        Settings("[PLATE]\nTransport=simulated\nSimulatedScene=step\n" + foot), TPlateModel::Melka);
+    plate->OpenPipe(PlatePipe::kData, 0);
+    for (int i = 0; i < 50; ++i) next(*plate);
+    return next(*plate);
+  };
+  const std::vector<uint8_t> right = frame50("");
+  ASSERT_NE(right, mirrored(right)) << "a foot is not symmetric";
+  EXPECT_EQ(frame50("SimulatedFoot=RIGHT\n"), right);
+  EXPECT_EQ(frame50("SimulatedFoot=left\n"), mirrored(right));
+  EXPECT_EQ(frame50("SimulatedFoot=alternate\n"), mirrored(right)) << "left first";
+
+  std::unique_ptr<PlateTransport> plate = CreatePlateTransport(
+      Settings("[PLATE]\nTransport=simulated\nSimulatedScene=step\nSimulatedFoot=alternate\n"),
+      TPlateModel::Melka);
+  plate->OpenPipe(PlatePipe::kData, 0);
+  std::vector<uint8_t> empty(kSide * kSide);
+  EXPECT_EQ(plate->Read(PlatePipe::kData, empty, 0), 0) << "nothing asked for";
+  for (int i = 0; i < 50; ++i) next(*plate);
+  EXPECT_EQ(next(*plate), mirrored(right)) << "no step was shown before that empty read";
+  EXPECT_EQ(plate->Read(PlatePipe::kData, empty, 0), 0);
+  for (int i = 0; i < 50; ++i) next(*plate);
+  std::vector<uint8_t> softer = simulators::StepImage(kSide, kSide, 50, simulators::FootSide::kRight, 0.7);
+  softer[0] = softer[1] = softer[2] = 0;
+  EXPECT_EQ(next(*plate), softer) << "the next recording: the other foot, from its heel strike";
 }
 
 TEST_F(PlateTransportSetting, AnythingElseGivesTheUsbTransport) {

@@ -1,11 +1,12 @@
 // The zoom window of a step or a pass keeps the picture's proportions.
+#include "footprint/zoom_dyn_size.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QPointer>
 
 #include "footprint/tfm_zoom_dyn.h"
-#include "footprint/zoom_dyn_size.h"
 #include "platform/tests/qt_test_app.h"
 #include "shell/configuration.h"
 
@@ -21,9 +22,15 @@ TEST(ZoomDynSize, TheWindowKeepsThePicturesProportionsBelowWhichTheBarStays) {
     WindowSize kept;
   };
   const Case cases[] = {
-      {"long walkway, too high: the height follows the width", PlateFamilyCode::Walkway, 1024, 641,
+      {"long walkway, too high: the height follows the width",
+       PlateFamilyCode::Walkway,
+       1024,
+       641,
        {1024, 341 + kBar}},
-      {"long walkway, too low: the width follows the height", PlateFamilyCode::Walkway, 1024, 241,
+      {"long walkway, too low: the width follows the height",
+       PlateFamilyCode::Walkway,
+       1024,
+       241,
        {600, 241}},
       {"long walkway already at 3:1 stays", PlateFamilyCode::Walkway, 900, 300 + kBar, {900, 341}},
       {"short walkway keeps 2:1", PlateFamilyCode::ShortWalkway, 1024, 641, {1024, 512 + kBar}},

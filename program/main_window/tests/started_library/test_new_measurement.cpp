@@ -29,6 +29,8 @@
 #include "shell/tests/started_library/recording_steps.h"
 #include "main_window/tests/started_library/main_window_fixture.h"
 #include "shell/tf_data.h"
+#include "footprint/tests/multi_step_steps.h"
+#include "footprint/tfm_xacq_dyn.h"
 #include "main_window/tfm_type.h"
 #include "posture/tfm_param_cou.h"
 #include "main_window/tfm_vard_main.h"
@@ -484,6 +486,43 @@ TEST(Straightening, AFootThatWalkedAlongTheLinesKeepsItsRecordedOrientation) {
                         {"nowhere", 7.0f, 3.0f, 7.0f, 3.0f, kTurnRight}};
   for (const Case& c : cases)
     EXPECT_EQ(StraighteningTurn(c.firstX, c.firstY, c.lastX, c.lastY), c.turn) << c.walk;
+}
+
+// Kind 10 off the walkway families: the multi-step window, started, validated and
+// cancelled from the remote; its steps alternate between the feet.
+TEST_P(NewMeasurement, TheRemoteStartsStepsAndValidatesThePairOrCancelsWithoutAQuestion) {
+  write("Vardbox.ini",
+        "[PLATE]\nInterface=USB\nNAME=LOVRA\nTransport=simulated\nSimulatedScene=step\n"
+        "SimulatedFoot=alternate\n");
+  const int64_t exam = ExamOf(QDate::currentDate());
+  VDSetParamAcq(1, 1, 10);
+  const StepClock clock;  // a step's second passes in a few hundred images
+  struct Case {
+    const char* what;
+    uint32_t command;
+    int64_t rows;
+  };
+  const Case cases[] = {{"validate: the pair stored", 32564, 1}, {"cancel: nothing stored", 32565, 1}};
+  int32_t validated = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    messages();
+    Steps();
+    StepWhen(
+        [this] {
+          const TfmXAcqDyn* w = main().MultiStepWindow();
+          return w != nullptr && w->isVisible() && w->LeftCount() >= 1 && w->RightCount() >= 1;
+        },
+        [this, &c] { main().ExecuteRemoteCommand(c.command, 0); });
+    Run([this] { main().ExecuteRemoteCommand(32566, 0); });
+    EXPECT_EQ(main().MultiStepWindow(), nullptr);
+    EXPECT_EQ(count("Mesure"), c.rows);
+    EXPECT_TRUE(messages().empty()) << "no dialog, no question";
+    if (c.command == 32564) validated = std::stoi(texts("SELECT \"FK_DAT\" FROM \"Mesure\"")[0]);
+  }
+  EXPECT_EQ(texts("SELECT \"TYPE\" FROM \"Mesure\""), std::vector<std::string>{"D"});
+  EXPECT_EQ(texts("SELECT \"FK_EXA\" FROM \"Mesure\"")[0], std::to_string(exam));
+  EXPECT_EQ(VDType(validated), 1) << "the pair as one two-feet acquisition";
 }
 
 TEST(ChosenMeasureKind, ByKindAndPlateFamily) {

@@ -2,6 +2,7 @@
 // worked through its controls, closed and started again.
 #include <gtest/gtest.h>
 
+#include "shell/tests/started_library/practice_day_multi_step.h"
 #include "shell/tests/started_library/practice_day_posture.h"
 #include "shell/tests/started_library/practice_day_steps.h"
 #include "shell/tests/started_library/practice_day_walkway.h"
@@ -39,9 +40,15 @@ TEST_P(WalkwayPracticeDay, AWalkShownWithItsSpatioTemporalTableAndItsStepSynthes
   EXPECT_EQ(RunProgram("", [this] { WorkTheMorning(); }), 0);
 }
 
+TEST_P(MultiStepPracticeDay, StepsRecordedOneAtATimeAndTheChosenPairStoredWithItsNote) {
+  responder_.answer(platform::Answer::Ok, "", kPassword).answer(platform::Answer::Ok, "", kPassword);
+  EXPECT_EQ(RunProgram("", [this] { WorkTheMorning(); }), 0);
+}
+
 INSTANTIATE_PROGRAM_DB_TEST(PracticeDay);
 INSTANTIATE_PROGRAM_DB_TEST(PosturePracticeDay);
 INSTANTIATE_PROGRAM_DB_TEST(WalkwayPracticeDay);
+INSTANTIATE_PROGRAM_DB_TEST(MultiStepPracticeDay);
 
 }  // namespace
 }  // namespace vard99::testing
