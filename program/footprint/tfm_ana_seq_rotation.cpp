@@ -13,6 +13,7 @@
 #include "footprint/tfm_ana_seq.h"
 #include "footprint/ui_tfm_ana_seq.h"
 #include "measurements/t_mesures.h"
+#include "settings/acquisition_row.h"
 #include "settings/tfm_options.h"
 #include "shell/configuration.h"
 #include "shell/database_failure.h"
@@ -28,12 +29,6 @@ namespace {
 
 // The note of a turned copy names the time of the measurement it was turned from.
 constexpr const char* kRotatedNote = "Mesure retournée de ";
-
-int64_t CurrentUserKey() {
-  const auto* options = LongLived<TfmOptions>();
-  const auto* user = options != nullptr ? options->control<QLineEdit>("edUser") : nullptr;
-  return user != nullptr ? user->text().toLongLong() : 0;
-}
 
 void PressAndRun(const char* name) {
   // A click on a button already down keeps it down and still runs its handler.
@@ -97,7 +92,7 @@ void TfmAnaSeq::B_Valid_RotClick() {
           {"FK_DAT", platform::db::Value(int64_t{key})},
           {"FK_EXA", data->tExa.value("PK_EXA")},
           {"HEURE", platform::db::Value(QTime::currentTime())},
-          {"FK_USE", platform::db::Value(CurrentUserKey())},
+          {"FK_USE", platform::db::Value(LoggedUserKey())},
           {"DIAGONALE", platform::db::Value(true)},
           {"TYPE", platform::db::Value(StoredKind(s->Kind))},
           {"NBIMAGE", platform::db::Value(int64_t{images})},

@@ -9,6 +9,7 @@
 #include "footprint/tfm_save_multi.h"
 #include "footprint/ui_tfm_multitrack.h"
 #include "platform/prompt.h"
+#include "settings/acquisition_row.h"
 #include "settings/tfm_options.h"
 #include "shell/database_failure.h"
 #include "shell/long_lived.h"
@@ -22,12 +23,6 @@ constexpr uint8_t kStoreAsWalkway = 5;  // step-store operation: the pass become
 constexpr uint32_t kCancelPauseMs = 150;
 constexpr const char* kNoPass = "Il faut au moins un passage";
 constexpr const char* kQuit = "Voulez-vous quitter ?";
-
-int64_t CurrentUser() {
-  const auto* options = LongLived<TfmOptions>();
-  const auto* user = options != nullptr ? options->control<QLineEdit>("edUser") : nullptr;
-  return user != nullptr ? user->text().toLongLong() : 0;
-}
 
 }  // namespace
 
@@ -43,18 +38,12 @@ void TfmMultitrack::SavePass(int n) {
   if (ResultKey <= 0) return;
   platform::db::Table& mes = data_.tMes;
   if (mes.state() != platform::db::Table::State::Insert && !NewPendingRow()) return;
-  const int32_t images = VDNbImg(ResultKey);
-  platform::db::Status written = mes.setValues({
-      {"HEURE", platform::db::Value(QTime::currentTime())},
-      {"FK_USE", platform::db::Value(CurrentUser())},
-      {"DIAGONALE", platform::db::Value(false)},
-      {"TYPE", platform::db::Value(std::string("T"))},
-      {"FK_DAT", platform::db::Value(int64_t{ResultKey})},
-      {"NBIMAGE", platform::db::Value(int64_t{images})},
-      {"DUREE", platform::db::Value(double(VDGetTime(ResultKey, images)))},
-      {"FREQUENCE", platform::db::Value(double(VDGetFreq(ResultKey)))},
-      {"NOTE", platform::db::Value(ui_->ed_Note->toPlainText().toStdString())},
-  });
+  platform::db::Status written = SetAcquisitionFields(mes, ResultKey);
+  if (written.ok())
+    written = mes.setValues({
+        {"TYPE", platform::db::Value(std::string("T"))},
+        {"NOTE", platform::db::Value(ui_->ed_Note->toPlainText().toStdString())},
+    });
   if (const auto status = mes.postOrCancel(written); !status.ok()) {
     ShowDatabaseFailure(config_, kMeasureNotSaved, status);
     return;

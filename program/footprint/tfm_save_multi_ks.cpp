@@ -10,6 +10,7 @@
 #include "footprint/tfm_xacq_dyn.h"
 #include "footprint/ui_tfm_save_multi_ks.h"
 #include "platform/prompt.h"
+#include "settings/acquisition_row.h"
 #include "settings/tfm_options.h"
 #include "shell/configuration.h"
 #include "shell/form_style.h"
@@ -31,12 +32,6 @@ const QColor kStoredColour(0, 128, 0);
 
 QCheckBox* Box(const QDialog& dialog, int k) {
   return dialog.findChild<QCheckBox*>(QStringLiteral("CheckBox%1").arg(k));
-}
-
-int64_t CurrentUser() {
-  const auto* options = LongLived<TfmOptions>();
-  const auto* user = options != nullptr ? options->control<QLineEdit>("edUser") : nullptr;
-  return user != nullptr ? user->text().toLongLong() : 0;
 }
 
 }  // namespace
@@ -120,17 +115,10 @@ void TfmSaveMultiKS::StorePairRow(int32_t key) {
     written = mes.append();
     if (written.ok()) written = mes.setValue("FK_EXA", exam);
   }
-  const int32_t images = VDNbImg(key);
+  if (written.ok()) written = SetAcquisitionFields(mes, key);
   if (written.ok())
     written = mes.setValues({
-        {"HEURE", platform::db::Value(QTime::currentTime())},
-        {"FK_USE", platform::db::Value(CurrentUser())},
-        {"DIAGONALE", platform::db::Value(false)},
         {"TYPE", platform::db::Value(std::string("D"))},
-        {"FK_DAT", platform::db::Value(int64_t{key})},
-        {"NBIMAGE", platform::db::Value(int64_t{images})},
-        {"DUREE", platform::db::Value(double(VDGetTime(key, images)))},
-        {"FREQUENCE", platform::db::Value(double(VDGetFreq(key)))},
         {"NOTE", platform::db::Value(steps_.Note().toStdString())},
     });
   if (!mes.postOrCancel(written).ok()) return;

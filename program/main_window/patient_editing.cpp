@@ -38,12 +38,6 @@ void ShowError(const Configuration& config, const std::string& text) {
   platform::showMessage(text, config.ApplicationTitle.toStdString(), platform::PromptIcon::Error);
 }
 
-int32_t CurrentUserKey() {
-  QWidget* options = LongLived<TfmOptions>();
-  auto* user = NamedControlOf<QLineEdit>(options, "edUser");
-  return user != nullptr ? user->text().toInt() : 0;
-}
-
 std::optional<float> NonNegativeNumber(const std::string& text) {
   try {
     const float value = SafeStrToFloat(text);

@@ -31,9 +31,6 @@ inline constexpr const char* kOutsidePatientQuestion =
 void ShowMessage(const Configuration& config, const std::string& text);
 void ShowError(const Configuration& config, const std::string& text);
 
-// The key of the user logged in (the settings window's user field); 0 without one.
-int32_t CurrentUserKey();
-
 // A weight, shoe size or height as typed: its value when it reads as a number of 0 or more.
 std::optional<float> NonNegativeNumber(const std::string& text);
 

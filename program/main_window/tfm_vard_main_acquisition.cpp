@@ -15,6 +15,7 @@
 
 #include "records/tfm_examen.h"
 #include "posture/tfm_video.h"
+#include "settings/acquisition_row.h"
 #include "shell/tfm_display.h"
 #include "platform/files.h"
 #include "platform/paint_box.h"
@@ -73,10 +74,6 @@ QString SettingText(const char* edit) {
   const TfmOptions* options = SettingsWindow();
   const auto* line = options != nullptr ? options->control<QLineEdit>(edit) : nullptr;
   return line != nullptr ? line->text() : QString();
-}
-
-int64_t CurrentUser() {
-  return SettingText("edUser").toLongLong();
 }
 
 MeasureKind ChosenMeasureKind(int kind, PlateFamilyCode plateFamily) {
@@ -217,23 +214,11 @@ void TfmVardMain::StoreMeasurement(int32_t key, const std::string& note, uint16_
   platform::db::Table& mes = data_->tMes;
   {
     WaitCursor busy;
-    const int32_t images = VDNbImg(key);
-    platform::db::Status written = mes.setValues({
-        {"HEURE", platform::db::Value(QTime::currentTime())},
-        {"FK_USE", platform::db::Value(CurrentUser())},
-        {"DIAGONALE", platform::db::Value(false)},
-    });
+    platform::db::Status written = SetAcquisitionFields(mes, key);
     const MeasureKind kind = ChosenMeasureKind(chooser_->ChosenKind, config_.PlateFamily);
     if (written.ok() && kind != MeasureKind::None)
       written = mes.setValue("TYPE", platform::db::Value(StoredKind(kind)));
-    if (written.ok())
-      written = mes.setValues({
-          {"FK_DAT", platform::db::Value(int64_t{key})},
-          {"NBIMAGE", platform::db::Value(int64_t{images})},
-          {"DUREE", platform::db::Value(double(VDGetTime(key, images)))},
-          {"FREQUENCE", platform::db::Value(double(VDGetFreq(key)))},
-          {"NOTE", platform::db::Value(note)},
-      });
+    if (written.ok()) written = mes.setValue("NOTE", platform::db::Value(note));
     config_.LastAcquisitionKey = key;
     config_.LastAcquisitionKeySet = true;
     if (const auto status = mes.postOrCancel(written); !status.ok())

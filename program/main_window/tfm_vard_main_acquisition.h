@@ -18,8 +18,6 @@ TfmOptions* SettingsWindow();
 bool SettingTicked(const char* box);
 // The text of an edit of the settings window; empty without the window.
 QString SettingText(const char* edit);
-// The logged-in user's key (the settings window's edUser), stamped into new rows.
-int64_t CurrentUser();
 
 // The measurement kind a kind of the chooser records; None for a kind without one.
 MeasureKind ChosenMeasureKind(int kind, PlateFamilyCode plateFamily);

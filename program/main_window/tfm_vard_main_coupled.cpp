@@ -11,6 +11,7 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/prompt.h"
+#include "settings/acquisition_row.h"
 #include "shell/configuration.h"
 #include "shell/library_switches.h"
 #include "exchange/kelmo_log_fields.h"
@@ -132,7 +133,7 @@ int32_t TfmVardMain::CoupledSeries() {
     config_.LastAcquisitionKeySet = true;
     if (written.ok())
       written = mes.setValues({
-          {"FK_USE", platform::db::Value(CurrentUser())},
+          {"FK_USE", platform::db::Value(LoggedUserKey())},
           {"NOTE", platform::db::Value(control<QPlainTextEdit>("ed_Note")->toPlainText().toStdString())},
       });
     if (const auto status = mes.postOrCancel(written); !status.ok())

@@ -9,6 +9,7 @@
 #include "main_window/tfm_vard_main_acquisition.h"
 #include "measurements/t_mesures.h"
 #include "platform/prompt.h"
+#include "settings/acquisition_row.h"
 #include "shell/configuration.h"
 #include "shell/database_failure.h"
 #include "shell/tf_data.h"
@@ -51,19 +52,12 @@ void TfmVardMain::popConverDClick() {
   const int32_t key = VDConvertTenD(mesures_->Slot(mesures_->CurrentSlot).AcqKey, first, second);
   if (key <= 0) return;
   platform::db::Table& mes = data_->tMes;
-  const int32_t images = VDNbImg(key);
   platform::db::Status written = mes.append();
+  if (written.ok()) written = SetAcquisitionFields(mes, key);
   if (written.ok())
     written = mes.setValues({
         {"FK_EXA", data_->tExa.value("PK_EXA")},
-        {"HEURE", platform::db::Value(QTime::currentTime())},
-        {"FK_USE", platform::db::Value(CurrentUser())},
-        {"DIAGONALE", platform::db::Value(false)},
         {"TYPE", platform::db::Value(std::string("D"))},
-        {"FK_DAT", platform::db::Value(int64_t{key})},
-        {"NBIMAGE", platform::db::Value(int64_t{images})},
-        {"DUREE", platform::db::Value(double(VDGetTime(key, images)))},
-        {"FREQUENCE", platform::db::Value(double(VDGetFreq(key)))},
     });
   if (const auto status = mes.postOrCancel(written); !status.ok()) {
     ShowDatabaseFailure(config_, kMeasureNotSaved, status);

@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 
+#include "settings/acquisition_row.h"
 #include "settings/tfm_options.h"
 #include "records/tfm_examen.h"
 #include "shell/long_lived.h"
@@ -114,7 +115,7 @@ void TfmVardMain::NewPatient() {
     return;
   }
   if (const db::Status s = patients.setValues({{"DATE_PAT", db::Value(QDate::currentDate())},
-                                               {"FK_USE", db::Value(int64_t{CurrentUserKey()})}});
+                                               {"FK_USE", db::Value(LoggedUserKey())}});
       !s) {
     patients.cancel();
     ShowDatabaseFailure(config_, kPatientNotCreated, s);

@@ -11,6 +11,7 @@
 
 #include "platform/db/table.h"
 #include "platform/prompt.h"
+#include "settings/acquisition_row.h"
 #include "shell/masked_text.h"
 #include "records/record_fields.h"
 #include "records/tfm_examen.h"
@@ -50,13 +51,6 @@ std::optional<double> Number(const QString& text) {
   }
 }
 
-// The current user's key: the settings window keeps it.
-int64_t CurrentUserKey() {
-  const auto* options = WindowNamed<TfmOptions>("TfmOptions");
-  const auto* user = options != nullptr ? options->control<QLineEdit>("edUser") : nullptr;
-  return user != nullptr ? user->text().toLongLong() : 0;
-}
-
 }  // namespace
 
 int TfmExamen::CurrentView() const {
@@ -83,7 +77,7 @@ void TfmExamen::NouvelExamen() {
   if (s) s = exam.setValue("DATE_EXA", db::Value(QDate::currentDate()));
   for (const char* field : {"POIDS", "TAILLE", "POINTURE", "CLASSE"})
     if (s) s = exam.setValue(field, patient.value(field));
-  if (s) s = exam.setValue("FK_USE", db::Value(CurrentUserKey()));
+  if (s) s = exam.setValue("FK_USE", db::Value(LoggedUserKey()));
   // Posted at once: the examination has its key from now on.
   if (s) s = exam.post();
   if (s) s = exam.edit();
