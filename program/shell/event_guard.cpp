@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "platform/prompt.h"
+#include "shell/dialog_stacking.h"
 #include "shell/configuration.h"
 
 namespace vard99 {
@@ -30,6 +31,7 @@ bool RunHandlerGuarded(const std::function<bool()>& handler) {
 }
 
 bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
+  KeepParentlessDialogOnTop(receiver, event);
   return RunHandlerGuarded([&] { return QApplication::notify(receiver, event); });
 }
 
