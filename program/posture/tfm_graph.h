@@ -110,6 +110,7 @@ class TfmGraph : public QWidget {
   // Gait phases of a dynamic measurement: the labels, a mark set by a click under the
   // curves of a foot (1 left, 2 right), the reset buttons and the percent option.
   Q_INVOKABLE void DrawPhases();
+  void PhaseFromPress(int foot, QPointF value);
   void SetPhaseFromMouse(int foot, int image);
   void B_RAZ_GClick(QObject* sender);
   void cbPCClick();

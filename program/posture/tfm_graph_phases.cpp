@@ -101,11 +101,7 @@ void TfmGraph::grXMouseDown(QPointF value, Qt::MouseButton button) {
     ui_->lX->setText(QString::asprintf("%.02f", value.x()));
     ui_->lY->setText(QString::asprintf("%.02f", value.y()));
   }
-  if (CurrentKindLetter() != 'D' || value.y() >= kBaseLine) return;
-  const TMesures* model = Mesures();
-  const int f = model != nullptr ? model->Slot(model->CurrentSlot).Frequency : 0;
-  const double x = ui_->rbImg->isChecked() || f <= 0 ? value.x() : value.x() * f / 1000.0;
-  SetPhaseFromMouse(1, static_cast<int>(platform::roundHalfEven(x)));
+  PhaseFromPress(1, value);
 }
 
 void TfmGraph::grYMouseDown(QPointF value, Qt::MouseButton button) {
@@ -113,11 +109,17 @@ void TfmGraph::grYMouseDown(QPointF value, Qt::MouseButton button) {
     ui_->lX->setText(QString::asprintf("%.02f", value.x()));
     ui_->lY->setText(QString::asprintf("%.02f", value.y()));
   }
+  PhaseFromPress(2, value);
+}
+
+// A press under the base line of a dynamic's chart marks a phase of that chart's foot at
+// the image under it (the time read in images when the axis is in milliseconds).
+void TfmGraph::PhaseFromPress(int foot, QPointF value) {
   if (CurrentKindLetter() != 'D' || value.y() >= kBaseLine) return;
   const TMesures* model = Mesures();
   const int f = model != nullptr ? model->Slot(model->CurrentSlot).Frequency : 0;
   const double x = ui_->rbImg->isChecked() || f <= 0 ? value.x() : value.x() * f / 1000.0;
-  SetPhaseFromMouse(2, static_cast<int>(platform::roundHalfEven(x)));
+  SetPhaseFromMouse(foot, static_cast<int>(platform::roundHalfEven(x)));
 }
 
 // --- reference curves ---
