@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <algorithm>
 #include <string_view>
+#include <utility>
 
 #include "platform/paint_box.h"
 #include "shell/configuration.h"
@@ -28,6 +29,17 @@ constexpr int kButtonWidth = 170;
 constexpr int kButtonHeight = 28;
 constexpr int kRowHeight = 30;
 constexpr int kAcqInfosWidth = 260;
+// The acquisition page's column of buttons, top to bottom.
+constexpr int kAcqButtonsTop = 28;
+constexpr int kAcqButtonStep = 32;
+constexpr std::pair<const char*, const char*> kAcquisitionButtons[] = {
+    {"B_Mes_New", "Nouvelle mesure"},   {"B_Mes_Ok", "Acquisition"},
+    {"B_Mes_Cancel", "Annuler"},        {"B_Pause", "Pause"},
+    {"B_Mes_Test", "Test plate-forme"}, {"btLive", "Direct"},
+    {"btElectro", "Électro"},           {"B_BarGraph", "Barographe"},
+    {"B_Mes_Load", "Charger"},          {"B_Mes_Del", "Supprimer"},
+    {"B_Remote", "Télécommande"},       {"B_Mes_Zoom", "Zoom +"},
+    {"B_ZoomDown", "Zoom -"},           {"btSave2File", "Enregistrer"}};
 constexpr int kDrawingLeft = 287;
 constexpr int kDrawingTop = 8;
 
@@ -160,19 +172,11 @@ void BuildExaminationPage(QWidget* page) {
 // The buttons and the note in the panel at the left, the drawing beside it.
 platform::PaintBox* BuildAcquisitionPage(QWidget* page) {
   QFrame* infos = Panel(page, "P_AcqInfos", 8, 8, kAcqInfosWidth, 720);
-  const std::pair<const char*, const char*> buttons[] = {
-      {"B_Mes_New", "Nouvelle mesure"},      {"B_Mes_Ok", "Acquisition"},
-      {"B_Mes_Cancel", "Annuler"},           {"B_Pause", "Pause"},
-      {"B_Mes_Test", "Test plate-forme"},    {"btLive", "Direct"},
-      {"btElectro", "Électro"},              {"B_BarGraph", "Barographe"},
-      {"B_Mes_Load", "Charger"},             {"B_Mes_Del", "Supprimer"},
-      {"B_Remote", "Télécommande"},          {"B_Mes_Zoom", "Zoom +"},
-      {"B_ZoomDown", "Zoom -"},              {"btSave2File", "Enregistrer"}};
   Label(infos, "cap_Mesure_New", QStringLiteral("Acquisition"), 8, 4, kButtonWidth);
-  int y = 28;
-  for (const auto& [name, caption] : buttons) {
+  int y = kAcqButtonsTop;
+  for (const auto& [name, caption] : kAcquisitionButtons) {
     Button(infos, name, QString::fromUtf8(caption), 8, y)->resize(kAcqInfosWidth - 16, kButtonHeight);
-    y += 32;
+    y += kAcqButtonStep;
   }
   infos->findChild<QPushButton*>("B_Remote")->setCheckable(true);
   for (const char* idle : {"B_Pause", "B_Mes_Ok", "B_Mes_Cancel"})
@@ -180,7 +184,8 @@ platform::PaintBox* BuildAcquisitionPage(QWidget* page) {
   for (const char* hidden : {"B_Mes_Zoom", "B_ZoomDown", "btSave2File"})
     infos->findChild<QWidget*>(hidden)->hide();
   // The remote port's state beside its button: grey while closed.
-  auto* portState = Make<QFrame>(infos, "shPortOpen", kAcqInfosWidth - 30, 10 * 32 + 34, 14, 14);
+  auto* portState =
+      Make<QFrame>(infos, "shPortOpen", kAcqInfosWidth - 30, 10 * kAcqButtonStep + 34, 14, 14);
   portState->setAutoFillBackground(true);
   portState->setPalette(QPalette(QColor(128, 128, 128)));
   infos->findChild<QWidget*>("B_Remote")->resize(kAcqInfosWidth - 44, kButtonHeight);
@@ -338,6 +343,21 @@ void PlaceMainWindowControls(TfmVardMain& window, int w, int h) {
   }
   window.control<QWidget>("pbDessin1")->resize(drawing->size());
   for (const char* name : {"P_EdynExam", "P_EdynMes"}) setWidth(name, w - infos - 48);
+}
+
+void StackAcquisitionButtons(TfmVardMain& window) {
+  QWidget* infos = window.findChild<QWidget*>(QStringLiteral("P_AcqInfos"));
+  if (infos == nullptr) return;
+  int y = kAcqButtonsTop;
+  for (const auto& entry : kAcquisitionButtons) {
+    auto* button = infos->findChild<QWidget*>(QString::fromLatin1(entry.first));
+    if (button == nullptr || button->isHidden()) continue;
+    button->move(button->x(), y);
+    if (std::string_view(entry.first) == "B_Remote")
+      if (auto* portState = infos->findChild<QWidget*>(QStringLiteral("shPortOpen")))
+        portState->move(portState->x(), y + 6);
+    y += kAcqButtonStep;
+  }
 }
 
 }  // namespace vard99

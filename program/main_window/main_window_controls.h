@@ -23,5 +23,8 @@ void PlaceMainWindowControls(TfmVardMain& window, int w, int h);
 void SetPageEditMode(TfmVardMain& window, bool on, int page);
 // Tints the patient fields the validation requires on a plate of `family`.
 void MarkRequiredPatientFields(TfmVardMain& window, PlateFamilyCode family);
+// Closes the gaps that hidden buttons leave in the acquisition page's column, so that the
+// buttons a plate family shows stay clear of the tool bar below them.
+void StackAcquisitionButtons(TfmVardMain& window);
 
 }  // namespace vard99

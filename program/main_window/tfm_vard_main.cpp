@@ -258,9 +258,11 @@ void TfmVardMain::FormShow() {
   ApplyMenuFamily(*this, config_.PlateFamily);
   if (IsWalkwayFamily(config_.PlateFamily)) {
     for (const char* name : {"btLive", "btElectro", "B_BarGraph"}) control<QWidget>(name)->hide();
-    control<QWidget>("B_Mes_Test")->move(206, control<QWidget>("B_Mes_Test")->y());
     for (const char* name : {"B_Mes_Zoom", "B_ZoomDown"})
       control<QWidget>(name)->setVisible(config_.PlateFamily == PlateFamilyCode::Walkway);
+    // The plate test takes the place of the hidden live buttons in the column; moved
+    // sideways it stood half outside the panel, over the zoom buttons' tool bar.
+    StackAcquisitionButtons(*this);
   }
   if (config_.PlateFamily == PlateFamilyCode::Single) {
     for (const char* name : {"B_BarGraph", "B_AnaZone", "B_Ana12Zone", "B_DoraComp"})

@@ -216,6 +216,27 @@ TEST_P(MultiPass, DeletingTheSelectedLastPassSelectsTheTypicalOfTheOthers) {
   EXPECT_EQ(count("Mesure"), 0);
 }
 
+// The walkway hides the live buttons and shows the zoom buttons: every button left stands
+// whole in its panel and none lies under the page's tool bar.
+TEST_P(MultiPass, TheWalkwayAcquisitionButtonsStandClearOfEachOtherAndTheToolBar) {
+  if (!ReadyOnTheWalkway()) GTEST_SKIP() << "this process opened another plate first";
+  QWidget* infos = ctl("P_AcqInfos");
+  QWidget* page = infos->parentWidget();
+  const QRect bar = ctl("TB_Acqui")->geometry();
+  std::vector<std::pair<const char*, QRect>> shown;
+  for (const char* name : {"B_Mes_New", "B_Mes_Ok", "B_Mes_Cancel", "B_Pause", "B_Mes_Test",
+                           "B_Mes_Load", "B_Mes_Del", "B_Remote", "B_Mes_Zoom", "B_ZoomDown"}) {
+    QWidget* button = ctl(name);
+    ASSERT_TRUE(button->isVisibleTo(page)) << name;
+    const QRect onPage(button->mapTo(page, QPoint(0, 0)), button->size());
+    EXPECT_TRUE(infos->rect().contains(button->geometry())) << name << " lies whole in its panel";
+    EXPECT_FALSE(onPage.intersects(bar)) << name << " stays clear of the tool bar";
+    for (const auto& [other, rect] : shown)
+      EXPECT_FALSE(onPage.intersects(rect)) << name << " over " << other;
+    shown.emplace_back(name, onPage);
+  }
+}
+
 INSTANTIATE_PROGRAM_DB_TEST(MultiPass);
 
 }  // namespace
