@@ -366,27 +366,12 @@ void TfmDbImport::ImportDocument(int row, const LivePatient& patient,
 }
 
 void TfmDbImport::ImportCabinet() {
-  if (tImpClefs->rowCount() == 0) return;
-  // The first row in the order of its name.
-  int first = 0;
-  for (int r = 1; r < tImpClefs->rowCount(); ++r)
-    if (textOf(*tImpClefs, r, "NOM") < textOf(*tImpClefs, first, "NOM")) first = r;
-  Status s = tClefs->first();
-  if (s.ok()) s = tClefs->isEmpty() ? tClefs->append() : tClefs->edit();
-  Status written = s;
-  if (written.ok())
-    written = tClefs->setValues({{"Nom", tImpClefs->value(first, "NOM")},
-                                 {"Adresse", tImpClefs->value(first, "ADRESSE")},
-                                 {"Tel", tImpClefs->value(first, "TEL")}});
-  if (written.ok() && tImpClefs->hasField("WEB"))
-    written = tClefs->setValues({{"Web", tImpClefs->value(first, "WEB")},
-                                 {"Logo", tImpClefs->value(first, "LOGO")},
-                                 {"Mail", tImpClefs->value(first, "MAIL")}});
-  const Status posted = s.ok() ? tClefs->postOrCancel(written) : s;
-  if (!posted.ok()) {
-    if (tClefs->state() != Table::State::Browse) tClefs->cancel();
-    reportFailure(kErreurCabinet, "", posted.message());
-  }
+  ImportPracticeRecord(*tClefs, *tImpClefs, [this](int first) {
+    if (!tImpClefs->hasField("WEB")) return Status();
+    return tClefs->setValues({{"Web", tImpClefs->value(first, "WEB")},
+                              {"Logo", tImpClefs->value(first, "LOGO")},
+                              {"Mail", tImpClefs->value(first, "MAIL")}});
+  });
 }
 
 void TfmDbImport::ImportProtocole(int row) {

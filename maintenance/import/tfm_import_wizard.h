@@ -6,12 +6,14 @@
 
 #include <QDialog>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "maintenance/import/import_source.h"
+#include "platform/db/status.h"
 #include "maintenance/maintenance_log.h"
 
 class QLabel;
@@ -124,6 +126,11 @@ class TfmImportWizard : public QDialog {
   int64_t ImportAcquisition(platform::db::Table& live, const SourceTable& source, int row,
                             const platform::db::Value& vp, const platform::db::Value& zipped,
                             const std::string& mesureId);
+  // The practice record: the source's first row in the order of its name written into the
+  // live table's one row (appended when it has none), then `more` with that row; a failure
+  // is reported as the practice's and leaves the live row as it was.
+  void ImportPracticeRecord(platform::db::Table& live, SourceTable& source,
+                            const std::function<platform::db::Status(int first)>& more);
   // Counters shown on the run page.
   void countPatient();
   void countExistingPatient();

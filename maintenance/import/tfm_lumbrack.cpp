@@ -217,29 +217,12 @@ void TfmLumbrack::endOfRun() {
 }
 
 void TfmLumbrack::ImportCabinet() {
-  if (tImpClefs->rowCount() == 0) return;
-  int first = 0;
-  for (int r = 1; r < tImpClefs->rowCount(); ++r)
-    if (textOf(*tImpClefs, r, "NOM") < textOf(*tImpClefs, first, "NOM")) first = r;
-  Status s = tClefs->first();
-  if (s.ok()) s = tClefs->isEmpty() ? tClefs->append() : tClefs->edit();
-  Status written = s;
-  if (written.ok())
-    written = tClefs->setValues({{"Nom", tImpClefs->value(first, "NOM")},
-                                 {"Adresse", tImpClefs->value(first, "ADRESSE")},
-                                 {"Tel", tImpClefs->value(first, "TEL")}});
-  if (written.ok()) {
-    if (const auto ini = platform::findFileNoCase(mediaRoot(), kSettingsFile)) {
-      const std::string logo =
-          platform::IniFile(*ini).readString("TfmConfig", "ODBmp_FileName", "");
-      written = tClefs->setValue("Logo", logo.empty() ? Value() : Value(logo));
-    }
-  }
-  const Status posted = s.ok() ? tClefs->postOrCancel(written) : s;
-  if (!posted.ok()) {
-    if (tClefs->state() != platform::db::Table::State::Browse) tClefs->cancel();
-    reportFailure(kErreurCabinet, "", posted.message());
-  }
+  ImportPracticeRecord(*tClefs, *tImpClefs, [this](int) {
+    const auto ini = platform::findFileNoCase(mediaRoot(), kSettingsFile);
+    if (!ini) return Status();
+    const std::string logo = platform::IniFile(*ini).readString("TfmConfig", "ODBmp_FileName", "");
+    return tClefs->setValue("Logo", logo.empty() ? Value() : Value(logo));
+  });
 }
 
 }  // namespace harvel
