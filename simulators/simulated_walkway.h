@@ -27,7 +27,6 @@ class SimulatedWalkway : public SimulatedDevice {
   explicit SimulatedWalkway(uint8_t modules = 3);
 
   int Columns() const { return columns_; }
-  int Modules() const { return modules_; }
   // The blocks a recording left, as given (a test's own records and bytes).
   void ServeBlocks(std::vector<uint8_t> info, std::vector<uint8_t> data);
   // The person starts at the last column and walks towards column 0.

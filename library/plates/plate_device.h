@@ -126,9 +126,8 @@ class TPlate {
   // made from Vardbox.ini ([PLATE] Transport) at the first open. Tests give their own.
   void SetTransport(std::unique_ptr<PlateTransport> transport);
   // A new start of the library over the device it kept open: a simulated plate shows
-  // the scene the settings name now, the simulated walkway walks as they say; one of
-  // another model than `model` (the settings' plate now), or a walkway of another
-  // length, is let go, so that the next opening simulates the plate they name.
+  // the scene the settings name now; one of another model than `model` (the settings'
+  // plate now) is let go, so that the next opening simulates the plate they name.
   void RestartScene(const platform::IniFile& settings, int32_t model);
   // Stops what the device runs and closes its pipes (library unload).
   void ReleaseDevice();

@@ -84,7 +84,8 @@ bool RestartSimulatedScene(PlateTransport& transport, const platform::IniFile& s
   }
   if (auto* walkway = dynamic_cast<simulators::SimulatedWalkway*>(&transport)) {
     // Its length is the device's own: a walkway of another length is another device.
-    if (walkway->Modules() != WalkwayModulesOf(settings)) return false;
+    constexpr int kModuleColumns = simulators::SimulatedWalkway::kColumnsPerModule;
+    if (walkway->Columns() != WalkwayModulesOf(settings) * kModuleColumns) return false;
     walkway->SetRightFootFirst(RightFootFirstOf(settings));
   }
   return true;
