@@ -49,11 +49,8 @@ void TPlate::SetTransport(std::unique_ptr<PlateTransport> transport) {
 
 void TPlate::RestartScene(const platform::IniFile& settings, int32_t model) {
   if (!device_ || !device_->transport || !IsSimulatedTransport(*device_->transport)) return;
-  if (model != static_cast<int32_t>(Model)) {
-    ReleaseDevice();
-    return;
-  }
-  RestartSimulatedScene(*device_->transport, settings);
+  const bool sameModel = model == static_cast<int32_t>(Model);
+  if (!sameModel || !RestartSimulatedScene(*device_->transport, settings)) ReleaseDevice();
 }
 
 int32_t TPlate::Open(const std::string& name, platform::db::Table& plates) {

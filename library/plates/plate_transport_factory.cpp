@@ -33,6 +33,16 @@ simulators::StepFoot StepFootOf(const platform::IniFile& settings) {
   return simulators::StepFoot::kRight;
 }
 
+// A shorter walkway, or a walk that starts on the right foot, for the tests.
+int WalkwayModulesOf(const platform::IniFile& settings) {
+  constexpr int kModules = 3;
+  return std::clamp(settings.readInteger(kPlateSection, "SimulatedModules", kModules), 1, 8);
+}
+
+bool RightFootFirstOf(const platform::IniFile& settings) {
+  return SameNoCase(settings.readString(kPlateSection, "SimulatedFirstFoot"), "right");
+}
+
 }  // namespace
 
 uint8_t NativeSide(TPlateModel model) {
@@ -52,11 +62,9 @@ std::unique_ptr<PlateTransport> CreatePlateTransport(const platform::IniFile& se
     return std::make_unique<LibusbTransport>(ReadUsbSettings(settings));
   }
   if (model == TPlateModel::Drovan) {
-    // A shorter walkway, or a walk that starts on the right foot, for the tests.
-    constexpr int kModules = 3;
-    const int modules = std::clamp(settings.readInteger(kPlateSection, "SimulatedModules", kModules), 1, 8);
-    auto walkway = std::make_unique<simulators::SimulatedWalkway>(static_cast<uint8_t>(modules));
-    walkway->SetRightFootFirst(SameNoCase(settings.readString(kPlateSection, "SimulatedFirstFoot"), "right"));
+    const auto modules = static_cast<uint8_t>(WalkwayModulesOf(settings));
+    auto walkway = std::make_unique<simulators::SimulatedWalkway>(modules);
+    walkway->SetRightFootFirst(RightFootFirstOf(settings));
     return walkway;
   }
   auto plate = std::make_unique<simulators::SimulatedPlate>(NativeSide(model), SceneOf(settings));
@@ -69,11 +77,18 @@ bool IsSimulatedTransport(PlateTransport& transport) {
          dynamic_cast<simulators::SimulatedWalkway*>(&transport) != nullptr;
 }
 
-void RestartSimulatedScene(PlateTransport& transport, const platform::IniFile& settings) {
+bool RestartSimulatedScene(PlateTransport& transport, const platform::IniFile& settings) {
   if (auto* plate = dynamic_cast<simulators::SimulatedPlate*>(&transport)) {
     plate->SetScene(SceneOf(settings));
     plate->SetStepFoot(StepFootOf(settings));
   }
+  if (auto* walkway = dynamic_cast<simulators::SimulatedWalkway*>(&transport)) {
+    // Its length is the device's own: a walkway of another length is another device.
+    constexpr int kModuleColumns = simulators::SimulatedWalkway::kColumnsPerModule;
+    if (walkway->Columns() != WalkwayModulesOf(settings) * kModuleColumns) return false;
+    walkway->SetRightFootFirst(RightFootFirstOf(settings));
+  }
+  return true;
 }
 
 }  // namespace vardbox

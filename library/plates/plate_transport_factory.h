@@ -24,8 +24,10 @@ std::unique_ptr<PlateTransport> CreatePlateTransport(const platform::IniFile& se
 
 // A plate stays open when the library stops, as a real one stays plugged in; at the next
 // start a simulated native plate shows the scene the settings name then, from its first
-// image. Any other transport is left as it is.
-void RestartSimulatedScene(PlateTransport& transport, const platform::IniFile& settings);
+// image, and the simulated walkway walks with the first foot they name. False when the
+// settings name a walkway of another length, which only a new device can be. Any other
+// transport is left as it is.
+bool RestartSimulatedScene(PlateTransport& transport, const platform::IniFile& settings);
 // The transport is one of the simulated plates or walkway.
 bool IsSimulatedTransport(PlateTransport& transport);
 

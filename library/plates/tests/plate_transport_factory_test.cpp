@@ -95,10 +95,43 @@ TEST_F(PlateTransportSetting, ARestartShowsTheSceneTheSettingsNameFromItsFirstIm
   RestartSimulatedScene(*kept, Settings(standing));
   EXPECT_EQ(image(*kept), freshStanding);
 
-  // A transport other than the simulated native plate is left as it is.
+  // The scene of a native plate means nothing to the walkway: it stays the walkway.
   std::unique_ptr<PlateTransport> walkway = CreatePlateTransport(Settings(step), TPlateModel::Drovan);
   RestartSimulatedScene(*walkway, Settings(standing));
   EXPECT_NE(dynamic_cast<simulators::SimulatedWalkway*>(walkway.get()), nullptr);
+}
+
+// The walkway kept open from an earlier start walks with the first foot the settings
+// name at the next one, as a walkway just opened would; one of another length cannot be
+// kept.
+TEST_F(PlateTransportSetting, ARestartedWalkwayWalksWithTheFirstFootTheSettingsNameThen) {
+  const auto record = [this](PlateTransport& walkway) {
+    walkway.OpenPipe(PlatePipe::kData, 0);
+    walkway.RequestOut(PlatePipe::kData, EncodeRequestBlock({kRequestAcquisitionControl, 100, 1}));
+    clock_.advance(2000);
+    std::vector<uint8_t> data, chunk(8192);
+    for (int n; (n = walkway.Read(PlatePipe::kData, chunk, 100)) > 0;)
+      data.insert(data.end(), chunk.begin(), chunk.begin() + n);
+    return data;
+  };
+  const std::string left = "[PLATE]\nTransport=simulated\nSimulatedModules=3\n";
+  const std::string right = left + "SimulatedFirstFoot=right\n";
+  const auto fresh = [&](const std::string& text) {
+    return record(*CreatePlateTransport(Settings(text), TPlateModel::Drovan));
+  };
+  const std::vector<uint8_t> freshLeft = fresh(left), freshRight = fresh(right);
+  ASSERT_FALSE(freshLeft.empty());
+  ASSERT_NE(freshLeft, freshRight) << "the walk is not symmetric";
+
+  std::unique_ptr<PlateTransport> kept = CreatePlateTransport(Settings(left), TPlateModel::Drovan);
+  ASSERT_EQ(record(*kept), freshLeft);
+  EXPECT_TRUE(RestartSimulatedScene(*kept, Settings(right)));
+  EXPECT_EQ(record(*kept), freshRight);
+  EXPECT_TRUE(RestartSimulatedScene(*kept, Settings(left)));
+  EXPECT_EQ(record(*kept), freshLeft);
+
+  const std::string shorter = "[PLATE]\nTransport=simulated\nSimulatedModules=2\n";
+  EXPECT_FALSE(RestartSimulatedScene(*kept, Settings(shorter)));
 }
 
 // The foot of the step scene: a left foot is the right one mirrored; "alternate" starts
