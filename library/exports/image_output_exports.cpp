@@ -1,5 +1,5 @@
 // One image of an acquisition rendered into a BMP or JPEG file or onto the clipboard,
-// in print colours, through a temporary acquisition so that the display is untouched.
+// in print colours, through the outputs' own acquisition so that the display is untouched.
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -12,6 +12,7 @@
 
 #include "exports/drawing_export_support.h"
 #include "exports/foot_image_number.h"
+#include "exports/output_acquisition.h"
 #include "drawing/palette.h"
 #include "exports/run_export.h"
 #include "settings/library_state.h"
@@ -114,11 +115,12 @@ struct TOutputRequest {
   bool printScale;
 };
 
-// Loads the request's acquisition into a temporary object and draws its image with
+// Loads the request's acquisition into the outputs' object and draws its image with
 // the output flags on, in print colours; everything is put back afterwards.
 TOutcome RenderImage(const TOutputRequest& request) {
-  TAcqui acqui;
-  if (LoadAcquisition(acqui, request.id) <= 0) return TOutcome::Refused;
+  TAcqui* loaded = nullptr;
+  if (LoadOutputAcquisition(request.id, loaded) <= 0) return TOutcome::Refused;
+  TAcqui& acqui = *loaded;
   int32_t n = request.imageNo & 0xFFFF;
   if (!acqui.CheckImageNumber(n, request.checkName)) return TOutcome::Refused;
   n = FootImageNumber(acqui, n, request.foot);

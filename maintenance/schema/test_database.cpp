@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "maintenance/schema/create_database.h"
+#include "maintenance/schema/test_template_files.h"
 
 namespace schema {
 
@@ -203,6 +204,18 @@ void removeTestTemplates(const fs::path& folder) {
   if (postgresTemplateName(folder).empty()) return;
   (void)onServer("DROP DATABASE IF EXISTS " +
                  platform::db::Database::quote(postgresTemplateNameFor(folder)) + " WITH (FORCE)");
+}
+
+fs::path sqliteTemplateFile(const fs::path& folder) {
+  return folder / kSqliteTemplateFolder / Alias::kSqliteFileName;
+}
+
+std::optional<Alias> postgresTemplateAlias(const fs::path& folder) {
+  const std::string name = postgresTemplateName(folder);
+  if (name.empty()) return std::nullopt;
+  Alias a = serverAlias();
+  a.database = name;
+  return a;
 }
 
 bool postgresConfigured(std::string* whyNot) {

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <algorithm>
+#include <atomic>
 
 #include "platform/db/backend.h"
 
@@ -162,7 +163,16 @@ std::string createTableSql(const Backend& backend, const TableDef& def, std::str
   return sql + ")";
 }
 
-Database::Database() = default;
+namespace {
+// Each connection object counts its writes in a range of its own, so that a value of
+// writeGeneration() names one state of one connection: what was kept on the rows of a
+// connection since closed is never taken for a later connection's at the same address.
+constexpr int kGenerationRangeBits = 40;
+std::atomic<uint64_t> connectionsMade{0};
+}  // namespace
+
+Database::Database() : writes_(++connectionsMade << kGenerationRangeBits) {}
+
 Database::~Database() {
   close();
 }
@@ -214,6 +224,7 @@ Status Database::openPostgres(const std::string& host, int port, const std::stri
 }
 
 void Database::close() {
+  noteWrite();  // what was kept on the rows of this connection is kept no longer
   backend_.reset();
   depth_ = 0;
 }
@@ -433,7 +444,7 @@ std::optional<TableDef> Database::describeTable(std::string_view tableName) {
 Status Database::execute(std::string_view sql, const std::vector<Value>& params,
                          int64_t* rowsChanged) {
   if (!backend_) return fail(notOpen());
-  ++writes_;
+  noteWrite();
   if (mayChangeStructure(sql)) backend_->structure().forget();
   return fail(backend_->run(sql, params, nullptr, rowsChanged));
 }
@@ -441,7 +452,7 @@ Status Database::execute(std::string_view sql, const std::vector<Value>& params,
 Status Database::query(std::string_view sql, const std::vector<Value>& params, ResultSet* out) {
   if (!backend_) return fail(notOpen());
   ResultSet scratch;
-  if (!isReadOnly(sql)) ++writes_;
+  if (!isReadOnly(sql)) noteWrite();
   if (mayChangeStructure(sql)) backend_->structure().forget();
   return fail(backend_->run(sql, params, out ? out : &scratch, nullptr));
 }
@@ -468,7 +479,7 @@ Status Database::commit() {
 Status Database::rollback() {
   if (!backend_) return fail(notOpen());
   if (depth_ == 0) return fail({ErrorCode::WrongState, "no transaction to roll back"});
-  ++writes_;  // rows written inside come back as they were
+  noteWrite();                     // rows written inside come back as they were
   backend_->structure().forget();  // and so does a structure changed inside
   Status s;
   if (depth_ == 1) {

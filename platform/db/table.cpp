@@ -534,11 +534,16 @@ Status Table::Impl::selectFromSet(const Table& t, const std::vector<std::string>
 }
 
 std::string Table::Impl::orderBy(const Table& t, bool reverse) {
-  // Empty values come first, as in the old indexes; the row identity breaks ties.
+  // Empty values come first, as in the old indexes; the row identity breaks ties. The
+  // primary key holds no empty values: its order says nothing of them, so that
+  // PostgreSQL reads it from the key's own index instead of sorting the whole table.
+  const bool primaryKey = t.orderFields_ == t.def_.primaryKey;
+  const char* const ascending = primaryKey ? ", " : " NULLS FIRST, ";
+  const char* const descending = primaryKey ? " DESC, " : " DESC NULLS LAST, ";
   std::string sql = " ORDER BY ";
   for (size_t i = 0; i < t.orderFields_.size(); ++i)
     sql += operand(quoteIdentifier(t.orderFields_[i]), t.orderCaseInsensitive_[i]) +
-           (reverse ? " DESC NULLS LAST, " : " NULLS FIRST, ");
+           (reverse ? descending : ascending);
   const auto& id = t.impl_->identity.select;
   for (size_t i = 0; i < id.size(); ++i) sql += (i ? ", " : "") + id[i] + (reverse ? " DESC" : "");
   return sql;

@@ -6,7 +6,11 @@
 #include <QComboBox>
 #include <QImage>
 #include <cmath>
+#include <fstream>
+#include <iterator>
+#include <string>
 
+#include "platform/avi_writer.h"
 #include "platform/ini.h"
 #include "platform/tests/avi_reader.h"
 #include "shell/configuration.h"
@@ -32,6 +36,12 @@ double MeanDifference(const QImage& a, const QImage& b) {
     for (int i = 0; i < x.width() * 3; ++i)
       sum += std::abs(int(x.constScanLine(row)[i]) - int(y.constScanLine(row)[i]));
   return sum / (double(x.width()) * x.height() * 3);
+}
+
+bool SameBytes(const std::filesystem::path& a, const std::filesystem::path& b) {
+  std::ifstream x(a, std::ios::binary), y(b, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(x), {}) ==
+         std::string(std::istreambuf_iterator<char>(y), {});
 }
 
 // A plain 24-bit frame as a picture.
@@ -174,6 +184,44 @@ TEST_P(VideoExport, ATwoFeetSlotGivesAFilePerFootAtTheMeasurementsPace) {
     EXPECT_EQ(ini.readString("Measurement", "VideoDoraLeft", ""), walkL);
     EXPECT_EQ(ini.readString("Measurement", "VideoDoraRight", ""), walkR);
   }
+}
+
+TEST_P(VideoExport, EachFrameIsTheOneThatALoadForEachFrameGave) {
+  LoadTwoFeet(100);
+  if (HasFatalFailure()) return;
+  model().CurrentSlot = 1;
+  const TMesureSlot& s = model().Slot(1);
+  responder_.answer(platform::Answer::Ok, (out_ / "walk.avi").string());
+  main().popExportVideoClick();
+  ASSERT_TRUE(Shown(kDone));
+  const auto exportedFile = out_ / (s.Foot == 1 ? "walk_L.avi" : "walk_R.avi");
+  const AviFile exported = ReadAvi(exportedFile);
+  ASSERT_TRUE(exported.valid) << exported.problem;
+
+  // The same file made as before: the measurement loaded anew for each frame, a key
+  // without a row asked for in between.
+  platform::AviFormat format;
+  format.rate = exported.rate;
+  format.scale = exported.scale;
+  format.codec = platform::AviCodec::MotionJpeg;
+  format.quality = static_cast<int>(exported.quality);
+  const QSize size(format.width, format.height);
+  platform::AviWriter writer;
+  std::string error;
+  const auto render = [&](int32_t frame) {
+    EXPECT_FALSE(RenderImage(s.AcqKey + 1000, 1, s.Foot, s.DisplayMode, size));
+    return RenderImage(s.AcqKey, frame, s.Foot, s.DisplayMode, size);
+  };
+  const auto file = out_ / "each.avi";
+  ASSERT_TRUE(writer.Start(file, format));
+  ASSERT_TRUE(AddRenderedFrames(writer, s.ImageCount + 1, render, {}, error)) << error;
+  ASSERT_TRUE(writer.Finish() && writer.Commit()) << writer.Error();
+  const AviFile each = ReadAvi(file);
+  ASSERT_TRUE(each.valid) << each.problem;
+  ASSERT_EQ(each.frames.size(), exported.frames.size());
+  for (size_t i = 0; i < each.frames.size(); ++i)
+    EXPECT_EQ(each.frames[i].data, exported.frames[i].data) << "frame " << i + 1;
+  EXPECT_TRUE(SameBytes(file, exportedFile)) << "the whole file";
 }
 
 TEST_P(VideoExport, AStaticSlotGivesTwoFramesWithoutTheLibraryRefusingANumber) {
