@@ -26,6 +26,7 @@
 #include "shell/library_switches.h"
 #include "shell/main_window_link.h"
 #include "shell/unit_labels.h"
+#include "shell/library_picture.h"
 
 namespace vard99 {
 
@@ -418,10 +419,14 @@ void TfmAnaLateral::PaintDrawing(platform::PaintBox& box) {
   box.ensureSize();
   TMesureSlot& slot = model_.Slot(tag);
   if (Walkway()) {
-    if (slot.DisplayMode != kLateralMode) LibrarySwitches::Set(LibrarySwitch::CopTrace, 1);
-    VDInitDraw(&box, 0, 0, static_cast<uint16_t>(box.height()), static_cast<uint16_t>(box.width()));
-    const int image = std::min(shownImage_, ImageCount(measure) + 1);
-    VDDrawDRFoot(key, static_cast<uint16_t>(image), Step(tag - 1), slot.DisplayMode, 0);
+    PictureRequest foot;
+    foot.kind = PictureKind::WalkFoot;
+    if (slot.DisplayMode != kLateralMode) foot.switches = {{LibrarySwitch::CopTrace, 1}};
+    foot.key = key;
+    foot.image = std::min(shownImage_, ImageCount(measure) + 1);
+    foot.step = Step(tag - 1);
+    foot.mode = slot.DisplayMode;
+    DrawPicture(box, foot);
     return;
   }
   auto* single = qobject_cast<TfmAnalyse*>(footprint::AppWindow("TfmAnalyse"));

@@ -178,53 +178,56 @@ SwatchColours& TfmAnalyse::Colours(bool forPrint) {
   return *colours;
 }
 
-void TfmAnalyse::SetColours(bool forPrint) {
+std::vector<std::pair<uint8_t, uint32_t>> TfmAnalyse::Palette(bool forPrint) {
   const auto& colours = Colours(forPrint).Read(*AppWindow("TfmOptions"));
+  std::vector<std::pair<uint8_t, uint32_t>> palette;
   for (size_t i = 0; i < std::size(kSwatches); ++i)
-    if (colours[i]) VDSetColor(kSwatches[i].second, *colours[i]);
+    if (colours[i]) palette.emplace_back(kSwatches[i].second, *colours[i]);
+  return palette;
 }
 
-void TfmAnalyse::Dessine(int8_t slot, bool forPrint) {
+std::optional<PictureRequest> TfmAnalyse::Picture(int8_t slot, bool forPrint) {
   const QWidget* options = AppWindow("TfmOptions");
   TMesures* m = Mesures();
-  if (options == nullptr || m == nullptr || slot < 1 || slot > kSlotCount) return;
+  if (options == nullptr || m == nullptr || slot < 1 || slot > kSlotCount) return std::nullopt;
   const TMesureSlot& s = m->Slot(slot);
   const footprint::Zoom zoom = footprint::MainZoom();
   const bool lineShown = s.Kind != MeasureKind::Dynamic && zoom.factor == 1.0f;
   ui_->pLigne->setVisible(lineShown);
   ui_->pHauteur->setVisible(lineShown);
-  LibrarySwitches::SetTools(0, SplitLineOf().ShownPercent() / 100.0f);
-  SetColours(forPrint);
+  PictureRequest r;
+  r.tools = PictureTools{0, SplitLineOf().ShownPercent() / 100.0f};
+  r.colours = Palette(forPrint);
   // The image number the main window asked for at its start: a posture recording or the
   // posture view's stabilograms leave the library's caption off behind them.
-  LibrarySwitches::Set(LibrarySwitch::ImageNumber, 1);
+  r.switches.emplace_back(LibrarySwitch::ImageNumber, 1);
   if (s.DisplayMode == 2) {
-    VDIsoSetPc(s.IsoPc1, s.IsoPc2, s.IsoPc3);
+    r.iso = IsoLevels{s.IsoPc1, s.IsoPc2, s.IsoPc3};
     const auto* bordIso = options->findChild<QCheckBox*>(QStringLiteral("BordIso"));
-    LibrarySwitches::Set(LibrarySwitch::IsoContours,
-                         bordIso != nullptr && bordIso->isChecked() ? 1 : 0);
+    r.switches.emplace_back(LibrarySwitch::IsoContours,
+                            bordIso != nullptr && bordIso->isChecked() ? 1 : 0);
   } else if (s.DisplayMode == 3) {
-    LibrarySwitches::Set(LibrarySwitch::IsoContours,
-                         s.Kind == MeasureKind::Posture ? (MainTicked("cbSensor") ? 1 : 0) : 1);
+    r.switches.emplace_back(LibrarySwitch::IsoContours,
+                            s.Kind == MeasureKind::Posture ? (MainTicked("cbSensor") ? 1 : 0) : 1);
   }
   const int left = MainTicked("B_LeftFoot") ? 1 : 0;
   const int right = MainTicked("B_RightFoot") ? 1 : 0;
   if (footprint::AppWindowVisible("TfmAnaSeq")) {
-    LibrarySwitches::Set(LibrarySwitch::StatoGlobal, 0);
-    LibrarySwitches::Set(LibrarySwitch::LeftCopTrace, left);
-    LibrarySwitches::Set(LibrarySwitch::RightCopTrace, right);
-    LibrarySwitches::Set(LibrarySwitch::CentreIcon, 0);
-    LibrarySwitches::Set(LibrarySwitch::LeftCentreIcon, left);
-    LibrarySwitches::Set(LibrarySwitch::RightCentreIcon, right);
-    LibrarySwitches::Set(LibrarySwitch::Axes, 0);
+    r.switches.insert(r.switches.end(), {{LibrarySwitch::StatoGlobal, 0},
+                                         {LibrarySwitch::LeftCopTrace, left},
+                                         {LibrarySwitch::RightCopTrace, right},
+                                         {LibrarySwitch::CentreIcon, 0},
+                                         {LibrarySwitch::LeftCentreIcon, left},
+                                         {LibrarySwitch::RightCentreIcon, right},
+                                         {LibrarySwitch::Axes, 0}});
   } else {
     for (LibrarySwitch key :
          {LibrarySwitch::LeftCopTrace, LibrarySwitch::RightCopTrace, LibrarySwitch::CentreIcon,
           LibrarySwitch::LeftCentreIcon, LibrarySwitch::RightCentreIcon})
-      LibrarySwitches::Set(key, 1);
+      r.switches.emplace_back(key, 1);
     if (s.Kind != MeasureKind::Static && s.Kind != MeasureKind::Walkway)
-      VDDrawCG(s.AcqKey, s.CurrentImage, static_cast<uint16_t>(zoom.offsetX),
-               static_cast<uint16_t>(zoom.offsetY), zoom.factor, 0, forPrint ? 1 : 0);
+      r.trace = CentreTrace{s.AcqKey, s.CurrentImage, {zoom.offsetX, zoom.offsetY, zoom.factor},
+                            0, static_cast<uint8_t>(forPrint ? 1 : 0), std::nullopt};
     if (s.Kind == MeasureKind::Posture) {
       float x = 0, y = 0;
       if (VDGetCgCoord(s.AcqKey, static_cast<uint16_t>(s.CurrentImage), 0, &x, &y) > 0) {
@@ -232,14 +235,20 @@ void TfmAnalyse::Dessine(int8_t slot, bool forPrint) {
         SetFieldText(ui_->edCurY, QString::fromStdString(FormatValue("%3.1f", y)));
       }
       const int lines = MainTicked("cbLine") ? 1 : 0;
-      LibrarySwitches::Set(LibrarySwitch::Axes, lines);
-      LibrarySwitches::Set(LibrarySwitch::JoinPoints, lines);
+      r.imageSwitches = {{LibrarySwitch::Axes, lines}, {LibrarySwitch::JoinPoints, lines}};
     } else {
-      LibrarySwitches::Set(LibrarySwitch::Axes, LinesOn ? 1 : 0);
-      LibrarySwitches::Set(LibrarySwitch::JoinPoints, 1);
+      r.imageSwitches = {{LibrarySwitch::Axes, LinesOn ? 1 : 0}, {LibrarySwitch::JoinPoints, 1}};
     }
   }
-  VDDraw(s.AcqKey, static_cast<uint16_t>(s.CurrentImage), s.Foot, s.DisplayMode);
+  r.key = s.AcqKey;
+  r.image = s.CurrentImage;
+  r.foot = s.Foot;
+  r.mode = s.DisplayMode;
+  return r;
+}
+
+void TfmAnalyse::Dessine(int8_t slot, bool forPrint) {
+  if (const auto picture = Picture(slot, forPrint)) DrawPicture(*picture);
 }
 
 void TfmAnalyse::pbDessin2Paint(platform::PaintBox* sender) {
@@ -247,9 +256,11 @@ void TfmAnalyse::pbDessin2Paint(platform::PaintBox* sender) {
   if (sender == nullptr || m == nullptr || footprint::MainClosing()) return;
   // The library draws into the box itself, over its whole rectangle.
   sender->ensureSize();
-  VDInitDraw(sender, 0, 0, static_cast<uint16_t>(sender->height()),
-             static_cast<uint16_t>(sender->width()));
-  Dessine(static_cast<int8_t>(m->CurrentSlot), false);
+  if (const auto picture = Picture(static_cast<int8_t>(m->CurrentSlot), false))
+    DrawPicture(*sender, *picture);
+  else
+    VDInitDraw(sender, 0, 0, static_cast<uint16_t>(sender->height()),
+               static_cast<uint16_t>(sender->width()));
 }
 
 void TfmAnalyse::pbColorPaint(platform::PaintBox& box) {
@@ -266,15 +277,16 @@ void TfmAnalyse::pbDessin2Click() {
 void TfmAnalyse::tbZoomChange() {
   const footprint::AnimationPause pause;
   const int position = ui_->tbZoom->value();
-  VDSetConfiguration(41, position);
+  LibrarySwitches::Set(LibrarySwitch::TrackZoom, position);
   const int d = (position - 100) * ui_->pDessin2->width() / 200;
   const TMesures* m = Mesures();
   const TMesureSlot* s = m != nullptr ? &m->Slot(m->CurrentSlot) : nullptr;
   const bool wide =
       s != nullptr && s->Kind == MeasureKind::Posture && VDSize(s->AcqKey) == kPostureImageBytes;
   const int low = wide ? d / 2 : d;
-  VDSetConfiguration(42, static_cast<int32_t>((static_cast<uint32_t>(d) & 0xFFFF) << 16 |
-                                              (static_cast<uint32_t>(low) & 0xFFFF)));
+  LibrarySwitches::Set(LibrarySwitch::TrackZoomOrigin,
+                       static_cast<int32_t>((static_cast<uint32_t>(d) & 0xFFFF) << 16 |
+                                            (static_cast<uint32_t>(low) & 0xFFFF)));
   QCoreApplication::processEvents();
   if (TMesures* model = Mesures()) model->RefreshView(model->CurrentView);
 }

@@ -7,6 +7,11 @@
 #include <QWidget>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "shell/library_picture.h"
 
 class QAbstractButton;
 class QPlainTextEdit;
@@ -93,7 +98,9 @@ class TfmAnalyse : public QWidget {
  private:
   void FormCreate();
   void FormShow();
-  void SetColours(bool forPrint);
+  // The slot's picture, none while the settings window does not exist.
+  std::optional<PictureRequest> Picture(int8_t slot, bool forPrint);
+  std::vector<std::pair<uint8_t, uint32_t>> Palette(bool forPrint);
   SwatchColours& Colours(bool forPrint);
   void ShowFootResults(const TMesureSlot& s);
   void ShowPostureResults(const TMesureSlot& s);

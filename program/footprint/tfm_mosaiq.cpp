@@ -25,6 +25,7 @@
 #include "shell/main_window_link.h"
 #include "shell/tf_confirm.h"
 #include "shell/tf_data.h"
+#include "shell/library_picture.h"
 #include "vardbox.h"
 
 namespace vard99 {
@@ -177,11 +178,14 @@ void TfmMosaiq::pbMosPaint(platform::PaintBox& box) {
   box.ensureSize();
   box.image().fill(Qt::white);
   if (key_ < 1) return;
-  VDSetOutilsDraw(0, 0, nullptr, nullptr);
-  VDInitDraw(&box, 0, 0, static_cast<uint16_t>(box.height()), static_cast<uint16_t>(box.width()));
   const int shift = LeftFootChosen() || !Dynamic() ? 0 : count_;
-  const int32_t result = VDDrawMulti(key_, static_cast<uint16_t>(range_.first + shift),
-                                     static_cast<uint16_t>(range_.last + shift));
+  PictureRequest mosaic;
+  mosaic.kind = PictureKind::Mosaic;
+  mosaic.tools = PictureTools{0, 0.0f, true};
+  mosaic.key = key_;
+  mosaic.image = range_.first + shift;
+  mosaic.last = range_.last + shift;
+  const int32_t result = DrawPicture(box, mosaic);
   if (result != 1) platform::showMessage("VDDrawMulti error code " + std::to_string(result));
 }
 

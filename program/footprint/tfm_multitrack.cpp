@@ -24,6 +24,7 @@
 #include "shell/long_lived.h"
 #include "shell/main_window_link.h"
 #include "shell/screen_capture.h"
+#include "shell/library_picture.h"
 
 namespace vard99 {
 
@@ -186,8 +187,10 @@ void TfmMultitrack::DrawThumbnail(platform::PaintBox& box) {
   }
   if (stopRequested_) return;
   try {
-    VDInitDraw(&box, 0, 0, static_cast<uint16_t>(box.height()), static_cast<uint16_t>(box.width()));
-    VDDrawWalkDR(PassKeys[static_cast<size_t>(n)], 100, 0, 0);
+    PictureRequest pass;
+    pass.kind = PictureKind::WalkPass;
+    pass.key = PassKeys[static_cast<size_t>(n)];
+    DrawPicture(box, pass);
   } catch (...) {
     // A thumbnail that does not draw stays as it was.
   }

@@ -12,6 +12,7 @@
 #include "shell/configuration.h"
 #include "shell/number_text.h"
 #include "shell/tf_data.h"
+#include "shell/library_switches.h"
 #include "shell/long_lived.h"
 #include "settings/tfm_options.h"
 
@@ -22,9 +23,6 @@ namespace {
 constexpr int kBlinkMs = 400;
 constexpr uint32_t kBetweenPassesMs = 30;
 constexpr uint32_t kPumpStepMs = 5;
-// Display options of the library: interpolation by 4, and by 8 for the high choice.
-constexpr uint16_t kInterpolate4 = 2;
-constexpr uint16_t kInterpolate8 = 25;
 
 bool HighInterpolation() {
   const auto* options = LongLived<TfmOptions>();
@@ -47,9 +45,10 @@ void TfmMultitrack::tmStartTimer() {
   if (started_) return;  // one loop per window
   started_ = true;
   LayOut();
-  VDConfig(kInterpolate4, 1);
+  LibrarySwitches::Set(LibrarySwitch::Interpolation4, 1);
   AcquisitionLoop();
-  VDConfig(HighInterpolation() ? kInterpolate8 : kInterpolate4, 1);
+  LibrarySwitches::Set(
+      HighInterpolation() ? LibrarySwitch::Interpolation8 : LibrarySwitch::Interpolation4, 1);
   if (closeWanted_) QDialog::reject();
 }
 

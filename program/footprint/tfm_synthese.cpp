@@ -15,6 +15,7 @@
 #include "shell/form_style.h"
 #include "shell/graph_chart.h"
 #include "shell/main_window_link.h"
+#include "shell/library_picture.h"
 #include "vardbox.h"
 
 namespace vard99 {
@@ -179,9 +180,13 @@ void TfmSynthese::B_Left1Click(QAbstractButton* sender) {
 void TfmSynthese::pbLeftPaint(platform::PaintBox& box) {
   const bool upper = &box == ui_->pbLeft;
   box.ensureSize();
-  VDInitDraw(&box, 0, 0, static_cast<uint16_t>(box.height()), static_cast<uint16_t>(box.width()));
-  VDDrawDRFoot(Key(), static_cast<uint16_t>(upper ? UpperImage : LowerImage), upper ? UpperStep : LowerStep,
-               kCellsMode, 0);
+  PictureRequest foot;
+  foot.kind = PictureKind::WalkFoot;
+  foot.key = Key();
+  foot.image = upper ? UpperImage : LowerImage;
+  foot.step = upper ? UpperStep : LowerStep;
+  foot.mode = kCellsMode;
+  DrawPicture(box, foot);
 }
 
 void TfmSynthese::MoveCursor(double x) {

@@ -18,6 +18,7 @@
 #include "shell/main_window_link.h"
 #include "shell/number_text.h"
 #include "shell/tf_data.h"
+#include "shell/library_picture.h"
 #include "vardbox.h"
 
 namespace vard99 {
@@ -172,8 +173,12 @@ void TfmXAcqDyn::PrintSelection() {
     platform::PaintBox* box = Thumbnail(slot);
     if (box == nullptr || !steps_->Holds(slot)) continue;
     RemoveHandOver();
-    VDInitDraw(box, 0, 0, kPrintPictureSide, kPrintPictureSide);
-    VDDrawStepDyn(kStepToFile, steps_->Key(slot));
+    PictureRequest picture;
+    picture.kind = PictureKind::Step;
+    picture.area = {kPrintPictureSide, kPrintPictureSide};
+    picture.key = steps_->Key(slot);
+    picture.output = kStepToFile;
+    DrawPicture(*box, picture);
     platform::sleepMs(kPictureFileMs);
     *step = ReadHandOver();
     const uint8_t foot = step == &pictures.left ? kLeftFoot : kRightFoot;

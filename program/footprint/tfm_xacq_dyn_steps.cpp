@@ -17,6 +17,7 @@
 #include "shell/graph_chart.h"
 #include "shell/main_window_link.h"
 #include "shell/screen_capture.h"
+#include "shell/library_picture.h"
 #include "vardbox.h"
 
 namespace vard99 {
@@ -86,8 +87,11 @@ void TfmXAcqDyn::PaintBoxPaint(platform::PaintBox& box) {
     return;
   }
   try {
-    VDInitDraw(&box, 0, 0, static_cast<uint16_t>(box.height()), static_cast<uint16_t>(box.width()));
-    VDDrawStepDyn(kThumbnailView, steps_->Key(slot));
+    PictureRequest step;
+    step.kind = PictureKind::Step;
+    step.key = steps_->Key(slot);
+    step.output = kThumbnailView;
+    DrawPicture(box, step);
   } catch (...) {
     // A thumbnail that cannot be drawn stays as it was.
   }

@@ -8,6 +8,7 @@
 #include "shell/configuration.h"
 #include "shell/form_style.h"
 #include "shell/main_window_link.h"
+#include "shell/library_picture.h"
 #include "vardbox.h"
 
 namespace vard99 {
@@ -16,8 +17,7 @@ namespace {
 
 // VDDrawStepDyn's output for the window's own view of a step.
 constexpr uint8_t kStepZoomView = 3;
-// VDDrawWalkDR: the argument it does not use, the cell view, drawn into the window.
-constexpr int32_t kWalkUnused = 200;
+// A walkway pass in the cell view, drawn into the window.
 constexpr uint8_t kWalkCells = 1;
 constexpr uint8_t kWalkToWindow = 0;
 
@@ -51,11 +51,17 @@ int TfmZoomDyn::ShowItem(int32_t key, int kind) {
 
 void TfmZoomDyn::pbDessin1Paint(platform::PaintBox& box) {
   box.ensureSize();
-  VDInitDraw(&box, 0, 0, static_cast<uint16_t>(box.height()), static_cast<uint16_t>(box.width()));
-  if (kind_ == kKindStep)
-    VDDrawStepDyn(kStepZoomView, key_);
-  else
-    VDDrawWalkDR(key_, kWalkUnused, kWalkCells, kWalkToWindow);
+  PictureRequest picture;
+  picture.key = key_;
+  if (kind_ == kKindStep) {
+    picture.kind = PictureKind::Step;
+    picture.output = kStepZoomView;
+  } else {
+    picture.kind = PictureKind::WalkPass;
+    picture.mode = kWalkCells;
+    picture.output = kWalkToWindow;
+  }
+  DrawPicture(box, picture);
 }
 
 void TfmZoomDyn::resizeEvent(QResizeEvent* event) {

@@ -33,6 +33,7 @@
 #include "shell/tf_data.h"
 #include "main_window/tfm_vard_main.h"
 #include "shell/vard_application.h"
+#include "shell/library_picture.h"
 #include "vardbox.h"
 
 namespace vard99 {
@@ -57,8 +58,6 @@ constexpr const char* kRealSizeBitmap = "_SYSTEM.BMP";
 constexpr int kSilentSaveEdition = 8;
 constexpr int kPatientIniEdition = 2;
 constexpr int kToggleExportEdition = 20;
-// Library display option: the picture's background.
-constexpr uint16_t kPictureBackgroundOption = 16;
 constexpr uint8_t kAsciiMatrices = 2;
 // The print menu's openers: the Analyse, report and video pages.
 // The popup an area opens.
@@ -222,11 +221,19 @@ void TfmVardMain::popSaveMesClick() {
       platform::IniFile ini(platform::resolveNoCase(config_.ProgramFolder, "Vardbox.ini"));
       ini.writeInteger("Main", "PatId", s.PatientKey);
       ini.writeInteger("Main", "MesId", s.MeasureKey);
-      VDSetConfiguration(kPictureBackgroundOption, 0);
-      const auto whole = uint16_t(s.ImageCount + 1);
-      VDDrawDRFoot(s.AcqKey, whole, 0, 1, 3);
-      VDDrawDRFoot(s.AcqKey, whole, 1, 1, 3);
-      VDSetConfiguration(kPictureBackgroundOption, 1);
+      // Both feet's whole footprints into their files, without the overlays.
+      PictureRequest foot;
+      foot.kind = PictureKind::WalkFoot;
+      foot.switches = {{LibrarySwitch::Overlays, 0}};
+      foot.key = s.AcqKey;
+      foot.image = s.ImageCount + 1;
+      foot.mode = 1;
+      foot.output = 3;
+      for (const int step : {0, 1}) {
+        foot.step = step;
+        DrawPicture(foot);
+      }
+      LibrarySwitches::Set(LibrarySwitch::Overlays, 1);
     }
     return;
   }

@@ -20,7 +20,7 @@
 #include "platform/paint_box.h"
 #include "posture/tfm_ana_kelmo.h"
 #include "posture/ui_tfm_ana_kelmo.h"
-#include "shell/library_switches.h"
+#include "shell/library_picture.h"
 #include "measurements/t_mesures.h"
 #include "vardbox.h"
 
@@ -116,9 +116,12 @@ const std::vector<std::optional<uint32_t>>& TfmAnaKelmo::DrawingColours(bool pri
   return colours->Read(*AppWindow("TfmOptions"));
 }
 
-void TfmAnaKelmo::SetColours(bool print) {
+std::vector<std::pair<uint8_t, uint32_t>> TfmAnaKelmo::Palette(bool print) {
   const auto& colours = DrawingColours(print);
-  for (size_t i = 0; i < std::size(kEntries); ++i) VDSetColor(kEntries[i].second, colours[i].value_or(0));
+  std::vector<std::pair<uint8_t, uint32_t>> palette;
+  for (size_t i = 0; i < std::size(kEntries); ++i)
+    palette.emplace_back(kEntries[i].second, colours[i].value_or(0));
+  return palette;
 }
 
 void TfmAnaKelmo::FillBuffers(int slot, bool all, bool print) {
@@ -143,30 +146,32 @@ void TfmAnaKelmo::FillBuffers(int slot, bool all, bool print) {
   }
 }
 
-void TfmAnaKelmo::Dessine(int slot, bool all, int output) {
+std::optional<PictureRequest> TfmAnaKelmo::Picture(int slot, bool all, int output) {
   const QWidget* options = AppWindow("TfmOptions");
   TMesures* m = Mesures();
-  if (options == nullptr || m == nullptr || slot < 1 || slot > 4) return;
+  if (options == nullptr || m == nullptr || slot < 1 || slot > 4) return std::nullopt;
   const footprint::Zoom zoom = footprint::MainZoom();
   ShowMarkersAndLine();
 
+  PictureRequest r;
+  r.kind = PictureKind::None;
   if (footprint::AppWindowVisible("TfmAnaSeq")) {
-    LibrarySwitches::Set(LibrarySwitch::StatoGlobal, 0);
-    LibrarySwitches::Set(LibrarySwitch::LeftCopTrace, MainTicked("B_LeftFoot") ? 1 : 0);
-    LibrarySwitches::Set(LibrarySwitch::RightCopTrace, MainTicked("B_RightFoot") ? 1 : 0);
-    LibrarySwitches::Set(LibrarySwitch::StatoCG, 0);
-    LibrarySwitches::Set(LibrarySwitch::Axes, 0);
-    LibrarySwitches::Set(LibrarySwitch::CopTrace, 0);
-    LibrarySwitches::SetTools(0, 0.0f);
+    r.switches = {{LibrarySwitch::StatoGlobal, 0},
+                  {LibrarySwitch::LeftCopTrace, MainTicked("B_LeftFoot") ? 1 : 0},
+                  {LibrarySwitch::RightCopTrace, MainTicked("B_RightFoot") ? 1 : 0},
+                  {LibrarySwitch::StatoCG, 0},
+                  {LibrarySwitch::Axes, 0},
+                  {LibrarySwitch::CopTrace, 0}};
+    r.tools = PictureTools{0, 0.0f};
   } else {
     const auto on = [](const QCheckBox* box) { return box->isChecked() ? 1 : 0; };
-    LibrarySwitches::Set(LibrarySwitch::StatoGlobal, on(ui_->cbStato));
-    LibrarySwitches::Set(LibrarySwitch::LeftCopTrace, on(ui_->cbStatoPied));
-    LibrarySwitches::Set(LibrarySwitch::RightCopTrace, on(ui_->cbStatoPied));
-    LibrarySwitches::Set(LibrarySwitch::StatoCG, on(ui_->cbCG));
-    LibrarySwitches::Set(LibrarySwitch::JoinPoints, 1 - on(ui_->cbRisque));
-    LibrarySwitches::Set(LibrarySwitch::Axes, on(ui_->cbAxes));
-    LibrarySwitches::Set(LibrarySwitch::CopTrace, on(ui_->cbStatoDora));
+    r.switches = {{LibrarySwitch::StatoGlobal, on(ui_->cbStato)},
+                  {LibrarySwitch::LeftCopTrace, on(ui_->cbStatoPied)},
+                  {LibrarySwitch::RightCopTrace, on(ui_->cbStatoPied)},
+                  {LibrarySwitch::StatoCG, on(ui_->cbCG)},
+                  {LibrarySwitch::JoinPoints, 1 - on(ui_->cbRisque)},
+                  {LibrarySwitch::Axes, on(ui_->cbAxes)},
+                  {LibrarySwitch::CopTrace, on(ui_->cbStatoDora)}};
     int32_t flags = 0;
     const std::pair<const QCheckBox*, int32_t> tools[] = {
         {ui_->cbEllipse, kEllipse}, {ui_->cbGrille, kGrid},
@@ -174,32 +179,43 @@ void TfmAnaKelmo::Dessine(int slot, bool all, int output) {
         {ui_->cbPied, kFeet}, {ui_->cbNormes, kNormBox}};
     for (const auto& [box, flag] : tools)
       if (box->isChecked()) flags |= flag;
-    LibrarySwitches::SetTools(flags, SplitLineOf().ShownPercent() / 100.0f);
+    r.tools = PictureTools{flags, SplitLineOf().ShownPercent() / 100.0f};
   }
 
   const bool print = output != kOutputWindow;
-  SetColours(print);
+  r.colours = Palette(print);
   FillBuffers(slot, all, print);
-  const auto base = static_cast<uint8_t>(ui_->cbBaseAna->currentIndex());
-  VDDrawMultiCG(images_.data(), pathColours_.data(), toolColours_.data(), normKeys_.data(),
-                m->Slot(m->CurrentSlot).AcqKey, static_cast<uint16_t>(zoom.offsetX),
-                static_cast<uint16_t>(zoom.offsetY), zoom.factor, base, static_cast<uint8_t>(output));
-  if (ui_->cbPied->isChecked() || m->CurrentView == kSequenceView) DrawFootprint(slot);
+  r.trace = CentreTrace{m->Slot(m->CurrentSlot).AcqKey, 0, {zoom.offsetX, zoom.offsetY, zoom.factor},
+                        static_cast<uint8_t>(ui_->cbBaseAna->currentIndex()),
+                        static_cast<uint8_t>(output),
+                        StabilogramChannels{images_.data(), pathColours_.data(),
+                                            toolColours_.data(), normKeys_.data()}};
+  if (ui_->cbPied->isChecked() || m->CurrentView == kSequenceView) AddFootprint(r, slot);
+  return r;
 }
 
-void TfmAnaKelmo::DrawFootprint(int slot) {
+// The slot's footprint under the paths.
+void TfmAnaKelmo::AddFootprint(PictureRequest& r, int slot) {
   const TMesures* m = Mesures();
   const TMesureSlot& s = m->Slot(slot);
-  if (ui_->cbBaseAna->currentIndex() == kPlatformCentre) VDCenter(s.AcqKey, 0);
+  if (ui_->cbBaseAna->currentIndex() == kPlatformCentre) r.centreKey = s.AcqKey;
   if (s.DisplayMode == 2) {
-    VDIsoSetPc(s.IsoPc1, s.IsoPc2, s.IsoPc3);
+    r.iso = IsoLevels{s.IsoPc1, s.IsoPc2, s.IsoPc3};
     const auto* bordIso = AppWindow("TfmOptions")->findChild<QCheckBox*>(QStringLiteral("BordIso"));
-    LibrarySwitches::Set(LibrarySwitch::IsoContours,
-                         bordIso != nullptr && bordIso->isChecked() ? 1 : 0);
+    r.imageSwitches.emplace_back(LibrarySwitch::IsoContours,
+                                 bordIso != nullptr && bordIso->isChecked() ? 1 : 0);
   } else if (m->Slot(m->CurrentSlot).DisplayMode == 3) {
-    LibrarySwitches::Set(LibrarySwitch::IsoContours, 1);
+    r.imageSwitches.emplace_back(LibrarySwitch::IsoContours, 1);
   }
-  VDDraw(s.AcqKey, static_cast<uint16_t>(s.CurrentImage), 0, s.DisplayMode);
+  r.kind = PictureKind::Image;
+  r.key = s.AcqKey;
+  r.image = s.CurrentImage;
+  r.foot = 0;
+  r.mode = s.DisplayMode;
+}
+
+void TfmAnaKelmo::Dessine(int slot, bool all, int output) {
+  if (const auto picture = Picture(slot, all, output)) DrawPicture(*picture);
 }
 
 void TfmAnaKelmo::pbDessin2Paint(platform::PaintBox* sender) {
@@ -207,9 +223,11 @@ void TfmAnaKelmo::pbDessin2Paint(platform::PaintBox* sender) {
   if (sender == nullptr || m == nullptr || footprint::MainClosing()) return;
   // The library draws into the box itself, over its whole rectangle.
   sender->ensureSize();
-  VDInitDraw(sender, 0, 0, static_cast<uint16_t>(sender->height()),
-             static_cast<uint16_t>(sender->width()));
-  Dessine(m->CurrentSlot, true, kOutputWindow);
+  if (const auto picture = Picture(m->CurrentSlot, true, kOutputWindow))
+    DrawPicture(*sender, *picture);
+  else
+    VDInitDraw(sender, 0, 0, static_cast<uint16_t>(sender->height()),
+               static_cast<uint16_t>(sender->width()));
 }
 
 bool TfmAnaKelmo::ZoomMode(int button) const {

@@ -15,9 +15,11 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "posture/posture_norms.h"
+#include "shell/library_picture.h"
 
 class QAbstractButton;
 class QLabel;
@@ -130,13 +132,15 @@ class TfmAnaKelmo : public QWidget {
   void ShowAndRefresh();
   void ShowMarkersAndLine();
   footprint::SplitLine SplitLineOf() const;
-  // The path colours (screen or print set) and the four buffers of the drawing.
-  void SetColours(bool print);
+  // The palette (screen or print set) and the four buffers of the drawing.
+  std::vector<std::pair<uint8_t, uint32_t>> Palette(bool print);
   void FillBuffers(int slot, bool all, bool print);
   const std::vector<std::optional<uint32_t>>& DrawingColours(bool print);
   // The main window's marker of a slot, found again for another main window or once gone.
   const QWidget* Marker(int slot);
-  void DrawFootprint(int slot);
+  // The drawing of the slot, none while the settings window does not exist.
+  std::optional<PictureRequest> Picture(int slot, bool all, int output);
+  void AddFootprint(PictureRequest& r, int slot);
   // Zoom-mode drags.
   bool ZoomMode(int button) const;
   void EndZoomDrag(platform::PaintBox* box, int button);

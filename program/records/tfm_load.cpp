@@ -17,6 +17,7 @@
 #include "shell/configuration.h"
 #include "measurements/coupled_corrections.h"
 #include "shell/form_style.h"
+#include "shell/library_picture.h"
 #include "shell/library_switches.h"
 #include "shell/named_controls.h"
 #include "shell/number_text.h"
@@ -427,14 +428,17 @@ void TfmLoad::SwitchMultiSelect() {
 void TfmLoad::pbMesPaint(platform::PaintBox& box) {
   box.image().fill(ui_->pMesure->palette().color(QPalette::Window));
   if (PreviewKey <= 0 || data_.tMes.isEmpty()) return;
-  VDInitDraw(&box, 0, 0, static_cast<uint16_t>(box.height()), static_cast<uint16_t>(box.width()));
+  PictureRequest preview;
+  preview.key = PreviewKey;
+  preview.image = PreviewImage;
   const MeasureKind kind = CurrentKind();
-  if (kind == MeasureKind::Imported) return;
-  if (kind == MeasureKind::Coupled) {
-    if (data_.tPosturo.field("Taille").asString().empty()) return;
-    VDDrawCG(PreviewKey, PreviewImage, 0, 0, 1.0f, 0, 0);
-  }
-  VDDraw(PreviewKey, static_cast<uint16_t>(PreviewImage), 0, 0);
+  // An imported measurement, or a coupled one without its posture recording, has no picture.
+  if (kind == MeasureKind::Imported ||
+      (kind == MeasureKind::Coupled && data_.tPosturo.field("Taille").asString().empty()))
+    preview.kind = PictureKind::None;
+  else if (kind == MeasureKind::Coupled)
+    preview.trace = CentreTrace{PreviewKey, PreviewImage, {}, 0, 0, std::nullopt};
+  DrawPicture(box, preview);
 }
 
 void TfmLoad::btnControlClick(int tag) {

@@ -12,6 +12,7 @@
 #include "reports/report_pictures.h"
 #include "reports/result_blocks.h"
 #include "shell/configuration.h"
+#include "shell/library_picture.h"
 #include "vardbox.h"
 
 namespace vard99 {
@@ -68,10 +69,15 @@ report::Report* MeasureReports::PrepareMosaicReport(const TfmMosaiq& mosaic) {
     const int shift = asItIs ? 0 : s.ImageCount;
     whole->image = QImage();
     RemoveHandOverFile(folder);
-    VDDrawMultiSave(s.AcqKey, static_cast<uint16_t>(range.first + shift),
-                    static_cast<uint16_t>(range.last + shift),
-                    static_cast<uint16_t>(whole->bounds.height()),
-                    static_cast<uint16_t>(whole->bounds.width()), kHandOverFile);
+    PictureRequest grid;
+    grid.kind = PictureKind::MosaicFile;
+    grid.key = s.AcqKey;
+    grid.image = range.first + shift;
+    grid.last = range.last + shift;
+    grid.height = static_cast<uint16_t>(whole->bounds.height());
+    grid.width = static_cast<uint16_t>(whole->bounds.width());
+    grid.file = kHandOverFile;
+    DrawPicture(grid);
     whole->image = LoadHandOverPicture(folder);
   }
   RemoveHandOverFile(folder);

@@ -18,6 +18,7 @@
 #include "reports/result_blocks.h"
 #include "reports/tf_print.h"
 #include "shell/configuration.h"
+#include "shell/library_picture.h"
 #include "measurements/t_mesures.h"
 #include "vardbox.h"
 
@@ -61,7 +62,10 @@ report::Report* MeasureReports::PreparePosturoReport() {
     view->Dessine(static_cast<int8_t>(slot), true);
     picture->image = LoadHandOverPicture(folder);
     // The library stays on file output after a print drawing until it is put back.
-    VDDrawCG(s.AcqKey, s.CurrentImage, 0, 0, 1.0f, 0, 0);
+    PictureRequest toWindow;
+    toWindow.kind = PictureKind::None;
+    toWindow.trace = CentreTrace{s.AcqKey, s.CurrentImage, {}, 0, 0, std::nullopt};
+    DrawPicture(toWindow);
   }
   if (s.DisplayMode == 1 || s.DisplayMode == 5 || s.DisplayMode == 6)
     ShowColourScale(*r, legend, s.DisplayMode);

@@ -7,6 +7,7 @@
 #include "platform/report/report.h"
 #include "reports/hand_over.h"
 #include "shell/posture_services.h"
+#include "shell/library_picture.h"
 #include "measurements/t_mesures.h"
 #include "vardbox.h"
 
@@ -147,7 +148,10 @@ bool DrawPosturePicture(report::Picture& picture, int slot, const TMesureSlot& s
   drawing(slot);
   picture.image = LoadHandOverPicture(folder);
   // Back on window output; outside posture-only mode this draws nothing.
-  VDDrawCG(s.AcqKey, s.CurrentImage, 0, 0, 1.0f, 0, 0);
+  PictureRequest toWindow;
+  toWindow.kind = PictureKind::None;
+  toWindow.trace = CentreTrace{s.AcqKey, s.CurrentImage, {}, 0, 0, std::nullopt};
+  DrawPicture(toWindow);
   return !picture.image.isNull();
 }
 

@@ -27,9 +27,12 @@ std::optional<int32_t>& LibrarySwitches::tools() {
   return flags;
 }
 
-void LibrarySwitches::SetTools(int32_t flags, float lineHeight) {
+void LibrarySwitches::SetTools(int32_t flags, float lineHeight, bool keepFootPictures) {
   tools() = flags;
-  VDSetOutilsDraw(flags, lineHeight, "", "");
+  if (keepFootPictures)
+    VDSetOutilsDraw(flags, lineHeight, nullptr, nullptr);
+  else
+    VDSetOutilsDraw(flags, lineHeight, "", "");
 }
 
 std::optional<int32_t> LibrarySwitches::LastTools() {

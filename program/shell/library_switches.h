@@ -51,9 +51,9 @@ class LibrarySwitches {
   static int32_t Set(LibrarySwitch key, int32_t value);
   // The last value set for the key, none before the first.
   static std::optional<int32_t> Last(LibrarySwitch key);
-  // The drawing tools' flags and split-line height, without foot pictures; the flags
-  // are remembered as the switches are.
-  static void SetTools(int32_t flags, float lineHeight);
+  // The drawing tools' flags and split-line height, without foot pictures (or keeping the
+  // posture foot pictures as they are); the flags are remembered as the switches are.
+  static void SetTools(int32_t flags, float lineHeight, bool keepFootPictures = false);
   static std::optional<int32_t> LastTools();
 
  private:
