@@ -1,6 +1,5 @@
 #include "maintenance/schema/test_database.h"
 
-#include <libpq-fe.h>
 #include <unistd.h>
 
 #include <QRandomGenerator>
@@ -76,27 +75,6 @@ platform::db::Status onServer(const std::string& sql) {
   platform::db::Status s;
   platform::db::Database* server = serverSession(&s);
   return server ? server->execute(sql) : s;
-}
-
-// Sends `sql` through a session kept for dropping the tests' databases, without waiting
-// for the server to end it: the test's process goes on (and may end) while the server
-// removes the files. The server ends the statement even when the session ends first:
-// it reads the session's end only after the statement. False when it could not be sent.
-bool sendWithoutWaiting(const std::string& sql) {
-  std::lock_guard<std::mutex> hold(serverLock());
-  static PGconn* session = nullptr;  // never closed: the process's end closes it
-  if (session == nullptr) {
-    const Alias a = serverAlias();
-    const std::string port = std::to_string(a.port);
-    const char* keys[] = {"host", "port", "dbname", "user", "application_name", nullptr};
-    const char* values[] = {a.host.c_str(), port.c_str(), a.database.c_str(),
-                            a.user.empty() ? nullptr : a.user.c_str(), "vard", nullptr};
-    session = PQconnectdbParams(keys, values, 0);
-  }
-  if (PQstatus(session) != CONNECTION_OK) return false;
-  // One drop at a time: the one before must have ended first.
-  while (PGresult* earlier = PQgetResult(session)) PQclear(earlier);
-  return PQsendQuery(session, sql.c_str()) == 1;
 }
 
 // The copy of a template: file by file where the server can (version 15 on), which
@@ -288,9 +266,8 @@ TestDatabase::~TestDatabase() {
   db_.close();
   if (ownDatabase_) {
     // FORCE: a connection the library or the test left open must not keep it.
-    const std::string drop =
-        "DROP DATABASE " + platform::db::Database::quote(alias_.database) + " WITH (FORCE)";
-    if (!sendWithoutWaiting(drop)) (void)onServer(drop);
+    (void)onServer("DROP DATABASE " + platform::db::Database::quote(alias_.database) +
+                   " WITH (FORCE)");
   } else if (alias_.engine == Engine::Postgres && !alias_.schema.empty()) {
     (void)onServer("DROP SCHEMA " + platform::db::Database::quote(alias_.schema) + " CASCADE");
   }

@@ -11,7 +11,6 @@
 #include "platform/db/alias.h"
 #include "platform/db/database.h"
 #include "platform/db/status.h"
-#include "platform/db/structure_cache.h"
 #include "platform/db/table_def.h"
 #include "platform/db/value.h"
 
@@ -61,16 +60,6 @@ class Backend {
   virtual Status changeFieldWidth(const TableDef& def, const FieldDef& field) = 0;
   // Statement that opens the outermost transaction.
   virtual const char* beginSql() const { return "BEGIN"; }
-  // A count that moves with every change of structure by any connection, where the
-  // engine keeps one cheaply; none on the server, where only the changes made through
-  // this connection drop what `structure()` kept.
-  virtual std::optional<int64_t> structureStamp() { return std::nullopt; }
-
-  // What the catalogue told this connection of its tables.
-  StructureCache& structure() { return structure_; }
-
- private:
-  StructureCache structure_;
 };
 
 std::string quoteIdentifier(

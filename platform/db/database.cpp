@@ -17,33 +17,6 @@ bool isReadOnly(std::string_view sql) {
   return QString::fromUtf8(sql.data() + at, 6).compare("SELECT", Qt::CaseInsensitive) == 0;
 }
 
-// Whether a statement of the program may change the tables' structure (or which tables
-// the connection sees): anything but reading and writing rows.
-bool mayChangeStructure(std::string_view sql) {
-  const size_t at = sql.find_first_not_of(" \t\r\n(");
-  if (at == std::string_view::npos) return false;
-  const size_t end = sql.find_first_of(" \t\r\n(", at);
-  const std::string_view first = sql.substr(at, end - at);
-  const QString word = QString::fromUtf8(first.data(), static_cast<qsizetype>(first.size()));
-  for (const char* rows : {"SELECT", "INSERT", "UPDATE", "DELETE"})
-    if (word.compare(QLatin1String(rows), Qt::CaseInsensitive) == 0) return false;
-  return true;
-}
-
-// The structure kept for the connection, first forgotten when the engine says another
-// connection changed it.
-StructureCache& keptStructure(Backend& backend) {
-  backend.structure().checkStamp(backend.structureStamp());
-  return backend.structure();
-}
-
-// After a change of structure through the connection, failed or not (a failure may
-// have left part of it done).
-Status structureChanged(Backend& backend, Status s) {
-  backend.structure().forget();
-  return s;
-}
-
 bool sameNoCase(std::string_view a, std::string_view b) {
   return QString::fromUtf8(a.data(), static_cast<qsizetype>(a.size()))
              .compare(QString::fromUtf8(b.data(), static_cast<qsizetype>(b.size())),
@@ -236,33 +209,18 @@ Engine Database::engine() const {
   return alias_.engine;
 }
 
-namespace {
-
-const std::vector<std::string>& keptTableNames(Backend& backend, StructureCache& kept) {
-  if (!kept.tableNames()) kept.keepTableNames(backend.tableNames());
-  return *kept.tableNames();
-}
-
-// The stored name among `names`: the same, else the first the same but for letter case.
-std::string storedName(const std::vector<std::string>& names, std::string_view tableName) {
-  std::string match;
-  for (const auto& name : names) {
-    if (name == tableName) return name;
-    if (match.empty() && sameNoCase(name, tableName)) match = name;
-  }
-  return match;
-}
-
-}  // namespace
-
 std::vector<std::string> Database::tableNames() {
-  if (!backend_) return {};
-  return keptTableNames(*backend_, keptStructure(*backend_));
+  return backend_ ? backend_->tableNames() : std::vector<std::string>{};
 }
 
 std::string Database::resolveTableName(std::string_view tableName) {
   if (!backend_ || !isIdentifier(tableName)) return {};
-  return storedName(keptTableNames(*backend_, keptStructure(*backend_)), tableName);
+  std::string match;
+  for (const auto& name : backend_->tableNames()) {
+    if (name == tableName) return name;
+    if (match.empty() && sameNoCase(name, tableName)) match = name;
+  }
+  return match;
 }
 
 bool Database::tableExists(std::string_view tableName) {
@@ -293,7 +251,7 @@ Status Database::createTable(const TableDef& def) {
 
   Transaction t(*this);
   if (!t.status()) return t.status();
-  Status s = structureChanged(*backend_, backend_->run(sql, {}, nullptr, nullptr));
+  Status s = backend_->run(sql, {}, nullptr, nullptr);
   if (!s) return fail(s);
   for (const auto& ix : def.indexes) {
     s = createIndex(def.name, ix);
@@ -305,18 +263,16 @@ Status Database::createTable(const TableDef& def) {
 Status Database::dropTable(std::string_view tableName) {
   if (!backend_) return fail(notOpen());
   if (!isIdentifier(tableName)) return fail(badName(tableName));
-  return fail(structureChanged(
-      *backend_, backend_->run("DROP TABLE " + quoteIdentifier(tableName), {}, nullptr, nullptr)));
+  return fail(backend_->run("DROP TABLE " + quoteIdentifier(tableName), {}, nullptr, nullptr));
 }
 
 Status Database::renameTable(std::string_view from, std::string_view to) {
   if (!backend_) return fail(notOpen());
   if (!isIdentifier(from)) return fail(badName(from));
   if (!isIdentifier(to)) return fail(badName(to));
-  return fail(structureChanged(
-      *backend_,
+  return fail(
       backend_->run("ALTER TABLE " + quoteIdentifier(from) + " RENAME TO " + quoteIdentifier(to),
-                    {}, nullptr, nullptr)));
+                    {}, nullptr, nullptr));
 }
 
 Status Database::addField(std::string_view tableName, const FieldDef& field) {
@@ -325,11 +281,10 @@ Status Database::addField(std::string_view tableName, const FieldDef& field) {
   if (!isIdentifier(field.name)) return fail(badName(field.name));
   if (field.type == FieldType::AutoInc)
     return fail({ErrorCode::BadValue, "an AutoInc field cannot be added to a table"});
-  return fail(structureChanged(
-      *backend_, backend_->run("ALTER TABLE " + quoteIdentifier(tableName) + " ADD COLUMN " +
-                                   quoteIdentifier(field.name) + " " +
-                                   backend_->columnSql(field, false),
-                               {}, nullptr, nullptr)));
+  return fail(backend_->run("ALTER TABLE " + quoteIdentifier(tableName) + " ADD COLUMN " +
+                                quoteIdentifier(field.name) + " " +
+                                backend_->columnSql(field, false),
+                            {}, nullptr, nullptr));
 }
 
 Status Database::renameField(std::string_view tableName, std::string_view from,
@@ -337,10 +292,9 @@ Status Database::renameField(std::string_view tableName, std::string_view from,
   if (!backend_) return fail(notOpen());
   for (auto n : {tableName, from, to})
     if (!isIdentifier(n)) return fail(badName(n));
-  return fail(structureChanged(
-      *backend_, backend_->run("ALTER TABLE " + quoteIdentifier(tableName) + " RENAME COLUMN " +
-                                   quoteIdentifier(from) + " TO " + quoteIdentifier(to),
-                               {}, nullptr, nullptr)));
+  return fail(backend_->run("ALTER TABLE " + quoteIdentifier(tableName) + " RENAME COLUMN " +
+                                quoteIdentifier(from) + " TO " + quoteIdentifier(to),
+                            {}, nullptr, nullptr));
 }
 
 Status Database::changeFieldWidth(std::string_view tableName, std::string_view fieldName,
@@ -362,7 +316,7 @@ Status Database::changeFieldWidth(std::string_view tableName, std::string_view f
   field->width = width;
   Transaction t(*this);
   if (!t.status()) return t.status();
-  const Status s = structureChanged(*backend_, backend_->changeFieldWidth(*def, *field));
+  const Status s = backend_->changeFieldWidth(*def, *field);
   if (!s) return fail(s);
   return fail(t.commit());
 }
@@ -380,11 +334,10 @@ Status Database::createIndex(std::string_view tableName, const IndexDef& index) 
   if (const Status s = indexColumns(*def, index, "", &sql); !s) return fail(s);
   sql += ")";
   const std::string order = orderIndexSql(*backend_, *def, index, physical);
-  if (order.empty())
-    return fail(structureChanged(*backend_, backend_->run(sql, {}, nullptr, nullptr)));
+  if (order.empty()) return fail(backend_->run(sql, {}, nullptr, nullptr));
   Transaction t(*this);
   Status s = t.status();
-  if (s) s = structureChanged(*backend_, backend_->run(sql, {}, nullptr, nullptr));
+  if (s) s = backend_->run(sql, {}, nullptr, nullptr);
   if (s) s = backend_->run(order, {}, nullptr, nullptr);
   return fail(s ? t.commit() : s);
 }
@@ -404,9 +357,8 @@ Status Database::addOrderIndexes(std::string_view tableName, int* added) {
   const auto def = backend_->describe(std::string(tableName));
   if (!def) return fail({ErrorCode::NoSuchTable, "no table " + std::string(tableName)});
   for (const auto& [physical, ix] : lackingOrder(*backend_, *def)) {
-    const Status s = structureChanged(
-        *backend_,
-        backend_->run(orderIndexSql(*backend_, *def, ix, physical), {}, nullptr, nullptr));
+    const Status s =
+        backend_->run(orderIndexSql(*backend_, *def, ix, physical), {}, nullptr, nullptr);
     if (!s) return fail(s);
     if (added) ++*added;
   }
@@ -424,28 +376,22 @@ Status Database::dropIndex(std::string_view tableName, std::string_view indexNam
     // Its ordering companion goes with it.
     if (std::find(names.begin(), names.end(), orderIndexName(physical)) != names.end())
       sql += ", " + quoteIdentifier(orderIndexName(physical));
-    return fail(structureChanged(*backend_, backend_->run(sql, {}, nullptr, nullptr)));
+    return fail(backend_->run(sql, {}, nullptr, nullptr));
   }
   return fail(
       {ErrorCode::NoSuchIndex, std::string(tableName) + " has no index " + std::string(indexName)});
 }
 
 std::optional<TableDef> Database::describeTable(std::string_view tableName) {
-  if (!backend_ || !isIdentifier(tableName)) return std::nullopt;
-  StructureCache& kept = keptStructure(*backend_);
-  const std::string name = storedName(keptTableNames(*backend_, kept), tableName);
+  const std::string name = resolveTableName(tableName);
   if (name.empty()) return std::nullopt;
-  if (const TableDef* def = kept.table(name)) return *def;
-  auto def = backend_->describe(name);
-  if (def) kept.keepTable(*def);
-  return def;
+  return backend_->describe(name);
 }
 
 Status Database::execute(std::string_view sql, const std::vector<Value>& params,
                          int64_t* rowsChanged) {
   if (!backend_) return fail(notOpen());
   noteWrite();
-  if (mayChangeStructure(sql)) backend_->structure().forget();
   return fail(backend_->run(sql, params, nullptr, rowsChanged));
 }
 
@@ -453,7 +399,6 @@ Status Database::query(std::string_view sql, const std::vector<Value>& params, R
   if (!backend_) return fail(notOpen());
   ResultSet scratch;
   if (!isReadOnly(sql)) noteWrite();
-  if (mayChangeStructure(sql)) backend_->structure().forget();
   return fail(backend_->run(sql, params, out ? out : &scratch, nullptr));
 }
 
@@ -479,8 +424,7 @@ Status Database::commit() {
 Status Database::rollback() {
   if (!backend_) return fail(notOpen());
   if (depth_ == 0) return fail({ErrorCode::WrongState, "no transaction to roll back"});
-  noteWrite();                     // rows written inside come back as they were
-  backend_->structure().forget();  // and so does a structure changed inside
+  noteWrite();  // rows written inside come back as they were
   Status s;
   if (depth_ == 1) {
     s = backend_->run("ROLLBACK", {}, nullptr, nullptr);

@@ -211,13 +211,6 @@ class SqliteBackend final : public Backend {
   const char* lengthFunction() const override { return "length"; }
   // Takes the write lock at once: two readers that both upgrade later would deadlock.
   const char* beginSql() const override { return "BEGIN IMMEDIATE"; }
-  // The file's schema counter, which every connection's change of structure moves.
-  std::optional<int64_t> structureStamp() override {
-    ResultSet rs;
-    // Unread, it is a count never given before, so that nothing kept is trusted.
-    if (!run("PRAGMA schema_version", {}, &rs, nullptr) || rs.rows.empty()) return --unread_;
-    return rs.rows[0][0].asInt64();
-  }
 
  private:
   // Prepares and binds the statement, names its columns into `columns` when given, then
@@ -306,7 +299,6 @@ class SqliteBackend final : public Backend {
   }
 
   sqlite3* db_;
-  int64_t unread_ = 0;  // below every schema counter
 };
 
 }  // namespace

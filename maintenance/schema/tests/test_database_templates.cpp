@@ -4,7 +4,6 @@
 
 #include <QTemporaryDir>
 #include <cstdlib>
-#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -69,27 +68,6 @@ TEST_P(TemplatesTest, EachCopyIsANewInstallationThatTheOthersDoNotSee) {
   auto third = make(true);
   ASSERT_TRUE(third);
   EXPECT_EQ(users(third->db()), shipped);
-}
-
-TEST_P(TemplatesTest, ACopyIsRemovedWithItsTestDatabase) {
-  auto first = make(true);
-  auto second = make(true);
-  ASSERT_TRUE(first && second);
-  const platform::db::Alias copy = first->alias();
-  const std::filesystem::path folder = first->folder();
-  first.reset();
-  second.reset();  // the server ends one removal before it takes the next
-  EXPECT_FALSE(std::filesystem::exists(folder));
-  if (GetParam() != Engine::Postgres) return;
-  platform::db::Alias server = copy;
-  server.database = std::getenv("VARD_PG_DATABASE");
-  platform::db::Database db;
-  ASSERT_TRUE(db.open(server).ok());
-  platform::db::ResultSet rs;
-  ASSERT_TRUE(db.query("SELECT count(*) FROM pg_database WHERE datname = ?",
-                       {platform::db::Value(copy.database)}, &rs)
-                  .ok());
-  EXPECT_EQ(rs.rows.at(0).at(0).asInt(), 0);
 }
 
 TEST_P(TemplatesTest, AnEmptyDatabaseHasNoTable) {
