@@ -1,9 +1,11 @@
 #include "shell/graph_value_axes.h"
 
 #include <QChart>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGraphicsItem>
 #include <QGraphicsLayout>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QTextDocument>
 #include <QValueAxis>
@@ -29,6 +31,14 @@ constexpr double kAxisLayer = 3;
 constexpr double kOverlap = 1;
 constexpr int kMostTicks = 1000;
 constexpr int kMostWidthsKept = 512;
+
+// A font as Qt Charts' texts resolve it, against the application's: a painter on the chart
+// would take what the font leaves unset (the family) from the chart view's own.
+QFont AsTextItems(const QFont& font) {
+  QFont resolved = font.resolve(QGuiApplication::font());
+  resolved.setFamilies(QStringList{QFontInfo(resolved).family()});
+  return resolved;
+}
 
 }  // namespace
 
@@ -213,7 +223,7 @@ void GraphValueAxes::PaintTitle(QPainter& painter) const {
   const double width = TextWidth(chartTitle_, font, title_);
   const QRectF inside = Inside();
   const double left = std::round(inside.center().x() - width / 2);
-  painter.setFont(font);
+  painter.setFont(AsTextItems(font));
   painter.setPen(chart_->titleBrush().color());
   painter.drawText(QPointF(left + 2 * kTextMargin,
                            std::round(inside.top()) + kTextMargin + QFontMetricsF(font).ascent()),
@@ -245,6 +255,7 @@ void GraphValueAxes::PaintAxis(QPainter& painter, int side) const {
   const double height = LineHeight(labels_, font);
   const double ascent = QFontMetricsF(font).ascent();
   const QColor ink = axis.labelsBrush().color();
+  const QFont shown = AsTextItems(font);
   const double span = axis.max() - axis.min();
   double lastTop = plot.bottom() + height;  // the top of the label drawn below
   for (double value : TickValues(axis)) {
@@ -258,7 +269,7 @@ void GraphValueAxes::PaintAxis(QPainter& painter, int side) const {
     if (top + height > lastTop + kOverlap) continue;
     lastTop = top;
     const double x = side == 0 ? std::round(line - kTick - width) : std::round(line + kTick);
-    painter.setFont(font);
+    painter.setFont(shown);
     painter.setPen(ink);
     painter.drawText(QPointF(x + 2 * kTextMargin, top + kTextMargin + ascent), text);
   }
@@ -272,7 +283,7 @@ void GraphValueAxes::PaintAxis(QPainter& painter, int side) const {
     const double left = side == 0 ? outer + kTolerance : outer - kTolerance - across;
     painter.translate(left, plot.center().y() + along / 2);
     painter.rotate(-90);
-    painter.setFont(titleFont);
+    painter.setFont(AsTextItems(titleFont));
     painter.setPen(axis.titleBrush().color());
     // A turned text lands half a pixel lower across than an upright one at the same place.
     painter.drawText(QPointF(2 * kTextMargin, 2 * kTextMargin + QFontMetricsF(titleFont).ascent()),
