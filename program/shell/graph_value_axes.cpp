@@ -220,14 +220,16 @@ void GraphValueAxes::PaintGrid(QPainter& painter) const {
 
 void GraphValueAxes::PaintTitle(QPainter& painter) const {
   const QFont font = chart_->titleFont();
-  const double width = TextWidth(chartTitle_, font, title_);
+  // Qt Charts showed its title as rich text: a run of spaces shows as one.
+  const QString shown = title_.simplified();
+  const double width = TextWidth(chartTitle_, font, shown);
   const QRectF inside = Inside();
   const double left = std::round(inside.center().x() - width / 2);
   painter.setFont(AsTextItems(font));
   painter.setPen(chart_->titleBrush().color());
   painter.drawText(QPointF(left + 2 * kTextMargin,
                            std::round(inside.top()) + kTextMargin + QFontMetricsF(font).ascent()),
-                   title_);
+                   shown);
 }
 
 void GraphValueAxes::PaintAxes(QPainter& painter) const {
@@ -274,7 +276,7 @@ void GraphValueAxes::PaintAxis(QPainter& painter, int side) const {
     painter.drawText(QPointF(x + 2 * kTextMargin, top + kTextMargin + ascent), text);
   }
 
-  const QString title = axis.titleText();
+  const QString title = axis.titleText().simplified();
   if (!title.isEmpty()) {
     const QFont titleFont = axis.titleFont();
     const double across = LineHeight(titles_, titleFont);
