@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "shell/graph_value_axes.h"
+
 namespace vard99 {
 
 namespace {
@@ -75,7 +77,9 @@ void GraphCurve::SetY(int index, double y) {
 
 void GraphCurve::Replace(std::vector<QPointF> points) {
   // The same points again leave the series as it is: nothing for the chart to redo.
-  const auto same = [](const QPointF& a, const QPointF& b) { return a.x() == b.x() && a.y() == b.y(); };
+  const auto same = [](const QPointF& a, const QPointF& b) {
+    return a.x() == b.x() && a.y() == b.y();
+  };
   if (std::equal(points.begin(), points.end(), points_.begin(), points_.end(), same)) return;
   points_ = std::move(points);
   Touch();
@@ -129,6 +133,9 @@ GraphChart::GraphChart(QWidget* parent)
   c->addAxis(bottom_, Qt::AlignBottom);
   c->addAxis(left_, Qt::AlignLeft);
   c->addAxis(right_, Qt::AlignRight);
+  // The value axes are drawn by the chart: a new range costs Qt Charts' axes a layout of
+  // every label, at every step of a drag that moves the curves.
+  left_->hide();
   right_->hide();
   // One grid, the left axis's.
   right_->setGridLineVisible(false);
@@ -141,6 +148,7 @@ GraphChart::GraphChart(QWidget* parent)
     axis->setTickInterval(1);
     axis->setTickType(QValueAxis::TicksDynamic);
   }
+  valueAxes_ = std::make_unique<GraphValueAxes>(c, left_, right_);
   setRenderHint(QPainter::Antialiasing, false);
   SetPaperLook(false);
 }
@@ -248,7 +256,8 @@ void GraphChart::ApplyPen(GraphCurve* curve) const {
   // Bars are drawn as strokes over the plot, not by their series.
   QPen pen = curve->kind_ == GraphCurve::Kind::Bars
                  ? QPen(Qt::NoPen)
-                 : QPen(curve->colour_, curve->penWidth_ > 0 ? curve->penWidth_ : penWidth_, curve->style_);
+                 : QPen(curve->colour_, curve->penWidth_ > 0 ? curve->penWidth_ : penWidth_,
+                        curve->style_);
   pen.setCosmetic(true);
   curve->series_->setPen(pen);
   curve->series_->setColor(curve->colour_);
@@ -256,11 +265,11 @@ void GraphChart::ApplyPen(GraphCurve* curve) const {
 }
 
 void GraphChart::SetTitle(const QString& title) {
-  chart()->setTitle(title);
+  valueAxes_->SetTitle(title);
   DropPicture();
 }
 QString GraphChart::Title() const {
-  return chart()->title();
+  return valueAxes_->Title();
 }
 void GraphChart::SetBottomTitle(const QString& title) {
   bottom_->setTitleText(title);
@@ -269,10 +278,12 @@ void GraphChart::SetBottomTitle(const QString& title) {
 }
 void GraphChart::SetLeftTitle(const QString& title) {
   left_->setTitleText(title);
+  valueAxes_->Changed();
   DropPicture();
 }
 void GraphChart::SetRightTitle(const QString& title) {
   right_->setTitleText(title);
+  valueAxes_->Changed();
   DropPicture();
 }
 QString GraphChart::BottomTitle() const {
@@ -285,18 +296,17 @@ QString GraphChart::RightTitle() const {
   return right_->titleText();
 }
 void GraphChart::ShowRightAxis(bool on) {
-  right_->setVisible(on);
+  valueAxes_->SetShown(true, on);
   DropPicture();
 }
 bool GraphChart::RightAxisShown() const {
-  return right_->isVisible();
+  return valueAxes_->Shown(true);
 }
 
 void GraphChart::ShowAxes(bool on) {
-  for (QAbstractAxis* axis :
-       {static_cast<QAbstractAxis*>(bottom_), static_cast<QAbstractAxis*>(logBottom_),
-        static_cast<QAbstractAxis*>(left_)})
-    axis->setVisible(on);
+  bottom_->setVisible(on);
+  logBottom_->setVisible(on);
+  valueAxes_->SetShown(false, on);
   DropPicture();
 }
 
@@ -356,7 +366,8 @@ std::array<std::optional<GraphChart::Range>, 3> GraphChart::Extents() const {
   // them all at each flush.
   const auto scan = [&](const GraphCurve* curve) {
     if (!curve->active_) return;
-    std::optional<Range>& values = extents[static_cast<size_t>(curve->right_ ? Axis::Right : Axis::Left)];
+    std::optional<Range>& values =
+        extents[static_cast<size_t>(curve->right_ ? Axis::Right : Axis::Left)];
     for (const QPointF& p : curve->points_) {
       if (log_ && p.x() <= 0) continue;
       widen(extents[static_cast<size_t>(Axis::Bottom)], p.x());
@@ -425,8 +436,13 @@ void GraphChart::SetAxisRange(Axis axis, Range r) {
   const double mostLabels = plot.isEmpty() ? kBeforeLayout : std::max(room, 2.0);
   double step = states_[static_cast<int>(axis)].step;
   if (step > 0) step *= std::ceil((r.max - r.min) / step / mostLabels);
-  a->setTickInterval(step > 0 ? step : RoundStep(r.max - r.min));
+  const double interval = step > 0 ? step : RoundStep(r.max - r.min);
+  if (axis != Axis::Bottom && interval == a->tickInterval() && r.min == a->min() &&
+      r.max == a->max())
+    return;
+  a->setTickInterval(interval);
   a->setRange(r.min, r.max);
+  if (axis != Axis::Bottom) valueAxes_->Changed();
 }
 
 void GraphChart::ApplyRanges() {
@@ -514,6 +530,7 @@ void GraphChart::UndoZoom() {
 
 QRectF GraphChart::PlotArea() const {
   const_cast<GraphChart*>(this)->Flush();
+  valueAxes_->Settle();
   return chart()->plotArea();
 }
 
@@ -609,6 +626,7 @@ void GraphChart::SetKeepPicture(bool on) {
 
 void GraphChart::paintEvent(QPaintEvent* event) {
   Flush();
+  valueAxes_->Settle();
   if (!keepPicture_ || takingPicture_) {
     QChartView::paintEvent(event);
     return;
@@ -623,7 +641,8 @@ void GraphChart::paintEvent(QPaintEvent* event) {
     QPainter taking(&picture_);
     taking.setRenderHints(renderHints());
     takingPicture_ = true;
-    render(&taking, QRectF(QPointF(0, 0), QSizeF(port->size())), port->rect(), Qt::IgnoreAspectRatio);
+    render(&taking, QRectF(QPointF(0, 0), QSizeF(port->size())), port->rect(),
+           Qt::IgnoreAspectRatio);
     takingPicture_ = false;
     pictureValid_ = true;
   }

@@ -23,6 +23,8 @@ class QLogValueAxis;
 
 namespace vard99 {
 
+class GraphValueAxes;
+
 class GraphChart;
 
 // One curve of a chart; its points share one colour, the series pen.
@@ -210,6 +212,8 @@ class GraphChart : public QChartView {
   QLogValueAxis* logBottom_;
   QValueAxis* left_;
   QValueAxis* right_;
+  // The left and right axes as drawn: Qt Charts' own stay hidden.
+  std::unique_ptr<GraphValueAxes> valueAxes_;
   struct AxisState {
     bool automatic = true;
     Range fixed;

@@ -148,7 +148,8 @@ TEST_P(PostureGraph, SectorScaleSwitchesAtFifty) {
     data[0][0] = c.largest;  // one vector along the lateral axis
     data[0][36] = c.largest;
     const QImage picture = chart->viewport()->grab().toImage();
-    const QRect plot = chart->mapFromScene(chart->PlotArea()).boundingRect();
+    // The plot in whole pixels as the figure takes it (the chart's scene is its view's).
+    const QRect plot = chart->PlotArea().toRect();
     const int W = plot.width(), H = plot.height(), L = plot.left(), T = plot.top();
     const int R = H / 2 - 20;
     const int t = T + 20;

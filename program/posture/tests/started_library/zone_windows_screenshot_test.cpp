@@ -17,7 +17,9 @@ namespace {
 
 class ZoneWindowScreenshots : public GraphPageTest {
  protected:
-  static void Save(QWidget* window, const std::string& name) { SaveChartWindowPicture(*window, name); }
+  static void Save(QWidget* window, const std::string& name) {
+    SaveChartWindowPicture(*window, name);
+  }
 };
 
 TEST_P(ZoneWindowScreenshots, SevenZonesWithADraggedHandle) {
@@ -32,6 +34,11 @@ TEST_P(ZoneWindowScreenshots, SevenZonesWithADraggedHandle) {
   const footprint::ZonePoint h2 = window.Layout(2).Handle(2);
   const QPoint from(h2.x, h2.y), to(h2.x + 30, h2.y + 20);
   QTest::mouseMove(box, from);
+  // The pointer's move reaches the box from the X server whenever it comes: the handle is
+  // picked up by a move of the box's own, before the press.
+  QMouseEvent hover(QEvent::MouseMove, QPointF(from), box->mapToGlobal(QPointF(from)), Qt::NoButton,
+                    Qt::NoButton, {});
+  QCoreApplication::sendEvent(box, &hover);
   QTest::mousePress(box, Qt::LeftButton, {}, from);
   QMouseEvent drag(QEvent::MouseMove, QPointF(to), box->mapToGlobal(QPointF(to)), Qt::NoButton,
                    Qt::LeftButton, {});
