@@ -5,6 +5,7 @@
 // measurement. The graph window lends the same page to the modal twelve-zone frame.
 #pragma once
 
+#include <QPointF>
 #include <QWidget>
 #include <array>
 #include <cstdint>
@@ -111,6 +112,7 @@ class TfmAnaSeq : public QWidget {
   bool active_ = false;
   int pressureUnit_ = 0;
   std::vector<TZoneExtResultRec> work_;
+  std::vector<QPointF> points_;  // a curve's points between two recomputes
   std::array<footprint::TZoneFigures, footprint::kZones12> zones_;
   std::array<QLabel*, footprint::kZones12> images_{};
   int leftAngle_ = 0, rightAngle_ = 0;

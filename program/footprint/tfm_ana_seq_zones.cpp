@@ -93,19 +93,23 @@ void TfmAnaSeq::ComputeZones() {
       const TZoneExtResultRec& last = work_.back();
       z.atMaximum = {ZoneForce(last.Surface, last.PMoy, pressureUnit_), last.Surface, last.PMax,
                      last.PMoy};
-      z.shown = true;
       // Only a hidden zone's cell holds the picture; clearing an empty label still lays
       // the legend out anew.
-      QLabel* image = images_[static_cast<size_t>(zone - 1)];
-      if (!image->pixmap().isNull()) image->clear();
+      if (!z.shown) {
+        QLabel* image = images_[static_cast<size_t>(zone - 1)];
+        if (!image->pixmap().isNull()) image->clear();
+      }
+      z.shown = true;
     }
     for (int q = kForce; q <= kMeanPressure; ++q) {
       GraphCurve* curve = Chart(static_cast<Quantity>(q))->Curve(zone - 1);
-      std::vector<QPointF> points;
-      points.reserve(z.curves[static_cast<size_t>(q)].size());
-      for (size_t i = 0; i < z.curves[static_cast<size_t>(q)].size(); ++i)
-        points.emplace_back(static_cast<double>(i + 1), z.curves[static_cast<size_t>(q)][i]);
-      curve->Replace(std::move(points));
+      const std::vector<double>& values = z.curves[static_cast<size_t>(q)];
+      // Filled in the room of the points a curve handed back at the last recompute.
+      points_.resize(values.size());
+      QPointF* point = points_.data();
+      for (size_t i = 0; i < values.size(); ++i)
+        point[i] = QPointF(static_cast<double>(i + 1), values[i]);
+      curve->Swap(points_);
       curve->SetColour(ZoneColour(zone));
       curve->SetActive(z.computed && z.shown);
       ZoneGlobalValues[static_cast<size_t>(kZones12 * q + zone)] =

@@ -52,17 +52,88 @@ GraphCurve::GraphCurve(GraphChart* home, QString name, Kind kind, Qt::PenStyle s
 void GraphCurve::Touch() {
   dirty_ = true;
   shown_->MarkDirty();
-  shown_->viewport()->update();
+  shown_->AskPaint();
+}
+
+void GraphCurve::PointsChanged() {
+  boundsValid_ = false;
+  Touch();
+}
+
+namespace {
+
+// The bounds of the points in four runs side by side: in one run each minimum waits on the
+// one before it, which made the pass over a chart's points cost as much as refilling them.
+GraphCurve::Bounds BoundsOf(const std::vector<QPointF>& points) {
+  const size_t n = points.size();
+  if (n == 0) return {};
+  constexpr size_t kRuns = 4;
+  double xMin[kRuns], xMax[kRuns], yMin[kRuns], yMax[kRuns];
+  for (size_t r = 0; r < kRuns; ++r) {
+    xMin[r] = xMax[r] = points[0].x();
+    yMin[r] = yMax[r] = points[0].y();
+  }
+  size_t i = 1;
+  for (; i + kRuns <= n; i += kRuns)
+    for (size_t r = 0; r < kRuns; ++r) {
+      const QPointF& p = points[i + r];
+      xMin[r] = std::min(xMin[r], p.x());
+      xMax[r] = std::max(xMax[r], p.x());
+      yMin[r] = std::min(yMin[r], p.y());
+      yMax[r] = std::max(yMax[r], p.y());
+    }
+  for (; i < n; ++i) {
+    const QPointF& p = points[i];
+    xMin[0] = std::min(xMin[0], p.x());
+    xMax[0] = std::max(xMax[0], p.x());
+    yMin[0] = std::min(yMin[0], p.y());
+    yMax[0] = std::max(yMax[0], p.y());
+  }
+  GraphCurve::Bounds b{true, xMin[0], xMax[0], yMin[0], yMax[0]};
+  for (size_t r = 1; r < kRuns; ++r) {
+    b.xMin = std::min(b.xMin, xMin[r]);
+    b.xMax = std::max(b.xMax, xMax[r]);
+    b.yMin = std::min(b.yMin, yMin[r]);
+    b.yMax = std::max(b.yMax, yMax[r]);
+  }
+  return b;
+}
+
+// On a logarithmic bottom axis, of the points with x above 0 alone.
+GraphCurve::Bounds LogBoundsOf(const std::vector<QPointF>& points) {
+  GraphCurve::Bounds b;
+  for (const QPointF& p : points) {
+    if (p.x() <= 0) continue;
+    if (!b.any) {
+      b = {true, p.x(), p.x(), p.y(), p.y()};
+      continue;
+    }
+    b.xMin = std::min(b.xMin, p.x());
+    b.xMax = std::max(b.xMax, p.x());
+    b.yMin = std::min(b.yMin, p.y());
+    b.yMax = std::max(b.yMax, p.y());
+  }
+  return b;
+}
+
+}  // namespace
+
+const GraphCurve::Bounds& GraphCurve::PointBounds(bool logarithmic) const {
+  if (boundsValid_ && boundsLog_ == logarithmic) return bounds_;
+  bounds_ = logarithmic ? LogBoundsOf(points_) : BoundsOf(points_);
+  boundsValid_ = true;
+  boundsLog_ = logarithmic;
+  return bounds_;
 }
 
 void GraphCurve::Clear() {
   points_.clear();
-  Touch();
+  PointsChanged();
 }
 
 void GraphCurve::Add(double x, double y) {
   points_.emplace_back(x, y);
-  Touch();
+  PointsChanged();
 }
 
 void GraphCurve::Add(double x, double y, const QColor& colour) {
@@ -72,17 +143,31 @@ void GraphCurve::Add(double x, double y, const QColor& colour) {
 
 void GraphCurve::SetY(int index, double y) {
   points_[static_cast<size_t>(index)].setY(y);
-  Touch();
+  PointsChanged();
 }
+
+namespace {
+
+bool SamePoints(const std::vector<QPointF>& a, const std::vector<QPointF>& b) {
+  const auto same = [](const QPointF& p, const QPointF& q) {
+    return p.x() == q.x() && p.y() == q.y();
+  };
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), same);
+}
+
+}  // namespace
 
 void GraphCurve::Replace(std::vector<QPointF> points) {
   // The same points again leave the series as it is: nothing for the chart to redo.
-  const auto same = [](const QPointF& a, const QPointF& b) {
-    return a.x() == b.x() && a.y() == b.y();
-  };
-  if (std::equal(points.begin(), points.end(), points_.begin(), points_.end(), same)) return;
+  if (SamePoints(points, points_)) return;
   points_ = std::move(points);
-  Touch();
+  PointsChanged();
+}
+
+void GraphCurve::Swap(std::vector<QPointF>& points) {
+  if (SamePoints(points, points_)) return;
+  points_.swap(points);
+  PointsChanged();
 }
 
 void GraphCurve::SetActive(bool on) {
@@ -344,8 +429,11 @@ bool GraphChart::Automatic(Axis axis) const {
 GraphChart::Range GraphChart::AxisRange(Axis axis) const {
   const_cast<GraphChart*>(this)->Flush();
   if (axis == Axis::Bottom && log_) return {logBottom_->min(), logBottom_->max()};
-  const QValueAxis* a = AxisOf(axis);
-  return {a->min(), a->max()};
+  if (axis != Axis::Bottom) {
+    const GraphValueAxes::Scale& scale = valueAxes_->ScaleOf(axis == Axis::Right);
+    return {scale.min, scale.max};
+  }
+  return {bottom_->min(), bottom_->max()};
 }
 
 std::optional<GraphChart::Range> GraphChart::Extent(Axis axis) const {
@@ -354,25 +442,22 @@ std::optional<GraphChart::Range> GraphChart::Extent(Axis axis) const {
 
 std::array<std::optional<GraphChart::Range>, 3> GraphChart::Extents() const {
   std::array<std::optional<Range>, 3> extents;
-  const auto widen = [](std::optional<Range>& extent, double v) {
+  const auto widen = [](std::optional<Range>& extent, double min, double max) {
     if (!extent) {
-      extent = Range{v, v};
+      extent = Range{min, max};
     } else {
-      extent->min = std::min(extent->min, v);
-      extent->max = std::max(extent->max, v);
+      extent->min = std::min(extent->min, min);
+      extent->max = std::max(extent->max, max);
     }
   };
-  // Every axis from one pass over the points: a chart redrawn at each mouse move reads
-  // them all at each flush.
+  // Each curve's bounds stay until its points change: a chart redrawn at each mouse move
+  // reads them all at each flush, when few curves or none have new points.
   const auto scan = [&](const GraphCurve* curve) {
     if (!curve->active_) return;
-    std::optional<Range>& values =
-        extents[static_cast<size_t>(curve->right_ ? Axis::Right : Axis::Left)];
-    for (const QPointF& p : curve->points_) {
-      if (log_ && p.x() <= 0) continue;
-      widen(extents[static_cast<size_t>(Axis::Bottom)], p.x());
-      widen(values, p.y());
-    }
+    const GraphCurve::Bounds& b = curve->PointBounds(log_);
+    if (!b.any) return;
+    widen(extents[static_cast<size_t>(Axis::Bottom)], b.xMin, b.xMax);
+    widen(extents[static_cast<size_t>(curve->right_ ? Axis::Right : Axis::Left)], b.yMin, b.yMax);
   };
   for (const auto& curve : curves_)
     if (curve->shown_ == this) scan(curve.get());
@@ -437,12 +522,25 @@ void GraphChart::SetAxisRange(Axis axis, Range r) {
   double step = states_[static_cast<int>(axis)].step;
   if (step > 0) step *= std::ceil((r.max - r.min) / step / mostLabels);
   const double interval = step > 0 ? step : RoundStep(r.max - r.min);
-  if (axis != Axis::Bottom && interval == a->tickInterval() && r.min == a->min() &&
-      r.max == a->max())
-    return;
+  if (axis != Axis::Bottom) {
+    const bool right = axis == Axis::Right;
+    const GraphValueAxes::Scale scale{r.min, r.max, interval, a->tickAnchor()};
+    if (scale == valueAxes_->ScaleOf(right)) return;
+    valueAxes_->SetScale(right, scale);
+    // Series with no points have nothing to place on the new range.
+    if (drawsCurves_) return;
+  }
   a->setTickInterval(interval);
   a->setRange(r.min, r.max);
-  if (axis != Axis::Bottom) valueAxes_->Changed();
+}
+
+void GraphChart::RangesToSeries() {
+  for (Axis axis : {Axis::Left, Axis::Right}) {
+    const GraphValueAxes::Scale& scale = valueAxes_->ScaleOf(axis == Axis::Right);
+    QValueAxis* a = AxisOf(axis);
+    a->setTickInterval(scale.step);
+    a->setRange(scale.min, scale.max);
+  }
 }
 
 void GraphChart::ApplyRanges() {
@@ -471,11 +569,17 @@ void GraphChart::MarkDirty() {
       Qt::QueuedConnection);
 }
 
+void GraphChart::AskPaint() {
+  if (paintAsked_) return;
+  paintAsked_ = true;
+  viewport()->update();
+}
+
 void GraphChart::Flush() {
   if (!dirty_) return;
   dirty_ = false;
   for (GraphCurve* curve : ShownCurves()) {
-    curve->series_->setVisible(curve->active_);
+    if (curve->series_->isVisible() != curve->active_) curve->series_->setVisible(curve->active_);
     if (!curve->dirty_) continue;
     curve->dirty_ = false;
     // Bars, and lines the chart draws itself, are drawn over the plot from the curve's own
@@ -607,6 +711,7 @@ void GraphChart::DrawAfter(QPainter& painter, const QRectF& plot) const {
 void GraphChart::SetDrawCurvesItself(bool on) {
   if (on == drawsCurves_) return;
   drawsCurves_ = on;
+  if (!on) RangesToSeries();
   for (GraphCurve* curve : ShownCurves()) curve->dirty_ = true;
   MarkDirty();
   viewport()->update();
@@ -625,6 +730,7 @@ void GraphChart::SetKeepPicture(bool on) {
 }
 
 void GraphChart::paintEvent(QPaintEvent* event) {
+  paintAsked_ = false;
   Flush();
   valueAxes_->Settle();
   if (!keepPicture_ || takingPicture_) {

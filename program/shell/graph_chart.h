@@ -31,6 +31,10 @@ class GraphChart;
 class GraphCurve {
  public:
   enum class Kind { Line, Bars };
+  struct Bounds {
+    bool any = false;
+    double xMin = 0, xMax = 0, yMin = 0, yMax = 0;
+  };
 
   const QString& Name() const { return name_; }
   Kind CurveKind() const { return kind_; }
@@ -42,6 +46,9 @@ class GraphCurve {
   const std::vector<QPointF>& Points() const { return points_; }
   void SetY(int index, double y);
   void Replace(std::vector<QPointF> points);
+  // As Replace, the curve's former points handed back in `points`, their room kept for the
+  // next fill: a curve refilled at every mouse move then costs no allocation.
+  void Swap(std::vector<QPointF>& points);
 
   // An inactive curve is neither drawn nor counted in the automatic ranges.
   void SetActive(bool on);
@@ -62,6 +69,10 @@ class GraphCurve {
   friend class GraphChart;
   GraphCurve(GraphChart* home, QString name, Kind kind, Qt::PenStyle style);
   void Touch();
+  void PointsChanged();
+  // The smallest and largest x and y of the points (on a logarithmic bottom axis, of those
+  // with x above 0), kept until the points change.
+  const Bounds& PointBounds(bool logarithmic) const;
 
   GraphChart* home_;
   GraphChart* shown_;
@@ -75,6 +86,9 @@ class GraphCurve {
   bool right_ = false;
   int penWidth_ = 0;
   bool dirty_ = true;
+  mutable Bounds bounds_;
+  mutable bool boundsValid_ = false;
+  mutable bool boundsLog_ = false;
 };
 
 class GraphChart : public QChartView {
@@ -198,10 +212,14 @@ class GraphChart : public QChartView {
   void DrawBars(QPainter& painter, const QRectF& plot) const;
   void DrawLines(QPainter& painter, const QRectF& plot) const;
   void SetAxisRange(Axis axis, Range range);
+  // The value axes' ranges as drawn, handed to Qt Charts for series that carry points.
+  void RangesToSeries();
   void ApplyRanges();
   // The points and ranges go to the chart from the event loop, before the chart lays
   // itself out for the next paint.
   void MarkDirty();
+  // A paint asked once until it comes: a refill of many curves asks it of each.
+  void AskPaint();
   // What is drawn over the curves: the after-draw and the zoom rectangle being dragged.
   void DrawOver(QPainter& painter) const;
   void DropPicture() { pictureValid_ = false; }
@@ -227,6 +245,7 @@ class GraphChart : public QChartView {
   bool zoomable_ = true;
   bool dirty_ = true;
   bool flushQueued_ = false;
+  bool paintAsked_ = false;
   int penWidth_ = 2;
   std::optional<QPoint> dragFrom_, dragTo_;
   AfterDraw afterDraw_;

@@ -67,6 +67,10 @@ GraphValueAxes::GraphValueAxes(QChart* chart, QValueAxis* left, QValueAxis* righ
       right_(right),
       grid_(new Layer(chart, kGridLayer, [this](QPainter& p) { PaintGrid(p); })),
       axes_(new Layer(chart, kAxisLayer, [this](QPainter& p) { PaintAxes(p); })) {
+  for (int side = 0; side < 2; ++side) {
+    const QValueAxis& axis = *Axis(side);
+    scales_[side] = {axis.min(), axis.max(), axis.tickInterval(), axis.tickAnchor()};
+  }
   chart_->layout()->getContentsMargins(&contents_[0], &contents_[1], &contents_[2], &contents_[3]);
   laidOut_ = QObject::connect(chart_, &QChart::plotAreaChanged, chart_, [this] { LaidOut(); });
   resized_ = QObject::connect(chart_, &QGraphicsWidget::geometryChanged, chart_, [this] {
@@ -84,10 +88,14 @@ GraphValueAxes::~GraphValueAxes() {
 }
 
 std::vector<double> GraphValueAxes::TickValues(const QValueAxis& axis) {
+  return TickValues(Scale{axis.min(), axis.max(), axis.tickInterval(), axis.tickAnchor()});
+}
+
+std::vector<double> GraphValueAxes::TickValues(const Scale& scale) {
   std::vector<double> values;
-  const double step = axis.tickInterval(), min = axis.min(), max = axis.max();
+  const double step = scale.step, min = scale.min, max = scale.max;
   if (!(step > 0) || !(max > min)) return values;
-  const double anchor = axis.tickAnchor();
+  const double anchor = scale.anchor;
   const double tolerance = step * 1e-9;
   // Each value a multiple of the step, not a sum of steps: 0 stays 0 after -0.3 + 3 × 0.1.
   const double first = std::ceil((min - anchor - tolerance) / step);
@@ -109,6 +117,7 @@ double GraphValueAxes::LineHeight(TextSizes& sizes, const QFont& font) const {
   if (sizes.height <= 0 || sizes.font != font) {
     sizes.font = font;
     sizes.widths.clear();
+    sizes.labelWidths.clear();
     QTextDocument line;
     line.setDocumentMargin(kTextMargin);
     line.setDefaultFont(font);
@@ -130,14 +139,29 @@ double GraphValueAxes::TextWidth(TextSizes& sizes, const QFont& font, const QStr
   return width;
 }
 
+double GraphValueAxes::LabelWidth(const QValueAxis& axis, const QFont& font, double value) const {
+  LineHeight(labels_, font);
+  const QString format = axis.labelFormat();
+  if (format != labels_.format) {
+    labels_.format = format;
+    labels_.labelWidths.clear();
+  }
+  const auto known = labels_.labelWidths.constFind(value);
+  if (known != labels_.labelWidths.cend()) return *known;
+  if (labels_.labelWidths.size() > kMostWidthsKept) labels_.labelWidths.clear();
+  const double width = TextWidth(labels_, font, LabelText(axis, value));
+  labels_.labelWidths.insert(value, width);
+  return width;
+}
+
 double GraphValueAxes::Room(int side) const {
   if (!shown_[side]) return 0;
   const QValueAxis& axis = *Axis(side);
   const QFont font = axis.labelsFont();
   // Qt Charts keeps room for an ellipsis however narrow the labels.
   double labels = (LineHeight(labels_, font), labels_.ellipsis);
-  for (double value : TickValues(axis))
-    labels = std::max(labels, TextWidth(labels_, font, LabelText(axis, value)));
+  for (double value : TickValues(scales_[side]))
+    labels = std::max(labels, LabelWidth(axis, font, value));
   double room = labels + kTick + kTolerance;
   if (!axis.titleText().isEmpty()) room += LineHeight(titles_, axis.titleFont()) + kTitleGap;
   return room;
@@ -160,6 +184,11 @@ void GraphValueAxes::ApplyExtra(bool layOutNow) {
   chart_->layout()->setContentsMargins(contents_[0] + extra_[0], contents_[1] + extra_[1],
                                        contents_[2] + extra_[2], contents_[3]);
   if (layOutNow) chart_->layout()->activate();
+}
+
+void GraphValueAxes::SetScale(bool right, const Scale& scale) {
+  scales_[right ? 1 : 0] = scale;
+  Changed();
 }
 
 void GraphValueAxes::SetTitle(const QString& title) {
@@ -209,10 +238,11 @@ void GraphValueAxes::PaintGrid(QPainter& painter) const {
   for (int side = 0; side < 2; ++side) {
     const QValueAxis& axis = *Axis(side);
     if (!shown_[side] || !axis.isGridLineVisible()) continue;
+    const Scale& scale = scales_[side];
     painter.setPen(axis.gridLinePen());
-    const double span = axis.max() - axis.min();
-    for (double value : TickValues(axis)) {
-      const double y = plot.bottom() - (value - axis.min()) / span * plot.height();
+    const double span = scale.max - scale.min;
+    for (double value : TickValues(scale)) {
+      const double y = plot.bottom() - (value - scale.min) / span * plot.height();
       painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
     }
   }
@@ -258,14 +288,15 @@ void GraphValueAxes::PaintAxis(QPainter& painter, int side) const {
   const double ascent = QFontMetricsF(font).ascent();
   const QColor ink = axis.labelsBrush().color();
   const QFont shown = AsTextItems(font);
-  const double span = axis.max() - axis.min();
+  const Scale& scale = scales_[side];
+  const double span = scale.max - scale.min;
   double lastTop = plot.bottom() + height;  // the top of the label drawn below
-  for (double value : TickValues(axis)) {
-    const double y = plot.bottom() - (value - axis.min()) / span * plot.height();
+  for (double value : TickValues(scale)) {
+    const double y = plot.bottom() - (value - scale.min) / span * plot.height();
     painter.setPen(axis.linePen());
     painter.drawLine(QPointF(line, y), QPointF(line + outward * kTick, y));
     const QString text = LabelText(axis, value);
-    const double width = TextWidth(labels_, font, text);
+    const double width = LabelWidth(axis, font, value);
     const double top = std::round(y - height / 2);
     // As Qt Charts does, a label that would cover the one below it is left out.
     if (top + height > lastTop + kOverlap) continue;

@@ -3,6 +3,9 @@
 // costs a chart whose range follows a mouse drag more than the drag's own work. The Qt
 // Charts axes stay, hidden, as the charts' ranges and the holders of the theme's pens and
 // fonts; the drawing puts the grid, line, ticks, labels and title where Qt Charts would.
+// The ranges and steps drawn are kept here: a chart whose series carry no points (it draws
+// its curves itself) need not hand them to Qt Charts, whose every series on the axis takes
+// a new domain at each new range.
 // The chart's title is drawn here too: Qt Charts centres its own between the margins that
 // make the room for these axes, not over the chart.
 #pragma once
@@ -30,6 +33,16 @@ class GraphValueAxes {
   GraphValueAxes& operator=(const GraphValueAxes&) = delete;
   ~GraphValueAxes();
 
+  // The range and step of labels of an axis as drawn; labels stand on multiples of the
+  // step from the anchor.
+  struct Scale {
+    double min = 0, max = 0, step = 0, anchor = 0;
+    bool operator==(const Scale&) const = default;
+  };
+  // A new scale is drawn, with the room its labels take (Changed).
+  void SetScale(bool right, const Scale& scale);
+  const Scale& ScaleOf(bool right) const { return scales_[right ? 1 : 0]; }
+
   void SetTitle(const QString& title);
   const QString& Title() const { return title_; }
   void SetShown(bool right, bool on);
@@ -46,6 +59,7 @@ class GraphValueAxes {
   // The values of the labels of an axis: the multiples of its step from its anchor within
   // its range.
   static std::vector<double> TickValues(const QValueAxis& axis);
+  static std::vector<double> TickValues(const Scale& scale);
   static QString LabelText(const QValueAxis& axis, double value);
 
  private:
@@ -55,10 +69,15 @@ class GraphValueAxes {
     double height = 0;  // of a line of text as Qt Charts sets it
     double ellipsis = 0;
     QHash<QString, double> widths;
+    // The widths of labels by value, in the format they were written in: the room beside
+    // the plot is measured again at every new range.
+    QString format;
+    QHash<double, double> labelWidths;
   };
 
   const QValueAxis* Axis(int side) const { return side == 0 ? left_ : right_; }
   double TextWidth(TextSizes& sizes, const QFont& font, const QString& text) const;
+  double LabelWidth(const QValueAxis& axis, const QFont& font, double value) const;
   double LineHeight(TextSizes& sizes, const QFont& font) const;
   // The width beside the plot taken by an axis: a blank, the title, the labels, the ticks.
   double Room(int side) const;
@@ -78,6 +97,7 @@ class GraphValueAxes {
   QValueAxis* right_;
   QString title_;
   bool shown_[2] = {true, false};
+  Scale scales_[2];
   // What the chart leaves beside the plot with no value axis shown (the bottom axis's first
   // and last labels), measured at each layout.
   double beside_[2] = {0, 0};

@@ -9,6 +9,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTest>
+#include <functional>
+#include <optional>
+#include <vector>
 
 #include "platform/tests/qt_test_app.h"
 
@@ -219,6 +222,110 @@ TEST_F(GraphChartTest, AChartDrawingItsCurvesItselfShowsThemAsItsSeriesWould) {
     }
   EXPECT_GT(blue, 100);
   EXPECT_LT(differ, blue / 20) << "the same line, give or take a pixel's rounding";
+}
+
+TEST_F(GraphChartTest, TheRangesFollowEveryChangeOfTheCurvesPoints) {
+  // Each step changes the points one way; the extents are those of the points after it.
+  using Points = std::vector<QPointF>;
+  std::vector<QPointF> handedBack;
+  const struct {
+    const char* what;
+    std::function<void()> step;
+    std::optional<GraphChart::Range> x, y;
+  } steps[] = {
+      {"no point yet", [] {}, std::nullopt, std::nullopt},
+      {"points added", [&] { for (int x = 1; x <= 9; ++x) line_->Add(x, x % 4); },
+       GraphChart::Range{1, 9}, GraphChart::Range{0, 3}},
+      {"one value set", [&] { line_->SetY(4, -6); }, GraphChart::Range{1, 9},
+       GraphChart::Range{-6, 3}},
+      {"points replaced", [&] { line_->Replace(Points{{-2, 8}, {3, 1}}); },
+       GraphChart::Range{-2, 3}, GraphChart::Range{1, 8}},
+      {"points swapped in",
+       [&] {
+         handedBack = {{5, 50}, {6, -50}, {7, 0}, {8, 1}, {9, 2}};
+         line_->Swap(handedBack);
+       },
+       GraphChart::Range{5, 9}, GraphChart::Range{-50, 50}},
+      {"the same points swapped in again",
+       [&] {
+         handedBack = line_->Points();
+         line_->Swap(handedBack);
+       },
+       GraphChart::Range{5, 9}, GraphChart::Range{-50, 50}},
+      {"a logarithmic bottom axis: x above 0 only", [&] {
+         line_->Replace(Points{{-1, 100}, {0, 90}, {2, 3}, {20, 4}});
+         chart_.SetLogarithmic(true);
+       },
+       GraphChart::Range{2, 20}, GraphChart::Range{3, 4}},
+      {"back to a linear one", [&] { chart_.SetLogarithmic(false); }, GraphChart::Range{-1, 20},
+       GraphChart::Range{3, 100}},
+      {"the curve made inactive", [&] { line_->SetActive(false); }, std::nullopt, std::nullopt},
+      {"active again, its points cleared", [&] {
+         line_->SetActive(true);
+         line_->Clear();
+       },
+       std::nullopt, std::nullopt},
+  };
+  line_->SetActive(true);
+  const auto same = [](const std::optional<GraphChart::Range>& a,
+                       const std::optional<GraphChart::Range>& b) {
+    return a.has_value() == b.has_value() && (!a || (a->min == b->min && a->max == b->max));
+  };
+  for (const auto& s : steps) {
+    s.step();
+    EXPECT_TRUE(same(chart_.Extent(Axis::Bottom), s.x)) << s.what;
+    EXPECT_TRUE(same(chart_.Extent(Axis::Left), s.y)) << s.what;
+    chart_.Flush();
+    if (s.y) {
+      EXPECT_EQ(chart_.AxisRange(Axis::Left).max, s.y->max) << s.what;
+    }
+  }
+  EXPECT_EQ(handedBack.size(), 5u) << "the swap handed the curve's former points back";
+}
+
+TEST_F(GraphChartTest, AChartThatStopsDrawingItsCurvesGivesItsSeriesTheRangesDrawn) {
+  // While the chart draws its curves, its series are empty and take no new range; drawn by
+  // their series again, the curves stand where a chart that never drew them itself puts them.
+  GraphChart plain;
+  plain.resize(400, 300);
+  chart_.SetDrawCurvesItself(true);
+  for (GraphChart* chart : {&chart_, &plain}) {
+    GraphCurve* curve = chart == &chart_ ? line_ : chart->AddCurve("Series1");
+    curve->SetActive(true);
+    curve->SetColour(Qt::blue);
+    for (int x = 0; x <= 20; ++x) curve->Add(x, x % 6);
+    chart->Flush();
+    for (int x = 0; x <= 20; ++x) curve->SetY(x, 300 - x * (x % 3));  // new ranges
+  }
+  Picture();
+  chart_.SetDrawCurvesItself(false);
+  plain.Flush();
+  EXPECT_EQ(chart_.AxisRange(Axis::Left).max, plain.AxisRange(Axis::Left).max);
+  EXPECT_EQ(line_->Series()->count(), 21);
+  EXPECT_EQ(Picture(), plain.grab().toImage());
+}
+
+TEST_F(GraphChartTest, EachChangeOfPointsAfterAPaintIsPaintedAgain) {
+  // Many curves refilled ask one paint; a change after that paint asks the next one.
+  struct PaintCount : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Paint) ++paints;
+      return false;
+    }
+  } count;
+  chart_.viewport()->installEventFilter(&count);
+  line_->SetActive(true);
+  chart_.show();
+  app_.processEvents();
+  for (int change = 1; change <= 3; ++change) {
+    const int before = count.paints;
+    for (int x = 0; x < 5; ++x) line_->Add(x, change * x);
+    bars_->Add(change, change);
+    app_.processEvents();
+    EXPECT_GT(count.paints, before) << "change " << change;
+  }
+  chart_.viewport()->removeEventFilter(&count);
 }
 
 TEST_F(GraphChartTest, ThePenWidthReachesEveryLineCurve) {
