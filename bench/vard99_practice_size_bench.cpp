@@ -8,6 +8,7 @@
 // 10 %). Medians of five. SQLite always; PostgreSQL when the test server is configured.
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <filesystem>
 #include <map>
@@ -117,6 +118,10 @@ class PracticeBench : public FootprintTest {
         for (const char* typed : {"T", "TE", "TES"}) chooser.edSearchPatChange(typed);
         chooser.hide();
         if (data().tPat.value("NOM").asString() != "TESTA") state.SkipWithError("not TESTA");
+        // What the showing posted, run as the program's event loop runs it after a showing:
+        // left queued, it piled up over the iterations and the sizes, and each post of a
+        // later showing scanned the pile.
+        QCoreApplication::processEvents();
       }
     };
     const auto queries = [&](benchmark::State& state) {

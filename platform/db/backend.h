@@ -49,6 +49,10 @@ class Backend {
   virtual std::vector<std::string> physicalIndexNames(const std::string& table) = 0;
   virtual std::string columnSql(const FieldDef& field, bool autoIncKey) const = 0;
   virtual RowIdentity identity(const TableDef& def) const = 0;
+  // A text that stays the same while no other connection commits a change this one could
+  // see: what was counted under one text still holds under it (this connection's own
+  // writes are counted by Database).
+  virtual Status changeToken(std::string* token) = 0;
   // The SQL function giving a text's length in characters.
   virtual const char* lengthFunction() const = 0;
   // After a row was stored with an explicit AutoInc value: keep later keys above it.

@@ -240,6 +240,13 @@ class PostgresBackend final : public Backend {
   }
 
   const char* lengthFunction() const override { return "char_length"; }
+  Status changeToken(std::string* token) override {
+    // Two statements that see the same snapshot see the same committed rows.
+    std::vector<Value> cells;
+    const Status s = runCells("SELECT pg_current_snapshot()::text", {}, &cells);
+    *token = s && !cells.empty() ? cells[0].asString() : std::string();
+    return s;
+  }
 
   Status afterExplicitAutoInc(const std::string& table, const std::string& field) override {
     ResultSet rs;

@@ -209,6 +209,13 @@ class SqliteBackend final : public Backend {
 
   RowIdentity identity(const TableDef&) const override { return {{"rowid"}, {"rowid = ?"}}; }
   const char* lengthFunction() const override { return "length"; }
+  Status changeToken(std::string* token) override {
+    // Moves on whenever another connection commits to the file.
+    std::vector<Value> cells;
+    const Status s = runCells("PRAGMA data_version", {}, &cells);
+    *token = s && !cells.empty() ? std::to_string(cells[0].asInt64()) : std::string();
+    return s;
+  }
   // Takes the write lock at once: two readers that both upgrade later would deadlock.
   const char* beginSql() const override { return "BEGIN IMMEDIATE"; }
 

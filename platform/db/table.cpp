@@ -56,6 +56,15 @@ struct Table::Impl {
   bool hasRange = false;
   std::vector<Value> rangeStart, rangeEnd;
   std::vector<std::string> masterFields, detailFields;
+  // What the count, the place of the run held and the grids' pages were read against: the
+  // set's statement, this connection's writes and what other connections had committed.
+  // While all three stay, they hold through a search or a refresh that reads the set again.
+  struct Stamp {
+    bool valid = false;
+    Sql set;
+    uint64_t gen = 0;
+    std::string token;
+  } stamp;
 
   // SELECT <columns> FROM the table WHERE <the set's conditions>: filter, range and
   // master link. Fails when the link names a field the table lacks.
@@ -82,6 +91,8 @@ struct Table::Impl {
                           bool inclusive, int limit, KeyList* out);
   // The rows of the set before `key`.
   static Status countBefore(const Table& t, const std::vector<Value>& key, int* count);
+  // The statement and order that define the set.
+  static bool setStatement(const Table& t, Sql* sql);
   // Runs a write, inside a savepoint when a transaction is open, so that a refused
   // row leaves the caller's transaction usable.
   template <class F>
@@ -644,6 +655,13 @@ Status Table::Impl::countBefore(const Table& t, const std::vector<Value>& key, i
   return s;
 }
 
+bool Table::Impl::setStatement(const Table& t, Sql* sql) {
+  *sql = {};
+  if (!selectFromSet(t, {"1"}, *sql)) return false;
+  sql->add(orderBy(t));
+  return true;
+}
+
 bool Table::Impl::masterOnNoRecord(const Table& t) {
   const Table* master = t.master_;
   return master && !(master->isOpen() &&
@@ -668,6 +686,7 @@ int Table::recordCount() const {
     if (!Impl::masterOnNoRecord(*this)) {
       Sql sql;
       ResultSet rs;
+      stampBeforeReading();
       // A count that cannot be read counts the rows held.
       if (Impl::selectFromSet(*this, {"COUNT(*)"}, sql) &&
           db_.backend()->run(sql.text, sql.params, &rs, nullptr) && !rs.rows.empty())
@@ -683,7 +702,18 @@ int Table::recordCount() const {
 
 int Table::recNo() const {
   if (cur_ < 0) return -1;
-  if (!winStart_ || posGen_ != db_.writeGeneration()) {
+  const uint64_t gen = db_.writeGeneration();
+  if (!winStart_ || posGen_ != gen) {
+    // A row of a page the grids read has its place from there.
+    const KeyList::Key key = window_[static_cast<size_t>(cur_)];
+    if (gridGen_ == gen)
+      for (const auto& [page, keys] : gridPages_)
+        if (const int at = keys.find(key); at >= 0) {
+          winStart_ = page * kPageRows + at - cur_;
+          posGen_ = gen;
+          return *winStart_ + cur_;
+        }
+    stampBeforeReading();
     int before = 0;
     if (!Impl::countBefore(*this, window_.row(static_cast<size_t>(cur_)), &before)) return cur_;
     winStart_ = before - cur_;
@@ -704,10 +734,46 @@ void Table::forgetCounts() {
   gridOrder_.clear();
 }
 
+void Table::stampBeforeReading() const {
+  Impl::Stamp& st = impl_->stamp;
+  const uint64_t gen = db_.writeGeneration();
+  Sql set;
+  if (!Impl::setStatement(*this, &set)) {
+    st.valid = false;
+    return;
+  }
+  if (st.valid && st.gen == gen && set.text == st.set.text && set.params == st.set.params) return;
+  // Taken before the read, so that a commit made meanwhile elsewhere changes the token.
+  st.valid = static_cast<bool>(db_.backend()->changeToken(&st.token));
+  st.set = std::move(set);
+  st.gen = gen;
+}
+
+bool Table::countsHold() {
+  Impl::Stamp& st = impl_->stamp;
+  // Only what costs more than a page to read again is worth a question to the engine.
+  const bool worth = count_ > kPageRows || (winStart_ && *winStart_ > 0) || !gridPages_.empty();
+  if (!st.valid || !worth || st.gen != db_.writeGeneration()) return st.valid = false;
+  Sql set;
+  std::string token;
+  if (!Impl::setStatement(*this, &set) || set.text != st.set.text || set.params != st.set.params ||
+      !db_.backend()->changeToken(&token) || token != st.token)
+    return st.valid = false;
+  return true;
+}
+
 void Table::setWindow(KeyList window, int current, int start, bool atStart, bool atEnd) {
   const uint64_t gen = db_.writeGeneration();
-  const std::optional<int> newStart = start >= 0 ? std::optional<int>(start) : std::nullopt;
+  // The same set as counted, nothing written since: the count, the grids' pages and the
+  // places known hold, and a row found within the run held keeps its place.
+  const bool hold = countsHold();
+  std::optional<int> newStart = start >= 0 ? std::optional<int>(start) : std::nullopt;
   const std::optional<int> oldStart = posGen_ == gen ? winStart_ : std::nullopt;
+  if (hold && !newStart && oldStart && !window.empty()) {
+    const int at = std::clamp(current, 0, static_cast<int>(window.size()) - 1);
+    if (const int was = window_.find(window[static_cast<size_t>(at)]); was >= 0)
+      newStart = *oldStart + was - at;
+  }
   // Written through this database since the rows were read, or other keys where they
   // were: the listeners are told of other rows.
   if (gen != setGen_ || runsDiffer(window_, oldStart, atEnd_, window, newStart, atEnd))
@@ -721,7 +787,7 @@ void Table::setWindow(KeyList window, int current, int start, bool atStart, bool
   atStart_ = atStart;
   atEnd_ = atEnd;
   eof_ = bof_ = window_.empty();
-  forgetCounts();
+  if (!hold) forgetCounts();
   countWholeSet();
 }
 
@@ -1377,6 +1443,7 @@ Status Table::gridPage(int page, const KeyList** keys) {
     *keys = &it->second;
     return {};
   }
+  stampBeforeReading();
   const int pageRows = kPageRows;
   KeyList got;
   Status s;
@@ -1388,8 +1455,33 @@ Status Table::gridPage(int page, const KeyList** keys) {
     s = Impl::fetchKeys(*this, &anchor, true, false, pageRows, &got);
     read = true;
   }
+  // Over the run the cursor holds, or just before it, when its place is known: read by
+  // the index from the run's keys, not counted from the start of the set.
+  const int first = page * pageRows;
+  if (!read && winStart_ && posGen_ == gen && !window_.empty()) {
+    const int start = *winStart_;
+    const int held = static_cast<int>(window_.size());
+    if (first >= start && first < start + held) {
+      const std::vector<Value> anchor = window_.row(static_cast<size_t>(first - start));
+      s = Impl::fetchKeys(*this, &anchor, true, true, pageRows, &got);
+      read = true;
+    } else if (first < start && start - first < pageRows) {
+      const std::vector<Value> anchor = window_.row(0);
+      KeyList before;
+      s = Impl::fetchKeys(*this, &anchor, false, false, start - first, &before);
+      // Fewer rows before the run than its place says: the set changed elsewhere.
+      if (s && before.size() == static_cast<size_t>(start - first)) {
+        before.reverse();
+        s = Impl::fetchKeys(*this, &anchor, true, true, pageRows - (start - first), &got);
+        before.append(got);
+        got = std::move(before);
+        read = true;
+      }
+    }
+  }
   if (!read) {
     // Elsewhere: counted from the start of the set.
+    s = {};
     const std::vector<std::string> cols = Impl::keyColumns(*this);
     got = KeyList(cols.size());
     if (!Impl::masterOnNoRecord(*this)) {

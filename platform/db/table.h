@@ -145,11 +145,13 @@ class Table {
   // Moves `distance` rows on (back when negative); past an end, to the row at that end.
   Status moveBy(int distance);
   bool isEmpty() const { return window_.empty(); }
-  // One count of the set, kept until a write through this database or until the set is
-  // read again (first(), last(), a search, refresh(), a new order or narrowing).
+  // One count of the set, kept until a write through this database, a new order or
+  // narrowing, or a commit through another connection seen when the set is read again
+  // (first(), last(), a search, refresh()).
   int recordCount() const;
   // 0-based position in the set, -1 when none: the rows before the current one, counted
-  // when asked unless the cursor walked there from a known place.
+  // when asked unless the cursor walked there from a known place, or found a row among
+  // the keys it held (its pages, the grids' pages) while its count held.
   int recNo() const;
   // Rows read per statement while walking, and by the grids.
   static constexpr int kPageRows = 100;
@@ -237,6 +239,10 @@ class Table {
   Status readCurrent();
   void recordRead();  // the details follow and the listeners are told
   void forgetCounts();
+  // Notes what the set stands on before a count, a place or a grid's page is read.
+  void stampBeforeReading() const;
+  // Whether what was counted holds still (asks the engine only when it is worth it).
+  bool countsHold();
   void countWholeSet();
   Status gridPage(int page, const KeyList** keys);
   Status postIfEditing();

@@ -207,6 +207,83 @@ TEST_P(DbPagingTest, RowsWrittenMeanwhileShowAsAPlainQueryShowsThem) {
   EXPECT_EQ(t.recordCount(), static_cast<int>(want.size()));
 }
 
+TEST_P(DbPagingTest, ASearchPlacesItsRowAndCountsTheSetAsAPlainQueryWhateverWasWritten) {
+  fill(kRows, false);
+  auto code = [](int n) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "C%06d", n);
+    return std::string(buf);
+  };
+  auto name = [](int n) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "N%06d", n);
+    return std::string(buf);
+  };
+  Table t(db());
+  ASSERT_OK(t.open("Item", "ByName"));
+  Table near(db());
+  ASSERT_OK(near.open("Item"));
+  auto second = connectAgain();
+  Table far(*second);
+  ASSERT_OK(far.open("Item"));
+  enum class Writer { Nobody, ThisConnection, OtherConnection };
+  struct Case {
+    Writer writer;
+    int target;  // the row searched for by name; 0: the cursor's set read again
+  };
+  // Targets among the keys the cursor holds around its row, in a page a grid read, and
+  // elsewhere.
+  const Case cases[] = {{Writer::Nobody, 5010},          {Writer::Nobody, 8050},
+                        {Writer::Nobody, 2000},          {Writer::Nobody, 0},
+                        {Writer::ThisConnection, 5010},  {Writer::ThisConnection, 8050},
+                        {Writer::ThisConnection, 2000},  {Writer::ThisConnection, 0},
+                        {Writer::OtherConnection, 5010}, {Writer::OtherConnection, 8050},
+                        {Writer::OtherConnection, 2000}, {Writer::OtherConnection, 0}};
+  int added = 0;
+  int removed = 1000;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "writer " << static_cast<int>(c.writer) << ", target "
+                                      << c.target);
+    std::vector<std::string> want = codesInOrder(kByNameOrder);
+    // Placed and counted, and a grid's page read far from the row.
+    ASSERT_TRUE(t.findKey({Value(name(5000))}));
+    ASSERT_EQ(t.recNo(), placeOf(want, code(5000)));
+    ASSERT_EQ(t.recordCount(), static_cast<int>(want.size()));
+    std::vector<std::vector<Value>> rows;
+    ASSERT_OK(t.readRows(placeOf(want, code(8000)), Table::kPageRows, &rows));
+    ASSERT_EQ(rows[0][1].asString(), code(8000));
+
+    // Rows added before every target and one removed before them.
+    if (c.writer != Writer::Nobody) {
+      Table& writer = c.writer == Writer::ThisConnection ? near : far;
+      for (int n = 0; n < 3; ++n, ++added)
+        ASSERT_NE(addItem(writer, "A" + std::to_string(added), "M" + std::to_string(added), n), 0);
+      removeCode(writer, code(removed++));
+    }
+
+    if (c.target == 0) {
+      ASSERT_OK(t.refresh());
+    } else {
+      ASSERT_TRUE(t.findKey({Value(name(c.target))}));
+    }
+    const int at = c.target == 0 ? 5000 : c.target;
+    want = codesInOrder(kByNameOrder);
+    EXPECT_EQ(t.field("Code").asString(), code(at));
+    EXPECT_EQ(t.recNo(), placeOf(want, code(at)));
+    EXPECT_EQ(t.recordCount(), static_cast<int>(want.size()));
+    // The rows on from there, at their places.
+    ASSERT_OK(t.next());
+    EXPECT_EQ(t.field("Code").asString(), want[static_cast<size_t>(placeOf(want, code(at)) + 1)]);
+    EXPECT_EQ(t.recNo(), placeOf(want, code(at)) + 1);
+    // A grid's page around the row, as the query reads it.
+    const int pageStart = t.recNo() / Table::kPageRows * Table::kPageRows;
+    ASSERT_OK(t.readRows(pageStart, Table::kPageRows, &rows));
+    ASSERT_EQ(rows.size(), static_cast<size_t>(Table::kPageRows));
+    for (size_t r = 0; r < rows.size(); ++r)
+      EXPECT_EQ(rows[r][1].asString(), want[static_cast<size_t>(pageStart) + r]) << r;
+  }
+}
+
 TEST_P(DbPagingTest, ACursorOnAHundredThousandRowsHoldsItsPagesOnly) {
   constexpr int kMany = 100000;
   fill(kMany, false);
