@@ -115,16 +115,18 @@ void TAcqCouplage::ReadPosture() {
   }
   AcqProgress.SamplesDone = plate.FramesReceived.load();
 
+  // Each fault is written to the log before the recording is told over: whoever sees
+  // the end finds the reason there.
   if (read <= 0 && plate.FramesReceived < Expected) {
-    if (read < 0) Fail(kReadFailed);
     WriteBoxLog(std::to_string(Starts) + " - ReceiveThAcqPosturo error code " +
                 std::to_string(read));
+    if (read < 0) Fail(kReadFailed);
   }
   if (!Idle && plate.FramesReceived < Expected &&
       silence_.Over(plate.FramesReceived, platform::tickCount())) {
-    Fail(kReadFailed);
     WriteBoxLog(std::to_string(Starts) + " - ReceiveThAcqPosturo error code " +
                 std::to_string(kReadFailed));
+    Fail(kReadFailed);
   }
 
   // A coupled recording needs the patient on the pressure plate throughout.
@@ -132,8 +134,8 @@ void TAcqCouplage::ReadPosture() {
     const uint8_t* last = Images.data() + static_cast<std::size_t>(ImageCount - 1) * sensorCount_;
     const uint8_t threshold = SensorThreshold;
     if (std::none_of(last + 1, last + sensorCount_, [&](uint8_t v) { return v > threshold; })) {
-      Fail(kReadNotStarted);
       WriteBoxLog("fsrusb acq : buffer dora vide");
+      Fail(kReadNotStarted);
     }
   }
 }

@@ -101,10 +101,11 @@ void TAcqPosturo::Execute() {
   AcqProgress.SamplesDone = FramesDone.load();
   if (!Idle && FramesDone < Expected &&
       silence_.Over(plate.FramesReceived, platform::tickCount())) {
+    // The log first: whoever sees the recording over finds the reason there.
+    WriteBoxLog("ReceiveThAcqPosturo error code " + std::to_string(kReadFailed));
     Result = kReadFailed;
     AcqProgress.Cancelled = true;
     Idle = true;
-    WriteBoxLog("ReceiveThAcqPosturo error code " + std::to_string(kReadFailed));
     return;
   }
 
@@ -114,10 +115,10 @@ void TAcqPosturo::Execute() {
     LastLoad = load;
     if (load > 1.0f) SystemDebugOutput(std::to_string(load));
     if (decoded < 0) {
+      WriteBoxLog("DeBufferizage error code " + std::to_string(decoded));
       Result = kReadUndecodable;
       AcqProgress.Cancelled = true;
       Idle = true;
-      WriteBoxLog("DeBufferizage error code " + std::to_string(decoded));
     } else {
       live_.Publish();
     }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <set>
 
 #include "platform/db/backend.h"
 
@@ -82,20 +83,44 @@ class PostgresBackend final : public Backend {
       const char* t = PQcmdTuples(res.get());
       *changed = (t && *t) ? std::atoll(t) : 0;
     }
-    if (out) {
-      out->columns.clear();
-      out->rows.clear();
-      const int cols = PQnfields(res.get()), rows = PQntuples(res.get());
-      for (int c = 0; c < cols; ++c) out->columns.emplace_back(PQfname(res.get(), c));
-      out->rows.reserve(static_cast<size_t>(rows));
-      for (int r = 0; r < rows; ++r) {
-        std::vector<Value> row;
-        row.reserve(static_cast<size_t>(cols));
-        for (int c = 0; c < cols; ++c) row.push_back(cell(res.get(), r, c));
-        out->rows.push_back(std::move(row));
-      }
-    }
+    if (out) fill(res.get(), out);
     return {};
+  }
+
+  // The catalogue is read at every opening of a table, so that a change made through
+  // another connection shows; planned once per connection (a named statement, text
+  // parameters only), a read costs a fraction of planning the joins again each time.
+  Status runCatalogue(const char* name, std::string_view sql,
+                      const std::vector<std::string>& params, ResultSet* out) {
+    if (!prepared_.count(name)) {
+      Result prep(PQprepare(conn_, name, numberPlaceholders(sql).c_str(), 0, nullptr));
+      if (PQresultStatus(prep.get()) != PGRES_COMMAND_OK) {
+        std::vector<Value> values(params.begin(), params.end());
+        return run(sql, values, out, nullptr);  // the plain statement reports the fault
+      }
+      prepared_.insert(name);
+    }
+    std::vector<const char*> values;
+    for (const auto& p : params) values.push_back(p.c_str());
+    Result res(PQexecPrepared(conn_, name, static_cast<int>(values.size()), values.data(),
+                              nullptr, nullptr, 0));
+    if (PQresultStatus(res.get()) != PGRES_TUPLES_OK) return error(res.get());
+    fill(res.get(), out);
+    return {};
+  }
+
+  static void fill(PGresult* res, ResultSet* out) {
+    out->columns.clear();
+    out->rows.clear();
+    const int cols = PQnfields(res), rows = PQntuples(res);
+    for (int c = 0; c < cols; ++c) out->columns.emplace_back(PQfname(res, c));
+    out->rows.reserve(static_cast<size_t>(rows));
+    for (int r = 0; r < rows; ++r) {
+      std::vector<Value> row;
+      row.reserve(static_cast<size_t>(cols));
+      for (int c = 0; c < cols; ++c) row.push_back(cell(res, r, c));
+      out->rows.push_back(std::move(row));
+    }
   }
 
   Status runCells(std::string_view sql, const std::vector<Value>& params,
@@ -113,10 +138,11 @@ class PostgresBackend final : public Backend {
   std::vector<std::string> tableNames() override {
     ResultSet rs;
     // A catalogue that cannot be read lists nothing; the callers treat it as absent.
-    (void)run(
+    (void)runCatalogue(
+        "vard_tables",
         "SELECT c.relname FROM pg_class c WHERE c.relkind IN ('r', 'p') AND c.relnamespace = "
         "(SELECT oid FROM pg_namespace WHERE nspname = current_schema()) ORDER BY c.relname",
-        {}, &rs, nullptr);
+        {}, &rs);
     std::vector<std::string> names;
     for (const auto& r : rs.rows) names.push_back(r[0].asString());
     return names;
@@ -124,7 +150,8 @@ class PostgresBackend final : public Backend {
 
   std::optional<TableDef> describe(const std::string& table) override {
     ResultSet cols;
-    if (!run("SELECT a.attname, t.typname, a.atttypmod, "
+    if (!runCatalogue("vard_columns",
+             "SELECT a.attname, t.typname, a.atttypmod, "
              "a.attidentity <> '' OR coalesce(pg_get_expr(d.adbin, d.adrelid) LIKE 'nextval%', "
              "false) "
              "FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
@@ -133,7 +160,7 @@ class PostgresBackend final : public Backend {
              "WHERE c.relname = ? AND c.relnamespace = "
              "(SELECT oid FROM pg_namespace WHERE nspname = current_schema()) "
              "AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum",
-             {table}, &cols, nullptr) ||
+             {table}, &cols) ||
         cols.rows.empty())
       return std::nullopt;
     TableDef def;
@@ -149,7 +176,8 @@ class PostgresBackend final : public Backend {
       def.fields.push_back(f);
     }
     ResultSet idx;
-    (void)run(
+    (void)runCatalogue(
+        "vard_indexes",
         "SELECT i.relname, x.indisunique, x.indisprimary, a.attname, coalesce(co.collname, '') "
         "FROM pg_index x JOIN pg_class t ON t.oid = x.indrelid "
         "JOIN pg_class i ON i.oid = x.indexrelid "
@@ -160,7 +188,7 @@ class PostgresBackend final : public Backend {
         "WHERE t.relname = ? AND t.relnamespace = "
         "(SELECT oid FROM pg_namespace WHERE nspname = current_schema()) "
         "ORDER BY i.relname, k.n",
-        {table}, &idx, nullptr);
+        {table}, &idx);
     std::string current;
     for (const auto& r : idx.rows) {
       const std::string physical = r[0].asString();
@@ -185,11 +213,12 @@ class PostgresBackend final : public Backend {
 
   std::vector<std::string> physicalIndexNames(const std::string& table) override {
     ResultSet rs;
-    (void)run(
+    (void)runCatalogue(
+        "vard_index_names",
         "SELECT i.relname FROM pg_index x JOIN pg_class t ON t.oid = x.indrelid "
         "JOIN pg_class i ON i.oid = x.indexrelid WHERE NOT x.indisprimary AND t.relname = ? "
         "AND t.relnamespace = (SELECT oid FROM pg_namespace WHERE nspname = current_schema())",
-        {table}, &rs, nullptr);
+        {table}, &rs);
     std::vector<std::string> names;
     for (const auto& r : rs.rows) names.push_back(r[0].asString());
     return names;
@@ -280,6 +309,7 @@ class PostgresBackend final : public Backend {
     void operator()(PGresult* r) const { PQclear(r); }
   };
   using Result = std::unique_ptr<PGresult, ResultClearer>;
+  std::set<std::string> prepared_;  // named statements of this connection
 
   // Runs one statement, its values bound as parameters; `res` holds what it gave.
   Status exec(std::string_view sql, const std::vector<Value>& params, Result* res) {

@@ -116,7 +116,7 @@ TEST_F(LocalBusTest, MessagesTravelBetweenTwoProcessesByNameAndNumber) {
   const uint32_t start = registerMessage("ql_start_acquisition");
 
   QProcess peer;
-  peer.start(QStringLiteral(BUS_PEER_PATH), {"bus_peer", "tests_host"});
+  peer.start(QString(BUS_PEER_PATH), {"bus_peer", "tests_host"});
   ASSERT_TRUE(peer.waitForStarted(5000));
   ASSERT_TRUE(testing::waitUntil([&] { return peer.canReadLine(); }))
       << peer.readAllStandardError().toStdString();

@@ -11,7 +11,7 @@ using namespace platform::report;
 
 namespace {
 
-const QString kLayouts = QStringLiteral(LAYOUT_FOLDER);
+const QString kLayouts = QString(LAYOUT_FOLDER);
 
 class LayoutReaderTest : public ::testing::Test {
  protected:

@@ -245,7 +245,7 @@ TEST_F(ReportPdfTest, APdfThatCannotBeWrittenIsReported) {
 }
 
 TEST_F(ReportPdfTest, TheSampleLayoutPrintsFromItsXml) {
-  LayoutResult layout = readLayout(QStringLiteral(LAYOUT_FOLDER) + "/sample.xml");
+  LayoutResult layout = readLayout(QString(LAYOUT_FOLDER) + "/sample.xml");
   ASSERT_TRUE(layout.report) << layout.error.toStdString();
   Report& report = *layout.report;
   TableSource patient({"NOM", "AGE"}, {{"DUPONT Marie", "42 ans"}});

@@ -17,7 +17,7 @@ TEST(ReportScreenshot, SamplePageInAPreview) {
   char* argv[] = {name, nullptr};
   QApplication app(argc, argv);
 
-  LayoutResult layout = readLayout(QStringLiteral(LAYOUT_FOLDER) + "/sample.xml");
+  LayoutResult layout = readLayout(QString(LAYOUT_FOLDER) + "/sample.xml");
   ASSERT_TRUE(layout.report) << layout.error.toStdString();
   Report& report = *layout.report;
   TableSource patient({"NOM", "AGE"}, {{"DUPONT Marie", "42 ans"}});
@@ -44,6 +44,6 @@ TEST(ReportScreenshot, SamplePageInAPreview) {
   EXPECT_EQ(preview.pageCount(), 1);
 
   QDir().mkpath(SCREENSHOT_FOLDER);
-  const QString path = QStringLiteral(SCREENSHOT_FOLDER) + "/report_sample_page.png";
+  const QString path = QString(SCREENSHOT_FOLDER) + "/report_sample_page.png";
   ASSERT_TRUE(preview.grab().save(path));
 }

@@ -59,7 +59,7 @@ TEST(DoraCompText, TheClipboardTextIsTheFixtureOfTwoStatics) {
       table("PIED DROIT", feet, {"106.2", "48", "   34"}, {"94.5", "49", "   34"}),
   };
   QFile fixture(
-      QStringLiteral(VARD_SOURCE_ROOT "/program/footprint/tests/dora_comp_two_statics.txt"));
+      (QString(VARD_SOURCE_ROOT) + "/program/footprint/tests/dora_comp_two_statics.txt"));
   ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
   const QString expected = QString::fromUtf8(fixture.readAll());
   const QString text = DoraCompText(labels, situations, tables);

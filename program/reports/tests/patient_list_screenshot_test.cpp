@@ -76,10 +76,10 @@ TEST(PatientListScreenshot, ThreePagePreview) {
       pages = preview->ppViewer1()->pageCount();
       QDir().mkpath(SCREENSHOT_FOLDER);
       EXPECT_TRUE(
-          preview->grab().save(QStringLiteral(SCREENSHOT_FOLDER) + "/patient_list_preview.png"));
+          preview->grab().save(QString(SCREENSHOT_FOLDER) + "/patient_list_preview.png"));
       preview->spbPreviewNextClick();
       for (int i = 0; i < 10; ++i) QApplication::processEvents();
-      EXPECT_TRUE(preview->grab().save(QStringLiteral(SCREENSHOT_FOLDER) +
+      EXPECT_TRUE(preview->grab().save(QString(SCREENSHOT_FOLDER) +
                                        "/patient_list_preview_page2.png"));
       preview->close();
     }

@@ -219,7 +219,7 @@ class HarvelPeer {
  public:
   HarvelPeer() {
     platform::testing::useTestRuntimeFolder();
-    process_.start(QStringLiteral(BUS_PEER_PATH), {"Harvel", "nobody"});
+    process_.start(QString(BUS_PEER_PATH), {"Harvel", "nobody"});
   }
   ~HarvelPeer() {
     process_.kill();

@@ -37,7 +37,7 @@ class Vard99Process {
     env.insert("QT_QPA_PLATFORM", "offscreen");
     if (!screenshots.empty()) env.insert("VARD_SCREENSHOTS", QString::fromStdString(screenshots));
     process_.setProcessEnvironment(env);
-    process_.start(QStringLiteral(VARD99_PATH), {});
+    process_.start(QString(VARD99_PATH), {});
   }
   ~Vard99Process() {
     if (process_.state() != QProcess::NotRunning) {

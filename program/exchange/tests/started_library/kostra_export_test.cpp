@@ -366,7 +366,7 @@ TEST_P(KostraExport, TheNotificationReachesTheProgramsNamedLikeIt) {
   });
   ASSERT_TRUE(bus.listen("export_tests_host"));
   QProcess peer;
-  peer.start(QStringLiteral(BUS_PEER_PATH), {"ShoeSize", "export_tests_host"});
+  peer.start(QString(BUS_PEER_PATH), {"ShoeSize", "export_tests_host"});
   ASSERT_TRUE(peer.waitForStarted(5000));
   ASSERT_TRUE(platform::testing::waitUntil([&] { return peer.canReadLine(); }));
 

@@ -57,7 +57,7 @@ class MainWindowMessages : public MainWindowTest {
     });
     std::string error;
     ASSERT_TRUE(bus_->listen(kHostName, &error)) << error;
-    peer_.start(QStringLiteral(BUS_PEER_PATH),
+    peer_.start(QString(BUS_PEER_PATH),
                 {QString::fromStdString(kPeerName), QString::fromStdString(kHostName)});
     ASSERT_TRUE(peer_.waitForStarted(5000));
     ASSERT_TRUE(platform::testing::waitUntil([&] { return peer_.canReadLine(); }));

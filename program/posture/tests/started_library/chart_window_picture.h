@@ -13,7 +13,7 @@ namespace vard99::testing {
 
 inline void SaveChartWindowPicture(QWidget& window, const std::string& name, int rounds = 2) {
   for (int i = 0; i < rounds; ++i) QCoreApplication::processEvents();
-  const QString folder = QStringLiteral(SCREENSHOT_FOLDER);
+  const QString folder = QString(SCREENSHOT_FOLDER);
   QDir().mkpath(folder);
   EXPECT_TRUE(window.grab().save(folder + "/" + QString::fromStdString(name) + ".png")) << name;
 }

@@ -21,7 +21,7 @@ namespace {
 class MultiPassWalkwayScreenshots : public WalkwayTest {
  protected:
   static QString Folder() {
-    const QString folder = QStringLiteral(SCREENSHOT_FOLDER);
+    const QString folder = QString(SCREENSHOT_FOLDER);
     QDir().mkpath(folder);
     return folder;
   }

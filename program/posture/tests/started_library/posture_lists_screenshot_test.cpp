@@ -69,7 +69,7 @@ class PostureListsPicture : public StartedLibraryTest {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     for (int i = 0; i < 10; ++i) QApplication::processEvents();
     QDir().mkpath(SCREENSHOT_FOLDER);
-    EXPECT_TRUE(window.grab().save(QString(SCREENSHOT_FOLDER "/") + name + ".png"));
+    EXPECT_TRUE(window.grab().save((QString(SCREENSHOT_FOLDER) + "/") + name + ".png"));
     window.hide();
   }
 };

@@ -29,7 +29,7 @@ TEST_P(BalancePicture, TenSecondsOfAStandingPatientPausedAndItsReport) {
   QTest::mouseClick(ctl<QPushButton>("btPause"), Qt::LeftButton);
   for (int i = 0; i < 10; ++i) QApplication::processEvents();
   QDir().mkpath(SCREENSHOT_FOLDER);
-  EXPECT_TRUE(w.grab().save(SCREENSHOT_FOLDER "/tfm_balance.png"));
+  EXPECT_TRUE(w.grab().save(QString(SCREENSHOT_FOLDER) + "/tfm_balance.png"));
 
   QTemporaryDir folder;
   const auto previous = std::filesystem::current_path();
@@ -44,7 +44,7 @@ TEST_P(BalancePicture, TenSecondsOfAStandingPatientPausedAndItsReport) {
   preview.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
   for (int i = 0; i < 20; ++i) QApplication::processEvents();
-  EXPECT_TRUE(preview.grab().save(SCREENSHOT_FOLDER "/report_balance_preview.png"));
+  EXPECT_TRUE(preview.grab().save(QString(SCREENSHOT_FOLDER) + "/report_balance_preview.png"));
   preview.hide();
   std::filesystem::current_path(previous);
 }

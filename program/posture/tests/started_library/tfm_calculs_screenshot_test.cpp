@@ -46,7 +46,7 @@ TEST_P(CalculsPicture, TwoCoupledRecordings) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(calculs_));
   for (int i = 0; i < 10; ++i) QApplication::processEvents();
   QDir().mkpath(SCREENSHOT_FOLDER);
-  EXPECT_TRUE(calculs_->grab().save(SCREENSHOT_FOLDER "/tfm_calculs.png"));
+  EXPECT_TRUE(calculs_->grab().save(QString(SCREENSHOT_FOLDER) + "/tfm_calculs.png"));
   calculs_->hide();
 }
 
@@ -63,7 +63,7 @@ TEST_P(CalculsPicture, APostureRecordingWithoutNorms) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(calculs_));
   for (int i = 0; i < 10; ++i) QApplication::processEvents();
   QDir().mkpath(SCREENSHOT_FOLDER);
-  EXPECT_TRUE(calculs_->grab().save(SCREENSHOT_FOLDER "/tfm_calculs_posture.png"));
+  EXPECT_TRUE(calculs_->grab().save(QString(SCREENSHOT_FOLDER) + "/tfm_calculs_posture.png"));
   calculs_->hide();
 }
 

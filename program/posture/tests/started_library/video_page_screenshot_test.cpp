@@ -61,8 +61,8 @@ TEST_P(VideoPagePictures, SynchronisedWithGridLengthAndAngle) {
   ASSERT_EQ(tool_->Items().size(), 2u);
   Settle();
   QDir().mkpath(SCREENSHOT_FOLDER);
-  EXPECT_TRUE(main().grab().save(SCREENSHOT_FOLDER "/video_page.png"));
-  EXPECT_TRUE(tool_->grab().save(SCREENSHOT_FOLDER "/video_mesures.png"));
+  EXPECT_TRUE(main().grab().save(QString(SCREENSHOT_FOLDER) + "/video_page.png"));
+  EXPECT_TRUE(tool_->grab().save(QString(SCREENSHOT_FOLDER) + "/video_mesures.png"));
 
   // The report copies the frame off the screen: the measuring window moves off it.
   tool_->hide();
@@ -81,7 +81,7 @@ TEST_P(VideoPagePictures, SynchronisedWithGridLengthAndAngle) {
   preview.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
   Settle();
-  EXPECT_TRUE(preview.grab().save(SCREENSHOT_FOLDER "/report_video_preview.png"));
+  EXPECT_TRUE(preview.grab().save(QString(SCREENSHOT_FOLDER) + "/report_video_preview.png"));
   preview.hide();
   std::filesystem::current_path(previous);
 }

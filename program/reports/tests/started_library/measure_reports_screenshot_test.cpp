@@ -42,7 +42,7 @@ class ReportPreviews : public ReportTest {
         preview->resize(1000, 1100);
         for (int i = 0; i < 20; ++i) QApplication::processEvents();
         QDir().mkpath(SCREENSHOT_FOLDER);
-        EXPECT_TRUE(preview->grab().save(QStringLiteral(SCREENSHOT_FOLDER "/") + file));
+        EXPECT_TRUE(preview->grab().save((QString(SCREENSHOT_FOLDER) + "/") + file));
         preview->close();
       }
     });

@@ -20,7 +20,7 @@ class XlExportPicture : public CalculsTest {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     for (int i = 0; i < 10; ++i) QApplication::processEvents();
     QDir().mkpath(SCREENSHOT_FOLDER);
-    EXPECT_TRUE(dialog.grab().save(QString(SCREENSHOT_FOLDER "/") + file));
+    EXPECT_TRUE(dialog.grab().save((QString(SCREENSHOT_FOLDER) + "/") + file));
   }
 };
 
