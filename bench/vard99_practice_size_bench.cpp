@@ -17,8 +17,7 @@
 #include <string>
 
 #include "footprint/tests/footprint_fixture.h"
-#include "main_window/video_frames.h"
-#include "platform/avi_writer.h"
+#include "motion_jpeg_export.h"
 #include "practice_templates.h"
 #include "ratio_reporter.h"
 #include "records/tfm_load.h"
@@ -28,10 +27,6 @@ namespace {
 
 namespace db = platform::db;
 
-constexpr int kFrames = 400;
-constexpr int kRate = 100;
-const QSize kFrame(500, 500);
-
 // The figures of every size, kept for the ratios to the smallest practice.
 bench::Times& AllTimes() {
   static bench::Times times;
@@ -40,32 +35,6 @@ bench::Times& AllTimes() {
 
 std::string Name(const char* what, db::Engine engine, int size) {
   return std::string(what) + "/" + schema::engineName(engine) + "/" + std::to_string(size);
-}
-
-struct Exported {
-  int32_t key;
-  uint8_t foot;
-  uint8_t mode;
-  int32_t images;  // with the global image
-};
-
-void VideoExport(benchmark::State& state, Exported m, std::filesystem::path file) {
-  platform::AviFormat format;
-  format.width = kFrame.width();
-  format.height = kFrame.height();
-  format.rate = kRate * 1000;
-  format.codec = platform::AviCodec::MotionJpeg;
-  for (auto _ : state) {
-    platform::AviWriter writer;
-    std::string error;
-    const auto render = [&](int32_t f) {
-      // The recording may hold a few images less than asked: the first ones come again.
-      return RenderImage(m.key, (f - 1) % m.images + 1, m.foot, m.mode, kFrame);
-    };
-    if (!writer.Start(file, format) || !AddRenderedFrames(writer, kFrames, render, {}, error) ||
-        !writer.Finish() || !writer.Commit())
-      state.SkipWithError(error.empty() ? writer.Error().c_str() : error.c_str());
-  }
 }
 
 template <int Size>
@@ -85,10 +54,10 @@ class PracticeBench : public FootprintTest {
     const db::Engine engine = GetParam();
     Start("step");
     // The step clicked and exported, and a short one clicked in turn with it.
-    VDSetParamAcq(kDynamic, kFrames / kRate, kRate);
+    VDSetParamAcq(kDynamic, kExportFrames / kExportRate, kExportRate);
     const int32_t step = VDCreate(kDynamic, 70, nullptr, true, false);
     ASSERT_GE(step, 1);
-    VDSetParamAcq(kDynamic, 1, kRate);
+    VDSetParamAcq(kDynamic, 1, kExportRate);
     const int32_t other = VDCreate(kDynamic, 70, nullptr, true, false);
     ASSERT_GE(other, 1);
     const MeasureRows rows = AddMeasure('D', step);
@@ -100,7 +69,7 @@ class PracticeBench : public FootprintTest {
     Select(rows);
     ASSERT_EQ(model_->LoadSlot(1, step), kSlotLoaded);
     const TMesureSlot& s = model_->Slot(1);
-    const Exported m{s.AcqKey, s.Foot, s.DisplayMode, s.ImageCount + 1};
+    const ExportedMeasure m{s.AcqKey, s.Foot, s.DisplayMode, s.ImageCount + 1};
 
     TfmLoad chooser(config_, data());
     const auto exams = texts(
@@ -158,7 +127,7 @@ class PracticeBench : public FootprintTest {
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(name("preview_clicks").c_str(), preview)
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(name("video_export").c_str(), VideoExport, m,
+    benchmark::RegisterBenchmark(name("video_export").c_str(), MotionJpegExport, m,
                                  std::filesystem::path(work.path().toStdString()) / "walk.avi")
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1);

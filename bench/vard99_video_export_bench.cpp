@@ -8,51 +8,18 @@
 #include <filesystem>
 
 #include "footprint/tests/footprint_fixture.h"
-#include "platform/avi_writer.h"
+#include "motion_jpeg_export.h"
 #include "ratio_reporter.h"
-#include "main_window/video_frames.h"
 
 namespace vard99::testing {
 namespace {
 
-constexpr int kSeconds = 4;
-constexpr int kRate = 100;
-constexpr int kFrames = kSeconds * kRate;
 constexpr int kRuns = 5;
-const QSize kFrame(500, 500);
 
-struct Measure {
-  int32_t key;
-  uint8_t foot;
-  uint8_t mode;
-  int32_t images;  // with the global image
-};
-
-bool Render(const Measure& m, int32_t frame) {
-  // The recording may hold a few images less than asked: the first ones come again.
-  return RenderImage(m.key, (frame - 1) % m.images + 1, m.foot, m.mode, kFrame);
-}
-
-void MotionJpegExport(benchmark::State& state, Measure m, std::filesystem::path file) {
-  platform::AviFormat format;
-  format.width = kFrame.width();
-  format.height = kFrame.height();
-  format.rate = kRate * 1000;
-  format.codec = platform::AviCodec::MotionJpeg;
-  for (auto _ : state) {
-    platform::AviWriter writer;
-    std::string error;
-    if (!writer.Start(file, format) ||
-        !AddRenderedFrames(writer, kFrames, [&](int32_t f) { return Render(m, f); }, {}, error) ||
-        !writer.Finish() || !writer.Commit())
-      state.SkipWithError(error.empty() ? writer.Error().c_str() : error.c_str());
-  }
-}
-
-void SaveToFileAlone(benchmark::State& state, Measure m) {
+void SaveToFileAlone(benchmark::State& state, ExportedMeasure m) {
   for (auto _ : state)
-    for (int32_t f = 1; f <= kFrames; ++f)
-      if (!Render(m, f)) state.SkipWithError("VDSaveToFile failed");
+    for (int32_t f = 1; f <= kExportFrames; ++f)
+      if (!RenderExportFrame(m, f)) state.SkipWithError("VDSaveToFile failed");
 }
 
 class VideoExportBench : public FootprintTest {};
@@ -62,15 +29,15 @@ TEST_P(VideoExportBench, AgainstTheLibraryRenderingAlone) {
   const auto previous = std::filesystem::current_path();
   std::filesystem::current_path(work.path().toStdString());
   Start("step");
-  VDSetParamAcq(kDynamic, kSeconds, kRate);
+  VDSetParamAcq(kDynamic, kExportFrames / kExportRate, kExportRate);
   const int32_t key = VDCreate(kDynamic, 70, nullptr, true, false);
   ASSERT_GE(key, 1);
   const MeasureRows rows = AddMeasure('D', key);
   Select(rows);
   ASSERT_EQ(model_->LoadSlot(1, key), kSlotLoaded);
   const TMesureSlot& s = model_->Slot(1);
-  const Measure m{s.AcqKey, s.Foot, s.DisplayMode, s.ImageCount + 1};
-  std::printf("%d images recorded, %d frames written\n", s.ImageCount, kFrames);
+  const ExportedMeasure m{s.AcqKey, s.Foot, s.DisplayMode, s.ImageCount + 1};
+  std::printf("%d images recorded, %d frames written\n", s.ImageCount, kExportFrames);
 
   benchmark::RegisterBenchmark("motion_jpeg_export", MotionJpegExport, m,
                                std::filesystem::path(work.path().toStdString()) / "walk.avi")
