@@ -1,11 +1,12 @@
 // The program on practices of 1 000, 10 000 and 100 000 patients and measurements
-// (practice_templates.h), the library started on each: the chooser shown and "TES" typed
-// until TESTA is current, against the indexed queries that answer it alone (the page of
-// patients at that name, TESTA's examinations, their measurements; goal 3); a click on a
-// measurement in the chooser with its preview drawn (two measurements clicked in turn, so
-// that each click loads its own), against the same at 1 000 (goal: within 20 %); and 400
-// frames of the video export of a recorded step, against the same at 1 000 (goal: within
-// 10 %). Medians of five. SQLite always; PostgreSQL when the test server is configured.
+// (practice_templates.h), the library started on each: the chooser shown on the first
+// patient and "TES" typed until TESTA is current, against the indexed queries that answer
+// it alone (the page of patients at that name, TESTA's examinations, their measurements;
+// goal 3); a click on a measurement in the chooser with its preview drawn (two
+// measurements clicked in turn, so that each click loads its own), against the same at
+// 1 000 (goal: within 20 %); and 400 frames of the video export of a recorded step,
+// against the same at 1 000 (goal: within 10 %). Medians of five. SQLite always;
+// PostgreSQL when the test server is configured.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -83,6 +84,11 @@ class PracticeBench : public FootprintTest {
 
     const auto search = [&](benchmark::State& state) {
       for (auto _ : state) {
+        // The chooser opened on another patient than the one sought, as at the practice:
+        // typing then moves the patient and its examinations and measurements follow.
+        state.PauseTiming();
+        (void)data().tPat.first();
+        state.ResumeTiming();
         chooser.show();  // the three cursors read again, the search cleared
         for (const char* typed : {"T", "TE", "TES"}) chooser.edSearchPatChange(typed);
         chooser.hide();

@@ -56,6 +56,14 @@ struct Table::Impl {
   bool hasRange = false;
   std::vector<Value> rangeStart, rangeEnd;
   std::vector<std::string> masterFields, detailFields;
+  // The master's link values the rows held were read with (see linkValues); none while
+  // closed.
+  std::optional<std::vector<Value>> readLink;
+  // The last places counted (a row's key, the rows before it), valid while this
+  // connection's writes stand at placesGen and kept with the count: a search that lands
+  // again on a row far from the run held takes its place from here, not from a count.
+  std::vector<std::pair<std::vector<Value>, int>> places;
+  uint64_t placesGen = 0;
   // What the count, the place of the run held and the grids' pages were read against: the
   // set's statement, this connection's writes and what other connections had committed.
   // While all three stay, they hold through a search or a refresh that reads the set again.
@@ -71,6 +79,9 @@ struct Table::Impl {
   static Status selectFromSet(const Table& t, const std::vector<std::string>& columns, Sql& sql);
   // A detail whose master is on no record (closed or empty): its set is empty.
   static bool masterOnNoRecord(const Table& t);
+  // The master's values of the link fields, which with the filter and range define the
+  // set; empty without a master, or with one on no record.
+  static std::vector<Value> linkValues(const Table& t);
   // The set's order, or its reverse (for the pages before a row).
   static std::string orderBy(const Table& t, bool reverse = false);
   // Adds the lexicographic bound of the index fields (>= values when lower, else <=),
@@ -190,6 +201,7 @@ void Table::close() {
   record_.clear();
   changed_.clear();
   impl_->currentId.clear();
+  impl_->readLink.reset();
   eof_ = bof_ = true;
   for (Table* d : details_)
     if (d->isOpen()) d->masterMoved();
@@ -363,6 +375,17 @@ void Table::detachDetails() {
 
 void Table::masterMoved() {
   if (!isOpen()) return;
+  // The master on a row of the same link values, nothing written through this database
+  // since the rows were read: the set is the one held, and the cursor stays on its row, as
+  // the old tables left a detail whose range was unchanged. Rows committed meanwhile
+  // through another connection show up at the next read of the set, as for any cursor.
+  // Its listeners and details are told as after a read, for those that follow the master.
+  if (state_ == State::Browse && setGen_ == db_.writeGeneration() && impl_->readLink &&
+      *impl_->readLink == Impl::linkValues(*this)) {
+    for (Table* d : details_) d->masterMoved();
+    notify(Change::Record);
+    return;
+  }
   if (!postIfEditing()) cancel();
   // A failed move leaves this cursor on no row; its status keeps why.
   (void)first();
@@ -497,6 +520,14 @@ Status Table::Impl::addIndexBound(const Table& t, Sql& sql, const std::vector<Va
   for (const auto& f : t.orderFields_) cols.push_back(quoteIdentifier(f));
   addBound(sql, cols, t.orderCaseInsensitive_, bound, 0, lower);
   return {};
+}
+
+std::vector<Value> Table::Impl::linkValues(const Table& t) {
+  std::vector<Value> values;
+  if (!t.master_ || masterOnNoRecord(t)) return values;
+  values.reserve(t.impl_->masterFields.size());
+  for (const std::string& f : t.impl_->masterFields) values.push_back(t.master_->value(f));
+  return values;
 }
 
 Status Table::Impl::selectFromSet(const Table& t, const std::vector<std::string>& columns,
@@ -713,11 +744,24 @@ int Table::recNo() const {
           posGen_ = gen;
           return *winStart_ + cur_;
         }
+    auto& places = impl_->places;
+    if (impl_->placesGen != gen) places.clear();
+    for (const auto& [known, place] : places)
+      if (std::equal(key.begin(), key.end(), known.begin(), known.end())) {
+        winStart_ = place - cur_;
+        posGen_ = gen;
+        return place;
+      }
     stampBeforeReading();
     int before = 0;
-    if (!Impl::countBefore(*this, window_.row(static_cast<size_t>(cur_)), &before)) return cur_;
+    std::vector<Value> row = window_.row(static_cast<size_t>(cur_));
+    if (!Impl::countBefore(*this, row, &before)) return cur_;
     winStart_ = before - cur_;
     posGen_ = db_.writeGeneration();
+    constexpr size_t kPlacesKept = 8;
+    if (places.size() >= kPlacesKept) places.erase(places.begin());
+    places.emplace_back(std::move(row), before);
+    impl_->placesGen = posGen_;
   }
   return *winStart_ + cur_;
 }
@@ -730,6 +774,7 @@ size_t Table::heldKeys() const {
 
 void Table::forgetCounts() {
   count_ = -1;
+  impl_->places.clear();
   gridPages_.clear();
   gridOrder_.clear();
 }
@@ -764,6 +809,7 @@ bool Table::countsHold() {
 
 void Table::setWindow(KeyList window, int current, int start, bool atStart, bool atEnd) {
   const uint64_t gen = db_.writeGeneration();
+  impl_->readLink = Impl::linkValues(*this);
   // The same set as counted, nothing written since: the count, the grids' pages and the
   // places known hold, and a row found within the run held keeps its place.
   const bool hold = countsHold();
@@ -804,6 +850,7 @@ Status Table::loadFirst() {
   const Status s = Impl::fetchKeys(*this, nullptr, true, false, kPageRows, &page);
   const bool whole = page.size() < static_cast<size_t>(kPageRows);
   setWindow(std::move(page), 0, 0, true, whole);
+  if (!s) impl_->readLink.reset();  // a set not read is not kept
   const Status r = readCurrent();
   return s ? r : note(s);
 }
@@ -815,6 +862,7 @@ Status Table::loadLast() {
   const bool whole = page.size() < static_cast<size_t>(kPageRows);
   const int last = static_cast<int>(page.size()) - 1;
   setWindow(std::move(page), last, whole ? 0 : -1, whole, true);
+  if (!s) impl_->readLink.reset();
   const Status r = readCurrent();
   return s ? r : note(s);
 }
@@ -826,6 +874,7 @@ Status Table::loadAround(const std::vector<Value>& key) {
   if (s) s = Impl::fetchKeys(*this, &key, true, true, kPageRows, &from);
   if (!s) {
     setWindow(KeyList(Impl::keyColumns(*this).size()), -1, 0, true, true);
+    impl_->readLink.reset();
     (void)readCurrent();
     return note(s);
   }
@@ -840,8 +889,21 @@ Status Table::loadAround(const std::vector<Value>& key) {
 }
 
 Status Table::reload(bool keepPosition) {
-  if (keepPosition && cur_ >= 0) return loadAround(window_.row(static_cast<size_t>(cur_)));
-  return loadFirst();
+  if (!keepPosition || cur_ < 0) return loadFirst();
+  // A set held whole (a detail's few rows, most often) is read again whole by one
+  // statement, the cursor back on its row; only a row gone from it needs the search for
+  // the one now in its place.
+  if (atStart_ && atEnd_) {
+    KeyList page;
+    if (Impl::fetchKeys(*this, nullptr, true, false, kPageRows, &page)) {
+      if (const int at = page.find(window_[static_cast<size_t>(cur_)]); at >= 0) {
+        const bool whole = page.size() < static_cast<size_t>(kPageRows);
+        setWindow(std::move(page), at, 0, true, whole);
+        return readCurrent();
+      }
+    }
+  }
+  return loadAround(window_.row(static_cast<size_t>(cur_)));
 }
 
 Status Table::extend(bool forward, const std::vector<Value>* anchor, int* added) {
@@ -1567,10 +1629,14 @@ Status Table::readRows(int firstRow, int count, std::vector<std::vector<Value>>*
   sql.add("SELECT ");
   for (size_t i = 0; i < idCount; ++i) sql.add((i ? ", " : "") + id.select[i]);
   for (const auto& f : def_.fields) sql.add(", " + quoteIdentifier(f.name));
-  sql.add(" FROM " + impl_->table + " WHERE 1 = 0");
+  // Only the rows' own conditions, ORed: a constant arm among them (1 = 0) kept SQLite
+  // from looking each row up, and it read the whole table instead.
+  sql.add(" FROM " + impl_->table + " WHERE ");
+  bool any = false;
   for (size_t r = 0; r < ids.size(); ++r) {
     if (ids[r][0].isNull()) continue;
-    sql.add(" OR (");
+    sql.add(any ? " OR (" : "(");
+    any = true;
     for (size_t i = 0; i < idCount; ++i) {
       sql.add((i ? " AND " : "") + id.match[i]);
       sql.params.push_back(ids[r][i]);
@@ -1578,8 +1644,10 @@ Status Table::readRows(int firstRow, int count, std::vector<std::vector<Value>>*
     sql.add(")");
   }
   ResultSet rs;
-  const Status s = db_.backend()->run(sql.text, sql.params, &rs, nullptr);
-  if (!s) return note(s);
+  if (any) {
+    const Status s = db_.backend()->run(sql.text, sql.params, &rs, nullptr);
+    if (!s) return note(s);
+  }
   // The engine returns them in any order: place each by its identity.
   rows->assign(ids.size(), std::vector<Value>(def_.fields.size()));
   for (auto& found : rs.rows) {

@@ -129,8 +129,10 @@ class Table {
   Status setRange(const std::vector<Value>& start, const std::vector<Value>& end);
   Status cancelRange();
   // Master-detail: this table keeps only the rows whose detailFields equal the master's
-  // masterFields of its current record, and follows the master as it moves. A new row
-  // gets the master's values in its detail fields. Pass nullptr to unlink.
+  // masterFields of its current record, and follows the master as it moves, to its first
+  // row; a master back on the same values, nothing written through this database since,
+  // leaves it on its row. A new row gets the master's values in its detail fields. Pass
+  // nullptr to unlink.
   Status setMaster(Table* master, const std::vector<std::string>& masterFields,
                    const std::vector<std::string>& detailFields);
 
@@ -151,7 +153,7 @@ class Table {
   int recordCount() const;
   // 0-based position in the set, -1 when none: the rows before the current one, counted
   // when asked unless the cursor walked there from a known place, or found a row among
-  // the keys it held (its pages, the grids' pages) while its count held.
+  // the keys it held (its pages, the grids' pages) or counted lately, while its count held.
   int recNo() const;
   // Rows read per statement while walking, and by the grids.
   static constexpr int kPageRows = 100;

@@ -227,6 +227,88 @@ TEST_P(DbCursorTest, AMasterChainFollowsDownTwoLevels) {
   EXPECT_EQ(lines.setMaster(&subs, {"ID"}, {"ID"}).code(), ErrorCode::BadValue);  // a loop
 }
 
+// A master read again on the same row, or found again, leaves its detail where it was,
+// as the old tables did; a write through this database makes the detail read its rows
+// again from the first, and rows committed elsewhere show at the detail's own reads.
+TEST_P(DbCursorTest, ADetailStaysOnItsRowWhileItsMasterStaysOnTheSameKey) {
+  Table items(db()), lines(db()), writer(db());
+  ASSERT_OK(items.open("Item"));
+  ASSERT_OK(lines.open("Line", "ItemId"));
+  ASSERT_OK(writer.open("Line"));
+  ASSERT_OK(lines.setMaster(&items, {"ID"}, {"ItemId"}));
+  for (const char* text : {"first", "second", "third"}) {
+    ASSERT_OK(lines.append());
+    ASSERT_OK(lines.field("Text").setString(text));
+    ASSERT_OK(lines.post());
+  }
+  auto addLine = [](Table& t, int64_t item, const char* text) {
+    ASSERT_OK(t.append());
+    ASSERT_OK(t.postOrCancel(t.setValues({{"ItemId", Value(item)}, {"Text", Value(text)}})));
+  };
+  ASSERT_OK(lines.first());
+  ASSERT_OK(lines.next());
+  ASSERT_EQ(lines.field("Text").asString(), "second");
+
+  ASSERT_OK(items.refresh());
+  EXPECT_EQ(lines.field("Text").asString(), "second");
+  EXPECT_TRUE(items.locate("Code", "C1"));
+  EXPECT_EQ(lines.field("Text").asString(), "second");
+  EXPECT_EQ(lines.recNo(), 1);
+
+  // Written through another cursor of this database: read again, from the first row.
+  addLine(writer, 1, "fourth");
+  ASSERT_OK(items.refresh());
+  EXPECT_EQ(lines.field("Text").asString(), "first");
+  EXPECT_EQ(lines.recordCount(), 4);
+
+  // Committed through another connection: the detail shows it when it reads its rows.
+  auto other = connectAgain();
+  Table far(*other);
+  ASSERT_OK(far.open("Line"));
+  addLine(far, 1, "fifth");
+  ASSERT_OK(lines.next());
+  ASSERT_OK(items.refresh());
+  EXPECT_EQ(lines.field("Text").asString(), "second");
+  ASSERT_OK(lines.refresh());
+  EXPECT_EQ(lines.field("Text").asString(), "second");
+  EXPECT_EQ(lines.recordCount(), 5);
+  EXPECT_THAT(column(lines, "Text"), ElementsAre("first", "second", "third", "fourth", "fifth"));
+
+  // Another master and back: the first row of each.
+  ASSERT_OK(lines.last());
+  ASSERT_OK(items.next());
+  EXPECT_TRUE(lines.isEmpty());
+  ASSERT_OK(items.first());
+  EXPECT_EQ(lines.field("Text").asString(), "first");
+}
+
+// A refresh of a set held whole stays on its row, at its new place, whatever was
+// committed before it; a row gone gives its place to the next one.
+TEST_P(DbCursorTest, ARefreshOfASmallSetStaysOnItsRowAtItsNewPlace) {
+  Table t(db());
+  ASSERT_OK(t.open("Item", "ByName"));
+  ASSERT_TRUE(t.locate("Code", "C1"));  // bob: Alfred, alice, bob, Émile, Zoé
+  ASSERT_EQ(t.recNo(), 2);
+  auto other = connectAgain();
+  Table o(*other);
+  ASSERT_OK(o.open("Item"));
+  ASSERT_NE(addItem(o, "C6", "Aaron", 1), 0);
+  ASSERT_NE(addItem(o, "C7", "Yves", 1), 0);
+  ASSERT_OK(t.refresh());
+  EXPECT_EQ(t.field("Code").asString(), "C1");
+  EXPECT_EQ(t.recNo(), 3);
+  EXPECT_EQ(t.recordCount(), 7);
+  ASSERT_OK(t.prior());
+  EXPECT_EQ(t.field("Code").asString(), "C4");
+  ASSERT_OK(t.next());
+  ASSERT_TRUE(o.locate("Code", "C1"));
+  ASSERT_OK(o.remove());
+  ASSERT_OK(t.refresh());
+  EXPECT_EQ(t.field("Code").asString(), "C3");  // Émile, next after bob
+  EXPECT_EQ(t.recNo(), 3);
+  EXPECT_EQ(t.recordCount(), 6);
+}
+
 TEST_P(DbCursorTest, LocateFindsTheFirstMatchInTheCurrentOrder) {
   Table t(db());
   ASSERT_OK(t.open("Item", "ByName"));
