@@ -5,13 +5,9 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <memory>
 #include <vector>
 
-#include "harvel_home.h"
-#include "paradox_records.h"
+#include "harvel_import_run.h"
 #include "maintenance/import/tests/earlier_source.h"
 #include "maintenance/import/tfm_lumbrack.h"
 #include "ratio_reporter.h"
@@ -23,18 +19,11 @@ namespace fs = std::filesystem;
 
 constexpr int kPatients = 200;
 constexpr int kMeasures = 5;
-constexpr int kImages = 40;
-constexpr int kImageBytes = 2304;
+constexpr int kImages = bench::kSourceImages;
+constexpr int kImageBytes = bench::kSourceImageBytes;
 
 using bench::Fail;
-
-platform::db::Bytes Images(int seed) {
-  platform::db::Bytes b(static_cast<size_t>(kImages) * kImageBytes, 0);
-  for (size_t i = 0; i < b.size(); ++i)
-    if ((i % kImageBytes) / 48 > 10 && (i % kImageBytes) / 48 < 38 && i % 48 > 12 && i % 48 < 36)
-      b[i] = static_cast<uint8_t>((i * 13 + static_cast<size_t>(seed)) % 200 + 1);
-  return b;
-}
+using bench::SourceImages;
 
 struct Fixture : bench::HarvelHome {
   Fixture() : HarvelHome("harvel_lumbrack_bench") {
@@ -55,7 +44,7 @@ struct Fixture : bench::HarvelHome {
                                   {"NbImages", Value(kImages)},
                                   {"Frequence", Value(50)},
                                   {"DimImage", Value(kImageBytes)},
-                                  {"Data", Value(Images(key))}});
+                                  {"Data", Value(SourceImages(key))}});
       }
     }
     s.practice = {{{"NOM", Value("Cabinet")}}};
@@ -70,46 +59,27 @@ struct Fixture : bench::HarvelHome {
   fs::path source;
 };
 
-Fixture& Source() {
-  static Fixture f;
-  return f;
-}
-
 void BM_LumbrackImport(benchmark::State& state) {
-  Fixture& f = Source();
-  for (auto _ : state) {
-    state.PauseTiming();
-    f.Empty();
-    harvel::TfmLumbrack wizard(*f.data);
-    wizard.setSourceFolder(f.source);
-    state.ResumeTiming();
-    wizard.btNextIntroClick();
-    wizard.btNextUserClick();
-    wizard.btNextImportClick();
-    if (wizard.counters().measurements != kPatients * kMeasures) Fail("the import lost rows");
-  }
+  bench::TimeImport<harvel::TfmLumbrack>(state, bench::Once<Fixture>(), kPatients * kMeasures,
+                                         "the import lost rows", [](harvel::TfmLumbrack& wizard) {
+                                           wizard.btNextIntroClick();
+                                           wizard.btNextUserClick();
+                                           wizard.btNextImportClick();
+                                         });
 }
 BENCHMARK(BM_LumbrackImport)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void BM_BareReadAndInserts(benchmark::State& state) {
-  Fixture& f = Source();
+  Fixture& f = bench::Once<Fixture>();
   std::vector<platform::db::Bytes> blobs;
-  for (int key = 1; key <= kPatients * kMeasures; ++key) blobs.push_back(Images(key));
-  for (auto _ : state) {
-    state.PauseTiming();
-    f.Empty();
-    state.ResumeTiming();
-    for (const char* table : {"Patient", "Examen", "Mesure", "Data", "Clefs"})
-      benchmark::DoNotOptimize(bench::ReadParadoxRecords(f.source / (std::string(table) + ".DB")));
-    std::ifstream mb(f.source / "Data.MB", std::ios::binary);
-    const std::vector<char> blobFile{std::istreambuf_iterator<char>(mb), {}};
-    benchmark::DoNotOptimize(blobFile.data());
+  for (int key = 1; key <= kPatients * kMeasures; ++key) blobs.push_back(SourceImages(key));
+  bench::TimeFloor(state, f, {"Patient", "Examen", "Mesure", "Data", "Clefs"}, [&] {
     platform::db::Table t(f.data->DB);
     if (!t.open("Data")) Fail("no Data table");
     for (const auto& blob : blobs) {
       if (!t.append() || !t.postOrCancel(t.setValue("Data", Value(blob)))) Fail("append failed");
     }
-  }
+  });
 }
 BENCHMARK(BM_BareReadAndInserts)->Unit(benchmark::kMillisecond)->Iterations(2);
 

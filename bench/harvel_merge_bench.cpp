@@ -6,12 +6,9 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
-#include "harvel_home.h"
-#include "paradox_records.h"
+#include "harvel_import_run.h"
 #include "maintenance/import/tests/merge_source.h"
 #include "maintenance/import/tfm_db_import.h"
 #include "ratio_reporter.h"
@@ -23,18 +20,11 @@ namespace fs = std::filesystem;
 
 constexpr int kPatients = 500;
 constexpr int kMeasures = 4;
-constexpr int kImages = 40;
-constexpr int kImageBytes = 2304;
+constexpr int kImages = bench::kSourceImages;
+constexpr int kImageBytes = bench::kSourceImageBytes;
 
 using bench::Fail;
-
-platform::db::Bytes Images(int seed) {
-  platform::db::Bytes b(static_cast<size_t>(kImages) * kImageBytes, 0);
-  for (size_t i = 0; i < b.size(); ++i)
-    if ((i % kImageBytes) / 48 > 10 && (i % kImageBytes) / 48 < 38 && i % 48 > 12 && i % 48 < 36)
-      b[i] = static_cast<uint8_t>((i * 13 + static_cast<size_t>(seed)) % 200 + 1);
-  return b;
-}
+using bench::SourceImages;
 
 struct Fixture : bench::HarvelHome {
   Fixture() : HarvelHome("harvel_merge_bench") {
@@ -57,7 +47,7 @@ struct Fixture : bench::HarvelHome {
                                   {"Frequence", Value(50)},
                                   {"DimImage", Value(kImageBytes)},
                                   {"VP", Value(key)},
-                                  {"Data", Value(Images(key))}});
+                                  {"Data", Value(SourceImages(key))}});
         s.rows["Posturo"].push_back({{"CodeType", Value("COUPLE")}, {"Frequence", Value(50)}});
       }
     }
@@ -72,39 +62,20 @@ struct Fixture : bench::HarvelHome {
   fs::path source;
 };
 
-Fixture& Source() {
-  static Fixture f;
-  return f;
-}
-
 void BM_Merge(benchmark::State& state) {
-  Fixture& f = Source();
-  for (auto _ : state) {
-    state.PauseTiming();
-    f.Empty();
-    harvel::TfmDbImport wizard(*f.data);
-    wizard.setSourceFolder(f.source);
-    state.ResumeTiming();
-    wizard.btNextIntroClick();
-    wizard.btNextImportClick();
-    if (wizard.counters().measurements != kPatients * kMeasures) Fail("the merge lost rows");
-  }
+  bench::TimeImport<harvel::TfmDbImport>(state, bench::Once<Fixture>(), kPatients * kMeasures,
+                                         "the merge lost rows", [](harvel::TfmDbImport& wizard) {
+                                           wizard.btNextIntroClick();
+                                           wizard.btNextImportClick();
+                                         });
 }
 BENCHMARK(BM_Merge)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void BM_BareReadAndInserts(benchmark::State& state) {
-  Fixture& f = Source();
+  Fixture& f = bench::Once<Fixture>();
   std::vector<platform::db::Bytes> blobs;
-  for (int key = 1; key <= kPatients * kMeasures; ++key) blobs.push_back(Images(key));
-  for (auto _ : state) {
-    state.PauseTiming();
-    f.Empty();
-    state.ResumeTiming();
-    for (const char* table : {"Patient", "Examen", "Mesure", "Data", "Posturo"})
-      benchmark::DoNotOptimize(bench::ReadParadoxRecords(f.source / (std::string(table) + ".DB")));
-    std::ifstream mb(f.source / "Data.MB", std::ios::binary);
-    const std::vector<char> blobFile{std::istreambuf_iterator<char>(mb), {}};
-    benchmark::DoNotOptimize(blobFile.data());
+  for (int key = 1; key <= kPatients * kMeasures; ++key) blobs.push_back(SourceImages(key));
+  bench::TimeFloor(state, f, {"Patient", "Examen", "Mesure", "Data", "Posturo"}, [&] {
     platform::db::Table data(f.data->DB);
     platform::db::Table posturo(f.data->DB);
     if (!data.open("Data") || !posturo.open("Posturo")) Fail("no Data or Posturo table");
@@ -114,7 +85,7 @@ void BM_BareReadAndInserts(benchmark::State& state) {
           !data.postOrCancel(data.setValue("Data", Value(blob))))
         Fail("append failed");
     }
-  }
+  });
 }
 BENCHMARK(BM_BareReadAndInserts)->Unit(benchmark::kMillisecond)->Iterations(2);
 

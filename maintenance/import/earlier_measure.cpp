@@ -1,6 +1,11 @@
 #include "maintenance/import/earlier_measure.h"
 
+#include "maintenance/import/import_lines.h"
+#include "maintenance/import/live_table.h"
+#include "maintenance/import/tfm_import_wizard.h"
+#include "maintenance/tf_data.h"
 #include "platform/db/table.h"
+#include "platform/files.h"
 
 namespace harvel {
 
@@ -9,6 +14,7 @@ using platform::db::Value;
 
 namespace {
 
+constexpr const char* kMoviesLive = "Movies";
 constexpr int kDynamic = 1;
 constexpr const char* kTypeLetters[] = {"S", "D", "P"};
 Status postWhole(platform::db::Table& table, Status written) {
@@ -51,6 +57,36 @@ Status appendMesure(platform::db::Table& mesure, const SourceTable& source, int 
   if (written.ok() && !links.videoRight.empty())
     written = mesure.setValue("VIDEO_RIGHT", Value(links.videoRight));
   return postWhole(mesure, written);
+}
+
+void TfmImportWizard::ImportEarlierMesure(
+    const EarlierMesureTables& tables, int row, int64_t examKey,
+    const std::function<Value(int acquisitionRow)>& zippedOf,
+    const std::function<std::optional<MesureVideos>(const std::string& mesureId)>& videosOf) {
+  SourceTable& acquisitions = tables.acquisitions;
+  const std::string id = textOf(tables.mesures, row, "PK_MES");
+  const int dataRow = acquisitionRow(acquisitions, tables.mesures.value(row, "FK_DAT").asInt64());
+  if (dataRow < 0) return reportNoAcquisition(id);
+  MesureLinks links;
+  links.examKey = examKey;
+  links.userKey = userKey_;
+  links.frequence = acquisitions.value(dataRow, "Frequence").asDouble();
+  links.dataKey = ImportAcquisition(tables.liveAcquisitions, acquisitions, dataRow,
+                                    acquisitions.value(dataRow, "VP"), zippedOf(dataRow), id);
+  if (links.dataKey == 0) return;
+  if (const std::optional<MesureVideos> videos = videosOf(id)) {
+    links.videoLeft = videos->left;
+    links.videoRight = videos->right;
+    data_.CopieMedias(videos->folder / "",
+                      platform::resolveNoCase(data_.dataFolder(), kMoviesLive) / "",
+                      links.videoLeft, links.videoRight);
+  }
+  // A failure here leaves the acquisition row just written without its measurement.
+  if (Status s = appendMesure(tables.liveMesures, tables.mesures, row, links); !s.ok()) {
+    reportFailure(kErreurMesure, id, s.message());
+    return;
+  }
+  countMeasurement();
 }
 
 }  // namespace harvel

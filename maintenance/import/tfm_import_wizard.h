@@ -9,6 +9,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,27 @@ class TfmImportWizard : public QDialog {
   int64_t ImportAcquisition(platform::db::Table& live, const SourceTable& source, int row,
                             const platform::db::Value& vp, const platform::db::Value& zipped,
                             const std::string& mesureId);
+  // Where a measurement's two videos lie in the source, and their names.
+  struct MesureVideos {
+    std::filesystem::path folder;
+    std::string left, right;
+  };
+  // What a measurement of the earlier products Lumbrack and Noxel is read from and
+  // appended to.
+  struct EarlierMesureTables {
+    SourceTable& mesures;
+    SourceTable& acquisitions;
+    platform::db::Table& liveMesures;
+    platform::db::Table& liveAcquisitions;
+  };
+  // The source measurement `row` of Lumbrack or Noxel appended to the examination
+  // `examKey`: its acquisition row first, Zipped as `zippedOf` the source acquisition row
+  // says, then the videos `videosOf` finds copied into the live Movies folder, then the
+  // Mesure row; counted when appended, else reported.
+  void ImportEarlierMesure(
+      const EarlierMesureTables& tables, int row, int64_t examKey,
+      const std::function<platform::db::Value(int acquisitionRow)>& zippedOf,
+      const std::function<std::optional<MesureVideos>(const std::string& mesureId)>& videosOf);
   // The practice record: the source's first row in the order of its name written into the
   // live table's one row (appended when it has none), then `more` with that row; a failure
   // is reported as the practice's and leaves the live row as it was.

@@ -187,29 +187,14 @@ bool TfmLumbrack::ImportExamen(int row, const LivePatient& patient, int64_t* exa
 }
 
 void TfmLumbrack::ImportMesure(int row, int64_t examKey) {
-  const std::string id = textOf(*tImpMes, row, "PK_MES");
-  const int dataRow = acquisitionRow(*tImpData, tImpMes->value(row, "FK_DAT").asInt64());
-  if (dataRow < 0) return reportNoAcquisition(id);
-  MesureLinks links;
-  links.examKey = examKey;
-  links.userKey = userKey_;
-  links.frequence = tImpData->value(dataRow, "Frequence").asDouble();
-  links.dataKey =
-      ImportAcquisition(*tData, *tImpData, dataRow, tImpData->value(dataRow, "VP"), Value(0), id);
-  if (links.dataKey == 0) return;
-  if (videos_) {
-    links.videoLeft = textOf(*tImpMes, row, "Video_Left");
-    links.videoRight = textOf(*tImpMes, row, "Video_Right");
-    const auto movies = platform::findFileNoCase(mediaRoot(), kMoviesSource);
-    data_.CopieMedias(*movies / "", platform::resolveNoCase(data_.dataFolder(), kMoviesLive) / "",
-                      links.videoLeft, links.videoRight);
-  }
-  // A failure here leaves the acquisition row just written without its measurement.
-  if (Status s = appendMesure(*tMes, *tImpMes, row, links); !s.ok()) {
-    reportFailure(kErreurMesure, id, s.message());
-    return;
-  }
-  countMeasurement();
+  ImportEarlierMesure(
+      {*tImpMes, *tImpData, *tMes, *tData}, row, examKey, [](int) { return Value(0); },
+      [this, row](const std::string&) -> std::optional<MesureVideos> {
+        if (!videos_) return std::nullopt;
+        return MesureVideos{*platform::findFileNoCase(mediaRoot(), kMoviesSource),
+                            textOf(*tImpMes, row, "Video_Left"),
+                            textOf(*tImpMes, row, "Video_Right")};
+      });
 }
 
 void TfmLumbrack::endOfRun() {

@@ -111,33 +111,17 @@ bool TfmNoxel::ImportExamen(int row, int64_t* examKey) {
 }
 
 void TfmNoxel::ImportMesure(int row, int64_t examKey) {
-  const std::string id = textOf(*tImpMes, row, "PK_MES");
-  const int dataRow = acquisitionRow(*tImpData, tImpMes->value(row, "FK_DAT").asInt64());
-  if (dataRow < 0) return reportNoAcquisition(id);
-  MesureLinks links;
-  links.examKey = examKey;
-  links.userKey = userKey_;
-  links.frequence = tImpData->value(dataRow, "Frequence").asDouble();
-  // A compressed blob stays compressed, and marked so.
-  const Value zipped(tImpData->value(dataRow, "ZIPPED").asInt64());
-  links.dataKey =
-      ImportAcquisition(*tData, *tImpData, dataRow, tImpData->value(dataRow, "VP"), zipped, id);
-  if (links.dataKey == 0) return;
-  std::error_code ec;
-  const auto clips = platform::findFileNoCase(mediaRoot(), kClipFolder);
-  const std::string left = "clipL" + id + ".asf";
-  if (clips && fs::is_regular_file(*clips / left, ec)) {
-    links.videoLeft = left;
-    links.videoRight = "clipR" + id + ".asf";
-    data_.CopieMedias(*clips / "", platform::resolveNoCase(data_.dataFolder(), kMoviesLive) / "",
-                      links.videoLeft, links.videoRight);
-  }
-  // A failure here leaves the acquisition row just written without its measurement.
-  if (Status s = appendMesure(*tMes, *tImpMes, row, links); !s.ok()) {
-    reportFailure(kErreurMesure, id, s.message());
-    return;
-  }
-  countMeasurement();
+  ImportEarlierMesure(
+      {*tImpMes, *tImpData, *tMes, *tData}, row, examKey,
+      // A compressed blob stays compressed, and marked so.
+      [this](int dataRow) { return Value(tImpData->value(dataRow, "ZIPPED").asInt64()); },
+      [this](const std::string& id) -> std::optional<MesureVideos> {
+        std::error_code ec;
+        const auto clips = platform::findFileNoCase(mediaRoot(), kClipFolder);
+        const std::string left = "clipL" + id + ".asf";
+        if (!clips || !fs::is_regular_file(*clips / left, ec)) return std::nullopt;
+        return MesureVideos{*clips, left, "clipR" + id + ".asf"};
+      });
 }
 
 }  // namespace harvel
