@@ -298,6 +298,12 @@ TEST_P(DbCursorTest, ARefreshOfASmallSetStaysOnItsRowAtItsNewPlace) {
   EXPECT_EQ(t.field("Code").asString(), "C1");
   EXPECT_EQ(t.recNo(), 3);
   EXPECT_EQ(t.recordCount(), 7);
+  // Held whole now, and read again whole.
+  ASSERT_NE(addItem(o, "C8", "Abel", 1), 0);
+  ASSERT_OK(t.refresh());
+  EXPECT_EQ(t.field("Code").asString(), "C1");
+  EXPECT_EQ(t.recNo(), 4);
+  EXPECT_EQ(t.recordCount(), 8);
   ASSERT_OK(t.prior());
   EXPECT_EQ(t.field("Code").asString(), "C4");
   ASSERT_OK(t.next());
@@ -305,8 +311,8 @@ TEST_P(DbCursorTest, ARefreshOfASmallSetStaysOnItsRowAtItsNewPlace) {
   ASSERT_OK(o.remove());
   ASSERT_OK(t.refresh());
   EXPECT_EQ(t.field("Code").asString(), "C3");  // Émile, next after bob
-  EXPECT_EQ(t.recNo(), 3);
-  EXPECT_EQ(t.recordCount(), 6);
+  EXPECT_EQ(t.recNo(), 4);
+  EXPECT_EQ(t.recordCount(), 7);
 }
 
 TEST_P(DbCursorTest, LocateFindsTheFirstMatchInTheCurrentOrder) {
