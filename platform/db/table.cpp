@@ -382,8 +382,7 @@ void Table::masterMoved() {
   // Its listeners and details are told as after a read, for those that follow the master.
   if (state_ == State::Browse && setGen_ == db_.writeGeneration() && impl_->readLink &&
       *impl_->readLink == Impl::linkValues(*this)) {
-    for (Table* d : details_) d->masterMoved();
-    notify(Change::Record);
+    recordRead();
     return;
   }
   if (!postIfEditing()) cancel();

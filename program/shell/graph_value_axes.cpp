@@ -67,10 +67,7 @@ GraphValueAxes::GraphValueAxes(QChart* chart, QValueAxis* left, QValueAxis* righ
       right_(right),
       grid_(new Layer(chart, kGridLayer, [this](QPainter& p) { PaintGrid(p); })),
       axes_(new Layer(chart, kAxisLayer, [this](QPainter& p) { PaintAxes(p); })) {
-  for (int side = 0; side < 2; ++side) {
-    const QValueAxis& axis = *Axis(side);
-    scales_[side] = {axis.min(), axis.max(), axis.tickInterval(), axis.tickAnchor()};
-  }
+  for (int side = 0; side < 2; ++side) scales_[side] = AxisScale(*Axis(side));
   chart_->layout()->getContentsMargins(&contents_[0], &contents_[1], &contents_[2], &contents_[3]);
   laidOut_ = QObject::connect(chart_, &QChart::plotAreaChanged, chart_, [this] { LaidOut(); });
   resized_ = QObject::connect(chart_, &QGraphicsWidget::geometryChanged, chart_, [this] {
@@ -87,8 +84,12 @@ GraphValueAxes::~GraphValueAxes() {
   delete axes_;
 }
 
+GraphValueAxes::Scale GraphValueAxes::AxisScale(const QValueAxis& axis) {
+  return {axis.min(), axis.max(), axis.tickInterval(), axis.tickAnchor()};
+}
+
 std::vector<double> GraphValueAxes::TickValues(const QValueAxis& axis) {
-  return TickValues(Scale{axis.min(), axis.max(), axis.tickInterval(), axis.tickAnchor()});
+  return TickValues(AxisScale(axis));
 }
 
 std::vector<double> GraphValueAxes::TickValues(const Scale& scale) {

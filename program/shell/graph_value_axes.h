@@ -39,6 +39,8 @@ class GraphValueAxes {
     double min = 0, max = 0, step = 0, anchor = 0;
     bool operator==(const Scale&) const = default;
   };
+  // The scale a Qt Charts axis holds.
+  static Scale AxisScale(const QValueAxis& axis);
   // A new scale is drawn, with the room its labels take (Changed).
   void SetScale(bool right, const Scale& scale);
   const Scale& ScaleOf(bool right) const { return scales_[right ? 1 : 0]; }

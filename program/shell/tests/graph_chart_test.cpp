@@ -11,6 +11,7 @@
 #include <QTest>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/tests/qt_test_app.h"
@@ -37,6 +38,19 @@ class GraphChartTest : public ::testing::Test {
                      Qt::NoButton, Qt::LeftButton, {});
     QCoreApplication::sendEvent(chart_.viewport(), &move);
     QTest::mouseRelease(chart_.viewport(), Qt::LeftButton, {}, to);
+  }
+  // The chart set to draw its curves itself, and beside it a plain chart of its size: each
+  // given an active blue curve through (x, y(x)) for x from 0 to 20. The plain one's curve.
+  GraphCurve* DrawnBesidePlain(GraphChart& plain, const std::function<double(int)>& y) {
+    plain.resize(400, 300);
+    chart_.SetDrawCurvesItself(true);
+    GraphCurve* plainCurve = plain.AddCurve("Series1");
+    for (GraphCurve* curve : {line_, plainCurve}) {
+      curve->SetActive(true);
+      curve->SetColour(Qt::blue);
+      for (int x = 0; x <= 20; ++x) curve->Add(x, y(x));
+    }
+    return plainCurve;
   }
 
   QApplication& app_ = platform::testing::qtApp();
@@ -202,14 +216,7 @@ TEST_F(GraphChartTest, AChartKeepingItsPictureShowsWhatAnyChartShowsAndEachChang
 
 TEST_F(GraphChartTest, AChartDrawingItsCurvesItselfShowsThemAsItsSeriesWould) {
   GraphChart plain;
-  plain.resize(400, 300);
-  chart_.SetDrawCurvesItself(true);
-  for (GraphChart* chart : {&chart_, &plain}) {
-    GraphCurve* curve = chart == &chart_ ? line_ : chart->AddCurve("Series1");
-    curve->SetActive(true);
-    curve->SetColour(Qt::blue);
-    for (int x = 0; x <= 20; ++x) curve->Add(x, (x % 7) * (x % 5));
-  }
+  DrawnBesidePlain(plain, [](int x) { return (x % 7) * (x % 5); });
   plain.Flush();
   const QImage drawn = Picture(), series = plain.grab().toImage();
   EXPECT_EQ(line_->Series()->count(), 0) << "nothing handed to Qt Charts";
@@ -287,13 +294,8 @@ TEST_F(GraphChartTest, AChartThatStopsDrawingItsCurvesGivesItsSeriesTheRangesDra
   // While the chart draws its curves, its series are empty and take no new range; drawn by
   // their series again, the curves stand where a chart that never drew them itself puts them.
   GraphChart plain;
-  plain.resize(400, 300);
-  chart_.SetDrawCurvesItself(true);
-  for (GraphChart* chart : {&chart_, &plain}) {
-    GraphCurve* curve = chart == &chart_ ? line_ : chart->AddCurve("Series1");
-    curve->SetActive(true);
-    curve->SetColour(Qt::blue);
-    for (int x = 0; x <= 20; ++x) curve->Add(x, x % 6);
+  GraphCurve* plainCurve = DrawnBesidePlain(plain, [](int x) { return x % 6; });
+  for (const auto& [chart, curve] : {std::pair{&chart_, line_}, std::pair{&plain, plainCurve}}) {
     chart->Flush();
     for (int x = 0; x <= 20; ++x) curve->SetY(x, 300 - x * (x % 3));  // new ranges
   }
