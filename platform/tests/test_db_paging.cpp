@@ -58,6 +58,15 @@ class DbPagingTest : public DbTest {
     return it == codes.end() ? -1 : static_cast<int>(it - codes.begin());
   }
 
+  // The code and the name `fill` gives item n (unmixed): C000042, N000042.
+  static std::string code(int n) { return numbered('C', n); }
+  static std::string name(int n) { return numbered('N', n); }
+  static std::string numbered(char letter, int n) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%c%06d", letter, n);
+    return std::string(buf);
+  }
+
   // Removes the item of that code through the given cursor.
   static void removeCode(Table& t, const std::string& code) {
     ASSERT_TRUE(t.locate("Code", Value(code))) << code;
@@ -138,11 +147,6 @@ TEST_P(DbPagingTest, WalkingTenThousandRowsFollowsAPlainQuerysOrderInEveryIndex)
 
 TEST_P(DbPagingTest, RowsWrittenMeanwhileShowAsAPlainQueryShowsThem) {
   fill(kRows, false);
-  auto code = [](int n) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "C%06d", n);
-    return std::string(buf);
-  };
   Table t(db());
   ASSERT_OK(t.open("Item", "ByName"));
   ASSERT_OK(t.moveBy(2999));
@@ -209,16 +213,6 @@ TEST_P(DbPagingTest, RowsWrittenMeanwhileShowAsAPlainQueryShowsThem) {
 
 TEST_P(DbPagingTest, ASearchPlacesItsRowAndCountsTheSetAsAPlainQueryWhateverWasWritten) {
   fill(kRows, false);
-  auto code = [](int n) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "C%06d", n);
-    return std::string(buf);
-  };
-  auto name = [](int n) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "N%06d", n);
-    return std::string(buf);
-  };
   Table t(db());
   ASSERT_OK(t.open("Item", "ByName"));
   Table near(db());
