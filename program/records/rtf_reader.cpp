@@ -309,6 +309,7 @@ class Reader {
       picture_.depth = static_cast<int>(states_.size());
     } else if (word == "pn") {
       State().destination = Destination::Bullet;
+      paragraphWords_ = true;
     } else if (word == "bin" && hasParameter) {
       SkipBinary(parameter, nullptr);
     } else if (word == "deff" && hasParameter) {
@@ -318,19 +319,27 @@ class Reader {
     } else if (word == "pard") {
       FlushText();
       para_ = ParaState{};
+      paragraphWords_ = true;
     } else if (word == "ql") {
+      paragraphWords_ = true;
       para_.alignment = Qt::AlignLeft;
     } else if (word == "qc") {
+      paragraphWords_ = true;
       para_.alignment = Qt::AlignHCenter;
     } else if (word == "qr") {
+      paragraphWords_ = true;
       para_.alignment = Qt::AlignRight;
     } else if (word == "qj") {
+      paragraphWords_ = true;
       para_.alignment = Qt::AlignJustify;
     } else if (word == "fi" && hasParameter) {
+      paragraphWords_ = true;
       para_.firstIndent = parameter;
     } else if (word == "li" && hasParameter) {
+      paragraphWords_ = true;
       para_.leftIndent = parameter;
     } else if (word == "ri" && hasParameter) {
+      paragraphWords_ = true;
       para_.rightIndent = parameter;
     } else if (word == "plain") {
       FlushText();
@@ -576,6 +585,8 @@ class Reader {
 
   // The paragraph's alignment, indents and bullet, given to the block that ends.
   void ApplyParagraph() {
+    // Text without paragraph words (a picture streamed in) keeps the paragraph it joins.
+    if (!paragraphWords_) return;
     QTextBlockFormat block = cursor_.blockFormat();
     block.setAlignment(para_.alignment);
     block.setTextIndent(TwipsToPixels(para_.firstIndent));
@@ -622,6 +633,7 @@ class Reader {
   QString pending_;
   QTextCharFormat pendingFormat_;
   QTextList* list_ = nullptr;
+  bool paragraphWords_ = false;
 };
 
 }  // namespace
