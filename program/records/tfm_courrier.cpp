@@ -223,7 +223,7 @@ void TfmCourrier::BuildTrees() {
 void TfmCourrier::ReadSettings() {
   const fs::path file = config_.ProgramSettings();
   std::error_code ec;
-  if (!fs::exists(file, ec)) return;
+  if (config_.ProgramFolder.empty() || !fs::exists(file, ec)) return;
   platform::IniFile ini(file);
   ui_->ImgSize->setChecked(ini.readBool(kSection, "ImgSize", false));
   ui_->FirstInd->move(ini.readInteger(kSection, "FirstInd", kFirstIndDefault), ui_->FirstInd->y());

@@ -63,6 +63,10 @@ class LettersTest : public ProgramDbTest {
     auto main = std::make_unique<StandInMain>(data(), config_);
     main_ = main.get();
     app_->AdoptWindow("TfmVardMain", std::move(main));
+    // The examination page, whose read-outs the examination's change handler fills.
+    auto exam = std::make_unique<QWidget>();
+    exam->setObjectName("TfmExamen");
+    app_->AdoptWindow("TfmExamen", std::move(exam));
     auto docs = std::make_unique<TfmLoadDocs>(config_, data());
     docs_ = docs.get();
     app_->AdoptWindow("TfmLoadDocs", std::move(docs));

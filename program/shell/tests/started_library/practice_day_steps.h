@@ -814,8 +814,7 @@ class PracticeDay : public PracticeDayTest {
     Click(letters->findChild<QWidget*>("B_Lettre_Print"));
     preview.stop();
     EXPECT_TRUE(preview.empty()) << "the letter was previewed";
-    const fs::path printed = Config().MyDocumentsFolder / "courrier.pdf";
-    fs::create_directories(printed.parent_path());
+    const fs::path printed = home_ / "courrier.pdf";
     ASSERT_TRUE(fs::copy_file(pdf_, printed, fs::copy_options::overwrite_existing));
     EXPECT_EQ(platform::report::testing::pdfPageCount(QString::fromStdString(printed.string())), 1);
 
