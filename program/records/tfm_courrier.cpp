@@ -478,7 +478,7 @@ void TfmCourrier::LoadChosenLetter(const fs::path& file, const QString& name) {
 }
 
 bool TfmCourrier::SaveAllTo(const fs::path& file) {
-  editor_->selectAll();
+  // The whole letter is written; the user's selection stays as it was.
   if (SaveLetterFile(*editor_->document(), file)) return true;
   platform::showMessage(Tr("Le courrier n'a pas pu être enregistré dans %1.")
                             .arg(QString::fromStdString(file.string()))

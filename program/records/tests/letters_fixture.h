@@ -49,6 +49,7 @@ class LettersTest : public ProgramDbTest {
     home_ = std::filesystem::path(dir_.path().toStdString());
     config_.ProgramFolder = home_;
     config_.SettingsFileName = kMainSettingsFile;
+    ASSERT_TRUE(fresh().writeAlias(kMainAlias, home_));
     config_.DocumentsFolder = home_ / "Documents";
     config_.MailsFolder = config_.DocumentsFolder / "Mails";
     config_.AttachedFolder = config_.DocumentsFolder / "Attached";
