@@ -5,6 +5,7 @@
 #include <QPrinterInfo>
 
 #include "platform/report/pager.h"
+#include "platform/report/printer_choice.h"
 #include "platform/report/report.h"
 
 namespace platform::report {
@@ -51,6 +52,10 @@ void preparePrinter(QPrinter& printer, const Report& report) {
 
 void setPrinterFactory(PrinterFactory factory) { printerFactory() = std::move(factory); }
 
+std::unique_ptr<QPrinter> makePrinter() {
+  return printerFactory() ? printerFactory()() : defaultPrinter();
+}
+
 bool Report::printToPdf(const QString& path, QString* error) {
   QPdfWriter writer(path);
   writer.setPageLayout(pageLayout());
@@ -67,7 +72,7 @@ bool Report::printToPdf(const QString& path, QString* error) {
 }
 
 PrintResult Report::print() {
-  std::unique_ptr<QPrinter> printer = printerFactory() ? printerFactory()() : defaultPrinter();
+  std::unique_ptr<QPrinter> printer = makePrinter();
   if (!printer)
     return {false, QStringLiteral("Aucune imprimante n'est installée : le document n'a pas été imprimé.")};
   preparePrinter(*printer, *this);

@@ -13,6 +13,7 @@
 #include "platform/paint_box.h"
 #include "posture/tfm_ana_kelmo.h"
 #include "posture/tfm_video.h"
+#include "records/tfm_load_docs.h"
 #include "shell/long_lived.h"
 #include "shell/named_controls.h"
 
@@ -21,7 +22,6 @@ namespace vard99 {
 namespace {
 
 constexpr const char* kComposer = "TfmPizza";
-constexpr const char* kAttachedDocuments = "TfmLoadDocs";
 
 QWidget* ComparisonChild(int slot) {
   auto* frame = LongLived<TfmCompare>();
@@ -130,11 +130,8 @@ bool DrawPostureToFile(int slot) {
 }
 
 int AddAttachedDocument(const std::string& name) {
-  int result = -1;
-  if (!CallNamed(kAttachedDocuments, "AddDocument", Q_RETURN_ARG(int, result),
-                 Q_ARG(QString, QString::fromStdString(name))))
-    return -1;
-  return result;
+  auto* documents = LongLived<TfmLoadDocs>();
+  return documents != nullptr ? documents->AddDocument(QString::fromStdString(name)) : -1;
 }
 
 }  // namespace main_views

@@ -45,7 +45,7 @@ void CopyPostureDrawing(int slot);
 // The same into the hand-over bitmap file (Dessine(slot, true, 1)); false without the view.
 bool DrawPostureToFile(int slot);
 // The attached-documents window registers a file of the attached folder with the current
-// examination: its result (1 registered), -1 while that window does not exist.
+// examination: its result (1 registered, -1 not).
 int AddAttachedDocument(const std::string& name);
 
 }  // namespace main_views

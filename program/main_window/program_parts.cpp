@@ -22,8 +22,10 @@
 #include "posture/tfm_pics_fft.h"
 #include "posture/tfm_tool_mesure.h"
 #include "posture/tfm_video.h"
+#include "records/tfm_courrier.h"
 #include "records/tfm_examen.h"
 #include "records/tfm_load.h"
+#include "records/tfm_load_docs.h"
 #include "reports/print_or_preview.h"
 #include "reports/measure_reports.h"
 #include "reports/tf_print.h"
@@ -160,6 +162,10 @@ std::vector<WindowGroup> LongLivedWindows() {
       // takes).
       {{Entry<TfrmAnal12Zone>("TfrmAnal12Zone"),
         Entry<TfmInputPhrase>("TfmInputPhrase"),
+        {"TfmCourrier",
+         [](Configuration& config) -> std::unique_ptr<QWidget> {
+           return std::make_unique<TfmCourrier>(config, *VardApplication::Instance()->Data());
+         }},
         {"TfmCalculs",
          [](Configuration& config) -> std::unique_ptr<QWidget> {
            return std::make_unique<TfmCalculs>(config, *VardApplication::Instance()->Data());
@@ -179,7 +185,11 @@ std::vector<WindowGroup> LongLivedWindows() {
        10},
       // Documents, parameters, agenda, home page, appointment and search windows, the
       // landmark, print choice and walkway windows, the second report module, measuring tools.
-      {{Entry<TfmSelectPrint>("TfmSelectPrint"),
+      {{{"TfmLoadDocs",
+         [](Configuration& config) -> std::unique_ptr<QWidget> {
+           return std::make_unique<TfmLoadDocs>(config, *VardApplication::Instance()->Data());
+         }},
+        Entry<TfmSelectPrint>("TfmSelectPrint"),
         {"TfmVevov",
          [](Configuration& config) -> std::unique_ptr<QWidget> {
            return std::make_unique<TfmVevov>(config, VardApplication::Instance()->Data());

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <filesystem>
 
 #include "platform/ini.h"
@@ -13,6 +14,7 @@
 #include "settings/tfm_options.h"
 #include "main_window/remote_port.h"
 #include "main_window/tfm_vard_main.h"
+#include "records/tfm_courrier.h"
 #include "shell/named_controls.h"
 #include "shell/vard_application.h"
 #include "vardbox.h"
@@ -45,6 +47,10 @@ bool TfmVardMain::FormCloseQuery() {
       return false;
     }
   }
+  // On the letters page, a letter the user stays to save keeps the program open, unasked.
+  if (auto* letters = LongLived<TfmCourrier>();
+      letters != nullptr && pages_->currentIndex() == kPageCourrier && !letters->CheckSaved())
+    return false;
   if (!platform::askOkCancel("Voulez-vous quitter ?\n\nNous vous rappelons qu'il faut sauvegarder "
                              "régulièrement votre fichier patient sur un support externe"))
     return false;

@@ -25,6 +25,7 @@
 #include "posture/tfm_graph.h"
 #include "posture/tfm_tool_mesure.h"
 #include "posture/tfm_video.h"
+#include "records/tfm_courrier.h"
 #include "measurements/measure_views.h"
 #include "measurements/t_mesures.h"
 #include "shell/named_controls.h"
@@ -226,7 +227,7 @@ void TfmVardMain::ShowCurrentMeasure() {
       measure_views::CallWindow("TfmPizza", "UpdatePalette");
       break;
     case kPageCourrier:
-      measure_views::CallWindow("TfmCourrier", "UpdateFootprintTrees");
+      if (auto* letters = LongLived<TfmCourrier>()) letters->UpdateFootprintTrees();
       break;
     default:
       break;
@@ -307,6 +308,11 @@ bool TfmVardMain::PC_PAGEChanging() {
       break;
     case kPageSequence:
       if (auto* zones = LongLived<TfmAnaSeq>()) zones->Active(0);
+      break;
+    case kPageCourrier:
+      // A letter not saved keeps the user on it when the answer says so.
+      if (auto* letters = LongLived<TfmCourrier>(); allow && letters != nullptr)
+        allow = letters->CheckSaved();
       break;
     case kPageVideo:
       if (auto* video = LongLived<TfmVideo>()) {
@@ -398,7 +404,7 @@ void TfmVardMain::PC_PAGEChange(int index) {
       }
       break;
     case kPageCourrier:
-      if (QWidget* letters = measure_views::WindowNamed("TfmCourrier")) letters->setFocus();
+      if (auto* letters = LongLived<TfmCourrier>()) letters->setFocus();
       break;
     default:
       break;

@@ -46,9 +46,6 @@ constexpr const char* kPictureFilter =
     "Tout (*.jpg *.jpeg *.bmp);;JPEG Image File (*.jpg);;JPEG Image File (*.jpeg);;"
     "Bitmaps (*.bmp)";
 constexpr const char* kFailed = "Echec... ";
-// Written into the attached folder while no documents window lists it.
-constexpr const char* kAttachedDocumentsWindow = "TfmLoadDocs";
-const std::string kDocumentWritten = "Le document a été enregistré : ";
 constexpr const char* kExcelNeeded = "L'exportation nécessite qu'Excel soit installé.";
 // The shared scratch bitmaps of the current folder.
 constexpr const char* kSystemBitmap = "_system.bmp";
@@ -178,10 +175,6 @@ void TfmVardMain::AttachDocument(const std::string& name) {
   std::error_code ec;
   if (!fs::is_regular_file(file, ec)) {
     platform::showMessage(kFailed, {}, platform::PromptIcon::Error);
-    return;
-  }
-  if (measure_views::WindowNamed(kAttachedDocumentsWindow) == nullptr) {
-    platform::showMessage(kDocumentWritten + file.string());
     return;
   }
   if (main_views::AddAttachedDocument(name) == 1) {

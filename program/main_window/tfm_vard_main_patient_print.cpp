@@ -6,6 +6,7 @@
 
 #include "platform/db/table.h"
 #include "reports/tf_print.h"
+#include "records/tfm_load_docs.h"
 #include "reports/tfm_select_print.h"
 #include "measurements/measure_views.h"
 #include "main_window/patient_editing.h"
@@ -78,7 +79,7 @@ void TfmVardMain::B_NotesClick() {
 }
 
 void TfmVardMain::B_Exa_DocsClick() {
-  measure_views::CallWindow("TfmLoadDocs", "ShowModal", 0);
+  if (auto* documents = LongLived<TfmLoadDocs>()) documents->ShowModal(kDocsOfExam);
 }
 
 }  // namespace vard99

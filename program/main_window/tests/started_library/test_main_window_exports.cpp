@@ -17,6 +17,7 @@
 #include "platform/ini.h"
 #include "exchange/export_files.h"
 #include "shell/tests/started_library/analysis_page_fixture.h"
+#include "records/tfm_load_docs.h"
 #include "shell/tests/started_library/call_recorder_window.h"
 #include "shell/tf_data.h"
 
@@ -56,13 +57,18 @@ class MainWindowExports : public AnalysisPageTest {
       fs::create_directories(folder);
     fs::current_path(home_);
   }
-  // The stand-in of the attached-documents window, answering `result`.
-  CallRecorderWindow& documents(int result = 1) {
-    auto window = std::make_unique<CallRecorderWindow>();
-    window->addDocumentResult = result;
-    CallRecorderWindow& w = *window;
+  // The attached-documents window, on the test's data module.
+  TfmLoadDocs& documents() {
+    auto window = std::make_unique<TfmLoadDocs>(config_, data());
+    TfmLoadDocs& w = *window;
     app_->AdoptWindow("TfmLoadDocs", std::move(window));
     return w;
+  }
+  // The examination's documents as "NOM TYPE" texts.
+  std::vector<std::string> documentsOfExam() {
+    return texts("SELECT \"NOM\" || ' ' || CAST(\"TYPE\" AS VARCHAR(6)) FROM \"Docs\" WHERE "
+                 "\"FK_EXA\" = ? ORDER BY \"PK_COURRIER\"",
+                 {data().tExa.value("PK_EXA")});
   }
   void trigger(const char* item) { main().control<QAction>(item)->trigger(); }
   void answerFile(const fs::path& file) { responder_.answer(Answer::Ok, file.string()); }
@@ -148,41 +154,35 @@ TEST_P(MainWindowExports, RealSizeIsThePlatesWidthAndADragKeepsOnlyItsRectangle)
 
 TEST_P(MainWindowExports, AnAttachedPictureIsWrittenAndRegisteredAndAFailureIsTold) {
   LoadTwoFeet();
-  CallRecorderWindow& docs = documents();
+  documents();
   messages();
   trigger("popAttached");
-  ASSERT_EQ(docs.calls.size(), 1u);
   const std::vector<fs::path> files = filesIn(config_.AttachedFolder);
   ASSERT_EQ(files.size(), 1u);
   const std::string name = files[0].filename().string();
   EXPECT_EQ(name.rfind("MES_", 0), 0u) << name;
-  EXPECT_EQ(docs.calls[0], "AddDocument(" + name + ")");
+  EXPECT_EQ(documentsOfExam(), std::vector<std::string>{name + " 4"}) << "a picture of the examination";
+  EXPECT_EQ(data().tExa.value("FLAG1").asInt(), 1);
   EXPECT_EQ(FormatOf(files[0]), "jpeg");
   EXPECT_EQ(SizeOf(files[0]), QSize(500, 500));
   EXPECT_EQ(messages(), std::vector<std::string>{kDone});
 
   // Refused by the documents table: told, and the picture stays.
-  docs.addDocumentResult = -1;
+  data().tDocs.close();
   trigger("popAttached");
   EXPECT_EQ(messages(), std::vector<std::string>{kFailed});
   EXPECT_EQ(filesIn(config_.AttachedFolder).size(), 2u);
+  EXPECT_EQ(documentsOfExam().size(), 1u);
 }
 
-TEST_P(MainWindowExports, WithoutTheDocumentsWindowTheAttachedPictureIsToldWrittenAndWhere) {
+TEST_P(MainWindowExports, APictureThatCannotBeWrittenIsAFailureAndRegistersNothing) {
   LoadTwoFeet();
+  documents();
   messages();
-  trigger("popAttached");
-  const std::vector<fs::path> files = filesIn(config_.AttachedFolder);
-  ASSERT_EQ(files.size(), 1u);
-  EXPECT_EQ(messages(),
-            std::vector<std::string>{"Le document a été enregistré : " + files[0].string()});
-
-  // Nothing written (the folder gone): a failure, and nothing registered.
-  CallRecorderWindow& docs = documents();
   fs::remove_all(config_.AttachedFolder);
   trigger("popAttached");
   EXPECT_EQ(messages(), std::vector<std::string>{kFailed});
-  EXPECT_TRUE(docs.calls.empty());
+  EXPECT_TRUE(documentsOfExam().empty());
 }
 
 TEST_P(MainWindowExports, TheOutsideProgramsImageIsNamedByTheKeysAndTheIniKeepsItsOtherKeys) {
@@ -263,10 +263,11 @@ TEST_P(MainWindowExports, ThePaintBoxPopupCapturesItsBoxAndTheChartPopupItsChart
   EXPECT_EQ(FormatOf(home_ / "box.jpg"), "jpeg");
   EXPECT_EQ(SizeOf(home_ / "box.jpg"), box->size());
   EXPECT_FALSE(scratchBitmapLeft());
-  CallRecorderWindow& docs = documents();
+  documents();
   trigger("PopAttachPB");
-  ASSERT_EQ(docs.calls.size(), 1u);
-  EXPECT_EQ(docs.calls[0].rfind("AddDocument(IMG_", 0), 0u) << docs.calls[0];
+  const std::vector<std::string> attached = documentsOfExam();
+  ASSERT_EQ(attached.size(), 1u);
+  EXPECT_EQ(attached[0].rfind("IMG_", 0), 0u) << attached[0];
 
   QWidget chart;
   chart.resize(240, 120);

@@ -16,8 +16,6 @@ class CallRecorderWindow : public QWidget {
   std::vector<std::string> calls;
   std::vector<QString> shownTitles;
   std::vector<int> modes;
-  // What AddDocument answers (1 registered).
-  int addDocumentResult = 1;
 
   Q_INVOKABLE void ShowModal() {
     calls.push_back("ShowModal");
@@ -49,10 +47,6 @@ class CallRecorderWindow : public QWidget {
   Q_INVOKABLE void MajReperes() { calls.push_back("MajReperes"); }
   Q_INVOKABLE void DechargeMesure() { calls.push_back("DechargeMesure"); }
   Q_INVOKABLE void VerifieExcel() { calls.push_back("VerifieExcel"); }
-  Q_INVOKABLE int AddDocument(const QString& name) {
-    calls.push_back("AddDocument(" + name.toStdString() + ")");
-    return addDocumentResult;
-  }
   Q_INVOKABLE void SetPrintMode(QObject* sender) { withSender("SetPrintMode", sender); }
   Q_INVOKABLE void B_MesClick(QObject* sender) { withSender("B_MesClick", sender); }
   Q_INVOKABLE void AppliqueFiltre(QObject* sender) { withSender("AppliqueFiltre", sender); }

@@ -49,6 +49,9 @@
 #include "shell/graph_chart.h"
 #include "shell/long_lived.h"
 #include "shell/tests/started_library/practice_day.h"
+#include <QTextEdit>
+#include <QTreeWidget>
+#include "records/tfm_courrier.h"
 
 namespace vard99::testing {
 
@@ -85,6 +88,7 @@ class PracticeDay : public PracticeDayTest {
       ExpectShownOnAnalyse('P', "posturo_" + who);
       if (&p == &kDayPatients[0]) CompareThePosture();
       if (&p == &kDayPatients[0]) LookAtThePostureCurves();
+      if (&p == &kDayPatients[0]) WriteALetter();
       if (HasFatalFailure()) return;
     }
     ExportPostureCalculations();
@@ -749,6 +753,88 @@ class PracticeDay : public PracticeDayTest {
     ctl<QAction>("popPrintReal")->trigger();
     steps.stop();
     EXPECT_TRUE(steps.empty()) << "the real-size window was shown";
+  }
+
+  // "Courrier": the practice's header and the patient's name; the letter saved, the
+  // editor emptied, the letter reopened from "Courriers antérieurs" and printed through
+  // the preview; then that PDF attached to the examination from "Documents liés": "*".
+  void WriteALetter() {
+    namespace fs = std::filesystem;
+    ChooseTab(kPageCourrier);
+    auto* letters = LongLived<TfmCourrier>();
+    ASSERT_NE(letters, nullptr);
+    ASSERT_TRUE(letters->isVisible()) << "docked on its page";
+    auto* fields = letters->findChild<QTreeWidget*>("TVCommun");
+    const auto twice = [fields](const char* node) {
+      const auto found =
+          fields->findItems(QString::fromUtf8(node), Qt::MatchExactly | Qt::MatchRecursive);
+      ASSERT_FALSE(found.isEmpty()) << node;
+      fields->scrollToItem(found[0]);
+      const QPoint at = fields->visualItemRect(found[0]).center();
+      QTest::mouseClick(fields->viewport(), Qt::LeftButton, {}, at);
+      QTest::mouseDClick(fields->viewport(), Qt::LeftButton, {}, at);
+    };
+    twice("En-tête du cabinet");
+    twice("Prénom Nom");
+    const DayPatient& p = kDayPatients[0];
+    const QString text = letters->Editor()->toPlainText();
+    EXPECT_TRUE(text.contains(QString::fromUtf8(p.firstName) + " " + QString::fromUtf8(p.name)))
+        << text.toStdString();
+    Shot("courrier");
+    const fs::path saved = Config().MailsFolder / "courrier_confrere.rtf";
+    responder_.answer(platform::Answer::Ok, saved.string());
+    Click(letters->findChild<QWidget*>("B_Save_Doc"));
+    EXPECT_TRUE(fs::exists(saved));
+    EXPECT_EQ(letters->StatusText(2), "courrier_confrere.rtf");
+    Click(letters->findChild<QWidget*>("B_Lettre_RAZ"));
+    EXPECT_TRUE(letters->Editor()->toPlainText().isEmpty());
+
+    ModalSteps list([] { return ShownWindow("TfmLoadDocs") != nullptr; },
+                    [] { ShownWindow("TfmLoadDocs")->close(); });
+    list.add([this] {
+      QWidget* w = ShownWindow("TfmLoadDocs");
+      Shot(w, "courriers_anterieurs");
+      ClickRow(w->findChild<QTableView*>("dbgDocs"), 0, true);
+    });
+    list.start();
+    Click(letters->findChild<QWidget*>("B_Lettre_Recherche"));
+    list.stop();
+    EXPECT_TRUE(list.empty()) << "the letters were listed";
+    EXPECT_EQ(letters->Editor()->toPlainText(), text) << "the letter reopened";
+
+    ModalSteps preview([] { return ShownWindow("fmPreview") != nullptr; },
+                       [] { ShownWindow("fmPreview")->close(); });
+    preview.add([this] {
+      QWidget* w = ShownWindow("fmPreview");
+      Shot(w, "apercu_courrier");
+      Click(w->findChild<QAbstractButton*>("spbPreviewPrint"));
+      w->close();
+    });
+    preview.start();
+    Click(letters->findChild<QWidget*>("B_Lettre_Print"));
+    preview.stop();
+    EXPECT_TRUE(preview.empty()) << "the letter was previewed";
+    const fs::path printed = home_ / "courrier.pdf";
+    ASSERT_TRUE(fs::copy_file(pdf_, printed, fs::copy_options::overwrite_existing));
+    EXPECT_EQ(platform::report::testing::pdfPageCount(QString::fromStdString(printed.string())), 1);
+
+    ChooseTab(kPageExamen);
+    ModalSteps documents([] { return ShownWindow("TfmLoadDocs") != nullptr; },
+                         [] { ShownWindow("TfmLoadDocs")->close(); });
+    documents.add([this, printed] {
+      QWidget* w = ShownWindow("TfmLoadDocs");
+      responder_.answer(platform::Answer::Ok, printed.string());
+      Click(w->findChild<QWidget*>("B_Attach"));
+      Shot(w, "documents_lies");
+      w->close();
+    });
+    documents.start();
+    Click("B_Exa_Docs");
+    documents.stop();
+    EXPECT_TRUE(documents.empty()) << "the documents were listed";
+    EXPECT_TRUE(fs::exists(Config().AttachedFolder / "courrier.pdf"));
+    EXPECT_EQ(ctl<QAbstractButton>("B_Exa_Docs")->text(), "*");
+    ChooseTab(kPageAnalyse);
   }
 
   // "Imprimer": the preview, its print button, then its close.

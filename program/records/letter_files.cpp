@@ -1,0 +1,64 @@
+#include "records/letter_files.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QString>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <string>
+
+#include "platform/text.h"
+#include "records/rtf_reader.h"
+#include "records/rtf_writer.h"
+
+namespace vard99 {
+
+namespace {
+
+QString PathText(const std::filesystem::path& file) {
+  return QString::fromStdString(file.string());
+}
+
+bool IsTextName(const std::filesystem::path& file) {
+  return QString::fromStdString(file.extension().string()).toLower() == QStringLiteral(".txt");
+}
+
+}  // namespace
+
+bool LoadLetterFile(const std::filesystem::path& file, QTextCursor& cursor) {
+  QFile in(PathText(file));
+  if (!in.open(QIODevice::ReadOnly)) return false;
+  const QByteArray bytes = in.readAll();
+  if (IsRtf(bytes)) {
+    ReadRtf(bytes, cursor);
+    return true;
+  }
+  const std::string raw = bytes.toStdString();
+  QString text = QString::fromStdString(platform::isValidUtf8(raw) ? raw : platform::cp1252ToUtf8(raw));
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  text.replace(QChar('\r'), QChar('\n'));
+  cursor.insertText(text);
+  return true;
+}
+
+bool SaveLetterFile(const QTextDocument& document, const std::filesystem::path& file) {
+  QByteArray bytes;
+  if (IsTextName(file)) {
+    QString text = document.toPlainText();
+    text.replace(QChar::LineSeparator, QChar('\n'));
+    text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    bytes = QByteArray::fromStdString(platform::utf8ToCp1252(text.toStdString()));
+  } else {
+    bytes = WriteRtf(document);
+  }
+  // Written beside and renamed over: a failed write leaves the old letter whole.
+  QSaveFile out(PathText(file));
+  if (!out.open(QIODevice::WriteOnly)) return false;
+  if (out.write(bytes) != bytes.size()) {
+    out.cancelWriting();
+    return false;
+  }
+  return out.commit();
+}
+
+}  // namespace vard99
