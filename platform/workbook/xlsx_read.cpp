@@ -38,6 +38,16 @@ struct Reading {
 
 bool readPart(zip_t* zip, const std::string& name, QByteArray* bytes, Reading& reading) {
   bytes->clear();
+  // A size declared past the bound is refused before anything inflates; a smaller one
+  // is not trusted either.
+  zip_stat_t stat;
+  if (zip_stat(zip, name.c_str(), 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE) &&
+      stat.size > static_cast<zip_uint64_t>(kLargestPart)) {
+    reading.fail("la partie " + name + " annonce " + std::to_string(stat.size) +
+                 " octets une fois décompressée, plus que les " +
+                 std::to_string(kLargestPart >> 20) + " Mo admis");
+    return false;
+  }
   std::unique_ptr<zip_file_t, decltype(&zip_fclose)> file(zip_fopen(zip, name.c_str(), 0),
                                                           &zip_fclose);
   if (!file) return false;
@@ -237,7 +247,8 @@ bool readWorkbook(const std::filesystem::path& file, Workbook* workbook, std::st
   Zip zip(zip_open(file.c_str(), ZIP_RDONLY, &code), &zip_discard);
   if (!zip) return fail("Le classeur " + file.string() + " ne peut pas être lu.");
 
-  Reading reading{file.string()};
+  Reading reading;
+  reading.file = file.string();
   QByteArray bytes;
   if (!readPart(zip.get(), "xl/workbook.xml", &bytes, reading))
     return fail(reading.failed() ? reading.failure : file.string() + " n'est pas un classeur .xlsx.");

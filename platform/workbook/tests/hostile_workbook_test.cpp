@@ -72,10 +72,13 @@ TEST_F(HostileWorkbook, ASheetDeclaringTwoToTheFortyBytesIsRefusedWithAMessage) 
   zip[end + 12] = static_cast<char>(size + extra.size());
   zip[end + 13] = static_cast<char>((size + extra.size()) >> 8);
   writeBytes(dir() / "in.xlsx", zip);
-  EXPECT_FALSE(refusal(dir() / "in.xlsx").empty());
+  const std::string error = refusal(dir() / "in.xlsx");
+  EXPECT_NE(error.find("la partie xl/worksheets/sheet1.xml annonce 1099511627776 octets"),
+            std::string::npos)
+      << error;
 }
 
-TEST_F(HostileWorkbook, APartPastItsBoundIsRefusedAsItInflates) {
+TEST_F(HostileWorkbook, APartPastItsBoundIsRefusedWhetherItSaysSoOrNot) {
   // 40 MiB of blank cells, a few kilobytes in the zip.
   std::string blanks;
   blanks.reserve(size_t{40} << 20);
@@ -85,10 +88,17 @@ TEST_F(HostileWorkbook, APartPastItsBoundIsRefusedAsItInflates) {
   const auto file = workbookOf(blanks);
   blanks.clear();
   EXPECT_LT(std::filesystem::file_size(file), size_t{1} << 20);
-  const std::string error = refusal(file);
-  EXPECT_NE(error.find("la partie xl/worksheets/sheet1.xml dépasse 32 Mo une fois décompressée"),
-            std::string::npos)
-      << error;
+  std::string error = refusal(file);
+  EXPECT_NE(error.find("la partie xl/worksheets/sheet1.xml annonce 41943"), std::string::npos) << error;
+  // The same part declaring 1000 bytes: stopped as it inflates.
+  std::string zip = readBytes(file);
+  const size_t central = zip.rfind("PK\x01\x02", zip.find("xl/worksheets/sheet1.xml", zip.find("PK\x01\x02")));
+  const size_t local = zip.find("PK\x03\x04", zip.find("xl/worksheets/sheet1.xml") - 40);
+  for (const size_t at : {central + 24, local + 22})
+    zip[at] = '\xE8', zip[at + 1] = '\x03', zip[at + 2] = 0, zip[at + 3] = 0;
+  writeBytes(file, zip);
+  error = refusal(file);
+  EXPECT_FALSE(error.empty());
 }
 
 TEST_F(HostileWorkbook, CellsPastTheirCountAreRefused) {
