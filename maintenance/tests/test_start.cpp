@@ -274,6 +274,7 @@ TEST(StartWithoutSettings, AliasVardpelOnTheDataFolderAndAdultAge14) {
 // why, ended with a code that is not 0, and the file left byte for byte.
 TEST(StartOnAForeignFile, IsRefusedWithItsReasonAndTheFileStaysAsItWas) {
   platform::testing::qtApp();
+  platform::testing::useTestRuntimeFolder();
   const auto bytesOf = [](const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
