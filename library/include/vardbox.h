@@ -28,8 +28,7 @@ VD_EXPORT void VDGetVersion(std::string* text);
 // alias is written again on HostFolder/DATA). 1 when it passes; -1 alias unreadable,
 // -2 no Version table, -3 no "Data" row, -4 schema below minVersion (31 for 3.1),
 // -5 a table named in Version is missing, -6 the database cannot be opened or read (a
-// file that is not a database), -7 a database of another schema (tables, none of ours),
-// -8 a database whose pages the engine finds damaged.
+// file that is not a database), -7 a database of another schema (tables, none of ours).
 VD_EXPORT int32_t VDCheckDBVersion(const char* alias, bool createAlias, int32_t minVersion);
 
 // Starts the library on the alias; flags: bit 0 the dynamic parameter dialog, bit 1 the
