@@ -19,8 +19,8 @@ class TfmMain;
 inline constexpr const char* kProgramsInTheWay[] = {"TfmVardMain", "Brennix", "Plomvex"};
 // Harvel's own name on the bus, by which the main program recognises it.
 inline constexpr const char* kBusName = "Harvel";
-// The exit code of a run whose upgrade, compression or synchronisation failed (1: a
-// refused start).
+// The exit code of a run whose upgrade, compression, synchronisation or import did not
+// run whole (1: a refused start).
 inline constexpr int kSwitchFailedExitCode = 2;
 
 class HarvelApp {
@@ -34,7 +34,7 @@ class HarvelApp {
   // when the program ends at once (the user has been told why).
   bool start(const std::filesystem::path& programFolder, const std::vector<std::string>& arguments);
   // The message loop, unless a switch asked to end as soon as it starts. The exit code:
-  // kSwitchFailedExitCode when a switch's upgrade, compression or synchronisation failed.
+  // kSwitchFailedExitCode when a step a switch asked for did not run.
   int run();
 
   TF_Data* data() { return data_.get(); }

@@ -1,12 +1,16 @@
 #include "maintenance/tf_data.h"
 
 #include <QCoreApplication>
+#include <algorithm>
+#include <cstdio>
 
 #include "maintenance/copie_medias.h"
 #include "maintenance/schema/schema.h"
 #include "maintenance/settings_files.h"
 #include "platform/db/alias.h"
+#include "platform/db/sqlite_file.h"
 #include "platform/files.h"
+#include "platform/text.h"
 #include "platform/ini.h"
 #include "platform/prompt.h"
 
@@ -65,6 +69,12 @@ bool TF_Data::DataModuleCreate() {
                       : alias.dataFolder;
   }
 
+  // Opening turns an SQLite file to WAL mode, and an empty file into a database: a file
+  // that is not this system's database is refused before, and left as it is.
+  if (alias.engine == platform::db::Engine::Sqlite && !sqliteFileIsOurs(alias.sqliteFile())) {
+    endRequested_ = true;
+    return false;
+  }
   const platform::db::Status status = DB.open(alias);
   if (!status.ok()) {
     platform::showMessage("Information BDE : connexion à l'alias " + aliasName_ +
@@ -74,6 +84,29 @@ bool TF_Data::DataModuleCreate() {
   }
   selectLanguage(language);
   return true;
+}
+
+bool TF_Data::sqliteFileIsOurs(const fs::path& file) {
+  std::error_code ec;
+  if (!fs::exists(file, ec)) return true;  // the open says it is missing
+  std::vector<std::string> tables;
+  std::string engine;
+  const auto state = platform::db::readSqliteTables(file, &tables, &engine);
+  std::string refusal;
+  if (state == platform::db::SqliteFileState::Damaged) {
+    refusal = "Base de données endommagée : " + file.string() + "\n" + engine;
+  } else if (state == platform::db::SqliteFileState::NotADatabase) {
+    refusal = "Le fichier " + file.string() + " n'est pas une base de données.\n" + engine;
+  } else if (std::none_of(tables.begin(), tables.end(), [](const std::string& t) {
+               return platform::equalsNoCase(t, "Version");
+             })) {
+    refusal = "La base de données " + file.string() +
+              " n'a pas de table Version : ce n'est pas une base de Vard, elle n'est pas modifiée.";
+  }
+  if (refusal.empty()) return true;
+  std::fprintf(stderr, "harvel: %s\n", refusal.c_str());
+  platform::showMessage(refusal, {}, platform::PromptIcon::Error);
+  return false;
 }
 
 void TF_Data::DataModuleDestroy() {

@@ -44,6 +44,9 @@ class TF_Data {
 
  private:
   void selectLanguage(int language);
+  // False, the user told why, when the file holds no database of this system: damaged,
+  // no database at all, or without a Version table.
+  bool sqliteFileIsOurs(const std::filesystem::path& file);
 
   std::filesystem::path programFolder_;
   std::filesystem::path dataFolder_;

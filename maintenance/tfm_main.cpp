@@ -110,8 +110,9 @@ void TfmMain::runSwitches(const std::vector<Switch>& switches) {
       case Switch::UpdateBdKostra: {
         // Created unseen; the driver closes it, and it lives until the program ends.
         auto* window = new TfmDBUpgrade(data_.DB, data_.programFolder(), this);
-        // A failed step has shown the engine's message already.
-        if (window->MiseAJour() == SchemaUpgrade::kStepFailed) switchFailed_ = true;
+        // A failed step has shown the engine's message already; a database without its
+        // Version rows was told by the window's opening.
+        if (window->MiseAJour() != SchemaUpgrade::kDone) switchFailed_ = true;
         break;
       }
       case Switch::SynchroTaldor: {
@@ -124,7 +125,8 @@ void TfmMain::runSwitches(const std::vector<Switch>& switches) {
         // Created unseen; it lives until the program ends. A folder that does not open
         // has been told, and nothing is imported.
         auto* window = new TfmNoxel(data_, this);
-        window->runUnattended(platform::resolveNoCase(data_.programFolder(), kNoxelBackupFolder));
+        if (!window->runUnattended(platform::resolveNoCase(data_.programFolder(), kNoxelBackupFolder)))
+          switchFailed_ = true;
         break;
       }
     }

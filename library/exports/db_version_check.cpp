@@ -2,12 +2,14 @@
 // every table its Version rows name.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "exports/run_export.h"
 #include "settings/data_module.h"
 #include "settings/library_state.h"
 #include "platform/db/alias.h"
 #include "platform/db/database.h"
+#include "platform/db/sqlite_file.h"
 #include "platform/db/table.h"
 #include "platform/db/table_def.h"
 #include "platform/files.h"
@@ -29,6 +31,8 @@ constexpr int32_t kTableMissing = -5;
 // that refuses it), or it holds tables but not those of this schema.
 constexpr int32_t kNotADatabase = -6;
 constexpr int32_t kForeignSchema = -7;
+// The engine finds the database file's pages damaged.
+constexpr int32_t kDamaged = -8;
 
 // The Version row of the acquisition table, and the folder a new alias points to.
 constexpr const char* kDataRow = "Data";
@@ -86,6 +90,12 @@ int32_t CheckDatabase(const std::string& aliasName, bool createAlias, int32_t mi
   if (alias->engine == platform::db::Engine::Sqlite &&
       !std::filesystem::exists(alias->sqliteFile())) {
     return kNoVersionTable;
+  }
+  if (alias->engine == platform::db::Engine::Sqlite) {
+    std::vector<std::string> tables;
+    if (platform::db::readSqliteTables(alias->sqliteFile(), &tables, nullptr) ==
+        platform::db::SqliteFileState::Damaged)
+      return kDamaged;
   }
   platform::db::Database db;
   if (!db.open(*alias).ok()) return kNotADatabase;

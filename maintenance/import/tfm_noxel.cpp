@@ -70,7 +70,7 @@ bool TfmNoxel::runUnattended(const fs::path& folder) {
   setSourceFolder(folder);
   if (!OuvreBase()) return false;
   btNextImportClick();
-  return true;
+  return !runStopped();
 }
 
 void TfmNoxel::importTopLevel(int index) {

@@ -20,7 +20,8 @@ class TfmNoxel : public TfmImportWizard {
   ~TfmNoxel() override;
 
   // The unattended run of the switch "import_noxel": the folder opened as a source, then
-  // imported by the first user; false when the folder did not open (the user was told).
+  // imported by the first user; false when the folder did not open or the run stopped
+  // (the user was told).
   bool runUnattended(const std::filesystem::path& folder);
 
  protected:

@@ -7,6 +7,7 @@
 
 #include <QProcess>
 #include <fstream>
+#include <functional>
 #include <QProcessEnvironment>
 
 #include "maintenance/harvel_app.h"
@@ -267,6 +268,65 @@ TEST(StartWithoutSettings, AliasVardpelOnTheDataFolderAndAdultAge14) {
   EXPECT_EQ(alias->engine, Engine::Sqlite);
   EXPECT_EQ(alias->dataFolder, home / "DATA");
   EXPECT_EQ(data.VersionTables(), 310);
+}
+
+// "harvel update_bd_kostra no_ihm" on a file that holds no database of this system: told
+// why, ended with a code that is not 0, and the file left byte for byte.
+TEST(StartOnAForeignFile, IsRefusedWithItsReasonAndTheFileStaysAsItWas) {
+  platform::testing::qtApp();
+  platform::testing::useTestRuntimeFolder();
+  const auto bytesOf = [](const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  };
+  const struct {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+    const char* told;
+  } cases[] = {
+      {"an empty file", [](const fs::path& f) { std::ofstream{f}; }, "n'a pas de table Version"},
+      {"another program's database",
+       [](const fs::path& f) {
+         platform::db::Database db;
+         ASSERT_OK(db.openSqlite(f, true));
+         ASSERT_OK(db.execute("CREATE TABLE clients (id INTEGER)"));
+         db.close();
+         // As another program leaves it: no WAL of ours.
+         std::error_code ec;
+         fs::remove(fs::path(f.string() + "-wal"), ec);
+         fs::remove(fs::path(f.string() + "-shm"), ec);
+       },
+       "n'a pas de table Version"},
+      {"a database with damaged pages",
+       [](const fs::path& f) {
+         ASSERT_OK(schema::createSqliteDatabase(f));
+         std::fstream out(f, std::ios::binary | std::ios::in | std::ios::out);
+         // Page 1's tree header, past the file header: the schema table no longer reads.
+         out.seekp(100);
+         out.write("\x0d\xff\xff\xff\xff\xff\xff\xff", 8);
+       },
+       "Base de données endommagée : "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir dir;
+    const fs::path home = dir.path().toStdString();
+    fs::create_directories(home / "DATA");
+    const fs::path file = home / "DATA" / platform::db::Alias::kSqliteFileName;
+    c.make(file);
+    const std::string before = bytesOf(file);
+    QProcess harvel;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("VARD_HOME", QString::fromStdString(home.string()));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    harvel.setProcessEnvironment(env);
+    harvel.start(HARVEL_PATH, {"update_bd_kostra", "no_ihm"});
+    ASSERT_TRUE(harvel.waitForFinished(30000));
+    EXPECT_EQ(harvel.exitStatus(), QProcess::NormalExit);
+    EXPECT_NE(harvel.exitCode(), 0);
+    EXPECT_THAT(harvel.readAllStandardError().toStdString(), ::testing::HasSubstr(c.told));
+    EXPECT_EQ(bytesOf(file), before);
+  }
 }
 
 }  // namespace

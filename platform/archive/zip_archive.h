@@ -26,11 +26,20 @@ int writeArchive(const std::filesystem::path& destination,
 // no "." or "..", no drive prefix.
 bool isBareName(const std::string& name);
 
+// What an unpack may write: each entry at most `largestEntry` bytes, and all of them
+// together no more than the free space of the folder less `keepFree`.
+struct UnpackLimits {
+  uint64_t largestEntry = UINT64_MAX;
+  uint64_t keepFree = 0;
+};
+
 // Unpacks every entry into `folder`. Refuses the whole archive, writing nothing, when an
-// entry is not a bare name or is a link. Returns the count of files written, -1 on failure.
-// `written` receives the names written, also on a failure part-way.
+// entry is not a bare name, is a link, declares more than the limits allow or no size.
+// An entry that inflates past its declared size is stopped there and fails the unpack.
+// Returns the count of files written, -1 on failure. `written` receives the names
+// written, also on a failure part-way.
 int extractArchive(const std::filesystem::path& archive, const std::filesystem::path& folder,
                    const Progress& progress, std::vector<std::string>* written,
-                   std::string* error);
+                   std::string* error, const UnpackLimits& limits = {});
 
 }  // namespace platform::archive

@@ -27,7 +27,7 @@ bool isLink(zip_t* z, zip_uint64_t i) {
 
 int extractArchive(const std::filesystem::path& archive, const std::filesystem::path& folder,
                    const Progress& progress, std::vector<std::string>* written,
-                   std::string* error) {
+                   std::string* error, const UnpackLimits& limits) {
   auto fail = [&](const std::string& why) {
     if (error) *error = why;
     return -1;
@@ -40,6 +40,7 @@ int extractArchive(const std::filesystem::path& archive, const std::filesystem::
   // Every entry is checked before anything is written.
   uint64_t total = 0;
   std::vector<std::string> names;
+  std::vector<uint64_t> sizes;
   for (zip_int64_t i = 0; i < count; ++i) {
     zip_stat_t st;
     if (zip_stat_index(z.get(), static_cast<zip_uint64_t>(i), 0, &st) < 0 || !(st.valid & ZIP_STAT_NAME))
@@ -47,9 +48,20 @@ int extractArchive(const std::filesystem::path& archive, const std::filesystem::
     if (!isBareName(st.name)) return fail(std::string("an entry outside the folder: ") + st.name);
     if (isLink(z.get(), static_cast<zip_uint64_t>(i)))
       return fail(std::string("an entry that is a link: ") + st.name);
+    if (!(st.valid & ZIP_STAT_SIZE)) return fail(std::string("an entry of no size: ") + st.name);
+    if (st.size > limits.largestEntry)
+      return fail(std::string(st.name) + ": " + std::to_string(st.size) +
+                  " bytes unpacked, over the " + std::to_string(limits.largestEntry) + " allowed");
     names.emplace_back(st.name);
+    sizes.push_back(st.size);
     total += st.size;
   }
+  std::error_code spaceError;
+  const auto space = std::filesystem::space(folder, spaceError);
+  if (!spaceError &&
+      (space.available < limits.keepFree || total > space.available - limits.keepFree))
+    return fail(std::to_string(total) + " bytes to unpack, over the free space of " +
+                folder.string() + " (" + std::to_string(space.available) + " bytes)");
   if (progress.started) progress.started(total);
   std::vector<char> buffer(64 * 1024);
   for (zip_int64_t i = 0; i < count; ++i) {
@@ -63,7 +75,12 @@ int extractArchive(const std::filesystem::path& archive, const std::filesystem::
     if (!out) return fail("cannot write " + target.string());
     if (written) written->push_back(names[static_cast<size_t>(i)]);
     zip_int64_t n = 0;
+    uint64_t left = sizes[static_cast<size_t>(i)];
     while ((n = zip_fread(in.get(), buffer.data(), buffer.size())) > 0) {
+      // An entry holding more than it declares is stopped at what it declared.
+      if (static_cast<uint64_t>(n) > left)
+        return fail(names[static_cast<size_t>(i)] + ": more bytes than declared");
+      left -= static_cast<uint64_t>(n);
       out.write(buffer.data(), n);
       if (progress.advanced) progress.advanced(static_cast<uint64_t>(n));
     }

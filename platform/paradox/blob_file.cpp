@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 namespace platform::paradox {
 
@@ -87,11 +85,22 @@ bool BlobFileWriter::close() {
   return ok;
 }
 
+BlobFileReader::~BlobFileReader() {
+  if (file_) std::fclose(file_);
+}
+
 bool BlobFileReader::open(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  bytes_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return true;
+  std::error_code ec;
+  size_ = std::filesystem::file_size(file, ec);
+  if (ec) return false;
+  file_ = std::fopen(file.c_str(), "rb");
+  return file_ != nullptr;
+}
+
+bool BlobFileReader::readAt(uint64_t at, size_t n, uint8_t* into) const {
+  if (at > size_ || n > size_ - at) return false;
+  return std::fseek(file_, static_cast<long>(at), SEEK_SET) == 0 &&
+         std::fread(into, 1, n, file_) == n;
 }
 
 std::optional<std::vector<uint8_t>> BlobFileReader::value(const uint8_t* field,
@@ -100,21 +109,25 @@ std::optional<std::vector<uint8_t>> BlobFileReader::value(const uint8_t* field,
   const BlobRef ref = blobRefOf(field, fieldLength);
   if (ref.length == 0) return std::vector<uint8_t>{};
   if (ref.length <= leader) return std::vector<uint8_t>(field, field + ref.length);
-  const size_t block = ref.offset & ~0xFFu;
+  if (ref.length > kLargestBlob) return std::nullopt;
+  const uint64_t block = ref.offset & ~0xFFu;
   const uint32_t entry = ref.offset & 0xFFu;
-  if (block == 0 || block >= bytes_.size()) return std::nullopt;
-  size_t start = 0;
+  uint8_t type = 0;
+  if (block == 0 || !readAt(block, 1, &type)) return std::nullopt;
+  uint64_t start = 0;
   if (entry == kSingleEntry) {
-    if (bytes_[block] != kSingleBlock) return std::nullopt;
+    if (type != kSingleBlock) return std::nullopt;
     start = block + kSingleBlockHeader;
   } else {
-    const size_t at = block + kSubEntriesAt + size_t{entry} * kSubEntrySize;
-    if (bytes_[block] != kSubAllocatedBlock || at >= bytes_.size()) return std::nullopt;
-    start = block + size_t{bytes_[at]} * 16;
+    uint8_t sixteens = 0;
+    const uint64_t at = block + kSubEntriesAt + uint64_t{entry} * kSubEntrySize;
+    if (type != kSubAllocatedBlock || !readAt(at, 1, &sixteens)) return std::nullopt;
+    start = block + uint64_t{sixteens} * 16;
   }
-  if (start + ref.length > bytes_.size()) return std::nullopt;
-  return std::vector<uint8_t>(bytes_.begin() + static_cast<long>(start),
-                              bytes_.begin() + static_cast<long>(start + ref.length));
+  if (start > size_ || ref.length > size_ - start) return std::nullopt;
+  std::vector<uint8_t> bytes(ref.length);
+  if (!readAt(start, bytes.size(), bytes.data())) return std::nullopt;
+  return bytes;
 }
 
 }  // namespace platform::paradox

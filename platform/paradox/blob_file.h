@@ -40,15 +40,26 @@ class BlobFileWriter {
   uint16_t modification_ = 0;
 };
 
-// The whole .MB in memory; reads single-value blocks and sub-allocated blocks alike.
+// The largest value a .MB holds: one single block of 0xFFFF chunks of 4 KiB, less its header.
+inline constexpr uint32_t kLargestBlob = 0xFFFFu * 4096u - 9u;
+
+// Reads single-value blocks and sub-allocated blocks of a .MB, each value when it is
+// asked for: a damaged file costs no more memory than the value it truly holds.
 class BlobFileReader {
  public:
+  BlobFileReader() = default;
+  ~BlobFileReader();
+  BlobFileReader(const BlobFileReader&) = delete;
+  BlobFileReader& operator=(const BlobFileReader&) = delete;
   bool open(const std::filesystem::path& file);
-  // The value of a field: its leader alone when it fits, else the .MB's bytes.
+  // The value of a field: its leader alone when it fits, else the .MB's bytes. nullopt
+  // when the reference lies outside the file, names no value or exceeds kLargestBlob.
   std::optional<std::vector<uint8_t>> value(const uint8_t* field, int fieldLength) const;
 
  private:
-  std::vector<uint8_t> bytes_;
+  bool readAt(uint64_t at, size_t n, uint8_t* into) const;
+  std::FILE* file_ = nullptr;
+  uint64_t size_ = 0;
 };
 
 }  // namespace platform::paradox

@@ -6,6 +6,7 @@
 #include "platform/paradox/field_layout.h"
 #include "platform/paradox/paradox_table.h"
 #include "platform/paradox/px_library.h"
+#include "platform/paradox/table_check.h"
 #include "platform/text.h"
 
 namespace platform::paradox {
@@ -69,7 +70,7 @@ Value readValue(const Source& src, const FieldDef& def, int pxType, uint8_t* at,
       if (blobRefOf(at, length).length == 0) return {};
       std::optional<std::vector<uint8_t>> bytes;
       if (src.blobs) bytes = src.blobs->value(at, length);
-      else if (static_cast<int>(blobRefOf(at, length).length) <= length - 10)
+      else if (blobRefOf(at, length).length <= static_cast<uint32_t>(std::max(length - 10, 0)))
         bytes = std::vector<uint8_t>(at, at + blobRefOf(at, length).length);
       if (!bytes) {
         *ok = false;
@@ -101,6 +102,13 @@ std::optional<Table> readTable(const std::filesystem::path& dbFile, std::string*
     if (error) *error = dbFile.filename().string() + ": " + why;
     return std::nullopt;
   };
+  auto damaged = [&](const std::string& why) -> std::optional<Table> {
+    if (error) *error = "Table " + dbFile.filename().string() + " endommagée : " + why;
+    return std::nullopt;
+  };
+  std::string why;
+  const std::optional<TableShape> shape = checkTableFile(dbFile, &why);
+  if (!shape) return damaged(why);
   PxDoc px;
   if (!px.doc || PX_open_file(px.doc, dbFile.c_str()) < 0)
     return fail("not a Paradox table" +
@@ -115,21 +123,27 @@ std::optional<Table> readTable(const std::filesystem::path& dbFile, std::string*
     table.codePage = static_cast<int>(codePage);
   std::vector<int> lengths, pxTypes;
   const int count = PX_get_num_fields(doc);
+  if (count != shape->fieldCount) return damaged("champs lus différents de l'en-tête");
   for (int i = 0; i < count; ++i) {
     const pxfield_t* f = PX_get_field(doc, i);
     FieldType type{};
     if (!f || !fieldTypeOf(static_cast<unsigned char>(f->px_ftype), &type))
       return fail("a field of an unknown type");
+    const FieldLengths allowed = allowedLengths(static_cast<unsigned char>(f->px_ftype));
+    if (f->px_flen < allowed.least || f->px_flen > allowed.most)
+      return damaged("champ " + std::to_string(i + 1) + " d'une longueur invalide pour son type");
     const int width = type == FieldType::Alpha ? f->px_flen
                       : type == FieldType::Memo ? f->px_flen - 10
                                                 : 0;
-    table.def.fields.push_back({fromCodePage(f->px_fname, table.codePage), type, width});
+    table.def.fields.push_back({fromCodePage(f->px_fname ? f->px_fname : "", table.codePage),
+                                type, width});
     lengths.push_back(f->px_flen);
     pxTypes.push_back(static_cast<unsigned char>(f->px_ftype));
   }
   const std::vector<FieldSlot> layout = layoutOf(lengths);
   const int recordSize = PX_get_recordsize(doc);
-  if (layout.empty() || layout.back().offset + layout.back().length > recordSize)
+  if (layout.empty() || recordSize != shape->recordSize ||
+      layout.back().offset + layout.back().length > recordSize)
     return fail("a record layout that does not add up");
 
   BlobFileReader blobs;
@@ -139,7 +153,10 @@ std::optional<Table> readTable(const std::filesystem::path& dbFile, std::string*
   const Source src{doc, hasBlobs ? &blobs : nullptr, table.codePage};
   std::vector<uint8_t> record(static_cast<size_t>(recordSize));
   const int records = PX_get_num_records(doc);
-  table.rows.reserve(static_cast<size_t>(std::max(records, 0)));
+  if (records < 0 || static_cast<uint32_t>(records) != shape->records)
+    return damaged("nombre d'enregistrements lu différent de l'en-tête");
+  // The check bounded the count by what the file's blocks hold.
+  table.rows.reserve(static_cast<size_t>(records));
   for (int r = 0; r < records; ++r) {
     if (!PX_get_record(doc, r, reinterpret_cast<char*>(record.data())))
       return fail("a record that cannot be read");

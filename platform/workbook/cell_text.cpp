@@ -69,12 +69,16 @@ std::string cellName(int row, int column) {
 bool parseCellName(const std::string& name, int* row, int* column) {
   size_t i = 0;
   int c = 0;
-  while (i < name.size() && std::isupper(static_cast<unsigned char>(name[i])))
+  // Beyond the last column (XFD) and row a spreadsheet has, a name reads as no cell.
+  constexpr int kLastColumn = 16384;
+  constexpr int kLastRow = 1048576;
+  while (i < name.size() && std::isupper(static_cast<unsigned char>(name[i])) && c <= kLastColumn)
     c = c * 26 + (name[i++] - 'A' + 1);
   int r = 0;
   size_t digitsStart = i;
-  while (i < name.size() && isDigit(name[i])) r = r * 10 + (name[i++] - '0');
-  if (c == 0 || i == digitsStart || i != name.size() || r == 0) return false;
+  while (i < name.size() && isDigit(name[i]) && r <= kLastRow) r = r * 10 + (name[i++] - '0');
+  if (c == 0 || i == digitsStart || i != name.size() || r == 0 || c > kLastColumn || r > kLastRow)
+    return false;
   *row = r;
   *column = c;
   return true;

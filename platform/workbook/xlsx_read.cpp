@@ -17,15 +17,59 @@ namespace {
 
 using Zip = std::unique_ptr<zip_t, decltype(&zip_discard)>;
 
-bool readPart(zip_t* zip, const std::string& name, QByteArray* bytes) {
+// What one workbook may hold: far above what the exports write, far below what would
+// stall the program. A part's size is counted as it inflates, not taken from the zip.
+constexpr qsizetype kLargestPart = qsizetype{32} << 20;
+constexpr qsizetype kLargestWorkbook = qsizetype{64} << 20;
+constexpr size_t kMostCells = size_t{1} << 20;
+
+// Why the reading stopped, first come; the bytes inflated and cells met so far.
+struct Reading {
+  std::string file;
+  std::string failure;
+  qsizetype inflated = 0;
+  size_t cells = 0;
+
+  bool failed() const { return !failure.empty(); }
+  void fail(const std::string& why) {
+    if (failure.empty()) failure = file + " : " + why;
+  }
+};
+
+bool readPart(zip_t* zip, const std::string& name, QByteArray* bytes, Reading& reading) {
+  bytes->clear();
+  // A size declared past the bound is refused before anything inflates; a smaller one
+  // is not trusted either.
   zip_stat_t stat;
-  if (zip_stat(zip, name.c_str(), 0, &stat) != 0) return false;
-  zip_file_t* file = zip_fopen(zip, name.c_str(), 0);
+  if (zip_stat(zip, name.c_str(), 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE) &&
+      stat.size > static_cast<zip_uint64_t>(kLargestPart)) {
+    reading.fail("la partie " + name + " annonce " + std::to_string(stat.size) +
+                 " octets une fois décompressée, plus que les " +
+                 std::to_string(kLargestPart >> 20) + " Mo admis");
+    return false;
+  }
+  std::unique_ptr<zip_file_t, decltype(&zip_fclose)> file(zip_fopen(zip, name.c_str(), 0),
+                                                          &zip_fclose);
   if (!file) return false;
-  bytes->resize(static_cast<qsizetype>(stat.size));
-  zip_int64_t got = zip_fread(file, bytes->data(), stat.size);
-  zip_fclose(file);
-  return got == static_cast<zip_int64_t>(stat.size);
+  char chunk[64 * 1024];
+  zip_int64_t got = 0;
+  while ((got = zip_fread(file.get(), chunk, sizeof chunk)) > 0) {
+    if (bytes->size() + got > kLargestPart || reading.inflated + got > kLargestWorkbook) {
+      reading.fail("la partie " + name + " dépasse " +
+                   std::to_string((bytes->size() + got > kLargestPart ? kLargestPart
+                                                                      : kLargestWorkbook) >> 20) +
+                   " Mo une fois décompressée");
+      bytes->clear();
+      return false;
+    }
+    bytes->append(chunk, static_cast<qsizetype>(got));
+    reading.inflated += got;
+  }
+  if (got < 0) {
+    reading.fail("la partie " + name + " est endommagée (" + zip_file_strerror(file.get()) + ")");
+    return false;
+  }
+  return true;
 }
 
 // The text of a string item (<si> or <is>): its <t> pieces, rich-text runs joined,
@@ -47,13 +91,17 @@ QString stringItem(QXmlStreamReader& xml) {
   return text;
 }
 
-std::vector<std::string> sharedStrings(const QByteArray& bytes) {
+std::vector<std::string> sharedStrings(const QByteArray& bytes, Reading& reading) {
   std::vector<std::string> strings;
   QXmlStreamReader xml(bytes);
   while (!xml.atEnd()) {
     xml.readNext();
-    if (xml.isStartElement() && xml.name() == u"si")
-      strings.push_back(stringItem(xml).toStdString());
+    if (!xml.isStartElement() || xml.name() != u"si") continue;
+    if (strings.size() == kMostCells) {
+      reading.fail("plus de " + std::to_string(kMostCells) + " textes partagés");
+      break;
+    }
+    strings.push_back(stringItem(xml).toStdString());
   }
   return strings;
 }
@@ -74,13 +122,25 @@ std::map<QString, std::string> relationships(const QByteArray& bytes) {
   return targets;
 }
 
-void readCell(QXmlStreamReader& xml, Sheet* sheet, const std::vector<std::string>& strings) {
+// The place of a cell: its own name, else the one after the row's previous cell.
+bool placeOf(QXmlStreamReader& xml, int row, int previousColumn, int* r, int* c) {
+  const auto name = xml.attributes().value("r");
+  if (!name.isNull()) return parseCellName(name.toString().toStdString(), r, c);
+  *r = row;
+  *c = previousColumn + 1;
+  return row >= 1;
+}
+
+void readCell(QXmlStreamReader& xml, Sheet* sheet, const std::vector<std::string>& strings,
+              int rowOfRow, int* lastColumn, Reading& reading) {
   int row = 0;
   int column = 0;
-  if (!parseCellName(xml.attributes().value("r").toString().toStdString(), &row, &column)) {
-    xml.skipCurrentElement();
+  if (!placeOf(xml, rowOfRow, *lastColumn, &row, &column)) {
+    reading.fail("feuille « " + sheet->name() + " », cellule « " +
+                 xml.attributes().value("r").toString().toStdString() + " » : adresse illisible");
     return;
   }
+  *lastColumn = column;
   const QString type = xml.attributes().value("t").toString();
   QString value;
   QString formula;
@@ -105,8 +165,13 @@ void readCell(QXmlStreamReader& xml, Sheet* sheet, const std::vector<std::string
   std::string text;
   if (type == u"s") {
     bool ok = false;
-    size_t index = value.toULongLong(&ok);
-    if (ok && index < strings.size()) text = strings[index];
+    const qulonglong index = value.toULongLong(&ok);
+    if (!ok || index >= strings.size()) {
+      reading.fail("feuille « " + sheet->name() + " », cellule " + cellName(row, column) +
+                   " : texte partagé « " + value.toStdString() + " » absent du classeur");
+      return;
+    }
+    text = strings[static_cast<size_t>(index)];
   } else if (type == u"inlineStr") {
     text = inlineText.toStdString();
   } else {
@@ -124,20 +189,37 @@ void readCell(QXmlStreamReader& xml, Sheet* sheet, const std::vector<std::string
     cell.text = text;
   } else {
     if (value.isEmpty()) return;
+    bool ok = false;
     cell.kind = Cell::Kind::Number;
-    cell.number = value.toDouble();
+    cell.number = value.toDouble(&ok);
+    if (!ok) {
+      reading.fail("feuille « " + sheet->name() + " », cellule " + cellName(row, column) +
+                   " : nombre illisible « " + value.left(40).toStdString() + " »");
+      return;
+    }
   }
   sheet->setCell(row, column, std::move(cell));
 }
 
-void readSheetPart(const QByteArray& bytes, Sheet* sheet,
-                   const std::vector<std::string>& strings) {
+void readSheetPart(const QByteArray& bytes, Sheet* sheet, const std::vector<std::string>& strings,
+                   Reading& reading) {
   QXmlStreamReader xml(bytes);
-  while (!xml.atEnd()) {
+  int row = 0;
+  int lastColumn = 0;
+  while (!xml.atEnd() && !reading.failed()) {
     xml.readNext();
     if (!xml.isStartElement()) continue;
-    if (xml.name() == u"c") {
-      readCell(xml, sheet, strings);
+    if (xml.name() == u"row") {
+      const auto r = xml.attributes().value("r");
+      row = r.isNull() ? row + 1 : r.toInt();
+      lastColumn = 0;
+    } else if (xml.name() == u"c") {
+      // Blank cells count too: a sheet of nothing but them must not take minutes.
+      if (++reading.cells > kMostCells) {
+        reading.fail("plus de " + std::to_string(kMostCells) + " cellules");
+        return;
+      }
+      readCell(xml, sheet, strings, row, &lastColumn, reading);
     } else if (xml.name() == u"col") {
       const auto a = xml.attributes();
       if (!a.hasAttribute("width")) continue;
@@ -150,6 +232,8 @@ void readSheetPart(const QByteArray& bytes, Sheet* sheet,
       for (int c = min; c >= 1 && c <= max && c <= min + 255; ++c) sheet->setColumnWidth(c, width);
     }
   }
+  if (xml.hasError() && !reading.failed())
+    reading.fail("feuille « " + sheet->name() + " » : " + xml.errorString().toStdString());
 }
 
 }  // namespace
@@ -163,15 +247,20 @@ bool readWorkbook(const std::filesystem::path& file, Workbook* workbook, std::st
   Zip zip(zip_open(file.c_str(), ZIP_RDONLY, &code), &zip_discard);
   if (!zip) return fail("Le classeur " + file.string() + " ne peut pas être lu.");
 
+  Reading reading;
+  reading.file = file.string();
   QByteArray bytes;
-  if (!readPart(zip.get(), "xl/workbook.xml", &bytes))
-    return fail(file.string() + " n'est pas un classeur .xlsx.");
+  if (!readPart(zip.get(), "xl/workbook.xml", &bytes, reading))
+    return fail(reading.failed() ? reading.failure : file.string() + " n'est pas un classeur .xlsx.");
   QByteArray relBytes;
-  readPart(zip.get(), "xl/_rels/workbook.xml.rels", &relBytes);
+  readPart(zip.get(), "xl/_rels/workbook.xml.rels", &relBytes, reading);
   const auto targets = relationships(relBytes);
   QByteArray stringBytes;
   std::vector<std::string> strings;
-  if (readPart(zip.get(), "xl/sharedStrings.xml", &stringBytes)) strings = sharedStrings(stringBytes);
+  if (readPart(zip.get(), "xl/sharedStrings.xml", &stringBytes, reading))
+    strings = sharedStrings(stringBytes, reading);
+  stringBytes.clear();
+  if (reading.failed()) return fail(reading.failure);
 
   Workbook read;
   QXmlStreamReader xml(bytes);
@@ -188,8 +277,9 @@ bool readWorkbook(const std::filesystem::path& file, Workbook* workbook, std::st
     if (!sheet) return fail(why);
     QByteArray sheetBytes;
     // A chart sheet or a missing part leaves an empty sheet of that name in its place.
-    if (target != targets.end() && readPart(zip.get(), target->second, &sheetBytes))
-      readSheetPart(sheetBytes, sheet, strings);
+    if (target != targets.end() && readPart(zip.get(), target->second, &sheetBytes, reading))
+      readSheetPart(sheetBytes, sheet, strings, reading);
+    if (reading.failed()) return fail(reading.failure);
   }
   if (xml.hasError()) return fail(file.string() + " : " + xml.errorString().toStdString());
   *workbook = std::move(read);

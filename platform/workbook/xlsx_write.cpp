@@ -1,11 +1,26 @@
 // Writing .xlsx through libxlsxwriter: values, formulas with their last values, widths.
 #include <xlsxwriter.h>
 
+#include <QLoggingCategory>
+#include <cmath>
+
+#include "platform/workbook/cell_text.h"
 #include "platform/workbook/workbook_files.h"
 
 namespace platform::workbook {
 
 namespace {
+
+Q_LOGGING_CATEGORY(workbookLog, "vard.workbook", QtWarningMsg)
+
+// An infinity or NaN has no spelling a spreadsheet reads back: a number cell is left
+// empty, a formula keeps 0 as its last value.
+bool writable(double number, const Sheet& sheet, int row, int column) {
+  if (std::isfinite(number)) return true;
+  qCWarning(workbookLog, "feuille « %s », cellule %s : nombre non fini non écrit",
+            sheet.name().c_str(), cellName(row, column).c_str());
+  return false;
+}
 
 bool writeSheet(lxw_worksheet* out, const Sheet& sheet, std::string* why) {
   for (const auto& [column, width] : sheet.columnWidths()) {
@@ -20,7 +35,8 @@ bool writeSheet(lxw_worksheet* out, const Sheet& sheet, std::string* why) {
       case Cell::Kind::Empty:
         break;
       case Cell::Kind::Number:
-        result = worksheet_write_number(out, row, col, cell.number, nullptr);
+        if (writable(cell.number, sheet, place.first, place.second))
+          result = worksheet_write_number(out, row, col, cell.number, nullptr);
         break;
       case Cell::Kind::Text:
         result = worksheet_write_string(out, row, col, cell.text.c_str(), nullptr);
@@ -30,8 +46,9 @@ bool writeSheet(lxw_worksheet* out, const Sheet& sheet, std::string* why) {
         result = cell.formulaGivesText
                      ? worksheet_write_formula_str(out, row, col, formula.c_str(), nullptr,
                                                    cell.text.c_str())
-                     : worksheet_write_formula_num(out, row, col, formula.c_str(), nullptr,
-                                                   cell.number);
+                     : worksheet_write_formula_num(
+                           out, row, col, formula.c_str(), nullptr,
+                           writable(cell.number, sheet, place.first, place.second) ? cell.number : 0);
         break;
       }
     }

@@ -9,6 +9,7 @@
 #include "shell/app_log.h"
 #include "shell/configuration.h"
 #include "exchange/coupling_files.h"
+#include "exchange/refused_files.h"
 #include "shell/database_failure.h"
 #include "shell/tf_data.h"
 
@@ -213,7 +214,10 @@ bool ProcessCouplingFiles(TF_Data& data, const Configuration& config, const fs::
   }
   if (const auto ini = FindCouplingFile(folder, kCouplingIniFile)) {
     TCommandList list;
-    if (ReadCouplingIni(*ini, list)) {
+    // Past its limit it would be refused again at every request: it is set aside once.
+    if (const auto size = fs::file_size(*ini, ec); !ec && size > kCouplingIniLimit) {
+      MoveToRefused(*ini, "plus de " + std::to_string(kCouplingIniLimit) + " octets");
+    } else if (ReadCouplingIni(*ini, list)) {
       db::Status refusal;
       found = ExecuteCouplingCommands(list, data, config, &refusal) > 0 || found;
       if (refusal.ok()) {

@@ -349,7 +349,8 @@ ExchangeImportOutcome ReadExchangeFile(Database& db, const fs::path& file,
   }
   Unpacked u;
   u.folder = unpack.path().toStdString();
-  if (platform::archive::extractArchive(file, u.folder, progress, nullptr, &out.error) < 0)
+  if (platform::archive::extractArchive(file, u.folder, progress, nullptr, &out.error,
+                                       {kLargestExchangeEntry, kExchangeKeepFree}) < 0)
     return out;
   std::vector<fs::path> copied;
   try {

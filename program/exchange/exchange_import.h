@@ -38,10 +38,21 @@ struct ExchangeImportOutcome {
   std::string error;
 };
 
+// The most one entry of an exchange file may unpack to: a table's .MB holding four of the
+// largest blobs a .MB can hold (256 MiB each, its single-block limit); and the free space
+// an unpack leaves to the database and the media copies that follow it.
+inline constexpr uint64_t kLargestExchangeEntry = uint64_t{1} << 30;
+inline constexpr uint64_t kExchangeKeepFree = uint64_t{64} << 20;
+
+// Unpacks into a fresh folder under `unpackRoot`, removed again whatever the outcome.
 ExchangeImportOutcome ReadExchangeFile(platform::db::Database& db,
                                        const std::filesystem::path& file,
                                        const ExchangeImportSettings& settings,
                                        const platform::archive::Progress& progress);
+
+// Removes the unpack folders ("vdi-*") that a crash or a kill during an import left under
+// `unpackRoot`; the count removed. Only one copy of the program runs, so none is in use.
+int RemoveUnpackLeftovers(const std::filesystem::path& unpackRoot);
 
 // Copies an unpacked video into the movies folder as "media" + [Video] LastIndex + its
 // extension, and moves LastIndex on; `name` becomes the new name, or empty on failure.

@@ -23,6 +23,7 @@
 
 #include "platform/paint_box.h"
 #include "platform/prompt.h"
+#include "records/exchange_context.h"
 #include "records/tfm_examen.h"
 #include "shell/configuration.h"
 #include "shell/date_text.h"
@@ -182,6 +183,8 @@ void TfmVardMain::FormCreate() {
   VDIsoGetPc(&config_.IsoPc1, &config_.IsoPc2, &config_.IsoPc3);
   config_.MainWindowReady = true;
   VDTranslate(config_.Language);
+  // An import the last run did not end (a crash, a kill) leaves its unpack folder.
+  RemoveExchangeLeftovers(config_);
   if (data_ != nullptr) {
     // New posture measurements take the newest row; a failed move leaves the first.
     (void)data_->tStimu.last();

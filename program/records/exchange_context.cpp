@@ -29,13 +29,25 @@ ExchangeFolders ExchangeFoldersOf(const Configuration& config) {
   return {config.MoviesFolder, config.MailsFolder, config.AttachedFolder};
 }
 
+namespace {
+
+std::filesystem::path UnpackRoot(const Configuration& config) {
+  return config.ProgramFolder / "data.bak";
+}
+
+}  // namespace
+
+void RemoveExchangeLeftovers(const Configuration& config) {
+  RemoveUnpackLeftovers(UnpackRoot(config));
+}
+
 ExchangeImportSettings ExchangeImportSettingsOf(const Configuration& config, bool folderMode) {
   ExchangeImportSettings s;
   s.userKey = ExchangeUserKey();
   s.adultAge = config.AgeAdulte;
   s.folders = ExchangeFoldersOf(config);
   s.settingsFile = config.ProgramSettings();
-  s.unpackRoot = config.ProgramFolder / "data.bak";
+  s.unpackRoot = UnpackRoot(config);
   s.folderMode = folderMode;
   s.ask = [](const std::string& question) -> std::optional<std::string> {
     std::string answer;

@@ -18,6 +18,8 @@ bool ExchangeUserFilter();
 ExchangeFolders ExchangeFoldersOf(const Configuration& config);
 // The import's settings; its questions go through the prompt service.
 ExchangeImportSettings ExchangeImportSettingsOf(const Configuration& config, bool folderMode);
+// Removes the unpack folders an interrupted import left in the installation.
+void RemoveExchangeLeftovers(const Configuration& config);
 // The kilobyte progress of a bar: the maximum the total, each step the bytes done.
 platform::archive::Progress KilobyteProgress(QProgressBar* bar);
 

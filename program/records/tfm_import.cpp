@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "exchange/exchange_import.h"
+#include "exchange/refused_files.h"
 #include "platform/prompt.h"
 #include "records/exchange_context.h"
 #include "records/wizard_rows.h"
@@ -90,7 +91,14 @@ bool TfmImport::B_StartClick() {
   QApplication::restoreOverrideCursor();
   if (!out.ok) {
     WriteAppLog("Importation " + file.string() + " : " + out.error);
-    platform::showMessage(kImportFailed, {}, platform::PromptIcon::Error);
+    std::string message = std::string(kImportFailed) + "\n\n" + file.filename().string() + " : " + out.error;
+    // A file of the link folder that failed is set aside, so that the next request and
+    // the next start do not meet it again; the user's own file stays where it is.
+    if (folderMode_) {
+      if (const auto moved = MoveToRefused(file, out.error))
+        message += "\n\nLe fichier a été déplacé dans " + moved->parent_path().string() + ".";
+    }
+    platform::showMessage(message, {}, platform::PromptIcon::Error);
   } else if (!folderMode_) {
     platform::showMessage("Importation réussie !\n\n" + out.nom + " " + out.prenom + "\n" +
                           std::to_string(out.exams) + " examen(s)\n" +

@@ -26,6 +26,7 @@ constexpr int32_t kTableMissing = -5;
 constexpr int32_t kNoDataRow = -3;
 constexpr int32_t kNotADatabase = -6;
 constexpr int32_t kForeignSchema = -7;
+constexpr int32_t kDamaged = -8;
 
 QString Tr(const char* text) {
   return QCoreApplication::translate("TF_Print", text);
@@ -66,6 +67,15 @@ std::string ForeignSchemaMessage(const Configuration& config) {
   return Tr("La base de données de l'alias %1 n'a pas les tables de Vard : c'est la base d'un "
             "autre logiciel. Le logiciel ne peut être lancé.")
       .arg(QString::fromStdString(config.DatabaseAlias))
+      .toStdString();
+}
+
+std::string DamagedDatabaseMessage(const Configuration& config) {
+  const auto alias = platform::db::findAlias(config.DatabaseAlias, config.ProgramFolder);
+  const std::string file = alias ? alias->sqliteFile().string() : config.DatabaseAlias;
+  return Tr("Base de données endommagée : %1. Le logiciel ne peut être lancé ; restaurez la "
+            "dernière sauvegarde.")
+      .arg(QString::fromStdString(file))
       .toStdString();
 }
 
@@ -113,6 +123,9 @@ std::string DatabaseCheckMessage(int32_t code, const Configuration& config) {
     case kNoDataRow:
     case kForeignSchema:
       return ForeignSchemaMessage(config);
+    // Not another program's: the practice's own records, to be restored from a backup.
+    case kDamaged:
+      return DamagedDatabaseMessage(config);
     default:
       return Tr("Information BDE : alias %1 introuvable !")
           .arg(QString::fromStdString(config.DatabaseAlias))

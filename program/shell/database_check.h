@@ -30,5 +30,7 @@ std::string DatabaseCheckMessage(int32_t code, const Configuration& config);
 // module when its own connection finds so.
 std::string NotADatabaseMessage(const Configuration& config);
 std::string ForeignSchemaMessage(const Configuration& config);
+// The message of a database whose pages the engine finds damaged.
+std::string DamagedDatabaseMessage(const Configuration& config);
 
 }  // namespace vard99

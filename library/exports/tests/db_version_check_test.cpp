@@ -150,6 +150,26 @@ TEST(CheckDbVersionOfAFile, AFileThatIsNotADatabaseHasItsOwnCode) {
   EXPECT_EQ(VDCheckDBVersion(kAlias, false, 31), -6);
 }
 
+// A database of ours whose pages are damaged is not told as another program's.
+TEST(CheckDbVersionOfAFile, ADatabaseWithDamagedPagesHasItsOwnCode) {
+  LibraryHome home;
+  const std::filesystem::path folder = home.folder() / "DATA";
+  std::filesystem::create_directories(folder);
+  const auto file = folder / platform::db::Alias::kSqliteFileName;
+  ASSERT_TRUE(schema::createSqliteDatabase(file).ok());
+  {
+    std::fstream bytes(file, std::ios::binary | std::ios::in | std::ios::out);
+    // Page 1's tree header, past the file header: the schema table no longer reads.
+    bytes.seekp(100);
+    bytes.write("\x0d\xff\xff\xff\xff\xff\xff\xff", 8);
+  }
+  platform::db::Alias alias;
+  alias.name = kAlias;
+  alias.dataFolder = folder;
+  ASSERT_TRUE(platform::db::writeAlias(alias, home.folder()));
+  EXPECT_EQ(VDCheckDBVersion(kAlias, false, 31), -8);
+}
+
 TEST_P(CheckDbVersion, SetsTheDataFolder) {
   DataFolder.clear();
   ASSERT_EQ(VDCheckDBVersion(kAlias, false, 31), 1);

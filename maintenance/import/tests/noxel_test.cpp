@@ -1,10 +1,14 @@
 // The Noxel import: examinations of live patients with their measurements, images and
 // clips; no patients; the examinations of no live patient left out.
+#include <gmock/gmock.h>
+
 #include <QProcess>
 #include <QProcessEnvironment>
 
 #include "maintenance/import/tests/import_test_fixture.h"
+#include "maintenance/harvel_app.h"
 #include "maintenance/import/tfm_noxel.h"
+#include "platform/paradox/tests/damaged_table.h"
 #include "platform/ini.h"
 
 namespace harvel::testing {
@@ -167,7 +171,8 @@ TEST_P(NoxelTest, TheSwitchImportsDataBackupByTheFirstUser) {
     SCOPED_TRACE("without DataBackup");
     QProcess harvel;
     ASSERT_TRUE(runHarvel(harvel));
-    EXPECT_EQ(harvel.exitCode(), 0);
+    // The import asked for did not run.
+    EXPECT_EQ(harvel.exitCode(), kSwitchFailedExitCode);
     const std::string told = harvel.readAllStandardError().toStdString();
     EXPECT_NE(told.find("Connection à la base de données " + (home() / "DataBackup").string() +
                         " impossible"),
@@ -188,6 +193,31 @@ TEST_P(NoxelTest, TheSwitchImportsDataBackupByTheFirstUser) {
     ASSERT_EQ(exams.size(), 1u);
     EXPECT_EQ(exams[0].at("FK_USE").asInt64(), userKey) << "the first user by name";
     EXPECT_EQ(rows("Mesure", "PK_MES").size(), 1u);
+  }
+}
+
+// A damaged table of the source: refused with its reason, nothing imported, and the run
+// ends with its message and not 0, instead of aborting, crashing or never ending.
+TEST_P(NoxelTest, TheSwitchRefusesADamagedSourceAndEndsNotZero) {
+  for (const auto damage : platform::paradox::testing::kEveryDamage) {
+    SCOPED_TRACE(platform::paradox::testing::damageName(damage));
+    std::string error;
+    ASSERT_TRUE(writeEarlierSource(home() / "DataBackup",
+                                   examination({acquisition(pressureImages(1, 2304), 0)}), &error))
+        << error;
+    ASSERT_TRUE(platform::paradox::testing::damageTable(home() / "DataBackup" / "Examen.DB", damage));
+    QProcess harvel;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("VARD_HOME", QString::fromStdString(home().string()));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    harvel.setProcessEnvironment(env);
+    harvel.start(HARVEL_PATH, {"import_noxel", "no_ihm"});
+    ASSERT_TRUE(harvel.waitForFinished(30000));
+    EXPECT_EQ(harvel.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(harvel.exitCode(), kSwitchFailedExitCode);
+    const std::string told = harvel.readAllStandardError().toStdString();
+    EXPECT_THAT(told, ::testing::HasSubstr("Examen.DB"));
+    EXPECT_TRUE(rows("Examen", "PK_EXA").empty());
   }
 }
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <QTemporaryDir>
 #include <filesystem>
+#include <fstream>
 
 #include "platform/archive/zip_archive.h"
 #include "platform/tests/temp_folder_test.h"
@@ -96,6 +98,55 @@ TEST_F(ZipArchiveTest, AnEntryThatWouldLandOutsideTheFolderRefusesTheWholeArchiv
 TEST_F(ZipArchiveTest, ADamagedArchiveIsRefused) {
   writeBytes(dir() / "bad.VDI", "PK\x03\x04 not really");
   EXPECT_EQ(extractArchive(dir() / "bad.VDI", dir() / "out", {}, nullptr, nullptr), -1);
+}
+
+// An archive of one entry of `bytes` (deflated) whose sizes, in the local header and the
+// central directory, are made to declare `declared` bytes unpacked.
+std::string lyingArchive(const std::string& bytes, uint32_t declared) {
+  QTemporaryDir temp;
+  const fs::path file = fs::path(temp.path().toStdString()) / "x.VDI";
+  int err = 0;
+  zip_t* z = zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+  zip_file_add(z, "TmpData.MB", zip_source_buffer(z, bytes.data(), bytes.size(), 0), 0);
+  zip_close(z);
+  std::ifstream in(file, std::ios::binary);
+  std::string zip{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const auto put = [&](size_t at) {
+    for (int i = 0; i < 4; ++i) zip[at + static_cast<size_t>(i)] = static_cast<char>(declared >> (8 * i));
+  };
+  put(zip.find("PK\x03\x04") + 22);
+  put(zip.find("PK\x01\x02") + 24);
+  return zip;
+}
+
+TEST_F(ZipArchiveTest, AnEntryDeclaringMoreThanAllowedIsRefusedBeforeAnythingIsWritten) {
+  // 2 GiB declared by an archive of a few bytes.
+  writeBytes(dir() / "big.VDI", lyingArchive(std::string(1000, 'z'), 0x80000000u));
+  std::vector<std::string> written;
+  std::string error;
+  EXPECT_EQ(extractArchive(dir() / "big.VDI", dir() / "out", {}, &written, &error, {1u << 20, 0}), -1);
+  EXPECT_NE(error.find("2147483648 bytes unpacked, over the 1048576 allowed"), std::string::npos) << error;
+  EXPECT_TRUE(written.empty());
+  EXPECT_TRUE(fs::is_empty(dir() / "out"));
+}
+
+TEST_F(ZipArchiveTest, AnEntryHoldingMoreThanItDeclaresIsStoppedThere) {
+  writeBytes(dir() / "lie.VDI", lyingArchive(std::string(4 << 20, '\0'), 1000));
+  std::string error;
+  EXPECT_EQ(extractArchive(dir() / "lie.VDI", dir() / "out", {}, nullptr, &error, {1u << 20, 0}), -1);
+  EXPECT_NE(error.find("more bytes than declared"), std::string::npos) << error;
+  EXPECT_LE(fs::file_size(dir() / "out" / "TmpData.MB"), 1000u);
+}
+
+TEST_F(ZipArchiveTest, AnArchiveLargerThanTheFreeSpaceIsRefused) {
+  ASSERT_EQ(writeArchive(dir() / "x.VDI", inputs(), {}, nullptr), 2);
+  const uint64_t available = fs::space(dir() / "out").available;
+  std::string error;
+  // All but 1000 bytes of the free space kept free: 75000 bytes do not fit.
+  EXPECT_EQ(extractArchive(dir() / "x.VDI", dir() / "out", {}, nullptr, &error, {UINT64_MAX, available - 1000}), -1);
+  EXPECT_NE(error.find("over the free space"), std::string::npos) << error;
+  EXPECT_TRUE(fs::is_empty(dir() / "out"));
+  EXPECT_EQ(extractArchive(dir() / "x.VDI", dir() / "out", {}, nullptr, &error, {70000, 0}), 2) << error;
 }
 
 }  // namespace

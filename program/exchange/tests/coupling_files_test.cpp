@@ -512,7 +512,8 @@ TEST_P(CouplingIni, APatientWithoutANameIsRefusedAndLogged) {
   }
 }
 
-// Past its limit a file is not read at all: it stays where it is, and the log says why.
+// Past its limit a file is not read at all, and the log says why: EXCHANGE.TXT stays
+// where it is, COUPLAGE.INI is set aside once under "refused".
 TEST_P(CouplingIni, AFilePastItsLimitIsRefusedAndLogged) {
   const std::string big = "[Patient]\r\nNom=Testc\r\nRemarque=" +
                           std::string(kCouplingIniLimit, 'r') +
@@ -522,12 +523,17 @@ TEST_P(CouplingIni, AFilePastItsLimitIsRefusedAndLogged) {
       << std::string(kExchangeFileLimit + 1, '\n');
   EXPECT_FALSE(Process());
   EXPECT_EQ(count("Patient"), 0);
-  EXPECT_TRUE(fs::exists(folder_ / kCouplingIniFile));
+  EXPECT_FALSE(fs::exists(folder_ / kCouplingIniFile));
+  EXPECT_EQ(fs::file_size(folder_ / "refused" / kCouplingIniFile), big.size());
   EXPECT_TRUE(fs::exists(folder_ / kExchangeFile));
-  EXPECT_THAT(Log(), ::testing::HasSubstr(
-                         "couplage : COUPLAGE.INI : plus de 1048576 octets, refusé et laissé en place"));
+  EXPECT_THAT(Log(), ::testing::HasSubstr("Fichier refusé " + (folder_ / kCouplingIniFile).string() +
+                                          " : plus de 1048576 octets ; déplacé dans " +
+                                          (folder_ / "refused" / kCouplingIniFile).string()));
   EXPECT_THAT(Log(), ::testing::HasSubstr(
                          "couplage : EXCHANGE.TXT : plus de 16777216 octets, refusé et laissé en place"));
+  const std::string logged = Log();
+  EXPECT_FALSE(Process());
+  EXPECT_EQ(Log().find("COUPLAGE.INI", logged.size()), std::string::npos) << "set aside once";
 }
 
 TEST_P(CouplingIni, APatientWhoseNumbersDoNotReadIsDropped) {

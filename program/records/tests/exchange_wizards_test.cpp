@@ -127,9 +127,14 @@ TEST_P(ExchangeWizards, TheLinkFolderKeepsOnlyTheFileThatFailed) {
   EXPECT_EQ(importer.ImportFolder(link), 1);
   EXPECT_EQ(count("Examen"), exams + 1);
   EXPECT_FALSE(fs::exists(link / (std::to_string(patient_) + "_" + std::to_string(exam1_) + ".VDI")));
-  EXPECT_TRUE(fs::exists(link / "9_9.VDI"));
+  // The file that failed is set aside, once; an empty one may still be being written.
+  EXPECT_FALSE(fs::exists(link / "9_9.VDI"));
+  EXPECT_TRUE(fs::exists(link / "refused" / "9_9.VDI"));
   EXPECT_TRUE(fs::exists(link / "empty.VDI"));
-  EXPECT_EQ(Messages(), std::vector<std::string>{"Echec à l'importation !"});
+  EXPECT_EQ(Messages(), std::vector<std::string>{"Echec à l'importation !\n\n9_9.VDI : not a zip archive\n\n"
+                                                 "Le fichier a été déplacé dans " + (link / "refused").string() + "."});
+  EXPECT_EQ(importer.ImportFolder(link), 1);
+  EXPECT_EQ(Messages().size(), 1u) << "the next request does not meet it again";
 }
 
 INSTANTIATE_PROGRAM_DB_TEST(ExchangeWizards);
