@@ -76,7 +76,7 @@ TEST_P(DbQueryModelTest, ValuesAreBoundAndAnEmptyResultKeepsItsColumns) {
   EXPECT_EQ(model.rowCount(), 1);
 
   SCOPED_TRACE("a refused statement leaves an empty model and its status");
-  EXPECT_FALSE(model.setQuery("SELECT \"Nope\" FROM \"Item\"").ok());
+  EXPECT_FALSE(model.setQuery("SELECT \"Name\" FROM \"NoSuchTable\"").ok());
   EXPECT_EQ(model.rowCount(), 0);
   EXPECT_EQ(model.columnCount(), 0);
 }
