@@ -91,4 +91,16 @@ bool RestartSimulatedScene(PlateTransport& transport, const platform::IniFile& s
   return true;
 }
 
+void ShowSimulatedScene(PlateTransport& transport, const platform::IniFile& settings,
+                        bool dynamic) {
+  auto* plate = dynamic_cast<simulators::SimulatedPlate*>(&transport);
+  if (plate == nullptr || !settings.readString(kPlateSection, "SimulatedScene").empty()) return;
+  const auto scene = dynamic ? simulators::PlateScene::kStep : simulators::PlateScene::kStanding;
+  // The steps of one multi-step recording go on alternating.
+  if (plate->Scene() == scene) return;
+  plate->SetScene(scene);
+  const bool footNamed = !settings.readString(kPlateSection, "SimulatedFoot").empty();
+  plate->SetStepFoot(footNamed ? StepFootOf(settings) : simulators::StepFoot::kAlternate);
+}
+
 }  // namespace vardbox

@@ -117,8 +117,11 @@ void BuildAnalysisPanels(QWidget* page) {
     panel->setGeometry(8, y, 10, 10);
     y += 2;
   }
-  auto* postComp = new QPushButton(QStringLiteral("Comparer"), page->findChild<QWidget*>("P_PostComp"));
+  // Beside the podography comparison on a posture slot: each says what it compares.
+  auto* postComp =
+      new QPushButton(QStringLiteral("Comparer posturo"), page->findChild<QWidget*>("P_PostComp"));
   postComp->setObjectName(QStringLiteral("B_PostComp"));
+  postComp->setToolTip(QStringLiteral("Comparaison données posturographiques"));
 }
 
 // The delete commands of the measurement and examination rows, enabled with the buttons.
