@@ -103,4 +103,15 @@ void ShowSimulatedScene(PlateTransport& transport, const platform::IniFile& sett
   plate->SetStepFoot(footNamed ? StepFootOf(settings) : simulators::StepFoot::kAlternate);
 }
 
+void ShowSimulatedFoot(PlateTransport& transport, const platform::IniFile& settings, uint8_t foot) {
+  auto* plate = dynamic_cast<simulators::SimulatedPlate*>(&transport);
+  if (plate == nullptr || plate->Scene() != simulators::PlateScene::kStep ||
+      !settings.readString(kPlateSection, "SimulatedScene").empty() ||
+      !settings.readString(kPlateSection, "SimulatedFoot").empty())
+    return;
+  // From its heel strike, as a foot put down anew.
+  plate->SetScene(simulators::PlateScene::kStep);
+  plate->SetStepFoot(foot == 1 ? simulators::StepFoot::kLeft : simulators::StepFoot::kRight);
+}
+
 }  // namespace vardbox

@@ -33,6 +33,9 @@ bool RestartSimulatedScene(PlateTransport& transport, const platform::IniFile& s
 // from heel to toe for a dynamic (the sides in turn unless SimulatedFoot names one) and
 // the standing person otherwise. A scene named in the settings holds for every recording.
 void ShowSimulatedScene(PlateTransport& transport, const platform::IniFile& settings, bool dynamic);
+// The foot (1 left, 2 right) a two-feet recording waits for next, on a simulated native
+// plate stepping by default (neither SimulatedScene nor SimulatedFoot named): that foot steps.
+void ShowSimulatedFoot(PlateTransport& transport, const platform::IniFile& settings, uint8_t foot);
 // The transport is one of the simulated plates or walkway.
 bool IsSimulatedTransport(PlateTransport& transport);
 

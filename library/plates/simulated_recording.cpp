@@ -22,4 +22,10 @@ void ShowSimulatedRecording(TPlate& plate, bool dynamic) {
   ShowSimulatedScene(*transport, platform::IniFile(SettingsFilePath()), dynamic);
 }
 
+void ShowSimulatedFoot(TPlate& plate, uint8_t foot) {
+  PlateTransport* transport = DeviceAccess::OpenedTransport(plate);
+  if (transport == nullptr) return;
+  ShowSimulatedFoot(*transport, platform::IniFile(SettingsFilePath()), foot);
+}
+
 }  // namespace vardbox

@@ -2,6 +2,8 @@
 // kind of recording, when the settings name none.
 #pragma once
 
+#include <cstdint>
+
 namespace vardbox {
 
 class TPlate;
@@ -10,5 +12,7 @@ class TPlate;
 // each side in turn, for a dynamic, and a person standing for the other recordings
 // (ShowSimulatedScene). An unopened plate or any other transport is left as it is.
 void ShowSimulatedRecording(TPlate& plate, bool dynamic);
+// The foot (1 left, 2 right) a two-feet recording waits for next steps on such a plate.
+void ShowSimulatedFoot(TPlate& plate, uint8_t foot);
 
 }  // namespace vardbox
