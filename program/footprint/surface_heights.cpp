@@ -105,7 +105,7 @@ std::array<ColourStep, 10> ColourSteps() {
 
 double GradientPosition(double level, int axisTop) {
   const double top = axisTop > 0 ? axisTop : 1;
-  return std::clamp(1.0 - level / top, 0.0, 1.0);
+  return std::clamp(level / top, 0.0, 1.0);
 }
 
 int HeightAxisMaximum(int sliderMaximum, int position) {

@@ -28,13 +28,15 @@ constexpr uint8_t kZoneEntries[] = {104, 105, 106};
 // Room between the window and the drawing it stands beside.
 constexpr int kBesideGap = 8;
 // Wide enough for the title bar to show its caption.
-constexpr int kCaptionWidth = 180;
+constexpr int kCaptionWidth = 240;
 
-// The footprint drawing of the shown analysis page, else the shown page itself.
-QWidget* ShownPage() {
+// The footprint drawing of the shown single view, else the shown page itself.
+QWidget* ShownPage(bool& drawing) {
+  drawing = true;
   if (QWidget* analyse = footprint::AppWindow("TfmAnalyse"))
-    if (auto* drawing = analyse->findChild<QWidget*>(QStringLiteral("pDessin2")))
-      if (drawing->isVisible()) return drawing;
+    if (auto* single = analyse->findChild<QWidget*>(QStringLiteral("pDessin2")))
+      if (single->isVisible()) return single;
+  drawing = false;
   if (QWidget* main = footprint::MainWindow())
     if (auto* pages = main->findChild<QTabWidget*>(QStringLiteral("PC_PAGE")))
       if (pages->isVisible()) return pages->currentWidget();
@@ -91,12 +93,17 @@ void TF_Iso::ShowZoneColours() {
 }
 
 void TF_Iso::PlaceBesidePage() {
-  QWidget* page = ShownPage();
+  bool besideDrawing = false;
+  QWidget* page = ShownPage(besideDrawing);
   if (page == nullptr) return;
-  // Right of the drawing, at its top: over neither the menus nor the page's buttons, and
-  // back inside the screen when the drawing reaches its edge.
-  const QRect drawing(page->mapToGlobal(QPoint(0, 0)), page->size());
-  QPoint at(drawing.right() + kBesideGap, drawing.top());
+  // Right of the single view's drawing, at its top; on another page (both feet, the
+  // comparison) in its bottom right corner, under its results' side. Over neither the
+  // menus nor the page's buttons, and inside the screen.
+  const QRect shown(page->mapToGlobal(QPoint(0, 0)), page->size());
+  QPoint at = besideDrawing
+                  ? QPoint(shown.right() + kBesideGap, shown.top())
+                  : QPoint(shown.right() - frameGeometry().width() - kBesideGap,
+                           shown.bottom() - frameGeometry().height() - kBesideGap);
   if (const QScreen* screen = page->screen()) {
     const QRect room = screen->availableGeometry();
     at.setX(std::clamp(at.x(), room.left(),

@@ -232,7 +232,7 @@ void Tfm3D::ApplyPalette() {
   if (!series_) return;
   // Each height takes the colour of its level as the 2D views give it: a step's colour
   // from its level up to the next step's, white below the first. The toolkit spreads the
-  // gradient over the height axis, its top at position 0.
+  // gradient over the height axis, its bottom at position 0.
   constexpr double kEdge = 0.0005;  // a step's colour starts sharply at its level
   constexpr double kAboveAll = 256;
   QLinearGradient gradient(0, 0, 1, 100);
@@ -241,14 +241,14 @@ void Tfm3D::ApplyPalette() {
   const auto colourOf = [&steps](std::size_t i) {
     return LibraryColour(VDGetColor(static_cast<uint8_t>(steps[i].colourEntry)));
   };
-  gradient.setColorAt(1.0, Qt::white);
-  gradient.setColorAt(std::min(1.0, at(steps[0].level) + kEdge), Qt::white);
+  gradient.setColorAt(0.0, Qt::white);
+  gradient.setColorAt(std::max(0.0, at(steps[0].level) - kEdge), Qt::white);
   for (std::size_t i = 0; i < steps.size(); ++i) {
     // A step beyond the axis colours nothing shown.
     if (steps[i].level >= heightMaximum_) break;
     const double next = i + 1 < steps.size() ? steps[i + 1].level : kAboveAll;
     gradient.setColorAt(at(steps[i].level), colourOf(i));
-    gradient.setColorAt(std::min(1.0, at(next) + kEdge), colourOf(i));
+    gradient.setColorAt(std::max(0.0, at(next) - kEdge), colourOf(i));
   }
   // The chart makes its colour texture again from a new gradient: only when the colours changed.
   if (gradient.stops() == paletteStops_) return;

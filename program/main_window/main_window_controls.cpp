@@ -211,7 +211,7 @@ platform::PaintBox* BuildAcquisitionPage(QWidget* page) {
 
 void BuildAnalysisPage(QWidget* page) {
   const std::pair<const char*, const char*> buttons[] = {
-      {"B_AnaZone", "Zones"},     {"B_Ana12Zone", "12 zones"}, {"B_DoraComp", "Comparer podo"},
+      {"B_AnaZone", "Zones"},     {"B_Ana12Zone", "12 zones"}, {"B_DoraComp", "Comparer"},
       {"B_AnaLat", "Latéralité"}, {"B_Vevov", "Repères"},      {"b_export", "Referto"},
       {"B_Ana_Video", "Vidéo"}};
   int x = 16;

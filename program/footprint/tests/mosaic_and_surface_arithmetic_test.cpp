@@ -178,7 +178,7 @@ TEST(Surface, PlateGridAndSlidersAndColourSteps) {
   EXPECT_EQ(steps[9].colourEntry, 99);
 }
 
-// The toolkit's range gradient runs from the top of the height axis (0) to its bottom (1):
+// The toolkit's range gradient runs from the bottom of the height axis (0) to its top (1):
 // the highest pressures take the last steps' colours, the slopes the first, whatever the
 // height slider makes of the axis.
 TEST(Surface, ALevelStandsOnTheGradientWhereItsHeightStandsOnTheAxis) {
@@ -186,8 +186,8 @@ TEST(Surface, ALevelStandsOnTheGradientWhereItsHeightStandsOnTheAxis) {
     double level;
     int top;
     double position;
-  } cases[] = {{0, 255, 1.0}, {255, 255, 0.0}, {240, 480, 0.5},
-               {45, 90, 0.5}, {300, 255, 0.0}, {10, 0, 0.0}};
+  } cases[] = {{0, 255, 0.0}, {255, 255, 1.0}, {240, 480, 0.5},
+               {45, 90, 0.5}, {300, 255, 1.0}, {10, 0, 1.0}};
   for (const auto& c : cases)
     EXPECT_DOUBLE_EQ(surface::GradientPosition(c.level, c.top), c.position)
         << c.level << " of " << c.top;

@@ -184,7 +184,7 @@ TEST_P(IsoThresholds, ShownItHasTheZonesColoursOfTheMomentBesideTheDrawing) {
   const QRect drawn(drawing->mapToGlobal(QPoint(0, 0)), drawing->size());
   EXPECT_FALSE(iso.frameGeometry().intersects(drawn)) << "beside the footprint";
   EXPECT_GE(iso.geometry().top(), drawn.top()) << "not above the page";
-  EXPECT_GE(iso.width(), 180) << "its caption fits its title bar";
+  EXPECT_GE(iso.width(), 240) << "its caption fits its title bar";
   iso.hide();
   VDInitColors();
 }

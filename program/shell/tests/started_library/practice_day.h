@@ -208,8 +208,9 @@ class PracticeDayTest : public OptionsTest {
   // A picture of the window, numbered in the order of the day, when the run takes them.
   void Shot(QWidget* window, const std::string& name) {
     // Every window the day looks at and answers is in front of the others.
-    if (window != nullptr && window != main_ && window->isWindow())
+    if (window != nullptr && window != main_ && window->isWindow()) {
       EXPECT_TRUE(InFront(window)) << name;
+    }
     if (shots_.empty() || window == nullptr) return;
     QDir().mkpath(QString::fromStdString(shots_.string()));
     const QString number = QStringLiteral("%1_").arg(++shotCount_, 2, 10, QLatin1Char('0'));
