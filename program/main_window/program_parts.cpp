@@ -22,8 +22,10 @@
 #include "posture/tfm_pics_fft.h"
 #include "posture/tfm_tool_mesure.h"
 #include "posture/tfm_video.h"
+#include "records/tfm_agenda.h"
 #include "records/tfm_examen.h"
 #include "records/tfm_load.h"
+#include "records/tfm_param.h"
 #include "reports/print_or_preview.h"
 #include "reports/measure_reports.h"
 #include "reports/tf_print.h"
@@ -179,7 +181,15 @@ std::vector<WindowGroup> LongLivedWindows() {
        10},
       // Documents, parameters, agenda, home page, appointment and search windows, the
       // landmark, print choice and walkway windows, the second report module, measuring tools.
-      {{Entry<TfmSelectPrint>("TfmSelectPrint"),
+      {{{"TfmParam",
+         [](Configuration& config) -> std::unique_ptr<QWidget> {
+           return std::make_unique<TfmParam>(config, *VardApplication::Instance()->Data());
+         }},
+        {"TfmAgenda",
+         [](Configuration& config) -> std::unique_ptr<QWidget> {
+           return std::make_unique<TfmAgenda>(config, *VardApplication::Instance()->Data());
+         }},
+        Entry<TfmSelectPrint>("TfmSelectPrint"),
         {"TfmVevov",
          [](Configuration& config) -> std::unique_ptr<QWidget> {
            return std::make_unique<TfmVevov>(config, VardApplication::Instance()->Data());
