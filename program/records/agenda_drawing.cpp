@@ -32,9 +32,13 @@ Box BoxOf(const QRect& rect) {
 }
 
 void FillTriangle(platform::Canvas& canvas, const QPolygon& points) {
-  canvas.setPen(kRed);
-  canvas.setBrush(kRed);
-  canvas.painter().drawPolygon(points);
+  // The canvas has no polygon: its painter draws it in the marker's colour.
+  QPainter& painter = canvas.painter();
+  painter.save();
+  painter.setPen(kRed);
+  painter.setBrush(kRed);
+  painter.drawPolygon(points);
+  painter.restore();
 }
 
 void DrawTime(platform::Canvas& canvas, const QString& label, const Box& b, bool now) {

@@ -290,7 +290,8 @@ TEST_P(LevelTest, TheAgendaIndexIsAddedWhenMissingAndOnlyThen) {
   ASSERT_OK(db().dropIndex("rdv", "DateUser"));
   const auto indexNames = [&] {
     std::vector<std::string> names;
-    for (const auto& ix : db().describeTable("rdv")->indexes) names.push_back(ix.name);
+    const auto rdv = db().describeTable("rdv");
+    for (const auto& ix : rdv->indexes) names.push_back(ix.name);
     return names;
   };
   ASSERT_THAT(indexNames(), ::testing::IsEmpty());
