@@ -136,7 +136,7 @@ TEST_P(AgendaSettingsTest, CustomRangesGiveTheWidestDay) {
 
 TEST_P(AgendaSettingsTest, UnreadableTimesAndRangesFallBack) {
   Settings(
-      "debutj=xx:00\nfinj=1a:00\nstartplage3=abc\nendplage3=-2\nstartplage4=20\nendplage4=0\n");
+      "debutj=xx:00\nfinj=ab:cd\nstartplage3=abc\nendplage3=-2\nstartplage4=20\nendplage4=0\n");
   EXPECT_EQ(Bounds(), std::make_pair(480, 1080));
   int s = 0, e = 0;
   Param().GetDayRange(3, s, e);

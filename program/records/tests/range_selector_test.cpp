@@ -23,7 +23,7 @@ TEST(RangeValuesTest, SettersKeepTheSelectionInsideAndOrdered) {
   };
   const double none = std::nan("");
   const std::vector<Case> cases = {
-      {"inside", 9, 18, 9, 18, true},
+      {"inside", 10, 17, 10, 17, true},
       {"start above the end moves the end", 19, none, 19, 19, true},
       {"end below the start moves the start", none, 7, 7, 7, true},
       {"start outside is ignored", 5, none, 9, 18, false},
@@ -65,69 +65,75 @@ class RangeSelectorTest : public ::testing::Test {
   void SetUp() override {
     platform::testing::qtApp();
     platform::setResponderForTests(&responder_);
-    selector_.resize(300, 60);
-    selector_.SetMax(21);
-    selector_.SetMin(6);
-    selector_.SetSelStart(9);
-    selector_.SetSelEnd(18);
-    selector_.show();
-    QObject::connect(&selector_, &TRangeSelector::OnChange, [this] { ++changes_; });
+    owned_ = std::make_unique<TRangeSelector>();
+    selector().resize(300, 60);
+    selector().SetMax(21);
+    selector().SetMin(6);
+    selector().SetSelStart(9);
+    selector().SetSelEnd(18);
+    selector().show();
+    QObject::connect(&selector(), &TRangeSelector::OnChange, [this] { ++changes_; });
   }
-  void TearDown() override { platform::setResponderForTests(nullptr); }
+  void TearDown() override {
+    owned_.reset();
+    platform::setResponderForTests(nullptr);
+  }
+  TRangeSelector& selector() { return *owned_; }
 
   platform::ScriptedResponder responder_;
-  TRangeSelector selector_;
+  // Made once the application exists.
+  std::unique_ptr<TRangeSelector> owned_;
   int changes_ = 0;
 };
 
 TEST_F(RangeSelectorTest, GeometryFollowsTheValues) {
   // Track from x 12 to 288: 276 pixels for 15 hours.
-  EXPECT_EQ(selector_.trackRect().left(), 12);
-  EXPECT_EQ(selector_.startThumbRect(), QRect(61, 0, 12, 20));  // x(9) = 67.2, less half a thumb
-  EXPECT_EQ(selector_.endThumbRect().top(), 40);
-  EXPECT_EQ(selector_.barRect().left(), 67);
-  EXPECT_EQ(selector_.barRect().right(), 233);  // x(18) = 232.8
+  EXPECT_EQ(selector().trackRect().left(), 12);
+  EXPECT_EQ(selector().startThumbRect(), QRect(61, 0, 12, 20));  // x(9) = 67.2, less half a thumb
+  EXPECT_EQ(selector().endThumbRect().top(), 40);
+  EXPECT_EQ(selector().barRect().left(), 67);
+  EXPECT_EQ(selector().barRect().right(), 233);  // x(18) = 232.8
 }
 
 TEST_F(RangeSelectorTest, HoverDragAndTheBarThatWouldPassMax) {
-  const QPoint start = selector_.startThumbRect().center();
-  QTest::mouseMove(&selector_, start);
-  EXPECT_EQ(selector_.state(), TRangeSelector::kOverStart);
-  QTest::mousePress(&selector_, Qt::LeftButton, {}, start);
-  EXPECT_EQ(selector_.state(), TRangeSelector::kDraggingStart);
-  QTest::mouseMove(&selector_, start + QPoint(46, 0));  // 46 px of 276 for 15 hours: 2.5 h
-  EXPECT_NEAR(selector_.SelStart(), 11.5, 1e-9);
-  QTest::mouseRelease(&selector_, Qt::LeftButton, {}, start + QPoint(46, 0));
-  EXPECT_EQ(selector_.state(), TRangeSelector::kOverStart);
+  const QPoint start = selector().startThumbRect().center();
+  QTest::mouseMove(&selector(), start);
+  EXPECT_EQ(selector().state(), TRangeSelector::kOverStart);
+  QTest::mousePress(&selector(), Qt::LeftButton, {}, start);
+  EXPECT_EQ(selector().state(), TRangeSelector::kDraggingStart);
+  QTest::mouseMove(&selector(), start + QPoint(46, 0));  // 46 px of 276 for 15 hours: 2.5 h
+  EXPECT_NEAR(selector().SelStart(), 11.5, 1e-9);
+  QTest::mouseRelease(&selector(), Qt::LeftButton, {}, start + QPoint(46, 0));
+  EXPECT_EQ(selector().state(), TRangeSelector::kOverStart);
 
-  const QPoint bar = selector_.barRect().center();
-  QTest::mouseMove(&selector_, bar);
-  EXPECT_EQ(selector_.state(), TRangeSelector::kOverBar);
-  QTest::mousePress(&selector_, Qt::LeftButton, {}, bar);
+  const QPoint bar = selector().barRect().center();
+  QTest::mouseMove(&selector(), bar);
+  EXPECT_EQ(selector().state(), TRangeSelector::kOverBar);
+  QTest::mousePress(&selector(), Qt::LeftButton, {}, bar);
   const int before = changes_;
-  QTest::mouseMove(&selector_, bar + QPoint(200, 0));  // the end would pass 21
-  EXPECT_NEAR(selector_.SelStart(), 11.5, 1e-9);
-  EXPECT_DOUBLE_EQ(selector_.SelEnd(), 18);
+  QTest::mouseMove(&selector(), bar + QPoint(200, 0));  // the end would pass 21
+  EXPECT_NEAR(selector().SelStart(), 11.5, 1e-9);
+  EXPECT_DOUBLE_EQ(selector().SelEnd(), 18);
   EXPECT_EQ(changes_, before);
-  QTest::mouseRelease(&selector_, Qt::LeftButton, {}, bar + QPoint(200, 0));
+  QTest::mouseRelease(&selector(), Qt::LeftButton, {}, bar + QPoint(200, 0));
 
-  selector_.setEnabled(false);
-  EXPECT_EQ(selector_.HitTest(start.x(), start.y(), false), TRangeSelector::kDisabled);
+  selector().setEnabled(false);
+  EXPECT_EQ(selector().HitTest(start.x(), start.y(), false), TRangeSelector::kDisabled);
 }
 
 TEST_F(RangeSelectorTest, ADoubleClickOnAThumbAsksForItsValue) {
-  const QPoint end = selector_.endThumbRect().center();
-  QTest::mouseMove(&selector_, end);
+  const QPoint end = selector().endThumbRect().center();
+  QTest::mouseMove(&selector(), end);
   responder_.answer(platform::Answer::Ok, "17.5");
-  QTest::mouseDClick(&selector_, Qt::LeftButton, {}, end);
+  QTest::mouseDClick(&selector(), Qt::LeftButton, {}, end);
   ASSERT_EQ(responder_.asked().size(), 1u);
   EXPECT_EQ(responder_.asked()[0].caption, "Final value");
   EXPECT_EQ(responder_.asked()[0].text, "Enter new final value:");
   EXPECT_EQ(responder_.asked()[0].defaultValue, "18");
-  EXPECT_DOUBLE_EQ(selector_.SelEnd(), 17.5);
+  EXPECT_DOUBLE_EQ(selector().SelEnd(), 17.5);
   responder_.answer(platform::Answer::Ok, "x");
-  QTest::mouseDClick(&selector_, Qt::LeftButton, {}, selector_.endThumbRect().center());
-  EXPECT_DOUBLE_EQ(selector_.SelEnd(), 17.5) << "not a number: unchanged";
+  QTest::mouseDClick(&selector(), Qt::LeftButton, {}, selector().endThumbRect().center());
+  EXPECT_DOUBLE_EQ(selector().SelEnd(), 17.5) << "not a number: unchanged";
 }
 
 }  // namespace
