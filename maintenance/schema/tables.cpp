@@ -116,6 +116,8 @@ TableDef rdv() {
   t.fields = {autoInc("Pk_rdv"), longInt("Fk_pat"), longInt("Fk_use"), date("Date_rdv"),
               time("Heure_rdv"), longInt("Duree"),  longInt("Lieu"),   longInt("Objet"),
               longInt("Statut"), memo("Note")};
+  // The agenda reads the days shown of its practitioners.
+  t.indexes = {index("DateUser", {"Date_rdv", "Fk_use"})};
   return t;
 }
 

@@ -20,6 +20,8 @@ namespace {
 constexpr const char* kLogPrefix = "Mise à jour de la table ";
 // How the stored Argon2id hashes begin (libsodium's text form).
 constexpr std::string_view kHashMarker = "$argon2id$";
+// The agenda reads the days shown of its practitioners through it.
+constexpr const char* kRdvIndex = "DateUser";
 
 const std::string kVersion = Database::quote("Version");
 const std::string kNomTable = Database::quote("NomTable");
@@ -181,6 +183,18 @@ Status SchemaUpgrade::addOrderIndexes() {
   return {};
 }
 
+Status SchemaUpgrade::addRdvIndex() {
+  const std::string stored = storedTable("rdv");
+  if (stored.empty()) return {};
+  const auto current = db_.describeTable(stored);
+  if (!current) return {};
+  for (const auto& ix : current->indexes)
+    if (platform::equalsNoCase(ix.name, std::string(kRdvIndex))) return {};
+  const Status s = addIndex("rdv", kRdvIndex);
+  if (s) logTable(stored + " - Index " + kRdvIndex);
+  return s;
+}
+
 Status SchemaUpgrade::setAllVersions() {
   return db_.execute("UPDATE " + kVersion + " SET " + kVersion + " = ?",
                      {Value(schema::kCurrentVersion)});
@@ -208,6 +222,7 @@ int SchemaUpgrade::MiseAJour() {
       return kStepFailed;
   if (!inOneGo([&] { return widenPassWd(); })) return kStepFailed;
   if (!inOneGo([&] { return clearClearPasswords(); })) return kStepFailed;
+  if (!inOneGo([&] { return addRdvIndex(); })) return kStepFailed;
   if (!inOneGo([&] { return addOrderIndexes(); })) return kStepFailed;
   if (!inOneGo([&] { return setAllVersions(); })) return kStepFailed;
   return kDone;

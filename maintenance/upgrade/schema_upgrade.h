@@ -100,6 +100,8 @@ class SchemaUpgrade {
   // the next login) and logs how many.
   platform::db::Status clearClearPasswords();
   platform::db::Status addOrderIndexes();
+  // The agenda's index on rdv, at any level, when missing; a log line when added.
+  platform::db::Status addRdvIndex();
   platform::db::Status setAllVersions();
 
   platform::db::Database& db_;

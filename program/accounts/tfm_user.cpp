@@ -253,7 +253,7 @@ void TfmUser::FormClose() {
   if (!changed_) return;
   // The agenda's practitioner lists, where those windows exist.
   CallNamed("TfmParam", "LoadUsers");
-  if (CallNamed("TfmAgenda", "LoadUsers")) CallNamed("TfmAgenda", "BuildGrid", Q_ARG(int, 0));
+  if (CallNamed("TfmAgenda", "LoadUsers")) CallNamed("TfmAgenda", "BuildGrid", Q_ARG(bool, false));
 }
 
 void TfmUser::done(int result) {

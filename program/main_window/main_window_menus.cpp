@@ -119,6 +119,8 @@ void BuildMainMenu(TfmVardMain& window) {
     if (auto* cab = LongLived<TfmCab>()) WithMenusLocked(window, [cab] { cab->exec(); });
   });
   Wire(window, "mnuDroits", [&window] { window.mnuDroitsClick(); });
+  Wire(window, "mnuAgenda",
+       [&window] { WithMenusLocked(window, [&window] { window.mnuAgendaClick(); }); });
   Wire(window, "mnuNormes", [&window] { window.mnuNormesClick(); });
   Wire(window, "mnuPres", [&window] { window.mnuPresClick(); });
   Wire(window, "mnuPath", [&window] { window.mnuPathClick(); });

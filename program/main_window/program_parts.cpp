@@ -22,11 +22,13 @@
 #include "posture/tfm_pics_fft.h"
 #include "posture/tfm_tool_mesure.h"
 #include "posture/tfm_video.h"
-#include "records/tfm_courrier.h"
+#include "records/tfm_agenda.h"
 #include "records/tfm_change_ref.h"
+#include "records/tfm_courrier.h"
 #include "records/tfm_examen.h"
 #include "records/tfm_load.h"
 #include "records/tfm_load_docs.h"
+#include "records/tfm_param.h"
 #include "reports/print_or_preview.h"
 #include "reports/measure_reports.h"
 #include "reports/tf_print.h"
@@ -201,6 +203,14 @@ std::vector<WindowGroup> LongLivedWindows() {
       {{{"TfmLoadDocs",
          [](Configuration& config) -> std::unique_ptr<QWidget> {
            return std::make_unique<TfmLoadDocs>(config, *VardApplication::Instance()->Data());
+         }},
+        {"TfmParam",
+         [](Configuration& config) -> std::unique_ptr<QWidget> {
+           return std::make_unique<TfmParam>(config, *VardApplication::Instance()->Data());
+         }},
+        {"TfmAgenda",
+         [](Configuration& config) -> std::unique_ptr<QWidget> {
+           return std::make_unique<TfmAgenda>(config, *VardApplication::Instance()->Data());
          }},
         Entry<TfmSelectPrint>("TfmSelectPrint"),
         {"TfmVevov",

@@ -106,6 +106,7 @@ class TfmVardMain : public QMainWindow, public platform::MessageReceiver, public
   void TimerTempsTimer();
   // "Droits d'accès": the user accounts, after an administrator login.
   void mnuDroitsClick();
+  void mnuAgendaClick();
   // "Langue": the language chosen is stored for the next start, the assessment
   // vocabulary in use is kept in the folder of the language in use.
   void mnuLangueClick();

@@ -25,6 +25,7 @@
 #include "posture/tfm_graph.h"
 #include "posture/tfm_tool_mesure.h"
 #include "posture/tfm_video.h"
+#include "records/tfm_agenda.h"
 #include "records/tfm_courrier.h"
 #include "measurements/measure_views.h"
 #include "measurements/t_mesures.h"
@@ -304,7 +305,7 @@ bool TfmVardMain::PC_PAGEChanging() {
       measure_views::CallWindow("TfmAccueil", "SetScrolling", false);
       break;
     case kPageAgenda:
-      measure_views::CallWindow("TfmAgenda", "SetActive", false);
+      if (auto* agenda = LongLived<TfmAgenda>()) agenda->SetActive(false);
       break;
     case kPageSequence:
       if (auto* zones = LongLived<TfmAnaSeq>()) zones->Active(0);
@@ -358,7 +359,7 @@ void TfmVardMain::PC_PAGEChange(int index) {
       measure_views::CallWindow("TfmAccueil", "SetScrolling", true);
       break;
     case kPageAgenda:
-      measure_views::CallWindow("TfmAgenda", "SetActive", true);
+      if (auto* agenda = LongLived<TfmAgenda>()) agenda->SetActive(true);
       break;
     case kPageAcquisition:
       if (kind != MeasureKind::Coupled)

@@ -5,6 +5,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "records/tfm_agenda.h"
 #include "records/tfm_examen.h"
 #include "shell/long_lived.h"
 #include "shell/configuration.h"
@@ -119,6 +120,8 @@ void TfmVardMain::DockPages() {
       pages_->setTabVisible(kPageAccueil, false);
       activatePage(kPageAgenda);
       if (mesures_) mesures_->CurrentView = kPageAgenda;
+      // Chosen without the page-change handler: the agenda reads its appointments now.
+      if (auto* agenda = LongLived<TfmAgenda>()) agenda->SetActive(true);
     } else {
       for (int page = 0; page < kPageCount; ++page) pages_->setTabVisible(page, false);
       activatePage(kPageAccueil);

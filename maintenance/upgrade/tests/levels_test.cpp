@@ -285,6 +285,28 @@ TEST_P(LevelTest, ColumnsAreRenamedAndRestructuredByTheirNameInAnyCase) {
   EXPECT_FALSE(upgrade().RenommeChamp("Nope", "DATE", "X"));
 }
 
+TEST_P(LevelTest, TheAgendaIndexIsAddedWhenMissingAndOnlyThen) {
+  make(310);
+  ASSERT_OK(db().dropIndex("rdv", "DateUser"));
+  const auto indexNames = [&] {
+    std::vector<std::string> names;
+    const auto rdv = db().describeTable("rdv");
+    for (const auto& ix : rdv->indexes) names.push_back(ix.name);
+    return names;
+  };
+  ASSERT_THAT(indexNames(), ::testing::IsEmpty());
+  ASSERT_EQ(upgrade().MiseAJour(), SchemaUpgrade::kDone) << upgrade().lastError();
+  EXPECT_THAT(indexNames(), ElementsAre("DateUser"));
+  EXPECT_THAT(stepLines(), ElementsAre("rdv - Index DateUser"));
+  for (const auto& def : schema::tables())
+    EXPECT_THAT(db().indexesLackingOrder(def.name), ::testing::IsEmpty()) << def.name;
+
+  lines().clear();
+  ASSERT_EQ(upgrade().MiseAJour(), SchemaUpgrade::kDone);
+  EXPECT_THAT(stepLines(), ::testing::IsEmpty());
+  EXPECT_THAT(indexNames(), ElementsAre("DateUser"));
+}
+
 INSTANTIATE_ON_BOTH_ENGINES(LevelTest);
 
 }  // namespace

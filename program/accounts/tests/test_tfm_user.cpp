@@ -27,9 +27,9 @@ class UserListsStandIn : public QWidget {
 
  public:
   Q_INVOKABLE void LoadUsers() { ++loads; }
-  Q_INVOKABLE void BuildGrid(int day) { grids.push_back(day); }
+  Q_INVOKABLE void BuildGrid(bool keepRows) { grids.push_back(keepRows); }
   int loads = 0;
-  std::vector<int> grids;
+  std::vector<bool> grids;
 };
 
 class TfmUserTest : public ProgramDbTest {
@@ -249,7 +249,7 @@ TEST_P(TfmUserTest, ClosingMakesTheChosenRowTheCurrentUserAndReloadsTheAgendaAft
   EXPECT_EQ(edUser->text().toLongLong(), user("PETIT")->key);
   EXPECT_EQ(settingsSeen->loads, 1);
   EXPECT_EQ(agendaSeen->loads, 1);
-  EXPECT_EQ(agendaSeen->grids, std::vector<int>{0});
+  EXPECT_EQ(agendaSeen->grids, std::vector<bool>{false});
 }
 
 INSTANTIATE_PROGRAM_DB_TEST(TfmUserTest);

@@ -41,6 +41,7 @@
 #include "posture/tfm_tool_mesure.h"
 #include "posture/tfm_video.h"
 #include "posture/video_window.h"
+#include "records/tfm_agenda.h"
 #include "simulators/simulated_camera.h"
 #include "footprint/tfrm_anal_zone.h"
 #include "footprint/tfm_ana_seq.h"
@@ -96,6 +97,7 @@ class PracticeDay : public PracticeDayTest {
       if (&p == &kDayPatients[0]) LookAtThePostureCurves();
       if (&p == &kDayPatients[0]) WriteALetter();
       if (&p == &kDayPatients[0]) AddAWordToTheAssessment();
+      if (&p == &kDayPatients[0]) LookAtTheAgenda();
       if (HasFatalFailure()) return;
     }
     ExportPostureCalculations();
@@ -173,6 +175,41 @@ class PracticeDay : public PracticeDayTest {
     auto* words = LongLived<TfmExamen>()->control<QComboBox>("dbCB_11");
     ASSERT_NE(words, nullptr);
     EXPECT_GE(words->findText("Hallux rigidus"), 0);
+  }
+
+  // The Agenda page: the month, the week again; then the agenda settings of the
+  // Configuration menu with 15-minute short exams, and the week's rows follow.
+  void LookAtTheAgenda() {
+    ChooseTab(kPageAgenda);
+    auto* agenda = app_->Window<TfmAgenda>("TfmAgenda");
+    ASSERT_NE(agenda, nullptr);
+    EXPECT_TRUE(agenda->RdvOpen()) << "the appointments are read while the page is shown";
+    Click(agenda->findChild<QAbstractButton*>("bMonth"));
+    EXPECT_EQ(agenda->ViewMode(), AgendaView::Month);
+    EXPECT_EQ(agenda->Layout().ColCount(), 31);
+    Shot("agenda_mois");
+    Click(agenda->findChild<QAbstractButton*>("bWeek"));
+    EXPECT_EQ(agenda->ViewMode(), AgendaView::Week);
+    EXPECT_EQ(agenda->CurrentDate().dayOfWeek(), 1) << "the week starts on its Monday";
+    EXPECT_EQ(agenda->Layout().RowCount() - agenda->Layout().HeaderRows(), 19);
+    ModalSteps settings([] { return ShownWindow("fmParam") != nullptr; },
+                        [] { ShownWindow("fmParam")->close(); });
+    settings.add([this] {
+      QWidget* w = ShownWindow("fmParam");
+      auto* length = w->findChild<QSpinBox*>("shortD");
+      Click(length);
+      length->selectAll();
+      QTest::keyClicks(length, "15");
+      Shot(w, "agenda_parametres");
+      Click(w->findChild<QAbstractButton*>("btOk"));
+    });
+    settings.start();
+    ctl<QAction>("mnuAgenda")->trigger();
+    settings.stop();
+    EXPECT_TRUE(settings.empty()) << "the agenda settings were shown";
+    EXPECT_EQ(agenda->Layout().RowCount() - agenda->Layout().HeaderRows(), 37);
+    EXPECT_EQ(agenda->Layout().Text(0, 2), "09:15");
+    Shot("agenda_semaine");
   }
 
   // "Poussée G/D temps réel": the patient stands a while, the reading paused, its report
