@@ -1,7 +1,9 @@
-// A morning at a practice of the posture plates: the program started as its main()
-// starts it for the posture plates; a norm typed in its editor, a protocol of one
-// measurement typed in its editor with that norm, offered then for the coupled series.
-// The simulated pressure plate answers to no posture-plate name: acquisitions stay off.
+// A morning at a practice of the posture plates: the program started as its main() starts
+// it for the posture plates (the multiplexer plate through its driver library's stand-in,
+// the posture plate served by its peer on a pseudo-terminal); a norm and a protocol of
+// two measurements (eyes open, eyes closed) typed in their editors; a patient, and the
+// protocol's coupled series recorded through the acquisition page; the posture page of
+// the second measurement against its norm; the comparison of the two.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,10 +11,23 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
+#include <QPointer>
+#include <QTableWidget>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
 
+#include "posture/tfm_ana_kelmo.h"
+#include "posture/tfm_balance.h"
+#include "posture/tfm_graph.h"
 #include "posture/tfm_param_cou.h"
+#include "shell/graph_chart.h"
 #include "shell/long_lived.h"
 #include "shell/tests/started_library/practice_day.h"
+#include "simulators/posture_plate_peer.h"
+#include "vardbox.h"
 
 namespace vard99::testing {
 
@@ -23,17 +38,42 @@ class PosturePracticeDay : public PracticeDayTest {
     if (IsSkipped() || HasFatalFailure()) return;
     write("Vardbox.ini",
           "[PLATE]\nInterface=USB\nNAME=KELMO\nTransport=simulated\n"
-          "[PlatePosturo]\nPortComm=3\nTypePlate=1\nPortDevice=" +
+          "[PlatePosturo]\nPortComm=3\nTypePlate=2\nPortDevice=" +
               peer().devicePath().string() + "\n");
+    // The multiplexer plate's driver library, installed where a practice installs it.
+    const std::filesystem::path drivers = home_ / "drivers";
+    std::filesystem::create_directories(drivers);
+    std::filesystem::copy_file(TERNHUB_STAND_IN, drivers / "libTernhub.so",
+                               std::filesystem::copy_options::overwrite_existing);
   }
 
   void WorkTheMorning() {
     ASSERT_EQ(Config().PlateFamily, PlateFamilyCode::Posture);
+    ExpectBothPlatesFound();
     Shot("demarrage_posturo");
     TypeTheNorm();
     TypeTheProtocol();
     ExpectTheProtocolOffered();
+    CreatePatient(kDayPatients[0]);
+    RecordTheCoupledSeries();
+    ExpectThePosturePage();
+    PrintThePostureReport();
+    ExpectTheComparison();
+    LookAtThePostureCurves();
+    WatchTheBalance();
     Quit();
+  }
+
+  // No plate reported missing; the posture menus and the acquisitions on.
+  void ExpectBothPlatesFound() {
+    for (const std::string& text : messages()) {
+      EXPECT_EQ(text.find("non détectée"), std::string::npos) << text;
+      EXPECT_EQ(text.find("absente ou défectueuse"), std::string::npos) << text;
+    }
+    EXPECT_TRUE(Config().AcquisitionsEnabled);
+    EXPECT_TRUE(ctl<QAction>("mnuNormes")->isEnabled());
+    EXPECT_TRUE(ctl<QAction>("mnuTypes")->isEnabled());
+    EXPECT_TRUE(ctl("cap_Mesure_New")->isEnabled());
   }
 
   // "Normes": a new norm with the bounds of the surface.
@@ -58,7 +98,7 @@ class PosturePracticeDay : public PracticeDayTest {
     EXPECT_TRUE(steps.empty()) << "the norm editor was shown";
   }
 
-  // "Protocoles": one measurement, eyes closed, under the new norm; 5 Hz for 1 s.
+  // "Protocoles": eyes open, then eyes closed, both under the new norm; 5 Hz for 1 s.
   void TypeTheProtocol() {
     ModalSteps steps([] { return ShownWindow("TfmGestionTypes") != nullptr; },
                      [] { ShownWindow("TfmGestionTypes")->close(); });
@@ -70,10 +110,14 @@ class PosturePracticeDay : public PracticeDayTest {
       duration->lineEdit()->selectAll();
       QTest::keyClicks(duration->lineEdit(), "1");
       Choose(w, "T_Freq", "5");
-      Choose(w, "T_NbMes", "1");
+      Choose(w, "T_NbMes", "2");
       EXPECT_TRUE(w->findChild<QWidget*>("p1")->isVisible());
-      Choose(w, "cbStimu_11", "Fermés");
+      EXPECT_TRUE(w->findChild<QWidget*>("p2")->isVisible());
+      EXPECT_FALSE(w->findChild<QWidget*>("p3")->isVisible());
+      Choose(w, "cbStimu_11", "Ouverts");
       Choose(w, "T_Norm1", "Adulte");
+      Choose(w, "cbStimu_21", "Fermés");
+      Choose(w, "T_Norm2", "Adulte");
       Shot(w, "protocoles");
       Click(w->findChild<QAbstractButton*>("B_OK"));
       EXPECT_TRUE(w->findChild<QWidget*>("B_New")->isEnabled()) << "out of edit mode";
@@ -94,6 +138,198 @@ class PosturePracticeDay : public PracticeDayTest {
     EXPECT_EQ(parameters->control<QLineEdit>("eNbImage")->text(), "5");
   }
 
+  // New on the acquisition page, "Couplage" chosen, the protocol confirmed in the
+  // acquisition parameters; then for each situation the patient is placed on the plates
+  // and the prompt's OK records it.
+  void RecordTheCoupledSeries() {
+    // A new examination starts its first recording once validated.
+    const bool newExamination = main_->PC_PAGE()->currentIndex() == kPageExamen;
+    if (!newExamination) ChooseTab(kPageAcquisition);
+    recording_.Steps();
+    recording_.StepWhen([this] { return recording_.ChooserShown(); },
+                        [this] {
+                          auto* coupled = main_->Chooser()->findChild<QAbstractButton*>("B_Posturo");
+                          ASSERT_NE(coupled, nullptr);
+                          EXPECT_EQ(coupled->text(), "Couplage");
+                          Shot(main_->Chooser(), "type_couplage");
+                          Click(coupled);
+                        });
+    recording_.StepWhen([] { return ShownWindow("TfmParamCou") != nullptr; },
+                        [this] {
+                          QWidget* w = ShownWindow("TfmParamCou");
+                          EXPECT_EQ(w->findChild<QComboBox*>("cbTypeAcq")->currentText(),
+                                    "ROMBERG");
+                          Shot(w, "parametres_couplage");
+                          Click(w->findChild<QAbstractButton*>("B_OK"));
+                        });
+    for (const char* eyes : {"yeux_ouverts", "yeux_fermes"}) {
+      recording_.StepWhen(
+          [this] { return PromptShown() && recording_.PreviewPainted(); },
+          [this, eyes] {
+            // The patient steps on: the posture plate carries the weight.
+            peer().SetLoaded(true);
+            QWidget* prompt = ShownWindow("TfmMsgBox");
+            Shot(prompt, std::string("couplage_") + eyes);
+            Click(prompt->findChild<QAbstractButton*>("B_OK"));
+          });
+      recording_.StepWhen([this] { return !PromptShown(); },
+                          [this] { peer().SetLoaded(false); });
+    }
+    recording_.Run([this, newExamination] { Click(newExamination ? "B_Exa_OK" : "B_Mes_New"); });
+    EXPECT_EQ(main_->Mesures()->Slot(1).Kind, MeasureKind::Coupled);
+    EXPECT_EQ(main_->Mesures()->Slot(2).Kind, MeasureKind::Coupled);
+    Shot("couplage_enregistre");
+  }
+  bool PromptShown() { return ShownWindow("TfmMsgBox") != nullptr; }
+
+  // The series started as above, but the posture plate sends a damaged frame once the
+  // first situation records: the recording is refused with a message and nothing stays.
+  void RecordASeriesOnADamagedStream() {
+    const bool newExamination = main_->PC_PAGE()->currentIndex() == kPageExamen;
+    if (!newExamination) ChooseTab(kPageAcquisition);
+    recording_.Steps();
+    recording_.ClickChooser("B_Posturo");
+    recording_.StepWhen([] { return ShownWindow("TfmParamCou") != nullptr; },
+                        [this] { Click(ShownWindow("TfmParamCou")->findChild<QAbstractButton*>("B_OK")); });
+    recording_.StepWhen([this] { return PromptShown() && recording_.PreviewPainted(); },
+                        [this] {
+                          peer().SetLoaded(true);
+                          peer().SetBadFrameAt(2);
+                          Click(ShownWindow("TfmMsgBox")->findChild<QAbstractButton*>("B_OK"));
+                        });
+    // The library's own box, when it tells the refusal there.
+    recording_.StepWhen([] { return ShownWindow("fmMsgBox") != nullptr; },
+                        [this] {
+                          QWidget* box = ShownWindow("fmMsgBox");
+                          auto* label = box->findChild<QLabel*>("Label1");
+                          refusal_ = label != nullptr ? label->text().toStdString() : "?";
+                          Shot(box, "flux_endommage");
+                          Click(box->findChild<QAbstractButton*>("B_OK"));
+                        });
+    recording_.Run([this, newExamination] { Click(newExamination ? "B_Exa_OK" : "B_Mes_New"); });
+    peer().SetBadFrameAt(0);
+    peer().SetLoaded(false);
+    for (const std::string& text : messages()) refusal_ += text;
+  }
+  std::string refusal_;  // what the program told of a refused recording
+
+  // The posture page of the second measurement (eyes closed): its values are the
+  // library's for that measurement, and the norm's bounds mark what lies outside.
+  void ExpectThePosturePage() {
+    ChooseTab(kPageAnalyse);
+    TMesures& m = *main_->Mesures();
+    auto* page = LongLived<TfmAnaKelmo>();
+    ASSERT_NE(page, nullptr);
+    Click(page->control<QAbstractButton>("B_Ana_2"));
+    ASSERT_EQ(m.CurrentSlot, 2);
+    const TMesureSlot& second = m.Slot(2);
+    ASSERT_GT(second.PostureKey, 0);
+    TPostStats stats{};
+    TPostSpectrum spectrum{};
+    const auto base = static_cast<uint8_t>(page->control<QComboBox>("cbBaseAna")->currentIndex());
+    ASSERT_EQ(VDCalculPost(second.PostureKey, base, &stats, &spectrum), 1);
+    const auto shown = [page](const char* name) {
+      return page->control<QLabel>(name)->text().section(' ', 0, 0);
+    };
+    EXPECT_EQ(shown("lSurface"), QString::asprintf("%.01f", double(stats.Value[1])));
+    EXPECT_EQ(shown("lLongueur"), QString::asprintf("%.01f", double(stats.Value[0])));
+    EXPECT_EQ(shown("lVitMoy"), QString::asprintf("%.02f", double(stats.Value[2])));
+    surfaceShown_ = shown("lSurface").toStdString();
+    surfaces_ = {m.Slot(1).PostureStats.Value[1], second.PostureStats.Value[1]};
+    lengths_ = {m.Slot(1).PostureStats.Value[0], second.PostureStats.Value[0]};
+    Shot("posture_yeux_fermes");
+  }
+
+  // "Imprimer" on the posture page: the preview, its print button (the practice's printer
+  // writes PDF files), then its close.
+  void PrintThePostureReport() {
+    ModalSteps steps([] { return ShownWindow("fmPreview") != nullptr; },
+                     [] { ShownWindow("fmPreview")->close(); });
+    steps.add([this] {
+      QWidget* preview = ShownWindow("fmPreview");
+      Shot(preview, "rapport_posturo");
+      Click(preview->findChild<QAbstractButton*>("spbPreviewPrint"));
+      preview->close();
+    });
+    steps.start();
+    Click(ctl("B_Ana_Print"));
+    steps.stop();
+    EXPECT_TRUE(steps.empty()) << "the posture report's preview was shown";
+  }
+
+  // "Comparaison données posturographiques": the quotients are the two pages' ratio.
+  void ExpectTheComparison() {
+    ModalSteps steps([] { return ShownWindow("TfmPostComp") != nullptr; },
+                     [] { ShownWindow("TfmPostComp")->close(); });
+    steps.add([this] {
+      QWidget* w = ShownWindow("TfmPostComp");
+      auto* quotients = w->findChild<QTableWidget*>("sgQuotient1");
+      ASSERT_NE(quotients, nullptr);
+      const auto cell = [quotients](int column) {
+        QTableWidgetItem* item = quotients->item(1, column);
+        return item != nullptr ? item->text() : QString();
+      };
+      ASSERT_EQ(surfaces_.size(), 2u);
+      // The Romberg quotients: eyes closed in percent of eyes open.
+      ASSERT_NE(surfaces_[0], 0);
+      ASSERT_NE(lengths_[0], 0);
+      EXPECT_EQ(cell(0), QString::asprintf("%.02f", double(surfaces_[1]) * 100 / surfaces_[0]));
+      EXPECT_EQ(cell(1), QString::asprintf("%.02f", double(lengths_[1]) * 100 / lengths_[0]));
+      Shot(w, "comparaison_posturo");
+      w->close();
+    });
+    steps.start();
+    Click("B_PostComp");
+    steps.stop();
+    EXPECT_TRUE(steps.empty()) << "the posture comparison was shown";
+  }
+
+  // "Graphes": the curves of the coupled measurement drawn from its recording, and
+  // back to the Analyse page.
+  void LookAtThePostureCurves() {
+    ChooseTab(kPageGraphes);
+    auto* graph = LongLived<TfmGraph>();
+    ASSERT_NE(graph, nullptr);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_GT(graph->grX()->Curve(0)->Count(), 1) << "the measurement's curve";
+    Shot("graphes_couplage");
+    ChooseTab(kPageAnalyse);
+  }
+
+  // "Poussée G/D temps réel": the patient on the plates, the reading started, paused,
+  // and the window closed.
+  void WatchTheBalance() {
+    ChooseTab(kPageAcquisition);
+    QPointer<TfmBalance> opened;
+    const auto shown = [] {
+      return TfmBalance::Current() != nullptr && TfmBalance::Current()->isVisible();
+    };
+    ModalSteps steps(shown, [] { TfmBalance::Current()->close(); });
+    steps.add([this, &opened] {
+      peer().SetLoaded(true);
+      opened = TfmBalance::Current();
+      Shot(opened, "balance");
+      Click(opened->findChild<QAbstractButton*>("btStart"));
+    });
+    steps.add([] {});
+    steps.add([] {});
+    steps.add([this] {
+      TfmBalance* balance = TfmBalance::Current();
+      EXPECT_TRUE(balance->LoopRunning());
+      Click(balance->findChild<QAbstractButton*>("btPause"));
+      EXPECT_FALSE(balance->LoopRunning());
+      Shot(balance, "balance_pause");
+    });
+    steps.add([] { TfmBalance::Current()->close(); });
+    steps.start();
+    Click("B_BarGraph");
+    steps.stop();
+    peer().SetLoaded(false);
+    EXPECT_TRUE(steps.empty()) << "the balance window was shown";
+    EXPECT_TRUE(opened.isNull()) << "the window is freed when it closes";
+  }
+
   void TypeIn(QWidget* window, const char* name, const QString& text) {
     auto* field = window->findChild<QLineEdit*>(name);
     ASSERT_NE(field, nullptr) << name;
@@ -108,6 +344,9 @@ class PosturePracticeDay : public PracticeDayTest {
     ASSERT_GE(at, 0) << name << " offers " << item.toStdString();
     list->setCurrentIndex(at);
   }
+
+  std::string surfaceShown_;  // the second measurement's surface as its page shows it
+  std::vector<float> surfaces_, lengths_;  // of the two measurements, as their pages hold them
 };
 
 }  // namespace vard99::testing
