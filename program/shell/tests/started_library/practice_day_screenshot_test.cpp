@@ -37,6 +37,7 @@ class PosturePracticeDayPictures : public PosturePracticeDay {
 TEST_P(PosturePracticeDayPictures, TheCoupledSeriesOfTheMorning) {
   responder_.answer(platform::Answer::Ok, "", kPassword).answer(platform::Answer::Ok, "", kPassword);
   EXPECT_EQ(RunProgram("", [this] { WorkTheMorning(); }), 0);
+  ExpectTheMorningKept();
 }
 
 INSTANTIATE_TEST_SUITE_P(Sqlite, PosturePracticeDayPictures,
