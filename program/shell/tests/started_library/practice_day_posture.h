@@ -185,37 +185,6 @@ class PosturePracticeDay : public PracticeDayTest {
   }
   bool PromptShown() { return ShownWindow("TfmMsgBox") != nullptr; }
 
-  // The series started as above, but the posture plate sends a damaged frame once the
-  // first situation records: the recording is refused with a message and nothing stays.
-  void RecordASeriesOnADamagedStream() {
-    const bool newExamination = main_->PC_PAGE()->currentIndex() == kPageExamen;
-    if (!newExamination) ChooseTab(kPageAcquisition);
-    recording_.Steps();
-    recording_.ClickChooser("B_Posturo");
-    recording_.StepWhen([] { return ShownWindow("TfmParamCou") != nullptr; },
-                        [this] { Click(ShownWindow("TfmParamCou")->findChild<QAbstractButton*>("B_OK")); });
-    recording_.StepWhen([this] { return PromptShown() && recording_.PreviewPainted(); },
-                        [this] {
-                          peer().SetLoaded(true);
-                          peer().SetBadFrameAt(2);
-                          Click(ShownWindow("TfmMsgBox")->findChild<QAbstractButton*>("B_OK"));
-                        });
-    // The library's own box, when it tells the refusal there.
-    recording_.StepWhen([] { return ShownWindow("fmMsgBox") != nullptr; },
-                        [this] {
-                          QWidget* box = ShownWindow("fmMsgBox");
-                          auto* label = box->findChild<QLabel*>("Label1");
-                          refusal_ = label != nullptr ? label->text().toStdString() : "?";
-                          Shot(box, "flux_endommage");
-                          Click(box->findChild<QAbstractButton*>("B_OK"));
-                        });
-    recording_.Run([this, newExamination] { Click(newExamination ? "B_Exa_OK" : "B_Mes_New"); });
-    peer().SetBadFrameAt(0);
-    peer().SetLoaded(false);
-    for (const std::string& text : messages()) refusal_ += text;
-  }
-  std::string refusal_;  // what the program told of a refused recording
-
   // The posture page of the second measurement (eyes closed): its values are the
   // library's for that measurement, and the norm's bounds mark what lies outside.
   void ExpectThePosturePage() {

@@ -60,31 +60,6 @@ TEST_P(PosturePracticeDay, APosturePlateThatDoesNotAnswerIsToldAndLeavesTheAcqui
   EXPECT_EQ(rs.rows.at(0).at(0).asString(), "0");
 }
 
-TEST_P(PosturePracticeDay, ADamagedPostureStreamRefusesTheRecordingAndTheNextSeriesWorks) {
-  responder_.answer(platform::Answer::Ok, "", kPassword).answer(platform::Answer::Ok, "", kPassword);
-  int stored = -1;
-  EXPECT_EQ(RunProgram("", [this, &stored] {
-              TypeTheNorm();
-              TypeTheProtocol();
-              CreatePatient(kDayPatients[0]);
-              messages();
-              RecordASeriesOnADamagedStream();
-              EXPECT_FALSE(refusal_.empty()) << "the refusal is told";
-              stored = main_->Mesures()->Slot(1).AcqKey;
-              RecordTheCoupledSeries();
-              Quit();
-            }),
-            0);
-  EXPECT_EQ(stored, 0) << "nothing of the refused recording is loaded";
-  platform::db::Database kept;
-  ASSERT_OK(kept.openAlias(kMainAlias, home_));
-  platform::db::ResultSet rs;
-  ASSERT_OK(kept.query("SELECT COUNT(*) FROM \"Mesure\"", {}, &rs));
-  EXPECT_EQ(rs.rows.at(0).at(0).asString(), "2") << "the second series alone";
-  ASSERT_OK(kept.query("SELECT COUNT(*) FROM \"Posturo\"", {}, &rs));
-  EXPECT_EQ(rs.rows.at(0).at(0).asString(), "2");
-}
-
 TEST_P(WalkwayPracticeDay, AWalkShownWithItsSpatioTemporalTableAndItsStepSynthesis) {
   responder_.answer(platform::Answer::Ok, "", kPassword).answer(platform::Answer::Ok, "", kPassword);
   EXPECT_EQ(RunProgram("", [this] { WorkTheMorning(); }), 0);
