@@ -1,7 +1,9 @@
-// A morning at a practice of the posture plates: the program started as its main()
-// starts it for the posture plates; a norm typed in its editor, a protocol of one
-// measurement typed in its editor with that norm, offered then for the coupled series.
-// The simulated pressure plate answers to no posture-plate name: acquisitions stay off.
+// A morning at a practice of the posture plates: the program started as its main() starts
+// it for the posture plates (the multiplexer plate through its driver library's stand-in,
+// the posture plate served by its peer on a pseudo-terminal); a norm and a protocol of
+// two measurements (eyes open, eyes closed) typed in their editors; a patient, and the
+// protocol's coupled series recorded through the acquisition page; the posture page of
+// the second measurement against its norm; the comparison of the two.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,10 +11,26 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
+#include <QPointer>
+#include <QTableWidget>
+#include <cmath>
+#include <sstream>
+#include <filesystem>
+#include <string>
+#include <vector>
 
+#include "platform/db/database.h"
+#include "platform/report/tests/pdf_tools.h"
+#include "posture/tfm_ana_kelmo.h"
+#include "posture/tfm_balance.h"
+#include "posture/tfm_graph.h"
 #include "posture/tfm_param_cou.h"
+#include "shell/graph_chart.h"
 #include "shell/long_lived.h"
 #include "shell/tests/started_library/practice_day.h"
+#include "simulators/posture_plate_peer.h"
+#include "vardbox.h"
 
 namespace vard99::testing {
 
@@ -23,17 +41,42 @@ class PosturePracticeDay : public PracticeDayTest {
     if (IsSkipped() || HasFatalFailure()) return;
     write("Vardbox.ini",
           "[PLATE]\nInterface=USB\nNAME=KELMO\nTransport=simulated\n"
-          "[PlatePosturo]\nPortComm=3\nTypePlate=1\nPortDevice=" +
+          "[PlatePosturo]\nPortComm=3\nTypePlate=2\nPortDevice=" +
               peer().devicePath().string() + "\n");
+    // The multiplexer plate's driver library, installed where a practice installs it.
+    const std::filesystem::path drivers = home_ / "drivers";
+    std::filesystem::create_directories(drivers);
+    std::filesystem::copy_file(TERNHUB_STAND_IN, drivers / "libTernhub.so",
+                               std::filesystem::copy_options::overwrite_existing);
   }
 
   void WorkTheMorning() {
     ASSERT_EQ(Config().PlateFamily, PlateFamilyCode::Posture);
+    ExpectBothPlatesFound();
     Shot("demarrage_posturo");
     TypeTheNorm();
     TypeTheProtocol();
     ExpectTheProtocolOffered();
+    CreatePatient(kDayPatients[0]);
+    RecordTheCoupledSeries();
+    ExpectThePosturePage();
+    PrintThePostureReport();
+    ExpectTheComparison();
+    LookAtThePostureCurves();
+    WatchTheBalance();
     Quit();
+  }
+
+  // No plate reported missing; the posture menus and the acquisitions on.
+  void ExpectBothPlatesFound() {
+    for (const std::string& text : messages()) {
+      EXPECT_EQ(text.find("non détectée"), std::string::npos) << text;
+      EXPECT_EQ(text.find("absente ou défectueuse"), std::string::npos) << text;
+    }
+    EXPECT_TRUE(Config().AcquisitionsEnabled);
+    EXPECT_TRUE(ctl<QAction>("mnuNormes")->isEnabled());
+    EXPECT_TRUE(ctl<QAction>("mnuTypes")->isEnabled());
+    EXPECT_TRUE(ctl("cap_Mesure_New")->isEnabled());
   }
 
   // "Normes": a new norm with the bounds of the surface.
@@ -58,7 +101,7 @@ class PosturePracticeDay : public PracticeDayTest {
     EXPECT_TRUE(steps.empty()) << "the norm editor was shown";
   }
 
-  // "Protocoles": one measurement, eyes closed, under the new norm; 5 Hz for 1 s.
+  // "Protocoles": eyes open, then eyes closed, both under the new norm; 5 Hz for 1 s.
   void TypeTheProtocol() {
     ModalSteps steps([] { return ShownWindow("TfmGestionTypes") != nullptr; },
                      [] { ShownWindow("TfmGestionTypes")->close(); });
@@ -70,10 +113,14 @@ class PosturePracticeDay : public PracticeDayTest {
       duration->lineEdit()->selectAll();
       QTest::keyClicks(duration->lineEdit(), "1");
       Choose(w, "T_Freq", "5");
-      Choose(w, "T_NbMes", "1");
+      Choose(w, "T_NbMes", "2");
       EXPECT_TRUE(w->findChild<QWidget*>("p1")->isVisible());
-      Choose(w, "cbStimu_11", "Fermés");
+      EXPECT_TRUE(w->findChild<QWidget*>("p2")->isVisible());
+      EXPECT_FALSE(w->findChild<QWidget*>("p3")->isVisible());
+      Choose(w, "cbStimu_11", "Ouverts");
       Choose(w, "T_Norm1", "Adulte");
+      Choose(w, "cbStimu_21", "Fermés");
+      Choose(w, "T_Norm2", "Adulte");
       Shot(w, "protocoles");
       Click(w->findChild<QAbstractButton*>("B_OK"));
       EXPECT_TRUE(w->findChild<QWidget*>("B_New")->isEnabled()) << "out of edit mode";
@@ -94,6 +141,227 @@ class PosturePracticeDay : public PracticeDayTest {
     EXPECT_EQ(parameters->control<QLineEdit>("eNbImage")->text(), "5");
   }
 
+  // New on the acquisition page, "Couplage" chosen, the protocol confirmed in the
+  // acquisition parameters; then for each situation the patient is placed on the plates
+  // and the prompt's OK records it.
+  void RecordTheCoupledSeries() {
+    // A new examination starts its first recording once validated.
+    const bool newExamination = main_->PC_PAGE()->currentIndex() == kPageExamen;
+    if (!newExamination) ChooseTab(kPageAcquisition);
+    recording_.Steps();
+    recording_.StepWhen([this] { return recording_.ChooserShown(); },
+                        [this] {
+                          auto* coupled = main_->Chooser()->findChild<QAbstractButton*>("B_Posturo");
+                          ASSERT_NE(coupled, nullptr);
+                          EXPECT_EQ(coupled->text(), "Couplage");
+                          Shot(main_->Chooser(), "type_couplage");
+                          Click(coupled);
+                        });
+    recording_.StepWhen([] { return ShownWindow("TfmParamCou") != nullptr; },
+                        [this] {
+                          QWidget* w = ShownWindow("TfmParamCou");
+                          EXPECT_EQ(w->findChild<QComboBox*>("cbTypeAcq")->currentText(),
+                                    "ROMBERG");
+                          Shot(w, "parametres_couplage");
+                          Click(w->findChild<QAbstractButton*>("B_OK"));
+                        });
+    for (const char* eyes : {"yeux_ouverts", "yeux_fermes"}) {
+      recording_.StepWhen(
+          [this] { return PromptShown() && recording_.PreviewPainted(); },
+          [this, eyes] {
+            // The patient steps on: the posture plate carries the weight.
+            peer().SetLoaded(true);
+            QWidget* prompt = ShownWindow("TfmMsgBox");
+            Shot(prompt, std::string("couplage_") + eyes);
+            Click(prompt->findChild<QAbstractButton*>("B_OK"));
+          });
+      recording_.StepWhen([this] { return !PromptShown(); },
+                          [this] { peer().SetLoaded(false); });
+    }
+    recording_.Run([this, newExamination] { Click(newExamination ? "B_Exa_OK" : "B_Mes_New"); });
+    EXPECT_EQ(main_->Mesures()->Slot(1).Kind, MeasureKind::Coupled);
+    EXPECT_EQ(main_->Mesures()->Slot(2).Kind, MeasureKind::Coupled);
+    Shot("couplage_enregistre");
+  }
+  bool PromptShown() { return ShownWindow("TfmMsgBox") != nullptr; }
+
+  // The posture page of the second measurement (eyes closed): its values are the
+  // library's for that measurement, and the norm's bounds mark what lies outside.
+  void ExpectThePosturePage() {
+    ChooseTab(kPageAnalyse);
+    TMesures& m = *main_->Mesures();
+    auto* page = LongLived<TfmAnaKelmo>();
+    ASSERT_NE(page, nullptr);
+    Click(page->control<QAbstractButton>("B_Ana_2"));
+    ASSERT_EQ(m.CurrentSlot, 2);
+    const TMesureSlot& second = m.Slot(2);
+    ASSERT_GT(second.PostureKey, 0);
+    TPostStats stats{};
+    TPostSpectrum spectrum{};
+    const auto base = static_cast<uint8_t>(page->control<QComboBox>("cbBaseAna")->currentIndex());
+    ASSERT_EQ(VDCalculPost(second.PostureKey, base, &stats, &spectrum), 1);
+    const auto shown = [page](const char* name) {
+      return page->control<QLabel>(name)->text().section(' ', 0, 0);
+    };
+    EXPECT_EQ(shown("lSurface"), QString::asprintf("%.01f", double(stats.Value[1])));
+    EXPECT_EQ(shown("lLongueur"), QString::asprintf("%.01f", double(stats.Value[0])));
+    EXPECT_EQ(shown("lVitMoy"), QString::asprintf("%.02f", double(stats.Value[2])));
+    surfaceShown_ = shown("lSurface").toStdString();
+    surfaces_ = {m.Slot(1).PostureStats.Value[1], second.PostureStats.Value[1]};
+    lengths_ = {m.Slot(1).PostureStats.Value[0], second.PostureStats.Value[0]};
+    Shot("posture_yeux_fermes");
+  }
+
+  // "Imprimer" on the posture page: the preview, its print button (the practice's printer
+  // writes PDF files), then its close.
+  void PrintThePostureReport() {
+    ModalSteps steps([] { return ShownWindow("fmPreview") != nullptr; },
+                     [] { ShownWindow("fmPreview")->close(); });
+    steps.add([this] {
+      QWidget* preview = ShownWindow("fmPreview");
+      Shot(preview, "rapport_posturo");
+      Click(preview->findChild<QAbstractButton*>("spbPreviewPrint"));
+      preview->close();
+    });
+    steps.start();
+    Click(ctl("B_Ana_Print"));
+    steps.stop();
+    EXPECT_TRUE(steps.empty()) << "the posture report's preview was shown";
+  }
+
+  // "Comparaison données posturographiques": the quotients are the two pages' ratio.
+  void ExpectTheComparison() {
+    ModalSteps steps([] { return ShownWindow("TfmPostComp") != nullptr; },
+                     [] { ShownWindow("TfmPostComp")->close(); });
+    steps.add([this] {
+      QWidget* w = ShownWindow("TfmPostComp");
+      auto* quotients = w->findChild<QTableWidget*>("sgQuotient1");
+      ASSERT_NE(quotients, nullptr);
+      const auto cell = [quotients](int column) {
+        QTableWidgetItem* item = quotients->item(1, column);
+        return item != nullptr ? item->text() : QString();
+      };
+      ASSERT_EQ(surfaces_.size(), 2u);
+      // The Romberg quotients: eyes closed in percent of eyes open.
+      ASSERT_NE(surfaces_[0], 0);
+      ASSERT_NE(lengths_[0], 0);
+      EXPECT_EQ(cell(0), QString::asprintf("%.02f", double(surfaces_[1]) * 100 / surfaces_[0]));
+      EXPECT_EQ(cell(1), QString::asprintf("%.02f", double(lengths_[1]) * 100 / lengths_[0]));
+      Shot(w, "comparaison_posturo");
+      w->close();
+    });
+    steps.start();
+    Click("B_PostComp");
+    steps.stop();
+    EXPECT_TRUE(steps.empty()) << "the posture comparison was shown";
+  }
+
+  // "Graphes": the curves of the coupled measurement drawn from its recording, and
+  // back to the Analyse page.
+  void LookAtThePostureCurves() {
+    ChooseTab(kPageGraphes);
+    auto* graph = LongLived<TfmGraph>();
+    ASSERT_NE(graph, nullptr);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_GT(graph->grX()->Curve(0)->Count(), 1) << "the measurement's curve";
+    Shot("graphes_couplage");
+    ChooseTab(kPageAnalyse);
+  }
+
+  // "Poussée G/D temps réel": the patient on the plates, the reading started, paused,
+  // and the window closed.
+  void WatchTheBalance() {
+    ChooseTab(kPageAcquisition);
+    QPointer<TfmBalance> opened;
+    const auto shown = [] {
+      return TfmBalance::Current() != nullptr && TfmBalance::Current()->isVisible();
+    };
+    ModalSteps steps(shown, [] { TfmBalance::Current()->close(); });
+    steps.add([this, &opened] {
+      peer().SetLoaded(true);
+      opened = TfmBalance::Current();
+      Shot(opened, "balance");
+      Click(opened->findChild<QAbstractButton*>("btStart"));
+    });
+    steps.add([] {});
+    steps.add([] {});
+    steps.add([this] {
+      TfmBalance* balance = TfmBalance::Current();
+      EXPECT_TRUE(balance->LoopRunning());
+      Click(balance->findChild<QAbstractButton*>("btPause"));
+      EXPECT_FALSE(balance->LoopRunning());
+      Shot(balance, "balance_pause");
+    });
+    steps.add([] { TfmBalance::Current()->close(); });
+    steps.start();
+    Click("B_BarGraph");
+    steps.stop();
+    peer().SetLoaded(false);
+    EXPECT_TRUE(steps.empty()) << "the balance window was shown";
+    EXPECT_TRUE(opened.isNull()) << "the window is freed when it closes";
+  }
+
+  // What the practice keeps of the morning, read where the program keeps it.
+  void ExpectTheMorningKept() {
+    platform::db::Database kept;
+    ASSERT_OK(kept.openAlias(kMainAlias, home_));
+    const auto all = [&kept](const std::string& sql) {
+      platform::db::ResultSet rs;
+      const auto s = kept.query(sql, {}, &rs);
+      EXPECT_TRUE(s.ok()) << s.message();
+      std::vector<std::string> texts;
+      for (const auto& row : rs.rows) texts.push_back(row.empty() ? "<none>" : row[0].asString());
+      return texts;
+    };
+    const auto one = [&all](const std::string& sql) {
+      const auto texts = all(sql);
+      return texts.empty() ? std::string("<none>") : texts[0];
+    };
+    EXPECT_EQ(one("SELECT \"NOM\" FROM \"Norme\" WHERE \"SURF_Max\" = 250"), "Adulte");
+    EXPECT_EQ(one("SELECT \"MES_1\" FROM \"Type\" WHERE \"CODE\" = 'ROMBERG'"), "0000000");
+    EXPECT_EQ(one("SELECT \"MES_2\" FROM \"Type\" WHERE \"CODE\" = 'ROMBERG'"), "1000000");
+    EXPECT_EQ(one("SELECT n.\"NOM\" FROM \"Type\" t JOIN \"Norme\" n ON n.\"PK_NORME\" = t.\"FK_NORM_2\""),
+              "Adulte");
+    // The series: one examination, two coupled measurements, each with its posture row
+    // under the protocol's code; no row left empty.
+    EXPECT_EQ(one("SELECT COUNT(*) FROM \"Examen\""), "1");
+    EXPECT_EQ(all("SELECT m.\"TYPE\" FROM \"Mesure\" m ORDER BY m.\"PK_MES\""),
+              (std::vector<std::string>{"C", "C"}));
+    EXPECT_EQ(all("SELECT p.\"CodeType\" FROM \"Mesure\" m JOIN \"Data\" d ON d.\"ID_Acq\" = m.\"FK_DAT\""
+                  " JOIN \"Posturo\" p ON p.\"ID_Acq\" = d.\"VP\" ORDER BY m.\"PK_MES\""),
+              (std::vector<std::string>{"ROMBERG", "ROMBERG"}));
+    EXPECT_EQ(one("SELECT COUNT(*) FROM \"Mesure\" WHERE \"FK_DAT\" IS NULL OR \"FK_EXA\" IS NULL"), "0");
+    // The coupled log: a line per recording, completed with the patient's fields.
+    std::vector<std::string> lines;
+    {
+      std::istringstream log(read("_kelmo.log"));
+      for (std::string line; std::getline(log, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+      }
+    }
+    ASSERT_EQ(lines.size(), 10u) << read("_kelmo.log");
+    const std::vector<std::string> keys = all("SELECT \"PK_MES\" FROM \"Mesure\" ORDER BY \"PK_MES\"");
+    const std::string patientKey = one("SELECT \"PK_PAT\" FROM \"Patient\"");
+    ASSERT_EQ(keys.size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+      const std::string& line = lines[8 + i];
+      EXPECT_NE(line.find(";" + keys[i] + ";ROUSSEAU;" + patientKey + ";"), std::string::npos)
+          << line;
+    }
+    // The posture report as printed: the patient, the French captions, the date as the
+    // practice writes it, and the page's surface.
+    const std::string text =
+        platform::report::testing::pdfText(QString::fromStdString(pdf_.string())).toStdString();
+    EXPECT_NE(text.find("ROUSSEAU"), std::string::npos) << text;
+    EXPECT_NE(text.find("Surface"), std::string::npos) << text;
+    // The date as the practice writes its dates (its short date format).
+    EXPECT_NE(text.find(FormatDate(QDate::currentDate(), Config().ShortDateFormat)), std::string::npos)
+        << Config().ShortDateFormat << " in " << text;
+    EXPECT_NE(text.find(surfaceShown_), std::string::npos) << surfaceShown_ << " in " << text;
+  }
+
   void TypeIn(QWidget* window, const char* name, const QString& text) {
     auto* field = window->findChild<QLineEdit*>(name);
     ASSERT_NE(field, nullptr) << name;
@@ -108,6 +376,9 @@ class PosturePracticeDay : public PracticeDayTest {
     ASSERT_GE(at, 0) << name << " offers " << item.toStdString();
     list->setCurrentIndex(at);
   }
+
+  std::string surfaceShown_;  // the second measurement's surface as its page shows it
+  std::vector<float> surfaces_, lengths_;  // of the two measurements, as their pages hold them
 };
 
 }  // namespace vard99::testing

@@ -24,19 +24,20 @@ TEST_P(PracticeDayPictures, EveryStepOfTheDay) {
   ExpectTheDayKept();
 }
 
-// The posture plates' morning, into "day_posture".
+// The posture plates' morning, into "day-posture".
 class PosturePracticeDayPictures : public PosturePracticeDay {
  protected:
   void SetUp() override {
     PosturePracticeDay::SetUp();
-    shots_ = std::filesystem::path(SCREENSHOT_FOLDER) / "day_posture";
+    shots_ = std::filesystem::path(SCREENSHOT_FOLDER) / "day-posture";
     std::filesystem::remove_all(shots_);
   }
 };
 
-TEST_P(PosturePracticeDayPictures, TheNormsAndProtocolsOfTheMorning) {
+TEST_P(PosturePracticeDayPictures, TheCoupledSeriesOfTheMorning) {
   responder_.answer(platform::Answer::Ok, "", kPassword).answer(platform::Answer::Ok, "", kPassword);
   EXPECT_EQ(RunProgram("", [this] { WorkTheMorning(); }), 0);
+  ExpectTheMorningKept();
 }
 
 INSTANTIATE_TEST_SUITE_P(Sqlite, PosturePracticeDayPictures,

@@ -2,6 +2,11 @@
 // worked through its controls, closed and started again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include "shell/tests/started_library/practice_day_multi_step.h"
 #include "shell/tests/started_library/practice_day_posture.h"
 #include "shell/tests/started_library/practice_day_steps.h"
@@ -17,22 +22,42 @@ TEST_P(PracticeDay, ThreePatientsRecordedPrintedSavedBackedUpAndFoundTheNextMorn
   ExpectTheDayKept();
 }
 
-TEST_P(PosturePracticeDay, ANormAndAProtocolTypedAndOfferedForTheCoupledSeries) {
+TEST_P(PosturePracticeDay, AProtocolsCoupledSeriesRecordedShownAgainstItsNormAndCompared) {
   responder_.answer(platform::Answer::Ok, "", kPassword).answer(platform::Answer::Ok, "", kPassword);
   EXPECT_EQ(RunProgram("", [this] { WorkTheMorning(); }), 0);
-  // What the practice keeps, read where the program keeps it.
+  EXPECT_TRUE(std::filesystem::exists(backupFolder_)) << "the backup made at closing";
+  // The next start finds both plates again.
+  EXPECT_EQ(RunProgram(kPassword, [this] {
+              ExpectBothPlatesFound();
+              Shot("lendemain_posturo");
+              Quit();
+            }),
+            0);
+  ExpectTheMorningKept();
+}
+
+TEST_P(PosturePracticeDay, APosturePlateThatDoesNotAnswerIsToldAndLeavesTheAcquisitionsOff) {
+  peer().SetSilent(true);  // the plate's peer stopped before the program starts
+  responder_.answer(platform::Answer::Ok, "", kPassword).answer(platform::Answer::Ok, "", kPassword);
+  EXPECT_EQ(RunProgram("", [this] {
+              EXPECT_EQ(Config().PlateFamily, PlateFamilyCode::Posture);
+              EXPECT_FALSE(Config().AcquisitionsEnabled);
+              EXPECT_FALSE(ctl("cap_Mesure_New")->isEnabled());
+              Quit();
+            }),
+            0);
+  const std::vector<std::string> told = messages();
+  EXPECT_NE(std::find(told.begin(), told.end(), "Plate-forme posturo absente ou défectueuse !"),
+            told.end());
+  EXPECT_EQ(std::find(told.begin(), told.end(),
+                      "Plate forme dora non détectée. Veuillez quitter le logiciel, puis "
+                      "débrancher et rebrancher la plate-forme avant de relancer."),
+            told.end());
   platform::db::Database kept;
   ASSERT_OK(kept.openAlias(kMainAlias, home_));
-  const auto one = [&kept](const std::string& sql) {
-    platform::db::ResultSet rs;
-    const auto s = kept.query(sql, {}, &rs);
-    EXPECT_TRUE(s.ok()) << s.message();
-    return rs.rows.empty() || rs.rows[0].empty() ? std::string("<none>") : rs.rows[0][0].asString();
-  };
-  EXPECT_EQ(one("SELECT \"NOM\" FROM \"Norme\" WHERE \"SURF_Max\" = 250"), "Adulte");
-  EXPECT_EQ(one("SELECT \"MES_1\" FROM \"Type\" WHERE \"CODE\" = 'ROMBERG'"), "1000000");
-  EXPECT_EQ(one("SELECT n.\"NOM\" FROM \"Type\" t JOIN \"Norme\" n ON n.\"PK_NORME\" = t.\"FK_NORM_1\""),
-            "Adulte");
+  platform::db::ResultSet rs;
+  ASSERT_OK(kept.query("SELECT COUNT(*) FROM \"Mesure\"", {}, &rs));
+  EXPECT_EQ(rs.rows.at(0).at(0).asString(), "0");
 }
 
 TEST_P(WalkwayPracticeDay, AWalkShownWithItsSpatioTemporalTableAndItsStepSynthesis) {
