@@ -262,7 +262,9 @@ TEST_P(MdbImportTest, ExercisesTakeTheirGameAndDateTextOnce) {
   EXPECT_EQ(count("Jeu"), 2u);
 }
 
-TEST_P(MdbImportTest, AnUnreadableDateStopsTheRunKeepingWhatCameBefore) {
+// An import is all or nothing: the run stopped stores none of its rows, so that the
+// source put right imports each once.
+TEST_P(MdbImportTest, AnUnreadableDateStopsTheRunStoringNothing) {
   Brennix b;
   b.patients = {patient("00001", "AVANT", "Paul", "01/01/1950"),
                 patient("00002", "APRES", "Paul", "31/02/1950"),
@@ -270,9 +272,8 @@ TEST_P(MdbImportTest, AnUnreadableDateStopsTheRunKeepingWhatCameBefore) {
   auto w = wizard(b, TfmMdbImport::Mode::PatientsOnly);
   run(*w, folder());
   EXPECT_TRUE(wasTold("'31/02/1950' n'est pas une date correcte"));
-  const auto patients = rows("Patient", "PK_PAT");
-  ASSERT_EQ(patients.size(), 1u);
-  EXPECT_EQ(patients[0].at("NOM").asString(), "AVANT");
+  EXPECT_EQ(rows("Patient", "PK_PAT").size(), 0u);
+  EXPECT_TRUE(report(*w).contains("Importation annulée : rien n'a été enregistré"));
   EXPECT_TRUE(control<QPushButton>(*w, "btClose")->isEnabled());
 }
 
