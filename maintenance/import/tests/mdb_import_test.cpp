@@ -277,6 +277,35 @@ TEST_P(MdbImportTest, AnUnreadableDateStopsTheRunStoringNothing) {
   EXPECT_TRUE(control<QPushButton>(*w, "btClose")->isEnabled());
 }
 
+// Killed at ten points, the Access import stores nothing; run again to its end it
+// stores each patient and sequence once.
+TEST_P(MdbImportTest, AnImportKilledAnywhereStoresNothingAndThenEachRowOnce) {
+  constexpr int kPatients = 12;
+  Brennix b;
+  b.types = {acquisitionType("STD", "YO", {})};
+  std::vector<std::string> codes;
+  for (int p = 1; p <= kPatients; ++p) {
+    char code[8];
+    std::snprintf(code, sizeof code, "%05d", p);
+    codes.emplace_back(code);
+  }
+  for (const std::string& code : codes) {
+    b.patients.push_back(patient(code.c_str(), ("PATIENT" + code).c_str(), "Lea", "02/03/1960"));
+    b.sequences.push_back(sequence(code.c_str(), "7", "STD"));
+    writePos(code + "007.pos", 20);
+  }
+  const auto added = killedTenTimesThenRun(
+      [b](TF_Data& d, int at) {
+        return std::make_unique<KilledAt<TfmMdbImport>>(
+            at, d, TfmMdbImport::Mode::Full, nullptr, readerOf([b](RowsSource& s) { b.fill(s); }));
+      },
+      kPatients, folder());
+  EXPECT_EQ(added.at("Patient"), kPatients);
+  EXPECT_EQ(added.at("Examen"), kPatients);
+  EXPECT_EQ(added.at("Mesure"), kPatients);
+  EXPECT_EQ(added.at("Posturo"), kPatients);
+}
+
 TEST_P(MdbImportTest, AFileThatDoesNotReadGivesTheConnectionMessage) {
   TfmMdbImport w(*data, TfmMdbImport::Mode::Full);
   w.setSourceFolder(folder());
