@@ -1,9 +1,18 @@
 #include "maintenance/analyse_purge.h"
 
+#include <algorithm>
+#include <system_error>
+#include <vector>
+
 #include "maintenance/analyse_trace.h"
+#include "maintenance/copie_medias.h"
+#include "platform/files.h"
+#include "platform/text.h"
 
 namespace harvel {
 namespace {
+
+namespace fs = std::filesystem;
 
 using platform::db::Database;
 using platform::db::ResultSet;
@@ -63,6 +72,38 @@ Status deleteRow(Database& db, const char* table, const char* keyField, int64_t 
   Status s = transaction.status();
   if (s.ok()) s = deleteByKey(db, table, keyField, key);
   if (s.ok()) s = transaction.commit();
+  return s;
+}
+
+Status deleteExamination(Database& db, int64_t examKey,
+                         const std::filesystem::path& documentsFolder) {
+  platform::db::Transaction transaction(db);
+  Status s = transaction.status();
+  ResultSet documents;
+  // A database older than the documents' examination key has none to delete.
+  const auto docs = db.describeTable("Docs");
+  const bool withDocuments =
+      docs && std::any_of(docs->fields.begin(), docs->fields.end(), [](const auto& field) {
+        return platform::equalsNoCase(field.name, "FK_EXA");
+      });
+  if (s.ok() && withDocuments)
+    s = db.query("SELECT " + Database::quote("NOM") + ", " + Database::quote("TYPE") + " FROM " +
+                     Database::quote("Docs") + " WHERE " + Database::quote("FK_EXA") + " = ?",
+                 {Value(examKey)}, &documents);
+  if (s.ok() && withDocuments) s = deleteByKey(db, "Docs", "FK_EXA", examKey);
+  if (s.ok()) s = deleteByKey(db, "Examen", "PK_EXA", examKey);
+  if (s.ok()) s = transaction.commit();
+  if (!s.ok()) return s;
+  for (const auto& row : documents.rows) {
+    const std::string name = row[0].asString();
+    // Only a bare name: a row of another database must not reach outside the folders.
+    if (name.empty() || !isPlainFileName(name)) continue;
+    const char* subfolder = row[1].asInt() == 1 ? "Mails" : "Attached";
+    const auto file =
+        platform::findFileNoCase(platform::resolveNoCase(documentsFolder, subfolder), name);
+    std::error_code ec;
+    if (file && fs::is_regular_file(fs::symlink_status(*file, ec))) fs::remove(*file, ec);
+  }
   return s;
 }
 

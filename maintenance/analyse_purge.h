@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "platform/db/database.h"
@@ -19,5 +20,11 @@ platform::db::Status purgeMeasure(platform::db::Database& db, int64_t measureKey
 // Deletes the row of `table` whose `keyField` is `key`.
 platform::db::Status deleteRow(platform::db::Database& db, const char* table, const char* keyField,
                                int64_t key);
+
+// Deletes the examination `examKey` with its Docs rows in one transaction, then, once
+// committed, their files as the documents window does: a letter (TYPE 1) from
+// "<documents>/Mails", any other from "<documents>/Attached".
+platform::db::Status deleteExamination(platform::db::Database& db, int64_t examKey,
+                                       const std::filesystem::path& documentsFolder);
 
 }  // namespace harvel

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <cstdio>
 
+#include "maintenance/run_files.h"
 #include "maintenance/tf_data.h"
 #include "maintenance/tfm_main.h"
 #include "platform/prompt.h"
@@ -41,6 +42,8 @@ bool HarvelApp::start(const std::filesystem::path& programFolder,
   }
   data_ = std::make_unique<TF_Data>(programFolder);
   if (!data_->DataModuleCreate()) return false;
+  // What an import run killed halfway left: finished when its rows were committed.
+  RunFiles::Recover(data_->dataFolder());
   main_ = std::make_unique<TfmMain>(*data_, arguments);
   return true;
 }

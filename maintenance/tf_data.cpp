@@ -120,8 +120,8 @@ int TF_Data::VersionTables() {
 }
 
 int TF_Data::CopieMedias(const fs::path& source, const fs::path& destination, std::string& left,
-                         std::string& right) const {
-  return harvel::CopieMedias(programFolder_, source, destination, left, right);
+                         std::string& right, std::vector<fs::path>* links) const {
+  return harvel::CopieMedias(programFolder_, source, destination, left, right, runFiles, links);
 }
 
 void TF_Data::selectLanguage(int language) {

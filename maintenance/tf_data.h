@@ -5,10 +5,13 @@
 #include <QTranslator>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/db/database.h"
 
 namespace harvel {
+
+class RunFiles;
 
 class TF_Data {
  public:
@@ -30,8 +33,14 @@ class TF_Data {
 
   // The schema level of the database (-1 when Version cannot be read).
   int VersionTables();
+  // Copies as harvel::CopieMedias, into the import run's folder while one runs; the
+  // source links refused go into `links`.
   int CopieMedias(const std::filesystem::path& source, const std::filesystem::path& destination,
-                  std::string& left, std::string& right) const;
+                  std::string& left, std::string& right,
+                  std::vector<std::filesystem::path>* links = nullptr) const;
+
+  // The files of the import run under way (set by the run), else nullptr.
+  RunFiles* runFiles = nullptr;
 
   platform::db::Database DB;
 

@@ -10,6 +10,7 @@
 #include "maintenance/date_field.h"
 #include "maintenance/tf_data.h"
 #include "platform/date_format.h"
+#include "platform/files.h"
 #include "platform/prompt.h"
 #include "ui_tfm_analyse.h"
 
@@ -258,7 +259,13 @@ bool TfmAnalyse::orphanPass(const char* table, const char* keyField, const char*
       const int64_t key = rows.rows[i][0].asInt64();
       if (std::string(table) == "Data") qCDebug(harvelAnalyse).noquote() << "data" << key;
       if (tag == kDelete) {
-        if (const Status d = deleteRow(data_.DB, table, keyField, key); !d.ok()) {
+        // An examination goes with its documents and their files.
+        const Status d =
+            std::string(table) == "Examen"
+                ? deleteExamination(data_.DB, key,
+                                    platform::resolveNoCase(data_.dataFolder(), "Documents"))
+                : deleteRow(data_.DB, table, keyField, key);
+        if (!d.ok()) {
           show();
           failed(d.message().empty() ? data_.DB.lastError() : d.message());
           return false;

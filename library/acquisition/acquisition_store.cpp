@@ -9,6 +9,7 @@
 #include "settings/library_settings.h"
 #include "settings/current_measure.h"
 #include "acquisition/acquisition.h"
+#include "acquisition/damaged_rows.h"
 #include "acquisition/walkway_acquisition.h"
 #include "numeric/zlib_stream.h"
 #include "platform/db/table.h"
@@ -79,8 +80,16 @@ int32_t TAcqui::LoadFromDB(int32_t id, Database& db, Table& data, Table& plates,
                            TThreadTiming& thread) {
   // A row refused on its header or its blob's length alone is refused without the
   // cursor reading it: its blob may be far larger than its images, and stays where it is.
-  if (const std::optional<TStoredHeader> header = ReadStoredHeader(db, data, id);
-      header && RefusedUnread(*header, plates)) {
+  const std::optional<TStoredHeader> header = ReadStoredHeader(db, data, id);
+  if (header && header->Zipped && IsMarkedDamaged(id, *header)) {
+    // Found damaged earlier in the session: refused at once, neither read nor inflated.
+    if (const int32_t refused = TakeHeader(*header, plates); refused < 0) return refused;
+    Images.clear();
+    Foot = 0;
+    CurImage = 0;
+    return kLoadDamaged;
+  }
+  if (header && RefusedUnread(*header, plates)) {
     if (const int32_t refused = TakeHeader(*header, plates); refused < 0) return refused;
     // Refused as empty: the images in memory are no longer the record's.
     Images.clear();
@@ -141,10 +150,12 @@ int32_t TAcqui::LoadGuarded(Table& data, Table& posturo, TThreadTiming& thread) 
   const int32_t result = NbImages;
 
   if (zipped) {
-    if (KnownDamaged(IdAcq, blob)) return kLoadDamaged;
+    const TStoredHeader header = StoredHeaderOf(data);
+    if (KnownDamaged(IdAcq, blob) || IsMarkedDamaged(IdAcq, header)) return kLoadDamaged;
     const int64_t inflated = Decompress(blob);
     if (inflated < 0) {
       LastDamaged = TDamagedBlob{IdAcq, NbImages, DimImage, TStream(blob.begin(), blob.end())};
+      MarkDamaged(IdAcq, header);
       return kLoadDamaged;
     }
     if (inflated == 0) return kLoadEmpty;

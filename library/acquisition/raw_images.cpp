@@ -1,6 +1,8 @@
 // The raw images of a record whose copy in memory is compensated for sensor ageing:
 // an edit works on them, and the record is rewritten with them.
 #include "acquisition/acquisition.h"
+#include "acquisition/damaged_rows.h"
+#include "acquisition/stored_header.h"
 #include "platform/db/table.h"
 
 namespace vardbox {
@@ -18,8 +20,14 @@ int32_t TAcqui::RestoreRawImages(platform::db::Table& data) {
   TStream raw = data.field("Data").asBytes();
   if (raw.empty()) return kRawEmpty;
   if (data.field("zipped").asInt() == 1) {
+    const TStoredHeader header = StoredHeaderOf(data);
+    if (IsMarkedDamaged(IdAcq, header)) return kRawInflatedEmpty;
     TStream inflated;
-    if (!InflateRecord(raw, inflated) || inflated.empty()) return kRawInflatedEmpty;
+    if (!InflateRecord(raw, inflated)) {
+      MarkDamaged(IdAcq, header);
+      return kRawInflatedEmpty;
+    }
+    if (inflated.empty()) return kRawInflatedEmpty;
     raw = std::move(inflated);
   }
   Images = std::move(raw);

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "acquisition/acquisition.h"
+#include "acquisition/damaged_rows.h"
 #include "acquisition/walkway_acquisition.h"
 #include "drawing/palette.h"
 #include "exports/step_gain.h"
@@ -17,6 +18,7 @@ void InitializeLoadState() {
   StepGain = 0;
   CurrentAcqui = std::make_unique<TAcqui>();
   CurrentWalk.reset();
+  ForgetDamagedRows();
 }
 
 }  // namespace vardbox

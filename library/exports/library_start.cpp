@@ -20,6 +20,7 @@
 #include "forms/tool_mes_window.h"
 #include "settings/unit_table.h"
 #include "acquisition/acquisition.h"
+#include "acquisition/damaged_rows.h"
 #include "acquisition/walkway_acquisition.h"
 #include "platform/ini_save.h"
 #include "platform/files.h"
@@ -150,6 +151,8 @@ VD_EXPORT int32_t VDExit() {
   return RunExport(kNotIdle, [&]() -> int32_t {
     if (!Idle) return kNotIdle;
     ShutDown();
+    // The next start is a new session: its database may be another.
+    ForgetDamagedRows();
     return kDone;
   });
 }

@@ -9,6 +9,7 @@
 #include "maintenance/import/live_table.h"
 #include "maintenance/import/merge_fields.h"
 #include "maintenance/import/tfm_db_import.h"
+#include "maintenance/run_files.h"
 #include "maintenance/tf_data.h"
 #include "platform/db/table.h"
 #include "platform/files.h"
@@ -101,11 +102,14 @@ int64_t TfmDbImport::userOf(int64_t sourceUser) {
     userKey_ = tUsers->value("PK_USE").asInt64();
     return userKey_;
   }
-  // The password goes as the source has it: the login takes only its own hashes and
-  // has such an account choose a new password.
+  // A hash goes as the source has it; anything else is a password kept as typed, cleared
+  // as the upgrade clears them: the login has such an account choose a new password.
+  const std::string password = tImpUser->hasField("PASS_WD") ? textOf(*tImpUser, r, "PASS_WD") : "";
+  const bool plain = !password.empty() && password.rfind(kPasswordHashMarker, 0) != 0;
   const Status s = appendWith(*tUsers, [&] {
     Status w = tUsers->setValue("NOM", Value(upper(name)));
     if (w.ok()) w = copyFields(*tUsers, *tImpUser, r, {"PASS_WD", "EXPIRE_DATE"});
+    if (w.ok() && plain) w = tUsers->setValue("PASS_WD", Value());
     return w;
   });
   if (!s.ok()) {
@@ -114,6 +118,7 @@ int64_t TfmDbImport::userOf(int64_t sourceUser) {
     return userKey_;
   }
   userKey_ = tUsers->lastInsertId();
+  if (plain) ++clearedPasswords_;
   countOther(&ImportCounters::users, counts_->labUser);
   return userKey_;
 }
@@ -286,8 +291,10 @@ void TfmDbImport::ImportMesure(int row, int64_t examKey, int64_t user) {
     left = textOf(*tImpMes, row, "Video_Left");
     right = textOf(*tImpMes, row, "Video_Right");
     const auto movies = platform::findFileNoCase(mediaRoot(), "movies");
+    std::vector<fs::path> links;
     data_.CopieMedias(*movies / "", platform::resolveNoCase(data_.dataFolder(), "Movies") / "",
-                      left, right);
+                      left, right, &links);
+    for (const fs::path& link : links) report(link.string() + kLienIgnore);
   }
   const Status s = appendWith(*tMes, [&] {
     Status w = tMes->setValues({{"FK_EXA", Value(examKey)},
@@ -339,17 +346,23 @@ void TfmDbImport::ImportDocument(int row, const LivePatient& patient,
     if (folder) from = platform::findFileNoCase(*folder, nom);
   }
   std::string name = nom;
-  if (from && fs::is_regular_file(*from, ec) && fs::exists(destination / name, ec)) {
+  RunFiles* run = data_.runFiles;
+  const auto taken = [&](const fs::path& target) {
+    return run ? run->taken(target) : fs::exists(fs::symlink_status(target, ec));
+  };
+  if (from && taken(destination / name)) {
     const fs::path asPath(nom);
     const std::string base = asPath.stem().string();
     const std::string extension =
         QString::fromStdString(asPath.extension().string()).toLower().toStdString();
-    for (int n = 1; fs::exists(destination / name, ec); ++n)
+    for (int n = 1; taken(destination / name); ++n)
       name = base + "_" + std::to_string(n) + extension;
   }
-  if (!from || !fs::is_regular_file(*from, ec) ||
-      !fs::copy_file(*from, destination / name, fs::copy_options::none, ec)) {
-    report(nom + kFichierIntrouvable);
+  bool isLink = false;
+  if (!from ||
+      !copyRegularFile(*from, run ? run->stage(destination / name) : destination / name, &isLink)) {
+    if (run) run->drop(destination / name);
+    report((isLink ? from->string() : nom) + (isLink ? kLienIgnore : kFichierIntrouvable));
     return;
   }
   // Its own examination when this run appended it; never another patient's.
@@ -362,7 +375,14 @@ void TfmDbImport::ImportDocument(int row, const LivePatient& patient,
     if (w.ok()) w = copyFields(*tDocs, *tImpDocs, row, {"DATE_COURRIER", "TYPE"});
     return w;
   });
-  if (!s.ok()) reportFailure(kErreurDocument, nom, s.message());
+  if (!s.ok()) {
+    // The copy goes with its row.
+    if (run)
+      run->drop(destination / name);
+    else
+      fs::remove(destination / name, ec);
+    reportFailure(kErreurDocument, nom, s.message());
+  }
 }
 
 void TfmDbImport::ImportCabinet() {

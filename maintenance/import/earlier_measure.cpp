@@ -77,9 +77,11 @@ void TfmImportWizard::ImportEarlierMesure(
   if (const std::optional<MesureVideos> videos = videosOf(id)) {
     links.videoLeft = videos->left;
     links.videoRight = videos->right;
+    std::vector<std::filesystem::path> refused;
     data_.CopieMedias(videos->folder / "",
                       platform::resolveNoCase(data_.dataFolder(), kMoviesLive) / "",
-                      links.videoLeft, links.videoRight);
+                      links.videoLeft, links.videoRight, &refused);
+    for (const auto& link : refused) report(link.string() + kLienIgnore);
   }
   // A failure here leaves the acquisition row just written without its measurement.
   if (Status s = appendMesure(tables.liveMesures, tables.mesures, row, links); !s.ok()) {

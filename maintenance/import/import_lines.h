@@ -13,6 +13,16 @@ inline constexpr const char* kProtocoleExistant = " : Protocole existant";
 inline constexpr const char* kFichierIntrouvable = " : Fichier introuvable !";
 inline constexpr const char* kDateCompletee = " : Date de naissance complétée";
 inline constexpr const char* kPrenomComplete = " : Prénom à complété";
+// A source file that is a link: never followed, the file is not imported.
+inline constexpr const char* kLienIgnore = " : Lien symbolique ignoré";
+// A file of a committed run that could not be put in its place.
+inline constexpr const char* kFichierNonPlace = " : Fichier non mis en place";
+// How a stored password hash begins (libsodium's Argon2id text form).
+inline constexpr const char* kPasswordHashMarker = "$argon2id$";
+// The merged users' passwords kept as typed, cleared: this, then their count.
+inline constexpr const char* kMotsDePasseEffaces = "Users - mots de passe en clair effacés : ";
+// The end of a run stopped or failed: its rows rolled back, its copies removed.
+inline constexpr const char* kImportAnnule = "Importation annulée : rien n'a été enregistré";
 
 // Failures: one of these, " : ", the identifying value, a carriage return and the reason.
 inline constexpr const char* kAjoutUtilisateur = "Ajout de l'utilisateur";

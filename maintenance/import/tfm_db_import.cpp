@@ -197,6 +197,9 @@ void TfmDbImport::skipDependantsOf(int patientRow, const std::string& reason) {
 }
 
 void TfmDbImport::endOfRun() {
+  if (clearedPasswords_ > 0)
+    report(std::string(kMotsDePasseEffaces) + std::to_string(clearedPasswords_));
+  clearedPasswords_ = 0;
   if (options_->cbCabinet->isChecked()) ImportCabinet();
   if (!options_->cbProtocoles->isChecked() || !tImpType) return;
   for (int row = 0; row < tImpType->rowCount(); ++row) {

@@ -69,6 +69,7 @@ class TfmDbImport : public TfmImportWizard {
   SourceTable *tImpUser = nullptr, *tImpProf = nullptr, *tImpPres = nullptr;
   SourceTable *tImpPath = nullptr, *tImpClefs = nullptr;
   std::vector<int> patientOrder_;
+  int clearedPasswords_ = 0;  // source passwords that were no hash, cleared in this run
   bool videos_ = false;     // the source's videos are copied
   bool documents_ = false;  // the source's document files are there
   std::unique_ptr<platform::db::Table> tPat, tUsers, tProf, tExa, tPres, tPath, tBilan, tMes, tData,

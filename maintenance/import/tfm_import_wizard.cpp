@@ -7,7 +7,9 @@
 
 #include "maintenance/import/import_lines.h"
 #include "maintenance/import/paradox_source.h"
+#include "maintenance/run_files.h"
 #include "maintenance/tf_data.h"
+#include "platform/db/database.h"
 #include "platform/db/table.h"
 #include "platform/db/table_model.h"
 #include "platform/files.h"
@@ -232,6 +234,15 @@ void TfmImportWizard::btNextImportClick() {
   } else {
     if (kind_.userPage) takeUserKey();
     stopMessage_.clear();
+    // One transaction per run, its copies kept aside until the commit: a run stopped,
+    // failed or killed stores nothing, so running it again stores each source row once.
+    RunFiles files(data_.dataFolder());
+    platform::db::Transaction transaction(data_.DB);
+    if (!transaction.status().ok() || !files.begin())
+      stopRun(transaction.status().ok() ? "Erreur d'entrée/sortie : impossible d'écrire dans " +
+                                              (data_.dataFolder() / RunFiles::kFolderName).string()
+                                        : transaction.status().message());
+    data_.runFiles = &files;
     const int count = topLevelCount();
     ui->Progress->setMaximum(progressMaximum());
     ui->Progress->setValue(0);
@@ -241,6 +252,21 @@ void TfmImportWizard::btNextImportClick() {
       ui->Progress->setValue(std::min(i + 1, ui->Progress->maximum()));
     }
     if (!runStopped()) endOfRun();
+    data_.runFiles = nullptr;
+    if (!runStopped()) {
+      if (!files.prepare())
+        stopRun("Erreur d'entrée/sortie : impossible d'écrire dans " +
+                (data_.dataFolder() / RunFiles::kFolderName).string());
+      else if (const platform::db::Status committed = transaction.commit(); !committed.ok())
+        stopRun(committed.message());
+    }
+    if (runStopped()) {
+      transaction.rollback();
+      files.rollback();
+      report(kImportAnnule);
+    } else {
+      for (const fs::path& target : files.commit()) report(target.string() + kFichierNonPlace);
+    }
     log_.close();
     if (runStopped()) platform::showMessage(stopMessage_, {}, platform::PromptIcon::Error);
   }

@@ -267,6 +267,42 @@ TEST_P(AnalyseTest, TheOrphanScanCountsThenDeletesDownTheChainButKeepsPostureRow
   EXPECT_TRUE(prompts.asked().empty());
 }
 
+// An examination the orphan scan deletes takes its documents with it, rows and files, in
+// the same transaction; another examination's documents stay.
+TEST_P(AnalyseTest, AnOrphanExaminationGoesWithItsDocumentsAndTheirFiles) {
+  namespace fs = std::filesystem;
+  const int64_t kept = patient("PRESENT");
+  const int64_t keptExam = exam(kept, QDate(2010, 1, 1));
+  const int64_t orphanExam = exam(kept + 1000, QDate(2010, 1, 1));
+  const fs::path documents = data->dataFolder() / "Documents";
+  fs::create_directories(documents / "Mails");
+  fs::create_directories(documents / "Attached");
+  struct Document {
+    int64_t exam;
+    const char* name;
+    int type;
+    const char* folder;
+    bool stays;
+  };
+  const Document cases[] = {{orphanExam, "lettre.rtf", 1, "Mails", false},
+                            {orphanExam, "photo.jpg", 4, "Attached", false},
+                            {keptExam, "gardee.pdf", 3, "Attached", true}};
+  for (const Document& d : cases) {
+    writeFile(documents / d.folder / d.name, "document");
+    add("Docs", {{"FK_PAT", Value(kept)},
+                 {"FK_EXA", Value(d.exam)},
+                 {"NOM", Value(d.name)},
+                 {"TYPE", Value(d.type)},
+                 {"CHEMIN", Value((documents / d.folder / d.name).string())}});
+  }
+  ASSERT_TRUE(analyse().btScanClick(TfmAnalyse::kDelete));
+  EXPECT_FALSE(exists("Examen", "PK_EXA", orphanExam));
+  EXPECT_FALSE(exists("Docs", "FK_EXA", orphanExam));
+  EXPECT_TRUE(exists("Docs", "FK_EXA", keptExam));
+  for (const Document& d : cases)
+    EXPECT_EQ(fs::exists(documents / d.folder / d.name), d.stays) << d.name;
+}
+
 TEST_P(AnalyseTest, StopEndsTheOrphanScanBeforeTheNextRowAndTheOtherPasses) {
   for (int i = 0; i < 3; ++i) exam(9000 + i, QDate(2010, 1, 1));  // no such patients
   auto* stop = control<QPushButton>("mbStop");

@@ -2,9 +2,11 @@
 // cell values and formulas, column widths. Formats, charts and pictures are not.
 #include <zip.h>
 
+#include <QDateTime>
 #include <QString>
 #include <QXmlStreamReader>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <memory>
 
@@ -122,6 +124,17 @@ std::map<QString, std::string> relationships(const QByteArray& bytes) {
   return targets;
 }
 
+// A date written as an ISO 8601 text (cell type "d"): the day number a spreadsheet keeps
+// for it, days from 30/12/1899 with the time as the fraction; NaN when it is no date.
+double isoDateNumber(const QString& text) {
+  QDateTime moment = QDateTime::fromString(text, Qt::ISODateWithMs);
+  if (!moment.isValid()) moment = QDateTime(QDate::fromString(text, Qt::ISODate), QTime(0, 0));
+  if (!moment.isValid()) return std::numeric_limits<double>::quiet_NaN();
+  const QTime time = moment.time();
+  return static_cast<double>(QDate(1899, 12, 30).daysTo(moment.date())) +
+         time.msecsSinceStartOfDay() / 86400000.0;
+}
+
 // The place of a cell: its own name, else the one after the row's previous cell.
 bool placeOf(QXmlStreamReader& xml, int row, int previousColumn, int* r, int* c) {
   const auto name = xml.attributes().value("r");
@@ -187,6 +200,15 @@ void readCell(QXmlStreamReader& xml, Sheet* sheet, const std::vector<std::string
     if (text.empty()) return;
     cell.kind = Cell::Kind::Text;
     cell.text = text;
+  } else if (type == u"d") {
+    const double day = isoDateNumber(value);
+    if (std::isnan(day)) {
+      reading.fail("feuille « " + sheet->name() + " », cellule " + cellName(row, column) +
+                   " : date illisible « " + value.left(40).toStdString() + " »");
+      return;
+    }
+    cell.kind = Cell::Kind::Number;
+    cell.number = day;
   } else {
     if (value.isEmpty()) return;
     bool ok = false;

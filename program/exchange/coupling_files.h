@@ -56,7 +56,8 @@ bool ReadExchangeFile(const std::filesystem::path& file, const Configuration& co
 // The file's bytes into `bytes`; false, logged, when it cannot be read or holds more
 // than `limit` bytes.
 bool ReadCouplingBytes(const std::filesystem::path& file, std::size_t limit, std::string& bytes);
-// The lines of the file's bytes (Windows-1252), each with its start.
+// The lines of the file's bytes, each with its start: read as UTF-8 when the whole file
+// is valid UTF-8 (a byte-order mark passed over), else as Windows-1252.
 std::vector<CouplingLine> SplitCouplingLines(const std::string& bytes);
 // The records of `lines` into `list`, each with its place in the file. A record that
 // does not read (its letter, a number or its end line) is skipped and named in the

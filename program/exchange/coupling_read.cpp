@@ -99,7 +99,10 @@ bool ReadExchangeFile(const fs::path& file, const Configuration& config, TComman
 
 std::vector<CouplingLine> SplitCouplingLines(const std::string& bytes) {
   std::vector<CouplingLine> lines;
-  std::size_t start = 0;
+  // The programs that write the file today write UTF-8; older ones Windows-1252, whose
+  // accented letters never make valid UTF-8.
+  const bool utf8 = platform::isValidUtf8(bytes);
+  std::size_t start = utf8 && bytes.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
   while (start < bytes.size()) {
     std::size_t end = bytes.find('\n', start);
     if (end == std::string::npos) end = bytes.size();
@@ -110,7 +113,8 @@ std::vector<CouplingLine> SplitCouplingLines(const std::string& bytes) {
     if (length > kCouplingLineLimit) {
       line.TooLong = true;
     } else {
-      line.Text = platform::cp1252ToUtf8(bytes.substr(start, length));
+      line.Text =
+          utf8 ? bytes.substr(start, length) : platform::cp1252ToUtf8(bytes.substr(start, length));
     }
     lines.push_back(std::move(line));
     start = end + 1;

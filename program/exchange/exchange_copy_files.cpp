@@ -11,8 +11,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kMaxDocumentNumber = 255;
-
 bool CopyNew(const fs::path& from, const fs::path& to, std::vector<fs::path>* copied) {
   std::error_code ec;
   if (!fs::copy_file(from, to, fs::copy_options::none, ec)) return false;
@@ -62,8 +60,8 @@ int CopyDocument(const fs::path& unpacked, const ExchangeImportSettings& setting
     const fs::path p(name);
     const std::string base = p.stem().string();
     const std::string ext = QString::fromStdString(p.extension().string()).toLower().toStdString();
-    for (int n = 1;; ++n) {
-      if (n > kMaxDocumentNumber) return -3;
+    // No limit on the number: a patient's every examination may carry "lettre.rtf".
+    for (long n = 1;; ++n) {
       const std::string candidate = base + "_" + std::to_string(n) + ext;
       if (!fs::exists(folder / candidate, ec)) {
         name = candidate;

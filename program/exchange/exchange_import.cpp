@@ -253,7 +253,12 @@ class Import {
       for (const Row* d : RowsWith(docs, "FK_EXA", scratchKey)) {
         const int type = docs->value(*d, "TYPE").asInt();
         std::string name = docs->value(*d, "NOM").asString();
-        if (CopyDocument(u_.folder, s_, type, name, &copied) != 1) continue;
+        const std::string named = name;
+        const int copiedDocument = CopyDocument(u_.folder, s_, type, name, &copied);
+        // Nothing to copy, or no such file in the exchange file: no document row. A copy
+        // that fails fails the patient's import, never a document dropped in silence.
+        if (copiedDocument == -1 || copiedDocument == -2) continue;
+        if (copiedDocument != 1) throw Failure{"document \"" + named + "\" not copied"};
         const fs::path folder = type == kLetterDocument ? s_.folders.mails : s_.folders.attached;
         documents_.add({{"DATE_COURRIER", docs->value(*d, "DATE_COURRIER")},
                         {"FK_PAT", Value(patient.key)},

@@ -80,13 +80,19 @@ void TfmVardMain::PeriodicBackup() {
     wait.setMargin(24);
     wait.show();
     wait.repaint();
-    const std::vector<std::string> missed =
-        BackUp(config_.ProgramFolder / "DATA", config_.DocumentsFolder, config_.MoviesFolder,
-               folder);
+    const fs::path dataFolder = config_.ProgramFolder / "DATA";
+    std::vector<std::string> missed = BackUpDatabase(
+        platform::db::findAlias(config_.DatabaseAlias, config_.ProgramFolder), dataFolder, folder);
+    for (std::string& file :
+         BackUp(dataFolder, config_.DocumentsFolder, config_.MoviesFolder, folder))
+      missed.push_back(std::move(file));
     wait.hide();
     failed = !missed.empty();
-    if (failed)
-      platform::showMessage("Sauvegarde incomplète, non copié : " + missed.front());
+    if (failed) {
+      std::string names = missed.front();
+      for (std::size_t i = 1; i < missed.size(); ++i) names += ", " + missed[i];
+      platform::showMessage("Sauvegarde incomplète, non copié : " + names);
+    }
   }
   const bool folderExists = !folder.empty() && fs::is_directory(folder, ec);
   if (!fs::exists(config_.ProgramSettings())) return;

@@ -4,8 +4,11 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/db/alias.h"
 
 namespace platform {
 class IniFile;
@@ -30,12 +33,22 @@ bool BackupFolderReady(const std::filesystem::path& folder, const std::filesyste
 // both texts are trimmed and lose a trailing separator. False when anything failed.
 bool CopyFolderInto(const std::string& source, const std::string& destination);
 
-// Copies every non-empty file of `dataFolder` into `backupFolder`, and the two folders
-// as subfolders; the names of what could not be copied (empty when all went well).
+// Copies every non-empty file of `dataFolder` (none when it is missing) into
+// `backupFolder`, and the two folders as subfolders; the names of what could not be
+// copied (empty when all went well).
 std::vector<std::string> BackUp(const std::filesystem::path& dataFolder,
                                 const std::filesystem::path& documents,
                                 const std::filesystem::path& movies,
                                 const std::filesystem::path& backupFolder);
+
+// Backs up the database the alias names, wherever it lives: a SQLite file outside
+// `dataFolder` through the online backup into a subfolder of the alias's name (one inside
+// is among the data files), a PostgreSQL database through `pg_dump` in its custom format
+// into "<database>[-<schema>]-<yyyy-mm-dd>.dump", the previous dump removed only once the
+// new one is whole. What failed, named for the closing message (empty when all went well).
+std::vector<std::string> BackUpDatabase(const std::optional<platform::db::Alias>& alias,
+                                        const std::filesystem::path& dataFolder,
+                                        const std::filesystem::path& backupFolder);
 
 // The SaveIndex written at close: 0 after a backup made, one more when the backup folder
 // exists, 0 without one; a backup that failed or could not be made (no folder) keeps the

@@ -12,6 +12,7 @@
 #include "numeric/zlib_stream.h"
 #include "numeric/tests/zlib_bomb.h"
 #include "platform/ini.h"
+#include "settings/box_log.h"
 
 namespace vardbox {
 namespace {
@@ -173,6 +174,43 @@ TEST_P(DataRecord, ADamagedRecordIsNotInflatedAgainUntilItIsRepaired) {
   db().Update("Data", key, {{"Data", Value(ZlibCompress(ImageStream(6, 2304)))}});
   EXPECT_EQ(Load(loaded, key), 4) << "a repaired record is inflated and loads";
   EXPECT_EQ(loaded.InflateCount, 2);
+}
+
+// A row that failed to inflate is damaged for the session: every other object (another
+// export, another thread) refuses it at once without reading or inflating it, and the
+// log names it once.
+TEST_P(DataRecord, ADamagedRowIsRefusedAtOnceEverywhereAndLoggedOnce) {
+  home_.write(kBoxLogFileName, "");
+  TAcqui a;
+  Prepare(a, *db().plates, 9, 1, 4);
+  const int32_t key = a.AppendToDB(*db().data);
+  db().Update("Data", key, {{"Data", Value(ZeroBomb(1024))}, {"zipped", Value(1)}});
+  TAcqui first;
+  TThreadTiming thread;
+  EXPECT_EQ(
+      first.LoadFromDB(key, db().database->db(), *db().data, *db().plates, *db().posturo, thread),
+      kLoadDamaged);
+  EXPECT_EQ(first.InflateCount, 1);
+  for (int other = 1; other <= 3; ++other) {
+    SCOPED_TRACE(other);
+    TAcqui later;
+    EXPECT_EQ(
+        later.LoadFromDB(key, db().database->db(), *db().data, *db().plates, *db().posturo, thread),
+        kLoadDamaged);
+    EXPECT_EQ(later.InflateCount, 0) << "refused without inflating";
+    EXPECT_EQ(later.RowReadCount, 0) << "refused without reading the row";
+    EXPECT_EQ(Load(later, key), kLoadDamaged) << "through the cursor too";
+    EXPECT_EQ(later.InflateCount, 0);
+    EXPECT_FALSE(later.Loaded);
+  }
+  const std::string log = home_.read(kBoxLogFileName);
+  const std::string line = "Enregistrement Data " + std::to_string(key) + " endommagé";
+  EXPECT_NE(log.find(line), std::string::npos) << log;
+  EXPECT_EQ(log.find(line), log.rfind(line)) << "named once: " << log;
+
+  db().Update("Data", key, {{"Data", Value(ZlibCompress(ImageStream(6, 2304)))}});
+  TAcqui repaired;
+  EXPECT_EQ(Load(repaired, key), 4) << "a row rewritten since is inflated and loads";
 }
 
 TEST_P(DataRecord, ALoadOfAMissingKeyChangesNothing) {

@@ -2,6 +2,7 @@
 // the same rows, users by name, the measurement kinds with their acquisition, posture
 // and norm rows, the assessment by field name, exercises, documents and their files,
 // the practice record and the protocols, and the optional tables.
+#include <algorithm>
 #include <QCheckBox>
 
 #include "maintenance/calcul_age.h"
@@ -137,8 +138,25 @@ TEST_P(DbImportTest, TwoPatientsOfUserXMakeOneUserX) {
   EXPECT_EQ(control<QLabel>(wizard, "labPres")->text(), "1");
   for (const auto& p : rows("Patient", "PK_PAT")) EXPECT_EQ(p.at("FK_USE").asInt64(), x);
   for (const auto& m : rows("Mesure", "PK_MES")) EXPECT_EQ(m.at("FK_USE").asInt64(), x);
-  // The password stays as the source has it; the login has such an account choose anew.
-  EXPECT_EQ(rows("Users", "PK_USE").back().at("PASS_WD").asString(), "secret");
+  // A password kept as typed is cleared, as the upgrade clears them, and counted; the
+  // login has such an account choose anew.
+  EXPECT_EQ(rows("Users", "PK_USE").back().at("PASS_WD").asString(), "");
+  const auto log = logTexts();
+  EXPECT_NE(std::find(log.begin(), log.end(), "Users - mots de passe en clair effacés : 1"),
+            log.end())
+      << readFile(home() / TfmImportWizard::kLogName);
+}
+
+// A hash goes as the source has it: the same account logs in with the same password.
+TEST_P(DbImportTest, AMergedPasswordHashIsKept) {
+  MergeSource s = onePatient();
+  const std::string hash = "$argon2id$v=19$m=65536,t=2,p=1$c2FsdA$aGFzaA";
+  s.rows["Users"][0]["PASS_WD"] = Value(hash);
+  write(s);
+  TfmDbImport wizard(*data);
+  ASSERT_TRUE(runAll(wizard));
+  EXPECT_EQ(rows("Users", "PK_USE").back().at("PASS_WD").asString(), hash);
+  EXPECT_FALSE(report(wizard).contains("mots de passe"));
 }
 
 TEST_P(DbImportTest, MeasurementKindsWithTheirAcquisitionPostureAndNormRows) {
@@ -153,7 +171,10 @@ TEST_P(DbImportTest, MeasurementKindsWithTheirAcquisitionPostureAndNormRows) {
     write(onePatient());
     TfmDbImport wizard(*data);
     ASSERT_TRUE(runAll(wizard)) << report(wizard).toStdString();
-    EXPECT_EQ(report(wizard).toStdString(), "");
+    // Nothing told but, when its user comes in (the first pass), the source user's
+    // password kept as typed, cleared.
+    EXPECT_EQ(report(wizard).toStdString(),
+              normKnown ? "Users - mots de passe en clair effacés : 1" : "");
     const auto mesures = rows("Mesure", "PK_MES");
     const auto datas = rows("Data", "ID_Acq");
     const auto postures = rows("Posturo", "ID_Acq");
@@ -299,6 +320,88 @@ TEST_P(DbImportTest, DocumentsTakeAFreeNameAndOnlyBareNamesAreRead) {
   EXPECT_NE(told.find("../x.pdf : Fichier introuvable !"), std::string::npos) << told;
   EXPECT_FALSE(fs::exists(data->dataFolder() / "Documents" / "x.pdf"));
   EXPECT_FALSE(fs::exists(liveDocuments("Mails") / "x.pdf"));
+}
+
+// A merge is all or nothing: killed at ten points, nothing of it stays, not even a copied
+// file; run again to its end it stores each source row once.
+TEST_P(DbImportTest, AMergeKilledAnywhereStoresNothingAndThenEachRowOnce) {
+  constexpr int kPatients = 12;
+  MergeSource s = onePatient();
+  s.rows["Patient"].clear();
+  s.rows["Examen"].clear();
+  s.rows["Mesure"].clear();
+  s.rows["Docs"].clear();
+  fs::create_directories(sourceMedia("Documents") / "Mails");
+  writeFile(sourceMedia("Documents") / "Mails" / "lettre.rtf", "courrier");
+  for (int p = 1; p <= kPatients; ++p) {
+    s.rows["Patient"].push_back({{"NOM", Value("PATIENT" + std::to_string(p))},
+                                 {"PRENOM", Value("Paul")},
+                                 {"BIRTHDT", Value(kAdultBirth)},
+                                 {"FK_USE", Value(1)}});
+    s.rows["Examen"].push_back({{"FK_PAT", Value(p)}, {"DATE_EXA", Value(QDate(2004, 3, p))}});
+    s.rows["Mesure"].push_back(
+        {{"FK_EXA", Value(p)}, {"TYPE", Value("S")}, {"FK_DAT", Value(2)}, {"NBIMAGE", Value(1)}});
+    s.rows["Docs"].push_back({{"FK_PAT", Value(p)},
+                              {"FK_EXA", Value(p)},
+                              {"NOM", Value("lettre.rtf")},
+                              {"TYPE", Value(1)}});
+  }
+  write(s);
+  const auto added = killedTenTimesThenRun(
+      [](TF_Data& d, int at) { return std::make_unique<KilledAt<TfmDbImport>>(at, d); }, kPatients,
+      source());
+  EXPECT_EQ(added.at("Patient"), kPatients);
+  EXPECT_EQ(added.at("Examen"), kPatients);
+  EXPECT_EQ(added.at("Mesure"), kPatients);
+  EXPECT_EQ(added.at("Data"), kPatients) << "no acquisition row without its measurement";
+  EXPECT_EQ(added.at("Docs"), kPatients);
+  EXPECT_EQ(added.at("Users"), 1);
+  size_t letters = 0;
+  for (const auto& entry : fs::directory_iterator(liveDocuments("Mails"))) {
+    (void)entry;
+    ++letters;
+  }
+  EXPECT_EQ(letters, static_cast<size_t>(kPatients));
+  for (const auto& doc : rows("Docs", "PK_COURRIER"))
+    EXPECT_EQ(readFile(doc.at("CHEMIN").asString()), "courrier");
+}
+
+// A document row the database refuses leaves no copied file; a source document that is
+// a link is not followed, and IMPORT.log names it.
+TEST_P(DbImportTest, ARefusedDocumentLeavesNoFileAndALinkIsNotFollowed) {
+  MergeSource s = onePatient();
+  s.rows["Docs"] = {
+      {{"FK_PAT", Value(1)},
+       {"NOM", Value("refuse.pdf")},
+       {"TYPE", Value(2)},
+       {"FK_EXA", Value(1)}},
+      {{"FK_PAT", Value(1)}, {"NOM", Value("lien.pdf")}, {"TYPE", Value(2)}, {"FK_EXA", Value(1)}},
+      {{"FK_PAT", Value(1)},
+       {"NOM", Value("garde.pdf")},
+       {"TYPE", Value(2)},
+       {"FK_EXA", Value(1)}}};
+  write(s);
+  const fs::path attached = sourceMedia("Documents") / "Attached";
+  fs::create_directories(attached);
+  writeFile(attached / "refuse.pdf", "refusé");
+  writeFile(attached / "garde.pdf", "gardé");
+  writeFile(home() / "secret.txt", "hors de la source");
+  fs::create_symlink(home() / "secret.txt", attached / "lien.pdf");
+  refuseAppends("Docs", "NOM", "refuse.pdf", "document refusé");
+  TfmDbImport wizard(*data);
+  ASSERT_TRUE(runAll(wizard));
+  const auto docs = rows("Docs", "PK_COURRIER");
+  ASSERT_EQ(docs.size(), 1u) << report(wizard).toStdString();
+  EXPECT_EQ(docs[0].at("NOM").asString(), "garde.pdf");
+  EXPECT_EQ(readFile(liveDocuments("Attached") / "garde.pdf"), "gardé");
+  EXPECT_FALSE(fs::exists(liveDocuments("Attached") / "refuse.pdf"))
+      << "the copy went with its row";
+  EXPECT_FALSE(fs::exists(liveDocuments("Attached") / "lien.pdf"));
+  const std::string log = readFile(home() / TfmImportWizard::kLogName);
+  EXPECT_NE(log.find((attached / "lien.pdf").string() + " : Lien symbolique ignoré"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("document refusé"), std::string::npos) << log;
 }
 
 TEST_P(DbImportTest, ADocumentOfAPatientWithoutExaminationsHasNoExamination) {

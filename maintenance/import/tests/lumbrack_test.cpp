@@ -344,6 +344,70 @@ TEST_P(LumbrackTest, VideosAreCopiedFromMoviesOrToldMissing) {
   }
 }
 
+// Killed at ten points, the Lumbrack import stores nothing, neither rows nor videos; run
+// again to its end it stores each source row once.
+TEST_P(LumbrackTest, AnImportKilledAnywhereStoresNothingAndThenEachRowOnce) {
+  constexpr int kPatients = 12;
+  const EarlierSource one = onePatient();
+  EarlierSource s = one;
+  s.patients.clear();
+  s.examinations.clear();
+  s.measurements.clear();
+  s.acquisitions.clear();
+  fs::create_directories(home() / "Lumbrack" / "movies");
+  for (int p = 1; p <= kPatients; ++p) {
+    SourceRow patient = one.patients[0];
+    patient["NAME"] = Value("PATIENT" + std::to_string(p));
+    s.patients.push_back(patient);
+    SourceRow exam = one.examinations[0];
+    exam["FK_PAT"] = Value(p);
+    s.examinations.push_back(exam);
+    SourceRow measure = one.measurements[0];
+    measure["FK_EXA"] = Value(p);
+    measure["FK_DAT"] = Value(p);
+    measure["Video_Left"] = Value("gauche" + std::to_string(p) + ".avi");
+    s.measurements.push_back(measure);
+    s.acquisitions.push_back(one.acquisitions[0]);
+    writeFile(home() / "Lumbrack" / "movies" / ("gauche" + std::to_string(p) + ".avi"), "LEFT");
+  }
+  write(s);
+  const auto added = killedTenTimesThenRun(
+      [](TF_Data& d, int at) { return std::make_unique<KilledAt<TfmLumbrack>>(at, d); }, kPatients,
+      source());
+  EXPECT_EQ(added.at("Patient"), kPatients);
+  EXPECT_EQ(added.at("Examen"), kPatients);
+  EXPECT_EQ(added.at("Mesure"), kPatients);
+  EXPECT_EQ(added.at("Data"), kPatients) << "no acquisition row without its measurement";
+  size_t movies = 0;
+  for (const auto& entry : fs::directory_iterator(data->dataFolder() / "Movies")) {
+    EXPECT_EQ(readFile(entry.path()), "LEFT");
+    ++movies;
+  }
+  EXPECT_EQ(movies, static_cast<size_t>(kPatients));
+}
+
+// A video that is a link in the source is not followed: its measurement goes without
+// it, and IMPORT.log names the link.
+TEST_P(LumbrackTest, AVideoThatIsALinkIsNotFollowed) {
+  EarlierSource s = onePatient();
+  s.measurements[0]["Video_Left"] = Value("gauche.avi");
+  write(s);
+  const fs::path movies = home() / "Lumbrack" / "movies";
+  fs::create_directories(movies);
+  writeFile(home() / "secret.txt", "hors de la source");
+  fs::create_symlink(home() / "secret.txt", movies / "gauche.avi");
+  TfmLumbrack wizard(*data);
+  ASSERT_TRUE(run(wizard, source()));
+  const auto m = rows("Mesure", "PK_MES");
+  ASSERT_EQ(m.size(), 1u);
+  EXPECT_EQ(m[0].at("VIDEO_LEFT").asString(), "");
+  EXPECT_TRUE(fs::is_empty(data->dataFolder() / "Movies"));
+  const std::string log = readFile(home() / TfmImportWizard::kLogName);
+  EXPECT_NE(log.find((movies / "gauche.avi").string() + " : Lien symbolique ignoré"),
+            std::string::npos)
+      << log;
+}
+
 TEST_P(LumbrackTest, AFailedPatientSkipsItsExaminationsEachReported) {
   EarlierSource s = onePatient();
   s.patients.insert(s.patients.begin(),

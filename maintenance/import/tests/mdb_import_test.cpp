@@ -262,7 +262,9 @@ TEST_P(MdbImportTest, ExercisesTakeTheirGameAndDateTextOnce) {
   EXPECT_EQ(count("Jeu"), 2u);
 }
 
-TEST_P(MdbImportTest, AnUnreadableDateStopsTheRunKeepingWhatCameBefore) {
+// An import is all or nothing: the run stopped stores none of its rows, so that the
+// source put right imports each once.
+TEST_P(MdbImportTest, AnUnreadableDateStopsTheRunStoringNothing) {
   Brennix b;
   b.patients = {patient("00001", "AVANT", "Paul", "01/01/1950"),
                 patient("00002", "APRES", "Paul", "31/02/1950"),
@@ -270,10 +272,38 @@ TEST_P(MdbImportTest, AnUnreadableDateStopsTheRunKeepingWhatCameBefore) {
   auto w = wizard(b, TfmMdbImport::Mode::PatientsOnly);
   run(*w, folder());
   EXPECT_TRUE(wasTold("'31/02/1950' n'est pas une date correcte"));
-  const auto patients = rows("Patient", "PK_PAT");
-  ASSERT_EQ(patients.size(), 1u);
-  EXPECT_EQ(patients[0].at("NOM").asString(), "AVANT");
+  EXPECT_EQ(rows("Patient", "PK_PAT").size(), 0u);
+  EXPECT_TRUE(report(*w).contains("Importation annulée : rien n'a été enregistré"));
   EXPECT_TRUE(control<QPushButton>(*w, "btClose")->isEnabled());
+}
+
+// Killed at ten points, the Access import stores nothing; run again to its end it
+// stores each patient and sequence once.
+TEST_P(MdbImportTest, AnImportKilledAnywhereStoresNothingAndThenEachRowOnce) {
+  constexpr int kPatients = 12;
+  Brennix b;
+  b.types = {acquisitionType("STD", "YO", {})};
+  std::vector<std::string> codes;
+  for (int p = 1; p <= kPatients; ++p) {
+    char code[8];
+    std::snprintf(code, sizeof code, "%05d", p);
+    codes.emplace_back(code);
+  }
+  for (const std::string& code : codes) {
+    b.patients.push_back(patient(code.c_str(), ("PATIENT" + code).c_str(), "Lea", "02/03/1960"));
+    b.sequences.push_back(sequence(code.c_str(), "7", "STD"));
+    writePos(code + "007.pos", 20);
+  }
+  const auto added = killedTenTimesThenRun(
+      [b](TF_Data& d, int at) {
+        return std::make_unique<KilledAt<TfmMdbImport>>(
+            at, d, TfmMdbImport::Mode::Full, nullptr, readerOf([b](RowsSource& s) { b.fill(s); }));
+      },
+      kPatients, folder());
+  EXPECT_EQ(added.at("Patient"), kPatients);
+  EXPECT_EQ(added.at("Examen"), kPatients);
+  EXPECT_EQ(added.at("Mesure"), kPatients);
+  EXPECT_EQ(added.at("Posturo"), kPatients);
 }
 
 TEST_P(MdbImportTest, AFileThatDoesNotReadGivesTheConnectionMessage) {

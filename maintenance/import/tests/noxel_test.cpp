@@ -118,6 +118,38 @@ TEST_P(NoxelTest, ALeftClipAloneIsCopiedAndTheRightNameStaysEmpty) {
   EXPECT_EQ(platform::IniFile(home() / "Vard.INI").readInteger("Video", "LastIndex", 0), 8);
 }
 
+// Killed at ten points, the Noxel import stores nothing, neither rows nor clips; run
+// again to its end it stores each examination, measurement and clip once.
+TEST_P(NoxelTest, AnImportKilledAnywhereStoresNothingAndThenEachRowOnce) {
+  constexpr int kExaminations = 12;
+  EarlierSource s = examination({});
+  s.examinations.clear();
+  fs::create_directories(clips());
+  for (int e = 1; e <= kExaminations; ++e) {
+    s.examinations.push_back({{"FK_PAT", Value(patient)}, {"TYPE", Value("Bilan")}});
+    s.measurements.push_back(
+        {{"FK_EXA", Value(e)}, {"FK_DAT", Value(e)}, {"TYPE", Value(1)}, {"NBIMAGE", Value(20)}});
+    s.acquisitions.push_back(acquisition(pressureImages(1, 2304), 0));
+    writeFile(clips() / ("clipL" + std::to_string(e) + ".asf"), "LEFT CLIP");
+  }
+  write(s);
+  const auto added = killedTenTimesThenRun(
+      [](TF_Data& d, int at) { return std::make_unique<KilledAt<TfmNoxel>>(at, d); }, kExaminations,
+      source());
+  EXPECT_EQ(added.at("Patient"), 0);
+  EXPECT_EQ(added.at("Examen"), kExaminations);
+  EXPECT_EQ(added.at("Mesure"), kExaminations);
+  EXPECT_EQ(added.at("Data"), kExaminations) << "no acquisition row without its measurement";
+  size_t movies = 0;
+  for (const auto& entry : fs::directory_iterator(data->dataFolder() / "Movies")) {
+    EXPECT_EQ(readFile(entry.path()), "LEFT CLIP");
+    ++movies;
+  }
+  EXPECT_EQ(movies, static_cast<size_t>(kExaminations));
+  for (const LiveRow& m : rows("Mesure", "PK_MES"))
+    EXPECT_TRUE(fs::exists(data->dataFolder() / "Movies" / m.at("VIDEO_LEFT").asString()));
+}
+
 TEST_P(NoxelTest, WithoutTheClipFolderTheVideosAreToldMissing) {
   write(examination({}));
   TfmNoxel wizard(*data);

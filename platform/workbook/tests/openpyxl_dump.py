@@ -92,5 +92,21 @@ def raw(path):
             z.writestr(name, text)
 
 
+ISO_DATE_SHEET = """<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
+<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">
+<sheetData>
+<row r="1"><c r="A1" t="d"><v>2024-03-15</v></c><c r="B1" t="d"><v>2024-03-15T18:00:00</v></c>
+<c r="C1" t="d"><v>1900-03-01</v></c><c r="D1" t="d"><v>pas une date</v></c></row>
+</sheetData></worksheet>"""
+
+
+def isodates(path):
+    """The raw workbook whose sheet holds dates written as ISO 8601 texts (t="d")."""
+    import zipfile
+    with zipfile.ZipFile(path, "w") as z:
+        for name, text in RAW_PARTS.items():
+            z.writestr(name, ISO_DATE_SHEET if name == "xl/worksheets/data.xml" else text)
+
+
 if __name__ == "__main__":
-    {"dump": dump, "make": make, "raw": raw}[sys.argv[1]](sys.argv[2])
+    {"dump": dump, "make": make, "raw": raw, "isodates": isodates}[sys.argv[1]](sys.argv[2])

@@ -91,6 +91,20 @@ TEST_F(WorkbookFiles, InlineTextsAndFormulaValuesSurviveAReadAndAWrite) {
   EXPECT_NEAR(sheet["widths"].toObject()["A"].toDouble(), 25.71, 0.01);
 }
 
+// Dates written as ISO 8601 texts read as the day numbers a spreadsheet keeps for them.
+TEST_F(WorkbookFiles, IsoDateCellsReadAsDates) {
+  ASSERT_TRUE(makeWorkbookFile("isodates", dir() / "dates.xlsx"));
+  Workbook book;
+  std::string error;
+  ASSERT_TRUE(readWorkbook(dir() / "dates.xlsx", &book, &error)) << error;
+  const Sheet& s = book.sheet(0);
+  EXPECT_EQ(s.cell(1, 1).kind, Cell::Kind::Number);
+  EXPECT_EQ(s.cell(1, 1).number, 45366);  // 15/03/2024
+  EXPECT_EQ(s.cell(1, 2).number, 45366.75);
+  EXPECT_EQ(s.cell(1, 3).number, 61);  // 01/03/1900, past the spreadsheets' 29/02/1900
+  EXPECT_TRUE(s.cell(1, 4).empty()) << "a text that is no date";
+}
+
 TEST_F(WorkbookFiles, AMissingOrForeignFileIsRefusedAndLeavesTheWorkbook) {
   Workbook book;
   book.addSheet("Kept", nullptr);

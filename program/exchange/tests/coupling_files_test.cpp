@@ -177,6 +177,29 @@ TEST_P(CouplingFiles, AWeightWithAFullStopReadsUnderADecimalComma) {
   EXPECT_THAT(Patients("TAILLE"), ElementsAre("171")) << "the height is a whole number";
 }
 
+// A file in UTF-8 (with its byte-order mark or without) reads as typed, as does one in
+// Windows-1252: never "ZoÃ«".
+TEST_P(CouplingFiles, UnicodeOrWindowsLettersAreStoredAsTyped) {
+  Record zoe;
+  zoe.nom = "Zoë";
+  zoe.prenom = "Élodie";
+  const std::string text = platform::joinCrlf(Lines(zoe));
+  const struct {
+    const char* what;
+    std::string bytes;
+  } cases[] = {{"UTF-8", text},
+               {"UTF-8 with its mark", "\xEF\xBB\xBF" + text},
+               {"Windows-1252", platform::utf8ToCp1252(text)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_OK(db().execute("DELETE FROM \"Patient\""));
+    WriteFile(kExchangeFile, c.bytes);
+    ASSERT_TRUE(Process());
+    EXPECT_THAT(Patients("NOM"), ElementsAre("ZOË"));
+    EXPECT_THAT(Patients("PRENOM"), ElementsAre("Élodie"));
+  }
+}
+
 TEST_P(CouplingFiles, AnotherBirthDateAsksWhetherToUpdateOrToAdd) {
   struct Case {
     platform::Answer answer;

@@ -270,6 +270,65 @@ TEST_P(ExchangeRoundTrip, FolderModeLinksToThePatientKeyOfTheFileAndRefusesAnUnk
   EXPECT_EQ(count("Examen"), exams + 1) << "no orphan examination";
 }
 
+// A patient of 200 examinations, each with its letter "lettre.rtf", imported twice: every
+// document is kept under a free name, none dropped after the 256th.
+TEST_P(ExchangeRoundTrip, EveryDocumentIsKeptHoweverManyShareItsName) {
+  const auto& pat = ExchangeTableDef(kTmpPat);
+  const auto& exa = ExchangeTableDef(kTmpExa);
+  const auto& docs = ExchangeTableDef(kTmpDocs);
+  const auto& mes = ExchangeTableDef(kTmpMes);
+  const auto& data = ExchangeTableDef(kTmpData);
+  auto row = [](const platform::db::TableDef& def, std::map<std::string, Value> v) {
+    platform::paradox::Row r;
+    for (const auto& f : def.fields) r.push_back(v.count(f.name) ? v[f.name] : Value());
+    return r;
+  };
+  constexpr int kExams = 200;
+  std::vector<platform::paradox::Row> exams, letters;
+  for (int e = 1; e <= kExams; ++e) {
+    exams.push_back(
+        row(exa, {{"PK_EXA", e}, {"FK_PAT", 1}, {"INTITULE", "Bilan " + std::to_string(e)}}));
+    letters.push_back(row(
+        docs,
+        {{"PK_COURRIER", e}, {"FK_EXA", e}, {"FK_PAT", 1}, {"TYPE", 1}, {"NOM", "lettre.rtf"}}));
+  }
+  QTemporaryDir media;
+  const fs::path letter = fs::path(media.path().toStdString()) / "lettre.rtf";
+  WriteFile(letter, "{\\rtf lettre}");
+  const fs::path file = home_ / "letters.VDI";
+  WriteRawFile(
+      file,
+      {{pat,
+        {row(pat, {{"PK_PAT", 1}, {"NOM", "Lettres"}, {"POINTURE", "40"}, {"TAILLE", "170"}})}},
+       {exa, exams},
+       {docs, letters},
+       {mes, {}},
+       {data, {}}},
+      {letter});
+  for (int run = 0; run < 2; ++run) {
+    const auto in = ReadExchangeFile(db(), file, ImportSettings(home_ / "here"), {});
+    ASSERT_TRUE(in.ok) << in.error;
+  }
+  EXPECT_EQ(count("Docs"), 2 * kExams);
+  const auto files = FilesUnder(home_ / "here" / "Mails");
+  EXPECT_EQ(files.size(), static_cast<size_t>(2 * kExams));
+  // Each row names a file of its own.
+  const auto paths = texts("SELECT DISTINCT \"CHEMIN\" FROM \"Docs\"");
+  EXPECT_EQ(paths.size(), static_cast<size_t>(2 * kExams));
+  for (const std::string& path : paths) EXPECT_TRUE(fs::is_regular_file(path)) << path;
+
+  // A letter that cannot be copied (a file stands where the letters folder goes) fails
+  // the patient's import: nothing of it is stored.
+  const auto before = count("Examen");
+  fs::rename(home_ / "here" / "Mails", home_ / "here" / "Mails.kept");
+  WriteFile(home_ / "here" / "Mails", "not a folder");
+  const auto in = ReadExchangeFile(db(), file, ImportSettings(home_ / "here"), {});
+  EXPECT_FALSE(in.ok);
+  EXPECT_NE(in.error.find("lettre.rtf"), std::string::npos) << in.error;
+  EXPECT_EQ(count("Examen"), before);
+  EXPECT_EQ(count("Docs"), 2 * kExams);
+}
+
 INSTANTIATE_PROGRAM_DB_TEST(ExchangeRoundTrip);
 
 }  // namespace

@@ -9,13 +9,17 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QDate>
+#include <QProcess>
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <fstream>
+#include <map>
 #include <iterator>
 
 #include "maintenance/schema/schema.h"
@@ -374,6 +378,123 @@ TEST_P(MainWindow, ABackupThatCannotBeMadeSaysSoAtClosing) {
                           nowhere.string() + "\" n'existe pas.");
   EXPECT_FALSE(fs::exists(nowhere)) << "a folder the user chose is not made";
   EXPECT_EQ(programIni().readInteger("Options", "SaveIndex", -1), 2) << "the next close tries again";
+}
+
+// Every row of every table, as sorted texts: two databases hold the same when equal.
+std::map<std::string, std::vector<std::string>> TableRows(platform::db::Database& db) {
+  std::map<std::string, std::vector<std::string>> tables;
+  for (const std::string& table : db.tableNames()) {
+    platform::db::ResultSet rs;
+    EXPECT_OK(db.query("SELECT * FROM " + platform::db::Database::quote(table), {}, &rs));
+    std::vector<std::string>& rows = tables[table];
+    for (const auto& row : rs.rows) {
+      std::string text;
+      for (const auto& value : row) text += (value.isNull() ? "<null>" : value.asString()) + "|";
+      rows.push_back(text);
+    }
+    std::sort(rows.begin(), rows.end());
+  }
+  return tables;
+}
+
+// The backup closes with the database wherever it lives (here outside DATA/, or on the
+// server), restored by the one command the README gives into an empty database.
+TEST_P(MainWindow, TheBackupHoldsTheDatabaseAndRestoresEqual) {
+  const fs::path backup = home_ / "backup";
+  fs::create_directories(backup);
+  setAdminPassword("sauvegarde");
+  write(kMainSettingsFile, "[Options]\nSaveFreq=2\nSaveIndex=2\nSaveDir=" + backup.string() + "\n");
+  if (GetParam() == platform::db::Engine::Postgres) {
+    const auto& alias = fresh().alias();
+    write("backup/" + alias.database + (alias.schema.empty() ? "" : "-" + alias.schema) +
+              "-2001-01-01.dump",
+          "an earlier dump");
+  }
+  shownMain();
+  ReadSettings(config_);
+  ASSERT_TRUE(config_.BackupDue);
+  ASSERT_TRUE(closeAnswering(platform::Answer::Ok));
+  EXPECT_EQ(messages(), std::vector<std::string>{kQuitQuestion});
+  EXPECT_EQ(programIni().readInteger("Options", "SaveIndex", -1), 0);
+  main_.reset();
+  VDExit();
+
+  platform::db::Alias restored = fresh().alias();
+  const fs::path restoredFolder = home_ / "restored";
+  fs::create_directories(restoredFolder);
+  std::string dropAfter;
+  if (GetParam() == platform::db::Engine::Sqlite) {
+    // cp data.sav/VARDPEL/vard.sqlite <the alias's folder>/
+    const fs::path copy = backup / kMainAlias / "vard.sqlite";
+    ASSERT_TRUE(fs::exists(copy));
+    fs::copy_file(copy, restoredFolder / "vard.sqlite");
+    restored.dataFolder = restoredFolder;
+  } else {
+    std::vector<fs::path> dumps;
+    for (const auto& entry : fs::directory_iterator(backup))
+      if (entry.path().extension() == ".dump") dumps.push_back(entry.path());
+    ASSERT_EQ(dumps.size(), 1u) << "the earlier dump goes once the new one is whole";
+    EXPECT_NE(dumps[0].filename().string().find(
+                  QDate::currentDate().toString("yyyy-MM-dd").toStdString()),
+              std::string::npos);
+    // pg_restore --no-owner --dbname=<empty database> <dump>
+    restored.database = fresh().alias().database + "_restored";
+    dropAfter = restored.database;
+    (void)db().execute("DROP DATABASE IF EXISTS " +
+                       platform::db::Database::quote(restored.database));
+    ASSERT_OK(db().execute("CREATE DATABASE " + platform::db::Database::quote(restored.database)));
+    QProcess restore;
+    restore.start("pg_restore", {"--no-owner", "--host=" + QString::fromStdString(restored.host),
+                                 "--port=" + QString::number(restored.port),
+                                 "--username=" + QString::fromStdString(restored.user),
+                                 "--dbname=" + QString::fromStdString(restored.database),
+                                 QString::fromStdString(dumps[0].string())});
+    ASSERT_TRUE(restore.waitForFinished(-1));
+    EXPECT_EQ(restore.exitCode(), 0) << restore.readAllStandardError().toStdString();
+  }
+  {
+    platform::db::Database copy;
+    ASSERT_OK(copy.open(restored));
+    const auto live = TableRows(db());
+    ASSERT_GT(live.size(), 10u);
+    EXPECT_EQ(TableRows(copy), live);
+  }
+  if (!dropAfter.empty())
+    EXPECT_OK(db().execute("DROP DATABASE " + platform::db::Database::quote(dropAfter)));
+}
+
+// Without pg_dump the closing names it and keeps the index; the next close, pg_dump
+// found again, makes the backup.
+TEST_P(MainWindow, AMissingPgDumpIsNamedAndTheNextCloseBacksUp) {
+  if (GetParam() != platform::db::Engine::Postgres) GTEST_SKIP() << "a server's database only";
+  const fs::path backup = home_ / "backup";
+  fs::create_directories(backup);
+  write(kMainSettingsFile, "[Options]\nSaveFreq=2\nSaveIndex=2\nSaveDir=" + backup.string() + "\n");
+  const QByteArray path = qgetenv("PATH");
+  qputenv("PATH", (home_ / "no-programs").string().c_str());
+  shownMain();
+  ReadSettings(config_);
+  ASSERT_TRUE(config_.BackupDue);
+  ASSERT_TRUE(closeAnswering(platform::Answer::Ok));
+  qputenv("PATH", path);
+  auto shown = messages();
+  ASSERT_EQ(shown.size(), 2u) << ::testing::PrintToString(shown);
+  EXPECT_EQ(shown[1], "Sauvegarde incomplète, non copié : base \"" + fresh().alias().database +
+                          "\" (pg_dump introuvable)");
+  EXPECT_EQ(programIni().readInteger("Options", "SaveIndex", -1), 2);
+  main_.reset();
+
+  shownMain();
+  ReadSettings(config_);
+  ASSERT_TRUE(config_.BackupDue);
+  ASSERT_TRUE(closeAnswering(platform::Answer::Ok));
+  shown = messages();
+  EXPECT_EQ(shown.back(), kQuitQuestion) << ::testing::PrintToString(shown);
+  EXPECT_EQ(programIni().readInteger("Options", "SaveIndex", -1), 0);
+  bool dumped = false;
+  for (const auto& entry : fs::directory_iterator(backup))
+    dumped = dumped || entry.path().extension() == ".dump";
+  EXPECT_TRUE(dumped);
 }
 
 TEST_P(MainWindow, FunctionKeysPressTheButtonsOfTheirPageOnly) {
