@@ -202,11 +202,7 @@ void readCell(QXmlStreamReader& xml, Sheet* sheet, const std::vector<std::string
     cell.text = text;
   } else if (type == u"d") {
     const double day = isoDateNumber(value);
-    if (std::isnan(day)) {
-      reading.fail("feuille « " + sheet->name() + " », cellule " + cellName(row, column) +
-                   " : date illisible « " + value.left(40).toStdString() + " »");
-      return;
-    }
+    if (std::isnan(day)) return;
     cell.kind = Cell::Kind::Number;
     cell.number = day;
   } else {

@@ -219,6 +219,23 @@ class PracticeDayTest : public OptionsTest {
   }
   void Shot(const std::string& name) { Shot(main_, name); }
 
+  // "Imprimer" of the Analyse page: the preview, pictured as shot, its print button (the
+  // practice's printer writes PDF files), then its close.
+  void PrintThroughThePreview(const std::string& shot) {
+    ModalSteps steps([] { return ShownWindow("fmPreview") != nullptr; },
+                     [] { ShownWindow("fmPreview")->close(); });
+    steps.add([this, shot] {
+      QWidget* preview = ShownWindow("fmPreview");
+      Shot(preview, shot);
+      Click(preview->findChild<QAbstractButton*>("spbPreviewPrint"));
+      preview->close();
+    });
+    steps.start();
+    Click(ctl("B_Ana_Print"));
+    steps.stop();
+    EXPECT_TRUE(steps.empty()) << "the preview was shown (" << shot << ")";
+  }
+
   // The active window, and over any window that stays on top unless it stays on top too
   // or belongs to that window: a window manager raises such windows above all others.
   // Small tool windows (the iso-pressure thresholds) float over everything by design.

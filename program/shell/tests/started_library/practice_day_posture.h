@@ -212,22 +212,8 @@ class PosturePracticeDay : public PracticeDayTest {
     Shot("posture_yeux_fermes");
   }
 
-  // "Imprimer" on the posture page: the preview, its print button (the practice's printer
-  // writes PDF files), then its close.
-  void PrintThePostureReport() {
-    ModalSteps steps([] { return ShownWindow("fmPreview") != nullptr; },
-                     [] { ShownWindow("fmPreview")->close(); });
-    steps.add([this] {
-      QWidget* preview = ShownWindow("fmPreview");
-      Shot(preview, "rapport_posturo");
-      Click(preview->findChild<QAbstractButton*>("spbPreviewPrint"));
-      preview->close();
-    });
-    steps.start();
-    Click(ctl("B_Ana_Print"));
-    steps.stop();
-    EXPECT_TRUE(steps.empty()) << "the posture report's preview was shown";
-  }
+  // "Imprimer" on the posture page.
+  void PrintThePostureReport() { PrintThroughThePreview("rapport_posturo"); }
 
   // "Comparaison données posturographiques": the quotients are the two pages' ratio.
   void ExpectTheComparison() {

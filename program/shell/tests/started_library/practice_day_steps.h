@@ -951,21 +951,8 @@ class PracticeDay : public PracticeDayTest {
     ChooseTab(kPageAnalyse);
   }
 
-  // "Imprimer": the preview, its print button, then its close.
-  void PrintToPdf() {
-    ModalSteps steps([] { return ShownWindow("fmPreview") != nullptr; },
-                     [] { ShownWindow("fmPreview")->close(); });
-    steps.add([this] {
-      QWidget* preview = ShownWindow("fmPreview");
-      Shot(preview, "apercu");
-      Click(preview->findChild<QAbstractButton*>("spbPreviewPrint"));
-      preview->close();
-    });
-    steps.start();
-    Click(ctl("B_Ana_Print"));
-    steps.stop();
-    EXPECT_TRUE(steps.empty()) << "the preview was shown";
-  }
+  // "Imprimer" on the Analyse page.
+  void PrintToPdf() { PrintThroughThePreview("apercu"); }
 
   // The drawing's menu: "Enregistrer dans un fichier".
   void SavePicture() {
