@@ -35,7 +35,6 @@ class SimulatedPlate : public SimulatedDevice {
 
   // Shows `scene` from its first image on, as a plate just opened would.
   void SetScene(PlateScene scene);
-  PlateScene Scene() const;
   void SetStepFoot(StepFoot foot);
 
  protected:

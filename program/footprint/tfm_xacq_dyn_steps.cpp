@@ -34,7 +34,6 @@ constexpr uint8_t kMarkLeft = 2;
 // The selection frame stands this far above and left of the thumbnail's panel.
 constexpr int kFrameMargin = 5;
 constexpr int kMeanPenWidth = 2;
-constexpr double kPercent = 100.0;
 
 // Step n of a foot is drawn in colour n; the last, black, is the mean's.
 QColor StepColour(int number, int perFoot) {
@@ -200,9 +199,7 @@ void TfmXAcqDyn::itemSuppClick() {
     GivePopup(steps_->SlotOf(foot, steps_->Count(foot)), false);
     // The temporary step itself stays in the library's store.
     steps_->Remove(slot);
-    // The 100 % of the force curves may change with the step gone.
-    ShowFootCurves(kLeftFoot);
-    ShowFootCurves(kRightFoot);
+    ShowFootCurves(foot);
     AddMeanCurves();
     AutoSelectStep(foot);
     RepaintThumbnails();
@@ -216,14 +213,12 @@ void TfmXAcqDyn::popSaveClick() {
 }
 
 // The foot's chart from the steps held: four curves a step (force, surface, Pmax, Pmoy),
-// titled and coloured by the step's number, the checked kind alone active. The force reads
-// "Force (%)": in percent of the largest force of the steps held, both feet.
+// titled and coloured by the step's number, the checked kind alone active.
 void TfmXAcqDyn::ShowFootCurves(uint8_t foot) {
   GraphChart* chart = Chart(foot);
   chart->RemoveCurves();
   (foot == kLeftFoot ? LeftMeanIndex : RightMeanIndex) = 0;
   const int kind = CheckedKind();
-  const double percent = kPercent / steps_->ForceReference();
   for (int n = 1; n <= steps_->Count(foot); ++n) {
     const StepCurves& curves = steps_->Curves(foot, n);
     for (int k = 0; k < kCurveKinds; ++k) {
@@ -231,12 +226,11 @@ void TfmXAcqDyn::ShowFootCurves(uint8_t foot) {
       curve->Series()->setProperty("Tag", n);
       curve->SetColour(StepColour(n, StepsPerFoot));
       const Curve& values = curves[static_cast<std::size_t>(k)];
-      const double scale = k == kForce ? percent : 1.0;
-      for (std::size_t i = 0; i < values.size(); ++i) curve->Add(double(i + 1), values[i] * scale);
+      for (std::size_t i = 0; i < values.size(); ++i) curve->Add(double(i + 1), values[i]);
       curve->SetActive(k == kind);
     }
   }
-  ShowLeftAxis(*chart, true);
+  ShowLeftAxis(*chart, kind != kForce);
 }
 
 void TfmXAcqDyn::RemoveMeanCurves() {
@@ -258,8 +252,7 @@ void TfmXAcqDyn::AddMeanCurves() {
     mean->SetColour(StepColour(StepsPerFoot + 1, StepsPerFoot));
     mean->SetPenWidth(kMeanPenWidth);
     const Curve values = steps_->Mean(foot, kind);
-    const double scale = kind == kForce ? kPercent / steps_->ForceReference() : 1.0;
-    for (std::size_t i = 0; i < values.size(); ++i) mean->Add(double(i + 1), values[i] * scale);
+    for (std::size_t i = 0; i < values.size(); ++i) mean->Add(double(i + 1), values[i]);
     mean->SetActive(true);
     index = chart->CurveCount() - 1;
   }
@@ -270,7 +263,7 @@ void TfmXAcqDyn::ShowCurveKind(int kind) {
     GraphChart* chart = Chart(foot);
     for (int i = 0; i < chart->CurveCount(); ++i)
       chart->Curve(i)->SetActive(i % kCurveKinds == kind);
-    ShowLeftAxis(*chart, true);
+    ShowLeftAxis(*chart, kind != kForce);
   }
 }
 

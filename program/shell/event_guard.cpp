@@ -2,10 +2,9 @@
 
 #include <stdexcept>
 
-#include "platform/numeric_locale.h"
 #include "platform/prompt.h"
-#include "shell/configuration.h"
 #include "shell/dialog_stacking.h"
+#include "shell/configuration.h"
 
 namespace vard99 {
 
@@ -29,10 +28,6 @@ bool RunHandlerGuarded(const std::function<bool()>& handler) {
     ShowHandlerException(std::current_exception());
     return false;
   }
-}
-
-GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {
-  platform::keepNumbersInCLocale();
 }
 
 bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
