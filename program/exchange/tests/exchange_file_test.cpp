@@ -155,16 +155,18 @@ TEST_P(ExchangeRoundTrip, AMissingShoeSizeOrHeightIsAskedBeforeWriting) {
   }
 }
 
+// A row of a table of the exchange file: the values named, the other fields empty.
+platform::paradox::Row row(const platform::db::TableDef& def, std::map<std::string, Value> v) {
+  platform::paradox::Row r;
+  for (const auto& f : def.fields) r.push_back(v.count(f.name) ? v[f.name] : Value());
+  return r;
+}
+
 TEST_P(ExchangeRoundTrip, AFileWithoutAssessmentsDocumentsOrPostureTablesImports) {
   const auto& pat = ExchangeTableDef(kTmpPat);
   const auto& exa = ExchangeTableDef(kTmpExa);
   const auto& mes = ExchangeTableDef(kTmpMes);
   const auto& data = ExchangeTableDef(kTmpData);
-  auto row = [](const platform::db::TableDef& def, std::map<std::string, Value> v) {
-    platform::paradox::Row r;
-    for (const auto& f : def.fields) r.push_back(v.count(f.name) ? v[f.name] : Value());
-    return r;
-  };
   const fs::path file = home_ / "old.VDI";
   WriteRawFile(file, {{pat, {row(pat, {{"PK_PAT", 1}, {"NOM", "Ancien"}, {"POINTURE", "40"}, {"TAILLE", "170"}})}},
                       {exa, {row(exa, {{"PK_EXA", 1}, {"FK_PAT", 1}, {"INTITULE", "e"}})}},
@@ -222,11 +224,6 @@ TEST_P(ExchangeRoundTrip, AFailureAfterTheSecondMeasurementLeavesDatabaseAndFold
   const auto& pat = ExchangeTableDef(kTmpPat);
   const auto& exa = ExchangeTableDef(kTmpExa);
   const auto& data = ExchangeTableDef(kTmpData);
-  auto row = [](const platform::db::TableDef& def, std::map<std::string, Value> v) {
-    platform::paradox::Row r;
-    for (const auto& f : def.fields) r.push_back(v.count(f.name) ? v[f.name] : Value());
-    return r;
-  };
   QTemporaryDir media;
   const fs::path video = fs::path(media.path().toStdString()) / "v.avi";
   WriteFile(video, "RIFF");
@@ -278,11 +275,6 @@ TEST_P(ExchangeRoundTrip, EveryDocumentIsKeptHoweverManyShareItsName) {
   const auto& docs = ExchangeTableDef(kTmpDocs);
   const auto& mes = ExchangeTableDef(kTmpMes);
   const auto& data = ExchangeTableDef(kTmpData);
-  auto row = [](const platform::db::TableDef& def, std::map<std::string, Value> v) {
-    platform::paradox::Row r;
-    for (const auto& f : def.fields) r.push_back(v.count(f.name) ? v[f.name] : Value());
-    return r;
-  };
   constexpr int kExams = 200;
   std::vector<platform::paradox::Row> exams, letters;
   for (int e = 1; e <= kExams; ++e) {
