@@ -3,6 +3,9 @@
 // writing the same bytes; its import as a ratio to libzip's extraction plus bare inserts
 // of the same rows in one transaction. SQLite always; PostgreSQL when the test server is
 // configured (VARD_PG_*). Goal: at most 2 each.
+// A large patient besides, as a practice keeps them over the years: 200 examinations of
+// three acquisitions of 1 MB each, 600 in all. Its export against its own import, once
+// each (goal: at most 2).
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -100,6 +103,108 @@ struct Practice {
   fs::path home, file;
   int64_t patient = 0, exam = 0, keepExam = 0, keepData = 0, keepMes = 0;
 };
+
+// 200 examinations of three measurements, each acquisition 1 MB.
+constexpr int kLargeExams = 200;
+constexpr int kLargeMeasures = 3;
+constexpr int kLargeImages = 455;  // of 2,304 bytes: 1 MB
+
+db::Bytes LargeImages(int seed) {
+  db::Bytes b(static_cast<size_t>(kLargeImages) * kImageBytes, 0);
+  for (size_t i = 0; i < b.size(); ++i)
+    if ((i % kImageBytes) / 48 > 10 && (i % kImageBytes) / 48 < 38 && i % 48 > 12 && i % 48 < 36)
+      b[i] = static_cast<uint8_t>((i * 7 + static_cast<size_t>(seed) * 31) % 200 + 1);
+  return b;
+}
+
+struct LargePractice {
+  explicit LargePractice(db::Engine engine) {
+    std::string why;
+    fresh = schema::TestDatabase::create(engine, true, &why);
+    if (!fresh) return;
+    db::Database& d = fresh->db();
+    home = fresh->folder();
+    file = home / "martin.VDI";
+    db::Transaction t(d);
+    Check(d.execute("INSERT INTO \"Patient\" (\"NOM\", \"PRENOM\") VALUES (?, ?)",
+                    {db::Value("MARTIN"), db::Value("Paul")}));
+    patient = Practice::Last(d, "Patient", "PK_PAT");
+    for (int e = 0; e < kLargeExams; ++e) {
+      Check(d.execute("INSERT INTO \"Examen\" (\"FK_PAT\", \"INTITULE\") VALUES (?, ?)",
+                      {db::Value(patient), db::Value("Suivi " + std::to_string(e + 1))}));
+      const int64_t exam = Practice::Last(d, "Examen", "PK_EXA");
+      exams.push_back(exam);
+      for (int m = 0; m < kLargeMeasures; ++m) {
+        Check(
+            d.execute("INSERT INTO \"Data\" (\"TypeAcq\", \"NbImages\", \"DimImage\", \"Data\", "
+                      "\"Zipped\") VALUES (?, ?, ?, ?, ?)",
+                      {db::Value(2), db::Value(kLargeImages), db::Value(kImageBytes),
+                       db::Value(LargeImages(e * kLargeMeasures + m)), db::Value(0)}));
+        Check(
+            d.execute("INSERT INTO \"Mesure\" (\"FK_EXA\", \"TYPE\", \"NBIMAGE\", \"FK_DAT\") "
+                      "VALUES (?, ?, ?, ?)",
+                      {db::Value(exam), db::Value("D"), db::Value(kLargeImages),
+                       db::Value(Practice::Last(d, "Data", "ID_Acq"))}));
+      }
+    }
+    Check(t.commit());
+    keepExam = exams.back();
+    keepData = Practice::Last(d, "Data", "ID_Acq");
+    keepMes = Practice::Last(d, "Mesure", "PK_MES");
+  }
+  void Forget() {
+    db::Database& d = fresh->db();
+    Check(d.execute("DELETE FROM \"Mesure\" WHERE \"PK_MES\" > ?", {db::Value(keepMes)}));
+    Check(d.execute("DELETE FROM \"Data\" WHERE \"ID_Acq\" > ?", {db::Value(keepData)}));
+    Check(d.execute("DELETE FROM \"Examen\" WHERE \"PK_EXA\" > ?", {db::Value(keepExam)}));
+  }
+  vard99::ExchangeFolders Folders() const {
+    return {home / "Movies", home / "Mails", home / "Attached"};
+  }
+
+  std::unique_ptr<schema::TestDatabase> fresh;
+  fs::path home, file;
+  int64_t patient = 0, keepExam = 0, keepData = 0, keepMes = 0;
+  std::vector<int64_t> exams;
+};
+
+LargePractice* LargePracticeOf(db::Engine engine) {
+  static std::unique_ptr<LargePractice> practices[2];
+  auto& p = practices[engine == db::Engine::Sqlite ? 0 : 1];
+  if (!p) p = std::make_unique<LargePractice>(engine);
+  return p->fresh ? p.get() : nullptr;
+}
+
+void ExportLarge(benchmark::State& state, db::Engine engine) {
+  LargePractice* p = LargePracticeOf(engine);
+  if (p == nullptr) return state.SkipWithError("engine not configured");
+  for (auto _ : state) {
+    const auto out = vard99::WriteExchangeFile(
+        p->fresh->db(), {p->patient, p->exams, false, p->file}, p->Folders(), {});
+    if (out.files < 0 || out.measures != kLargeExams * kLargeMeasures) Fail("export: " + out.error);
+  }
+}
+
+void ImportLarge(benchmark::State& state, db::Engine engine) {
+  LargePractice* p = LargePracticeOf(engine);
+  if (p == nullptr) return state.SkipWithError("engine not configured");
+  if (!fs::exists(p->file) &&
+      vard99::WriteExchangeFile(p->fresh->db(), {p->patient, p->exams, false, p->file},
+                                p->Folders(), {})
+              .files < 0)
+    Fail("no file to import");
+  vard99::ExchangeImportSettings s;
+  s.folders = p->Folders();
+  s.settingsFile = p->home / "kostra.ini";
+  s.unpackRoot = p->home / "data.bak";
+  for (auto _ : state) {
+    const auto in = vard99::ReadExchangeFile(p->fresh->db(), p->file, s, {});
+    if (!in.ok || in.measures != kLargeExams * kLargeMeasures) Fail("import: " + in.error);
+    state.PauseTiming();
+    p->Forget();
+    state.ResumeTiming();
+  }
+}
 
 Practice* PracticeOf(db::Engine engine) {
   static std::unique_ptr<Practice> practices[2];
@@ -201,10 +306,26 @@ BENCHMARK_CAPTURE(Export, SQLite, db::Engine::Sqlite)->Unit(benchmark::kMillisec
 BENCHMARK_CAPTURE(ExportFloor, SQLite, db::Engine::Sqlite)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(Import, SQLite, db::Engine::Sqlite)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(ImportFloor, SQLite, db::Engine::Sqlite)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(ExportLarge, SQLite, db::Engine::Sqlite)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(1);
+BENCHMARK_CAPTURE(ImportLarge, SQLite, db::Engine::Sqlite)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(1);
 BENCHMARK_CAPTURE(Export, PostgreSQL, db::Engine::Postgres)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(ExportFloor, PostgreSQL, db::Engine::Postgres)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(Import, PostgreSQL, db::Engine::Postgres)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(ImportFloor, PostgreSQL, db::Engine::Postgres)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(ExportLarge, PostgreSQL, db::Engine::Postgres)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(1);
+BENCHMARK_CAPTURE(ImportLarge, PostgreSQL, db::Engine::Postgres)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(1);
 
 }  // namespace
 
@@ -219,6 +340,8 @@ int main(int argc, char** argv) {
                       ("export / bare reads and zip (" + e + ")").c_str());
     bench::PrintRatio(times, ("Import/" + e).c_str(), ("ImportFloor/" + e).c_str(),
                       ("import / unzip and bare inserts (" + e + ")").c_str());
+    bench::PrintRatio(times, ("ExportLarge/" + e).c_str(), ("ImportLarge/" + e).c_str(),
+                      ("600 acquisitions of 1 MB: export / import (" + e + ")").c_str());
   }
   return 0;
 }

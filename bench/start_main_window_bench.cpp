@@ -26,6 +26,7 @@
 #include <system_error>
 #include <vector>
 
+#include "main_window/program_parts.h"
 #include "platform/files.h"
 #include "platform/prompt.h"
 #include "shell/configuration.h"
@@ -79,8 +80,9 @@ int StartProgram() {
   fs::current_path(platform::homeFolder(), ec);
   MainWindowWatch watch;
   app.installEventFilter(&watch);
+  // As main(): the program object with the program's windows first, then the configuration.
+  vard99::VardApplication program(vard99::Config(), vard99::ProgramParts());
   vard99::InitializeConfiguration();
-  vard99::VardApplication program(vard99::Config());
   const int code = program.Run();
   platform::setResponderForTests(nullptr);
   return code;

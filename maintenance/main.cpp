@@ -6,9 +6,12 @@
 
 #include "maintenance/harvel_app.h"
 #include "platform/files.h"
+#include "platform/numeric_locale.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  // The C library writes the numbers of the files with a point, whatever the user's language.
+  platform::keepNumbersInCLocale();
   QApplication::setApplicationName(harvel::kBusName);
   const std::filesystem::path home = platform::homeFolder();
   // Relative names the program writes land in its folder.

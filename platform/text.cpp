@@ -2,13 +2,17 @@
 
 #include <iconv.h>
 
+#include <QLocale>
 #include <QString>
+#include <atomic>
 #include <cerrno>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <limits>
+
+#include "platform/numeric_locale.h"
 
 namespace platform {
 namespace {
@@ -229,7 +233,24 @@ std::string formatNumber(const char* format, int64_t value) {
   return f.prefix + number + f.suffix;
 }
 
+namespace {
+std::atomic<char> userSeparator{0};
+}  // namespace
+
+void setUserDecimalSeparator(char separator) {
+  userSeparator = separator;
+}
+
+void keepNumbersInCLocale() {
+  std::setlocale(LC_NUMERIC, "C");
+  const QString point = QLocale().decimalPoint();
+  // A separator of several characters cannot be told as one; such locales get '.'.
+  setUserDecimalSeparator(point.size() == 1 && point[0].unicode() < 0x80 ? point[0].toLatin1()
+                                                                         : '.');
+}
+
 char systemDecimalSeparator() {
+  if (const char user = userSeparator; user != 0) return user;
   const std::string point = localeDecimalPoint();
   // A separator of several bytes cannot be told as one character; such locales get '.'.
   return point.size() == 1 ? point[0] : '.';

@@ -32,6 +32,11 @@ void SimulatedPlate::SetScene(PlateScene scene) {
   pending_.clear();
 }
 
+PlateScene SimulatedPlate::Scene() const {
+  std::lock_guard lock(mutex_);
+  return scene_;
+}
+
 void SimulatedPlate::SetStepFoot(StepFoot foot) {
   std::lock_guard lock(mutex_);
   stepFoot_ = foot;

@@ -35,6 +35,7 @@ class SimulatedPlate : public SimulatedDevice {
 
   // Shows `scene` from its first image on, as a plate just opened would.
   void SetScene(PlateScene scene);
+  PlateScene Scene() const;
   void SetStepFoot(StepFoot foot);
 
  protected:

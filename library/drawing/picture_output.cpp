@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/file_mode.h"
 #include "platform/jpeg_writer.h"
 
 namespace vardbox {
@@ -19,13 +20,17 @@ constexpr const char* kBitmapExtension = ".bmp";
 
 // Written aside and renamed, so a failed write leaves the earlier file whole.
 bool WriteFile(const std::string& fileName, const char* data, qint64 size) {
+  const bool fresh = !std::filesystem::exists(fileName);
   QSaveFile file(QString::fromStdString(fileName));
   if (!file.open(QIODevice::WriteOnly)) return false;
   if (file.write(data, size) != size) {
     file.cancelWriting();
     return false;
   }
-  return file.commit();
+  if (!file.commit()) return false;
+  // A new picture is the user's file like any other, not a private one.
+  if (fresh) platform::giveNewFileMode(fileName);
+  return true;
 }
 
 }  // namespace
@@ -38,13 +43,16 @@ bool IsBitmapFileName(const std::string& fileName) {
 }
 
 bool SaveBitmap(const QImage& picture, const QString& fileName) {
+  const bool fresh = !std::filesystem::exists(fileName.toStdString());
   QSaveFile file(fileName);
   if (!file.open(QIODevice::WriteOnly)) return false;
   if (!picture.save(&file, "BMP")) {
     file.cancelWriting();
     return false;
   }
-  return file.commit();
+  if (!file.commit()) return false;
+  if (fresh) platform::giveNewFileMode(fileName.toStdString());
+  return true;
 }
 
 bool SavePicture(const QImage& picture, const std::string& fileName) {

@@ -10,18 +10,19 @@
 #include <filesystem>
 #include <string>
 
+#include "acquisition/acquisition.h"
+#include "acquisition/acquisition_type.h"
+#include "acquisition/measure_list.h"
+#include "drawing/palette.h"
 #include "exports/drawing_export_support.h"
 #include "exports/foot_image_number.h"
 #include "exports/output_acquisition.h"
-#include "drawing/palette.h"
 #include "exports/run_export.h"
-#include "settings/library_state.h"
-#include "acquisition/measure_list.h"
-#include "acquisition/acquisition.h"
+#include "platform/file_mode.h"
 #include "settings/display_options.h"
 #include "settings/drawing_state.h"
+#include "settings/library_state.h"
 #include "vardbox.h"
-#include "acquisition/acquisition_type.h"
 
 namespace vardbox {
 namespace {
@@ -52,7 +53,10 @@ class TFileReplacement {
   bool Commit() {
     if (QFileInfo(QString::fromStdString(path_)).size() <= 0) return false;
     std::error_code ec;
+    const bool fresh = !std::filesystem::exists(target_, ec);
     std::filesystem::rename(path_, target_, ec);
+    // The scratch file was private; a new picture is the user's file like any other.
+    if (!ec && fresh) platform::giveNewFileMode(target_);
     return !ec;
   }
 

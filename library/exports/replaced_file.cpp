@@ -3,9 +3,13 @@
 #include <QSaveFile>
 #include <QString>
 
+#include "platform/file_mode.h"
+
 namespace vardbox {
 
 bool WriteFileReplacing(const std::filesystem::path& target, std::string_view bytes) {
+  std::error_code ec;
+  const bool fresh = !std::filesystem::exists(target, ec);
   QSaveFile file(QString::fromStdString(target.string()));
   if (!file.open(QIODevice::WriteOnly)) return false;
   const auto size = static_cast<qint64>(bytes.size());
@@ -13,7 +17,10 @@ bool WriteFileReplacing(const std::filesystem::path& target, std::string_view by
     file.cancelWriting();
     return false;
   }
-  return file.commit();
+  if (!file.commit()) return false;
+  // A new matrix or export is the user's file like any other, not a private one.
+  if (fresh) platform::giveNewFileMode(target);
+  return true;
 }
 
 }  // namespace vardbox

@@ -15,13 +15,14 @@
 #include "forms/param_dyn_form.h"
 #include "plates/connected_plate.h"
 #include "plates/plate_family.h"
+#include "plates/simulated_recording.h"
+#include "settings/current_measure.h"
 #include "settings/data_module.h"
 #include "settings/display_options.h"
 #include "settings/library_settings.h"
 #include "settings/library_state.h"
 #include "settings/unit_table.h"
 #include "vardbox.h"
-#include "settings/current_measure.h"
 
 namespace vardbox {
 
@@ -123,6 +124,7 @@ int32_t CreateStepDyn(bool firstStep, float weight, uint8_t* footOut,
   a.AgeingComp = false;
   // The step fills the first half of the images; the rest stays empty.
   TStream work((std::size_t{a.NbImages} + 2) * a.DimImage, 0);
+  ShowSimulatedRecording(plate, true);
   plate.Stop();
   plate.Flush();
   std::size_t position = 0;

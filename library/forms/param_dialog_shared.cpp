@@ -1,7 +1,9 @@
 #include "forms/param_dialog_shared.h"
 
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTimer>
 #include <algorithm>
 #include <limits>
 
@@ -34,6 +36,15 @@ bool ReadInteger(const std::string& text, std::size_t& at, int32_t& value) {
 }
 
 }  // namespace
+
+void PrepareInFront(QDialog& dialog) {
+  dialog.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  // Once the modal loop has shown it.
+  QTimer::singleShot(0, &dialog, [&dialog] {
+    dialog.raise();
+    dialog.activateWindow();
+  });
+}
 
 void ShowParamError(const std::string& text) {
   platform::showMessage(text, kErrorCaption, platform::PromptIcon::Error);

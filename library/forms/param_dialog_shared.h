@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+class QDialog;
 class QLineEdit;
 
 namespace vardbox {
@@ -22,6 +23,11 @@ inline constexpr const char* kMsgImageLimit = "Le nombre d'images est limité à
 inline constexpr const char* kMsgFrequencyZero = "La fréquence doit être supérieure à zéro !";
 inline constexpr const char* kMsgDurationZero = "La durée doit être supérieure à zéro !";
 inline constexpr const char* kErrorCaption = "Erreur";
+
+// A dialog about to be shown modally over the host's windows, one of which may stay on
+// top of the others (the multi-step window does): it stays on top as well and comes up in
+// front with the focus, so that what is typed goes where the user sees it.
+void PrepareInFront(QDialog& dialog);
 
 // Shows a refusal in an error box.
 void ShowParamError(const std::string& text);

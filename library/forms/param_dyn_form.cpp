@@ -151,6 +151,7 @@ int TfmParamDyn::ShowModal() {
   setWindowState(Qt::WindowNoState);
   Timer->start();
   Recompute();
+  PrepareInFront(*this);
   const int result = exec();
   Timer->stop();
   return result;

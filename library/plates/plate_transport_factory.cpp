@@ -91,4 +91,27 @@ bool RestartSimulatedScene(PlateTransport& transport, const platform::IniFile& s
   return true;
 }
 
+void ShowSimulatedScene(PlateTransport& transport, const platform::IniFile& settings,
+                        bool dynamic) {
+  auto* plate = dynamic_cast<simulators::SimulatedPlate*>(&transport);
+  if (plate == nullptr || !settings.readString(kPlateSection, "SimulatedScene").empty()) return;
+  const auto scene = dynamic ? simulators::PlateScene::kStep : simulators::PlateScene::kStanding;
+  // The steps of one multi-step recording go on alternating.
+  if (plate->Scene() == scene) return;
+  plate->SetScene(scene);
+  const bool footNamed = !settings.readString(kPlateSection, "SimulatedFoot").empty();
+  plate->SetStepFoot(footNamed ? StepFootOf(settings) : simulators::StepFoot::kAlternate);
+}
+
+void ShowSimulatedFoot(PlateTransport& transport, const platform::IniFile& settings, uint8_t foot) {
+  auto* plate = dynamic_cast<simulators::SimulatedPlate*>(&transport);
+  if (plate == nullptr || plate->Scene() != simulators::PlateScene::kStep ||
+      !settings.readString(kPlateSection, "SimulatedScene").empty() ||
+      !settings.readString(kPlateSection, "SimulatedFoot").empty())
+    return;
+  // From its heel strike, as a foot put down anew.
+  plate->SetScene(simulators::PlateScene::kStep);
+  plate->SetStepFoot(foot == 1 ? simulators::StepFoot::kLeft : simulators::StepFoot::kRight);
+}
+
 }  // namespace vardbox

@@ -1,7 +1,8 @@
 // Which transport a native plate is reached through: Vardbox.ini [PLATE] Transport,
 // "usb" (the default) for a real plate over libusb, "simulated" for the simulated
-// plates ([PLATE] SimulatedScene "standing", the default, or "step" for the native
-// plates, whose steps [PLATE] SimulatedFoot makes: "right", the default, "left", or
+// plates ([PLATE] SimulatedScene "standing" or "step" for the native plates; without
+// one, steps for a dynamic and standing otherwise, see ShowSimulatedScene), whose steps
+// [PLATE] SimulatedFoot makes: "right", the default, "left", or
 // "alternate" for a left step, then a right one, and so on; the walkway always walks).
 #pragma once
 
@@ -28,6 +29,13 @@ std::unique_ptr<PlateTransport> CreatePlateTransport(const platform::IniFile& se
 // settings name a walkway of another length, which only a new device can be. Any other
 // transport is left as it is.
 bool RestartSimulatedScene(PlateTransport& transport, const platform::IniFile& settings);
+// A simulated native plate whose settings name no SimulatedScene shows a foot rolling
+// from heel to toe for a dynamic (the sides in turn unless SimulatedFoot names one) and
+// the standing person otherwise. A scene named in the settings holds for every recording.
+void ShowSimulatedScene(PlateTransport& transport, const platform::IniFile& settings, bool dynamic);
+// The foot (1 left, 2 right) a two-feet recording waits for next, on a simulated native
+// plate stepping by default (neither SimulatedScene nor SimulatedFoot named): that foot steps.
+void ShowSimulatedFoot(PlateTransport& transport, const platform::IniFile& settings, uint8_t foot);
 // The transport is one of the simulated plates or walkway.
 bool IsSimulatedTransport(PlateTransport& transport);
 

@@ -2,12 +2,13 @@
 // the single images of the live preview and of a static acquisition.
 #include "recording/acquisition_recording.h"
 
+#include "acquisition/acquisition.h"
 #include "plates/plate_family.h"
+#include "plates/simulated_recording.h"
+#include "platform/prompt.h"
+#include "recording/recording_support.h"
 #include "settings/library_settings.h"
 #include "settings/library_state.h"
-#include "acquisition/acquisition.h"
-#include "recording/recording_support.h"
-#include "platform/prompt.h"
 
 namespace vardbox {
 
@@ -36,6 +37,7 @@ void TAcqui::ReadPlatForm(TPlate& plate, TAcqType type, uint16_t imageCount, uin
   TypeAcq = type;
   ImagePeriodMs = frequency < 1 ? 0.0f : 1000.0f / frequency;
   Images.clear();
+  ShowSimulatedRecording(plate, type == TAcqType::TwoFeet);
   try {
     switch (type) {
       case TAcqType::Static:

@@ -11,6 +11,7 @@
 #include "forms/message_box_window.h"
 #include "settings/message_pump.h"
 #include "plates/plate_unit_state.h"
+#include "plates/simulated_recording.h"
 #include "forms/progress_window.h"
 #include "acquisition/acquisition.h"
 #include "recording/acquisition_recording.h"
@@ -50,6 +51,7 @@ bool RecordFoot(TAcqui& a, TPlate& plate, uint8_t foot, const char* prompt, int3
   while (!accepted && !Idle) {
     if (a.Prompts) ShowMsgBox(kAttentionCaption, prompt, false);
     position = start;
+    ShowSimulatedFoot(plate, foot);
     plate.Stop();
     accepted = a.CaptureStep(plate, durationMs / 2, true, a.Prompts, a.Images, position);
   }

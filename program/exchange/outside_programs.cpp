@@ -91,9 +91,9 @@ std::string ImportFolderRefusal(const fs::path& importFolder, const fs::path& pr
   if (importFolder.empty() || !importFolder.is_absolute() || Holds(importFolder, programFolder) ||
       Holds(importFolder, QDir::homePath().toStdString()) ||
       Normal(importFolder) == Normal(importFolder).root_path())
-    return "Le dossier d'import de PosturoPro ([" + std::string(kPosturoSection) +
-           "] ImportPath) doit être un dossier complet, propre à PosturoPro, autre que la "
-           "racine, le dossier personnel ou celui du logiciel : \"" + shown + "\"";
+    return "Le dossier d'import de PosturoPro doit être un dossier complet, propre à "
+           "PosturoPro, autre que la racine, le dossier personnel ou celui du logiciel : \"" +
+           shown + "\"";
   return {};
 }
 

@@ -145,6 +145,14 @@ Curve StepSlots::Mean(uint8_t foot, int kind) const {
   return MeanCurve(curves);
 }
 
+double StepSlots::ForceReference() const {
+  double largest = 0;
+  for (const auto* steps : {&left_, &right_})
+    for (const Step& s : *steps)
+      for (double f : s.curves[kForce]) largest = std::max(largest, f);
+  return largest > 0 ? largest : 1.0;
+}
+
 void StepSlots::AutoSelect(uint8_t foot, int kind) {
   const int count = Count(foot);
   if (count == 0) {

@@ -87,6 +87,10 @@ class StepSlots {
   void AutoSelect(uint8_t foot, int kind);
   // The mean of the foot's curves of `kind`; empty with fewer than two steps.
   Curve Mean(uint8_t foot, int kind) const;
+  // The largest force of every step held, of both feet: the 100 % of the force curves
+  // shown, as the graph window takes the larger peak of a measurement's two feet. 1 when
+  // there is none.
+  double ForceReference() const;
 
  private:
   struct Step {

@@ -1,5 +1,7 @@
 #include "footprint/surface_heights.h"
 
+#include <algorithm>
+
 namespace vard99::surface {
 
 namespace {
@@ -99,6 +101,11 @@ std::array<ColourStep, 10> ColourSteps() {
   std::array<ColourStep, 10> steps{};
   for (int i = 1; i <= 10; ++i) steps[static_cast<std::size_t>(i - 1)] = {kLevels[i - 1], 10 * i - 1};
   return steps;
+}
+
+double GradientPosition(double level, int axisTop) {
+  const double top = axisTop > 0 ? axisTop : 1;
+  return std::clamp(level / top, 0.0, 1.0);
 }
 
 int HeightAxisMaximum(int sliderMaximum, int position) {

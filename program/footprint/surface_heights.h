@@ -54,6 +54,11 @@ struct ColourStep {
 };
 std::array<ColourStep, 10> ColourSteps();
 
+// Where a level (a height of the surface) stands in the toolkit's range gradient of a
+// height axis running from 0 to `axisTop`: 0 at the bottom of the axis, 1 at its top,
+// a level beyond the axis at its end.
+double GradientPosition(double level, int axisTop);
+
 // The height axis maximum for the height slider's position (slider 10..100).
 int HeightAxisMaximum(int sliderMaximum, int position);
 

@@ -1,16 +1,21 @@
 #include "footprint/tf_iso.h"
 
 #include <QCloseEvent>
+#include <QScreen>
 #include <QSpinBox>
+#include <QTabWidget>
+#include <algorithm>
+#include <iterator>
 
-#include "shell/main_window_link.h"
 #include "footprint/tfm_ana_lateral.h"
 #include "footprint/ui_tf_iso.h"
+#include "measurements/t_mesures.h"
 #include "platform/files.h"
 #include "platform/ini.h"
 #include "shell/configuration.h"
 #include "shell/form_style.h"
-#include "measurements/t_mesures.h"
+#include "shell/main_window_link.h"
+#include "vardbox.h"
 
 namespace vard99 {
 
@@ -18,6 +23,25 @@ namespace {
 
 constexpr const char* kSection = "IsoPression";
 constexpr int kDefaults[] = {75, 50, 0};
+// The library's palette entries of the three iso-pressure zones.
+constexpr uint8_t kZoneEntries[] = {104, 105, 106};
+// Room between the window and the drawing it stands beside.
+constexpr int kBesideGap = 8;
+// Wide enough for the title bar to show its caption.
+constexpr int kCaptionWidth = 240;
+
+// The footprint drawing of the shown single view, else the shown page itself.
+QWidget* ShownPage(bool& drawing) {
+  drawing = true;
+  if (QWidget* analyse = footprint::AppWindow("TfmAnalyse"))
+    if (auto* single = analyse->findChild<QWidget*>(QStringLiteral("pDessin2")))
+      if (single->isVisible()) return single;
+  drawing = false;
+  if (QWidget* main = footprint::MainWindow())
+    if (auto* pages = main->findChild<QTabWidget*>(QStringLiteral("PC_PAGE")))
+      if (pages->isVisible()) return pages->currentWidget();
+  return nullptr;
+}
 
 }  // namespace
 
@@ -39,6 +63,7 @@ TF_Iso::TF_Iso(Configuration& config, TMesures* measures, QWidget* parent)
     m->SetSlotView(m->CurrentSlot, config_.IsoPc1, config_.IsoPc2, config_.IsoPc3);
   move(0, y());
   ApplyFormStyle(this, config_);
+  setMinimumWidth(kCaptionWidth);
 }
 
 TF_Iso::~TF_Iso() = default;
@@ -52,6 +77,41 @@ TMesures* TF_Iso::Mesures() const {
 void TF_Iso::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   FormShow();
+  ShowZoneColours();
+  PlaceBesidePage();
+}
+
+void TF_Iso::ShowZoneColours() {
+  QFrame* panels[] = {ui_->P_Iso1, ui_->P_Iso2, ui_->P_Iso3};
+  for (std::size_t i = 0; i < std::size(panels); ++i) {
+    const uint32_t c = VDGetColor(kZoneEntries[i]);  // 0x00BBGGRR
+    panels[i]->setStyleSheet(QStringLiteral("background-color: rgb(%1,%2,%3);")
+                                 .arg(c & 0xFF)
+                                 .arg(c >> 8 & 0xFF)
+                                 .arg(c >> 16 & 0xFF));
+  }
+}
+
+void TF_Iso::PlaceBesidePage() {
+  bool besideDrawing = false;
+  QWidget* page = ShownPage(besideDrawing);
+  if (page == nullptr) return;
+  // Right of the single view's drawing, at its top; on another page (both feet, the
+  // comparison) in its bottom right corner, under its results' side. Over neither the
+  // menus nor the page's buttons, and inside the screen.
+  const QRect shown(page->mapToGlobal(QPoint(0, 0)), page->size());
+  QPoint at = besideDrawing
+                  ? QPoint(shown.right() + kBesideGap, shown.top())
+                  : QPoint(shown.right() - frameGeometry().width() - kBesideGap,
+                           shown.bottom() - frameGeometry().height() - kBesideGap);
+  if (const QScreen* screen = page->screen()) {
+    const QRect room = screen->availableGeometry();
+    at.setX(std::clamp(at.x(), room.left(),
+                       std::max(room.left(), room.right() - frameGeometry().width())));
+    at.setY(std::clamp(at.y(), room.top(),
+                       std::max(room.top(), room.bottom() - frameGeometry().height())));
+  }
+  move(at);
 }
 
 void TF_Iso::FormShow() {

@@ -39,6 +39,10 @@ class TF_Iso : public QWidget {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  // The zones' panels in the palette's colours of the moment.
+  void ShowZoneColours();
+  // Beside the footprint drawing of the shown page.
+  void PlaceBesidePage();
   TMesures* Mesures() const;
   void FormShow();
   void FormClose();

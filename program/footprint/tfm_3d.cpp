@@ -4,13 +4,14 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QOffscreenSurface>
-#include <QGuiApplication>
 #include <QOpenGLContext>
 #include <QSlider>
 #include <QTimer>
+#include <algorithm>
 
 #include "footprint/ui_tfm_3d.h"
 #include "measurements/t_mesures.h"
@@ -229,17 +230,25 @@ void Tfm3D::FillSurface() {
 
 void Tfm3D::ApplyPalette() {
   if (!series_) return;
-  // Each step's colour from its level up to the next step's level.
+  // Each height takes the colour of its level as the 2D views give it: a step's colour
+  // from its level up to the next step's, white below the first. The toolkit spreads the
+  // gradient over the height axis, its bottom at position 0.
+  constexpr double kEdge = 0.0005;  // a step's colour starts sharply at its level
+  constexpr double kAboveAll = 256;
   QLinearGradient gradient(0, 0, 1, 100);
   const auto steps = surface::ColourSteps();
+  const auto at = [this](double level) { return surface::GradientPosition(level, heightMaximum_); };
+  const auto colourOf = [&steps](std::size_t i) {
+    return LibraryColour(VDGetColor(static_cast<uint8_t>(steps[i].colourEntry)));
+  };
   gradient.setColorAt(0.0, Qt::white);
+  gradient.setColorAt(std::max(0.0, at(steps[0].level) - kEdge), Qt::white);
   for (std::size_t i = 0; i < steps.size(); ++i) {
-    const QColor colour = LibraryColour(VDGetColor(static_cast<uint8_t>(steps[i].colourEntry)));
-    const double from = steps[i].level / 255.0;
-    const double to = i + 1 < steps.size() ? steps[i + 1].level / 255.0 - 0.001 : 1.0;
-    gradient.setColorAt(from - 0.0005, i == 0 ? QColor(Qt::white) : LibraryColour(VDGetColor(static_cast<uint8_t>(steps[i - 1].colourEntry))));
-    gradient.setColorAt(from, colour);
-    gradient.setColorAt(to, colour);
+    // A step beyond the axis colours nothing shown.
+    if (steps[i].level >= heightMaximum_) break;
+    const double next = i + 1 < steps.size() ? steps[i + 1].level : kAboveAll;
+    gradient.setColorAt(at(steps[i].level), colourOf(i));
+    gradient.setColorAt(std::max(0.0, at(next) - kEdge), colourOf(i));
   }
   // The chart makes its colour texture again from a new gradient: only when the colours changed.
   if (gradient.stops() == paletteStops_) return;
@@ -252,6 +261,8 @@ void Tfm3D::ApplyDepthAndHeight() {
   heightMaximum_ = surface::HeightAxisMaximum(ui_->tbHeight->maximum(), ui_->tbHeight->value());
   if (!graph_) return;
   graph_->axisY()->setRange(0, static_cast<float>(heightMaximum_));
+  // The levels stand elsewhere on the new axis.
+  ApplyPalette();
   // A deeper chart for a larger depth percentage.
   graph_->setHorizontalAspectRatio(20.0 / std::max(1, ui_->tbWidth->value()));
 }

@@ -20,13 +20,14 @@
 #include "platform/clock.h"
 #include "platform/paint_box.h"
 #include "platform/prompt.h"
+#include "platform/text.h"
 #include "shell/configuration.h"
 #include "shell/form_style.h"
 #include "shell/graph_chart.h"
+#include "shell/library_picture.h"
 #include "shell/library_switches.h"
 #include "shell/main_window_link.h"
 #include "shell/unit_labels.h"
-#include "shell/library_picture.h"
 
 namespace vard99 {
 
@@ -51,8 +52,9 @@ std::vector<TDrResultRec> Records(const TDrResultList& list) {
 // The one medio-lateral window open (it is modal).
 TfmAnaLateral* showing = nullptr;
 
+// With the user's decimal separator, as every view shows a number.
 QString IndexText(double value) {
-  return QString::asprintf("%.03f", value);
+  return QString::fromStdString(platform::formatNumber("%.03f", value));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QSlider>
 #include <QTableWidget>
 
+#include "footprint/reference_force.h"
 #include "footprint/tfm_ana_seq.h"
 #include "footprint/ui_tfm_ana_seq.h"
 #include "measurements/force_percentage.h"
@@ -60,7 +61,11 @@ void TfmAnaSeq::ComputeZones() {
   if (!active_) return;
   TAxisSet& m = Markers();
   for (int n : {1, 2, 8, 9}) footprint::SetLine(m(n));
-  const float reference = CurrentReferenceForce();
+  // The percentages of this measurement, whatever the graph window drew last.
+  const TMesureSlot* s = CurrentSlot();
+  const float reference = s != nullptr && s->Kind == MeasureKind::Dynamic
+                              ? footprint::MeasurementReferenceForce(s->AcqKey)
+                              : CurrentReferenceForce();
   // The charts' series are made once and refilled: making series is what costs.
   for (int q = kForce; q <= kMeanPressure; ++q) {
     GraphChart* chart = Chart(static_cast<Quantity>(q));

@@ -15,6 +15,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "footprint/reference_force.h"
 #include "footprint/tf_iso.h"
 #include "footprint/ui_tfm_dyn2_zones.h"
 #include "footprint/zone_layout.h"
@@ -200,7 +201,7 @@ void TfmDyn2Zones::CalculeCourbes(int foot) {
   TDoraResult ignored;
   VDResult(s.AcqKey, 1, 1, &ignored);
   if (VDCalcResults2Zones(static_cast<uint8_t>(foot), row, &upper, &lower) <= 0) return;
-  const float reference = CurrentReferenceForce();
+  const float reference = footprint::MeasurementReferenceForce(s.AcqKey);
   const auto percent = [unit, reference](const TZoneExtResultRec& r) {
     return r.Surface > 0 ? ForcePercentage(ZoneForce(r.Surface, r.PMoy, unit), reference) : 0.0f;
   };
@@ -218,7 +219,7 @@ void TfmDyn2Zones::ShowFootValues() {
   ui_->P_ForceL->setVisible(notMaximum);
   ui_->P_ForceR->setVisible(notMaximum);
   const int unit = VDGetUnitPressure();
-  const float reference = CurrentReferenceForce();
+  const float reference = footprint::MeasurementReferenceForce(s.AcqKey);
   const struct {
     uint8_t foot;
     QLineEdit *force, *surface, *maxPressure, *meanPressure;

@@ -32,6 +32,9 @@ namespace vard99 {
 
 namespace {
 
+// The analysis page's split line before it was ever moved.
+constexpr float kMiddleSplit = 0.5f;
+
 constexpr int kFullQualityBelow = 5;
 constexpr int kSpecificEdition = 2;
 constexpr int kMostChosen = 9;
@@ -181,7 +184,10 @@ void TfmMosaiq::pbMosPaint(platform::PaintBox& box) {
   const int shift = LeftFootChosen() || !Dynamic() ? 0 : count_;
   PictureRequest mosaic;
   mosaic.kind = PictureKind::Mosaic;
-  mosaic.tools = PictureTools{0, 0.0f, true};
+  // No drawing tools, but the split line of the analysis page: each thumbnail's load
+  // shares are the page's, image by image.
+  const float split = measures_.SplitRatio > 0 ? measures_.SplitRatio : kMiddleSplit;
+  mosaic.tools = PictureTools{0, split, true};
   mosaic.key = key_;
   mosaic.image = range_.first + shift;
   mosaic.last = range_.last + shift;

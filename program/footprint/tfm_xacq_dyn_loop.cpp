@@ -152,7 +152,9 @@ void TfmXAcqDyn::KeepStep(int32_t key, uint8_t foot, const std::vector<StepPoint
     const int slot = steps_->Keep(foot, key, CurvesOf(points, PressureUnit));
     if (slot > 0) {
       RemoveMeanCurves();
-      ShowFootCurves(foot);
+      // A stronger step moves the 100 % of both feet's force curves.
+      ShowFootCurves(kLeftFoot);
+      ShowFootCurves(kRightFoot);
       AddMeanCurves();
       AutoSelectStep(foot);
       GivePopup(slot, true);

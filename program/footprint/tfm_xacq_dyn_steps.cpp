@@ -34,6 +34,7 @@ constexpr uint8_t kMarkLeft = 2;
 // The selection frame stands this far above and left of the thumbnail's panel.
 constexpr int kFrameMargin = 5;
 constexpr int kMeanPenWidth = 2;
+constexpr double kPercent = 100.0;
 
 // Step n of a foot is drawn in colour n; the last, black, is the mean's.
 QColor StepColour(int number, int perFoot) {
@@ -199,7 +200,9 @@ void TfmXAcqDyn::itemSuppClick() {
     GivePopup(steps_->SlotOf(foot, steps_->Count(foot)), false);
     // The temporary step itself stays in the library's store.
     steps_->Remove(slot);
-    ShowFootCurves(foot);
+    // The 100 % of the force curves may change with the step gone.
+    ShowFootCurves(kLeftFoot);
+    ShowFootCurves(kRightFoot);
     AddMeanCurves();
     AutoSelectStep(foot);
     RepaintThumbnails();
@@ -213,12 +216,14 @@ void TfmXAcqDyn::popSaveClick() {
 }
 
 // The foot's chart from the steps held: four curves a step (force, surface, Pmax, Pmoy),
-// titled and coloured by the step's number, the checked kind alone active.
+// titled and coloured by the step's number, the checked kind alone active. The force reads
+// "Force (%)": in percent of the largest force of the steps held, both feet.
 void TfmXAcqDyn::ShowFootCurves(uint8_t foot) {
   GraphChart* chart = Chart(foot);
   chart->RemoveCurves();
   (foot == kLeftFoot ? LeftMeanIndex : RightMeanIndex) = 0;
   const int kind = CheckedKind();
+  const double percent = kPercent / steps_->ForceReference();
   for (int n = 1; n <= steps_->Count(foot); ++n) {
     const StepCurves& curves = steps_->Curves(foot, n);
     for (int k = 0; k < kCurveKinds; ++k) {
@@ -226,11 +231,12 @@ void TfmXAcqDyn::ShowFootCurves(uint8_t foot) {
       curve->Series()->setProperty("Tag", n);
       curve->SetColour(StepColour(n, StepsPerFoot));
       const Curve& values = curves[static_cast<std::size_t>(k)];
-      for (std::size_t i = 0; i < values.size(); ++i) curve->Add(double(i + 1), values[i]);
+      const double scale = k == kForce ? percent : 1.0;
+      for (std::size_t i = 0; i < values.size(); ++i) curve->Add(double(i + 1), values[i] * scale);
       curve->SetActive(k == kind);
     }
   }
-  ShowLeftAxis(*chart, kind != kForce);
+  ShowLeftAxis(*chart, true);
 }
 
 void TfmXAcqDyn::RemoveMeanCurves() {
@@ -252,7 +258,8 @@ void TfmXAcqDyn::AddMeanCurves() {
     mean->SetColour(StepColour(StepsPerFoot + 1, StepsPerFoot));
     mean->SetPenWidth(kMeanPenWidth);
     const Curve values = steps_->Mean(foot, kind);
-    for (std::size_t i = 0; i < values.size(); ++i) mean->Add(double(i + 1), values[i]);
+    const double scale = kind == kForce ? kPercent / steps_->ForceReference() : 1.0;
+    for (std::size_t i = 0; i < values.size(); ++i) mean->Add(double(i + 1), values[i] * scale);
     mean->SetActive(true);
     index = chart->CurveCount() - 1;
   }
@@ -263,7 +270,7 @@ void TfmXAcqDyn::ShowCurveKind(int kind) {
     GraphChart* chart = Chart(foot);
     for (int i = 0; i < chart->CurveCount(); ++i)
       chart->Curve(i)->SetActive(i % kCurveKinds == kind);
-    ShowLeftAxis(*chart, kind != kForce);
+    ShowLeftAxis(*chart, true);
   }
 }
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "footprint/reference_force.h"
 #include "footprint/settings_swatches.h"
 #include "footprint/tfm_analyse.h"
 #include "footprint/ui_tfrm_anal_zone.h"
@@ -211,7 +212,7 @@ void TfrmAnalZone::ComputeZones(int foot) {
   }
   const float cell = static_cast<float>(Box(foot)->width()) / static_cast<float>(s.PlateRows);
   const ZoneLayout& layout = Layout(foot);
-  const float reference = CurrentReferenceForce();
+  const float reference = footprint::MeasurementReferenceForce(s.AcqKey);
   LoadAcquisition();
   for (int k = 1; k <= footprint::kZoneCount; ++k) {
     const footprint::ZoneCells c = layout.Cells(k, cell);

@@ -211,8 +211,8 @@ platform::PaintBox* BuildAcquisitionPage(QWidget* page) {
 
 void BuildAnalysisPage(QWidget* page) {
   const std::pair<const char*, const char*> buttons[] = {
-      {"B_AnaZone", "Zones"},       {"B_Ana12Zone", "12 zones"}, {"B_DoraComp", "Comparer"},
-      {"B_AnaLat", "Latéralité"},   {"B_Vevov", "Repères"},      {"b_export", "Referto"},
+      {"B_AnaZone", "Zones"},     {"B_Ana12Zone", "12 zones"}, {"B_DoraComp", "Comparer"},
+      {"B_AnaLat", "Latéralité"}, {"B_Vevov", "Repères"},      {"b_export", "Referto"},
       {"B_Ana_Video", "Vidéo"}};
   int x = 16;
   for (const auto& [name, caption] : buttons) {
@@ -221,6 +221,8 @@ void BuildAnalysisPage(QWidget* page) {
   }
   for (const char* hidden : {"B_Vevov", "b_export", "B_Ana_Video"})
     page->findChild<QWidget*>(hidden)->hide();
+  page->findChild<QWidget*>("B_DoraComp")
+      ->setToolTip(QStringLiteral("Comparaison données podographiques"));
 }
 
 void EnableAll(TfmVardMain& window, std::initializer_list<const char*> names, bool on) {

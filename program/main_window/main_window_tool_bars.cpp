@@ -117,8 +117,10 @@ void BuildAnalysisPanels(QWidget* page) {
     panel->setGeometry(8, y, 10, 10);
     y += 2;
   }
+  // Beside the podography comparison on a posture slot: each tells what it compares.
   auto* postComp = new QPushButton(QStringLiteral("Comparer"), page->findChild<QWidget*>("P_PostComp"));
   postComp->setObjectName(QStringLiteral("B_PostComp"));
+  postComp->setToolTip(QStringLiteral("Comparaison données posturographiques"));
 }
 
 // The delete commands of the measurement and examination rows, enabled with the buttons.

@@ -99,6 +99,7 @@ uint8_t StraighteningTurn(float firstX, float lastX) {
 
 uint8_t StraighteningTurn(float firstX, float firstY, float lastX, float lastY) {
   const float dx = lastX - firstX, dy = lastY - firstY;
+  if (std::hypot(dx, dy) < kStraighteningTravelMm) return kTurnNone;
   if (std::abs(dy) > std::abs(dx)) return kTurnNone;
   return StraighteningTurn(firstX, lastX);
 }

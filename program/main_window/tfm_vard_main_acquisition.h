@@ -27,10 +27,13 @@ enum : uint8_t { kTurnLeft = 0, kTurnRight = 1, kTurnNone = 2 };
 // centre of pressure in its first and last image: a centre moving to smaller x turns it
 // right.
 uint8_t StraighteningTurn(float firstX, float lastX);
+// A step's centre of pressure rolls from heel to toes, 10 cm and more; a person standing
+// sways it by a few millimetres. Below this travel its direction is noise.
+inline constexpr float kStraighteningTravelMm = 30.0f;
 // The way a foot of a dynamic recording is turned upright (heel at the bottom, toes at
 // the top), from its centre of pressure in its first and last image: a foot whose
-// centre moved along the plate's lines stands as it was recorded and is not turned; one
-// whose centre moved across is turned as above.
+// centre moved along the plate's lines, or less than kStraighteningTravelMm, stands as it
+// was recorded and is not turned; one whose centre moved across is turned as above.
 uint8_t StraighteningTurn(float firstX, float firstY, float lastX, float lastY);
 
 }  // namespace vard99

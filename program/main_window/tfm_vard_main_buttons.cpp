@@ -99,6 +99,8 @@ void TfmVardMain::UpdateButtons() {
 
   if (!f3 || config_.TimeV) Visible(w, {"B_Time_Det", "B_Impulse_Det", "P_Comp_Dyn"}, nonStatic);
   Visible(w, {"P_Mos"}, nonStatic && k != MeasureKind::Walkway);
+  // The spatio-temporal table opens for a walkway slot only.
+  Visible(w, {"B_SpacioTemp"}, k == MeasureKind::Walkway);
   Visible(w, {"B_Time_Seq", "B_Impulse_Seq"}, nonStatic);
   Visible(w,
           {"B_Ana_Prem_Img", "B_Ana_Img_Prec", "B_Ana_Anime", "B_Ana_Img_Suiv", "B_Ana_Last_Img",

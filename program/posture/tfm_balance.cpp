@@ -104,6 +104,8 @@ void TfmBalance::FormCreate() {
 void TfmBalance::BuildChart() {
   auto* chart = new QChart;
   chart->setTitle(QStringLiteral("Poussée"));
+  // The axis's numbers with the user's decimal separator, as every view shows them.
+  chart->setLocalizeNumbers(true);
   chart->legend()->hide();
   auto* loads = new QValueAxis;
   loads->setRange(0, 120);

@@ -13,6 +13,7 @@
 
 #include "footprint/value_format.h"
 #include "measurements/t_mesures.h"
+#include "platform/text.h"
 #include "posture/ui_tfm_post_comp.h"
 #include "shell/configuration.h"
 #include "shell/form_style.h"
@@ -200,9 +201,9 @@ void TfmPostComp::Quotient(int a, int b, QTableWidget* grid) {
   const float* denominator = measures_.Slot(b).PostureStats.Value;
   for (const auto& [column, at] : {std::pair{0, kSurface}, std::pair{1, kLength}}) {
     SetCell(grid, 1, column,
-            denominator[at] != 0
-                ? QString::asprintf("%.02f", double(numerator[at]) * 100 / denominator[at])
-                : QString());
+            denominator[at] != 0 ? QString::fromStdString(platform::formatNumber(
+                                       "%.02f", double(numerator[at]) * 100 / denominator[at]))
+                                 : QString());
   }
 }
 

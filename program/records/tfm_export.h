@@ -54,6 +54,9 @@ class TfmExport : public QDialog {
   int64_t ChosenPatient() const;
   std::vector<int64_t> MarkedExams(int64_t patient) const;
   void ChooseDestination();
+  // The folder the destination is offered in: the documents folder, made when missing,
+  // else the home folder.
+  std::filesystem::path OfferedFolder() const;
   std::string DateFormat() const;
 
   Configuration& config_;

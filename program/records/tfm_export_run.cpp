@@ -1,5 +1,6 @@
 // The export wizard's marking and writing, and the one-examination export.
 #include <QApplication>
+#include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -10,6 +11,7 @@
 
 #include "exchange/exchange_export.h"
 #include "platform/db/database.h"
+#include "platform/files.h"
 #include "platform/prompt.h"
 #include "records/exchange_context.h"
 #include "records/tfm_export.h"
@@ -29,6 +31,19 @@ constexpr const char* kExtension = ".VDI";
 bool HasExchangeExtension(const std::string& file) {
   return QString::fromStdString(std::filesystem::path(file).extension().string()).toUpper() ==
          QLatin1String(kExtension);
+}
+
+// Why no exchange file can be written at `file`, in the user's words; empty when nothing
+// stands in the way that can be told before writing.
+std::string BlockedDestination(const std::filesystem::path& file) {
+  const std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
+  std::error_code ec;
+  if (!std::filesystem::is_directory(folder, ec))
+    return "Le dossier " + folder.string() + " n'existe pas.";
+  const QFileInfo info(QString::fromStdString(folder.string()));
+  if (!info.isWritable()) return "Le dossier " + folder.string() + " n'accepte pas de fichier.";
+  if (std::filesystem::is_directory(file, ec)) return file.string() + " est un dossier.";
+  return {};
 }
 
 // The patient's name with every blank turned into "_".
@@ -55,7 +70,7 @@ void TfmExport::MarkSelectedExams() {
   const int row = patients_->currentIndex().row();
   const std::string name = FileNameOf(patientRows_->item(row, 0)->text().toStdString(),
                                       patientRows_->item(row, 1)->text().toStdString());
-  destination_->setText(QString::fromStdString((config_.MyDocumentsFolder / name).string()));
+  destination_->setText(QString::fromStdString((OfferedFolder() / name).string()));
   ShowPage(ExportPage::Destination);
 }
 
@@ -70,10 +85,20 @@ std::vector<int64_t> TfmExport::MarkedExams(int64_t patient) const {
   return keys;
 }
 
+std::filesystem::path TfmExport::OfferedFolder() const {
+  // A new user's documents folder may not exist yet: made, or the home folder instead.
+  std::error_code ec;
+  const std::filesystem::path documents = config_.MyDocumentsFolder;
+  if (!documents.empty() && (std::filesystem::is_directory(documents, ec) ||
+                             std::filesystem::create_directories(documents, ec)))
+    return documents;
+  return platform::homeFolder();
+}
+
 void TfmExport::ChooseDestination() {
   platform::FileQuestion q;
   q.save = true;
-  q.folder = config_.MyDocumentsFolder.string();
+  q.folder = OfferedFolder().string();
   q.defaultSuffix = "VDI";
   q.filter = "Fichiers échange Vard (*.VDI)";
   q.fileName = destination_->text().toStdString();
@@ -88,17 +113,27 @@ void TfmExport::B_ExportClick() {
   previous_->setEnabled(false);
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const int64_t patient = ChosenPatient();
-  const auto out = WriteExchangeFile(data_.DB, {patient, MarkedExams(patient), false, file},
-                                     ExchangeFoldersOf(config_), KilobyteProgress(progress_));
+  std::string blocked = BlockedDestination(file);
+  ExchangeExportOutcome out;
+  if (blocked.empty())
+    out = WriteExchangeFile(data_.DB, {patient, MarkedExams(patient), false, file},
+                            ExchangeFoldersOf(config_), KilobyteProgress(progress_));
   QApplication::restoreOverrideCursor();
-  if (out.files < 0) {
-    WriteAppLog("Exportation " + file + " : " + out.error);
-    platform::showMessage(kExportFailed, {}, platform::PromptIcon::Error);
-  } else {
-    platform::showMessage("Exportation réussie dans le fichier  " + file + "\n\n" + out.nom + " " +
-                          out.prenom + "\n" + std::to_string(out.exams) + " examen(s)\n" +
-                          std::to_string(out.measures) + " mesure(s)");
+  if (!blocked.empty() || out.files < 0) {
+    WriteAppLog("Exportation " + file + " : " + (blocked.empty() ? out.error : blocked));
+    if (blocked.empty()) blocked = "Le fichier " + file + " n'a pas pu être écrit.";
+    platform::showMessage(
+        std::string(kExportFailed) + "\n\n" + blocked + "\nChoisissez une autre destination.", {},
+        platform::PromptIcon::Error);
+    // The wizard stays on its choices, for another destination.
+    export_->setEnabled(true);
+    previous_->setEnabled(true);
+    progress_->setValue(0);
+    return;
   }
+  platform::showMessage("Exportation réussie dans le fichier  " + file + "\n\n" + out.nom + " " +
+                        out.prenom + "\n" + std::to_string(out.exams) + " examen(s)\n" +
+                        std::to_string(out.measures) + " mesure(s)");
   accept();
 }
 

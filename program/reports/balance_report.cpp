@@ -2,6 +2,7 @@
 // button is pressed, running or paused.
 #include <QChart>
 #include <QChartView>
+#include <QDateTime>
 #include <QTableWidget>
 #include <cmath>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "reports/report_sources.h"
 #include "reports/tf_print.h"
 #include "shell/configuration.h"
+#include "shell/date_text.h"
 #include "shell/logo_picture.h"
 #include "shell/main_window_link.h"
 #include "shell/tf_data.h"
@@ -78,6 +80,16 @@ report::Report* TF_Print::PrepareBalanceReport(TF_Data* data) {
   balancePractice_ = std::make_unique<CursorSource>(data->tClefs, config_.ShortDateFormat);
   auto* logo = footprint::ControlOf<LogoPicture>(footprint::AppWindow("TfmCab"), "imLogo");
   PreparePageFrame(r, *balancePractice_, logo ? logo->picture() : QImage());
+
+  // Whose reading, and when: the patient of the main window, at the moment of printing.
+  const QString patient = QString::fromStdString(data->tPat.value("NOM").asString() + " " +
+                                                 data->tPat.value("PRENOM").asString())
+                              .trimmed();
+  r.find<report::Label>(QStringLiteral("ppBalancePatient"))->text = patient;
+  const QDateTime now = QDateTime::currentDateTime();
+  r.find<report::Label>(QStringLiteral("ppBalanceDate"))->text =
+      QString::fromStdString(FormatDate(now.date(), config_.ShortDateFormat)) + " " +
+      now.time().toString(QStringLiteral("hh:mm"));
 
   const std::pair<const char*, int> rows[] = {{"Max", 0}, {"Moy", 1}, {"Min", 2}};
   for (const auto& [name, row] : rows) {

@@ -19,7 +19,8 @@ constexpr int kLightSplashEditions[] = {2, 4, 11, 17, 18, 21, 23};
 
 const std::vector<BrandingRow>& BrandingRows(PlateFamilyCode plateFamily) {
   static const std::vector<BrandingRow> standard = {
-      {"vard_podo.png", 0, nullptr, nullptr, "", 0},
+      // The edition's own name on its windows and printed pages, not the family's.
+      {"vard_podo.png", 0, "Vard Podo", nullptr, "", 0},
       {"vard_sport.png", 2, "Vard Sport", nullptr, "SP", 0},
       {"vard_studio.png", kLightStudioCode, "Vard Studio", nullptr, "ST", 380},
   };

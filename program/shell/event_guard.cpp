@@ -2,9 +2,10 @@
 
 #include <stdexcept>
 
+#include "platform/numeric_locale.h"
 #include "platform/prompt.h"
-#include "shell/dialog_stacking.h"
 #include "shell/configuration.h"
+#include "shell/dialog_stacking.h"
 
 namespace vard99 {
 
@@ -28,6 +29,10 @@ bool RunHandlerGuarded(const std::function<bool()>& handler) {
     ShowHandlerException(std::current_exception());
     return false;
   }
+}
+
+GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {
+  platform::keepNumbersInCLocale();
 }
 
 bool GuardedApplication::notify(QObject* receiver, QEvent* event) {

@@ -17,7 +17,9 @@ bool RunHandlerGuarded(const std::function<bool()>& handler);
 // The program's application: every event goes through the guard.
 class GuardedApplication : public QApplication {
  public:
-  GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+  // The application object takes the user's locale for the C library too; its numbers go
+  // back to "C" at once (platform::keepNumbersInCLocale).
+  GuardedApplication(int& argc, char** argv);
   bool notify(QObject* receiver, QEvent* event) override;
 };
 

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "platform/files.h"
+#include "platform/numeric_locale.h"
 
 namespace vard99 {
 
@@ -117,14 +118,16 @@ bool SelectLanguage(int language) {
 }
 
 void AdoptProgramLocale() {
-  if (QLocale::system().language() != QLocale::C) return;
-  // The C library formats the numbers of the views and exports: both must agree.
-  for (const char* name : {"fr_FR.UTF-8", "fr_FR.utf8"}) {
-    if (std::setlocale(LC_ALL, name) != nullptr) {
-      QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-      return;
+  if (QLocale::system().language() == QLocale::C) {
+    for (const char* name : {"fr_FR.UTF-8", "fr_FR.utf8"}) {
+      if (std::setlocale(LC_ALL, name) != nullptr) {
+        QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+        break;
+      }
     }
   }
+  // The views take their separator from the toolkit's locale; the files keep the point.
+  platform::keepNumbersInCLocale();
 }
 
 }  // namespace vard99

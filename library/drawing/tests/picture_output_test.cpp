@@ -2,11 +2,13 @@
 #include "drawing/picture_output.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
 #include <QTemporaryDir>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -101,6 +103,21 @@ TEST_F(PictureOutput, AFileThatCannotBeWrittenLeavesNothingBehind) {
   EXPECT_FALSE(SavePicture(Picture(), Path("missing/out.jpg")));
   EXPECT_FALSE(SavePicture(QImage(), Path("empty.jpg")));
   EXPECT_FALSE(QFile::exists(QString::fromStdString(Path("empty.jpg"))));
+}
+
+// A new picture is the user's file: readable by the others as the umask allows, not
+// private as the scratch file it was written in; one written over keeps its own mode.
+TEST_F(PictureOutput, ANewPictureTakesTheUsersModeAndAnOldOneKeepsItsOwn) {
+  const mode_t before = ::umask(022);
+  for (const char* name : {"new.bmp", "new.jpg"}) {
+    ASSERT_TRUE(SavePicture(Picture(), Path(name))) << name;
+    EXPECT_EQ(std::filesystem::status(Path(name)).permissions(), std::filesystem::perms(0644))
+        << name;
+  }
+  std::filesystem::permissions(Path("new.jpg"), std::filesystem::perms(0600));
+  ASSERT_TRUE(SavePicture(Picture(), Path("new.jpg")));
+  EXPECT_EQ(std::filesystem::status(Path("new.jpg")).permissions(), std::filesystem::perms(0600));
+  ::umask(before);
 }
 
 TEST_F(PictureOutput, ClipboardReceivesThePicture) {

@@ -13,9 +13,11 @@ namespace vard99::testing {
 namespace {
 
 namespace fs = std::filesystem;
+using ::testing::AllOf;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::Not;
 
 class OutsidePrograms : public ::testing::Test {
  protected:
@@ -98,7 +100,11 @@ TEST_F(OutsidePrograms, AFolderThatHoldsOtherFilesIsRefusedAndNothingIsDeletedOr
     settings(exe, import);
     home_.responder = platform::ScriptedResponder();
     EXPECT_FALSE(StartPosturoPro(config_, writer())) << import;
-    EXPECT_THAT(home_.messages(), ElementsAre(HasSubstr("ImportPath"))) << import;
+    // Told in the user's words, with the folder; no key of a settings file.
+    EXPECT_THAT(home_.messages(),
+                ElementsAre(AllOf(HasSubstr("Le dossier d'import de PosturoPro"),
+                                  HasSubstr("\"" + import + "\""), Not(HasSubstr("ImportPath")))))
+        << import;
   }
   EXPECT_TRUE(home_.exists("Vardbox.ini"));
   EXPECT_TRUE(home_.exists(kMainSettingsFile));

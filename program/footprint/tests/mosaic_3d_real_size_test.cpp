@@ -21,6 +21,7 @@
 #include "platform/report/tests/pdf_tools.h"
 #include "reports/measure_reports.h"
 #include "reports/tf_print.h"
+#include "shell/library_picture.h"
 #include "shell/tf_confirm.h"
 
 namespace vard99::testing {
@@ -90,6 +91,38 @@ TEST_P(FootprintDetailWindows, TheMosaicPagesAndZoomsThroughTheImages) {
   QCoreApplication::processEvents();
   EXPECT_EQ(model_->Slot(1).ImageCount, before) << "the slot's own count comes back";
   EXPECT_TRUE(mosaic_.isNull()) << "freed when closed";
+}
+
+// Each thumbnail of a posture sequence writes the load in front of and behind the analysis
+// page's split line, as the page computes them for that image; not 0 % in front.
+TEST_P(FootprintDetailWindows, APostureMosaicSplitsEachImagesLoadAtThePagesLine) {
+  Start("standing");
+  Load(1, kSequence, 'P');
+  model_->SplitRatio = 0.5f;
+  TfmMosaiq& w = *OpenMosaic();
+  auto* box = w.control<platform::PaintBox>("pbMos");
+  const QImage shown = box->image().copy();
+  // The same range drawn by the library at a split line, into a box of the same size.
+  const auto drawnAt = [&](float split) {
+    platform::PaintBox other;
+    other.resize(box->size());
+    other.ensureSize();
+    other.image().fill(Qt::white);
+    PictureRequest r;
+    r.kind = PictureKind::Mosaic;
+    r.tools = PictureTools{0, split, true};
+    r.key = model_->Slot(1).AcqKey;
+    r.image = w.Range().first;
+    r.last = w.Range().last;
+    EXPECT_EQ(DrawPicture(other, r), 1);
+    return other.image().copy();
+  };
+  EXPECT_TRUE(shown == drawnAt(0.5f)) << "split at the page's line";
+  EXPECT_FALSE(shown == drawnAt(0.0f)) << "not everything counted behind the line";
+  // The page's line moved: the thumbnails follow it.
+  model_->SplitRatio = 0.3f;
+  box->drawNow();
+  EXPECT_TRUE(box->image() == drawnAt(0.3f));
 }
 
 TEST_P(FootprintDetailWindows, ClicksMarkTheGaitPhasesUntilTheyAreCleared) {

@@ -178,6 +178,21 @@ TEST(Surface, PlateGridAndSlidersAndColourSteps) {
   EXPECT_EQ(steps[9].colourEntry, 99);
 }
 
+// The toolkit's range gradient runs from the bottom of the height axis (0) to its top (1):
+// the highest pressures take the last steps' colours, the slopes the first, whatever the
+// height slider makes of the axis.
+TEST(Surface, ALevelStandsOnTheGradientWhereItsHeightStandsOnTheAxis) {
+  const struct {
+    double level;
+    int top;
+    double position;
+  } cases[] = {{0, 255, 0.0}, {255, 255, 1.0}, {240, 480, 0.5},
+               {45, 90, 0.5}, {300, 255, 1.0}, {10, 0, 1.0}};
+  for (const auto& c : cases)
+    EXPECT_DOUBLE_EQ(surface::GradientPosition(c.level, c.top), c.position)
+        << c.level << " of " << c.top;
+}
+
 TEST(RealSize, PlateWidthsFormatsAndTheCut) {
   EXPECT_EQ(real_size::PlateWidthMm(0, 7.62, 1), 1) << "0 mm counts as 1 mm";
   EXPECT_EQ(real_size::PlateWidthMm(21, 7.62, 12), 480) << "plate 12: three plates, once";

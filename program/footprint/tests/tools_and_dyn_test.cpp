@@ -1,5 +1,6 @@
 // The two-feet page, the iso-pressure thresholds and the zoom-zone chooser on the
 // started library, on both engines.
+#include <QFrame>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -162,6 +163,30 @@ TEST_P(IsoThresholds, TheResetGivesTheDefaultsAndAlwaysCountsAsAChange) {
     }
     iso.hide();
   }
+}
+
+// Shown, the window's zone panels take the palette's colours of the moment (a zone colour
+// changed in the settings since), and it stands beside the analysis page's drawing, not
+// over what is above it.
+TEST_P(IsoThresholds, ShownItHasTheZonesColoursOfTheMomentBesideTheDrawing) {
+  Start();
+  analyse_->resize(900, 600);
+  analyse_->show();
+  QCoreApplication::processEvents();
+  TF_Iso iso(config_, model_.get());
+  VDSetColor(105, 0x00336699);  // 0x00BBGGRR
+  iso.show();
+  QCoreApplication::processEvents();
+  auto* zone2 = iso.control<QFrame>("P_Iso2");
+  zone2->ensurePolished();
+  EXPECT_EQ(zone2->palette().color(zone2->backgroundRole()), QColor(0x99, 0x66, 0x33));
+  const QWidget* drawing = analyse_->control<QWidget>("pDessin2");
+  const QRect drawn(drawing->mapToGlobal(QPoint(0, 0)), drawing->size());
+  EXPECT_FALSE(iso.frameGeometry().intersects(drawn)) << "beside the footprint";
+  EXPECT_GE(iso.geometry().top(), drawn.top()) << "not above the page";
+  EXPECT_GE(iso.width(), 240) << "its caption fits its title bar";
+  iso.hide();
+  VDInitColors();
 }
 
 TEST_P(IsoThresholds, OnlyAChangeIsWrittenToTheLibrarySettings) {

@@ -63,7 +63,7 @@ TEST_F(Screenshots, SplashOfTheStandardEdition) {
   splash.AdvanceGauge(45);
   splash.show();
   Save(splash, "splash.png");
-  EXPECT_EQ(config_.ApplicationTitle, "kostra");
+  EXPECT_EQ(config_.ApplicationTitle, "Vard Podo") << "the edition's name, not the family's";
 }
 
 TEST_F(Screenshots, LightSplashOfABrandedEdition) {

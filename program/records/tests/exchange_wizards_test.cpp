@@ -85,6 +85,38 @@ TEST_P(ExchangeWizards, TheChosenExaminationsGoAndADestinationThatIsNotAnExchang
   EXPECT_EQ(ExamTitles(home_ / "x.vdi"), std::vector<std::string>{"Suivi"});
 }
 
+// A new user has no documents folder yet: it is made for the file offered. A destination
+// that cannot be written is told why, and the wizard stays open on its choices.
+TEST_P(ExchangeWizards, TheOfferedFolderExistsAndAFailureSaysWhyAndKeepsTheWizardOpen) {
+  AddPatient();
+  fs::remove_all(config_.MyDocumentsFolder);
+  TfmExport wizard(config_, data());
+  wizard.show();
+  Child<QPushButton>(wizard, "B_Next1")->click();
+  Child<QPushButton>(wizard, "B_Next2")->click();
+  auto* dest = Child<QLineEdit>(wizard, "edDest");
+  EXPECT_EQ(dest->text().toStdString(), (config_.MyDocumentsFolder / "Dupré_Hélène.VDI").string());
+  EXPECT_TRUE(fs::is_directory(config_.MyDocumentsFolder)) << "made for the offer";
+
+  const fs::path missing = home_ / "nowhere" / "x.VDI";
+  dest->setText(QString::fromStdString(missing.string()));
+  Child<QPushButton>(wizard, "B_Export")->click();
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_EQ(Messages()[0], "Echec à l'exportation !\n\nLe dossier " +
+                               missing.parent_path().string() +
+                               " n'existe pas.\nChoisissez une autre destination.");
+  EXPECT_TRUE(wizard.isVisible()) << "the wizard stays open";
+  EXPECT_EQ(wizard.CurrentPage(), ExportPage::Destination);
+  EXPECT_EQ(dest->text().toStdString(), missing.string()) << "on its choices";
+  EXPECT_TRUE(Child<QPushButton>(wizard, "B_Export")->isEnabled());
+  EXPECT_TRUE(Child<QPushButton>(wizard, "B_Prev3")->isEnabled());
+
+  dest->setText(QString::fromStdString((config_.MyDocumentsFolder / "x.VDI").string()));
+  Child<QPushButton>(wizard, "B_Export")->click();
+  EXPECT_EQ(wizard.result(), QDialog::Accepted);
+  EXPECT_EQ(ExamTitles(config_.MyDocumentsFolder / "x.VDI"), std::vector<std::string>{"Bilan"});
+}
+
 TEST_P(ExchangeWizards, ExportExamNamesTheFileByPatientAndExaminationKeys) {
   AddPatient();
   TfmExport exporter(config_, data());

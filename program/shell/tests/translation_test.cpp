@@ -1,4 +1,6 @@
 // The languages a practice can choose: French, and those with a translation file.
+#include "shell/translation.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -6,14 +8,15 @@
 #include <QLocale>
 #include <QTemporaryDir>
 #include <clocale>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "platform/numeric_locale.h"
 #include "platform/tests/qt_test_app.h"
 #include "platform/text.h"
 #include "shell/date_text.h"
-#include "shell/translation.h"
 
 namespace vard99 {
 namespace {
@@ -57,6 +60,7 @@ class ProgramLocale : public ::testing::Test {
   void TearDown() override {
     std::setlocale(LC_ALL, runtime_.c_str());
     QLocale::setDefault(QLocale::system());
+    platform::setUserDecimalSeparator(0);
   }
   const std::string runtime_ = std::setlocale(LC_ALL, nullptr);
 };
@@ -77,6 +81,24 @@ TEST_F(ProgramLocale, DatesKeepTheirSeparatorsAndOneDecimalSeparatorServesEveryV
   EXPECT_EQ(QString(QChar::fromLatin1(platform::systemDecimalSeparator())),
             QLocale().decimalPoint())
       << "the views formatted by the toolkit and by the C library agree";
+}
+
+// A French environment gives the C library French numbers when the application object
+// starts; the program keeps them in "C" for its files and shows the toolkit's separator.
+TEST_F(ProgramLocale, AFrenchEnvironmentKeepsTheCLibrarysNumbersWithAPoint) {
+  for (const char* name : {"fr_FR.UTF-8", "C"}) {
+    SCOPED_TRACE(name);
+    if (std::setlocale(LC_ALL, name) == nullptr) GTEST_SKIP() << "no French locale";
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    AdoptProgramLocale();
+    EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
+    char text[16];
+    std::snprintf(text, sizeof text, "%.1f", 133.4);
+    EXPECT_STREQ(text, "133.4") << "what a C routine writes into a file";
+    EXPECT_EQ(platform::systemDecimalSeparator(), ',') << "what the views show";
+    EXPECT_EQ(platform::formatNumber("%.1f", 133.4), "133,4");
+    EXPECT_EQ(platform::formatNumber("%.1f", 133.4, platform::DecimalSeparator::Dot), "133.4");
+  }
 }
 
 }  // namespace

@@ -11,15 +11,19 @@
 #include <QFile>
 #include <QImageReader>
 #include <QMenu>
+#include <clocale>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
-#include "platform/ini.h"
 #include "exchange/export_files.h"
+#include "platform/ini.h"
+#include "platform/numeric_locale.h"
 #include "shell/tests/started_library/analysis_page_fixture.h"
 #include "records/tfm_load_docs.h"
 #include "shell/tests/started_library/call_recorder_window.h"
 #include "shell/tf_data.h"
+#include "shell/translation.h"
 
 namespace vard99::testing {
 namespace {
@@ -248,6 +252,45 @@ TEST_P(MainWindowExports, CadCamSwitchesTheMatricesToAsciiForTheRestOfTheRun) {
     trigger(item);
     EXPECT_EQ(messages(), std::vector<std::string>{std::string(kDone) + " (ASCII)"});
   }
+}
+
+// The text files of the matrix and outside-program exports, by name.
+std::map<std::string, std::string> TextFilesIn(const std::vector<fs::path>& folders) {
+  std::map<std::string, std::string> files;
+  for (const fs::path& folder : folders)
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      const std::string ext = entry.path().extension().string();
+      if (ext == ".jpg" || ext == ".bmp" || !entry.is_regular_file()) continue;
+      std::ifstream in(entry.path(), std::ios::binary);
+      files[entry.path().filename().string()] = {std::istreambuf_iterator<char>(in), {}};
+    }
+  return files;
+}
+
+// Started in a French environment (the application object gives the C library French
+// numbers), the program writes its matrices and outside-program files as started in C.
+TEST_P(MainWindowExports, AFrenchStartWritesTheMatricesAndFilesAsACStart) {
+  LoadTwoFeet();
+  std::map<std::string, std::map<std::string, std::string>> written;
+  for (const char* locale : {"fr_FR.UTF-8", "C"}) {
+    SCOPED_TRACE(locale);
+    if (std::setlocale(LC_ALL, locale) == nullptr) GTEST_SKIP() << "no French locale";
+    AdoptProgramLocale();
+    for (int format : {1, 2}) {
+      config_.ExportFormat = format;
+      messages();
+      trigger("PopExportMatrixClip");
+      for (const auto& [name, text] : TextFilesIn({home_ / "link"}))
+        written[locale][std::to_string(format) + name] = text;
+    }
+    main().btSave2FileClick();
+    for (const auto& [name, text] : TextFilesIn({config_.ExportFolder}))
+      written[locale][name] = text;
+    std::setlocale(LC_ALL, "C");
+    platform::setUserDecimalSeparator(0);
+  }
+  EXPECT_GE(written["C"].size(), 3u);
+  EXPECT_EQ(written["fr_FR.UTF-8"], written["C"]);
 }
 
 TEST_P(MainWindowExports, ThePaintBoxPopupCapturesItsBoxAndTheChartPopupItsChart) {

@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 #include <atomic>
 #include <deque>
 #include <filesystem>
@@ -164,6 +165,14 @@ TEST_P(MultiStep, StepsOfBothFeetAreKeptChosenAndMergedIntoOneTwoFeetAcquisition
       EXPECT_EQ(window.LeftMeanIndex, 12);
       EXPECT_EQ(window.RightMeanIndex, 8);
       for (int i = 0; i < 12; ++i) EXPECT_EQ(left->Curve(i)->Active(), i % 4 == 0) << "force alone";
+      // "Force (%)": in percent of the strongest step of either foot.
+      double largest = 0;
+      for (const char* chart : {"ChartPGSP", "ChartPDSP"}) {
+        GraphChart* c = Ctl<GraphChart>(window, chart);
+        for (int i = 0; i < c->CurveCount(); i += 4)
+          for (const QPointF& p : c->Curve(i)->Points()) largest = std::max(largest, p.y());
+      }
+      EXPECT_NEAR(largest, 100.0, 1e-6);
       EXPECT_GE(window.SelectedLeft(), 1);
       EXPECT_LE(window.SelectedLeft(), 3);
       EXPECT_GE(window.SelectedRight(), 5);

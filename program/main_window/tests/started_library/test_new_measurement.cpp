@@ -483,7 +483,9 @@ TEST(Straightening, AFootThatWalkedAlongTheLinesKeepsItsRecordedOrientation) {
                         {"downwards", -5.8f, 87.3f, 1.8f, -74.6f, kTurnNone},
                         {"to the left", 60.0f, 5.0f, -40.0f, 12.0f, kTurnRight},
                         {"to the right", -40.0f, 12.0f, 60.0f, -5.0f, kTurnLeft},
-                        {"nowhere", 7.0f, 3.0f, 7.0f, 3.0f, kTurnRight}};
+                        {"nowhere", 7.0f, 3.0f, 7.0f, 3.0f, kTurnNone},
+                        {"a standing sway", 4.0f, 1.0f, -20.0f, 9.0f, kTurnNone},
+                        {"a short roll to the left", 16.0f, 2.0f, -16.0f, 0.0f, kTurnRight}};
   for (const Case& c : cases)
     EXPECT_EQ(StraighteningTurn(c.firstX, c.firstY, c.lastX, c.lastY), c.turn) << c.walk;
 }

@@ -1,6 +1,7 @@
 // The balance report, filled from the live balance window as it stands.
 #include <gtest/gtest.h>
 
+#include <QDate>
 #include <QTemporaryDir>
 #include <cmath>
 #include <filesystem>
@@ -85,6 +86,19 @@ TEST_P(BalanceReport, GaugesGridsAndChartAsTheWindowShowsThem) {
   const QString text = pdfText(printed.last());
   for (const char* caption : {"Poussée Gauche / Droite", "Maximum :", "Moyenne :", "Minimum :"})
     EXPECT_TRUE(text.contains(QString::fromUtf8(caption))) << caption;
+}
+
+// As the other reports, the page tells whose reading it is and when it was taken.
+TEST_P(BalanceReport, ThePageNamesThePatientAndTheDayOfTheReading) {
+  Select(AddMeasure('P', 0, {{"NOM", "MARTIN"}, {"PRENOM", "Léa"}}));
+  config_.ShortDateFormat = "dd/mm/yyyy";
+  ShowPaused({{50, 50}, {60, 40}});
+  if (HasFatalFailure()) return;
+  report::Report* r = print_->PrepareBalanceReport(&data());
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(Text(*r, "ppBalancePatient"), "MARTIN Léa");
+  EXPECT_TRUE(Text(*r, "ppBalanceDate").startsWith(QDate::currentDate().toString("dd/MM/yyyy")))
+      << Text(*r, "ppBalanceDate").toStdString();
 }
 
 TEST_P(BalanceReport, OneLeftValueLeavesBothBarsCovered) {

@@ -5,18 +5,23 @@
 
 #include <QCheckBox>
 #include <QLocale>
+#include <QProcess>
+#include <clocale>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "exchange/outside_programs.h"
 #include "footprint/value_format.h"
+#include "platform/numeric_locale.h"
 #include "platform/tests/french_numbers.h"
 #include "platform/workbook/tests/openpyxl_reader.h"
 #include "platform/workbook/workbook_files.h"
 #include "posture/tests/started_library/calculs_fixture.h"
 #include "reports/tfm_xl_exp.h"
 #include "reports/xl_sheets.h"
+#include "shell/translation.h"
 
 namespace vard99::testing {
 namespace {
@@ -104,6 +109,46 @@ TEST_P(XlExport, APostureMeasurementGivesThePatientAndCalculationSheetsUnderItsH
   // The saved workbook is opened by the desktop.
   ASSERT_EQ(launches_.size(), 1u);
   EXPECT_EQ(launches_[0].document.toLocalFile().toStdString(), Out("posture.xlsx").string());
+}
+
+// Every part of a workbook but its creation time, as "name hex-bytes" lines.
+QString WorkbookParts(const fs::path& file) {
+  QProcess python;
+  python.start(PYTHON3, {"-c",
+                         "import sys, zipfile\n"
+                         "z = zipfile.ZipFile(sys.argv[1])\n"
+                         "for n in sorted(z.namelist()):\n"
+                         "    if n != 'docProps/core.xml': print(n, z.read(n).hex())\n",
+                         QString::fromStdString(file.string())});
+  python.waitForFinished(-1);
+  return QString::fromLatin1(python.readAllStandardOutput());
+}
+
+// The program started in a French environment (the application object gives the C library
+// French numbers) writes the same workbook as started in the C locale: numbers, margins and
+// widths with a point, as spreadsheet programs read them.
+TEST_P(XlExport, AFrenchStartWritesTheSameWorkbookAsACStart) {
+  Start("standing", false);
+  Load(1, kSequence, 'P');
+  std::map<std::string, QString> parts;
+  for (const char* locale : {"fr_FR.UTF-8", "C"}) {
+    SCOPED_TRACE(locale);
+    if (std::setlocale(LC_ALL, locale) == nullptr) GTEST_SKIP() << "no French locale";
+    AdoptProgramLocale();
+    StartExport({});
+    dialog_->FormShow();
+    Tick({"cbPat", "cbParam", "cbAcq"});
+    const fs::path file = Out((std::string(locale) + ".xlsx").c_str());
+    Export(file);
+    parts[locale] = WorkbookParts(file);
+    EXPECT_FALSE(parts[locale].isEmpty());
+    const QJsonObject calculs = sheetOf(readWithOpenpyxl(file), "Calculs");
+    EXPECT_EQ(cellOf(calculs, "B18")[0].toString(), "n") << "the surface is a number";
+    EXPECT_NEAR(calculs["widths"].toObject()["A"].toDouble(), 25.71, 0.01);
+    std::setlocale(LC_ALL, "C");
+    platform::setUserDecimalSeparator(0);
+  }
+  EXPECT_EQ(parts["fr_FR.UTF-8"], parts["C"]);
 }
 
 TEST_P(XlExport, TwoShownCoupledSlotsFillTheirOwnColumns) {

@@ -24,8 +24,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "main_window/program_parts.h"
+#include "main_window/tfm_vard_main.h"
+#include "measurements/t_mesures.h"
 #include "platform/db/alias.h"
 #include "platform/paint_box.h"
 #include "platform/report/report.h"
@@ -33,13 +36,12 @@
 #include "shell/configuration.h"
 #include "shell/date_text.h"
 #include "shell/masked_edit.h"
-#include "measurements/t_mesures.h"
 #include "shell/tests/login_steps.h"
 #include "shell/tests/modal_steps.h"
 #include "shell/tests/started_library/options_fixture.h"
 #include "shell/tests/started_library/recording_steps.h"
-#include "main_window/tfm_vard_main.h"
 #include "shell/vard_application.h"
+#include "vardbox.h"
 
 namespace vard99::testing {
 
@@ -205,6 +207,10 @@ class PracticeDayTest : public OptionsTest {
 
   // A picture of the window, numbered in the order of the day, when the run takes them.
   void Shot(QWidget* window, const std::string& name) {
+    // Every window the day looks at and answers is in front of the others.
+    if (window != nullptr && window != main_ && window->isWindow()) {
+      EXPECT_TRUE(InFront(window)) << name;
+    }
     if (shots_.empty() || window == nullptr) return;
     QDir().mkpath(QString::fromStdString(shots_.string()));
     const QString number = QStringLiteral("%1_").arg(++shotCount_, 2, 10, QLatin1Char('0'));
@@ -228,6 +234,52 @@ class PracticeDayTest : public OptionsTest {
     Click(ctl("B_Ana_Print"));
     steps.stop();
     EXPECT_TRUE(steps.empty()) << "the preview was shown (" << shot << ")";
+  }
+
+  // The active window, and over any window that stays on top unless it stays on top too
+  // or belongs to that window: a window manager raises such windows above all others.
+  // Small tool windows (the iso-pressure thresholds) float over everything by design.
+  static ::testing::AssertionResult InFront(QWidget* window) {
+    const std::string name = window->objectName().toStdString();
+    if (QApplication::activeWindow() != window)
+      return ::testing::AssertionFailure() << name << " is not the active window";
+    if (window->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+      return ::testing::AssertionSuccess();
+    for (QWidget* other : QApplication::topLevelWidgets()) {
+      if (other == window || !other->isVisible() || other->windowType() == Qt::Tool ||
+          !other->windowFlags().testFlag(Qt::WindowStaysOnTopHint) || other->isAncestorOf(window))
+        continue;
+      return ::testing::AssertionFailure()
+             << name << " shows under " << other->objectName().toStdString()
+             << ", which stays on top";
+    }
+    return ::testing::AssertionSuccess();
+  }
+
+  // Each foot of the dynamic measurement shown stands upright, heel to toes along the
+  // plate's lines: its maximum image is longer down the plate than across it.
+  void ExpectFeetUpright() {
+    const TMesureSlot& slot = main_->Mesures()->Slot(main_->Mesures()->CurrentSlot);
+    const int32_t key = slot.AcqKey;
+    const int size = VDSize(key);
+    const int rows = slot.PlateRows;
+    ASSERT_GT(size, 0);
+    ASSERT_GT(rows, 0);
+    const int columns = size / rows;
+    std::vector<uint8_t> image(static_cast<size_t>(size));
+    for (uint8_t foot : {uint8_t{1}, uint8_t{2}}) {
+      uint8_t* into = image.data();
+      ASSERT_GT(VDGetMatrix(key, static_cast<uint16_t>(VDNbImg(key) / 2 + 1), foot, &into), 0);
+      double n = 0, sx = 0, sy = 0, sxx = 0, syy = 0;
+      for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < columns; ++x)
+          if (image[static_cast<size_t>(y * columns + x)] != 0) {
+            n += 1, sx += x, sy += y, sxx += double(x) * x, syy += double(y) * y;
+          }
+      ASSERT_GT(n, 0) << "foot " << int(foot) << " has a footprint";
+      const double across = sxx / n - (sx / n) * (sx / n), along = syy / n - (sy / n) * (sy / n);
+      EXPECT_GT(along, across) << "foot " << int(foot) << " lies on its side";
+    }
   }
 
   // New on the Patient page, the fields typed, validated: the examination opens.
@@ -329,6 +381,7 @@ class PracticeDayTest : public OptionsTest {
     EXPECT_EQ(main_->Mesures()->Slot(main_->Mesures()->CurrentSlot).Kind,
               KindFromStored(std::string(1, kind)));
     Shot(shot);
+    if (kind == 'D') ExpectFeetUpright();
   }
 
   // A row of a chooser grid clicked (twice for a double-click).

@@ -432,6 +432,10 @@ class PracticeDay : public PracticeDayTest {
       EXPECT_TRUE(right->isChecked());
       auto* grid = page->findChild<QTableWidget*>("ResGrid");
       EXPECT_FALSE(grid->item(1, 2)->text().isEmpty()) << "the table at the maximum image";
+      // "Force (%)" at the maximum image: each zone's share, the column summing to 100.
+      double shares = 0;
+      for (int row = 1; row <= 12; ++row) shares += grid->item(row, 1)->text().toDouble();
+      EXPECT_NEAR(shares, 100, 6);
       QTest::mouseClick(page->findChild<QWidget*>("Image5"), Qt::LeftButton);
       EXPECT_FALSE(page->ZoneShown(5));
       EXPECT_FALSE(page->Chart(TfmAnaSeq::kSurface)->Curve(4)->Active());
