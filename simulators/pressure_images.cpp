@@ -175,7 +175,8 @@ std::vector<uint8_t> StandingFeetImage(int columns, int lines, int frame) {
   return image;
 }
 
-std::vector<uint8_t> StepImage(int columns, int lines, int frame, FootSide side, double strength) {
+std::vector<uint8_t> StepImage(int columns, int lines, int frame, FootSide side, double strength,
+                               bool crossing) {
   constexpr int kContactStart = 20;
   constexpr int kContactFrames = 60;
   constexpr double kFootPart = 0.7;
@@ -188,6 +189,13 @@ std::vector<uint8_t> StepImage(int columns, int lines, int frame, FootSide side,
   pose.length = kFootPart * lines;
   pose.heelX = columns / 2.0;
   pose.heelY = (lines + pose.length) / 2;
+  if (crossing) {
+    pose.length = kFootPart * columns;
+    pose.directionX = 1;
+    pose.directionY = 0;
+    pose.heelX = (columns - pose.length) / 2;
+    pose.heelY = lines / 2.0;
+  }
   FootLoad load;
   load.phase = static_cast<double>(inCycle - kContactStart) / (kContactFrames - 1);
   load.peak = kStepPeak * strength;

@@ -44,10 +44,12 @@ void DrawStandingFeet(std::span<uint8_t> image, int columns, int lines, double c
 std::vector<uint8_t> StandingFeetImage(int columns, int lines, int frame);
 
 // Frames of one step over a square plate: empty, a foot rolling heel to toe, empty;
-// `strength` scales how hard the foot presses.
+// `strength` scales how hard the foot presses. The foot stands upright (toes towards line
+// 0), or `crossing` the plate along its columns (toes towards the last column), as a
+// patient walks over a small plate for a step recorded alone.
 constexpr int kStepCycleFrames = 100;
 std::vector<uint8_t> StepImage(int columns, int lines, int frame, FootSide side = FootSide::kRight,
-                               double strength = 1.0);
+                               double strength = 1.0, bool crossing = false);
 
 // A person walking along a walkway (columns along the walk, lines across), `seconds`
 // after the first heel strike: steps of both feet, then the walkway is empty.

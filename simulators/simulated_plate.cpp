@@ -65,10 +65,13 @@ bool SimulatedPlate::AnswerOut(PlatePipe /*pipe*/, const UsbRequest& request) {
       const int side = SensorsASide();
       // The steps of an alternating walk differ in strength, by up to two fifths.
       const double strength = 1.0 - 0.1 * ((footChanges_ * 3) % 5);
-      pending_ = scene_ == PlateScene::kStep ? StepImage(side, side, frame_, stepSide_, strength)
-                                             : StandingFeetImage(side, side, frame_);
-      if (scene_ == PlateScene::kStep && !footShown_)
-        footShown_ = std::any_of(pending_.begin(), pending_.end(), [](uint8_t v) { return v != 0; });
+      const bool step = scene_ != PlateScene::kStanding;
+      pending_ =
+          step ? StepImage(side, side, frame_, stepSide_, strength, scene_ == PlateScene::kCrossing)
+               : StandingFeetImage(side, side, frame_);
+      if (step && !footShown_)
+        footShown_ =
+            std::any_of(pending_.begin(), pending_.end(), [](uint8_t v) { return v != 0; });
       // The first three bytes carry no sensor value.
       pending_[0] = 0xA5;
       pending_[1] = static_cast<uint8_t>(frame_);

@@ -14,6 +14,7 @@ namespace simulators {
 enum class PlateScene {
   kStanding,  // two feet of a standing person, swaying slightly
   kStep,      // a foot rolling from heel to toe, between empty frames
+  kCrossing,  // the same step walked across the plate, along its columns
 };
 
 // Which foot makes the steps of the step scene.

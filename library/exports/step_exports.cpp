@@ -124,7 +124,7 @@ int32_t CreateStepDyn(bool firstStep, float weight, uint8_t* footOut,
   a.AgeingComp = false;
   // The step fills the first half of the images; the rest stays empty.
   TStream work((std::size_t{a.NbImages} + 2) * a.DimImage, 0);
-  ShowSimulatedRecording(plate, true);
+  ShowSimulatedRecording(plate, SimulatedRecording::kStepAlone);
   plate.Stop();
   plate.Flush();
   std::size_t position = 0;

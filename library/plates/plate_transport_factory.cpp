@@ -21,9 +21,10 @@ bool SameNoCase(std::string text, const std::string& word) {
 }
 
 simulators::PlateScene SceneOf(const platform::IniFile& settings) {
-  return SameNoCase(settings.readString(kPlateSection, "SimulatedScene"), "step")
-             ? simulators::PlateScene::kStep
-             : simulators::PlateScene::kStanding;
+  const std::string scene = settings.readString(kPlateSection, "SimulatedScene");
+  if (SameNoCase(scene, "step")) return simulators::PlateScene::kStep;
+  if (SameNoCase(scene, "crossing")) return simulators::PlateScene::kCrossing;
+  return simulators::PlateScene::kStanding;
 }
 
 simulators::StepFoot StepFootOf(const platform::IniFile& settings) {
@@ -92,10 +93,13 @@ bool RestartSimulatedScene(PlateTransport& transport, const platform::IniFile& s
 }
 
 void ShowSimulatedScene(PlateTransport& transport, const platform::IniFile& settings,
-                        bool dynamic) {
+                        SimulatedRecording recording) {
   auto* plate = dynamic_cast<simulators::SimulatedPlate*>(&transport);
   if (plate == nullptr || !settings.readString(kPlateSection, "SimulatedScene").empty()) return;
-  const auto scene = dynamic ? simulators::PlateScene::kStep : simulators::PlateScene::kStanding;
+  const auto scene = recording == SimulatedRecording::kStepAlone ? simulators::PlateScene::kCrossing
+                     : recording == SimulatedRecording::kTwoFeetSteps
+                         ? simulators::PlateScene::kStep
+                         : simulators::PlateScene::kStanding;
   // The steps of one multi-step recording go on alternating.
   if (plate->Scene() == scene) return;
   plate->SetScene(scene);

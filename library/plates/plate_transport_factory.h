@@ -1,7 +1,7 @@
 // Which transport a native plate is reached through: Vardbox.ini [PLATE] Transport,
 // "usb" (the default) for a real plate over libusb, "simulated" for the simulated
-// plates ([PLATE] SimulatedScene "standing" or "step" for the native plates; without
-// one, steps for a dynamic and standing otherwise, see ShowSimulatedScene), whose steps
+// plates ([PLATE] SimulatedScene "standing", "step" or "crossing" for the native plates;
+// without one, steps for a dynamic and standing otherwise, see ShowSimulatedScene), whose steps
 // [PLATE] SimulatedFoot makes: "right", the default, "left", or
 // "alternate" for a left step, then a right one, and so on; the walkway always walks).
 #pragma once
@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/plate_transport.h"
-#include "platform/ini.h"
 #include "plates/plate_model.h"
+#include "platform/ini.h"
+#include "platform/plate_transport.h"
 
 namespace vardbox {
 
@@ -29,10 +29,16 @@ std::unique_ptr<PlateTransport> CreatePlateTransport(const platform::IniFile& se
 // settings name a walkway of another length, which only a new device can be. Any other
 // transport is left as it is.
 bool RestartSimulatedScene(PlateTransport& transport, const platform::IniFile& settings);
-// A simulated native plate whose settings name no SimulatedScene shows a foot rolling
-// from heel to toe for a dynamic (the sides in turn unless SimulatedFoot names one) and
-// the standing person otherwise. A scene named in the settings holds for every recording.
-void ShowSimulatedScene(PlateTransport& transport, const platform::IniFile& settings, bool dynamic);
+// What a recording shows on a simulated native plate whose settings name no scene: a
+// person standing; the steps of a two-feet dynamic, upright on the plate; a step recorded
+// alone, walked across the plate along its columns as on a small plate (the library turns
+// such a step upright from the way its centre moved).
+enum class SimulatedRecording { kStanding, kTwoFeetSteps, kStepAlone };
+// A simulated native plate whose settings name no SimulatedScene shows the recording's
+// scene, its steps by the sides in turn unless SimulatedFoot names one. A scene named in
+// the settings holds for every recording.
+void ShowSimulatedScene(PlateTransport& transport, const platform::IniFile& settings,
+                        SimulatedRecording recording);
 // The foot (1 left, 2 right) a two-feet recording waits for next, on a simulated native
 // plate stepping by default (neither SimulatedScene nor SimulatedFoot named): that foot steps.
 void ShowSimulatedFoot(PlateTransport& transport, const platform::IniFile& settings, uint8_t foot);

@@ -16,10 +16,10 @@ struct DeviceAccess : TPlateDriver {
 
 }  // namespace
 
-void ShowSimulatedRecording(TPlate& plate, bool dynamic) {
+void ShowSimulatedRecording(TPlate& plate, SimulatedRecording recording) {
   PlateTransport* transport = DeviceAccess::OpenedTransport(plate);
   if (transport == nullptr) return;
-  ShowSimulatedScene(*transport, platform::IniFile(SettingsFilePath()), dynamic);
+  ShowSimulatedScene(*transport, platform::IniFile(SettingsFilePath()), recording);
 }
 
 void ShowSimulatedFoot(TPlate& plate, uint8_t foot) {

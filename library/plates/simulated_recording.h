@@ -4,14 +4,15 @@
 
 #include <cstdint>
 
+#include "plates/plate_transport_factory.h"
+
 namespace vardbox {
 
 class TPlate;
 
-// A simulated plate whose settings name no scene shows a foot rolling from heel to toe,
-// each side in turn, for a dynamic, and a person standing for the other recordings
+// A simulated plate whose settings name no scene shows the recording's scene
 // (ShowSimulatedScene). An unopened plate or any other transport is left as it is.
-void ShowSimulatedRecording(TPlate& plate, bool dynamic);
+void ShowSimulatedRecording(TPlate& plate, SimulatedRecording recording);
 // The foot (1 left, 2 right) a two-feet recording waits for next steps on such a plate.
 void ShowSimulatedFoot(TPlate& plate, uint8_t foot);
 

@@ -37,7 +37,8 @@ void TAcqui::ReadPlatForm(TPlate& plate, TAcqType type, uint16_t imageCount, uin
   TypeAcq = type;
   ImagePeriodMs = frequency < 1 ? 0.0f : 1000.0f / frequency;
   Images.clear();
-  ShowSimulatedRecording(plate, type == TAcqType::TwoFeet);
+  ShowSimulatedRecording(plate, type == TAcqType::TwoFeet ? SimulatedRecording::kTwoFeetSteps
+                                                          : SimulatedRecording::kStanding);
   try {
     switch (type) {
       case TAcqType::Static:

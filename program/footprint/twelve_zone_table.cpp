@@ -6,9 +6,6 @@ namespace vard99::footprint {
 
 namespace {
 
-constexpr size_t kForceColumn = 0;
-constexpr double kPercent = 100;
-
 std::string Whole(double value) {
   char text[32];
   std::snprintf(text, sizeof text, "%.0f", value);
@@ -22,17 +19,11 @@ TZoneTableTexts ZoneTableTexts(const std::array<TZoneFigures, kZones12>& zones, 
   bool all = true;
   for (const TZoneFigures& z : zones) all = all && z.computed;
   const int points = static_cast<int>(zones[0].curves[1].size());
-  double forceAtMaximum = 0;
-  for (const TZoneFigures& z : zones) forceAtMaximum += z.atMaximum[kForceColumn];
   for (size_t z = 0; z < zones.size(); ++z) {
     for (size_t q = 0; q < kZoneQuantities; ++q) {
       std::optional<std::string>& cell = texts[z][q];
       if (!all || position < 1 || position > points + 1) {
         cell = std::string();
-      } else if (position == points + 1 && q == kForceColumn) {
-        // The maximum image is no instant of the step: no percentage of the step's
-        // largest force, but the zone's share of the foot's force on it.
-        cell = Whole(forceAtMaximum > 0 ? zones[z].atMaximum[q] * kPercent / forceAtMaximum : 0);
       } else if (position == points + 1) {
         cell = Whole(zones[z].atMaximum[q]);
       } else if (zones[z].shown) {

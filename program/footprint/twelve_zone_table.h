@@ -42,9 +42,7 @@ struct TZoneFigures {
 
 // The texts of rows 1 to 12, columns 1 to 4 at track-bar position `position`; a cell left
 // nullopt keeps its text (a hidden zone's row). Every cell is emptied unless all twelve
-// zones were computed. The column reads "Force (%)": at an image the force percentage of
-// the curves; at the maximum image each zone's share of the twelve zones' force, the
-// column summing to 100.
+// zones were computed.
 using TZoneTableTexts = std::array<std::array<std::optional<std::string>, kZoneQuantities>, kZones12>;
 TZoneTableTexts ZoneTableTexts(const std::array<TZoneFigures, kZones12>& zones, int position);
 

@@ -22,6 +22,7 @@
 #include "reports/measure_reports.h"
 #include "reports/tf_print.h"
 #include "shell/library_picture.h"
+#include "shell/library_switches.h"
 #include "shell/tf_confirm.h"
 
 namespace vard99::testing {
@@ -99,6 +100,8 @@ TEST_P(FootprintDetailWindows, APostureMosaicSplitsEachImagesLoadAtThePagesLine)
   Start("standing");
   Load(1, kSequence, 'P');
   model_->SplitRatio = 0.5f;
+  // The load shares are written when the page shows them (its option 24).
+  LibrarySwitches::Set(LibrarySwitch::LoadDistribution, 1);
   TfmMosaiq& w = *OpenMosaic();
   auto* box = w.control<platform::PaintBox>("pbMos");
   const QImage shown = box->image().copy();
@@ -123,6 +126,7 @@ TEST_P(FootprintDetailWindows, APostureMosaicSplitsEachImagesLoadAtThePagesLine)
   model_->SplitRatio = 0.3f;
   box->drawNow();
   EXPECT_TRUE(box->image() == drawnAt(0.3f));
+  LibrarySwitches::Set(LibrarySwitch::LoadDistribution, 0);
 }
 
 TEST_P(FootprintDetailWindows, ClicksMarkTheGaitPhasesUntilTheyAreCleared) {

@@ -44,7 +44,7 @@ class MultiStepPictures : public StartedLibraryTest {
 };
 
 TEST_P(MultiStepPictures, StepsOfBothFeetTheirCurvesAStepZoomedAndThePairDialog) {
-  StartLibrary(false, "SimulatedScene=step\nSimulatedFoot=alternate\n");
+  StartLibrary(false, "SimulatedScene=crossing\nSimulatedFoot=alternate\n");
   VDSetParamAcq(kDynamic, 1, 10);
   config_.PlateFamily = PlateFamilyCode::Standard;  // eight steps a foot
   config_.Units = UnitLabelsFor(VDGetUnitPressure(), VDGetMesureSystem());

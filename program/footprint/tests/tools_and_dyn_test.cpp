@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTest>
 #include <filesystem>
@@ -170,6 +171,7 @@ TEST_P(IsoThresholds, TheResetGivesTheDefaultsAndAlwaysCountsAsAChange) {
 // over what is above it.
 TEST_P(IsoThresholds, ShownItHasTheZonesColoursOfTheMomentBesideTheDrawing) {
   Start();
+  analyse_->move(0, 0);
   analyse_->resize(900, 600);
   analyse_->show();
   QCoreApplication::processEvents();
@@ -182,7 +184,12 @@ TEST_P(IsoThresholds, ShownItHasTheZonesColoursOfTheMomentBesideTheDrawing) {
   EXPECT_EQ(zone2->palette().color(zone2->backgroundRole()), QColor(0x99, 0x66, 0x33));
   const QWidget* drawing = analyse_->control<QWidget>("pDessin2");
   const QRect drawn(drawing->mapToGlobal(QPoint(0, 0)), drawing->size());
-  EXPECT_FALSE(iso.frameGeometry().intersects(drawn)) << "beside the footprint";
+  // Beside the footprint where the screen has room for it there, else kept on the screen.
+  const QRect room = iso.screen()->availableGeometry();
+  if (drawn.right() + iso.frameGeometry().width() + 8 <= room.right()) {
+    EXPECT_FALSE(iso.frameGeometry().intersects(drawn)) << "beside the footprint";
+  }
+  EXPECT_TRUE(room.contains(iso.frameGeometry())) << "on the screen";
   EXPECT_GE(iso.geometry().top(), drawn.top()) << "not above the page";
   EXPECT_GE(iso.width(), 240) << "its caption fits its title bar";
   iso.hide();

@@ -163,7 +163,7 @@ std::array<footprint::TZoneFigures, footprint::kZones12> TwelveZones() {
   return zones;
 }
 
-TEST(TwelveZoneTable, TheTableShowsTheTrackBarsImageAndEachZonesShareOfTheForceAtTheMaximum) {
+TEST(TwelveZoneTable, TheTableShowsTheTrackBarsImageAndTheZoneForceItselfAtTheMaximum) {
   std::array<footprint::TZoneFigures, footprint::kZones12> zones = TwelveZones();
   zones[4].shown = false;
   const struct {
@@ -174,7 +174,7 @@ TEST(TwelveZoneTable, TheTableShowsTheTrackBarsImageAndEachZonesShareOfTheForceA
   } cases[] = {
       {"an image where the zone bears nothing is empty", 1, "", ""},
       {"an image shows the curves' values", 3, "21", "32"},
-      {"the maximum image shows each zone's share of the force", 4, "8", "9"},
+      {"the maximum image shows the kept values", 4, "100", "111"},
       {"past the maximum everything is empty", 5, "", ""},
   };
   for (const auto& c : cases) {
@@ -184,9 +184,6 @@ TEST(TwelveZoneTable, TheTableShowsTheTrackBarsImageAndEachZonesShareOfTheForceA
   }
   EXPECT_FALSE(footprint::ZoneTableTexts(zones, 3)[4][0].has_value()) << "a hidden zone keeps its row";
   EXPECT_EQ(footprint::ZoneTableTexts(zones, 4)[4][3], "50") << "hidden rows show the maximum too";
-  double sum = 0;
-  for (const auto& row : footprint::ZoneTableTexts(zones, 4)) sum += std::stod(*row[0]);
-  EXPECT_NEAR(sum, 100, 6) << "the force column at the maximum, each share rounded";
   zones[6].computed = false;
   for (int position : {3, 4})
     for (const auto& row : footprint::ZoneTableTexts(zones, position))

@@ -279,6 +279,9 @@ TEST_P(MainWindowExports, AFrenchStartWritesTheMatricesAndFilesAsACStart) {
     for (int format : {1, 2}) {
       config_.ExportFormat = format;
       messages();
+      // Each export's own files alone, not those an earlier one left.
+      for (const auto& entry : fs::directory_iterator(home_ / "link"))
+        if (entry.is_regular_file()) fs::remove(entry.path());
       trigger("PopExportMatrixClip");
       for (const auto& [name, text] : TextFilesIn({home_ / "link"}))
         written[locale][std::to_string(format) + name] = text;

@@ -53,7 +53,7 @@ class MultiStep : public StartedLibraryTest {
   // The library on the step plate whose steps `foot` makes ("right", "left",
   // "alternate"), steps of one second of 10 images; an examination of today current.
   void Start(const char* foot, PlateFamilyCode family = PlateFamilyCode::Single) {
-    StartLibrary(false, std::string("SimulatedScene=step\nSimulatedFoot=") + foot + "\n");
+    StartLibrary(false, std::string("SimulatedScene=crossing\nSimulatedFoot=") + foot + "\n");
     VDSetParamAcq(kDynamic, 1, 10);
     config_.PlateFamily = family;
     const int64_t patient = add("Patient", {{"NOM", "ROUSSEAU"}, {"PRENOM", "Camille"}});

@@ -11,9 +11,10 @@
 #include <QSpinBox>
 #include <filesystem>
 
+#include "footprint/reference_force.h"
+#include "measurements/force_percentage.h"
 #include "posture/tests/started_library/modal_window_probe.h"
 #include "posture/tests/started_library/twelve_zone_fixture.h"
-#include "measurements/force_percentage.h"
 #include "shell/graph_chart.h"
 #include "shell/library_switches.h"
 
@@ -42,10 +43,11 @@ TEST_P(TwelveZonePage, TheDynamicEnteredShowsTheMaximumImageAndLeavingReleasesTh
   EXPECT_EQ(Bar()->maximum(), n + 1);
   EXPECT_EQ(Bar()->value(), n + 1);
   EXPECT_FALSE(Bar()->isHidden());
-  for (auto q : {TfmAnaSeq::kForce, TfmAnaSeq::kSurface, TfmAnaSeq::kMaxPressure,
-                 TfmAnaSeq::kMeanPressure})
+  for (auto q :
+       {TfmAnaSeq::kForce, TfmAnaSeq::kSurface, TfmAnaSeq::kMaxPressure, TfmAnaSeq::kMeanPressure})
     EXPECT_EQ(page_->Chart(q)->CurveCount(), 12) << "one series per zone";
-  EXPECT_EQ(page_->Chart(TfmAnaSeq::kSurface)->Curve(0)->Point(0).x(), 1) << "point i is image i + 1";
+  EXPECT_EQ(page_->Chart(TfmAnaSeq::kSurface)->Curve(0)->Point(0).x(), 1)
+      << "point i is image i + 1";
   EXPECT_GT(FilledCells(), 0);
   for (int zone = 1; zone <= 12; ++zone) {
     EXPECT_EQ(Cell(zone, 1), Whole(page_->ZoneGlobalValues[static_cast<size_t>(zone)]))
@@ -81,15 +83,20 @@ TEST_P(TwelveZonePage, AtAnImageTheTableShowsTheForcePercentageAndLeavesZerosEmp
 }
 
 // The force curve is the zone force (surface x mean pressure, the pressure in kPa over 10)
-// in percent of the graph window's reference force, which is 1 until the graph window has
-// drawn a force curve: before that the curve holds the force times 100.
-TEST_P(TwelveZonePage, TheForceCurveIsTheZoneForceInPercentOfTheGraphWindowsReference) {
+// in percent of the largest whole-foot force of the measurement shown, as the graph window
+// computes it when it draws that measurement: whatever the graph window drew last (or
+// nothing yet, its reference then 1) is not taken, which gave percentages of another
+// measurement, or the force times 100.
+TEST_P(TwelveZonePage, TheForceCurveIsTheZoneForceInPercentOfTheMeasurementsLargestForce) {
   LoadOneMeasure(20);
   const float before = CurrentReferenceForce();
   const double kiloPascal = VDGetUnitPressure() == kPressureKiloPascal ? 1.0 : 0.09807;
-  for (const float reference : {1.0f, 250.0f}) {
-    SetCurrentReferenceForce(reference);
+  for (const float stale : {1.0f, 250.0f}) {
+    SetCurrentReferenceForce(stale);
     EnterSequence();
+    const float reference =
+        footprint::MeasurementReferenceForce(model().Slot(model().CurrentSlot).AcqKey);
+    ASSERT_GT(reference, 1.0f);
     int compared = 0;
     for (int zone = 1; zone <= 12; ++zone) {
       const GraphCurve* force = page_->Chart(TfmAnaSeq::kForce)->Curve(zone - 1);
@@ -99,7 +106,7 @@ TEST_P(TwelveZonePage, TheForceCurveIsTheZoneForceInPercentOfTheGraphWindowsRefe
       for (int i = 0; i < force->Count(); ++i) {
         const double zoneForce = surface->Point(i).y() * (mean->Point(i).y() * kiloPascal / 10);
         EXPECT_NEAR(force->Point(i).y(), zoneForce * 100 / reference, 1e-3 * (1 + zoneForce))
-            << "reference " << reference << ", zone " << zone << ", image " << i + 1;
+            << "stale reference " << stale << ", zone " << zone << ", image " << i + 1;
         compared += zoneForce > 0 ? 1 : 0;
       }
     }
@@ -135,8 +142,8 @@ TEST_P(TwelveZonePage, AStaticHidesTheBarAndChartsAndTakesTheRotationAway) {
   EnterSequence();
   ASSERT_TRUE(page_->IsActive());
   EXPECT_TRUE(Bar()->isHidden());
-  for (auto q : {TfmAnaSeq::kForce, TfmAnaSeq::kSurface, TfmAnaSeq::kMaxPressure,
-                 TfmAnaSeq::kMeanPressure})
+  for (auto q :
+       {TfmAnaSeq::kForce, TfmAnaSeq::kSurface, TfmAnaSeq::kMaxPressure, TfmAnaSeq::kMeanPressure})
     EXPECT_TRUE(page_->Chart(q)->isHidden());
   EXPECT_TRUE(ctl<QWidget>("B_AnaTrace")->isHidden());
   EXPECT_FALSE(rotation->isChecked());
@@ -156,7 +163,8 @@ TEST_P(TwelveZonePage, ARowOrAnAxisEndMovedWithTheMouseRecomputesWhatDependsOnIt
   const footprint::TCellSize cell = page_->CellSize();
   const auto surfaces = [this] {
     std::vector<std::vector<QPointF>> all;
-    for (int z = 0; z < 12; ++z) all.push_back(page_->Chart(TfmAnaSeq::kSurface)->Curve(z)->Points());
+    for (int z = 0; z < 12; ++z)
+      all.push_back(page_->Chart(TfmAnaSeq::kSurface)->Curve(z)->Points());
     return all;
   };
   // Marker 4 taken by a click on its band, then carried three rows down.
@@ -224,8 +232,8 @@ TEST_P(TwelveZonePage, TheLegendMirrorsForTheRightFootAndHidesAZoneClickedInIt) 
   Mouse(image5, QEvent::MouseButtonPress, {5, 5});
   EXPECT_FALSE(page_->ZoneShown(5));
   EXPECT_FALSE(image5->pixmap().isNull()) << "the hidden zone's picture";
-  for (auto q : {TfmAnaSeq::kForce, TfmAnaSeq::kSurface, TfmAnaSeq::kMaxPressure,
-                 TfmAnaSeq::kMeanPressure})
+  for (auto q :
+       {TfmAnaSeq::kForce, TfmAnaSeq::kSurface, TfmAnaSeq::kMaxPressure, TfmAnaSeq::kMeanPressure})
     EXPECT_FALSE(page_->Chart(q)->Curve(4)->Active());
   Mouse(image5, QEvent::MouseButtonPress, {5, 5});
   EXPECT_TRUE(page_->ZoneShown(5));

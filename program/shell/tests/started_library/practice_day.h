@@ -20,6 +20,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -211,13 +212,17 @@ class PracticeDayTest : public OptionsTest {
     if (window != nullptr && window != main_ && window->isWindow()) {
       EXPECT_TRUE(InFront(window)) << name;
     }
+    Picture(window, name);
+  }
+  void Shot(const std::string& name) { Shot(main_, name); }
+  // The picture alone, of a widget the day composed itself.
+  void Picture(QWidget* window, const std::string& name) {
     if (shots_.empty() || window == nullptr) return;
     QDir().mkpath(QString::fromStdString(shots_.string()));
     const QString number = QStringLiteral("%1_").arg(++shotCount_, 2, 10, QLatin1Char('0'));
     const auto file = shots_ / (number.toStdString() + name + ".png");
     EXPECT_TRUE(window->grab().save(QString::fromStdString(file.string()))) << file;
   }
-  void Shot(const std::string& name) { Shot(main_, name); }
 
   // "Imprimer" of the Analyse page: the preview, pictured as shot, its print button (the
   // practice's printer writes PDF files), then its close.
@@ -236,13 +241,20 @@ class PracticeDayTest : public OptionsTest {
     EXPECT_TRUE(steps.empty()) << "the preview was shown (" << shot << ")";
   }
 
-  // The active window, and over any window that stays on top unless it stays on top too
-  // or belongs to that window: a window manager raises such windows above all others.
-  // Small tool windows (the iso-pressure thresholds) float over everything by design.
+  // Shown, not under the window that waits for an answer (unless it stands on that window:
+  // a dialog made transient for it), and over any window that stays on top unless it stays
+  // on top too or belongs to that window: a window manager raises such windows above all
+  // others. Small tool windows (the iso-pressure thresholds) float over everything by design.
+  // Which window is active is the window manager's to say: the tests run offscreen or on a
+  // bare X server, where no window is ever activated, so the check reads the stack instead.
   static ::testing::AssertionResult InFront(QWidget* window) {
     const std::string name = window->objectName().toStdString();
-    if (QApplication::activeWindow() != window)
-      return ::testing::AssertionFailure() << name << " is not the active window";
+    if (!window->isVisible()) return ::testing::AssertionFailure() << name << " is not shown";
+    if (QWidget* modal = QApplication::activeModalWidget();
+        modal != nullptr && modal != window && !StandsOn(window, modal))
+      return ::testing::AssertionFailure()
+             << name << " shows under " << modal->objectName().toStdString()
+             << ", which waits for an answer";
     if (window->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
       return ::testing::AssertionSuccess();
     for (QWidget* other : QApplication::topLevelWidgets()) {
@@ -254,6 +266,16 @@ class PracticeDayTest : public OptionsTest {
              << ", which stays on top";
     }
     return ::testing::AssertionSuccess();
+  }
+
+  static bool StandsOn(QWidget* window, QWidget* below) {
+    const QWindow* under = below->windowHandle();
+    for (const QWindow* w = window->windowHandle() != nullptr
+                                ? window->windowHandle()->transientParent()
+                                : nullptr;
+         w != nullptr; w = w->transientParent())
+      if (w == under) return true;
+    return false;
   }
 
   // Each foot of the dynamic measurement shown stands upright, heel to toes along the

@@ -20,7 +20,7 @@ class MultiStepPracticeDay : public PracticeDayTest {
     PracticeDayTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     write("Vardbox.ini",
-          "[PLATE]\nInterface=USB\nNAME=LOVRA\nTransport=simulated\nSimulatedScene=step\n"
+          "[PLATE]\nInterface=USB\nNAME=LOVRA\nTransport=simulated\nSimulatedScene=crossing\n"
           "SimulatedFoot=alternate\n");
   }
 

@@ -432,10 +432,12 @@ class PracticeDay : public PracticeDayTest {
       EXPECT_TRUE(right->isChecked());
       auto* grid = page->findChild<QTableWidget*>("ResGrid");
       EXPECT_FALSE(grid->item(1, 2)->text().isEmpty()) << "the table at the maximum image";
-      // "Force (%)" at the maximum image: each zone's share, the column summing to 100.
-      double shares = 0;
-      for (int row = 1; row <= 12; ++row) shares += grid->item(row, 1)->text().toDouble();
-      EXPECT_NEAR(shares, 100, 6);
+      // At the maximum image the force column holds each zone's force itself, the figure
+      // the zone export and the printed page carry.
+      for (int zone = 1; zone <= 12; ++zone)
+        EXPECT_EQ(grid->item(zone, 1)->text(),
+                  QString::asprintf("%.0f", page->ZoneGlobalValues[static_cast<size_t>(zone)]))
+            << "zone " << zone;
       QTest::mouseClick(page->findChild<QWidget*>("Image5"), Qt::LeftButton);
       EXPECT_FALSE(page->ZoneShown(5));
       EXPECT_FALSE(page->Chart(TfmAnaSeq::kSurface)->Curve(4)->Active());
@@ -764,7 +766,8 @@ class PracticeDay : public PracticeDayTest {
     QLabel composed;
     composed.setPixmap(picture);
     composed.resize(picture.size());
-    Shot(&composed, name);
+    EXPECT_TRUE(InFront(&w)) << name;
+    Picture(&composed, name);
   }
 
   // The print at scale 1:1 of the static: the rectangle moved, the page previewed.
