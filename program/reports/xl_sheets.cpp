@@ -43,18 +43,12 @@ std::string Replaced(std::string text, char from, const std::string& to) {
 
 std::string KindName(MeasureKind kind) {
   switch (kind) {
-    case MeasureKind::Coupled:
-      return "Couplage";
-    case MeasureKind::Dynamic:
-      return "Dynamique";
-    case MeasureKind::Posture:
-      return "Posturologique";
-    case MeasureKind::Static:
-      return "Statique";
-    case MeasureKind::Walkway:
-      return "Drovan";
-    default:
-      return "";
+    case MeasureKind::Coupled: return "Couplage";
+    case MeasureKind::Dynamic: return "Dynamique";
+    case MeasureKind::Posture: return "Posturologique";
+    case MeasureKind::Static: return "Statique";
+    case MeasureKind::Walkway: return "Drovan";
+    default: return "";
   }
 }
 
@@ -80,9 +74,7 @@ std::string ShortestDecimal(float value) {
   return Shortest(value);
 }
 
-MeasureKind XlExport::currentKind() const {
-  return model.Slot(model.CurrentSlot).Kind;
-}
+MeasureKind XlExport::currentKind() const { return model.Slot(model.CurrentSlot).Kind; }
 
 std::string ShoeSizeText(const std::string& stored) {
   if (stored.find_first_not_of(' ') == std::string::npos) return stored;  // no size given
