@@ -106,10 +106,17 @@ class LinesOff {
   bool was_;
 };
 
+// A chart value that the library gave as a single is written as that single, so that
+// it reads back to the same single rather than as its seventeen-digit double.
+std::string ChartValue(double value) {
+  const auto single = static_cast<float>(value);
+  return static_cast<double>(single) == value ? ShortestDecimal(single) : ShortestDecimal(value);
+}
+
 std::string Pair(const GraphCurve* curve, int point) {
   if (curve == nullptr || point >= curve->Count()) return "\t";
   const QPointF& p = curve->Point(point);
-  return ShortestDecimal(p.x()) + "\t" + ShortestDecimal(p.y());
+  return ChartValue(p.x()) + "\t" + ChartValue(p.y());
 }
 
 std::vector<float> Singles(const std::vector<uint8_t>& stream) {

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QLocale>
 #include <QTableWidget>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -72,12 +73,17 @@ class XlSeries : public PostureGraphTest {
     static const Sheet kNone("");
     return sheet != nullptr ? *sheet : kNone;
   }
-  // A number cell holding exactly `value`.
+  // A number cell holding `value`; a value that is a single, exactly as that single.
   static void ExpectNumber(const Sheet& sheet, int row, int column, double value) {
     const auto& cell = sheet.cell(row, column);
     EXPECT_EQ(cell.kind, platform::workbook::Cell::Kind::Number)
         << "row " << row << " column " << column;
-    EXPECT_EQ(cell.number, value) << "row " << row << " column " << column;
+    if (static_cast<double>(static_cast<float>(value)) == value)
+      EXPECT_EQ(static_cast<float>(cell.number), static_cast<float>(value))
+          << "row " << row << " column " << column;
+    else  // the file keeps sixteen significant digits of a double
+      EXPECT_NEAR(cell.number, value, std::abs(value) * 1e-15)
+          << "row " << row << " column " << column;
   }
 
   std::unique_ptr<TfmXLExp> dialog_;
