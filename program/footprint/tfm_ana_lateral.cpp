@@ -21,6 +21,7 @@
 #include "platform/paint_box.h"
 #include "platform/prompt.h"
 #include "shell/configuration.h"
+#include "shell/footprint_services.h"
 #include "shell/form_style.h"
 #include "shell/graph_chart.h"
 #include "shell/library_switches.h"
@@ -227,10 +228,13 @@ void TfmAnaLateral::FormCreate() {
   const bool single = config_.PlateFamily == PlateFamilyCode::Single;
   for (QWidget* b : {static_cast<QWidget*>(ui_->B_Time_Det), static_cast<QWidget*>(ui_->B_Impulse_Det)})
     b->setVisible(!single || config_.TimeV);
-  // The medial report and the lateral workbook come with the report module's and the
-  // export's own windows.
+  // The medial report comes with the report module's own windows. The workbook export is
+  // offered while workbooks can be written; the program gives its gate and dialog.
   ui_->B_Print->hide();
-  ui_->btExcel->hide();
+  if (!config_.ExcelAvailable) ui_->btExcel->hide();
+  connect(ui_->btExcel, &QAbstractButton::clicked, this, [this] {
+    if (const auto& exportSeries = CurrentFootprintServices().exportSeries) exportSeries(this);
+  });
   for (QRadioButton* item : ui_->rgGraphDyn->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
     connect(item, &QRadioButton::clicked, this, [this] { rgGraphDynClick(); });
   ApplyFormStyle(this, config_);

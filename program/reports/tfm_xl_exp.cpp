@@ -14,7 +14,7 @@
 #include "posture/tfm_ana_kelmo.h"
 #include "posture/tfm_graph.h"
 #include "reports/patient_files.h"
-#include "reports/xl_hand_over.h"
+#include "reports/xl_export_run.h"
 #include "reports/xl_sheets.h"
 #include "shell/configuration.h"
 #include "shell/form_style.h"
@@ -31,7 +31,6 @@ using platform::workbook::Workbook;
 
 namespace {
 
-constexpr const char* kCaption = "Exporter dans Excel";
 
 // The graph page's curve list of the kind; its usual captions before the page exists.
 QStringList GraphNames(MeasureKind kind) {
@@ -234,37 +233,11 @@ void TfmXLExp::B_OKClick() {
   if (std::none_of(choices.begin(), choices.end(),
                    [](const QCheckBox* box) { return box->isChecked(); }))
     return;
-  Workbook workbook;
-  fs::path opened;
   const bool existing = ui_->cbExist->isChecked();
-  if (existing) {
-    platform::FileQuestion question;
-    question.title = kCaption;
-    question.folder = config_.MyDocumentsFolder.string();
-    question.filter = "Classeurs Excel (*.xlsx *.xls)";
-    std::string chosen;
-    if (!platform::askFileName(question, chosen)) return;
-    opened = chosen;
-    if (opened.extension() == ".xls" || opened.extension() == ".XLS") {
-      platform::showMessage(
-          "Les classeurs .xls ne peuvent pas être complétés : enregistrez-le "
-          "d'abord au format .xlsx.",
-          kCaption);
-      return;
-    }
-    std::string error;
-    if (!platform::workbook::readWorkbook(opened, &workbook, &error)) {
-      platform::showMessage(error, kCaption);
-      return;
-    }
-  }
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  std::string error;
-  const bool written = WriteSheets(workbook, existing, &error);
-  QApplication::restoreOverrideCursor();
-  // A failure stops the export; the sheets written so far are still handed over.
-  if (!written) platform::showMessage(error, kCaption, platform::PromptIcon::Error);
-  if (workbook.sheetCount() > 0) HandOverWorkbook(workbook, opened, config_.MyDocumentsFolder);
+  if (!RunWorkbookExport(config_, existing, [&](Workbook& workbook, std::string* error) {
+        return WriteSheets(workbook, existing, error);
+      }))
+    return;
   accept();
 }
 

@@ -88,6 +88,61 @@ std::string ShoeSizeText(const std::string& stored) {
   return std::to_string(static_cast<long long>(size));
 }
 
+// Name, first name, age, height, shoe size and weight; six empty texts when the
+// patient is not found.
+static std::vector<std::string> PatientFacts(const XlExport& x, const TMesureSlot& s) {
+  MeasureRows rows(x.db, x.config.ShortDateFormat);
+  if (!rows.load(s.MeasureKey) || rows.value("Patient.PK_PAT").isNull())
+    return std::vector<std::string>(6);
+  const QDate birth = rows.value("Patient.BIRTHDT").asDate();
+  return {Text(rows, "Patient.NOM"),
+          Text(rows, "Patient.PRENOM"),
+          birth.isValid() ? std::to_string(AgeInYears(birth, QDate::currentDate())) : "",
+          Text(rows, "Examen.TAILLE"),
+          ShoeSizeText(Text(rows, "Examen.POINTURE")),
+          Text(rows, "Examen.POIDS")};
+}
+
+void ExporteEnteteZones(Sheet& sheet, const XlExport& x, int slot, int offset) {
+  const TMesureSlot& s = x.model.Slot(slot);
+  sheet.setColumnWidth(1, kTitleWidth);
+  std::vector<std::string> titles = {"Nom",    "Prénom", "Age",      "Taille",
+                                     "Pointure", "Poids", "Date",    "Heure",
+                                     "Durée(s)", "Fréquence(Hz)", "Type"};
+  titles.push_back(s.Foot != 0 ? "Pied" : "");
+  titles.push_back("Notes de la mesure");
+  std::vector<std::string> values = PatientFacts(x, s);
+  const bool named = s.Kind == MeasureKind::Static || s.Kind == MeasureKind::Dynamic ||
+                     s.Kind == MeasureKind::Posture || s.Kind == MeasureKind::Coupled;
+  values.insert(values.end(),
+                {s.ExamDate, s.MeasureTime, ShortestDecimal(s.DurationMs / 1000.0),
+                 std::to_string(s.Frequency), named ? KindName(s.Kind) : "",
+                 s.Foot == 1 ? "Pied gauche" : s.Foot == 2 ? "Pied droit" : "",
+                 NoteOnOneLine(s.MeasureNoteLine)});
+  for (size_t r = 0; r < titles.size(); ++r) {
+    sheet.assign(static_cast<int>(r) + 1, 1, titles[r]);
+    sheet.assign(static_cast<int>(r) + 1, offset + 2, values[r]);
+  }
+}
+
+void ExporteEnteteLateral(Sheet& sheet, const XlExport& x, const std::vector<int>& drawnSlots,
+                          int step, int offset) {
+  sheet.setColumnWidth(1, kTitleWidth);
+  const std::vector<std::string> titles = {"Nom",   "Prénom", "Age",   "Taille",
+                                           "Pointure", "Poids", "Type", "Date",
+                                           "Heure", "Durée",  "Fréquence", "Notes de la mesure"};
+  for (size_t r = 0; r < titles.size(); ++r) sheet.assign(static_cast<int>(r) + 1, 1, titles[r]);
+  for (size_t k = 0; k < drawnSlots.size(); ++k) {
+    const TMesureSlot& s = x.model.Slot(drawnSlots[k]);
+    std::vector<std::string> values = PatientFacts(x, s);
+    values.insert(values.end(), {"Dynamique", s.ExamDate, s.MeasureTime,
+                                 ShortestDecimal(s.DurationMs / 1000.0),
+                                 std::to_string(s.Frequency), NoteOnOneLine(s.MeasureNoteLine)});
+    const int column = step * static_cast<int>(k) + offset + 2;
+    for (size_t r = 0; r < values.size(); ++r) sheet.assign(static_cast<int>(r) + 1, column, values[r]);
+  }
+}
+
 void ExporteEntete(Sheet& sheet, const XlExport& x, int step, int offset) {
   const bool coupled = x.currentKind() == MeasureKind::Coupled;
   sheet.setColumnWidth(1, kTitleWidth);
@@ -98,18 +153,7 @@ void ExporteEntete(Sheet& sheet, const XlExport& x, int step, int offset) {
   sheet.assign(16, 1, "Notes de la mesure");
   for (size_t k = 0; k < x.exported.size(); ++k) {
     const TMesureSlot& s = x.model.Slot(x.exported[k]);
-    MeasureRows rows(x.db, x.config.ShortDateFormat);
-    const bool found = rows.load(s.MeasureKey) && !rows.value("Patient.PK_PAT").isNull();
-    std::vector<std::string> values(6);
-    if (found) {
-      const QDate birth = rows.value("Patient.BIRTHDT").asDate();
-      values = {Text(rows, "Patient.NOM"),
-                Text(rows, "Patient.PRENOM"),
-                birth.isValid() ? std::to_string(AgeInYears(birth, QDate::currentDate())) : "",
-                Text(rows, "Examen.TAILLE"),
-                ShoeSizeText(Text(rows, "Examen.POINTURE")),
-                Text(rows, "Examen.POIDS")};
-    }
+    std::vector<std::string> values = PatientFacts(x, s);
     values.insert(values.end(),
                   {KindName(x.currentKind()), s.ExamDate, s.MeasureTime,
                    ShortestDecimal(s.DurationMs / 1000.0), std::to_string(s.Frequency)});

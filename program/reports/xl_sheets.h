@@ -24,7 +24,7 @@ struct XlExport {
   Configuration& config;
   platform::db::Database& db;
   const TMesures& model;
-  std::vector<int> exported;         // the exported slots, in slot order
+  std::vector<int> exported;         // the exported drawnSlots, in slot order
   bool withHeader = true;            // "les informations concernant l'acquisition"
   bool existing = false;             // into a workbook opened from a file
   QString base;                      // the posture view's base of analysis (coupled header)
@@ -42,6 +42,13 @@ std::string ShoeSizeText(const std::string& stored);
 // Header rows 1 to 16: titles in column 1, the k-th slot's facts in column
 // step * (k - 1) + offset + 2.
 void ExporteEntete(platform::workbook::Sheet& sheet, const XlExport& x, int step, int offset);
+// The 12-zone export's header, rows 1 to 13: titles in column 1, the slot's facts in
+// column offset + 2.
+void ExporteEnteteZones(platform::workbook::Sheet& sheet, const XlExport& x, int slot, int offset);
+// The medio-lateral export's header, rows 1 to 12: the k-th slot's facts in column
+// step * (k - 1) + offset + 2.
+void ExporteEnteteLateral(platform::workbook::Sheet& sheet, const XlExport& x,
+                          const std::vector<int>& drawnSlots, int step, int offset);
 // Patient facts from row 1; the k-th slot in column o + k + 1 after the filled columns.
 void ExportePatient(platform::workbook::Sheet& sheet, const XlExport& x);
 // Footprint results, then posture or coupled parameters, per exported slot; a walkway's
