@@ -524,6 +524,9 @@ void TfmAnaLateral::FormResize() {
   const int rowHeight = std::max(120, (h - top - 60) / 2);
   const int rowWidth = std::max(200, w - 40);
   ui_->P_Top->resize(w, ui_->P_Top->height());
+  // The print and export buttons keep to the right edge of a window of any width.
+  for (QWidget* button : {static_cast<QWidget*>(ui_->B_Print), static_cast<QWidget*>(ui_->btExcel)})
+    button->move(std::max(0, w - button->width() - 10), button->y());
   ui_->P_Left->setGeometry(20, top, rowWidth, rowHeight);
   ui_->P_Right->setGeometry(20, top + rowHeight + 16, rowWidth, rowHeight);
   const int panelHeight = rowHeight - 15;

@@ -68,6 +68,7 @@ TfmXLExpLat::TfmXLExpLat(Configuration& config, TF_Data* data, QWidget* parent)
   connect(ui_->B_Cancel, &QAbstractButton::clicked, this, &QDialog::reject);
   for (QCheckBox* box : findChildren<QCheckBox*>()) box->setChecked(box != ui_->cbExist);
   ApplyFormStyle(this, config_);
+  adjustSize();  // no empty band under the choices
 }
 
 TfmXLExpLat::~TfmXLExpLat() = default;

@@ -54,6 +54,7 @@ void TfmXLExpSeq::FormCreate() {
           control<QCheckBox>(QStringLiteral("cbGraph%1").arg(q).toLatin1())->setText(title->text());
   for (QCheckBox* box : findChildren<QCheckBox*>()) box->setChecked(box != ui_->cbExist);
   ApplyFormStyle(this, config_);
+  adjustSize();  // no empty band under the choices
 }
 
 TMesures* TfmXLExpSeq::Mesures() const {
