@@ -153,6 +153,17 @@ TEST_P(XlSeries, TwoShownCoupledSlotsWithEveryChoiceGiveTheSheetsInOrderWithTheL
   peaks_->AfficheInfos(1, 1);
   EXPECT_EQ(QString::fromStdString(fft.cell(31, 3).valueText()).toDouble(),
             peaksX->item(1, 1)->text().toDouble());
+  // The first slot's Y columns with a value set the width of its block, one empty column
+  // after; the second block, its header column above it, starts there.
+  bands_->AfficheInfos(1, 1);
+  const QTableWidget* bandsY = bands_->Grid('Y', 1);
+  int filled = 0;
+  for (int c = 0; c < bandsY->columnCount(); ++c)
+    filled += bandsY->item(1, c) != nullptr && !bandsY->item(1, c)->text().isEmpty() ? 1 : 0;
+  const int second = std::max(filled, 3) + 1 + 2;
+  EXPECT_EQ(fft.cell(1, second).valueText(), "DURAND");
+  EXPECT_FALSE(fft.cell(31, second).empty()) << "the second slot's peaks";
+  EXPECT_TRUE(fft.cell(18, second - 1).empty()) << "one empty column between blocks";
 
   // Sensor data: headings whole, the other lines cut at their ";" into three columns.
   const Sheet& sensors = SheetOf(book, "Données capteurs");
