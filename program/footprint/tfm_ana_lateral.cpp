@@ -22,6 +22,7 @@
 #include "platform/prompt.h"
 #include "platform/text.h"
 #include "shell/configuration.h"
+#include "shell/footprint_services.h"
 #include "shell/form_style.h"
 #include "shell/graph_chart.h"
 #include "shell/library_picture.h"
@@ -229,10 +230,13 @@ void TfmAnaLateral::FormCreate() {
   const bool single = config_.PlateFamily == PlateFamilyCode::Single;
   for (QWidget* b : {static_cast<QWidget*>(ui_->B_Time_Det), static_cast<QWidget*>(ui_->B_Impulse_Det)})
     b->setVisible(!single || config_.TimeV);
-  // The medial report and the lateral workbook come with the report module's and the
-  // export's own windows.
+  // The medial report comes with the report module's own windows. The workbook export is
+  // offered while workbooks can be written; the program gives its gate and dialog.
   ui_->B_Print->hide();
-  ui_->btExcel->hide();
+  if (!config_.ExcelAvailable) ui_->btExcel->hide();
+  connect(ui_->btExcel, &QAbstractButton::clicked, this, [this] {
+    if (const auto& exportSeries = CurrentFootprintServices().exportSeries) exportSeries(this);
+  });
   for (QRadioButton* item : ui_->rgGraphDyn->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
     connect(item, &QRadioButton::clicked, this, [this] { rgGraphDynClick(); });
   ApplyFormStyle(this, config_);
@@ -522,6 +526,9 @@ void TfmAnaLateral::FormResize() {
   const int rowHeight = std::max(120, (h - top - 60) / 2);
   const int rowWidth = std::max(200, w - 40);
   ui_->P_Top->resize(w, ui_->P_Top->height());
+  // The print and export buttons keep to the right edge of a window of any width.
+  for (QWidget* button : {static_cast<QWidget*>(ui_->B_Print), static_cast<QWidget*>(ui_->btExcel)})
+    button->move(std::max(0, w - button->width() - 10), button->y());
   ui_->P_Left->setGeometry(20, top, rowWidth, rowHeight);
   ui_->P_Right->setGeometry(20, top + rowHeight + 16, rowWidth, rowHeight);
   const int panelHeight = rowHeight - 15;

@@ -78,6 +78,9 @@ class TfmAnaLateral : public QDialog {
     return phases_[static_cast<size_t>(foot - 1)];
   }
 
+  // The sensor rows over which a measure's indices are taken.
+  int RowCount(int measure) const;
+
   GraphChart* chLeft() const;
   GraphChart* chRight() const;
   // The curve of a measure (1, 2) and a quantity on one chart.
@@ -109,7 +112,6 @@ class TfmAnaLateral : public QDialog {
   bool DynamicCurrent() const;
   int32_t Key(int measure) const;
   int ImageCount(int measure) const;
-  int RowCount(int measure) const;
   platform::PaintBox* Drawing(int drawing) const;
 
   Configuration& config_;

@@ -141,10 +141,11 @@ void TfmAnaSeq::FormCreate() {
   ui_->P_Rotate->hide();
 
   if (TMesures* m = Mesures()) m->SequenceBox = ui_->pbProtoc;
-  // The twelve-zone report and Excel export come with the report module's analysis
-  // reports: their buttons wait for them.
-  for (const char* name : {"B_Seq_Print", "btExcel_Seq"})
-    if (auto* button = footprint::MainControl<QWidget>(name)) button->hide();
+  // The twelve-zone report comes with the report module's analysis reports: its button
+  // waits for them. The series export is offered while workbooks can be written.
+  if (auto* button = footprint::MainControl<QWidget>("B_Seq_Print")) button->hide();
+  if (auto* button = footprint::MainControl<QWidget>("btExcel_Seq"); button && !config_.ExcelAvailable)
+    button->hide();
   ApplyFormStyle(this, config_);
 }
 

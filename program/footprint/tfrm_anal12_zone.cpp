@@ -10,6 +10,7 @@
 #include "measurements/t_mesures.h"
 #include "platform/prompt.h"
 #include "shell/configuration.h"
+#include "shell/footprint_services.h"
 #include "shell/form_style.h"
 #include "shell/long_lived.h"
 #include "shell/main_window_link.h"
@@ -18,7 +19,6 @@ namespace vard99 {
 
 namespace {
 
-constexpr const char* kExcelMissing = "L'exportation nécessite qu'Excel soit installé.";
 
 }  // namespace
 
@@ -53,10 +53,10 @@ void TfrmAnal12Zone::FormCreate() {
   }
   connect(ui_->B_Print, &QAbstractButton::clicked, this, [this] { B_PrintClick(); });
   connect(ui_->btExcel, &QAbstractButton::clicked, this, [this] { btExcelClick(); });
-  // The twelve-zone report and its Excel export come with the report module's analysis
-  // reports and spreadsheet exports: their buttons wait for them.
+  // The twelve-zone report comes with the report module's analysis reports: its button
+  // waits for them. The series export is offered while workbooks can be written.
   ui_->B_Print->hide();
-  ui_->btExcel->hide();
+  if (!config_.ExcelAvailable) ui_->btExcel->hide();
   ApplyFormStyle(this, config_);
   setWindowState(windowState() | Qt::WindowMaximized);
 }
@@ -117,12 +117,8 @@ void TfrmAnal12Zone::B_PrintClick() {
 }
 
 void TfrmAnal12Zone::btExcelClick() {
-  if (config_.ExcelCheckPending) measure_views::CallWindow("TfmXLExp", "VerifieExcel");
-  if (config_.ExcelAvailable) {
-    measure_views::CallWindow("TfmXLExpSeq", "ShowModal");
-  } else {
-    platform::showMessage(kExcelMissing);
-  }
+  // The export dialogs stand above this room: the program gives the gate and the dialog.
+  if (const auto& exportSeries = CurrentFootprintServices().exportSeries) exportSeries(this);
 }
 
 }  // namespace vard99

@@ -1,12 +1,18 @@
 #include "main_window/footprint_service_routines.h"
 
 #include "footprint/tfm_3d.h"
+#include "footprint/tfm_ana_lateral.h"
 #include "footprint/tfm_mosaiq.h"
 #include "measurements/t_mesures.h"
 #include "platform/report/report.h"
 #include "reports/measure_reports.h"
 #include "reports/print_or_preview.h"
 #include "reports/tf_print.h"
+#include "reports/tfm_xl_exp.h"
+#include "reports/tfm_xl_exp_lat.h"
+#include "reports/tfm_xl_exp_seq.h"
+#include "platform/prompt.h"
+#include "shell/long_lived.h"
 #include "shell/configuration.h"
 #include "shell/footprint_services.h"
 #include "shell/main_window_link.h"
@@ -58,6 +64,26 @@ void GiveFootprintServices() {
     view.SetMode(mode);
     view.ShowModal(nullptr);
     return view.SaveChart(file);
+  };
+  services.exportSeries = [](QWidget* window) {
+    Configuration& config = Config();
+    if (config.ExcelCheckPending)
+      if (auto* exporter = LongLived<TfmXLExp>()) exporter->VerifieExcel();
+    if (!config.ExcelAvailable) {
+      platform::showMessage("L'exportation nécessite qu'Excel soit installé.");
+      return;
+    }
+    VardApplication* app = VardApplication::Instance();
+    TF_Data* data = app != nullptr ? app->Data() : nullptr;
+    // Made for this opening and freed when it closes.
+    if (auto* lateral = qobject_cast<TfmAnaLateral*>(window)) {
+      TfmXLExpLat dialog(config, data, window);
+      dialog.setWindow(lateral);
+      dialog.ShowModal();
+    } else {
+      TfmXLExpSeq dialog(config, data, window);
+      dialog.ShowModal();
+    }
   };
   SetFootprintServices(std::move(services));
 }

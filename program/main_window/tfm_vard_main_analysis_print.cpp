@@ -18,6 +18,7 @@
 #include "reports/tf_print.h"
 #include "reports/tfm_input_phrase.h"
 #include "reports/tfm_xl_exp.h"
+#include "reports/tfm_xl_exp_seq.h"
 #include "shell/long_lived.h"
 #include "shell/configuration.h"
 #include "shell/form_style.h"
@@ -240,7 +241,9 @@ void TfmVardMain::btExcel_SeqClick() {
   if (config_.ExcelCheckPending)
     if (auto* exporter = LongLived<TfmXLExp>()) exporter->VerifieExcel();
   if (config_.ExcelAvailable) {
-    measure_views::CallWindow("TfmXLExpSeq", "ShowModal");
+    // Made for this opening and freed when it closes.
+    TfmXLExpSeq dialog(config_, data_, this);
+    dialog.ShowModal();
   } else {
     platform::showMessage(kExcelMissing);
   }

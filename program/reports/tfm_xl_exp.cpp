@@ -4,14 +4,17 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QRadioButton>
 
 #include "measurements/t_mesures.h"
 #include "platform/ini.h"
 #include "platform/prompt.h"
 #include "platform/workbook/workbook_files.h"
 #include "posture/tfm_ana_kelmo.h"
+#include "posture/tfm_graph.h"
 #include "reports/patient_files.h"
-#include "reports/xl_hand_over.h"
+#include "reports/xl_export_run.h"
 #include "reports/xl_sheets.h"
 #include "shell/configuration.h"
 #include "shell/form_style.h"
@@ -28,21 +31,31 @@ using platform::workbook::Workbook;
 
 namespace {
 
-constexpr const char* kCaption = "Exporter dans Excel";
 
-// The graph page's curve lists, by the kind they serve.
+// The graph page's curve list of the kind; its usual captions before the page exists.
 QStringList GraphNames(MeasureKind kind) {
+  const char* selector = kind == MeasureKind::Dynamic   ? "rgGraphDyn"
+                         : kind == MeasureKind::Posture ? "rgGraphPost"
+                         : kind == MeasureKind::Walkway ? "rgTrack"
+                                                        : "rgGraph";
+  if (const TfmGraph* graph = LongLived<TfmGraph>())
+    if (const auto* list = graph->control<QGroupBox>(selector)) {
+      QStringList names;
+      for (const QRadioButton* item : list->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
+        names << item->text();
+      return names;
+    }
   switch (kind) {
     case MeasureKind::Dynamic:
-      return {"Forces", "Surfaces", "P. moyennes", "P. maximales", "Vitesses", "Rotations",
-              "S+PMax+PMoy"};
+      return {"Forces",   "Surfaces",  "P. moyennes", "P. maximales",
+              "Vitesses", "Rotations", "S+PMax+PMoy"};
     case MeasureKind::Posture:
       return {"Déviations", "Instabilité Post"};
     case MeasureKind::Walkway:
       return {"Forces", "Surfaces", "P. moyennes", "P. maximales", "S+PMax+PMoy"};
     default:
-      return {"Stabilogrammes", "Histogrammes", "Histo Sectoriel", "FFT", "Auto Corrélation",
-              "Inter Corrélation"};
+      return {"Stabilogrammes",   "Histogrammes",     "Histo Sectoriel", "FFT",
+              "Auto Corrélation", "Inter Corrélation"};
   }
 }
 
@@ -62,7 +75,8 @@ TfmXLExp::TfmXLExp(Configuration& config, TF_Data* data, QWidget* parent)
   connect(ui_->B_Efface, &QAbstractButton::clicked, this, [this] { B_SelectClick(0); });
   connect(ui_->B_OK, &QAbstractButton::clicked, this, [this] { B_OKClick(); });
   connect(ui_->B_Cancel, &QAbstractButton::clicked, this, &QDialog::reject);
-  for (QCheckBox* box : findChildren<QCheckBox*>()) box->setChecked(box != ui_->cbSensor && box != ui_->cbExist);
+  for (QCheckBox* box : findChildren<QCheckBox*>())
+    box->setChecked(box != ui_->cbSensor && box != ui_->cbExist);
 }
 
 TfmXLExp::~TfmXLExp() = default;
@@ -128,13 +142,15 @@ std::vector<int> TfmXLExp::ExportedSlots() const {
   if (m == nullptr) return {};
   if (m->Slot(m->CurrentSlot).Kind != MeasureKind::Coupled) return {m->CurrentSlot};
   std::vector<int> exported;
-  const TfmAnaKelmo* posture = LongLived<TfmAnaKelmo>();
-  for (int slot = 1; slot <= kSlotCount; ++slot) {
-    const bool shown = shown_ ? shown_(slot)
-                              : posture != nullptr && posture->CouleurMesure(slot, 0) > 0;
-    if (shown) exported.push_back(slot);
-  }
+  for (int slot = 1; slot <= kSlotCount; ++slot)
+    if (SlotShown(slot)) exported.push_back(slot);
   return exported;
+}
+
+bool TfmXLExp::SlotShown(int slot) const {
+  if (shown_) return shown_(slot);
+  const TfmAnaKelmo* posture = LongLived<TfmAnaKelmo>();
+  return posture != nullptr && posture->CouleurMesure(slot, 0) > 0;
 }
 
 int TfmXLExp::ExporteFichiersPatient(const fs::path& folder, std::string* baseName) {
@@ -143,10 +159,13 @@ int TfmXLExp::ExporteFichiersPatient(const fs::path& folder, std::string* baseNa
   const TfmAnaKelmo* posture = LongLived<TfmAnaKelmo>();
   std::function<bool(int)> shown = shown_;
   if (!shown)
-    shown = [posture](int slot) { return posture != nullptr && posture->CouleurMesure(slot, 0) > 0; };
+    shown = [posture](int slot) {
+      return posture != nullptr && posture->CouleurMesure(slot, 0) > 0;
+    };
   PatientFilesSource source{config_, data_->DB, *m, shown, 0};
   // The samples are taken about the base the graph page shows.
-  if (const auto* base = footprint::ControlOf<QComboBox>(footprint::AppWindow("TfmGraph"), "cbBaseGraph"))
+  if (const auto* base =
+          footprint::ControlOf<QComboBox>(footprint::AppWindow("TfmGraph"), "cbBaseGraph"))
     source.base = std::max(0, base->currentIndex());
   return vard99::ExporteFichiersPatient(source, folder, baseName);
 }
@@ -155,61 +174,70 @@ Sheet* TfmXLExp::TrouveFeuille(Workbook& workbook, const std::string& name, std:
   return workbook.sheetNamed(name, error);
 }
 
+std::vector<QCheckBox*> TfmXLExp::SheetChoices() const {
+  return {ui_->cbPat,    ui_->cbParam,  ui_->cbFFT,    ui_->cbCoord,  ui_->cbSensor, ui_->cbGraph0,
+          ui_->cbGraph1, ui_->cbGraph2, ui_->cbGraph3, ui_->cbGraph4, ui_->cbGraph5};
+}
+
 bool TfmXLExp::WriteSheets(Workbook& workbook, bool existing, std::string* error) {
   TMesures* m = Mesures();
   if (m == nullptr || data_ == nullptr) return true;
-  XlExport x{config_, data_->DB, *m, ExportedSlots(), ui_->cbAcq->isChecked(), existing, {}, {}};
-  if (const auto* base = footprint::ControlOf<QComboBox>(footprint::AppWindow("TfmAnaKelmo"), "cbBaseAna"))
+  XlExport x{config_, data_->DB, *m, ExportedSlots(), ui_->cbAcq->isChecked(), existing, {}, {},
+             0,       {},        {}};
+  // The posture view's base (tests stand the view in with its list alone).
+  if (const auto* base =
+          footprint::ControlOf<QComboBox>(footprint::AppWindow("TfmAnaKelmo"), "cbBaseAna")) {
     x.base = base->currentText();
+    x.baseIndex = std::max(0, base->currentIndex());
+  }
   x.filter = footprint::MainTicked("B_Ana_Filtre1")   ? "PB"
              : footprint::MainTicked("B_Ana_Filtre2") ? "PH"
                                                       : "Aucun";
+  for (int slot = 1; slot <= kSlotCount; ++slot)
+    if (SlotShown(slot)) x.shown.push_back(slot);
+  x.dataFolder = data_->DataFolder;
 
+  using Write = std::function<void(Sheet&)>;
+  auto graph = [&x](int g) -> Write {
+    return [&x, g](Sheet& sheet) { ExporteGraphe(sheet, x, g); };
+  };
   const struct {
     QCheckBox* box;
-    const char* name;
-    void (*write)(Sheet&, const XlExport&);
-  } sheets[] = {{ui_->cbPat, "Patient", &ExportePatient}, {ui_->cbParam, "Calculs", &ExporteCalculs}};
+    std::string name;
+    Write write;
+  } sheets[] = {
+      {ui_->cbPat, "Patient", [&x](Sheet& sheet) { ExportePatient(sheet, x); }},
+      {ui_->cbParam, "Calculs", [&x](Sheet& sheet) { ExporteCalculs(sheet, x); }},
+      {ui_->cbFFT, "Calculs FFT", [&x](Sheet& sheet) { ExporteFFT(sheet, x); }},
+      {ui_->cbCoord, "Centres de pression", [&x](Sheet& sheet) { ExporteCentres(sheet, x); }},
+      {ui_->cbSensor, "Données capteurs", [&x](Sheet& sheet) { ExporteCapteurs(sheet, x); }},
+      {ui_->cbGraph0, ui_->cbGraph0->text().toStdString(), graph(0)},
+      {ui_->cbGraph1, ui_->cbGraph1->text().toStdString(), graph(1)},
+      {ui_->cbGraph2, ui_->cbGraph2->text().toStdString(), graph(2)},
+      {ui_->cbGraph3, ui_->cbGraph3->text().toStdString(), graph(3)},
+      {ui_->cbGraph4, ui_->cbGraph4->text().toStdString(), graph(4)},
+      {ui_->cbGraph5, ui_->cbGraph5->text().toStdString(), graph(5)},
+  };
   for (const auto& s : sheets) {
     if (!s.box->isChecked()) continue;
-    Sheet* sheet = existing ? TrouveFeuille(workbook, s.name, error) : workbook.addSheet(s.name, error);
+    Sheet* sheet =
+        existing ? TrouveFeuille(workbook, s.name, error) : workbook.addSheet(s.name, error);
     if (sheet == nullptr) return false;
-    s.write(*sheet, x);
+    s.write(*sheet);
   }
   return true;
 }
 
 void TfmXLExp::B_OKClick() {
-  if (!ui_->cbPat->isChecked() && !ui_->cbParam->isChecked()) return;
-  Workbook workbook;
-  fs::path opened;
+  const auto choices = SheetChoices();
+  if (std::none_of(choices.begin(), choices.end(),
+                   [](const QCheckBox* box) { return box->isChecked(); }))
+    return;
   const bool existing = ui_->cbExist->isChecked();
-  if (existing) {
-    platform::FileQuestion question;
-    question.title = kCaption;
-    question.folder = config_.MyDocumentsFolder.string();
-    question.filter = "Classeurs Excel (*.xlsx *.xls)";
-    std::string chosen;
-    if (!platform::askFileName(question, chosen)) return;
-    opened = chosen;
-    if (opened.extension() == ".xls" || opened.extension() == ".XLS") {
-      platform::showMessage("Les classeurs .xls ne peuvent pas être complétés : enregistrez-le "
-                            "d'abord au format .xlsx.", kCaption);
-      return;
-    }
-    std::string error;
-    if (!platform::workbook::readWorkbook(opened, &workbook, &error)) {
-      platform::showMessage(error, kCaption);
-      return;
-    }
-  }
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  std::string error;
-  const bool written = WriteSheets(workbook, existing, &error);
-  QApplication::restoreOverrideCursor();
-  // A failure stops the export; the sheets written so far are still handed over.
-  if (!written) platform::showMessage(error, kCaption, platform::PromptIcon::Error);
-  if (workbook.sheetCount() > 0) HandOverWorkbook(workbook, opened, config_.MyDocumentsFolder);
+  if (!RunWorkbookExport(config_, existing, [&](Workbook& workbook, std::string* error) {
+        return WriteSheets(workbook, existing, error);
+      }))
+    return;
   accept();
 }
 

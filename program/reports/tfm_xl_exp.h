@@ -66,6 +66,10 @@ class TfmXLExp : public QDialog {
   }
 
  private:
+  // The posture view shows the slot.
+  bool SlotShown(int slot) const;
+  // The choices that are sheets, in the order they are written.
+  std::vector<QCheckBox*> SheetChoices() const;
   // The ticked sheets written into `workbook`; false, with the reason, at the first failure.
   bool WriteSheets(platform::workbook::Workbook& workbook, bool existing, std::string* error);
 

@@ -32,6 +32,9 @@ struct FootprintServices {
   // The 3D view of the current measurement prepared without being shown (mode 0 the
   // whole image, 1 left foot, 2 right foot), saved as a bitmap file: true when written.
   std::function<bool(uint8_t mode, const std::filesystem::path& file)> render3D;
+  // The spreadsheet export of a 12-zone or medio-lateral window, behind the availability
+  // gate: its dialog opened modally, or the user told that the export cannot run.
+  std::function<void(QWidget* window)> exportSeries;
 };
 
 void SetFootprintServices(FootprintServices services);

@@ -23,6 +23,7 @@
 #include "posture/tfm_ana_kelmo.h"
 #include "posture/tfm_post_comp.h"
 #include "reports/tfm_xl_exp.h"
+#include "reports/tfm_xl_exp_seq.h"
 #include "shell/library_switches.h"
 #include "shell/tests/started_library/analysis_page_fixture.h"
 #include "shell/tests/started_library/call_recorder_window.h"
@@ -492,20 +493,27 @@ TEST_P(AnalysisPageControls, TheMosaicLeavesTheDrawingOptionsOfThePage) {
 }
 
 TEST_P(AnalysisPageControls, TheSeriesExportNeedsExcel) {
-  auto& exporter = standIn("TfmXLExpSeq");
   app_->AdoptWindow("TfmXLExp", std::make_unique<TfmXLExp>(config_, &data()));
   // Once checked and refused, the export stays refused for the run.
   config_.ExcelCheckPending = false;
   config_.ExcelAvailable = false;
+  int opened = 0;
+  QPointer<TfmXLExpSeq> dialog;
+  ModalProbe<TfmXLExpSeq> refused([&](TfmXLExpSeq&) { ++opened; });
   ctl("btExcel_Seq")->click();
   EXPECT_EQ(messages(), std::vector<std::string>{"L'exportation nécessite qu'Excel soit installé."});
-  EXPECT_TRUE(exporter.calls.empty());
+  EXPECT_EQ(opened, 0);
   // The first check finds the export available: writing workbooks needs no other program.
   config_.ExcelCheckPending = true;
+  ModalProbe<TfmXLExpSeq> probe([&](TfmXLExpSeq& shown) {
+    ++opened;
+    dialog = &shown;
+  });
   ctl("btExcel_Seq")->click();
   EXPECT_FALSE(config_.ExcelCheckPending);
   EXPECT_TRUE(config_.ExcelAvailable);
-  EXPECT_EQ(exporter.calls, std::vector<std::string>{"ShowModal"});
+  EXPECT_EQ(opened, 1) << "the 12-zone export dialog, modal";
+  EXPECT_TRUE(dialog.isNull()) << "freed when it closed";
 }
 
 TEST_P(AnalysisPageControls, TheWindowGovernsItsOwnMenuItemsNotADockedViewsOfTheSameName) {

@@ -282,6 +282,11 @@ class PracticeDay : public PracticeDayTest {
       QTest::mouseRelease(chart->viewport(), Qt::LeftButton, {}, chart->PixelOf({3, 0}).toPoint());
       EXPECT_FALSE(index->text().isEmpty()) << before.toStdString();
       Shot(w, "analyse_medio_laterale");
+      const platform::workbook::Workbook book = ExportSeries(
+          w->findChild<QAbstractButton*>("btExcel"), "TfmXLExpLat", "medio_lateral.xlsx");
+      ASSERT_EQ(book.sheetCount(), 8) << "curves and indices of the four quantities";
+      EXPECT_EQ(book.sheet(0).name(), "Forces Médio-Latéral");
+      EXPECT_EQ(book.sheet(1).cell(14, 2).text, "Images");
       w->close();
     });
     lateral.start();
@@ -443,6 +448,12 @@ class PracticeDay : public PracticeDayTest {
       EXPECT_FALSE(page->Chart(TfmAnaSeq::kSurface)->Curve(4)->Active());
       SettleCharts();
       Shot(w, "analyse_12_zones");
+      const platform::workbook::Workbook book =
+          ExportSeries(w->findChild<QAbstractButton*>("btExcel"), "TfmXLExpSeq", "zones.xlsx");
+      ASSERT_EQ(book.sheetCount(), 4) << "one sheet per quantity";
+      EXPECT_EQ(book.sheet(0).name(), "Force par zone");
+      EXPECT_EQ(book.sheet(0).cell(15, 2).text, "Images");
+      EXPECT_EQ(book.sheet(0).cell(15, 14).text, "Zone 12");
       w->close();
     });
     steps.start();
@@ -479,6 +490,38 @@ class PracticeDay : public PracticeDayTest {
     EXPECT_TRUE(opened.isNull()) << "the window is freed when it closes";
   }
 
+  // An analysis window's "Exporter les séries dans Excel": its dialog, every choice
+  // ticked, into a new workbook saved in the documents and opened by the desktop; the
+  // dialog is gone after.
+  platform::workbook::Workbook ExportSeries(QAbstractButton* button, const char* dialog,
+                                            const char* name) {
+    int opened = 0;
+    SetLauncherForTests([&opened](const OutsideLaunch&) {
+      ++opened;
+      return true;
+    });
+    const std::filesystem::path file = Config().DocumentsFolder / name;
+    ModalSteps steps([dialog] { return ShownWindow(dialog) != nullptr; },
+                     [dialog] { ShownWindow(dialog)->close(); });
+    steps.add([this, dialog, file] {
+      QWidget* w = ShownWindow(dialog);
+      Shot(w, std::string("export_") + dialog);
+      responder_.answer(platform::Answer::Ok, file.string());
+      Click(w->findChild<QAbstractButton*>("B_OK"));
+    });
+    steps.start();
+    EXPECT_TRUE(button != nullptr && button->isVisible()) << dialog;
+    if (button != nullptr) Click(button);
+    steps.stop();
+    SetLauncherForTests(nullptr);
+    EXPECT_TRUE(steps.empty()) << dialog << " was shown";
+    EXPECT_EQ(ShownWindow(dialog), nullptr) << "freed when it closed";
+    EXPECT_EQ(opened, 1);
+    platform::workbook::Workbook book;
+    EXPECT_TRUE(platform::workbook::readWorkbook(file, &book, nullptr)) << name;
+    return book;
+  }
+
   // "Exporter les séries dans Excel": the last posture measurement's calculations alone
   // into a new workbook, saved in the documents and opened by the desktop.
   void ExportPostureCalculations() {
@@ -495,7 +538,8 @@ class PracticeDay : public PracticeDayTest {
       Shot(w, "export_excel");
       Click(w->findChild<QAbstractButton*>("B_Efface"));
       // The box is wider than its label: a click is sent to the button itself.
-      w->findChild<QAbstractButton*>("cbParam")->click();
+      for (const char* choice : {"cbParam", "cbCoord", "cbGraph0"})
+        w->findChild<QAbstractButton*>(choice)->click();
       responder_.answer(platform::Answer::Ok, file.string());
       Click(w->findChild<QAbstractButton*>("B_OK"));
     });
@@ -509,8 +553,12 @@ class PracticeDay : public PracticeDayTest {
     EXPECT_EQ(opened[0].document.toLocalFile().toStdString(), file.string());
     platform::workbook::Workbook book;
     ASSERT_TRUE(platform::workbook::readWorkbook(file, &book, nullptr));
-    ASSERT_EQ(book.sheetCount(), 1);
+    ASSERT_EQ(book.sheetCount(), 3);
     EXPECT_EQ(book.sheet(0).name(), "Calculs");
+    EXPECT_EQ(book.sheet(1).name(), "Centres de pression");
+    EXPECT_EQ(book.sheet(1).cell(1, 6).text, "X - Global");
+    EXPECT_EQ(book.sheet(1).cell(2, 6).kind, platform::workbook::Cell::Kind::Number);
+    EXPECT_EQ(book.sheet(2).name(), "Déviations");
     EXPECT_EQ(book.sheet(0).cell(1, 1).text.rfind("Surface", 0), 0u) << "no header: row 1";
     EXPECT_EQ(book.sheet(0).cell(1, 2).kind, platform::workbook::Cell::Kind::Number);
     EXPECT_EQ(book.sheet(0).cell(27, 1).text.rfind("Longueur", 0), 0u) << "the posture rows";

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QAction>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QSlider>
@@ -16,7 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "exchange/outside_programs.h"
 #include "footprint/tfm_ana_drov.h"
+#include "platform/workbook/workbook_files.h"
 #include "footprint/tfm_multitrack.h"
 #include "footprint/tfm_spacio_temp.h"
 #include "footprint/tfm_synthese.h"
@@ -52,6 +55,7 @@ class WalkwayPracticeDay : public PracticeDayTest {
     if (HasFatalFailure()) return;
     LookAtTheWalk();
     ReadTheSpatioTemporalTable();
+    ExportTheWalkCalculations();
     LookAtTheSteps();
     WalkSeveralPasses(p.name);
     if (HasFatalFailure()) return;
@@ -108,6 +112,42 @@ class WalkwayPracticeDay : public PracticeDayTest {
     Click("B_SpacioTemp");
     steps.stop();
     EXPECT_TRUE(steps.empty()) << "the spatio-temporal table was shown";
+  }
+
+  // "Exporter les séries dans Excel": the walk's calculations under its header, a title
+  // per step over the walkway view's step grid, one empty row, then its spatio-temporal
+  // table; saved in the documents and opened by the desktop.
+  void ExportTheWalkCalculations() {
+    SetLauncherForTests([](const OutsideLaunch&) { return true; });
+    const std::filesystem::path file = Config().DocumentsFolder / "marche.xlsx";
+    ModalSteps steps([] { return ShownWindow("TfmXLExp") != nullptr; },
+                     [] { ShownWindow("TfmXLExp")->close(); });
+    steps.add([this, file] {
+      QWidget* w = ShownWindow("TfmXLExp");
+      Click(w->findChild<QAbstractButton*>("B_Efface"));
+      for (const char* choice : {"cbParam", "cbAcq"})
+        w->findChild<QAbstractButton*>(choice)->click();
+      responder_.answer(platform::Answer::Ok, file.string());
+      Click(w->findChild<QAbstractButton*>("B_OK"));
+    });
+    steps.start();
+    ctl<QMenu>("PopMesure")->findChild<QAction*>("PopExportClip")->trigger();
+    steps.stop();
+    SetLauncherForTests(nullptr);
+    EXPECT_TRUE(steps.empty()) << "the export dialog was shown";
+    platform::workbook::Workbook book;
+    ASSERT_TRUE(platform::workbook::readWorkbook(file, &book, nullptr));
+    ASSERT_EQ(book.sheetCount(), 1);
+    const platform::workbook::Sheet& sheet = book.sheet(0);
+    EXPECT_EQ(sheet.name(), "Calculs");
+    EXPECT_EQ(sheet.cell(1, 1).text, "Nom");
+    EXPECT_EQ(sheet.cell(18, 2).text, "Pied1");
+    EXPECT_EQ(sheet.cell(18, 3).text, "Pied2");
+    EXPECT_EQ(sheet.columnWidth(1), 25);
+    int row = 19;
+    while (row < 40 && !sheet.cell(row, 1).empty()) ++row;
+    EXPECT_GT(row, 19) << "the step grid's rows";
+    EXPECT_FALSE(sheet.cell(row + 2, 1).empty()) << "the spatio-temporal table after one empty row";
   }
 
   // The first column of a query on the practice's database, read on a connection of the
