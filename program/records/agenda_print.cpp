@@ -53,7 +53,8 @@ AgendaPageGeometry AgendaPageGeometryOf(int width, int height, int rows, int col
   return g;
 }
 
-void DrawAgendaPage(platform::Canvas& canvas, const AgendaLayout& layout, int width, int height) {
+void DrawAgendaPage(platform::Canvas& canvas, const AgendaLayout& layout, int width, int height,
+                    std::vector<AgendaPageText>* written) {
   QFont font(QStringLiteral("DejaVu Sans"));
   font.setPointSize(kTextPoints);
   canvas.setFont(font);
@@ -77,17 +78,22 @@ void DrawAgendaPage(platform::Canvas& canvas, const AgendaLayout& layout, int wi
     canvas.line(kMargin, kMargin + j * rh, width - kMargin, kMargin + j * rh);
 
   canvas.setPen(Qt::black);
-  for (int col = 0; col < cols; ++col) {
+  int col = 0, row = 0;
+  auto note = [&](const QString& text) {
+    if (written != nullptr) written->push_back({col, row, text});
+    return Std(text);
+  };
+  for (col = 0; col < cols; ++col) {
     // The telephone and purpose of the appointment above, for its next two slots.
     std::deque<QString> pending;
     const int xl = kMargin + c0 + (col - 1) * cw;
     const int xr = kMargin + c0 + col * cw;
-    for (int row = 0; row < rows; ++row) {
+    for (row = 0; row < rows; ++row) {
       const QString& text = layout.Text(col, row);
       if (text.isEmpty()) continue;
       const int top = kMargin + row * rh;
       if (col == 0) {
-        canvas.textOut(kMargin + (c0 - canvas.textHeight()) / 2, top + to + 1, Std(text));
+        canvas.textOut(kMargin + (c0 - canvas.textHeight()) / 2, top + to + 1, note(text));
         continue;
       }
       if (row == 0) {
@@ -95,11 +101,11 @@ void DrawAgendaPage(platform::Canvas& canvas, const AgendaLayout& layout, int wi
         const int span = AgendaLayout::TitleSpan(text);
         const QString title = span > 1 ? text.mid(2) : text;
         canvas.textOut(kMargin + c0 + (col - 1) * cw + (span * cw - canvas.textWidth(Std(title))) / 2,
-                       top + to + 1, Std(title));
+                       top + to + 1, note(title));
         continue;
       }
       if (row == 1 && several && layout.View != AgendaView::Month) {
-        canvas.textCentred(xl + 5, top + 1, xr, top + rh, Std(text));
+        canvas.textCentred(xl + 5, top + 1, xr, top + rh, note(text));
         continue;
       }
       if (text.startsWith(QLatin1Char('&'))) {
@@ -108,7 +114,7 @@ void DrawAgendaPage(platform::Canvas& canvas, const AgendaLayout& layout, int wi
         if (colour == kClosedColour) {
           pending.clear();
         } else if (!pending.empty()) {
-          canvas.textCentred(xl, top + to + 1, xr, top + rh, Std(pending.front()));
+          canvas.textCentred(xl, top + to + 1, xr, top + rh, note(pending.front()));
           pending.pop_front();
         }
         continue;
@@ -119,7 +125,7 @@ void DrawAgendaPage(platform::Canvas& canvas, const AgendaLayout& layout, int wi
                       platform::colorFromRef(ObjetColour(object->Objet)));
       const bool personal = object->Objet == kPersonalObjet;
       canvas.textOut(xl + 4, top + to + 1,
-                     Std(personal ? ObjetLabel(object->Objet) : object->PatientText));
+                     note(personal ? ObjetLabel(object->Objet) : object->PatientText));
       pending.clear();
       if (!personal) pending = {object->Phone.left(kPhoneLength), ObjetLabel(object->Objet)};
     }

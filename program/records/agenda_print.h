@@ -4,6 +4,7 @@
 
 #include <QSize>
 #include <QString>
+#include <vector>
 
 namespace platform {
 class Canvas;
@@ -22,8 +23,17 @@ struct AgendaPageGeometry {
 };
 AgendaPageGeometry AgendaPageGeometryOf(int width, int height, int rows, int cols, int textHeight);
 
-// Draws the layout's page (white background expected) on width × height pixels.
-void DrawAgendaPage(platform::Canvas& canvas, const AgendaLayout& layout, int width, int height);
+// A text the page writes into a cell.
+struct AgendaPageText {
+  int Col = 0;
+  int Row = 0;
+  QString Text;
+};
+
+// Draws the layout's page (white background expected) on width × height pixels; the
+// texts written, cell by cell, into `written` when given.
+void DrawAgendaPage(platform::Canvas& canvas, const AgendaLayout& layout, int width, int height,
+                    std::vector<AgendaPageText>* written = nullptr);
 
 // The agenda report's picture area in screen pixels: Letter paper, quarter-inch margins,
 // less its title and footer bands.

@@ -367,13 +367,15 @@ bool TfmRdv::SlotIsFree() const {
 
 bool TfmRdv::PatientTaken() const {
   // The unique index takes two blank birth dates as equal, as the typed patient has none.
-  db::ResultSet rs;
-  const db::Status s = data_.DB.query(
-      "SELECT COUNT(*) FROM \"Patient\" WHERE UPPER(\"NOM\") = UPPER(?) AND "
-      "UPPER(\"PRENOM\") = UPPER(?) AND \"BIRTHDT\" IS NULL",
-      {db::Value(identity_[0]->text().toStdString()), db::Value(identity_[1]->text().toStdString())},
-      &rs);
-  return s && !rs.rows.empty() && rs.rows[0][0].asInt() > 0;
+  db::Table same(data_.DB);
+  db::Status s = same.open("Patient");
+  if (s)
+    s = same.setFilter(
+        {{"NOM", db::Condition::Op::Equal, db::Value(identity_[0]->text().toStdString()), true},
+         {"PRENOM", db::Condition::Op::Equal, db::Value(identity_[1]->text().toStdString()), true},
+         {"BIRTHDT", db::Condition::Op::IsNull, db::Value(), false}});
+  if (!s) WriteAppLog("Patient: " + s.message());
+  return s && !same.isEmpty();
 }
 
 bool TfmRdv::StorePatientAndRdv() {
