@@ -19,8 +19,7 @@ class TtfCnil : public QDialog {
   // Writes the choice when the settings file exists.
   void FormClose();
 
- protected:
-  void done(int result) override;
+ void done(int result) override;
 
  private:
   Configuration& config_;
