@@ -126,7 +126,11 @@ void TfmVardMain::DockPages() {
       // Chosen without the page-change handler: the agenda reads its appointments now.
       if (auto* agenda = LongLived<TfmAgenda>()) agenda->SetActive(true);
     } else {
+      // Hiding the current tab moves the control to the next one: no page handler runs
+      // for pages nobody chose.
+      silentPageChange_ = true;
       for (int page = 0; page < kPageCount; ++page) pages_->setTabVisible(page, false);
+      silentPageChange_ = false;
       activatePage(kPageAccueil);
       if (mesures_) mesures_->CurrentView = kPageAccueil;
     }

@@ -121,6 +121,12 @@ TfmAgenda* TfmAccueil::Agenda() const {
   return agenda_ != nullptr ? agenda_ : LongLived<TfmAgenda>();
 }
 
+MainWindowLink* TfmAccueil::Main() const {
+  // Docked in its page, the home page lies in the main window.
+  if (auto* main = dynamic_cast<MainWindowLink*>(window())) return main;
+  return MainLink();
+}
+
 TfmParam* TfmAccueil::Param() const {
   return param_ != nullptr ? param_ : LongLived<TfmParam>();
 }
@@ -287,11 +293,6 @@ void TfmAccueil::LoadNews() {
 
 void TfmAccueil::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  if (MainWindowLink* main = MainLink()) {
-    if (auto* bar = footprint::ControlOf<QWidget>(main->P_Fond()->window(), "TB_Patient"))
-      lSoft_->setStyleSheet(
-          QStringLiteral("color: %1;").arg(bar->palette().color(bar->backgroundRole()).name()));
-  }
   FormResize();
 }
 
@@ -324,7 +325,7 @@ bool TfmAccueil::Scrolling() const {
 
 void TfmAccueil::webDocumentComplete() {
   pageLoaded_ = true;
-  MainWindowLink* main = MainLink();
+  MainWindowLink* main = Main();
   if (main != nullptr && main->PC_PAGE()->currentIndex() == kPageAccueil) tmScroll_->start();
 }
 
@@ -368,7 +369,7 @@ void TfmAccueil::FormResize() {
 
 void TfmAccueil::B_AgendaClick(int tag) {
   SetScrolling(false);
-  MainWindowLink* main = MainLink();
+  MainWindowLink* main = Main();
   if (main == nullptr) return;
   QTabWidget* pages = main->PC_PAGE();
   // At start every tab is hidden and the home page is the only screen.

@@ -24,6 +24,7 @@ struct Configuration;
 class TF_Data;
 class TfmAgenda;
 class TfmParam;
+class MainWindowLink;
 
 class TfmAccueil : public QWidget {
   Q_OBJECT
@@ -64,6 +65,7 @@ class TfmAccueil : public QWidget {
   void LoadNews();
   TfmAgenda* Agenda() const;
   TfmParam* Param() const;
+  MainWindowLink* Main() const;
 
   Configuration& config_;
   TF_Data& data_;
