@@ -78,8 +78,11 @@ void DrawAgendaPage(platform::Canvas& canvas, const AgendaLayout& layout, int wi
     canvas.line(kMargin, kMargin + j * rh, width - kMargin, kMargin + j * rh);
 
   canvas.setPen(Qt::black);
+  canvas.setNoBrush();
   int col = 0, row = 0;
+  // Every text is written over the cell's own fill.
   auto note = [&](const QString& text) {
+    canvas.setNoBrush();
     if (written != nullptr) written->push_back({col, row, text});
     return Std(text);
   };
@@ -93,7 +96,8 @@ void DrawAgendaPage(platform::Canvas& canvas, const AgendaLayout& layout, int wi
       if (text.isEmpty()) continue;
       const int top = kMargin + row * rh;
       if (col == 0) {
-        canvas.textOut(kMargin + (c0 - canvas.textHeight()) / 2, top + to + 1, note(text));
+        // Centred by its width: its height would push the label into the next column.
+        canvas.textOut(kMargin + (c0 - canvas.textWidth("XX:XX")) / 2, top + to + 1, note(text));
         continue;
       }
       if (row == 0) {
@@ -124,8 +128,12 @@ void DrawAgendaPage(platform::Canvas& canvas, const AgendaLayout& layout, int wi
       canvas.fillRect(xl + 1, top + 1, xr, top + rh + (object->Slots > 1 ? 2 : 0),
                       platform::colorFromRef(ObjetColour(object->Objet)));
       const bool personal = object->Objet == kPersonalObjet;
+      // On one line within its cell, as the screen shows it.
+      canvas.painter().save();
+      canvas.painter().setClipRect(QRect(QPoint(xl + 1, top + 1), QPoint(xr - 1, top + rh - 1)));
       canvas.textOut(xl + 4, top + to + 1,
                      note(personal ? ObjetLabel(object->Objet) : object->PatientText));
+      canvas.painter().restore();
       pending.clear();
       if (!personal) pending = {object->Phone.left(kPhoneLength), ObjetLabel(object->Objet)};
     }

@@ -95,6 +95,10 @@ TfmAccueil::TfmAccueil(Configuration& config, TF_Data& data, TfmAgenda* agenda, 
     for (const char* picture : {"Image1", "Image2"})
       findChild<QLabel*>(QString::fromLatin1(picture))->hide();
   }
+  // Titles and the product label stand out of the background.
+  const QString ink = light ? QStringLiteral("black") : QStringLiteral("white");
+  for (const char* label : {"labRdv", "labInfo", "lSoft"})
+    findChild<QLabel*>(QString::fromLatin1(label))->setStyleSheet(QStringLiteral("color: %1;").arg(ink));
   lSoft_->setText(config_.EditionCode == 6 || config_.EditionCode == 17
                       ? config_.ApplicationTitle
                       : config_.ApplicationTitle.toUpper());
