@@ -134,7 +134,10 @@ void TfmDispo::BuildControls() {
     auto* picture = new QTableWidgetItem(take, QString());
     sg_->setItem(row, 1, picture);
   }
-  sg_->setMinimumWidth(kSlotColumnWidth + kPictureColumnWidth + 4);
+  // The ten rows in sight.
+  sg_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  sg_->setMinimumSize(kSlotColumnWidth + kPictureColumnWidth + 4,
+                      kFreeSlotRows * sg_->verticalHeader()->defaultSectionSize() + 4);
   page->addWidget(sg_, 1);
 
   connect(btTrouver, &QPushButton::clicked, this, &TfmDispo::btTrouverClick);

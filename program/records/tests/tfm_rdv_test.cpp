@@ -9,12 +9,14 @@
 #include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTimer>
 #include <fstream>
+#include <memory>
 
 #include "platform/db/table_model.h"
 #include "platform/prompt.h"
@@ -37,20 +39,32 @@ const QDate kToday(2026, 12, 16);  // a Wednesday
 const char* const kNoRoom = "Le créneau n'est pas disponible sur cette durée";
 const char* const kNotFound = "Erreur : enregistrement non trouvé !";
 
-// Runs `work` on the modal dialog once it is shown; a dialog still open afterwards (one the
-// test did not expect) is cancelled and noted.
-void WhenModal(std::function<void(QWidget*)> work, int* strays = nullptr) {
-  QTimer::singleShot(0, [work = std::move(work), strays] {
+// Runs `work` on the modal dialog of that name once it is shown; a dialog still open
+// afterwards (one the test did not expect) is cancelled and noted.
+void WhenModal(const char* name, std::function<void(QWidget*)> work, int* strays = nullptr) {
+  auto* wait = new QTimer;
+  auto tries = std::make_shared<int>(0);
+  QObject::connect(wait, &QTimer::timeout, [wait, tries, name, work = std::move(work), strays] {
     QWidget* modal = QApplication::activeModalWidget();
-    ASSERT_NE(modal, nullptr);
+    if (modal == nullptr || modal->objectName() != QLatin1String(name)) {
+      if (++*tries > 100000) {
+        ADD_FAILURE() << name << " was not shown";
+        wait->deleteLater();
+        wait->stop();
+      }
+      return;
+    }
+    wait->stop();
+    wait->deleteLater();
     work(modal);
-    QTimer::singleShot(0, [modal, strays] {
-      if (QApplication::activeModalWidget() == modal) {
+    QTimer::singleShot(0, [modal = QPointer<QWidget>(modal), strays] {
+      if (modal != nullptr && QApplication::activeModalWidget() == modal) {
         if (strays != nullptr) ++*strays;
-        static_cast<QDialog*>(modal)->reject();
+        static_cast<QDialog*>(modal.data())->reject();
       }
     });
   });
+  wait->start(0);
 }
 
 template <typename T>
@@ -83,6 +97,8 @@ class TfmRdvTest : public ProgramDbTest {
     add("Patient", {{"NOM", "DURANT"}, {"PRENOM", "Anne"}, {"BIRTHDT", QDate(1990, 1, 2)}});
   }
   void TearDown() override {
+    // The checks still queued run on this test's windows, not on the next test's.
+    QCoreApplication::processEvents();
     app_.reset();
     ProgramDbTest::TearDown();
     platform::setResponderForTests(nullptr);
@@ -157,7 +173,7 @@ TEST_P(TfmRdvTest, ALengthRunningIntoAClosedSlotIsRefusedAndTheDialogStays) {
   int strays = 0;
   bool stayed = false;
   WhenModal(
-      [&](QWidget* dialog) {
+      "fmRdv", [&](QWidget* dialog) {
         Child<QSpinBox>(dialog, "udDuree")->setValue(90);
         Click(dialog, "btOk");
         stayed = dialog->isVisible();
@@ -180,7 +196,7 @@ TEST_P(TfmRdvTest, EditingLongerExaminesOnlyTheNewSlots) {
   Rdv(admin_, kToday, QTime(10, 0), 30, durand_);
   Start();
   // 45 minutes hold one whole slot and a partial one: 60 fits over its own tail, 90 not.
-  WhenModal([&](QWidget* dialog) {
+  WhenModal("fmRdv", [&](QWidget* dialog) {
     auto* rdv = static_cast<TfmRdv*>(dialog);
     EXPECT_EQ(rdv->WholeLength(), 30);
     EXPECT_EQ(Child<QLineEdit>(dialog, "eNom")->text(), "DUPONT");
@@ -202,7 +218,7 @@ TEST_P(TfmRdvTest, AnAppointmentDeletedMeanwhileStoresNothing) {
   ASSERT_OK(db().execute("DELETE FROM \"rdv\" WHERE \"Pk_rdv\" = ?", {db::Value(key)}));
   int strays = 0;
   WhenModal(
-      [&](QWidget* dialog) {
+      "fmRdv", [&](QWidget* dialog) {
         Click(dialog, "btOk");
         EXPECT_TRUE(dialog->isVisible());
         Click(dialog, "bCancel");
@@ -218,7 +234,7 @@ TEST_P(TfmRdvTest, ANewPatientAndItsAppointmentAreStoredTogetherAndListedToday) 
   Start();
   EXPECT_EQ(Recap(), QStringList{QString()});
   const int64_t patients = count("Patient");
-  WhenModal([&](QWidget* dialog) {
+  WhenModal("fmRdv", [&](QWidget* dialog) {
     Click(dialog, "btNew");
     EXPECT_FALSE(Child<QLineEdit>(dialog, "eNom")->isReadOnly());
     Child<QLineEdit>(dialog, "eNom")->setText("LEROY");
@@ -246,7 +262,7 @@ TEST_P(TfmRdvTest, APatientTheIndexRefusesKeepsTheDialogAndStoresNothing) {
   int strays = 0;
   bool stayed = false;
   WhenModal(
-      [&](QWidget* dialog) {
+      "fmRdv", [&](QWidget* dialog) {
         Click(dialog, "btNew");
         Child<QLineEdit>(dialog, "eNom")->setText("durand");
         Child<QLineEdit>(dialog, "ePrenom")->setText("Léa");
@@ -265,9 +281,9 @@ TEST_P(TfmRdvTest, APatientTheIndexRefusesKeepsTheDialogAndStoresNothing) {
 
 TEST_P(TfmRdvTest, TheSearchFindsTheFirstNameBeginningWithTheText) {
   Start();
-  WhenModal([&](QWidget* dialog) {
+  WhenModal("fmRdv", [&](QWidget* dialog) {
     auto* rdv = static_cast<TfmRdv*>(dialog);
-    WhenModal([&](QWidget* search) {
+    WhenModal("fmRech", [&](QWidget* search) {
       Child<QLineEdit>(search, "Edit2")->setText("DUR");
       EXPECT_EQ(rdv->PatientTable().value("NOM").asString(), "DURAND");
       EXPECT_EQ(rdv->PatientTable().value("PRENOM").asString(), "Léa");
@@ -296,13 +312,13 @@ TEST_P(TfmRdvTest, AFreeSlotTakenOpensANewAppointmentThere) {
   Rdv(admin_, kToday, QTime(9, 30), 30);
   Start();
   QStringList lines;
-  WhenModal([&](QWidget* dialog) {
+  WhenModal("fmDispo", [&](QWidget* dialog) {
     auto* dispo = static_cast<TfmDispo*>(dialog);
     EXPECT_EQ(dispo->eDate()->text(), "17/12/26");
     dispo->eDate()->setText("16/12/26");
     Click(dialog, "btTrouver");
     for (int r = 0; r < dispo->sg()->rowCount(); ++r) lines << dispo->sg()->item(r, 0)->text();
-    WhenModal([](QWidget* rdv) { Click(rdv, "btOk"); });
+    WhenModal("fmRdv", [](QWidget* rdv) { Click(rdv, "btOk"); });
     dispo->sgClick(1, 1);
   });
   Agenda().bDispoClick();
@@ -317,7 +333,8 @@ TEST_P(TfmRdvTest, AFreeSlotTakenOpensANewAppointmentThere) {
 
   // A row without a slot opens nothing.
   int strays = 0;
-  WhenModal([&](QWidget* dialog) { static_cast<TfmDispo*>(dialog)->sgClick(4, 1); }, &strays);
+  WhenModal("fmDispo", [&](QWidget* dialog) { static_cast<TfmDispo*>(dialog)->sgClick(4, 1); },
+            &strays);
   Agenda().bDispoClick();
   EXPECT_EQ(strays, 0);
   EXPECT_EQ(count("rdv"), 3);
