@@ -37,8 +37,7 @@ std::string Std(const QString& text) {
 
 }  // namespace
 
-AgendaPageGeometry AgendaPageGeometryOf(int width, int height, int rows, int cols,
-                                        int textHeight) {
+AgendaPageGeometry AgendaPageGeometryOf(int width, int height, int rows, int cols, int textHeight) {
   AgendaPageGeometry g;
   if (rows <= 0 || cols <= 1) return g;
   g.RowHeight = Round((height - 2.0 * kMargin) / rows);
@@ -61,8 +60,7 @@ void DrawAgendaPage(platform::Canvas& canvas, const AgendaLayout& layout, int wi
   canvas.setTextColor(Qt::black);
   const int rows = layout.RowCount();
   const int cols = layout.ColCount();
-  const AgendaPageGeometry g =
-      AgendaPageGeometryOf(width, height, rows, cols, canvas.textHeight());
+  const AgendaPageGeometry g = AgendaPageGeometryOf(width, height, rows, cols, canvas.textHeight());
   if (g.RowHeight <= 0 || g.Column <= 0) return;
   const int rh = g.RowHeight, cw = g.Column, c0 = g.FirstColumn, to = g.TextOffset;
   const bool several = layout.Users.size() > 1;
@@ -104,8 +102,9 @@ void DrawAgendaPage(platform::Canvas& canvas, const AgendaLayout& layout, int wi
         if (text.startsWith(QLatin1Char('#'))) continue;
         const int span = AgendaLayout::TitleSpan(text);
         const QString title = span > 1 ? text.mid(2) : text;
-        canvas.textOut(kMargin + c0 + (col - 1) * cw + (span * cw - canvas.textWidth(Std(title))) / 2,
-                       top + to + 1, note(title));
+        canvas.textOut(
+            kMargin + c0 + (col - 1) * cw + (span * cw - canvas.textWidth(Std(title))) / 2,
+            top + to + 1, note(title));
         continue;
       }
       if (row == 1 && several && layout.View != AgendaView::Month) {
@@ -151,7 +150,8 @@ QString AgendaPrintTitle(const AgendaLayout& layout) {
   const QLocale french(QLocale::French);
   const QDate day = layout.CurrentDate;
   if (layout.View == AgendaView::Day)
-    return QStringLiteral("Agenda du %1").arg(french.toString(day, QStringLiteral("dddd dd MMM yyyy")));
+    return QStringLiteral("Agenda du %1")
+        .arg(french.toString(day, QStringLiteral("dddd dd MMM yyyy")));
   return QStringLiteral("Agenda du %1 au %2 (%3 %4)")
       .arg(french.toString(day, QStringLiteral("dd MMM yyyy")),
            french.toString(day.addDays(6), QStringLiteral("dd MMM yyyy")),

@@ -78,9 +78,8 @@ QString FreeSlotLine(const FreeSlot& slot) {
 bool ReadFreeSlotLine(const QString& line, QDate& day, QTime& time) {
   if (line.size() < kTimeStart + kTimeLength) return false;
   const QDate d = QDate::fromString(line.left(kDateLength), QStringLiteral("dd/MM/yyyy"));
-  const QTime t =
-      QTime::fromString(line.mid(kTimeStart, kTimeLength) + QStringLiteral(":00"),
-                        QStringLiteral("HH:mm:ss"));
+  const QTime t = QTime::fromString(line.mid(kTimeStart, kTimeLength) + QStringLiteral(":00"),
+                                    QStringLiteral("HH:mm:ss"));
   if (!d.isValid() || !t.isValid()) return false;
   day = d;
   time = t;

@@ -8,8 +8,8 @@
 namespace vard99 {
 
 struct HomeLayoutInput {
-  QSize Page;      // W × H
-  QSize Buttons;   // P_Boutons
+  QSize Page;         // W × H
+  QSize Buttons;      // P_Boutons
   int DecoWidth = 0;  // P_Boutons_0 and P_Boutons_1
   bool RecapShown = true;
   bool WebShown = true;

@@ -30,8 +30,8 @@ QString NewsFeedHtml(const QByteArray& rss) {
         summary.clear();
       } else if (inItem && name == QLatin1String("title")) {
         title = PlainText(xml.readElementText(QXmlStreamReader::IncludeChildElements));
-      } else if (inItem && (name == QLatin1String("description") ||
-                            name == QLatin1String("summary"))) {
+      } else if (inItem &&
+                 (name == QLatin1String("description") || name == QLatin1String("summary"))) {
         summary = PlainText(xml.readElementText(QXmlStreamReader::IncludeChildElements));
       }
     } else if (xml.isEndElement() &&
@@ -41,7 +41,8 @@ QString NewsFeedHtml(const QByteArray& rss) {
               summary.toHtmlEscaped() + QStringLiteral("</p>");
     }
   }
-  return html.isEmpty() ? QString() : QStringLiteral("<html><body>") + html + QStringLiteral("</body></html>");
+  return html.isEmpty() ? QString()
+                        : QStringLiteral("<html><body>") + html + QStringLiteral("</body></html>");
 }
 
 bool NewsFeedAddressAllowed(const QString& address) {

@@ -19,7 +19,7 @@ class TtfCnil : public QDialog {
   // Writes the choice when the settings file exists.
   void FormClose();
 
- void done(int result) override;
+  void done(int result) override;
 
  private:
   Configuration& config_;

@@ -98,7 +98,8 @@ TfmAccueil::TfmAccueil(Configuration& config, TF_Data& data, TfmAgenda* agenda, 
   // Titles and the product label stand out of the background.
   const QString ink = light ? QStringLiteral("black") : QStringLiteral("white");
   for (const char* label : {"labRdv", "labInfo", "lSoft"})
-    findChild<QLabel*>(QString::fromLatin1(label))->setStyleSheet(QStringLiteral("color: %1;").arg(ink));
+    findChild<QLabel*>(QString::fromLatin1(label))
+        ->setStyleSheet(QStringLiteral("color: %1;").arg(ink));
   lSoft_->setText(config_.EditionCode == 6 || config_.EditionCode == 17
                       ? config_.ApplicationTitle
                       : config_.ApplicationTitle.toUpper());
@@ -216,9 +217,11 @@ void TfmAccueil::BuildControls() {
       connect(b, &QToolButton::clicked, this, &TfmAccueil::B_ContactClick);
     } else if (d.tag == 0 || name == QLatin1String("B_TeamView") ||
                name == QLatin1String("B_Taldor")) {
-      connect(b, &QToolButton::clicked, this, [this, b] { B_ManuelClick(b->property("Tag").toInt()); });
+      connect(b, &QToolButton::clicked, this,
+              [this, b] { B_ManuelClick(b->property("Tag").toInt()); });
     } else {
-      connect(b, &QToolButton::clicked, this, [this, b] { B_AgendaClick(b->property("Tag").toInt()); });
+      connect(b, &QToolButton::clicked, this,
+              [this, b] { B_AgendaClick(b->property("Tag").toInt()); });
     }
   }
   pBoutons_->adjustSize();
@@ -364,7 +367,8 @@ void TfmAccueil::FormResize() {
   for (QFrame* deco : deco_) deco->setVisible(out.DecoShown);
   img_->setGeometry(in.Page.width() - out.PictureWidth, 0, out.PictureWidth, in.Page.height());
   if (!background_.isNull())
-    img_->setPixmap(background_.scaled(img_->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    img_->setPixmap(
+        background_.scaled(img_->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
   img_->lower();
   web_->setGeometry(0, kBrowserTop + 24, std::max(0, out.Web.width() - kBrowserMargin),
                     std::max(0, out.Web.height() - kBrowserTop - 24));

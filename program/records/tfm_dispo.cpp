@@ -181,8 +181,8 @@ void TfmDispo::btTrouverClick() {
   const QDate from = ReadShortDate(eDate_->text());
   if (!from.isValid()) {
     platform::showMessage(
-        QStringLiteral("'%1' n'est pas une date correcte").arg(eDate_->text()).toStdString(),
-        {}, platform::PromptIcon::Error);
+        QStringLiteral("'%1' n'est pas une date correcte").arg(eDate_->text()).toStdString(), {},
+        platform::PromptIcon::Error);
     return;
   }
   FreeSlotSearch search;

@@ -29,8 +29,8 @@ class TfmDispo : public QDialog {
 
  public:
   // `users` and `currentDate`: the agenda's active practitioners and its first day shown.
-  TfmDispo(Configuration& config, TF_Data& data, TfmParam* param,
-           std::vector<TSelectUser> users, const QDate& currentDate, QWidget* parent = nullptr);
+  TfmDispo(Configuration& config, TF_Data& data, TfmParam* param, std::vector<TSelectUser> users,
+           const QDate& currentDate, QWidget* parent = nullptr);
   ~TfmDispo() override;
 
   void btTrouverClick();

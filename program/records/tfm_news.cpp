@@ -12,7 +12,8 @@ namespace vard99 {
 namespace {
 
 const char* const kVideoLine = "- Acquisition posturo avec vidéo synchronisée";
-const char* const kMultipleLine = "- Enregistrement d'une ou plusieurs mesures en dynamique multiple";
+const char* const kMultipleLine =
+    "- Enregistrement d'une ou plusieurs mesures en dynamique multiple";
 
 QPlainTextEdit* Memo(const char* name, const QStringList& lines, QWidget* parent) {
   auto* memo = new QPlainTextEdit(parent);

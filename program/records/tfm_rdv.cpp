@@ -243,7 +243,8 @@ bool TfmRdv::FormShow() {
   prepared_ = true;
   newPatient_ = false;
   LoadUsers();
-  db::Status s = tLocPat_.isOpen() ? tLocPat_.first() : tLocPat_.open("Patient", "Patient_Existant");
+  db::Status s =
+      tLocPat_.isOpen() ? tLocPat_.first() : tLocPat_.open("Patient", "Patient_Existant");
   if (!s) WriteAppLog("Patient: " + s.message());
   const TfmParam* param = Param();
   for (int i = 0; i < kObjetCount; ++i) choices_[0]->button(i)->setText(ObjetLabel(i));
@@ -290,8 +291,8 @@ bool TfmRdv::FormShow() {
 }
 
 void TfmRdv::ShowRdv() {
-  const bool row = tRdv_.state() == db::Table::State::Edit ||
-                   tRdv_.state() == db::Table::State::Insert;
+  const bool row =
+      tRdv_.state() == db::Table::State::Edit || tRdv_.state() == db::Table::State::Insert;
   eDate_->setText(row ? tRdv_.value("Date_rdv").asDate().toString(QStringLiteral("dd/MM/yyyy"))
                       : QString());
   eTime_->setText(row ? tRdv_.value("Heure_rdv").asTime().toString(QStringLiteral("HH:mm"))
@@ -396,8 +397,8 @@ bool TfmRdv::StorePatientAndRdv() {
       return false;
     }
   }
-  const bool rdvRow = tRdv_.state() == db::Table::State::Edit ||
-                      tRdv_.state() == db::Table::State::Insert;
+  const bool rdvRow =
+      tRdv_.state() == db::Table::State::Edit || tRdv_.state() == db::Table::State::Insert;
   if (s && rdvRow) {
     s = tRdv_.setValues({{"Fk_pat", db::Value(int64_t{tLocPat_.value("PK_PAT").asInt()})},
                          {"Duree", db::Value(int64_t{udDuree_->value()})},

@@ -83,10 +83,10 @@ TEST(NewsFeed, TitlesAndSummariesAsTextOnly) {
 
 TEST(NewsWindow, EachFamilyItsList) {
   EXPECT_EQ(FamilyNews(PlateFamilyCode::Standard).size(), 12);
-  EXPECT_FALSE(FamilyNews(PlateFamilyCode::Posture).contains(
-      "- Acquisition posturo avec vidéo synchronisée"));
-  EXPECT_FALSE(FamilyNews(PlateFamilyCode::Walkway).contains(
-      "- Enregistrement d'une ou plusieurs mesures en dynamique multiple"));
+  EXPECT_FALSE(FamilyNews(PlateFamilyCode::Posture)
+                   .contains("- Acquisition posturo avec vidéo synchronisée"));
+  EXPECT_FALSE(FamilyNews(PlateFamilyCode::Walkway)
+                   .contains("- Enregistrement d'une ou plusieurs mesures en dynamique multiple"));
   EXPECT_TRUE(FamilyNews(PlateFamilyCode::ShortWalkway).isEmpty());
   EXPECT_EQ(VersionNews().front(), "Nouveautés de la version 6.0");
 }

@@ -173,7 +173,8 @@ TEST_P(TfmRdvTest, ALengthRunningIntoAClosedSlotIsRefusedAndTheDialogStays) {
   int strays = 0;
   bool stayed = false;
   WhenModal(
-      "fmRdv", [&](QWidget* dialog) {
+      "fmRdv",
+      [&](QWidget* dialog) {
         Child<QSpinBox>(dialog, "udDuree")->setValue(90);
         Click(dialog, "btOk");
         stayed = dialog->isVisible();
@@ -218,7 +219,8 @@ TEST_P(TfmRdvTest, AnAppointmentDeletedMeanwhileStoresNothing) {
   ASSERT_OK(db().execute("DELETE FROM \"rdv\" WHERE \"Pk_rdv\" = ?", {db::Value(key)}));
   int strays = 0;
   WhenModal(
-      "fmRdv", [&](QWidget* dialog) {
+      "fmRdv",
+      [&](QWidget* dialog) {
         Click(dialog, "btOk");
         EXPECT_TRUE(dialog->isVisible());
         Click(dialog, "bCancel");
@@ -247,8 +249,9 @@ TEST_P(TfmRdvTest, ANewPatientAndItsAppointmentAreStoredTogetherAndListedToday) 
   ASSERT_EQ(count("Patient"), patients + 1);
   const std::string leroy =
       texts("SELECT \"PK_PAT\" FROM \"Patient\" WHERE \"NOM\" = 'LEROY'").at(0);
-  EXPECT_EQ(texts("SELECT \"DATE_PAT\" FROM \"Patient\" WHERE \"NOM\" = 'LEROY'").at(0).substr(0, 10),
-            "2026-12-16");
+  EXPECT_EQ(
+      texts("SELECT \"DATE_PAT\" FROM \"Patient\" WHERE \"NOM\" = 'LEROY'").at(0).substr(0, 10),
+      "2026-12-16");
   ASSERT_EQ(StoredRdv().size(), 1u);
   EXPECT_EQ(texts("SELECT \"Fk_pat\" FROM \"rdv\"").at(0), leroy);
   EXPECT_EQ(texts("SELECT \"Duree\" FROM \"rdv\"").at(0), "30");
@@ -262,7 +265,8 @@ TEST_P(TfmRdvTest, APatientTheIndexRefusesKeepsTheDialogAndStoresNothing) {
   int strays = 0;
   bool stayed = false;
   WhenModal(
-      "fmRdv", [&](QWidget* dialog) {
+      "fmRdv",
+      [&](QWidget* dialog) {
         Click(dialog, "btNew");
         Child<QLineEdit>(dialog, "eNom")->setText("durand");
         Child<QLineEdit>(dialog, "ePrenom")->setText("Léa");
@@ -333,8 +337,8 @@ TEST_P(TfmRdvTest, AFreeSlotTakenOpensANewAppointmentThere) {
 
   // A row without a slot opens nothing.
   int strays = 0;
-  WhenModal("fmDispo", [&](QWidget* dialog) { static_cast<TfmDispo*>(dialog)->sgClick(4, 1); },
-            &strays);
+  WhenModal(
+      "fmDispo", [&](QWidget* dialog) { static_cast<TfmDispo*>(dialog)->sgClick(4, 1); }, &strays);
   Agenda().bDispoClick();
   EXPECT_EQ(strays, 0);
   EXPECT_EQ(count("rdv"), 3);
