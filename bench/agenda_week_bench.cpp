@@ -218,6 +218,8 @@ int main(int argc, char** argv) {
                       ("WeekGrid/" + engine + "_1year").c_str(),
                       ("week grid ten years / one year (" + engine + ")").c_str());
   }
+  // The figures out before the program's end, which has been seen to crash on the way out.
+  std::fflush(stdout);
   platform::setResponderForTests(nullptr);
   return 0;
 }

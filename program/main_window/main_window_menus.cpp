@@ -130,6 +130,7 @@ void BuildMainMenu(TfmVardMain& window) {
   Wire(window, "mnuLangue",
        [&window] { WithMenusLocked(window, [&window] { window.mnuLangueClick(); }); });
   Wire(window, "mnuAnrep", [] { ShowFootprintLegend(Config()); });
+  Wire(window, "mnuNews", [&window] { WithMenusLocked(window, [&window] { window.mnuNewsClick(); }); });
   Wire(window, "mnuPropos", [&window] {
     WithMenusLocked(window, [&window] {
       TF_About about(Config(), &window);

@@ -22,12 +22,15 @@
 #include "posture/tfm_pics_fft.h"
 #include "posture/tfm_tool_mesure.h"
 #include "posture/tfm_video.h"
+#include "records/tfm_accueil.h"
 #include "records/tfm_agenda.h"
 #include "records/tfm_courrier.h"
 #include "records/tfm_examen.h"
 #include "records/tfm_load.h"
 #include "records/tfm_load_docs.h"
 #include "records/tfm_param.h"
+#include "records/tfm_rdv.h"
+#include "records/tfm_rech.h"
 #include "reports/print_or_preview.h"
 #include "reports/measure_reports.h"
 #include "reports/tf_print.h"
@@ -198,6 +201,18 @@ std::vector<WindowGroup> LongLivedWindows() {
         {"TfmAgenda",
          [](Configuration& config) -> std::unique_ptr<QWidget> {
            return std::make_unique<TfmAgenda>(config, *VardApplication::Instance()->Data());
+         }},
+        {"TfmAccueil",
+         [](Configuration& config) -> std::unique_ptr<QWidget> {
+           return std::make_unique<TfmAccueil>(config, *VardApplication::Instance()->Data());
+         }},
+        {"TfmRdv",
+         [](Configuration& config) -> std::unique_ptr<QWidget> {
+           return std::make_unique<TfmRdv>(config, *VardApplication::Instance()->Data());
+         }},
+        {"TfmRech",
+         [](Configuration& config) -> std::unique_ptr<QWidget> {
+           return std::make_unique<TfmRech>(config);
          }},
         Entry<TfmSelectPrint>("TfmSelectPrint"),
         {"TfmVevov",

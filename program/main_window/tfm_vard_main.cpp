@@ -206,6 +206,14 @@ void TfmVardMain::FormCreate() {
   ApplyFormStyle(this, config_);
 }
 
+void TfmVardMain::ChangePage(int page) {
+  if (pages_->currentIndex() == page) {
+    PC_PAGEChange(page);
+  } else {
+    pages_->setCurrentIndex(page);
+  }
+}
+
 void TfmVardMain::activatePage(int index) {
   silentPageChange_ = true;
   pages_->setCurrentIndex(index);

@@ -74,6 +74,8 @@ class TfmVardMain : public QMainWindow, public platform::MessageReceiver, public
 
   // Switches to the page as code does: no question, no page-change handling.
   void activatePage(int index) override;
+  void ChangePage(int page) override;
+  void PlateTest() override { B_Mes_TestClick(); }
   void SetEditMode(bool on, int page) override;
   // The weight and height unit captions of the patient and examination pages.
   void SetUnitLabels();
@@ -107,6 +109,7 @@ class TfmVardMain : public QMainWindow, public platform::MessageReceiver, public
   // "Droits d'accès": the user accounts, after an administrator login.
   void mnuDroitsClick();
   void mnuAgendaClick();
+  void mnuNewsClick();
   // "Langue": the language chosen is stored for the next start, the assessment
   // vocabulary in use is kept in the folder of the language in use.
   void mnuLangueClick();

@@ -25,6 +25,7 @@
 #include "posture/tfm_graph.h"
 #include "posture/tfm_tool_mesure.h"
 #include "posture/tfm_video.h"
+#include "records/tfm_accueil.h"
 #include "records/tfm_agenda.h"
 #include "records/tfm_courrier.h"
 #include "measurements/measure_views.h"
@@ -302,7 +303,7 @@ bool TfmVardMain::PC_PAGEChanging() {
   }
   switch (pages_->currentIndex()) {
     case kPageAccueil:
-      measure_views::CallWindow("TfmAccueil", "SetScrolling", false);
+      if (auto* home = LongLived<TfmAccueil>()) home->SetScrolling(false);
       break;
     case kPageAgenda:
       if (auto* agenda = LongLived<TfmAgenda>()) agenda->SetActive(false);
@@ -356,7 +357,9 @@ void TfmVardMain::PC_PAGEChange(int index) {
       config_.PlateFamily == PlateFamilyCode::Single && kind == MeasureKind::Static;
   switch (index) {
     case kPageAccueil:
-      measure_views::CallWindow("TfmAccueil", "SetScrolling", true);
+      // The news scroll once they are loaded.
+      if (auto* home = LongLived<TfmAccueil>(); home != nullptr && home->PageLoaded())
+        home->SetScrolling(true);
       break;
     case kPageAgenda:
       if (auto* agenda = LongLived<TfmAgenda>()) agenda->SetActive(true);

@@ -5,6 +5,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "records/tf_cnil.h"
+#include "records/tfm_accueil.h"
 #include "records/tfm_agenda.h"
 #include "records/tfm_examen.h"
 #include "shell/long_lived.h"
@@ -116,22 +118,36 @@ void TfmVardMain::DockPages() {
         options != nullptr && options->control<QCheckBox>("Accueil")->isChecked();
     // Without a home page its buttons cannot switch pages: the program opens on the
     // agenda, as when the home page is masked.
-    if (homeMasked || AppWindow("TfmAccueil") == nullptr) {
+    auto* home = LongLived<TfmAccueil>();
+    if (homeMasked || home == nullptr) {
       pages_->setTabVisible(kPageAccueil, false);
       activatePage(kPageAgenda);
       if (mesures_) mesures_->CurrentView = kPageAgenda;
       // Chosen without the page-change handler: the agenda reads its appointments now.
       if (auto* agenda = LongLived<TfmAgenda>()) agenda->SetActive(true);
     } else {
+      // Hiding the current tab moves the control to the next one: no page handler runs
+      // for pages nobody chose.
+      silentPageChange_ = true;
       for (int page = 0; page < kPageCount; ++page) pages_->setTabVisible(page, false);
+      silentPageChange_ = false;
       activatePage(kPageAccueil);
       if (mesures_) mesures_->CurrentView = kPageAccueil;
+    }
+    if (home != nullptr) {
+      if (auto* test = home->findChild<QWidget*>(QStringLiteral("B_Test")))
+        test->setEnabled(config_.AcquisitionsEnabled);
     }
     if (data_ != nullptr && data_->tExa.isOpen() && !data_->tExa.isEmpty())
       control<QPushButton>("B_Exa_Docs")->setText(
           data_->tExa.value("FLAG1").asInt() >= 1 ? QStringLiteral("*") : QString());
   }
   control<QWidget>("b_export")->show();
+  // The data-protection notice, once, until the user asks not to see it again.
+  if (config_.InfoCnil && config_.Language == kFrenchLanguage) {
+    TtfCnil notice(config_, this);
+    notice.exec();
+  }
   switch (config_.EditionCode) {
     case 2:
       pages_->setTabVisible(kPageVideo, false);

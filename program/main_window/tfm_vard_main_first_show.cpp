@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QTabWidget>
 
+#include "records/tfm_accueil.h"
 #include "records/tfm_examen.h"
 #include "shell/long_lived.h"
 #include "shell/configuration.h"
@@ -55,8 +56,7 @@ void TfmVardMain::ReadCouplingFilesAtShow() {
   if (!found) return;
   // The home page's patient button, as the user would press it.
   if (config_.PlateFamily != PlateFamilyCode::Single)
-    if (auto* patient = NamedControlOf<QAbstractButton>(WindowNamed("TfmAccueil"), "B_Patient"))
-      patient->click();
+    if (auto* home = LongLived<TfmAccueil>()) home->B_AgendaClick(kPagePatient);
   LoadCurrentMeasure(1);
 }
 

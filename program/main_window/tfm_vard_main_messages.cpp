@@ -10,6 +10,7 @@
 #include <QThread>
 
 #include "platform/prompt.h"
+#include "records/tfm_accueil.h"
 #include "records/tfm_examen.h"
 #include "posture/tfm_video.h"
 #include "shell/long_lived.h"
@@ -145,8 +146,7 @@ void TfmVardMain::GoToMessage(int64_t patientKey, int64_t lParam) {
   if (data_ == nullptr || !mesures_) return;
   if (!data_->tPat.locate("PK_PAT", platform::db::Value(patientKey))) return;
   if (config_.PlateFamily != PlateFamilyCode::Single)
-    if (auto* patient = NamedControlOf<QAbstractButton>(WindowNamed("TfmAccueil"), "B_Patient"))
-      patient->click();
+    if (auto* home = LongLived<TfmAccueil>()) home->B_AgendaClick(kPagePatient);
   const int64_t exam = (lParam >> 16) & 0xFFFF;
   const int64_t measure = lParam & 0xFFFF;
   if (data_->tExa.locate("PK_EXA", platform::db::Value(exam))) {
@@ -165,8 +165,9 @@ void TfmVardMain::GoToMessage(int64_t patientKey, int64_t lParam) {
 void TfmVardMain::RemoteMessage(uint32_t msg, int64_t parameter) {
   if (msg != kRemoteNewExam && !config_.AcquisitionsEnabled) return;
   if (mesures_ && mesures_->CurrentView == kPageComparaison) fond_->setMaximumHeight(QWIDGETSIZE_MAX);
+  // The tabs still hidden behind the home page show, on the examination page.
   if (config_.PlateFamily != PlateFamilyCode::Single)
-    if (auto* exam = NamedControlOf<QAbstractButton>(WindowNamed("TfmAccueil"), "B_Exam")) exam->click();
+    if (auto* home = LongLived<TfmAccueil>()) home->B_AgendaClick(kPageExamen);
   if (msg != kRemoteNewExam) ShowPage(kPageAcquisition);
   QCoreApplication::processEvents();
   ExecuteRemoteCommand(msg, parameter);

@@ -17,9 +17,14 @@
 #include "platform/prompt.h"
 #include "records/agenda_drawing.h"
 #include "records/agenda_grid.h"
+#include "records/agenda_print.h"
+#include "records/agenda_slots.h"
 #include "records/agenda_objets.h"
 #include "records/agenda_rows.h"
+#include "records/tfm_accueil.h"
+#include "records/tfm_dispo.h"
 #include "records/tfm_param.h"
+#include "records/tfm_rdv.h"
 #include "settings/acquisition_row.h"
 #include "shell/app_log.h"
 #include "shell/configuration.h"
@@ -43,6 +48,10 @@ constexpr int kGridLineWidth = 1;
 const char* const kNoUser = "Activez au moins un utilisateur";
 const char* const kNotFound = "Erreur : enregistrement non trouvé !";
 const char* const kDeleteQuestion = "Voulez-vous supprimer ce rendez-vous ?";
+const char* const kPrintLimit =
+    "Pour une meilleure lisibilité, l'impression est limitée à 2 utilisateurs";
+const char* const kPrintFailed = "Erreur : Création du rapport";
+constexpr int kMaxPrintedUsers = 2;
 
 QPushButton* Button(const QString& caption, const char* name, int tag, QWidget* parent) {
   auto* button = new QPushButton(caption, parent);
@@ -72,10 +81,21 @@ TfmAgenda::TfmAgenda(Configuration& config, TF_Data& data, TfmParam* param, QWid
   BuildControls();
   layout_.CurrentDate = Today();
   layout_.View = AgendaView::Week;
+  // Every change of the page's appointments shows at once in the home page's list.
+  tRdv_.addListener([](db::Table::Change, int) {
+    if (auto* home = LongLived<TfmAccueil>()) home->RefreshToday();
+  });
   ApplyFormStyle(this, config_);
 }
 
 TfmAgenda::~TfmAgenda() = default;
+
+TfmRdv* TfmAgenda::Rdv() {
+  if (rdv_ != nullptr) return rdv_;
+  if (auto* rdv = LongLived<TfmRdv>()) return rdv;
+  if (!ownRdv_) ownRdv_ = std::make_unique<TfmRdv>(config_, data_, Param(), this, this);
+  return ownRdv_.get();
+}
 
 void TfmAgenda::SetClockForTests(std::function<QDateTime()> now) {
   now_ = std::move(now);
@@ -104,11 +124,10 @@ void TfmAgenda::BuildControls() {
   lMonth_->setObjectName(QStringLiteral("lMonth"));
   lWeekNo_ = new QLabel(panTop);
   lWeekNo_->setObjectName(QStringLiteral("lWeekNo"));
-  // Wired with the appointment dialog, the free-slot search and the agenda's print.
   auto* bDispo = Button(QStringLiteral("&Disponibilités"), "bDispo", 0, panTop);
   auto* bPrint = Button(QString(), "bPrint", 0, panTop);
   bPrint->setToolTip(QStringLiteral("Imprimer"));
-  bDispo->hide();
+  // Shown once the agenda report and its preview can take the page it draws.
   bPrint->hide();
   for (QWidget* w : std::initializer_list<QWidget*>{previous, btToday, next, bDay, bWeek, bMonth,
                                                     bCalend_, lMonth_})
@@ -173,7 +192,6 @@ void TfmAgenda::BuildControls() {
   popDelete->setObjectName(QStringLiteral("popDelete"));
   QAction* edit = popEditMenu_->addAction(QStringLiteral("Modifier"));
   edit->setObjectName(QStringLiteral("Edit"));
-  edit->setVisible(false);
   QAction* popExam = popEditMenu_->addAction(QStringLiteral("Examen"));
   popExam->setObjectName(QStringLiteral("popExam"));
 
@@ -205,6 +223,13 @@ void TfmAgenda::BuildControls() {
   connect(dayGrid_, &AgendaGridView::pressEnded, this, [this] { dragArmed_ = false; });
   connect(popDelete, &QAction::triggered, this, &TfmAgenda::popDeleteClick);
   connect(popExam, &QAction::triggered, this, &TfmAgenda::popExamClick);
+  connect(edit, &QAction::triggered, this, &TfmAgenda::dayGridDblClick);
+  connect(dayGrid_, &AgendaGridView::cellDoubleClicked, this, [this](int col, int row) {
+    dayGridMouseMove(col, row);
+    dayGridDblClick();
+  });
+  connect(bDispo, &QPushButton::clicked, this, &TfmAgenda::bDispoClick);
+  connect(bPrint, &QPushButton::clicked, this, &TfmAgenda::bPrintClick);
 }
 
 void TfmAgenda::showEvent(QShowEvent* event) {
@@ -485,6 +510,65 @@ void TfmAgenda::GoToExamOf(int key) {
   if (key >= 0 && LocateRdv(key))
     data_.tPat.locate("PK_PAT", db::Value(int64_t{tRdv_.value("Fk_pat").asInt()}));
   if (MainWindowLink* main = MainLink()) main->PC_PAGE()->setCurrentIndex(kPageExamen);
+}
+
+void TfmAgenda::dayGridDblClick() {
+  if (layout_.Users.empty() || RdvAtCursor() == -2) return;
+  if (hoverCol_ <= 0 || hoverRow_ < layout_.HeaderRows()) return;
+  const int key = RdvAtCursor();
+  const int minutes = RowToMinutes(hoverRow_);
+  const TSelectUser& user = layout_.Users[static_cast<size_t>(layout_.UserOfColumn(hoverCol_))];
+  TfmRdv* rdv = Rdv();
+  rdv->Setup(key, user.UserKey, QTime(minutes / 60, minutes % 60), layout_.DayOfColumn(hoverCol_),
+             hoverRow_, hoverCol_);
+  if (rdv->ShowModal() == TfmRdv::kExam) {
+    GoToExamOf(key);
+    return;
+  }
+  LoadRdv();
+  skipNextMouseDown_ = true;
+}
+
+void TfmAgenda::bDispoClick() {
+  TfmDispo dispo(config_, data_, Param(), layout_.Users, layout_.CurrentDate, this);
+  if (dispo.exec() != 1) return;
+  QDate day;
+  QTime time;
+  // A row without a slot opens nothing.
+  if (!dispo.ChosenSlot(day, time) || layout_.Users.empty()) return;
+  const TSelectUser& user = layout_.Users[static_cast<size_t>(dispo.ChosenUser())];
+  TfmRdv* rdv = Rdv();
+  rdv->Setup(-1, user.UserKey, time, day, -1, -1);
+  rdv->ShowModal();
+  LoadRdv();
+}
+
+void TfmAgenda::bPrintClick() {
+  const int n = static_cast<int>(layout_.Users.size());
+  if (layout_.View == AgendaView::Week && n > kMaxPrintedUsers) {
+    platform::showMessage(kPrintLimit);
+    return;
+  }
+  printLandscape_ = layout_.View != AgendaView::Day;
+  printTitle_ = AgendaPrintTitle(layout_);
+  const QSize area = AgendaPageArea(printLandscape_);
+  if (RenderForPrint(area.width(), area.height()) < 0) {
+    platform::showMessage(kPrintFailed);
+    return;
+  }
+}
+
+int TfmAgenda::RenderForPrint(int width, int height) {
+  if (width <= 0 || height <= 0) return -1;
+  QImage page(width, height, QImage::Format_RGB888);
+  if (page.isNull()) return -1;
+  page.fill(Qt::white);
+  {
+    platform::Canvas canvas(page);
+    DrawAgendaPage(canvas, layout_, width, height);
+  }
+  const QString file = QString::fromStdString((config_.ProgramFolder / "_system.bmp").string());
+  return page.save(file, "BMP") ? 1 : -1;
 }
 
 void TfmAgenda::TodayList(QStringList& list) {

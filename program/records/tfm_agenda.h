@@ -26,6 +26,7 @@ namespace vard99 {
 struct Configuration;
 class TF_Data;
 class TfmParam;
+class TfmRdv;
 class AgendaGridView;
 class AgendaModel;
 
@@ -67,10 +68,23 @@ class TfmAgenda : public QWidget {
   void dayGridDragDrop(int col, int row);
   void popDeleteClick();
   void popExamClick();
+  // Opens the appointment under the cursor, or a new one there ("Modifier" too).
+  void dayGridDblClick();
+  // The free-slot search; a slot taken opens a new appointment there.
+  void bDispoClick();
+  // Week of more than two practitioners refused; the page drawn for the agenda report.
+  void bPrintClick();
+  // Draws the page into "_system.bmp" of the program folder: 1, or -1 when it cannot.
+  int RenderForPrint(int width, int height);
+  // The report's title of the last bPrintClick and whether it prints in landscape.
+  const QString& PrintTitle() const { return printTitle_; }
+  bool PrintLandscape() const { return printLandscape_; }
   void dayGridDrawCell(QPainter& painter, const QRect& rect, int col, int row);
 
   // Tests: the present time (today and the arrow of the time column).
   void SetClockForTests(std::function<QDateTime()> now);
+  // The appointment dialog it opens; the running program's when nullptr.
+  void UseRdvDialog(TfmRdv* rdv) { rdv_ = rdv; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -88,11 +102,16 @@ class TfmAgenda : public QWidget {
   void GoToExamOf(int key);
   void ShowPopup(const QPoint& globalPos);
   TfmParam* Param() const;
+  TfmRdv* Rdv();
   QDate Today() const { return now_().date(); }
 
   Configuration& config_;
   TF_Data& data_;
   TfmParam* param_;
+  TfmRdv* rdv_ = nullptr;
+  std::unique_ptr<TfmRdv> ownRdv_;
+  QString printTitle_;
+  bool printLandscape_ = true;
   std::function<QDateTime()> now_;
   AgendaLayout layout_;
   platform::db::Table tRdv_;

@@ -24,6 +24,7 @@
 #include "records/agenda_objets.h"
 #include "records/agenda_ranges.h"
 #include "records/tfm_agenda.h"
+#include "records/tfm_accueil.h"
 #include "records/tfm_plage_horaire.h"
 #include "shell/configuration.h"
 #include "shell/form_style.h"
@@ -181,6 +182,7 @@ void TfmParam::BuildControls() {
   chkAffActe_ = new QCheckBox(QStringLiteral("Afficher l'objet dans l'agenda"), tabSheet1);
   chkAffActe_->setObjectName(QStringLiteral("chkAffActe"));
   perso->addWidget(cbRdv_);
+  connect(cbRdv_, &QCheckBox::clicked, this, &TfmParam::cbRdvClick);
   perso->addWidget(chkAffActe_);
   perso->addStretch();
   pages_->addTab(tabSheet1, QStringLiteral("Personnalisation"));
@@ -428,6 +430,10 @@ bool TfmParam::TodayOnHome() const {
 
 QString TfmParam::StatutLabel(int statut) const {
   return statut >= 0 && statut < kObjetCount ? eStatut_[statut]->text() : QString();
+}
+
+void TfmParam::cbRdvClick() {
+  if (auto* home = LongLived<TfmAccueil>()) home->SetRecapShown(cbRdv_->isChecked());
 }
 
 }  // namespace vard99

@@ -66,6 +66,8 @@ class TfmParam : public QDialog {
   void UpdateExamCounts();
   void nOkClick();
   void Button1Click();
+  // The home page's list of today's appointments follows the box.
+  void cbRdvClick();
 
  protected:
   void showEvent(QShowEvent* event) override;

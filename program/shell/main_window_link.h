@@ -55,6 +55,10 @@ class MainWindowLink {
   virtual QFrame* P_Fond() const = 0;
   virtual QTabWidget* PC_PAGE() const = 0;
   virtual void activatePage(int index) = 0;
+  // The page control goes to `page` and the page-change handler runs (a home page button).
+  virtual void ChangePage(int page) = 0;
+  // The acquisition page's plate test.
+  virtual void PlateTest() = 0;
   // The pages' editing state while a record is edited on `page`.
   virtual void SetEditMode(bool on, int page) = 0;
   // A new measurement is being recorded.

@@ -22,6 +22,7 @@
 #include <map>
 #include <iterator>
 
+#include "records/tfm_accueil.h"
 #include "maintenance/schema/schema.h"
 #include "shell/app_log.h"
 #include "shell/bilan_param_file.h"
@@ -225,14 +226,21 @@ TEST_P(MainWindow, ThePageWindowsThatExistGoIntoTheirPages) {
 
 TEST_P(MainWindow, WithAHomePageEveryTabIsHiddenAndTheHomePageComesFirst) {
   VardApplication app(config_);
-  auto home = std::make_unique<QWidget>();
-  QWidget* homePage = home.get();
-  app.AdoptWindow("TfmAccueil", std::move(home));
+  app.AdoptWindow("TfmAccueil", std::make_unique<TfmAccueil>(config_, data()));
+  auto* homePage = app.Window<TfmAccueil>("TfmAccueil");
   TfmVardMain& w = shownMain();
   EXPECT_EQ(homePage->parentWidget(), w.Page(kPageAccueil));
   EXPECT_EQ(w.PC_PAGE()->currentIndex(), kPageAccueil);
   EXPECT_EQ(w.Mesures()->CurrentView, kPageAccueil);
   for (int page = 0; page < kPageCount; ++page) EXPECT_FALSE(w.PC_PAGE()->isTabVisible(page)) << page;
+  EXPECT_EQ(homePage->findChild<QWidget*>("B_Test")->isEnabled(), config_.AcquisitionsEnabled);
+  // A page button shows every tab and opens its page; a later press only switches pages.
+  homePage->B_AgendaClick(kPagePatient);
+  EXPECT_EQ(w.PC_PAGE()->currentIndex(), kPagePatient);
+  EXPECT_EQ(w.Mesures()->CurrentView, kPagePatient);
+  for (int page = 0; page < kPageCount; ++page) EXPECT_TRUE(w.PC_PAGE()->isTabVisible(page)) << page;
+  homePage->B_AgendaClick(kPageAgenda);
+  EXPECT_EQ(w.PC_PAGE()->currentIndex(), kPageAgenda);
   main_.reset();
 }
 

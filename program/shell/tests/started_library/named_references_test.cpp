@@ -166,11 +166,11 @@ TEST_P(NamedReferences, AMisspelledRoutineOfAnExistingWindowFailsNamingFileAndLi
 
 TEST_P(NamedReferences, AfterTheStartAMissingWindowIsLoggedAndOneThatWaitsIsNot) {
   OpenAppLog(home_);
-  EXPECT_EQ(WindowNamed("TfmAccueil"), nullptr);
-  EXPECT_EQ(WindowNamed("TfmAcueil"), nullptr);
+  EXPECT_EQ(WindowNamed("TfmPizza"), nullptr);
+  EXPECT_EQ(WindowNamed("TfmPizzza"), nullptr);
   const std::string log = read(kAppLogName);
-  EXPECT_NE(log.find("Name not found: window TfmAcueil\r\n"), std::string::npos) << log;
-  EXPECT_EQ(log.find("TfmAccueil"), std::string::npos) << log;
+  EXPECT_NE(log.find("Name not found: window TfmPizzza\r\n"), std::string::npos) << log;
+  EXPECT_EQ(log.find("TfmPizza\r\n"), std::string::npos) << log;
 }
 
 INSTANTIATE_TEST_SUITE_P(Sqlite, NamedReferences, ::testing::Values(platform::db::Engine::Sqlite),

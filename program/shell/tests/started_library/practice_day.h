@@ -33,6 +33,7 @@
 #include "platform/db/alias.h"
 #include "platform/paint_box.h"
 #include "platform/report/report.h"
+#include "records/tfm_accueil.h"
 #include "records/tfm_load.h"
 #include "shell/configuration.h"
 #include "shell/date_text.h"
@@ -196,6 +197,18 @@ class PracticeDayTest : public OptionsTest {
   // The page's tab clicked.
   void ChooseTab(MainPage page) {
     QTabBar* bar = main_->PC_PAGE()->tabBar();
+    // At start the home page is the only screen: its "Patient" button shows the tabs.
+    if (!bar->isTabVisible(page) && main_->PC_PAGE()->currentIndex() == kPageAccueil) {
+      auto* home = app_->Window<TfmAccueil>("TfmAccueil");
+      ASSERT_NE(home, nullptr);
+      Click(home->findChild<QAbstractButton*>("B_Patient"));
+      ASSERT_EQ(main_->PC_PAGE()->currentIndex(), kPagePatient) << "the home page's Patient";
+      ASSERT_TRUE(bar->isTabVisible(page)) << "tab " << int(page);
+      if (page == kPagePatient) {
+        ASSERT_EQ(main_->Mesures()->CurrentView, page);
+        return;
+      }
+    }
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(page).center());
     ASSERT_EQ(main_->PC_PAGE()->currentIndex(), page) << "tab " << int(page);
     ASSERT_EQ(main_->Mesures()->CurrentView, page);

@@ -91,6 +91,7 @@ class PracticeDay : public PracticeDayTest {
       if (&p == &kDayPatients[0]) LookAtThePostureCurves();
       if (&p == &kDayPatients[0]) WriteALetter();
       if (&p == &kDayPatients[0]) LookAtTheAgenda();
+      if (&p == &kDayPatients[0]) BookTheNextVisit();
       if (HasFatalFailure()) return;
     }
     ExportPostureCalculations();
@@ -137,6 +138,77 @@ class PracticeDay : public PracticeDayTest {
     EXPECT_EQ(agenda->Layout().RowCount() - agenda->Layout().HeaderRows(), 37);
     EXPECT_EQ(agenda->Layout().Text(0, 2), "09:15");
     Shot("agenda_semaine");
+  }
+
+  // A free slot of the day double-clicked on the agenda, the first patient found by name
+  // and booked; the home page lists the appointment; the free-slot search proposes ten.
+  void BookTheNextVisit() {
+    ChooseTab(kPageAgenda);
+    auto* agenda = app_->Window<TfmAgenda>("TfmAgenda");
+    ASSERT_NE(agenda, nullptr);
+    const QDate today(2026, 12, 16);  // a Wednesday: its slots are open
+    agenda->SetClockForTests([today] { return QDateTime(today, QTime(8, 0)); });
+    Click(agenda->findChild<QAbstractButton*>("btToday"));
+    const AgendaLayout& l = agenda->Layout();
+    const int col = today.dayOfWeek();  // one practitioner: Monday in column 1
+    const int row = l.MinutesToRow(10 * 60);
+    ASSERT_TRUE(l.Text(col, row).isEmpty());
+    auto* grid = agenda->findChild<QTableView*>("dayGrid");
+    const QModelIndex cell = grid->model()->index(row, col);
+    grid->scrollTo(cell);
+    const QString name = QString::fromLatin1(kDayPatients[0].name);
+    ModalSteps booking([] { return ShownWindow("fmRdv") != nullptr; },
+                       [] { ShownWindow("fmRdv")->close(); });
+    booking.add([this] {
+      QWidget* rdv = ShownWindow("fmRdv");
+      Shot(rdv, "rendez_vous_nouveau");
+      Click(rdv->findChild<QAbstractButton*>("btFind"));
+    });
+    booking.add([this, name] {
+      QWidget* search = ShownWindow("fmRech");
+      ASSERT_NE(search, nullptr) << "the patient search is shown";
+      auto* text = search->findChild<QLineEdit*>("Edit2");
+      Click(text);
+      QTest::keyClicks(text, name);
+      Shot(search, "rendez_vous_recherche");
+      Click(search->findChild<QAbstractButton*>("btnOk"));
+    });
+    booking.add([this, name] {
+      QWidget* rdv = ShownWindow("fmRdv");
+      EXPECT_EQ(rdv->findChild<QLineEdit*>("eNom")->text(), name);
+      Click(rdv->findChild<QAbstractButton*>("btOk"));
+    });
+    booking.start();
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+    booking.stop();
+    EXPECT_TRUE(booking.empty()) << "the appointment was booked";
+    ASSERT_NE(l.Object(col, row), nullptr);
+    EXPECT_TRUE(l.Object(col, row)->PatientText.startsWith(name));
+    Shot("agenda_rendez_vous");
+
+    ChooseTab(kPageAccueil);
+    auto* recap = app_->Window<TfmAccueil>("TfmAccueil")->findChild<QTableWidget*>("sgRecap");
+    ASSERT_NE(recap->item(0, 0), nullptr);
+    EXPECT_TRUE(recap->item(0, 0)->text().startsWith("10:00:00: " + name)) << recap->item(0, 0)->text().toStdString();
+    Shot("accueil_rendez_vous");
+
+    ChooseTab(kPageAgenda);
+    int proposed = 0;
+    ModalSteps search([] { return ShownWindow("fmDispo") != nullptr; },
+                      [] { ShownWindow("fmDispo")->close(); });
+    search.add([this, &proposed] {
+      QWidget* dispo = ShownWindow("fmDispo");
+      Click(dispo->findChild<QAbstractButton*>("btTrouver"));
+      auto* rows = dispo->findChild<QTableWidget*>("sg");
+      for (int r = 0; r < rows->rowCount(); ++r) proposed += !rows->item(r, 0)->text().isEmpty();
+      Shot(dispo, "disponibilites");
+      dispo->close();
+    });
+    search.start();
+    Click(agenda->findChild<QAbstractButton*>("bDispo"));
+    search.stop();
+    EXPECT_TRUE(search.empty()) << "the free-slot search was shown";
+    EXPECT_EQ(proposed, 10);
   }
 
   // "Poussée G/D temps réel": the patient stands a while, the reading paused, its report

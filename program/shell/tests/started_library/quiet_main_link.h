@@ -14,6 +14,8 @@ class QuietMainLink : public MainWindowLink, public MeasureViewsLink {
   QFrame* P_Fond() const override { return nullptr; }
   QTabWidget* PC_PAGE() const override { return nullptr; }
   void activatePage(int) override {}
+  void ChangePage(int) override {}
+  void PlateTest() override {}
   void SetEditMode(bool, int) override {}
   bool RecordPending() const override { return false; }
   void RestartInactivity(bool) override {}

@@ -1,0 +1,45 @@
+// The appointment book's page for the agenda report: the grid drawn afresh from its cell
+// texts and cell objects into a bitmap of the report's printable size.
+#pragma once
+
+#include <QSize>
+#include <QString>
+#include <vector>
+
+namespace platform {
+class Canvas;
+}
+
+namespace vard99 {
+
+class AgendaLayout;
+
+// Row height, column widths and text offset of a page of width × height pixels.
+struct AgendaPageGeometry {
+  int RowHeight = 0;
+  int FirstColumn = 0;  // the time column
+  int Column = 0;
+  int TextOffset = 0;
+};
+AgendaPageGeometry AgendaPageGeometryOf(int width, int height, int rows, int cols, int textHeight);
+
+// A text the page writes into a cell.
+struct AgendaPageText {
+  int Col = 0;
+  int Row = 0;
+  QString Text;
+};
+
+// Draws the layout's page (white background expected) on width × height pixels; the
+// texts written, cell by cell, into `written` when given.
+void DrawAgendaPage(platform::Canvas& canvas, const AgendaLayout& layout, int width, int height,
+                    std::vector<AgendaPageText>* written = nullptr);
+
+// The agenda report's picture area in screen pixels: Letter paper, quarter-inch margins,
+// less its title and footer bands.
+QSize AgendaPageArea(bool landscape);
+
+// The report's title: the week (or month, under its first week) or the day shown.
+QString AgendaPrintTitle(const AgendaLayout& layout);
+
+}  // namespace vard99
