@@ -89,6 +89,9 @@ class TfmVardMain : public QMainWindow, public platform::MessageReceiver, public
   void ClosePreviews();
   // A patient or an examination is being edited, or an acquisition runs.
   bool EditingOrRecording() const;
+  // The library's posture comparison asks for its report: slots 1 and 2 with the
+  // Romberg quotients, printed or previewed.
+  void PrintPostCompFull();
 
   // The current measurement: loaded into a slot, shown on the active page.
   void LoadCurrentMeasure(uint8_t count) override;

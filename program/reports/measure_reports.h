@@ -25,7 +25,9 @@ class TF_Data;
 class TF_Print;
 class Tfm3D;
 class TfmInputPhrase;
+class TfmDoraComp;
 class TfmMosaiq;
+class TfmPostComp;
 class TMesures;
 struct MultiDynPictures;
 struct TMesureSlot;
@@ -70,6 +72,12 @@ class MeasureReports {
   // The 3D page of the key's image, its picture saved by the 3D window's chart.
   platform::report::Report* Prepare3DReport(const Tfm3D& view, int32_t key, int32_t image,
                                             uint8_t foot);
+  // The comparison pages of `count` (2 or 4) slots, with the captions, grids and quotients
+  // that the comparison window shows.
+  platform::report::Report* PrepareDoraCompReport(const TfmDoraComp& window, int count);
+  platform::report::Report* PreparePostCompReport(const TfmPostComp& window, int count);
+  // Slots 1 (eyes closed) and 2 (eyes open) with their Romberg quotients.
+  platform::report::Report* PreparePostCompFullReport();
   // The multi-step acquisition's page with the window's pictures.
   platform::report::Report* PrepareMultiDynReport(const MultiDynPictures& pictures);
   // Real-size page `name` with the cut picture in its picture `picture`.
