@@ -116,6 +116,11 @@ report::Report* TF_Print::PrepareExamenReport(TF_Data& data) {
   r->source = examRows_.get();
   const MeasureRows& rows = *examRows_;
 
+  if (auto* height = r->find<report::DataLabel>(QStringLiteral("ppExaTailleV")))
+    height->onGetText = [this](const QString& t) { return t.isEmpty() ? t : ppTailleGetText(t); };
+  if (auto* weight = r->find<report::DataLabel>(QStringLiteral("ppExaPoidsV")))
+    weight->onGetText = [this](const QString& t) { return t.isEmpty() ? t : ppPoidsGetText(t); };
+
   QWidget* page = WindowNamed(kExamPage);
   auto caption = [page](const char* name) {
     return ShownText(NamedControlOf<QWidget>(page, name));
