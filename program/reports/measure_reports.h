@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QString>
+#include <filesystem>
 #include <map>
 #include <memory>
 
@@ -28,6 +29,7 @@ class TfmInputPhrase;
 class TfmDoraComp;
 class TfmMosaiq;
 class TfmPostComp;
+class ReportTextControl;
 class TMesures;
 struct MultiDynPictures;
 struct TMesureSlot;
@@ -78,6 +80,14 @@ class MeasureReports {
   platform::report::Report* PreparePostCompReport(const TfmPostComp& window, int count);
   // Slots 1 (eyes closed) and 2 (eyes open) with their Romberg quotients.
   platform::report::Report* PreparePostCompFullReport();
+  // The report text of the outside control at `controlFile` for the current static slot,
+  // or for the dynamic pair of slots 1 and 2: the text shown in the "Referto" dialog,
+  // stored as the measurement's note, then previewed whatever the preview option says.
+  // False, after a message, when the control fails: nothing is stored or printed.
+  bool PrintReferSta(TfmInputPhrase& inputPhrase, const std::filesystem::path& controlFile,
+                     QWidget* owner = nullptr);
+  bool PrintReferDyn(TfmInputPhrase& inputPhrase, const std::filesystem::path& controlFile,
+                     QWidget* owner = nullptr);
   // The multi-step acquisition's page with the window's pictures.
   platform::report::Report* PrepareMultiDynReport(const MultiDynPictures& pictures);
   // Real-size page `name` with the cut picture in its picture `picture`.
@@ -103,6 +113,9 @@ class MeasureReports {
   platform::report::Report* Begin(const QString& name, bool patientBlock);
   platform::report::Report* FillImages(const char* name, int slotCount);
   platform::report::Report* Fill(const QString& name);
+  bool FinishRefer(platform::report::Report& report, const char* memo, const QString& text,
+                   TfmInputPhrase& inputPhrase, std::unique_ptr<ReportTextControl> control,
+                   QWidget* owner);
 
   TF_Print& print_;
   Configuration& config_;

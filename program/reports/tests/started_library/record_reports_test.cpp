@@ -155,10 +155,11 @@ TEST_P(RecordReports, TheSheetTicksTheWearAndShoeBoxesOfItsRowAndNamesEveryItem)
   const QString pdf = folder_.filePath("sheet.pdf");
   ASSERT_TRUE(r->printToPdf(pdf));
   const std::string text = pdfText(pdf).toStdString();
-  for (const char* expected : {"Cabinet Lenoir", "14/03/2026", "Bilan annuel", "DURAND", "Adulte",
-                               "Interrogatoire", "Douleurs plantaires le matin", "Examen clinique",
-                               "creux", "Semelles 2024", "Formules métatarsiennes et digitales",
-                               "Usure", "Antéro interne", "Examen des chaussures", "Sur mesure"})
+  for (const char* expected :
+       {"Cabinet Lenoir", "14/03/2026", "Bilan annuel", "DURAND", "Adulte", "62,5 kg",
+        "Interrogatoire", "Douleurs plantaires le matin", "Examen clinique", "creux",
+        "Semelles 2024", "Formules métatarsiennes et digitales", "Usure", "Antéro interne",
+        "Examen des chaussures", "Sur mesure"})
     EXPECT_THAT(text, HasSubstr(expected)) << expected;
 }
 
