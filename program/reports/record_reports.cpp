@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTextEdit>
+#include <algorithm>
 
 #include "platform/prompt.h"
 #include "platform/report/report.h"
@@ -35,7 +36,13 @@ constexpr int kExamItems = 11;
 
 // What an edit, a combo or a label of a window shows; empty for a missing control.
 QString ShownText(const QObject* control) {
-  if (auto* edit = qobject_cast<const QLineEdit*>(control)) return edit->text();
+  if (auto* edit = qobject_cast<const QLineEdit*>(control)) {
+    // An empty masked edit shows only its separators ("/ /", ","): nothing typed.
+    const QString text = edit->text();
+    const bool typed =
+        std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); });
+    return edit->inputMask().isEmpty() || typed ? text : QString();
+  }
   if (auto* combo = qobject_cast<const QComboBox*>(control)) return combo->currentText();
   if (auto* memo = qobject_cast<const QPlainTextEdit*>(control)) return memo->toPlainText();
   if (auto* rich = qobject_cast<const QTextEdit*>(control)) return rich->toPlainText();
@@ -97,9 +104,12 @@ report::Report* TF_Print::PreparePatientCardReport(TF_Data& data) {
       {"ppFPTelPerso", "T_TelPrv"},   {"ppFPTelProf", "T_TelOff"},    {"ppFPMobile", "T_Mobile"},
       {"ppFPMail", "T_Mail"}};
   for (const auto& [label, control] : copies) SetText(*r, label, PatientPageText(control));
-  SetText(*r, "ppFPSexe", ppSexGetText(PatientPageText("T_Sex")));
-  SetText(*r, "ppFPTaille", ppTailleGetText(PatientPageText("T_Taille")));
-  SetText(*r, "ppFPPoids", ppPoidsGetText(PatientPageText("T_Poids")));
+  // An empty page prints empty labels, without a sex or a unit of nothing.
+  const QString sex = PatientPageText("T_Sex"), height = PatientPageText("T_Taille"),
+                weight = PatientPageText("T_Poids");
+  SetText(*r, "ppFPSexe", sex.isEmpty() ? sex : ppSexGetText(sex));
+  SetText(*r, "ppFPTaille", height.isEmpty() ? height : ppTailleGetText(height));
+  SetText(*r, "ppFPPoids", weight.isEmpty() ? weight : ppPoidsGetText(weight));
   recordPatient_ = std::make_unique<CursorSource>(data.tPat, config_.ShortDateFormat);
   if (auto* note = r->find<report::DataMemo>(QStringLiteral("ppPatNote")))
     note->source = recordPatient_.get();

@@ -106,6 +106,18 @@ TEST_P(RecordReports, TheCardPrintsWhatThePatientPageShowsWithItsUnits) {
     EXPECT_THAT(text, HasSubstr(expected)) << expected;
 }
 
+TEST_P(RecordReports, AnEmptyPatientPagePrintsEmptyLabels) {
+  type("T_Sex", "", true);
+  type("T_Poids", "");
+  auto* birth = new QLineEdit(controls_);
+  birth->setObjectName("T_BirthDT");
+  birth->setInputMask("99/99/9999");
+  report::Report* r = print_->PreparePatientCardReport(data());
+  ASSERT_NE(r, nullptr);
+  for (const char* empty : {"ppFPSexe", "ppFPPoids", "ppFPTaille", "ppFPDateNais", "ppFPNom"})
+    EXPECT_EQ(Text(*r, empty), "") << empty;
+}
+
 TEST_P(RecordReports, TheSheetTakesTheClassThePrescriberAndTheFootTypeAsThePageShowsThem) {
   struct Case {
     int classe;
