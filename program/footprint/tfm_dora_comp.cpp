@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QTableWidget>
 
 #include "footprint/dora_comp_text.h"
@@ -15,9 +16,11 @@
 #include "measurements/measure_views.h"
 #include "measurements/t_mesures.h"
 #include "shell/configuration.h"
+#include "shell/footprint_services.h"
 #include "shell/form_style.h"
 #include "shell/long_lived.h"
 #include "shell/main_window_link.h"
+#include "shell/print_busy.h"
 #include "vardbox.h"
 
 namespace vard99 {
@@ -138,8 +141,7 @@ void TfmDoraComp::FormCreate() {
   if (m != nullptr)
     for (int n = 1; n < ui_->gr_Global->rowCount(); ++n) FillSlot(*m, n);
 
-  // The comparison report is not printed from here yet.
-  ui_->btPrint->hide();
+  connect(ui_->btPrint, &QPushButton::clicked, this, &TfmDoraComp::btPrintClick);
   // Key preview: Ctrl+C reaches the window whichever control has the focus.
   for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
   ApplyFormStyle(this, config_);
@@ -199,6 +201,13 @@ void TfmDoraComp::FillSlot(const TMesures& m, int n) {
   SetCell(ui_->gr_Global, n, 0, Formatted(surface, result.Surface));
   SetCell(ui_->gr_Global, n, 1, Formatted(pressure, result.PMax));
   SetCell(ui_->gr_Global, n, 2, Formatted(pressure, result.PMoy));
+}
+
+void TfmDoraComp::btPrintClick() {
+  const PrintBusy busy(ui_->btPrint);
+  // Four measurements when the window shows the third one's caption.
+  if (const auto& print = CurrentFootprintServices().printDoraComp)
+    print(this, ui_->Label3->isHidden() ? 2 : 4);
 }
 
 QString TfmDoraComp::ClipboardText() const {

@@ -30,6 +30,9 @@ class TfmDoraComp : public QDialog {
   // The window open now, or nullptr.
   static TfmDoraComp* Current();
 
+  // The comparison report of the slots the window shows, printed or previewed.
+  void btPrintClick();
+
   // The text that Ctrl+C puts on the clipboard.
   QString ClipboardText() const;
 

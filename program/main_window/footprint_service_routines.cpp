@@ -2,6 +2,7 @@
 
 #include "footprint/tfm_3d.h"
 #include "footprint/tfm_ana_lateral.h"
+#include "footprint/tfm_dora_comp.h"
 #include "footprint/tfm_mosaiq.h"
 #include "measurements/t_mesures.h"
 #include "platform/report/report.h"
@@ -15,6 +16,7 @@
 #include "shell/long_lived.h"
 #include "shell/configuration.h"
 #include "shell/footprint_services.h"
+#include "shell/library_switches.h"
 #include "shell/main_window_link.h"
 #include "shell/vard_application.h"
 
@@ -40,6 +42,16 @@ void GiveFootprintServices() {
     auto* mosaic = qobject_cast<TfmMosaiq*>(window);
     if (MeasureReports* reports = Reports(); reports && mosaic)
       PrintOrPreviewIfFilled(reports->PrepareMosaicReport(*mosaic), window);
+  };
+  services.printDoraComp = [](QWidget* window, int count) {
+    auto* comparison = qobject_cast<TfmDoraComp*>(window);
+    MeasureReports* reports = Reports();
+    if (!reports || !comparison) return;
+    // The footprints print without load split, gait line and maximum line; the
+    // switches come back as they were, a failed print included.
+    const LibrarySwitchesOff plain(
+        {LibrarySwitch::LoadDistribution, LibrarySwitch::CopTrace, LibrarySwitch::MaxTrace});
+    PrintOrPreviewIfFilled(reports->PrepareDoraCompReport(*comparison, count), window);
   };
   services.printMultiDyn = [](QWidget* window, const MultiDynPictures& pictures) {
     if (MeasureReports* reports = Reports())

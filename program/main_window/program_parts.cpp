@@ -20,6 +20,7 @@
 #include "posture/tfm_graph.h"
 #include "posture/tfm_infos_fft.h"
 #include "posture/tfm_pics_fft.h"
+#include "posture/tfm_post_comp.h"
 #include "posture/tfm_tool_mesure.h"
 #include "posture/tfm_video.h"
 #include "records/tfm_accueil.h"
@@ -84,6 +85,15 @@ void GiveBalancePrintToWindow() {
     if (print == nullptr) return;
     if (platform::report::Report* report = print->PrepareBalanceReport())
       PrintOrPreview(Config(), *report, owner);
+  };
+  services.printPostComp = [](QWidget* window, int count) {
+    VardApplication* app = VardApplication::Instance();
+    TF_Print* print = app != nullptr ? app->Print() : nullptr;
+    auto* comparison = qobject_cast<TfmPostComp*>(window);
+    if (print == nullptr || comparison == nullptr) return;
+    if (platform::report::Report* report =
+            print->Reports().PreparePostCompReport(*comparison, count))
+      PrintOrPreview(Config(), *report, window);
   };
   SetPostureServices(std::move(services));
 }

@@ -91,6 +91,12 @@ class TfmVardMain : public QMainWindow, public platform::MessageReceiver, public
   void ClosePreviews();
   // A patient or an examination is being edited, or an acquisition runs.
   bool EditingOrRecording() const;
+  // The library's posture comparison asks for its report: slots 1 and 2 with the
+  // Romberg quotients, printed or previewed.
+  void PrintPostCompFull();
+  // Step 4 of the report-text button: the text of the outside control for the current
+  // static or dynamic measurement, or the message that the control is not installed.
+  void PrintReportText();
 
   // The current measurement: loaded into a slot, shown on the active page.
   void LoadCurrentMeasure(uint8_t count) override;

@@ -18,7 +18,9 @@
 #include "platform/ini.h"
 #include "platform/prompt.h"
 #include "reports/measure_reports.h"
+#include "reports/report_text_control.h"
 #include "reports/tf_print.h"
+#include "reports/tfm_input_phrase.h"
 #include "reports/tfm_xl_exp.h"
 #include "shell/configuration.h"
 #include "exchange/export_files.h"
@@ -34,6 +36,7 @@
 #include "main_window/tfm_vard_main.h"
 #include "shell/vard_application.h"
 #include "shell/library_picture.h"
+#include "shell/print_busy.h"
 #include "vardbox.h"
 
 namespace vard99 {
@@ -386,22 +389,42 @@ void TfmVardMain::btSave2FileClick() {
 }
 
 void TfmVardMain::b_exportClick() {
-  auto* button = control<QAbstractButton>("b_export");
-  button->setEnabled(false);
-  if (config_.EditionCode == kToggleExportEdition) {
-    button->setEnabled(true);
-    return;
-  }
+  if (config_.EditionCode == kToggleExportEdition) return;
+  const PrintBusy busy(control<QAbstractButton>("b_export"));
   try {
     if (VDExportMatrixDyn(kAsciiMatrices) > 0 && data_ != nullptr) {
       WriteExportIni(*data_, config_, config_.ProgramFolder / "link" / "patient.ini");
-      // The report-text print waits for its report module; the text files are written.
+      PrintReportText();
     }
   } catch (const std::exception&) {
     // The button comes back whatever happened.
   }
-  button->setEnabled(true);
   FocusActivePage();
+}
+
+void TfmVardMain::PrintReportText() {
+  // The report-text control is an outside component that installations add themselves.
+  const std::filesystem::path controlFile = ReportControlFile(config_.ProgramFolder);
+  if (!std::filesystem::exists(controlFile)) {
+    platform::showMessage(
+        "Le composant de compte rendu n'est pas installé (" + controlFile.string() + ").",
+        config_.ApplicationTitle.toStdString(), platform::PromptIcon::Warning);
+    return;
+  }
+  VardApplication* app = VardApplication::Instance();
+  TF_Print* print = app != nullptr ? app->Print() : nullptr;
+  auto* inputPhrase = LongLived<TfmInputPhrase>();
+  if (print == nullptr || inputPhrase == nullptr || !mesures_) return;
+  switch (mesures_->Slot(mesures_->CurrentSlot).Kind) {
+    case MeasureKind::Static:
+      print->Reports().PrintReferSta(*inputPhrase, controlFile, this);
+      break;
+    case MeasureKind::Dynamic:
+      print->Reports().PrintReferDyn(*inputPhrase, controlFile, this);
+      break;
+    default:
+      break;
+  }
 }
 
 void TfmVardMain::ZipMessage(int /*errorCode*/, const std::string& message) {

@@ -11,6 +11,10 @@
 
 #include "platform/prompt.h"
 #include "records/tfm_accueil.h"
+#include "platform/report/report.h"
+#include "reports/measure_reports.h"
+#include "reports/print_or_preview.h"
+#include "reports/tf_print.h"
 #include "records/tfm_examen.h"
 #include "posture/tfm_video.h"
 #include "shell/long_lived.h"
@@ -19,6 +23,7 @@
 #include "measurements/measure_views.h"
 #include "measurements/t_mesures.h"
 #include "shell/named_controls.h"
+#include "shell/print_busy.h"
 #include "shell/tf_data.h"
 #include "settings/tfm_options.h"
 #include "main_window/tfm_type.h"
@@ -33,6 +38,7 @@ namespace {
 
 enum : uint32_t {
   kMsgPrint = 32529,
+  kPrintPostCompFull = 8,  // with kMsgPrint: the library's posture comparison asks
   kMsgRefresh = 32530,
   kMsgCoupling = 32531,
   kMsgGoTo = 32535,
@@ -60,6 +66,15 @@ TfmOptions* Options() {
 
 }  // namespace
 
+void TfmVardMain::PrintPostCompFull() {
+  VardApplication* app = VardApplication::Instance();
+  TF_Print* print = app != nullptr ? app->Print() : nullptr;
+  if (print == nullptr) return;
+  const PrintBusy busy(nullptr);
+  if (platform::report::Report* report = print->Reports().PreparePostCompFullReport())
+    PrintOrPreview(config_, *report, this);
+}
+
 bool TfmVardMain::EditingOrRecording() const {
   for (const char* name : {"B_Pat_OK", "B_Exa_OK", "B_Pause"})
     if (control<QWidget>(name)->isEnabled()) return true;
@@ -81,7 +96,7 @@ int64_t TfmVardMain::windowMessage(uint32_t msg, int64_t wParam, int64_t lParam)
   }
   switch (msg) {
     case kMsgPrint:
-      // Code 8 prints the posture comparison report, which comes with the report module.
+      if (wParam == kPrintPostCompFull) PrintPostCompFull();
       break;
     case kMsgRefresh:
       if (mesures_) mesures_->RefreshView(mesures_->CurrentView);

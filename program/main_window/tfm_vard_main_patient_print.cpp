@@ -5,13 +5,14 @@
 #include <QImage>
 
 #include "platform/db/table.h"
+#include "platform/report/report.h"
+#include "reports/print_or_preview.h"
 #include "reports/tf_print.h"
 #include "records/tfm_load_docs.h"
 #include "reports/tfm_select_print.h"
 #include "measurements/measure_views.h"
 #include "main_window/patient_editing.h"
 #include "shell/long_lived.h"
-#include "shell/named_controls.h"
 #include "shell/tf_data.h"
 #include "main_window/tfm_vard_main.h"
 #include "shell/vard_application.h"
@@ -43,16 +44,14 @@ TF_Print* Print() {
   return app != nullptr ? app->Print() : nullptr;
 }
 
-// A report of the report module that prints or previews itself, by its routine's name.
-void PrintReport(QAbstractButton* button, const char* routine) {
-  const PrintingScope printing(button);
-  CallNamedOn(Print(), routine);
-}
-
 }  // namespace
 
 void TfmVardMain::B_Pat_PrintClick() {
-  PrintReport(control<QAbstractButton>("B_Pat_Print"), "PreparePatientCardReport");
+  TF_Print* print = Print();
+  if (print == nullptr || data_ == nullptr) return;
+  const PrintingScope printing(control<QAbstractButton>("B_Pat_Print"));
+  if (platform::report::Report* card = print->PreparePatientCardReport(*data_))
+    PrintOrPreview(config_, *card, this);
 }
 
 void TfmVardMain::B_Pat_PrintMouseDown(Qt::MouseButton button) {
@@ -71,7 +70,11 @@ void TfmVardMain::B_ListPat_PrintClick() {
 }
 
 void TfmVardMain::B_Exa_PrintClick() {
-  PrintReport(control<QAbstractButton>("B_Exa_Print"), "PrepareExamenReport");
+  TF_Print* print = Print();
+  if (print == nullptr || data_ == nullptr) return;
+  const PrintingScope printing(control<QAbstractButton>("B_Exa_Print"));
+  if (platform::report::Report* sheet = print->PrepareExamenReport(*data_))
+    PrintOrPreview(config_, *sheet, this);
 }
 
 void TfmVardMain::B_NotesClick() {

@@ -18,6 +18,8 @@
 #include "shell/configuration.h"
 #include "shell/form_style.h"
 #include "shell/main_window_link.h"
+#include "shell/posture_services.h"
+#include "shell/print_busy.h"
 
 namespace vard99 {
 
@@ -94,12 +96,18 @@ TfmPostComp::TfmPostComp(Configuration& config, const TMesures& measures, SlotCa
   for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
   for (QPushButton* button : {ui_->B_Q21, ui_->B_Q43, ui_->B_Q31, ui_->B_Q42})
     connect(button, &QPushButton::clicked, this, [this, button] { B_Q21Click(button); });
-  // The comparison report is not in the program yet.
-  ui_->btPrint->hide();
+  connect(ui_->btPrint, &QPushButton::clicked, this, &TfmPostComp::btPrintClick);
   ApplyFormStyle(this, config_);
 }
 
 TfmPostComp::~TfmPostComp() = default;
+
+void TfmPostComp::btPrintClick() {
+  const PrintBusy busy(ui_->btPrint);
+  // Four measurements when the panel of measurements 3 and 4 shows.
+  if (const auto& print = CurrentPostureServices().printPostComp)
+    print(this, ui_->P_Comp4->isHidden() ? 2 : 4);
+}
 
 int TfmPostComp::ShowModal() {
   Fill();

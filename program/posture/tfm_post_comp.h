@@ -40,6 +40,8 @@ class TfmPostComp : public QDialog {
   void Quotient(int a, int b, QTableWidget* grid);
   // A quotient button: its pair turns round.
   void B_Q21Click(QPushButton* sender);
+  // The comparison report of the slots the window shows, printed or previewed.
+  void btPrintClick();
   // The window's content as tab-separated text with line feeds (Ctrl+C).
   QString ClipboardText() const;
 

@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QString>
+#include <filesystem>
 #include <map>
 #include <memory>
 
@@ -25,7 +26,10 @@ class TF_Data;
 class TF_Print;
 class Tfm3D;
 class TfmInputPhrase;
+class TfmDoraComp;
 class TfmMosaiq;
+class TfmPostComp;
+class ReportTextControl;
 class TMesures;
 struct MultiDynPictures;
 struct TMesureSlot;
@@ -70,6 +74,20 @@ class MeasureReports {
   // The 3D page of the key's image, its picture saved by the 3D window's chart.
   platform::report::Report* Prepare3DReport(const Tfm3D& view, int32_t key, int32_t image,
                                             uint8_t foot);
+  // The comparison pages of `count` (2 or 4) slots, with the captions, grids and quotients
+  // that the comparison window shows.
+  platform::report::Report* PrepareDoraCompReport(const TfmDoraComp& window, int count);
+  platform::report::Report* PreparePostCompReport(const TfmPostComp& window, int count);
+  // Slots 1 (eyes closed) and 2 (eyes open) with their Romberg quotients.
+  platform::report::Report* PreparePostCompFullReport();
+  // The report text of the outside control at `controlFile` for the current static slot,
+  // or for the dynamic pair of slots 1 and 2: the text shown in the "Referto" dialog,
+  // stored as the measurement's note, then previewed whatever the preview option says.
+  // False, after a message, when the control fails: nothing is stored or printed.
+  bool PrintReferSta(TfmInputPhrase& inputPhrase, const std::filesystem::path& controlFile,
+                     QWidget* owner = nullptr);
+  bool PrintReferDyn(TfmInputPhrase& inputPhrase, const std::filesystem::path& controlFile,
+                     QWidget* owner = nullptr);
   // The multi-step acquisition's page with the window's pictures.
   platform::report::Report* PrepareMultiDynReport(const MultiDynPictures& pictures);
   // Real-size page `name` with the cut picture in its picture `picture`.
@@ -95,6 +113,9 @@ class MeasureReports {
   platform::report::Report* Begin(const QString& name, bool patientBlock);
   platform::report::Report* FillImages(const char* name, int slotCount);
   platform::report::Report* Fill(const QString& name);
+  bool FinishRefer(platform::report::Report& report, const char* memo, const QString& text,
+                   TfmInputPhrase& inputPhrase, std::unique_ptr<ReportTextControl> control,
+                   QWidget* owner);
 
   TF_Print& print_;
   Configuration& config_;

@@ -34,6 +34,18 @@ bool MeasureRows::load(int64_t mesureKey) {
   return true;
 }
 
+bool MeasureRows::loadExamination(int64_t examKey) {
+  values_.clear();
+  read("Examen", "PK_EXA", examKey);
+  if (values_.empty()) return false;
+  read("Patient", "PK_PAT", value("Examen.FK_PAT").asInt64());
+  read("Pres", "PK_PRE", value("Examen.FK_PRE").asInt64());
+  read("Path", "PK_PTH", value("Examen.FK_PTH").asInt64());
+  read("Prof", "PK_PRO", value("Patient.FK_PRO").asInt64());
+  read("Bilan", "FK_EXA", examKey);
+  return true;
+}
+
 void MeasureRows::read(const char* table, const char* keyField, int64_t key) {
   if (key <= 0) return;
   db::Table cursor(db_);

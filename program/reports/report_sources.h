@@ -43,6 +43,9 @@ class MeasureRows : public platform::report::RecordSource {
       : db_(db), dateFormat_(std::move(dateFormat)) {}
   // Reads the rows of measurement `mesureKey`; false when that measurement is not found.
   bool load(int64_t mesureKey);
+  // Reads examination `examKey` with its patient, references and assessment row
+  // ("Bilan.INTERRO"), without a measurement; false when it is not found.
+  bool loadExamination(int64_t examKey);
 
   int rowCount() const override { return 1; }
   void moveTo(int) override {}

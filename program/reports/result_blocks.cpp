@@ -1,6 +1,7 @@
 #include "reports/result_blocks.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "footprint/value_format.h"
 #include "shell/unit_labels.h"
@@ -42,6 +43,33 @@ FrontRearTexts FrontRearTextsOf(const TRepartResult& front, const TRepartResult&
           PercentText(rear.LoadShare),
           PercentText(rear.PartShare),
           PercentText(double(front.LoadShare) + double(rear.LoadShare))};
+}
+
+QString LoadText(float weight, const TRepartResult& front, const TRepartResult& rear,
+                 const QString& unit) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%5.0f",
+                double(weight) * (double(front.LoadShare) + double(rear.LoadShare)) * 0.01);
+  return QString::fromLatin1(text) + QLatin1Char(' ') + unit;
+}
+
+RombergTexts RombergQuotients(const float* a, const float* b, double closedSeconds,
+                              double openSeconds) {
+  const auto percent = [](double closed, double open) {
+    return QuotientText(closed * 100, open, "%3.1f", QString());
+  };
+  // A ratio of ratios: "#" as soon as any of its four divisors is 0 or less (the
+  // eyes-open length among them).
+  const auto ratioOfRatios = [&percent](double a0, double a1, double b0, double b1) {
+    if (!(a1 > 0) || !(b1 > 0) || !(b0 > 0)) return QStringLiteral("#");
+    return percent(a0 / a1, b0 / b1);
+  };
+  return {percent(a[0], b[0]),
+          percent(a[17], b[17]),
+          percent(a[15], b[15]),
+          percent(a[16], b[16]),
+          ratioOfRatios(a[0], a[17], b[0], b[17]),
+          ratioOfRatios(a[0], closedSeconds, b[0], openSeconds)};
 }
 
 FrontRearTexts FrontRearResults(int32_t key, int32_t image, uint8_t foot, float ratio,

@@ -35,6 +35,18 @@ struct FrontRearTexts {
 };
 FrontRearTexts FrontRearTextsOf(const TRepartResult& front, const TRepartResult& rear,
                                 const UnitLabels& units);
+// The load that the foot's front and rear parts carry of `weight`, "%5.0f", a blank and
+// `unit` ("   32 kg").
+QString LoadText(float weight, const TRepartResult& front, const TRepartResult& rear,
+                 const QString& unit);
+// The Romberg quotients of two posture summaries (24 values each), eyes closed `a` over
+// eyes open `b`, in percent, "%3.1f"; "#" wherever a divisor is 0 or less. `closedSeconds`
+// and `openSeconds` are the two durations.
+struct RombergTexts {
+  QString length, envelope, rectangle, rms, lengthPerEnvelope, lengthPerTime;
+};
+RombergTexts RombergQuotients(const float* a, const float* b, double closedSeconds,
+                              double openSeconds);
 // The front (toes' side) and rear parts of foot `foot`, split at `ratio` of the height.
 FrontRearTexts FrontRearResults(int32_t key, int32_t image, uint8_t foot, float ratio,
                                 const UnitLabels& units);

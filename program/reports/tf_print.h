@@ -79,6 +79,13 @@ class TF_Print : public QObject {
   using Fill = std::function<platform::report::Report*(const PrintSlots& loaded)>;
   void SetFill(const QString& reportName, Fill fill);
 
+  // The patient card: what the main window's patient page shows now, typed values not
+  // yet saved included, and the patient's stored note. Null when the layout is unread.
+  platform::report::Report* PreparePatientCardReport(TF_Data& data);
+  // The assessment sheet of the examination current in `data`, with the captions and
+  // choices that the examination page shows. Null when the layout is unread.
+  platform::report::Report* PrepareExamenReport(TF_Data& data);
+
   // The single-measurement report of the current slot's kind, printed or previewed;
   // false when no report was prepared.
   bool PrintCurrentMeasure(const PrintSlots& loaded, QWidget* owner = nullptr);
@@ -110,6 +117,11 @@ class TF_Print : public QObject {
   std::unique_ptr<MeasureReports> measureReports_;
   std::unique_ptr<platform::report::Report> balanceReport_;
   std::unique_ptr<CursorSource> balancePractice_;
+  // The record reports' layouts and the rows they print.
+  platform::report::Report* recordLayout(const QString& name, TF_Data& data);
+  std::map<QString, std::unique_ptr<platform::report::Report>> recordLayouts_;
+  std::unique_ptr<CursorSource> recordPractice_, recordPatient_;
+  std::unique_ptr<MeasureRows> examRows_;
 };
 
 }  // namespace vard99

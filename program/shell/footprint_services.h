@@ -21,6 +21,9 @@ struct MultiDynPictures {
 struct FootprintServices {
   // The mosaic report filled from the mosaic window, printed or previewed.
   std::function<void(QWidget* mosaic)> printMosaic;
+  // The footprint comparison report of `count` (2 or 4) slots, filled from the comparison
+  // window, printed or previewed.
+  std::function<void(QWidget* comparison, int count)> printDoraComp;
   // The multi-step report filled with the window's pictures, printed or previewed.
   std::function<void(QWidget* window, const MultiDynPictures& pictures)> printMultiDyn;
   // The 3D report of the key's image, filled from the 3D window, printed or previewed.

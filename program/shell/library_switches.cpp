@@ -16,6 +16,17 @@ int32_t LibrarySwitches::Set(LibrarySwitch key, int32_t value) {
   return VDConfig(static_cast<uint16_t>(key), value);
 }
 
+LibrarySwitchesOff::LibrarySwitchesOff(std::initializer_list<LibrarySwitch> keys) {
+  for (const LibrarySwitch key : keys) {
+    saved_.emplace_back(key, VDGetConfiguration(static_cast<uint16_t>(key)));
+    LibrarySwitches::Set(key, 0);
+  }
+}
+
+LibrarySwitchesOff::~LibrarySwitchesOff() {
+  for (const auto& [key, value] : saved_) LibrarySwitches::Set(key, value);
+}
+
 std::optional<int32_t> LibrarySwitches::Last(LibrarySwitch key) {
   const auto found = values().find(key);
   if (found == values().end()) return std::nullopt;

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <optional>
+#include <vector>
 
 namespace vard99 {
 
@@ -43,6 +45,19 @@ enum class LibrarySwitch : uint16_t {
   // (x in the high 16 bits, y in the low 16 bits, in track pixels).
   TrackZoom = 41,
   TrackZoomOrigin = 42,
+};
+
+// Switches display options off for a scope; each gets back the value the library held
+// when the scope began, also when the scope ends on a failure.
+class LibrarySwitchesOff {
+ public:
+  explicit LibrarySwitchesOff(std::initializer_list<LibrarySwitch> keys);
+  ~LibrarySwitchesOff();
+  LibrarySwitchesOff(const LibrarySwitchesOff&) = delete;
+  LibrarySwitchesOff& operator=(const LibrarySwitchesOff&) = delete;
+
+ private:
+  std::vector<std::pair<LibrarySwitch, int32_t>> saved_;
 };
 
 class LibrarySwitches {

@@ -22,6 +22,9 @@ struct PostureServices {
   std::function<QString(int slot, int parameter)> normText;
   // The balance report filled from the live balance window and printed or previewed.
   std::function<void(QWidget* owner)> printBalance;
+  // The posture comparison report of `count` (2 or 4) slots, filled from the comparison
+  // window, printed or previewed.
+  std::function<void(QWidget* comparison, int count)> printPostComp;
 };
 
 void SetPostureServices(PostureServices services);

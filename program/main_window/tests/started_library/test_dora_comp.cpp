@@ -52,7 +52,7 @@ TEST_P(DoraComp, TwoStaticsGiveGridsOfThreeRowsInAWindowOf500) {
   EXPECT_EQ(w.control<QWidget>("P_G")->y(), 380);
   EXPECT_TRUE(w.control<QLabel>("Label1")->text().endsWith(" - S"));
   EXPECT_EQ(Cell(w, "gr_G", 0, 2), "Poids (" + config_.Units.Weight + ")");
-  EXPECT_TRUE(w.control<QWidget>("btPrint")->isHidden()) << "no comparison report to print yet";
+  EXPECT_FALSE(w.control<QWidget>("btPrint")->isHidden()) << "the comparison prints";
 }
 
 TEST_P(DoraComp, ADynamicFillsOnlyTheGlobalRowAndAWalkwayNothing) {

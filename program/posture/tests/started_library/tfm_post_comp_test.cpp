@@ -110,7 +110,7 @@ TEST_P(PostCompTest, TwoSlotsHideTheSecondPairAndTheWindowShrinks) {
   EXPECT_TRUE(window_->control<QWidget>("P_Comp4")->isHidden());
   EXPECT_TRUE(window_->control<QWidget>("P_Quotient")->isHidden());
   EXPECT_EQ(window_->height(), fourHigh - pairHigh);
-  EXPECT_TRUE(window_->control<QWidget>("btPrint")->isHidden()) << "no comparison report yet";
+  EXPECT_FALSE(window_->control<QWidget>("btPrint")->isHidden()) << "the comparison prints";
 }
 
 TEST_P(PostCompTest, APostureOnlySlotShowsItsSummaryRecordUnderItsOwnTitles) {

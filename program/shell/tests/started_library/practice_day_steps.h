@@ -79,6 +79,8 @@ class PracticeDay : public PracticeDayTest {
       Shot("examen_" + who);
       RecordStatic(who);
       ExpectShownOnAnalyse('S', "statique_" + who);
+      if (&p == &kDayPatients[0]) AskForTheReportText();
+      if (&p == &kDayPatients[0]) PrintTheRecords();
       RecordDynamic(who);
       ExpectShownOnAnalyse('D', "dynamique_" + who);
       if (&p == &kDayPatients[0]) LookAtTheStepCurves();
@@ -537,6 +539,42 @@ class PracticeDay : public PracticeDayTest {
 
   // "Comparer": the posture measurement just recorded beside the empty second slot; the
   // first quotient turned round, the table copied. A new window, freed when it closes.
+  // The report that a print button shows, looked at in the preview and closed.
+  void LookAtThePreviewOf(QAbstractButton* button, const std::string& shot) {
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->isHidden()) << shot;
+    ModalSteps preview([] { return ShownWindow("fmPreview") != nullptr; },
+                       [] { ShownWindow("fmPreview")->close(); });
+    preview.add([this, shot] {
+      Shot(ShownWindow("fmPreview"), shot);
+      ShownWindow("fmPreview")->close();
+    });
+    preview.start();
+    Click(button);
+    preview.stop();
+    EXPECT_TRUE(preview.empty()) << "the preview was shown (" << shot << ")";
+    EXPECT_TRUE(button->isEnabled()) << "the button comes back (" << shot << ")";
+  }
+
+  // The first patient's card from the Patient page, the assessment sheet from the
+  // Examen page.
+  void PrintTheRecords() {
+    ChooseTab(kPagePatient);
+    LookAtThePreviewOf(ctl<QAbstractButton>("B_Pat_Print"), "fiche_patient_apercu");
+    ChooseTab(kPageExamen);
+    LookAtThePreviewOf(ctl<QAbstractButton>("B_Exa_Print"), "bilan_apercu");
+    ChooseTab(kPageAnalyse);
+  }
+
+  // "Referto" on the static just recorded: the practice has no report-text control.
+  void AskForTheReportText() {
+    Click("b_export");
+    ASSERT_FALSE(responder_.asked().empty());
+    EXPECT_NE(responder_.asked().back().text.find("n'est pas installé"), std::string::npos)
+        << responder_.asked().back().text;
+    EXPECT_TRUE(ctl("b_export")->isEnabled());
+  }
+
   void CompareThePosture() {
     QPointer<QWidget> opened;
     ModalSteps steps([] { return ShownWindow("TfmPostComp") != nullptr; },
@@ -553,6 +591,7 @@ class PracticeDay : public PracticeDayTest {
       const QString copied = QApplication::clipboard()->text();
       EXPECT_TRUE(copied.startsWith("\tSurface (")) << copied.toStdString();
       EXPECT_TRUE(copied.contains("1 : ROUSSEAU")) << copied.toStdString();
+      LookAtThePreviewOf(w->findChild<QAbstractButton*>("btPrint"), "comparaison_posturo_apercu");
       w->close();
     });
     steps.start();
@@ -752,6 +791,7 @@ class PracticeDay : public PracticeDayTest {
       QApplication::clipboard()->clear();
       QTest::keyClick(w->control<QTableWidget>("gr_Global"), Qt::Key_C, Qt::ControlModifier);
       EXPECT_TRUE(QApplication::clipboard()->text().startsWith("1\tROUSSEAU Camille - "));
+      LookAtThePreviewOf(w->control<QAbstractButton>("btPrint"), "comparaison_podologique_apercu");
       w->close();
     });
     steps.start();
