@@ -122,6 +122,10 @@ void BuildMainMenu(TfmVardMain& window) {
   Wire(window, "mnuAgenda",
        [&window] { WithMenusLocked(window, [&window] { window.mnuAgendaClick(); }); });
   Wire(window, "mnuNormes", [&window] { window.mnuNormesClick(); });
+  Wire(window, "mnuPres", [&window] { window.mnuPresClick(); });
+  Wire(window, "mnuPath", [&window] { window.mnuPathClick(); });
+  Wire(window, "mnuProf", [&window] { window.mnuProfClick(); });
+  Wire(window, "mnuBilan", [&window] { window.mnuBilanClick(); });
   Wire(window, "mnuTypes", [&window] { window.mnuTypesClick(); });
   Wire(window, "mnuExport",
        [&window] { WithMenusLocked(window, [&window] { window.mnuExportClick(); }); });

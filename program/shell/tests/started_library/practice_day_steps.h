@@ -49,6 +49,10 @@
 #include <cmath>
 #include "shell/graph_chart.h"
 #include "shell/long_lived.h"
+#include "records/tfm_examen.h"
+#include <QComboBox>
+#include <QPushButton>
+#include <QTimer>
 #include "shell/tests/started_library/practice_day.h"
 #include <QTextEdit>
 #include <QTreeWidget>
@@ -76,6 +80,8 @@ class PracticeDay : public PracticeDayTest {
       SCOPED_TRACE(p.name);
       const std::string who = p.name;
       CreatePatient(p);
+      if (&p == &kDayPatients[0]) AddACorrespondent();
+      if (&p == &kDayPatients[1]) ExpectTheNewWordOffered();
       Shot("examen_" + who);
       RecordStatic(who);
       ExpectShownOnAnalyse('S', "statique_" + who);
@@ -90,6 +96,7 @@ class PracticeDay : public PracticeDayTest {
       if (&p == &kDayPatients[0]) CompareThePosture();
       if (&p == &kDayPatients[0]) LookAtThePostureCurves();
       if (&p == &kDayPatients[0]) WriteALetter();
+      if (&p == &kDayPatients[0]) AddAWordToTheAssessment();
       if (&p == &kDayPatients[0]) LookAtTheAgenda();
       if (HasFatalFailure()) return;
     }
@@ -102,6 +109,72 @@ class PracticeDay : public PracticeDayTest {
     CompareTheDay();
     ExportAndImportBack();
     Quit();
+  }
+
+  // A correspondent new to the practice typed on the first examination: the list asks
+  // to add it, and the correspondents window opens on it for the address.
+  void AddACorrespondent() {
+    auto* exam = LongLived<TfmExamen>();
+    ASSERT_NE(exam, nullptr);
+    auto* list = exam->control<QComboBox>("T_Pres");
+    Click(list);
+    QTest::keyClicks(list->lineEdit(), "MOREAU");
+    responder_.answer(platform::Answer::Ok).answer(platform::Answer::Ok, "MOREAU", "Claire");
+    bool completed = false;
+    QTimer watch;
+    watch.setInterval(20);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      QWidget* pres = ShownWindow("TfmPres");
+      if (pres == nullptr) return;
+      watch.stop();
+      EXPECT_EQ(pres->findChild<QLineEdit*>("T_Nom")->text(), "MOREAU") << "on the new row";
+      auto* address = pres->findChild<QLineEdit*>("T_Adresse");
+      Click(address);
+      QTest::keyClicks(address, "12 rue des Lilas");
+      Shot(pres, "correspondant");
+      Click(pres->findChild<QPushButton*>("B_Close"));
+      completed = true;
+    });
+    watch.start();
+    Click(exam->control<QWidget>("T_Intitule2"));  // the list is left
+    watch.stop();
+    EXPECT_TRUE(completed) << "the correspondents window opened";
+    EXPECT_EQ(list->currentText(), "MOREAU");
+    platform::db::ResultSet rows;
+    EXPECT_TRUE(app_->Data()->DB.query("SELECT \"PRENOM\", \"ADRESSE\" FROM \"Pres\" WHERE \"NOM\" = ?",
+                                       {platform::db::Value(std::string("MOREAU"))}, &rows)
+                    .ok());
+    ASSERT_EQ(rows.rows.size(), 1u);
+    EXPECT_EQ(rows.rows[0][0].asString(), "Claire");
+    EXPECT_EQ(rows.rows[0][1].asString(), "12 rue des Lilas");
+  }
+
+  // "Examen clinique": a word for the left list of the first item, which the next
+  // examination offers.
+  void AddAWordToTheAssessment() {
+    responder_.answer(platform::Answer::Ok, "Hallux rigidus");
+    bool added = false;
+    QTimer watch;
+    watch.setInterval(20);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      QWidget* bilan = ShownWindow("TfmBilan");
+      if (bilan == nullptr) return;
+      watch.stop();
+      Click(bilan->findChild<QRadioButton*>("RadioButton1"));
+      Click(bilan->findChild<QPushButton*>("B_New"));
+      Shot(bilan, "examen_clinique");
+      added = true;
+      bilan->close();
+    });
+    watch.start();
+    ctl<QAction>("mnuBilan")->trigger();
+    watch.stop();
+    EXPECT_TRUE(added) << "the assessment vocabulary opened";
+  }
+  void ExpectTheNewWordOffered() {
+    auto* words = LongLived<TfmExamen>()->control<QComboBox>("dbCB_11");
+    ASSERT_NE(words, nullptr);
+    EXPECT_GE(words->findText("Hallux rigidus"), 0);
   }
 
   // The Agenda page: the month, the week again; then the agenda settings of the
