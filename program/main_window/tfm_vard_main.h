@@ -123,6 +123,11 @@ class TfmVardMain : public QMainWindow, public platform::MessageReceiver, public
   void mnuPathClick();
   void mnuProfClick();
   void mnuBilanClick();
+  // "Statistiques": the chart of kind `tag` (0 pathologies to 3 professions), the
+  // patient list of kind `tag` (0 correspondent to 2 profession), the mailing file.
+  void mnuStatPresClick(int tag);
+  void mnuPatPresClick(int tag);
+  void mnuPubliClick();
   // The outside requests of the link folder: each examination of the patient on that day
   // exported there (32542); every exchange file there imported (32543).
   void ExportLinkExams(int64_t patientKey, int64_t dayNumber);

@@ -53,6 +53,8 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QTimer>
+#include <QTableView>
+#include <fstream>
 #include "shell/tests/started_library/practice_day.h"
 #include <QTextEdit>
 #include <QTreeWidget>
@@ -104,6 +106,7 @@ class PracticeDay : public PracticeDayTest {
     WatchTheBalance();
     ReopenFirstStatic();
     PrintAtRealSize();
+    LookAtTheStatistics();
     PrintToPdf();
     SavePicture();
     CompareTheDay();
@@ -175,6 +178,92 @@ class PracticeDay : public PracticeDayTest {
     auto* words = LongLived<TfmExamen>()->control<QComboBox>("dbCB_11");
     ASSERT_NE(words, nullptr);
     EXPECT_GE(words->findText("Hallux rigidus"), 0);
+  }
+
+  // The day's end: the chart of the pathologies, the patients of a pathology narrowed
+  // by two letters and printed, the mailing file of every patient and the first
+  // patient's previous examinations.
+  void LookAtTheStatistics() {
+    const int page = main_->PC_PAGE()->currentIndex();
+    ModalSteps chart([] { return ShownWindow("TfmStat") != nullptr; },
+                     [] { ShownWindow("TfmStat")->close(); });
+    chart.add([this] {
+      QWidget* stat = ShownWindow("TfmStat");
+      EXPECT_EQ(stat->windowTitle(), "Pathologies");
+      Shot(stat, "statistiques_pathologies");
+      stat->close();
+    });
+    chart.start();
+    ctl<QAction>("mnuStatPath")->trigger();
+    chart.stop();
+    EXPECT_TRUE(chart.empty()) << "the chart was shown";
+
+    ModalSteps list([] { return ShownWindow("TfmList") != nullptr; },
+                    [] { ShownWindow("TfmList")->close(); });
+    list.add([this] {
+      QWidget* window = ShownWindow("TfmList");
+      auto* filter = window->findChild<QLineEdit*>("edFilter");
+      QTest::keyClicks(filter, "ta");
+      EXPECT_EQ(filter->text(), "TA");
+      auto* grid = window->findChild<QTableView*>("dbgPath");
+      for (int r = 0; r < grid->model()->rowCount(); ++r)
+        EXPECT_TRUE(grid->model()->index(r, 0).data().toString().toUpper().startsWith("TA"));
+      Shot(window, "patients_par_pathologie");
+    });
+    list.add([this] {
+      QWidget* window = ShownWindow("TfmList");
+      if (window == nullptr) return;
+      Click(window->findChild<QPushButton*>("btPrint"));
+    });
+    list.add([this] {
+      if (QWidget* preview = ShownWindow("fmPreview")) {
+        Click(preview->findChild<QAbstractButton*>("spbPreviewPrint"));
+        preview->close();
+      }
+    });
+    list.add([] {
+      if (QWidget* window = ShownWindow("TfmList")) window->close();
+    });
+    list.start();
+    ctl<QAction>("mnuPatPath")->trigger();
+    list.stop();
+    EXPECT_TRUE(list.empty()) << "the patient list was shown and printed";
+    EXPECT_NE(platform::report::testing::pdfText(QString::fromStdString(pdf_.string()))
+                  .indexOf(QStringLiteral("Liste des patients par pathologie")),
+              -1)
+        << "printed to the practice's PDF printer";
+
+    const auto mailing = Config().DocumentsFolder / "publipostage.txt";
+    ModalSteps publi([] { return ShownWindow("TfmPubli") != nullptr; },
+                     [] { ShownWindow("TfmPubli")->close(); });
+    publi.add([this, mailing] {
+      QWidget* window = ShownWindow("TfmPubli");
+      Shot(window, "publipostage");
+      responder_.answer(platform::Answer::Ok, mailing.string());
+      Click(window->findChild<QPushButton*>("B_OK"));
+    });
+    publi.start();
+    ctl<QAction>("mnuPubli")->trigger();
+    publi.stop();
+    std::ifstream in(mailing, std::ios::binary);
+    std::string line;
+    int lines = 0;
+    while (std::getline(in, line)) ++lines;
+    EXPECT_EQ(lines, static_cast<int>(std::size(kDayPatients))) << "one line per patient";
+
+    ChooseTab(kPagePatient);
+    ModalSteps notes([] { return ShownWindow("TfmNotes") != nullptr; },
+                     [] { ShownWindow("TfmNotes")->close(); });
+    notes.add([this] {
+      QWidget* window = ShownWindow("TfmNotes");
+      Shot(window, "examens_anterieurs");
+      window->close();
+    });
+    notes.start();
+    main_->B_NotesClick();
+    notes.stop();
+    EXPECT_TRUE(notes.empty()) << "the previous examinations were shown";
+    ChooseTab(static_cast<MainPage>(page));
   }
 
   // The Agenda page: the month, the week again; then the agenda settings of the
