@@ -17,6 +17,12 @@ class DateCells : public QStyledItemDelegate {
   QString displayText(const QVariant& value, const QLocale& locale) const override {
     if (value.typeId() == QMetaType::QDate)
       return QString::fromStdString(FormatDate(value.toDate(), format_));
+    // A statement's date column may come back as its ISO text.
+    if (value.typeId() == QMetaType::QString) {
+      const QDate date = QDate::fromString(value.toString(), Qt::ISODate);
+      if (date.isValid() && value.toString().size() == 10)
+        return QString::fromStdString(FormatDate(date, format_));
+    }
     return QStyledItemDelegate::displayText(value, locale);
   }
 

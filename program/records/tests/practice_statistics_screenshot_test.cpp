@@ -48,15 +48,19 @@ TEST(PracticeStatisticsScreenshot, TheChartTheListTheMailingAndTheNotes) {
                                  {"SEXE", text(i % 2 ? "M" : "F")},
                                  {"BIRTHDT", db::Value(QDate(1960 + 5 * i, 1 + i, 10))}});
     if (first == 0) first = patient;
-    for (int e = 0; e <= i % 3; ++e)
-      AddRow(base, "Examen",
-             {{"FK_PAT", db::Value(patient)},
-              {"DATE_EXA", db::Value(QDate(2026, 3, 2 + 3 * e + i))},
-              {"INTITULE", text(e == 0 ? "Bilan podologique" : "Contrôle des semelles")},
-              {"NOTE", text(e == 0 ? "Douleur plantaire au réveil.\nAppui externe marqué."
-                                   : "Semelles bien tolérées.")},
-              {"FK_PRE", db::Value(i < 4 ? moreau : blanc)},
-              {"FK_PTH", db::Value(paths[(i + e) % (i < 3 ? 2 : 3)])}});
+    for (int e = 0; e <= i % 3; ++e) {
+      const std::string title = e == 0 ? "Bilan podologique" : "Contrôle des semelles";
+      const std::string note = e == 0 ? "Douleur plantaire au réveil.\nAppui externe marqué."
+                                      : "Semelles bien tolérées.";
+      std::vector<std::pair<const char*, db::Value>> row;
+      row.emplace_back("FK_PAT", db::Value(patient));
+      row.emplace_back("DATE_EXA", db::Value(QDate(2026, 3, 2 + 3 * e + i)));
+      row.emplace_back("INTITULE", db::Value(title));
+      row.emplace_back("NOTE", db::Value(note));
+      row.emplace_back("FK_PRE", db::Value(i < 4 ? moreau : blanc));
+      row.emplace_back("FK_PTH", db::Value(paths[(i + e) % (i < 3 ? 2 : 3)]));
+      AddRow(base, "Examen", row);
+    }
   }
   {
     TF_Data data(config);

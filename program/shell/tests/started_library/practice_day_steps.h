@@ -51,6 +51,7 @@
 #include "shell/long_lived.h"
 #include "records/tfm_examen.h"
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QPushButton>
 #include <QTimer>
 #include <QTableView>
@@ -120,6 +121,12 @@ class PracticeDay : public PracticeDayTest {
     auto* exam = LongLived<TfmExamen>();
     ASSERT_NE(exam, nullptr);
     auto* list = exam->control<QComboBox>("T_Pres");
+    // On a display the list is left by the focus moving within the active window: the
+    // main window is made active first (the offscreen platform has no active window).
+    if (QGuiApplication::platformName() != QStringLiteral("offscreen")) {
+      main_->activateWindow();
+      EXPECT_TRUE(QTest::qWaitForWindowActive(main_));
+    }
     Click(list);
     QTest::keyClicks(list->lineEdit(), "MOREAU");
     responder_.answer(platform::Answer::Ok).answer(platform::Answer::Ok, "MOREAU", "Claire");
