@@ -122,6 +122,17 @@ void BuildMainMenu(TfmVardMain& window) {
   Wire(window, "mnuAgenda",
        [&window] { WithMenusLocked(window, [&window] { window.mnuAgendaClick(); }); });
   Wire(window, "mnuNormes", [&window] { window.mnuNormesClick(); });
+  Wire(window, "mnuPres", [&window] { window.mnuPresClick(); });
+  Wire(window, "mnuPath", [&window] { window.mnuPathClick(); });
+  Wire(window, "mnuProf", [&window] { window.mnuProfClick(); });
+  Wire(window, "mnuBilan", [&window] { window.mnuBilanClick(); });
+  const char* charts[] = {"mnuStatPath", "mnuStatSize", "mnuStatPres", "mnuStatProf"};
+  for (int tag = 0; tag < 4; ++tag)
+    Wire(window, charts[tag], [&window, tag] { window.mnuStatPresClick(tag); });
+  const char* patientLists[] = {"mnuPatPres", "mnuPatPath", "mnuPatProf"};
+  for (int tag = 0; tag < 3; ++tag)
+    Wire(window, patientLists[tag], [&window, tag] { window.mnuPatPresClick(tag); });
+  Wire(window, "mnuPubli", [&window] { window.mnuPubliClick(); });
   Wire(window, "mnuTypes", [&window] { window.mnuTypesClick(); });
   Wire(window, "mnuExport",
        [&window] { WithMenusLocked(window, [&window] { window.mnuExportClick(); }); });

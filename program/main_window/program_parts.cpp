@@ -25,6 +25,7 @@
 #include "posture/tfm_video.h"
 #include "records/tfm_accueil.h"
 #include "records/tfm_agenda.h"
+#include "records/tfm_change_ref.h"
 #include "records/tfm_courrier.h"
 #include "records/tfm_examen.h"
 #include "records/tfm_load.h"
@@ -42,6 +43,7 @@
 #include "shell/configuration.h"
 #include "shell/demo_screenshots.h"
 #include "shell/posture_services.h"
+#include "shell/reference_wizard.h"
 #include "shell/video_print.h"
 #include "shell/tf_data.h"
 #include "shell/tf_confirm.h"
@@ -106,6 +108,17 @@ void GiveVideoPrintToPage() {
     if (print == nullptr) return;
     if (platform::report::Report* report = print->Reports().PrepareVideoReport())
       PrintOrPreview(Config(), *report, owner);
+  });
+}
+
+// The norm editor, below the records, deletes a norm in use through the wizard.
+void GiveReferenceWizard() {
+  SetReferenceWizard([](QWidget* owner, ReferenceKind kind, int64_t key, const QString& name) {
+    VardApplication* app = VardApplication::Instance();
+    TF_Data* data = app != nullptr ? app->Data() : nullptr;
+    if (data == nullptr) return 2;
+    TfmChangeRef wizard(Config(), *data, owner);
+    return wizard.ShowModal(kind, key, name);
   });
 }
 
@@ -239,6 +252,7 @@ std::vector<WindowGroup> LongLivedWindows() {
 
 StartParts ProgramParts() {
   StartParts parts;
+  GiveReferenceWizard();
   parts.print = [](Configuration& config, bool mainWindowExists) {
     GiveFootprintServices();
     return std::make_shared<TF_Print>(config, mainWindowExists);

@@ -126,6 +126,17 @@ class TfmVardMain : public QMainWindow, public platform::MessageReceiver, public
   // "Normes" and "Protocoles": the posture norms and acquisition protocols editors.
   void mnuNormesClick();
   void mnuTypesClick();
+  // "Correspondants", "Pathologies", "Professions" and "Examen clinique": the reference
+  // lists and the assessment vocabulary, each created, shown modally and freed.
+  void mnuPresClick();
+  void mnuPathClick();
+  void mnuProfClick();
+  void mnuBilanClick();
+  // "Statistiques": the chart of kind `tag` (0 pathologies to 3 professions), the
+  // patient list of kind `tag` (0 correspondent to 2 profession), the mailing file.
+  void mnuStatPresClick(int tag);
+  void mnuPatPresClick(int tag);
+  void mnuPubliClick();
   // The outside requests of the link folder: each examination of the patient on that day
   // exported there (32542); every exchange file there imported (32543).
   void ExportLinkExams(int64_t patientKey, int64_t dayNumber);

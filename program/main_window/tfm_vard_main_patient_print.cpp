@@ -9,6 +9,7 @@
 #include "reports/print_or_preview.h"
 #include "reports/tf_print.h"
 #include "records/tfm_load_docs.h"
+#include "records/tfm_notes.h"
 #include "reports/tfm_select_print.h"
 #include "measurements/measure_views.h"
 #include "main_window/patient_editing.h"
@@ -78,7 +79,9 @@ void TfmVardMain::B_Exa_PrintClick() {
 }
 
 void TfmVardMain::B_NotesClick() {
-  if (data_ != nullptr && HasCurrentRow(data_->tExa)) measure_views::CallWindow("TfmNotes", "ShowModal");
+  if (data_ == nullptr || !HasCurrentRow(data_->tExa)) return;
+  TfmNotes notes(config_, *data_, this);
+  notes.ShowModal();
 }
 
 void TfmVardMain::B_Exa_DocsClick() {

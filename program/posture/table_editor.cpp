@@ -3,13 +3,12 @@
 #include <QAbstractItemView>
 #include <QDialog>
 #include <QPushButton>
-#include <QWheelEvent>
 
 #include "platform/prompt.h"
 #include "shell/database_failure.h"
+#include "shell/delete_question.h"
+#include "shell/grid_wheel.h"
 #include "shell/table_form_binding.h"
-#include "shell/tf_confirm.h"
-#include "shell/vard_application.h"
 
 namespace vard99 {
 
@@ -18,7 +17,6 @@ namespace db = platform::db;
 namespace {
 
 constexpr const char* kEditMode = "Mode édition activé ... Vous devez valider ou annuler !";
-constexpr int kConfirmOk = 1;
 
 }  // namespace
 
@@ -100,24 +98,12 @@ bool TableEditor::CloseRefused() {
 }
 
 bool TableEditor::ConfirmDelete(const QString& code) {
-  TF_Confirm* confirm = nullptr;
-  if (VardApplication* app = VardApplication::Instance())
-    confirm = app->Window<TF_Confirm>("TF_Confirm");
-  if (confirm == nullptr) {
-    if (!ownConfirm_) ownConfirm_ = std::make_unique<TF_Confirm>(config_, &form_);
-    confirm = ownConfirm_.get();
-  }
-  return confirm->ShowModal("Voulez-vous vraiment supprimer " + code + " ?") == kConfirmOk;
+  return vard99::ConfirmDelete(config_, &form_, code);
 }
 
 // One row per notch, while the table is open.
 bool TableEditor::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Wheel && table_.isOpen()) {
-    const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
-    if (delta < 0) (void)table_.next();
-    if (delta > 0) (void)table_.prior();
-    return true;
-  }
+  if (table_.isOpen() && MoveOneRowPerNotch(table_, event)) return true;
   return QObject::eventFilter(watched, event);
 }
 

@@ -20,7 +20,6 @@ namespace vard99 {
 
 struct Configuration;
 class TableFormBinding;
-class TF_Confirm;
 
 struct TableEditorControls {
   QWidget* panel;  // the detail panel
@@ -61,7 +60,6 @@ class TableEditor : public QObject {
   platform::db::Table& table_;
   TableFormBinding& binding_;
   TableEditorControls c_;
-  std::unique_ptr<TF_Confirm> ownConfirm_;
 };
 
 }  // namespace vard99

@@ -15,6 +15,7 @@
 #include "shell/configuration.h"
 #include "shell/database_failure.h"
 #include "shell/form_style.h"
+#include "shell/reference_wizard.h"
 #include "shell/table_form_binding.h"
 #include "shell/tf_data.h"
 
@@ -30,8 +31,6 @@ constexpr const char* kParameters[] = {"SURF", "LONG",    "XMoy",   "YMoy",  "LF
 constexpr const char* kBounds[] = {"_Min", "_Max", "_Moy"};
 // Norm codes are not unique in the schema; the message stays for a database that says so.
 constexpr const char* kDuplicate = "Ce code est déjà utilisé ! Veuillez le modifier.";
-constexpr const char* kInUse =
-    "Cette référence est en cours d'utilisation ... Suppression impossible !";
 constexpr const char* kCountPostures = "SELECT COUNT(*) FROM \"Posturo\" WHERE \"FK_Norm\" = ?";
 
 QString Tr(const char* text) {
@@ -117,9 +116,9 @@ void TfmDefNormes::B_DelClick() {
     platform::showMessage(LoggedFailure(kDatabaseNotRead, counted), {},
                           platform::PromptIcon::Error);
   } else if (postures > 0) {
-    // The posture records would have to move to another norm first; the wizard that
-    // does so is not in the program yet, so the norm stays.
-    platform::showMessage(kInUse);
+    // The wizard moves the posture records to another norm or to none, then deletes it.
+    RunReferenceWizard(this, ReferenceKind::Norm, key.asInt64(),
+                       QString::fromStdString(norms.value("NOM").asString()));
   } else if (const db::Status s = norms.remove(); !s) {
     platform::showMessage(LoggedFailure(kRecordNotDeleted, s), {}, platform::PromptIcon::Error);
   }

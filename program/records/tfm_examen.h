@@ -53,6 +53,10 @@ class TfmExamen : public QWidget {
   // the table may be added.
   void T_PresExit();
   void T_PathExit();
+  // The correspondent / pathology list filled again from its table, showing the name
+  // that the examination points to (empty when its key names no row).
+  void RefillPresList();
+  void RefillPathList();
 
   template <typename Control>
   Control* control(const char* name) const {

@@ -9,6 +9,7 @@
 #include "platform/db/table.h"
 #include "platform/prompt.h"
 #include "records/tfm_examen.h"
+#include "records/tfm_pres.h"
 #include "shell/database_failure.h"
 #include "shell/named_controls.h"
 #include "shell/table_texts.h"
@@ -80,15 +81,29 @@ void TfmExamen::T_PresExit() {
                      {db::Value(name.toStdString()), db::Value(firstName.toStdString())})) {
         platform::showMessage(Tr("Référence existante !").toStdString());
       } else {
-        // The correspondents window, where the address is completed, comes after the
-        // addition once the program has it.
         added = AppendNamed(pres, "Pres", *ui_->T_Pres, {{"NOM", name}, {"PRENOM", firstName}});
+      }
+      // The correspondents window, on the new row, where the address is completed.
+      if (added && pres.locate("PK_PRE", db::Value(pres.lastInsertId()))) {
+        TfmPres window(config_, data_, this);
+        window.exec();
+        ui_->T_Pres->setEditText(name);
       }
     }
   }
   if (!added) ShowStoredName("T_Pres", pres, "PK_PRE", "FK_PRE");
   FocusExamToolBar();
   exiting_ = false;
+}
+
+void TfmExamen::RefillPresList() {
+  FillComboWithNames(*ui_->T_Pres, data_.tPres, "Pres");
+  ShowStoredName("T_Pres", data_.tPres, "PK_PRE", "FK_PRE");
+}
+
+void TfmExamen::RefillPathList() {
+  FillComboWithNames(*ui_->T_Path, data_.tPath, "Path");
+  ShowStoredName("T_Path", data_.tPath, "PK_PTH", "FK_PTH");
 }
 
 void TfmExamen::T_PathExit() {

@@ -7,7 +7,6 @@
 #include <QShowEvent>
 #include <QTableView>
 #include <QTimer>
-#include <QWheelEvent>
 #include <algorithm>
 
 #include "platform/canvas.h"
@@ -17,6 +16,7 @@
 #include "shell/configuration.h"
 #include "measurements/coupled_corrections.h"
 #include "shell/form_style.h"
+#include "shell/grid_wheel.h"
 #include "shell/library_picture.h"
 #include "shell/library_switches.h"
 #include "shell/named_controls.h"
@@ -301,15 +301,9 @@ bool TfmLoad::eventFilter(QObject* watched, QEvent* event) {
     db::Table& table = page == LoadPage::Patient  ? data_.tPat
                        : page == LoadPage::Examen ? data_.tExa
                                                   : data_.tMes;
-    if (!table.isOpen()) return true;
-    // Toward the user: the next row.
-    if (static_cast<QWheelEvent*>(event)->angleDelta().y() < 0) {
-      // A cursor that cannot move stays where it is, as at either end.
-      (void)table.next();
-    } else {
-      (void)table.prior();
-    }
-    if (page == LoadPage::Mesure) dbgMesureCellClick();
+    const bool open = table.isOpen();
+    MoveOneRowPerNotch(table, event);
+    if (open && page == LoadPage::Mesure) dbgMesureCellClick();
     return true;
   }
   return QDialog::eventFilter(watched, event);

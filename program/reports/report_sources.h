@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/db/db.h"
+#include "platform/db/query_model.h"
 #include "platform/report/record_source.h"
 
 namespace vard99 {
@@ -30,6 +31,24 @@ class CursorSource : public platform::report::RecordSource {
  private:
   platform::db::Table& table_;
   std::string dateFormat_;
+};
+
+// The rows of a statement in its order, as the read-only model over it reads them (in
+// pages): the lists and counts that a window shows are what its report prints.
+class StatementSource : public platform::report::RecordSource {
+ public:
+  StatementSource(const platform::db::QueryModel& rows, std::string dateFormat)
+      : rows_(rows), dateFormat_(std::move(dateFormat)) {}
+  int rowCount() const override { return rows_.rowCount(); }
+  void moveTo(int row) override { row_ = row; }
+  QString text(const QString& field) const override {
+    return ValueText(rows_.value(row_, field.toStdString()), dateFormat_);
+  }
+
+ private:
+  const platform::db::QueryModel& rows_;
+  std::string dateFormat_;
+  int row_ = 0;
 };
 
 // The rows that one measurement's page prints, by that measurement's own keys: its

@@ -15,6 +15,10 @@
 
 class QWidget;
 
+namespace platform::db {
+class QueryModel;
+}  // namespace platform::db
+
 namespace platform::report {
 class RecordSource;
 class Report;
@@ -73,6 +77,19 @@ class TF_Print : public QObject {
   // The patient list of the main patient table's filter, printed or previewed; the
   // list's own table is closed afterwards.
   void PrintPatientList(TF_Data& data, const QImage& logo, QWidget* owner = nullptr);
+
+  // What a practice report takes besides its rows: texts of its labels and pictures,
+  // by component name.
+  struct PracticeFill {
+    std::map<QString, QString> labels;
+    std::map<QString, QImage> pictures;
+  };
+  // A report of the practice windows (statistics, patient lists, examination notes):
+  // the practice frame, `fill`, the page label "<layout>Pages", and the detail band
+  // over `rows` in their order (printed once without rows); printed or previewed. False
+  // when its layout could not be read (said).
+  bool PrintPracticeReport(const QString& layout, const platform::db::QueryModel* rows,
+                           TF_Data& data, const PracticeFill& fill, QWidget* owner = nullptr);
 
   // Fills a report of the module for the loaded measurements and gives it back ready to
   // print; null when it prepared nothing. Each report's fill is set by its own code.

@@ -1,11 +1,6 @@
 #include "shell/grid_wheel.h"
 
-#include <QEvent>
 #include <QWheelEvent>
-#include <algorithm>
-#include <cstdlib>
-
-#include "platform/db/table.h"
 
 namespace vard99 {
 
@@ -19,15 +14,14 @@ bool MoveOneRowPerNotch(platform::db::Table& table, QEvent* event) {
   if (event == nullptr || event->type() != QEvent::Wheel) return false;
   if (!table.isOpen()) return true;
   const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
-  // A fine-grained wheel sends less than a notch: it still moves one row.
-  const int rows = std::max(1, std::abs(delta) / kNotch);
-  for (int i = 0; i < rows && delta != 0; ++i) {
-    // A cursor at either end stays where it is.
-    if (delta < 0) {
-      (void)table.next();
-    } else {
-      (void)table.prior();
-    }
+  // A finer wheel that sends less than a notch still moves one row.
+  int rows = delta / kNotch;
+  if (rows == 0 && delta != 0) rows = delta < 0 ? -1 : 1;
+  // Toward the user (a negative turn): the next rows.
+  for (int i = 0; i < (rows < 0 ? -rows : rows); ++i) {
+    // A cursor that cannot move stays where it is, as at either end.
+    const platform::db::Status moved = rows < 0 ? table.next() : table.prior();
+    if (!moved || (rows < 0 ? table.eof() : table.bof())) break;
   }
   return true;
 }

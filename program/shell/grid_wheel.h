@@ -1,18 +1,16 @@
-// The mouse wheel over a grid of records: one record per notch, as the old grids moved
-// their data set.
+// The mouse wheel over a grid of a table: the table's cursor moves one row per notch
+// (turned toward the user: the next row; away: the prior one) instead of the grid
+// scrolling, so the current row always stays the one the wheel reached.
 #pragma once
+
+#include "platform/db/table.h"
 
 class QEvent;
 
-namespace platform::db {
-class Table;
-}
-
 namespace vard99 {
 
-// A wheel event moves the table one row per notch (120 eighths of a degree): towards the
-// user the next row, away from the user the prior one; a closed table stays. True when
-// the event was a wheel event, which is then consumed.
+// True when `event` was a wheel event, consumed; the cursor moved (when its table is
+// open) by one row per notch of 120, a cursor at an end staying there.
 bool MoveOneRowPerNotch(platform::db::Table& table, QEvent* event);
 
 }  // namespace vard99

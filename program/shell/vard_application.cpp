@@ -67,6 +67,10 @@ void VardApplication::AdoptNormes(std::shared_ptr<TNormes> normes) {
   normes_ = std::move(normes);
 }
 
+void VardApplication::AdoptPrint(std::shared_ptr<TF_Print> print) {
+  print_ = std::move(print);
+}
+
 bool VardApplication::RunsAlone() {
   if (!config_.OneShot) return true;
   instance_ = std::make_unique<platform::SingleInstance>(kProgramName);

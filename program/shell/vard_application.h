@@ -88,6 +88,8 @@ class VardApplication {
   void AdoptWindow(const std::string& name, std::unique_ptr<QWidget> window);
   // Holds the norm look-up, as the start does once the data module exists.
   void AdoptNormes(std::shared_ptr<TNormes> normes);
+  // Holds the report module, as the start does before the data module exists.
+  void AdoptPrint(std::shared_ptr<TF_Print> print);
 
  private:
   // False when this copy must end: another copy runs, or a sibling program.

@@ -1,5 +1,5 @@
 // The norm editor on the test's database, on both engines: edit mode, the closing
-// refusal, the value keys, and the deletion that a norm in use refuses.
+// refusal, the value keys, and the deletion that sends a norm in use to the wizard.
 #include "posture/tfm_def_normes.h"
 
 #include <gtest/gtest.h>
@@ -9,15 +9,15 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QWheelEvent>
+#include <tuple>
 
 #include "posture/tests/posture_lists_fixture.h"
+#include "shell/reference_wizard.h"
 
 namespace vard99::testing {
 namespace {
 
 constexpr const char* kEditMode = "Mode édition activé ... Vous devez valider ou annuler !";
-constexpr const char* kInUse =
-    "Cette référence est en cours d'utilisation ... Suppression impossible !";
 
 class DefNormes : public PostureListsTest {
  protected:
@@ -152,7 +152,13 @@ TEST_P(DefNormes, TheListMovesOneRowPerWheelNotch) {
   }
 }
 
-TEST_P(DefNormes, ANormInUseIsNotDeletedAndAnUnusedOneIs) {
+TEST_P(DefNormes, ANormInUseGoesToTheWizardAndAnUnusedOneIsDeleted) {
+  // The wizard of the program, cancelled here: what it was asked is kept.
+  std::vector<std::tuple<ReferenceKind, int64_t, QString>> wizard;
+  SetReferenceWizard([&wizard](QWidget*, ReferenceKind kind, int64_t key, const QString& name) {
+    wizard.emplace_back(kind, key, name);
+    return 2;
+  });
   const int64_t used = AddNorm("Adulte");
   const int64_t unused = AddNorm("Enfant");
   const int64_t posture = add("Posturo", {{"FK_Norm", used}});
@@ -175,7 +181,7 @@ TEST_P(DefNormes, ANormInUseIsNotDeletedAndAnUnusedOneIs) {
       {used,
        "Adulte",
        platform::Answer::Ok,
-       {"Voulez-vous vraiment supprimer Adulte ?", kInUse},
+       {"Voulez-vous vraiment supprimer Adulte ?"},
        false},
       {unused, "Enfant", platform::Answer::Ok, {"Voulez-vous vraiment supprimer Enfant ?"}, true},
   };
@@ -187,6 +193,9 @@ TEST_P(DefNormes, ANormInUseIsNotDeletedAndAnUnusedOneIs) {
     EXPECT_EQ(messages(), c.shown);
     EXPECT_EQ(Norm(c.norm, "NOM"), c.deleted ? "<no row>" : c.code);
   }
+  SetReferenceWizard({});
+  ASSERT_EQ(wizard.size(), 1u) << "only for the norm in use";
+  EXPECT_EQ(wizard[0], std::make_tuple(ReferenceKind::Norm, used, QString("Adulte")));
   EXPECT_EQ(count("Norme"), 1);
   EXPECT_EQ(texts("SELECT \"FK_Norm\" FROM \"Posturo\" WHERE \"ID_Acq\" = ?", {posture}),
             std::vector<std::string>{std::to_string(used)})

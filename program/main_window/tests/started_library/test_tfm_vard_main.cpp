@@ -605,7 +605,7 @@ TEST_P(MainWindow, TheMenuHasItsItemsByFamily) {
   EXPECT_TRUE(item("mnuNormes")->isVisible());
   EXPECT_FALSE(item("mnuTest")->isVisible());
   EXPECT_TRUE(item("mnuQuit")->isEnabled());
-  EXPECT_FALSE(item("mnuPres")->isEnabled());  // its window comes later
+  EXPECT_TRUE(item("mnuPres")->isEnabled());
   EXPECT_EQ(item("mnuQuit")->text(), "&Quitter");
 }
 
@@ -629,6 +629,27 @@ TEST_P(MainWindow, TheNormAndProtocolItemsShowTheirEditorsModally) {
     action->trigger();
     EXPECT_EQ(shown, editor);
     EXPECT_EQ(w.findChild<QWidget*>(editor), nullptr) << "freed once closed";
+  }
+}
+
+TEST_P(MainWindow, TheReferenceListItemsShowTheirWindowsModally) {
+  TfmVardMain& w = shownMain();
+  for (const auto& [item, window] :
+       {std::pair{"mnuPres", "TfmPres"}, std::pair{"mnuPath", "TfmPath"},
+        std::pair{"mnuProf", "TfmProf"}, std::pair{"mnuBilan", "TfmBilan"}}) {
+    SCOPED_TRACE(item);
+    std::string shown;
+    QTimer::singleShot(0, &w, [&shown] {
+      if (QWidget* modal = QApplication::activeModalWidget()) {
+        shown = modal->objectName().toStdString();
+        modal->close();
+      }
+    });
+    QAction* action = w.findChild<QAction*>(item);
+    ASSERT_TRUE(action->isEnabled());
+    action->trigger();
+    EXPECT_EQ(shown, window);
+    EXPECT_EQ(w.findChild<QWidget*>(window), nullptr) << "freed once closed";
   }
 }
 

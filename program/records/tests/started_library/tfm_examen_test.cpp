@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
@@ -21,6 +22,7 @@
 
 #include "platform/tests/french_numbers.h"
 #include "records/tfm_examen.h"
+#include "records/tfm_pres.h"
 #include "measurements/t_mesures.h"
 #include "shell/tests/started_library/options_fixture.h"
 #include "shell/tf_confirm.h"
@@ -416,10 +418,19 @@ TEST_P(ExamRecord, ACorrespondentTypedThereIsAddedUnlessItExists) {
     EXPECT_EQ(list->currentText(), "");
   }
   {
-    SCOPED_TRACE("a new pair");
+    SCOPED_TRACE("a new pair, completed in the correspondents window on its row");
     list->setEditText("TESTC");
     responder_.answer(Answer::Ok).answer(Answer::Ok, "TESTC", "Jean");
+    std::string shownOn;
+    QTimer::singleShot(0, [&shownOn] {
+      auto* window = qobject_cast<TfmPres*>(QApplication::activeModalWidget());
+      if (window == nullptr) return;
+      shownOn = window->control<QLineEdit>("T_Nom")->text().toStdString() + " " +
+                window->control<QLineEdit>("T_Prenom")->text().toStdString();
+      window->control<QPushButton>("B_Close")->click();
+    });
     Exam().T_PresExit();
+    EXPECT_EQ(shownOn, "TESTC Jean");
     EXPECT_EQ(count("Pres"), rows + 1);
     EXPECT_EQ(texts("SELECT \"PRENOM\" FROM \"Pres\" WHERE \"NOM\" = ?", {std::string("TESTC")}),
               std::vector<std::string>{"Jean"});

@@ -49,6 +49,13 @@
 #include <cmath>
 #include "shell/graph_chart.h"
 #include "shell/long_lived.h"
+#include "records/tfm_examen.h"
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QTimer>
+#include <QTableView>
+#include <fstream>
 #include "shell/tests/started_library/practice_day.h"
 #include <QTextEdit>
 #include <QTreeWidget>
@@ -76,6 +83,8 @@ class PracticeDay : public PracticeDayTest {
       SCOPED_TRACE(p.name);
       const std::string who = p.name;
       CreatePatient(p);
+      if (&p == &kDayPatients[0]) AddACorrespondent();
+      if (&p == &kDayPatients[1]) ExpectTheNewWordOffered();
       Shot("examen_" + who);
       RecordStatic(who);
       ExpectShownOnAnalyse('S', "statique_" + who);
@@ -92,6 +101,7 @@ class PracticeDay : public PracticeDayTest {
       if (&p == &kDayPatients[0]) CompareThePosture();
       if (&p == &kDayPatients[0]) LookAtThePostureCurves();
       if (&p == &kDayPatients[0]) WriteALetter();
+      if (&p == &kDayPatients[0]) AddAWordToTheAssessment();
       if (&p == &kDayPatients[0]) LookAtTheAgenda();
       if (&p == &kDayPatients[0]) BookTheNextVisit();
       if (HasFatalFailure()) return;
@@ -100,11 +110,170 @@ class PracticeDay : public PracticeDayTest {
     WatchTheBalance();
     ReopenFirstStatic();
     PrintAtRealSize();
+    LookAtTheStatistics();
     PrintToPdf();
     SavePicture();
     CompareTheDay();
     ExportAndImportBack();
     Quit();
+  }
+
+  // A correspondent new to the practice typed on the first examination: the list asks
+  // to add it, and the correspondents window opens on it for the address.
+  void AddACorrespondent() {
+    auto* exam = LongLived<TfmExamen>();
+    ASSERT_NE(exam, nullptr);
+    auto* list = exam->control<QComboBox>("T_Pres");
+    // On a display the list is left by the focus moving within the active window: the
+    // main window is made active first (the offscreen platform has no active window).
+    if (QGuiApplication::platformName() != QStringLiteral("offscreen")) {
+      main_->activateWindow();
+      EXPECT_TRUE(QTest::qWaitForWindowActive(main_));
+    }
+    Click(list);
+    QTest::keyClicks(list->lineEdit(), "MOREAU");
+    responder_.answer(platform::Answer::Ok).answer(platform::Answer::Ok, "MOREAU", "Claire");
+    bool completed = false;
+    QTimer watch;
+    watch.setInterval(20);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      QWidget* pres = ShownWindow("TfmPres");
+      if (pres == nullptr) return;
+      watch.stop();
+      EXPECT_EQ(pres->findChild<QLineEdit*>("T_Nom")->text(), "MOREAU") << "on the new row";
+      auto* address = pres->findChild<QLineEdit*>("T_Adresse");
+      Click(address);
+      QTest::keyClicks(address, "12 rue des Lilas");
+      Shot(pres, "correspondant");
+      Click(pres->findChild<QPushButton*>("B_Close"));
+      completed = true;
+    });
+    watch.start();
+    Click(exam->control<QWidget>("T_Intitule2"));  // the list is left
+    watch.stop();
+    EXPECT_TRUE(completed) << "the correspondents window opened";
+    EXPECT_EQ(list->currentText(), "MOREAU");
+    platform::db::ResultSet rows;
+    EXPECT_TRUE(app_->Data()->DB.query("SELECT \"PRENOM\", \"ADRESSE\" FROM \"Pres\" WHERE \"NOM\" = ?",
+                                       {platform::db::Value(std::string("MOREAU"))}, &rows)
+                    .ok());
+    ASSERT_EQ(rows.rows.size(), 1u);
+    EXPECT_EQ(rows.rows[0][0].asString(), "Claire");
+    EXPECT_EQ(rows.rows[0][1].asString(), "12 rue des Lilas");
+  }
+
+  // "Examen clinique": a word for the left list of the first item, which the next
+  // examination offers.
+  void AddAWordToTheAssessment() {
+    responder_.answer(platform::Answer::Ok, "Hallux rigidus");
+    bool added = false;
+    QTimer watch;
+    watch.setInterval(20);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      QWidget* bilan = ShownWindow("TfmBilan");
+      if (bilan == nullptr) return;
+      watch.stop();
+      Click(bilan->findChild<QRadioButton*>("RadioButton1"));
+      Click(bilan->findChild<QPushButton*>("B_New"));
+      Shot(bilan, "examen_clinique");
+      added = true;
+      bilan->close();
+    });
+    watch.start();
+    ctl<QAction>("mnuBilan")->trigger();
+    watch.stop();
+    EXPECT_TRUE(added) << "the assessment vocabulary opened";
+  }
+  void ExpectTheNewWordOffered() {
+    auto* words = LongLived<TfmExamen>()->control<QComboBox>("dbCB_11");
+    ASSERT_NE(words, nullptr);
+    EXPECT_GE(words->findText("Hallux rigidus"), 0);
+  }
+
+  // The day's end: the chart of the pathologies, the patients of a pathology narrowed
+  // by two letters and printed, the mailing file of every patient and the first
+  // patient's previous examinations.
+  void LookAtTheStatistics() {
+    const int page = main_->PC_PAGE()->currentIndex();
+    ModalSteps chart([] { return ShownWindow("TfmStat") != nullptr; },
+                     [] { ShownWindow("TfmStat")->close(); });
+    chart.add([this] {
+      QWidget* stat = ShownWindow("TfmStat");
+      EXPECT_EQ(stat->windowTitle(), "Pathologies");
+      Shot(stat, "statistiques_pathologies");
+      stat->close();
+    });
+    chart.start();
+    ctl<QAction>("mnuStatPath")->trigger();
+    chart.stop();
+    EXPECT_TRUE(chart.empty()) << "the chart was shown";
+
+    ModalSteps list([] { return ShownWindow("TfmList") != nullptr; },
+                    [] { ShownWindow("TfmList")->close(); });
+    list.add([this] {
+      QWidget* window = ShownWindow("TfmList");
+      auto* filter = window->findChild<QLineEdit*>("edFilter");
+      QTest::keyClicks(filter, "ta");
+      EXPECT_EQ(filter->text(), "TA");
+      auto* grid = window->findChild<QTableView*>("dbgPath");
+      for (int r = 0; r < grid->model()->rowCount(); ++r)
+        EXPECT_TRUE(grid->model()->index(r, 0).data().toString().toUpper().startsWith("TA"));
+      Shot(window, "patients_par_pathologie");
+    });
+    list.add([this] {
+      QWidget* window = ShownWindow("TfmList");
+      if (window == nullptr) return;
+      Click(window->findChild<QPushButton*>("btPrint"));
+    });
+    list.add([this] {
+      if (QWidget* preview = ShownWindow("fmPreview")) {
+        Click(preview->findChild<QAbstractButton*>("spbPreviewPrint"));
+        preview->close();
+      }
+    });
+    list.add([] {
+      if (QWidget* window = ShownWindow("TfmList")) window->close();
+    });
+    list.start();
+    ctl<QAction>("mnuPatPath")->trigger();
+    list.stop();
+    EXPECT_TRUE(list.empty()) << "the patient list was shown and printed";
+    EXPECT_NE(platform::report::testing::pdfText(QString::fromStdString(pdf_.string()))
+                  .indexOf(QStringLiteral("Liste des patients par pathologie")),
+              -1)
+        << "printed to the practice's PDF printer";
+
+    const auto mailing = Config().DocumentsFolder / "publipostage.txt";
+    ModalSteps publi([] { return ShownWindow("TfmPubli") != nullptr; },
+                     [] { ShownWindow("TfmPubli")->close(); });
+    publi.add([this, mailing] {
+      QWidget* window = ShownWindow("TfmPubli");
+      Shot(window, "publipostage");
+      responder_.answer(platform::Answer::Ok, mailing.string());
+      Click(window->findChild<QPushButton*>("B_OK"));
+    });
+    publi.start();
+    ctl<QAction>("mnuPubli")->trigger();
+    publi.stop();
+    std::ifstream in(mailing, std::ios::binary);
+    std::string line;
+    int lines = 0;
+    while (std::getline(in, line)) ++lines;
+    EXPECT_EQ(lines, static_cast<int>(std::size(kDayPatients))) << "one line per patient";
+
+    ChooseTab(kPagePatient);
+    ModalSteps notes([] { return ShownWindow("TfmNotes") != nullptr; },
+                     [] { ShownWindow("TfmNotes")->close(); });
+    notes.add([this] {
+      QWidget* window = ShownWindow("TfmNotes");
+      Shot(window, "examens_anterieurs");
+      window->close();
+    });
+    notes.start();
+    main_->B_NotesClick();
+    notes.stop();
+    EXPECT_TRUE(notes.empty()) << "the previous examinations were shown";
+    ChooseTab(static_cast<MainPage>(page));
   }
 
   // The Agenda page: the month, the week again; then the agenda settings of the

@@ -1,0 +1,487 @@
+// The statistics, the patient lists, the mailing file and the previous examinations on
+// the test's database, on both engines; every question answered by the test.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QChartView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "main_window/tfm_vard_main.h"
+#include "platform/db/query_model.h"
+#include "platform/report/tests/pdf_tools.h"
+#include "records/tfm_examen.h"
+#include "records/tfm_list.h"
+#include "records/tfm_notes.h"
+#include "records/tfm_publi.h"
+#include "records/tfm_stat.h"
+#include "reports/tf_print.h"
+#include "reports/tests/report_test_support.h"
+#include "settings/tfm_options.h"
+#include "shell/masked_edit.h"
+#include "shell/tests/started_library/options_fixture.h"
+#include "shell/tf_confirm.h"
+#include "shell/tfm_input_box.h"
+#include "shell/vard_application.h"
+#include "vardbox.h"
+
+namespace vard99::testing {
+namespace {
+
+namespace db = platform::db;
+using platform::Answer;
+
+constexpr const char* kNotRead = "Lecture de la base de données impossible !";
+constexpr const char* kBadDates = "Format incorrect pour les dates ... Corrigez S.V.P. !";
+
+class PracticeStatistics : public OptionsTest {
+ protected:
+  void SetUp() override {
+    OptionsTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    config_.AcquisitionsEnabled = false;
+  }
+  void TearDown() override {
+    app_.reset();
+    VDExit();
+    OptionsTest::TearDown();
+  }
+  TfmVardMain& Main() {
+    if (main_ == nullptr) {
+      app_->AdoptWindow("TF_Confirm", std::make_unique<TF_Confirm>(config_));
+      app_->AdoptWindow("TfmInputBox", std::make_unique<TfmInputBox>(config_));
+      auto options = std::make_unique<TfmOptions>(config_, data());
+      options_ = options.get();
+      app_->AdoptWindow("TfmOptions", std::move(options));
+      app_->AdoptWindow("TfmExamen", std::make_unique<TfmExamen>(config_, data()));
+      write("Vardbox.ini", "[PLATE]\nInterface=USB\nNAME=MELKA\nTransport=simulated\n");
+      auto main = std::make_unique<TfmVardMain>(config_, &data());
+      main_ = main.get();
+      app_->AdoptWindow("TfmVardMain", std::move(main));
+      main_->show();
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(main_));
+      config_.AcquisitionsEnabled = false;
+    }
+    return *main_;
+  }
+  void Reread() {
+    for (db::Table* t : {&data().tPres, &data().tPath, &data().tProf, &data().tPat, &data().tExa}) {
+      EXPECT_OK(t->refresh());
+      EXPECT_OK(t->first());
+    }
+  }
+  int64_t Patient(const char* name, const std::map<std::string, db::Value>& more = {}) {
+    std::map<std::string, db::Value> f = {{"NOM", name}, {"PRENOM", "Lea"}};
+    for (const auto& [k, v] : more) f[k] = v;
+    return add("Patient", f);
+  }
+  int64_t Examination(int64_t patient, const std::map<std::string, db::Value>& more = {}) {
+    std::map<std::string, db::Value> f = {
+        {"FK_PAT", patient}, {"DATE_EXA", QDate(2026, 3, 14)}, {"INTITULE", "Bilan"}};
+    for (const auto& [k, v] : more) f[k] = v;
+    return add("Examen", f);
+  }
+  std::vector<std::string> messages() {
+    std::vector<std::string> texts;
+    for (size_t i = seen_; i < responder_.asked().size(); ++i)
+      if (!responder_.asked()[i].text.empty()) texts.push_back(responder_.asked()[i].text);
+    seen_ = responder_.asked().size();
+    return texts;
+  }
+  static QStringList Column(const db::QueryModel& rows, int column) {
+    QStringList texts;
+    for (int r = 0; r < rows.rowCount(); ++r)
+      texts << rows.index(r, column).data().toString();
+    return texts;
+  }
+  static std::string Bytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream all;
+    all << in.rdbuf();
+    return all.str();
+  }
+
+  std::unique_ptr<VardApplication> app_ = std::make_unique<VardApplication>(config_);
+  TfmVardMain* main_ = nullptr;
+  TfmOptions* options_ = nullptr;
+  size_t seen_ = 0;
+};
+
+TEST_P(PracticeStatistics, APatientCountsOncePerPathology) {
+  const int64_t a = add("Path", {{"NOM", "Talalgie"}});
+  const int64_t b = add("Path", {{"NOM", "Hallux valgus"}});
+  const int64_t one = Patient("ARNAUD");
+  for (int i = 0; i < 3; ++i) Examination(one, {{"FK_PTH", a}});
+  const int64_t two = Patient("BLANC");
+  Examination(two, {{"FK_PTH", a}});
+  Examination(two, {{"FK_PTH", b}});
+  Examination(two, {});
+  Main();
+  TfmStat stat(config_, data());
+  ASSERT_TRUE(stat.Prepare(TfmStat::kPathologies));
+  stat.show();
+  EXPECT_EQ(stat.windowTitle(), "Pathologies");
+  EXPECT_EQ(stat.Categories(), (QStringList{"Hallux valgus", "Talalgie"}));
+  EXPECT_EQ(stat.Values(), (std::vector<double>{1, 2}));
+  EXPECT_EQ(Column(stat.Counts(stat_counts::kAll), 0), (QStringList{"Hallux valgus", "Talalgie"}));
+  EXPECT_EQ(Column(stat.Counts(stat_counts::kAll), 1), (QStringList{"1", "2"}));
+  EXPECT_EQ(stat.Marks(), (QStringList{QLocale::system().toString(33.3, 'f', 1) + " %",
+                                       QLocale::system().toString(66.7, 'f', 1) + " %"}));
+  EXPECT_EQ(stat.Patients(), 2);
+  EXPECT_EQ(stat.Examinations(), 6);
+  stat.control<QCheckBox>("cbPercent")->setChecked(false);
+  EXPECT_EQ(stat.Marks(), (QStringList{"1", "2"}));
+  stat.control<QCheckBox>("cbLib")->setChecked(false);
+  EXPECT_TRUE(stat.Marks().isEmpty());
+  EXPECT_FALSE(stat.control<QCheckBox>("cbPercent")->isVisible());
+  EXPECT_FALSE(stat.control<QCheckBox>("cb3D")->isVisible()) << "no 3D bars";
+  stat.control<QRadioButton>("rbList")->setChecked(true);
+  EXPECT_TRUE(stat.List()->isVisible());
+  EXPECT_FALSE(stat.Chart()->isVisible());
+}
+
+TEST_P(PracticeStatistics, AManAndAWomanOfOneSizeMakeOneBarOfTwo) {
+  Patient("ARNAUD", {{"SEXE", "M"}, {"POINTURE", "42"}});
+  Patient("BLANC", {{"SEXE", "F"}, {"POINTURE", "42"}});
+  Main();
+  TfmStat stat(config_, data());
+  ASSERT_TRUE(stat.Prepare(TfmStat::kShoeSizes));
+  stat.show();
+  EXPECT_EQ(stat.Values(), std::vector<double>{2});
+  struct Case {
+    const char* button;
+    double count;
+  };
+  for (const Case& c : {Case{"rbMale", 1}, Case{"rbFemale", 1}, Case{"rbAll", 2}}) {
+    SCOPED_TRACE(c.button);
+    stat.control<QRadioButton>(c.button)->setChecked(true);
+    EXPECT_EQ(stat.Categories(), QStringList{"42"});
+    EXPECT_EQ(stat.Values(), std::vector<double>{c.count});
+  }
+  stat.control<QRadioButton>("rbMale")->setChecked(true);
+  EXPECT_EQ(stat.Marks(), QStringList{"100 %"}) << "##0.# %";
+}
+
+TEST_P(PracticeStatistics, TheUserFilterLeavesOnlyTheNumberOfPatientsWhole) {
+  const int64_t a = add("Path", {{"NOM", "Talalgie"}});
+  const int64_t mine = Patient("ARNAUD", {{"FK_USE", int64_t{2}}});
+  const int64_t theirs = Patient("BLANC", {{"FK_USE", int64_t{3}}});
+  const int64_t e1 = Examination(mine, {{"FK_PTH", a}, {"FK_USE", int64_t{2}}});
+  Examination(theirs, {{"FK_PTH", a}, {"FK_USE", int64_t{3}}});
+  add("Mesure", {{"FK_EXA", e1}, {"FK_USE", int64_t{2}}, {"TYPE", "S"}});
+  add("Mesure", {{"FK_EXA", e1}, {"FK_USE", int64_t{3}}, {"TYPE", "S"}});
+  Main();
+  options_->control<QAbstractButton>("cbUserFilter")->setChecked(true);
+  options_->control<QLineEdit>("edUser")->setText(QStringLiteral("2"));
+  TfmStat stat(config_, data());
+  ASSERT_TRUE(stat.Prepare(TfmStat::kPathologies));
+  EXPECT_EQ(stat.Patients(), 2);
+  EXPECT_EQ(stat.Examinations(), 1);
+  EXPECT_EQ(stat.Measurements(), 1);
+  EXPECT_EQ(stat.Values(), std::vector<double>{1});
+}
+
+TEST_P(PracticeStatistics, ShoeSizesAreWrittenOnceInTheirOneFormAndOnlyNumbersCount) {
+  struct Case {
+    const char* stored;
+    const char* kept;
+  };
+  const Case cases[] = {{"38,0", "38"}, {"42.", "42"},    {"5", "05"},
+                        {",5", "0,5"},  {"42,5", "42,5"}, {"abc", "abc"}};
+  std::vector<int64_t> keys;
+  for (const Case& c : cases) keys.push_back(Patient(c.stored, {{"POINTURE", c.stored}}));
+  Main();
+  Reread();
+  ASSERT_TRUE(data().tPat.locate("PK_PAT", db::Value(keys[2])));
+  {
+    TfmStat stat(config_, data());
+    ASSERT_TRUE(stat.Prepare(TfmStat::kShoeSizes));
+    EXPECT_EQ(stat.Categories(), (QStringList{"0,5", "05", "38", "42", "42,5"}));
+  }
+  for (size_t i = 0; i < keys.size(); ++i)
+    EXPECT_EQ(texts("SELECT \"POINTURE\" FROM \"Patient\" WHERE \"PK_PAT\" = ?", {keys[i]}),
+              std::vector<std::string>{cases[i].kept})
+        << cases[i].stored;
+  EXPECT_EQ(data().tPat.value("PK_PAT").asInt64(), keys[2]) << "the patient is current again";
+  const uint64_t writes = data().DB.writeGeneration();
+  TfmStat again(config_, data());
+  ASSERT_TRUE(again.Prepare(TfmStat::kShoeSizes));
+  EXPECT_EQ(data().DB.writeGeneration(), writes) << "nothing written the second time";
+}
+
+TEST_P(PracticeStatistics, TheCorrespondentsHaveNoMenAndWomen) {
+  const int64_t p = add("Pres", {{"NOM", "DUPONT"}, {"PRENOM", "Jean"}});
+  Examination(Patient("ARNAUD"), {{"FK_PRE", p}});
+  Main();
+  TfmStat stat(config_, data());
+  ASSERT_TRUE(stat.Prepare(TfmStat::kCorrespondents));
+  stat.show();
+  EXPECT_FALSE(stat.control<QRadioButton>("rbMale")->isVisible());
+  EXPECT_FALSE(stat.control<QRadioButton>("rbFemale")->isVisible());
+  EXPECT_EQ(stat.Categories(), QStringList{"DUPONT"});
+}
+
+TEST_P(PracticeStatistics, ADatabaseThatCannotBeReadKeepsTheWindowsClosed) {
+  Main();
+  ASSERT_OK(db().execute("DROP TABLE \"Path\""));
+  messages();
+  TfmStat stat(config_, data());
+  EXPECT_EQ(stat.ShowModal(TfmStat::kPathologies), 0);
+  EXPECT_FALSE(stat.isVisible());
+  TfmList list(config_, data());
+  EXPECT_EQ(list.ShowModal(TfmList::kByPathology), 0);
+  EXPECT_EQ(messages(), (std::vector<std::string>{kNotRead, kNotRead}));
+}
+
+TEST_P(PracticeStatistics, TheListKeepsTheNamesBeginningWithWhatIsTyped) {
+  for (const char* name : {"Dupont", "DURAND", "Martin", "%ABC", "Dürer"}) {
+    const int64_t p = add("Pres", {{"NOM", name}, {"PRENOM", "Jo"}});
+    Examination(Patient("ARNAUD"), {{"FK_PRE", p}});
+  }
+  Main();
+  TfmList list(config_, data());
+  ASSERT_TRUE(list.Prepare(TfmList::kByCorrespondent));
+  list.show();
+  EXPECT_EQ(list.windowTitle(), "Liste des patients par correspondant");
+  auto* filter = list.control<QLineEdit>("edFilter");
+  EXPECT_EQ(list.focusWidget(), filter) << "the filter has the focus";
+  struct Case {
+    const char* typed;
+    QStringList names;
+  };
+  const Case cases[] = {{"du", {"Dupont Jo", "DURAND Jo", "Dürer Jo"}},
+                        {"", {"%ABC Jo", "Dupont Jo", "DURAND Jo", "Dürer Jo", "Martin Jo"}},
+                        {"%", {"%ABC Jo"}},
+                        {"_", {}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    filter->clear();
+    list.edFilterChange({});
+    QTest::keyClicks(filter, c.typed);
+    EXPECT_EQ(filter->text(), QString::fromUtf8(c.typed).toUpper());
+    QStringList shown = Column(list.Rows(), 0);
+    shown.sort(Qt::CaseInsensitive);
+    QStringList expected = c.names;
+    expected.sort(Qt::CaseInsensitive);
+    EXPECT_EQ(shown, expected);
+  }
+}
+
+TEST_P(PracticeStatistics, APatientIsListedOncePerPathology) {
+  const int64_t a = add("Path", {{"NOM", "Talalgie"}});
+  const int64_t b = add("Path", {{"NOM", "Hallux valgus"}});
+  const int64_t one = Patient("ARNAUD");
+  Examination(one, {{"FK_PTH", a}});
+  Examination(one, {{"FK_PTH", a}});
+  Examination(one, {{"FK_PTH", b}});
+  Main();
+  TfmList list(config_, data());
+  ASSERT_TRUE(list.Prepare(TfmList::kByPathology));
+  EXPECT_EQ(Column(list.Rows(), 0), (QStringList{"Hallux valgus", "Talalgie"}));
+  EXPECT_EQ(Column(list.Rows(), 1), (QStringList{"ARNAUD Lea", "ARNAUD Lea"}));
+}
+
+TEST_P(PracticeStatistics, TheMailingFileHasOneLinePerChosenPatient) {
+  const int64_t a = add("Path", {{"NOM", "Talalgie"}});
+  const int64_t march1 = Patient("MARS1");
+  Examination(march1, {{"DATE_EXA", QDate(2024, 3, 1)}, {"FK_PTH", a}});
+  const int64_t march31 = Patient("MARS31");
+  Examination(march31, {{"DATE_EXA", QDate(2024, 3, 31)}});
+  Examination(Patient("FEVRIER"), {{"DATE_EXA", QDate(2024, 2, 29)}});
+  Examination(Patient("AVRIL"), {{"DATE_EXA", QDate(2024, 4, 1)}});
+  Patient("SANS");
+  Main();
+  Reread();
+  const auto file = home_ / "publi.txt";
+  auto lines = [&file] {
+    std::vector<std::string> names;
+    std::istringstream in(Bytes(file));
+    for (std::string line; std::getline(in, line, '\n');)
+      names.push_back(line.substr(0, line.find(';')));
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  struct Case {
+    const char* criterion;
+    bool dates;
+    std::vector<std::string> names;
+  };
+  const Case cases[] = {
+      {"rbAll", false, {"AVRIL", "FEVRIER", "MARS1", "MARS31", "SANS"}},
+      {"rbAll", true, {"MARS1", "MARS31"}},
+      {"rbPath", false, {"MARS1"}},
+      {"rbPath", true, {"MARS1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.criterion) + (c.dates ? " dated" : ""));
+    TfmPubli mailing(config_, data());
+    mailing.show();
+    EXPECT_EQ(mailing.control<MaskedEdit>("meDateFin")->date(), QDate::currentDate());
+    mailing.control<QRadioButton>(c.criterion)->setChecked(true);
+    EXPECT_EQ(mailing.control<QComboBox>("cbPath")->isVisible(), std::string(c.criterion) == "rbPath");
+    mailing.control<QCheckBox>("cbDate")->setChecked(c.dates);
+    mailing.control<MaskedEdit>("meDateDeb")->setText(QStringLiteral("01/03/2024"));
+    mailing.control<MaskedEdit>("meDateFin")->setText(QStringLiteral("31/03/2024"));
+    responder_.answer(Answer::Ok, file.string());
+    mailing.control<QPushButton>("B_OK")->click();
+    EXPECT_EQ(mailing.result(), 1);
+    EXPECT_EQ(lines(), c.names);
+  }
+  const std::string bytes = Bytes(file);
+  EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n") << "the last line too";
+}
+
+TEST_P(PracticeStatistics, TheMailingFileIsWindowsTextWithEmptyFieldsKept) {
+  Patient("Müller", {{"PRENOM", "Hélène"}});
+  Main();
+  Reread();
+  const auto file = home_ / "publi.txt";
+  TfmPubli mailing(config_, data());
+  responder_.answer(Answer::Ok, file.string());
+  mailing.control<QPushButton>("B_OK")->click();
+  EXPECT_EQ(Bytes(file), Bytes(std::filesystem::path(VARD_SOURCE_ROOT) /
+                               "program/records/tests/data/mailing_cp1252.txt"));
+}
+
+TEST_P(PracticeStatistics, WrongDatesOrAnUnwritableFileAreSaid) {
+  Patient("ARNAUD");
+  Main();
+  TfmPubli mailing(config_, data());
+  mailing.show();
+  mailing.control<QCheckBox>("cbDate")->setChecked(true);
+  mailing.control<MaskedEdit>("meDateDeb")->setText(QStringLiteral("31/02/2024"));
+  messages();
+  mailing.control<QPushButton>("B_OK")->click();
+  EXPECT_EQ(messages(), std::vector<std::string>{kBadDates});
+  EXPECT_TRUE(mailing.isVisible());
+  mailing.control<QCheckBox>("cbDate")->setChecked(false);
+  responder_.answer(Answer::Ok, "/nonexistent-folder/publi.txt");
+  mailing.control<QPushButton>("B_OK")->click();
+  const auto said = messages();
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_FALSE(said[0].empty());
+  EXPECT_TRUE(mailing.isVisible()) << "no success";
+  EXPECT_FALSE(std::filesystem::exists("/nonexistent-folder/publi.txt"));
+}
+
+TEST_P(PracticeStatistics, ThePreviousExaminationsOpenFromTheMainWindow) {
+  const int64_t p = Patient("ARNAUD");
+  for (int day = 1; day <= 5; ++day)
+    Examination(p, {{"DATE_EXA", QDate(2024, 3, day)},
+                    {"INTITULE", "Bilan " + std::to_string(day)},
+                    {"NOTE", "Note " + std::to_string(day)}});
+  Main();
+  Reread();
+  ASSERT_TRUE(data().tPat.locate("PK_PAT", db::Value(p)));
+  QStringList titles;
+  int rows = -1;
+  QTimer::singleShot(0, [&] {
+    auto* notes = QApplication::activeModalWidget();
+    ASSERT_NE(notes, nullptr);
+    EXPECT_EQ(notes->objectName(), "TfmNotes");
+    auto* shown = qobject_cast<TfmNotes*>(notes);
+    ASSERT_NE(shown, nullptr);
+    rows = shown->Exams().rowCount();
+    for (auto* edit : notes->findChildren<QLineEdit*>())
+      if (edit->isVisible() && edit->text().startsWith("Bilan")) titles << edit->text();
+    notes->close();
+  });
+  main_->B_NotesClick();
+  EXPECT_EQ(rows, 5);
+  titles.sort();
+  EXPECT_EQ(titles, (QStringList{"Bilan 1", "Bilan 2", "Bilan 3", "Bilan 4"})) << "four at a time";
+}
+
+TEST_P(PracticeStatistics, TheReportsPrintTheRowsShown) {
+  const int64_t a = add("Path", {{"NOM", "Talalgie"}});
+  const int64_t p = Patient("ARNAUD");
+  Examination(p, {{"FK_PTH", a}, {"INTITULE", "Bilan postural"}, {"NOTE", "Appui externe"}});
+  Main();
+  Reread();
+  app_->AdoptPrint(std::make_shared<TF_Print>(config_, true));
+  WritePrintOptions(config_, false, false);
+  PrintedPdfs printed;
+  {
+    TfmStat stat(config_, data());
+    ASSERT_TRUE(stat.Prepare(TfmStat::kPathologies));
+    stat.show();
+    stat.control<QPushButton>("btPrint")->click();
+    ASSERT_EQ(printed.count(), 1);
+    const QString text = platform::report::testing::pdfText(printed.last());
+    EXPECT_TRUE(text.contains("Nombre de patients")) << text.toStdString();
+    stat.control<QRadioButton>("rbList")->setChecked(true);
+    stat.control<QPushButton>("btPrint")->click();
+    ASSERT_EQ(printed.count(), 2);
+    EXPECT_TRUE(platform::report::testing::pdfText(printed.last()).contains("Talalgie"));
+  }
+  {
+    TfmList list(config_, data());
+    ASSERT_TRUE(list.Prepare(TfmList::kByPathology));
+    list.control<QPushButton>("btPrint")->click();
+    ASSERT_EQ(printed.count(), 3);
+    const QString text = platform::report::testing::pdfText(printed.last());
+    EXPECT_TRUE(text.contains("Liste des patients par pathologie"));
+    EXPECT_TRUE(text.contains("Talalgie"));
+    EXPECT_TRUE(text.contains("ARNAUD Lea"));
+  }
+  {
+    ASSERT_TRUE(data().tPat.locate("PK_PAT", db::Value(p)));
+    TfmNotes notes(config_, data());
+    ASSERT_TRUE(notes.Read());
+    notes.control<QPushButton>("B_Print")->click();
+    ASSERT_EQ(printed.count(), 4);
+    const QString text = platform::report::testing::pdfText(printed.last());
+    EXPECT_TRUE(text.contains("Bilan postural"));
+    EXPECT_TRUE(text.contains("Appui externe"));
+  }
+  // With the preview: the preview window, closed by the test.
+  WritePrintOptions(config_, true, false);
+  bool previewed = false;
+  QTimer watch;
+  watch.setInterval(20);
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr || modal->objectName() != "fmPreview") return;
+    previewed = true;
+    modal->close();
+  });
+  watch.start();
+  TfmList list(config_, data());
+  ASSERT_TRUE(list.Prepare(TfmList::kByPathology));
+  list.control<QPushButton>("btPrint")->click();
+  watch.stop();
+  EXPECT_TRUE(previewed);
+  EXPECT_EQ(printed.count(), 4) << "nothing printed by the preview alone";
+}
+
+TEST(StatisticCounts, ShoeSizesMarksAndCountedSizes) {
+  EXPECT_EQ(stat_counts::NormalisedShoeSize("38,0"), "38");
+  EXPECT_EQ(stat_counts::NormalisedShoeSize(""), "");
+  EXPECT_EQ(stat_counts::NormalisedShoeSize("  , "), "  , ");
+  EXPECT_TRUE(stat_counts::CountedShoeSize("0,5"));
+  EXPECT_FALSE(stat_counts::CountedShoeSize("abc"));
+  EXPECT_FALSE(stat_counts::CountedShoeSize("0"));
+  EXPECT_FALSE(stat_counts::CountedShoeSize("  , "));
+  const QLocale french(QLocale::French);
+  EXPECT_EQ(stat_counts::MarkText(1, 3, true, true, french), "33,3 %");
+  EXPECT_EQ(stat_counts::MarkText(1, 4, true, false, french), "25 %");
+  EXPECT_EQ(stat_counts::MarkText(1, 8, true, false, french), "12,5 %");
+  EXPECT_EQ(stat_counts::MarkText(12345, 0, false, true, french), QString("12\u202f345"));
+}
+
+INSTANTIATE_PROGRAM_DB_TEST(PracticeStatistics);
+
+}  // namespace
+}  // namespace vard99::testing
