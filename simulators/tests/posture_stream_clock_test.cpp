@@ -118,15 +118,21 @@ TEST_F(PostureStreamClockTest, EachRateSpacesItsFramesOnTheClock) {
     line_.Write(std::string("AC") + c.code + "\r");
     platform::sleepMs(0);
     const uint32_t start = clock.now();
-    Await(2 * kFrame);  // the reply and frame 0
-    Await(4 * kFrame);
-    // Four frames later the clock stands at the fourth or, once the line is empty, the fifth.
+    EXPECT_EQ(Await(2 * kFrame), kOkReply + FrameAt(0));
+    // Each frame holds the sway of its own time on the stream, a period after the one before.
+    for (int k = 1; k <= 4; ++k) EXPECT_EQ(Await(kFrame), FrameAt(k * c.periodMs / 1000.0)) << k;
+    // Four frames read: the clock stands at the fourth or, once the line is empty, the fifth;
+    // when the start was read the clock may already have stood one frame ahead of the reads.
     const uint32_t elapsed = clock.now() - start;
-    EXPECT_GE(elapsed, 4 * c.periodMs);
+    EXPECT_GE(elapsed, 3 * c.periodMs);
     EXPECT_LE(elapsed, 5 * c.periodMs);
     line_.Write("HA\r");
     platform::sleepMs(0);
-    line_.Take(4096);
+    // The frames still on their way, then the stop's reply: nothing of this rate is left
+    // for the next one to read.
+    std::string rest;
+    while (rest.size() < kFrame || rest.compare(rest.size() - kFrame, kFrame, kOkReply) != 0)
+      rest += Await(1);
   }
 }
 
