@@ -283,6 +283,11 @@ void TfmVardMain::FormShow() {
     for (int page : {kPageAccueil, kPageAgenda, kPageRapport, kPageCourrier})
       pages_->setTabVisible(page, false);
   }
+  // What the show filled in may widen the window's minimum beyond its design size. Resized
+  // for it once mapped, the window would lose its maximised state to the window manager: it
+  // takes that size now, before it is mapped.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  resize(size().expandedTo(minimumSizeHint()));
   setWindowState(windowState() | Qt::WindowMaximized);
 }
 
