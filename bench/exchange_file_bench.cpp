@@ -168,12 +168,16 @@ struct LargePractice {
   std::vector<int64_t> exams;
 };
 
-LargePractice* LargePracticeOf(db::Engine engine) {
-  static std::unique_ptr<LargePractice> practices[2];
+// The practice of each engine, made at its first use; none when the engine is not configured.
+template <class Kind>
+Kind* PracticeFor(db::Engine engine) {
+  static std::unique_ptr<Kind> practices[2];
   auto& p = practices[engine == db::Engine::Sqlite ? 0 : 1];
-  if (!p) p = std::make_unique<LargePractice>(engine);
+  if (!p) p = std::make_unique<Kind>(engine);
   return p->fresh ? p.get() : nullptr;
 }
+
+LargePractice* LargePracticeOf(db::Engine engine) { return PracticeFor<LargePractice>(engine); }
 
 void ExportLarge(benchmark::State& state, db::Engine engine) {
   LargePractice* p = LargePracticeOf(engine);
@@ -206,12 +210,7 @@ void ImportLarge(benchmark::State& state, db::Engine engine) {
   }
 }
 
-Practice* PracticeOf(db::Engine engine) {
-  static std::unique_ptr<Practice> practices[2];
-  auto& p = practices[engine == db::Engine::Sqlite ? 0 : 1];
-  if (!p) p = std::make_unique<Practice>(engine);
-  return p->fresh ? p.get() : nullptr;
-}
+Practice* PracticeOf(db::Engine engine) { return PracticeFor<Practice>(engine); }
 
 void Export(benchmark::State& state, db::Engine engine) {
   Practice* p = PracticeOf(engine);
