@@ -287,6 +287,13 @@ Extension extendWorkbook(const fs::path& source, const Workbook& edited, const f
     const std::string beyond = beyondTheModel(part);
     if (!beyond.empty())
       return refuse("la feuille « " + sheet.name() + " » porte " + beyond + " qu'elle perdrait");
+    // The calculation chain lists the formula cells by place; one that lost its formula
+    // would have the spreadsheet program repair the file.
+    if (zip_name_locate(zip.get(), "xl/calcChain.xml", ZIP_FL_NOCASE) >= 0)
+      for (const auto& [place, cell] : original.sheet(i).cells())
+        if (cell.kind == Cell::Kind::Formula &&
+            sheet.cell(place.first, place.second).formula != cell.formula)
+          return refuse("la feuille « " + sheet.name() + " » perdrait une formule");
     graft.selected = part.contains("tabSelected=\"1\"");
     grafts.push_back(graft);
   }

@@ -120,6 +120,24 @@ TEST_F(WorkbookExtend, APlainSheetIsWrittenInItsPartAndOtherProgramsWorkbooksExt
   EXPECT_EQ(cellOf(notes, "B2"), (QJsonArray{"s", "é à ü"}));
   EXPECT_EQ(cellOf(notes, "C2"), (QJsonArray{"n", 41}));
 
+  // With a calculation chain, a formula written over would leave it naming a plain cell.
+  {
+    const fs::path chained = copyOf(dir() / "made.xlsx", "chained.xlsx");
+    int code = 0;
+    zip_t* zip = zip_open(chained.c_str(), 0, &code);
+    const std::string chain = R"(<calcChain><c r="A2" i="1"/></calcChain>)";
+    zip_file_add(zip, "xl/calcChain.xml", zip_source_buffer(zip, chain.data(), chain.size(), 0), 0);
+    ASSERT_EQ(zip_close(zip), 0);
+    Workbook over = read(chained);
+    over.findSheet("Calculs")->assign(2, 1, "Nom");
+    EXPECT_EQ(extendWorkbook(chained, over, chained, &error), Extension::Refused);
+    EXPECT_NE(error.find("la feuille « Calculs » perdrait une formule"), std::string::npos)
+        << error;
+    Workbook beside = read(chained);
+    beside.findSheet("Calculs")->assign(2, 2, "24");
+    EXPECT_EQ(extendWorkbook(chained, beside, chained, &error), Extension::Written) << error;
+  }
+
   ASSERT_TRUE(makeWorkbookFile("raw", dir() / "raw.xlsx"));
   const std::string raw = readBytes(dir() / "raw.xlsx");
   Workbook other = read(dir() / "raw.xlsx");
