@@ -178,7 +178,19 @@ std::string beyondTheModel(const QByteArray& bytes) {
     if (!xml.isStartElement()) continue;
     if (depth++ == 0) continue;  // <worksheet>
     const QString name = xml.name().toString();
-    if (!kParts.contains(name)) return "<" + name.toStdString() + ">";
+    if (!kParts.contains(name)) {
+      static const std::map<QString, const char*> kSaid = {
+          {"mergeCells", "des cellules fusionnées"},
+          {"pane", "des volets figés"},
+          {"dataValidations", "des validations de données"},
+          {"conditionalFormatting", "des mises en forme conditionnelles"},
+          {"hyperlinks", "des liens"},
+          {"drawing", "des objets"},
+          {"legacyDrawing", "des commentaires"},
+          {"tabColor", "une couleur d'onglet"}};
+      const auto said = kSaid.find(name);
+      return said != kSaid.end() ? said->second : "<" + name.toStdString() + ">";
+    }
     const auto allowed = kAttributes.find(name);
     for (const auto& attribute : xml.attributes()) {
       const QString a = attribute.name().toString();
@@ -281,12 +293,12 @@ Extension extendWorkbook(const fs::path& source, const Workbook& edited, const f
     QByteArray part;
     if (!readPart(zip.get(), graft.part, &part))
       return refuse("la feuille « " + sheet.name() + " » ne se lit pas");
-    if (zip_name_locate(zip.get(), relationshipsOf(graft.part).c_str(), ZIP_FL_NOCASE) >= 0)
-      return refuse("la feuille « " + sheet.name() +
-                    " » porte des objets (graphique, commentaire, image...) qu'elle perdrait");
     const std::string beyond = beyondTheModel(part);
     if (!beyond.empty())
       return refuse("la feuille « " + sheet.name() + " » porte " + beyond + " qu'elle perdrait");
+    if (zip_name_locate(zip.get(), relationshipsOf(graft.part).c_str(), ZIP_FL_NOCASE) >= 0)
+      return refuse("la feuille « " + sheet.name() +
+                    " » porte des objets (graphique, commentaire, image...) qu'elle perdrait");
     // The calculation chain lists the formula cells by place; one that lost its formula
     // would have the spreadsheet program repair the file.
     if (zip_name_locate(zip.get(), "xl/calcChain.xml", ZIP_FL_NOCASE) >= 0)

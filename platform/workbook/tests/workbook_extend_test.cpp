@@ -79,7 +79,7 @@ TEST_F(WorkbookExtend, AWorkbookThatWouldLoseSomethingIsLeftUntouched) {
     const char* why;
   } cases[] = {
       {"Patient", nullptr, "la feuille « Patient » porte des cellules mises en forme"},
-      {"Suivi", nullptr, "la feuille « Suivi » porte des objets"},
+      {"Suivi", nullptr, "la feuille « Suivi » porte des volets figés"},
       {"Tarifs", "Prix", "la feuille « Tarifs » a changé de nom"},
   };
   const fs::path file = copyOf(practiceWorkbook(), "suivi.xlsx");
@@ -136,6 +136,21 @@ TEST_F(WorkbookExtend, APlainSheetIsWrittenInItsPartAndOtherProgramsWorkbooksExt
     Workbook beside = read(chained);
     beside.findSheet("Calculs")->assign(2, 2, "24");
     EXPECT_EQ(extendWorkbook(chained, beside, chained, &error), Extension::Written) << error;
+  }
+  // Whatever hangs off a sheet by its relationships would be lost with its part.
+  {
+    const fs::path related = copyOf(dir() / "made.xlsx", "related.xlsx");
+    int code = 0;
+    zip_t* zip = zip_open(related.c_str(), 0, &code);
+    const std::string rels =
+        R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"/>)";
+    zip_file_add(zip, "xl/worksheets/_rels/sheet2.xml.rels",
+                 zip_source_buffer(zip, rels.data(), rels.size(), 0), 0);
+    ASSERT_EQ(zip_close(zip), 0);
+    Workbook over = read(related);
+    over.findSheet("Notes")->assign(9, 9, "1");
+    EXPECT_EQ(extendWorkbook(related, over, related, &error), Extension::Refused);
+    EXPECT_NE(error.find("la feuille « Notes » porte des objets"), std::string::npos) << error;
   }
 
   ASSERT_TRUE(makeWorkbookFile("raw", dir() / "raw.xlsx"));
