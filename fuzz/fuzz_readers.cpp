@@ -53,8 +53,16 @@ void readWorkbookFile(std::span<const uint8_t> input) {
   writeInput(folder / "in.xlsx", input);
   platform::workbook::Workbook book;
   std::string error;
-  if (platform::workbook::readWorkbook(folder / "in.xlsx", &book, &error))
-    (void)platform::workbook::writeWorkbook(folder / "out.xlsx", book, &error);
+  if (!platform::workbook::readWorkbook(folder / "in.xlsx", &book, &error)) return;
+  (void)platform::workbook::writeWorkbook(folder / "out.xlsx", book, &error);
+  // An export's sheet grafted into the file, and a cell written into its first sheet.
+  if (platform::workbook::Sheet* added = book.addSheet("Calculs export", nullptr))
+    added->assign(1, 1, "24.5");
+  (void)platform::workbook::extendWorkbook(folder / "in.xlsx", book, folder / "extended.xlsx",
+                                           &error);
+  if (book.sheetCount() > 1) book.sheet(0).assign(1, 1, "Nom");
+  (void)platform::workbook::extendWorkbook(folder / "in.xlsx", book, folder / "extended.xlsx",
+                                           &error);
 }
 
 Reader readerNamed(const std::string& name) {

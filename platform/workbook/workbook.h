@@ -14,12 +14,13 @@ namespace platform::workbook {
 struct Cell {
   enum class Kind { Empty, Number, Text, Formula };
   Kind kind = Kind::Empty;
-  double number = 0;  // a number, or a formula's last value when it was a number
-  std::string text;   // a text, or a formula's last value when it was a text
-  std::string formula;           // without the leading "="
+  double number = 0;              // a number, or a formula's last value when it was a number
+  std::string text;               // a text, or a formula's last value when it was a text
+  std::string formula;            // without the leading "="
   bool formulaGivesText = false;  // which of the two last values a formula holds
 
   bool empty() const { return kind == Kind::Empty; }
+  bool operator==(const Cell&) const = default;
   // The cell's value as text, as a reader of the sheet sees it ("" for an empty cell).
   std::string valueText() const;
 };
@@ -49,6 +50,8 @@ class Sheet {
   const std::map<int, double>& columnWidths() const { return widths_; }
   // Filled cells by (row, column).
   const std::map<std::pair<int, int>, Cell>& cells() const { return cells_; }
+  // The same name, cells and widths.
+  bool operator==(const Sheet&) const = default;
 
  private:
   friend class Workbook;

@@ -201,8 +201,14 @@ void readCell(QXmlStreamReader& xml, Sheet* sheet, const std::vector<std::string
     cell.kind = Cell::Kind::Text;
     cell.text = text;
   } else if (type == u"d") {
+    // A date cell holds an ISO 8601 date; one that holds anything else does not read, like
+    // a number cell holding no number. Text cells are never taken for dates.
     const double day = isoDateNumber(value);
-    if (std::isnan(day)) return;
+    if (std::isnan(day)) {
+      reading.fail("feuille « " + sheet->name() + " », cellule " + cellName(row, column) +
+                   " : date illisible « " + value.left(40).toStdString() + " »");
+      return;
+    }
     cell.kind = Cell::Kind::Number;
     cell.number = day;
   } else {

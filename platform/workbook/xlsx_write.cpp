@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/workbook/cell_text.h"
+#include "platform/workbook/sheet_writer.h"
 #include "platform/workbook/workbook_files.h"
 
 namespace platform::workbook {
@@ -43,12 +44,13 @@ bool writeSheet(lxw_worksheet* out, const Sheet& sheet, std::string* why) {
         break;
       case Cell::Kind::Formula: {
         const std::string formula = "=" + cell.formula;
-        result = cell.formulaGivesText
-                     ? worksheet_write_formula_str(out, row, col, formula.c_str(), nullptr,
-                                                   cell.text.c_str())
-                     : worksheet_write_formula_num(
-                           out, row, col, formula.c_str(), nullptr,
-                           writable(cell.number, sheet, place.first, place.second) ? cell.number : 0);
+        result =
+            cell.formulaGivesText
+                ? worksheet_write_formula_str(out, row, col, formula.c_str(), nullptr,
+                                              cell.text.c_str())
+                : worksheet_write_formula_num(
+                      out, row, col, formula.c_str(), nullptr,
+                      writable(cell.number, sheet, place.first, place.second) ? cell.number : 0);
         break;
       }
     }
@@ -62,18 +64,22 @@ bool writeSheet(lxw_worksheet* out, const Sheet& sheet, std::string* why) {
 
 }  // namespace
 
-bool writeWorkbook(const std::filesystem::path& file, const Workbook& workbook,
-                   std::string* error) {
+bool writeSheets(const std::filesystem::path& file, const std::vector<const Sheet*>& sheets,
+                 bool inlineTexts, std::string* error) {
   std::string why;
-  lxw_workbook* out = workbook_new(file.c_str());
+  // Holding every row until the end is what keeps texts shared; writing rows as they come
+  // keeps them in their cells. The cells come in row order either way.
+  lxw_workbook_options options{};
+  options.constant_memory = inlineTexts ? LXW_TRUE : LXW_FALSE;
+  lxw_workbook* out = workbook_new_opt(file.c_str(), &options);
   if (!out) {
     if (error) *error = "Le classeur " + file.string() + " ne peut pas être créé.";
     return false;
   }
   bool ok = true;
-  if (workbook.sheetCount() == 0) workbook_add_worksheet(out, nullptr);
-  for (int i = 0; ok && i < workbook.sheetCount(); ++i) {
-    const Sheet& sheet = workbook.sheet(i);
+  if (sheets.empty()) workbook_add_worksheet(out, nullptr);
+  for (size_t i = 0; ok && i < sheets.size(); ++i) {
+    const Sheet& sheet = *sheets[i];
     lxw_worksheet* sheetOut = workbook_add_worksheet(out, sheet.name().c_str());
     if (!sheetOut) {
       why = "Nom de feuille refusé « " + sheet.name() + " »";
@@ -90,6 +96,13 @@ bool writeWorkbook(const std::filesystem::path& file, const Workbook& workbook,
   }
   if (!ok && error) *error = "Le classeur " + file.string() + " n'a pas pu être écrit : " + why;
   return ok;
+}
+
+bool writeWorkbook(const std::filesystem::path& file, const Workbook& workbook,
+                   std::string* error) {
+  std::vector<const Sheet*> sheets;
+  for (int i = 0; i < workbook.sheetCount(); ++i) sheets.push_back(&workbook.sheet(i));
+  return writeSheets(file, sheets, false, error);
 }
 
 }  // namespace platform::workbook

@@ -1,11 +1,10 @@
 // The seven-zone window's Excel export: a sheet of the zones of both feet at their
-// maximum image, added to a workbook the user chooses or written as a new one, then
-// opened by the desktop.
-#include <QUrl>
+// maximum image, added to a workbook the user chooses (its own parts kept as they are) or
+// written as a new one, then opened by the desktop.
 #include <filesystem>
 #include <system_error>
 
-#include "exchange/outside_programs.h"
+#include "exchange/workbook_save.h"
 #include "footprint/tfrm_anal_zone.h"
 #include "footprint/zone_xl_sheet.h"
 #include "measurements/t_mesures.h"
@@ -24,31 +23,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kCaption = "Exporter les calculs dans Excel";
-
-// The workbook written beside the target first, so that a failed write leaves the chosen
-// file whole; then opened by the desktop.
-bool HandOver(const platform::workbook::Workbook& workbook, const fs::path& target) {
-  const fs::path temporary = target.parent_path() / ("~" + target.filename().string() + ".tmp");
-  std::string error;
-  std::error_code ec;
-  if (!platform::workbook::writeWorkbook(temporary, workbook, &error)) {
-    fs::remove(temporary, ec);
-    platform::showMessage(error, kCaption);
-    return false;
-  }
-  fs::rename(temporary, target, ec);
-  if (ec) {
-    fs::remove(temporary, ec);
-    platform::showMessage("Le classeur " + target.string() + " n'a pas pu être enregistré.",
-                          kCaption);
-    return false;
-  }
-  OutsideLaunch launch;
-  launch.document = QUrl::fromLocalFile(QString::fromStdString(target.string()));
-  if (!LaunchOutside(launch))
-    platform::showMessage("Le classeur est enregistré dans " + target.string() + ".", kCaption);
-  return true;
-}
 
 }  // namespace
 
@@ -101,7 +75,7 @@ void TfrmAnalZone::popExportExcelClick() {
     }
   }
   footprint::WriteZoneSheet(sheet, feet, pressureUnit_, s.ImageCount, s.DurationMs);
-  HandOver(workbook, target);
+  SaveExportWorkbook(workbook, opened ? target : fs::path(), target, kCaption);
 }
 
 }  // namespace vard99

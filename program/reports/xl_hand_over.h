@@ -9,12 +9,10 @@
 
 namespace vard99 {
 
-// Asks where to save (the opened file proposed when there is one, after a warning that
-// its formats, charts and pictures are not kept when saved over), writes a temporary file
-// beside it and renames it into place, then opens it; its path is shown when nothing can
-// open it. False when the user cancels or the file cannot be written (said to the user).
+// Asks where to save (the opened file proposed when there is one), saves there, the
+// opened workbook extended rather than rewritten (SaveExportWorkbook), then opens it.
+// False when the user cancels or nothing could be written (said to the user).
 bool HandOverWorkbook(const platform::workbook::Workbook& workbook,
-                      const std::filesystem::path& openedFile,
-                      const std::filesystem::path& folder);
+                      const std::filesystem::path& openedFile, const std::filesystem::path& folder);
 
 }  // namespace vard99

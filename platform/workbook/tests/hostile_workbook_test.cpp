@@ -122,6 +122,10 @@ TEST_F(HostileWorkbook, ACellThatDoesNotReadIsNamed) {
       {R"(<row r="3"><c r="AAAAAAAAAAAAAAAAAAAAAAA99999999999999999"><v>1</v></c></row>)",
        "adresse illisible"},
       {R"(<row r="4"><c r="C4"><v>douze</v></c></row>)", "cellule C4 : nombre illisible « douze »"},
+      {R"(<row r="5"><c r="E5" t="d"><v>pas une date</v></c></row>)",
+       "cellule E5 : date illisible « pas une date »"},
+      {R"(<row r="5"><c r="E5" t="d"><v>2024-02-30</v></c></row>)",
+       "cellule E5 : date illisible « 2024-02-30 »"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.named);

@@ -96,12 +96,14 @@ ISO_DATE_SHEET = """<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
 <worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">
 <sheetData>
 <row r="1"><c r="A1" t="d"><v>2024-03-15</v></c><c r="B1" t="d"><v>2024-03-15T18:00:00</v></c>
-<c r="C1" t="d"><v>1900-03-01</v></c><c r="D1" t="d"><v>pas une date</v></c></row>
+<c r="C1" t="d"><v>1900-03-01</v></c>
+<c r="D1" t="inlineStr"><is><t>2024-02-30</t></is></c><c r="E1" t="str"><v>2024-03-15</v></c></row>
 </sheetData></worksheet>"""
 
 
 def isodates(path):
-    """The raw workbook whose sheet holds dates written as ISO 8601 texts (t="d")."""
+    """The raw workbook whose sheet holds dates written as ISO 8601 texts (t="d"), and
+    text cells that only look like dates."""
     import zipfile
     with zipfile.ZipFile(path, "w") as z:
         for name, text in RAW_PARTS.items():

@@ -91,8 +91,9 @@ TEST_F(WorkbookFiles, InlineTextsAndFormulaValuesSurviveAReadAndAWrite) {
   EXPECT_NEAR(sheet["widths"].toObject()["A"].toDouble(), 25.71, 0.01);
 }
 
-// Dates written as ISO 8601 texts read as the day numbers a spreadsheet keeps for them.
-TEST_F(WorkbookFiles, IsoDateCellsReadAsDates) {
+// Dates written as ISO 8601 texts read as the day numbers a spreadsheet keeps for them;
+// a text cell stays the text it holds, however much it looks like a date.
+TEST_F(WorkbookFiles, IsoDateCellsReadAsDatesAndTextCellsStayTexts) {
   ASSERT_TRUE(makeWorkbookFile("isodates", dir() / "dates.xlsx"));
   Workbook book;
   std::string error;
@@ -102,7 +103,10 @@ TEST_F(WorkbookFiles, IsoDateCellsReadAsDates) {
   EXPECT_EQ(s.cell(1, 1).number, 45366);  // 15/03/2024
   EXPECT_EQ(s.cell(1, 2).number, 45366.75);
   EXPECT_EQ(s.cell(1, 3).number, 61);  // 01/03/1900, past the spreadsheets' 29/02/1900
-  EXPECT_TRUE(s.cell(1, 4).empty()) << "a text that is no date";
+  EXPECT_EQ(s.cell(1, 4).kind, Cell::Kind::Text);
+  EXPECT_EQ(s.cell(1, 4).text, "2024-02-30") << "no such day, kept as typed";
+  EXPECT_EQ(s.cell(1, 5).kind, Cell::Kind::Text);
+  EXPECT_EQ(s.cell(1, 5).text, "2024-03-15") << "a text, not a date cell";
 }
 
 TEST_F(WorkbookFiles, AMissingOrForeignFileIsRefusedAndLeavesTheWorkbook) {

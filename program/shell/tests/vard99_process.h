@@ -46,6 +46,11 @@ class Vard99Process {
     }
   }
 
+  // Ends it at once (SIGKILL), as a crash or a power cut would.
+  void kill() {
+    process_.kill();
+    process_.waitForFinished(5000);
+  }
   // True when it ended within the time.
   bool finishes(int timeoutMs = 30000) { return process_.waitForFinished(timeoutMs); }
   bool running() const { return process_.state() == QProcess::Running; }

@@ -10,11 +10,15 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
+#include <iterator>
 #include <unistd.h>
 
 #include "footprint/tfm_analyse.h"
+#include "platform/archive/zip_archive.h"
 #include "platform/local_bus.h"
 #include "platform/paint_box.h"
+#include "platform/paradox/tests/damaged_table.h"
 #include "platform/tests/qt_test_app.h"
 #include "main_window/exam_day_query.h"
 #include "shell/library_switches.h"
@@ -219,6 +223,62 @@ TEST_P(MainWindowMessages, TheLinkFolderGetsTheExaminationsOfADayAndGivesThemBac
   for (int64_t exam : exams)
     EXPECT_FALSE(fs::exists(link / (std::to_string(patient) + "_" + std::to_string(exam) + ".VDI")));
   EXPECT_TRUE(messages().empty());
+}
+
+// A damaged exchange file in the link folder, asked for by another program: refused with
+// its reason and set aside in link/refused/, the sound file beside it imported, nothing
+// left unpacked; the next request meets it no more and the program goes on.
+TEST_P(MainWindowMessages, ADamagedExchangeFileOfTheLinkFolderIsSetAsideOnce) {
+  using platform::paradox::testing::Damage;
+  const int64_t patient = AddPatient("MARTIN");
+  for (int a = 0; a < 2; ++a) {
+    const int64_t acquisition = add("Data", {{"TypeAcq", 1}, {"NbImages", 1}, {"DimImage", 4},
+                                             {"Data", platform::db::Bytes{1, 2, 3, 4}}});
+    AddMeasure(AddExam(patient), static_cast<int32_t>(acquisition));
+  }
+  StartPeer();
+  main();
+  const fs::path link = config_.ProgramFolder / "link";
+  const fs::path unpacked = config_.ProgramFolder / "data.bak";
+  std::ptrdiff_t refused = 0;
+  for (const Damage damage : platform::paradox::testing::kEveryDamage) {
+    SCOPED_TRACE(damageName(damage));
+    ASSERT_TRUE(FromPeer(32542, patient, QDate(1899, 12, 30).daysTo(QDate(2026, 3, 14))));
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(link))
+      if (entry.is_regular_file()) files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    ASSERT_GE(files.size(), 2u);
+    // The first file with its patient table damaged, packed again under its own name.
+    const fs::path folder = config_.ProgramFolder / "damaging";
+    fs::create_directories(folder);
+    std::vector<std::string> names;
+    ASSERT_GT(platform::archive::extractArchive(files[0], folder, {}, &names, nullptr), 0);
+    ASSERT_TRUE(platform::paradox::testing::damageTable(folder / "TmpPat.DB", damage));
+    std::vector<fs::path> entries;
+    for (const auto& name : names)
+      if (fs::exists(folder / name)) entries.push_back(folder / name);  // a damage drops the .MB
+    ASSERT_GT(platform::archive::writeArchive(files[0], entries, {}, nullptr), 0);
+    fs::remove_all(folder);
+    const int64_t exams = count("Examen");
+    messages();
+
+    ASSERT_TRUE(FromPeer(32543, 0));
+    const std::vector<std::string> said = messages();
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].find("TmpPat.DB"), std::string::npos) << said[0];
+    EXPECT_NE(said[0].find((link / "refused").string()), std::string::npos) << said[0];
+    EXPECT_EQ(count("Examen"), exams + static_cast<int64_t>(files.size()) - 1)
+        << "the sound files go in";
+    EXPECT_FALSE(fs::exists(files[0]));
+    EXPECT_EQ(std::distance(fs::directory_iterator(link / "refused"), fs::directory_iterator()),
+              ++refused);
+    EXPECT_TRUE(!fs::exists(unpacked) || fs::is_empty(unpacked)) << "nothing left unpacked";
+
+    ASSERT_TRUE(FromPeer(32543, 0)) << "the program still answers";
+    EXPECT_TRUE(messages().empty()) << "the refused file is not met again";
+    EXPECT_EQ(count("Examen"), exams + static_cast<int64_t>(files.size()) - 1);
+  }
 }
 
 TEST_P(MainWindowMessages, PartnersAndTheShoeSizeProgramAreToldOverTheBus) {

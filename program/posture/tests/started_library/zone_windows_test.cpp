@@ -16,6 +16,8 @@
 #include "exchange/outside_programs.h"
 #include "footprint/tfm_dyn2_zones.h"
 #include "footprint/tfrm_anal_zone.h"
+#include "platform/workbook/tests/openpyxl_reader.h"
+#include "platform/workbook/tests/package_parts.h"
 #include "platform/workbook/workbook_files.h"
 #include "posture/tests/started_library/graph_page_fixture.h"
 #include "shell/library_switches.h"
@@ -260,6 +262,38 @@ TEST_P(ZoneWindows, TheExcelExportWritesBothFeetsZonesAndASecondExportAddsADefau
   std::snprintf(surface, sizeof surface, "%5.2f", static_cast<double>(left1.back().Surface));
   EXPECT_EQ(sheet.cell(4, 4).valueText(), surface);
   EXPECT_EQ(sheet.cell(1, 4).valueText(), "2");
+}
+
+// The practice's own workbook chosen for the export gets the zones' sheet and keeps every
+// part of its own.
+TEST_P(ZoneWindows, TheExcelExportExtendsAPracticesWorkbookKeepingEveryPartOfIt) {
+  using namespace platform::workbook::testing;
+  auto window = SevenZones();
+  const fs::path fresh = home_ / "zones.xlsx";
+  const fs::path kept = home_ / "suivi.xlsx";
+  fs::copy_file(practiceWorkbook(), kept);
+  const auto parts = packageParts(kept);
+  const QJsonObject was = readWithOpenpyxl(kept);
+  for (const fs::path& file : {fresh, kept}) {
+    responder_.answer(platform::Answer::Ok, file.string());
+    window->control<QAction>("popExportExcel")->trigger();
+    EXPECT_TRUE(responder_.allAnswersUsed());
+  }
+  ASSERT_EQ(launches_.size(), 2u);
+  EXPECT_EQ(launches_[1].document.toLocalFile().toStdString(), kept.string());
+  const PartChanges changes = partChanges(parts, packageParts(kept));
+  EXPECT_EQ(changes.changed, (std::vector<std::string>{"[Content_Types].xml", "xl/_rels/workbook.xml.rels",
+                                                       "xl/workbook.xml"}));
+  EXPECT_EQ(changes.added, std::vector<std::string>{"xl/worksheets/sheet4.xml"});
+  const QString patient = QString::fromStdString(model().Slot(1).PatientName);
+  const QJsonObject now = readWithOpenpyxl(kept);
+  ASSERT_EQ(sheetNames(now), (QStringList{"Suivi", "Patient", "Tarifs", patient}));
+  for (const char* name : {"Suivi", "Patient", "Tarifs"}) EXPECT_EQ(sheetOf(now, name), sheetOf(was, name));
+  const QJsonObject zones = sheetOf(now, patient);
+  EXPECT_FALSE(zones["cells"].toObject().isEmpty());
+  EXPECT_EQ(zones, sheetOf(readWithOpenpyxl(fresh), patient)) << "the same cells as in a new workbook";
+  for (const auto& asked : responder_.asked())
+    EXPECT_EQ(asked.text.find("complété"), std::string::npos) << asked.text;
 }
 
 TEST_P(ZoneWindows, TheTwoZoneSplitAnimationAndCloseFollowTheSlot) {

@@ -17,6 +17,7 @@
 #include "platform/numeric_locale.h"
 #include "platform/tests/french_numbers.h"
 #include "platform/workbook/tests/openpyxl_reader.h"
+#include "platform/workbook/tests/package_parts.h"
 #include "platform/workbook/workbook_files.h"
 #include "posture/tests/started_library/calculs_fixture.h"
 #include "reports/tfm_xl_exp.h"
@@ -56,16 +57,18 @@ class XlExport : public CalculsTest {
     dialog_->B_SelectClick(0);
     for (const char* name : ticked) dialog_->control<QCheckBox>(name)->setChecked(true);
   }
-  // Runs the export, saving into `file`: `opened` answers the open dialog first, and
-  // saving over it is confirmed.
+  // Runs the export, saving into `file`: `opened` answers the open dialog first.
   void Export(const fs::path& file, const fs::path& opened = {}) {
     if (!opened.empty()) home_.responder.answer(platform::Answer::Ok, opened.string());
     home_.responder.answer(platform::Answer::Ok, file.string());
-    if (!opened.empty()) home_.responder.answer(platform::Answer::Ok);
     dialog_->B_OKClick();
     EXPECT_TRUE(home_.responder.allAnswersUsed());
   }
   fs::path Out(const char* name) { return fs::path(home_.folder()) / name; }
+  static std::string Bytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
   // The column of a sheet from row `from` to `to`, as "[type, value]" texts.
   QStringList Column(const QJsonObject& sheet, char column, int from, int to) {
     QStringList cells;
@@ -262,6 +265,48 @@ TEST_P(XlExport, AWorkbookWithoutTheSheetGetsItLastAndAHeaderSheetKeepsItsRows) 
   EXPECT_EQ(cellOf(calculs, "A18")[1].toString().left(7), "Surface");
   EXPECT_EQ(cellOf(calculs, "C18")[0].toString(), "n");
   EXPECT_TRUE(cellOf(calculs, "C1").isEmpty());
+}
+
+// The practice's own workbook gets the export's sheets and keeps every part of its own;
+// one whose sheet the export would rewrite with a loss is left alone, the export beside it.
+TEST_P(XlExport, APracticesWorkbookIsExtendedOrLeftAloneWithTheExportBesideIt) {
+  Start("standing", false);
+  Load(1, kSequence, 'P');
+  StartExport({});
+  dialog_->FormShow();
+  Tick({"cbParam", "cbAcq"});
+  Export(Out("new.xlsx"));
+  const QJsonObject exported = sheetOf(readWithOpenpyxl(Out("new.xlsx")), "Calculs");
+
+  fs::copy_file(practiceWorkbook(), Out("suivi.xlsx"));
+  const auto parts = packageParts(Out("suivi.xlsx"));
+  const QJsonObject was = readWithOpenpyxl(Out("suivi.xlsx"));
+  Tick({"cbParam", "cbAcq", "cbExist"});
+  Export(Out("suivi.xlsx"), Out("suivi.xlsx"));
+  const PartChanges changes = partChanges(parts, packageParts(Out("suivi.xlsx")));
+  EXPECT_EQ(changes.changed, (std::vector<std::string>{"[Content_Types].xml", "xl/_rels/workbook.xml.rels",
+                                                       "xl/workbook.xml"}));
+  EXPECT_EQ(changes.added, std::vector<std::string>{"xl/worksheets/sheet4.xml"});
+  const QJsonObject now = readWithOpenpyxl(Out("suivi.xlsx"));
+  ASSERT_EQ(sheetNames(now), (QStringList{"Suivi", "Patient", "Tarifs", "Calculs"}));
+  for (const char* name : {"Suivi", "Patient", "Tarifs"}) EXPECT_EQ(sheetOf(now, name), sheetOf(was, name));
+  EXPECT_EQ(sheetOf(now, "Calculs"), exported) << "the same cells as in a new workbook";
+  for (const auto& asked : home_.responder.asked())
+    EXPECT_EQ(asked.text.find("complété"), std::string::npos) << asked.text;
+
+  // The patient sheet would lose its fills: the workbook stays as it was.
+  const std::string bytes = Bytes(Out("suivi.xlsx"));
+  Tick({"cbPat", "cbParam", "cbExist"});
+  Export(Out("suivi.xlsx"), Out("suivi.xlsx"));
+  EXPECT_EQ(Bytes(Out("suivi.xlsx")), bytes);
+  ASSERT_FALSE(home_.responder.asked().empty());
+  const std::string said = home_.responder.asked().back().text;
+  EXPECT_NE(said.find("la feuille « Patient » porte des cellules mises en forme"), std::string::npos) << said;
+  EXPECT_NE(said.find(Out("suivi (export).xlsx").string()), std::string::npos) << said;
+  const QJsonObject beside = readWithOpenpyxl(Out("suivi (export).xlsx"));
+  EXPECT_EQ(sheetNames(beside), (QStringList{"Suivi", "Patient", "Tarifs", "Calculs"}));
+  EXPECT_EQ(cellOf(sheetOf(beside, "Patient"), "C1"), (QJsonArray{"s", "MARTIN"}));
+  EXPECT_EQ(launches_.back().document.toLocalFile().toStdString(), Out("suivi (export).xlsx").string());
 }
 
 TEST_P(XlExport, AnOldXlsFileIsRefusedWithAMessage) {

@@ -43,12 +43,11 @@ class XlExportRun : public Base {
   }
   fs::path Out(const char* name) { return this->home_ / name; }
   // `ok` run with the save question answered by `file` (and, into an opened workbook,
-  // the open question and the overwrite warning), then the workbook read back.
+  // the open question first), then the workbook read back.
   Workbook Run(const std::function<void()>& ok, const fs::path& file, bool existing = false) {
     auto& responder = this->responder_;
     if (existing) responder.answer(platform::Answer::Ok, file.string());
     responder.answer(platform::Answer::Ok, file.string());
-    if (existing) responder.answer(platform::Answer::Ok);
     ok();
     EXPECT_TRUE(responder.allAnswersUsed());
     Workbook book;
