@@ -1,8 +1,10 @@
 // The main window's command messages as another program sends them over the local bus,
 // and the current measurement: loads, the page change, the buttons by kind.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDate>
 #include <QProcess>
 #include <QSlider>
@@ -10,18 +12,22 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
-#include <unistd.h>
 
-#include "footprint/tfm_analyse.h"
-#include "platform/local_bus.h"
-#include "platform/paint_box.h"
-#include "platform/tests/qt_test_app.h"
-#include "main_window/exam_day_query.h"
-#include "shell/library_switches.h"
 #include "exchange/partner_programs.h"
-#include "measurements/t_mesures.h"
+#include "footprint/tfm_analyse.h"
+#include "main_window/exam_day_query.h"
 #include "main_window/tests/started_library/main_window_fixture.h"
 #include "main_window/tfm_vard_main.h"
+#include "measurements/t_mesures.h"
+#include "platform/local_bus.h"
+#include "platform/paint_box.h"
+#include "platform/report/report.h"
+#include "platform/tests/qt_test_app.h"
+#include "reports/measure_reports.h"
+#include "reports/tests/report_test_support.h"
+#include "reports/tf_print.h"
+#include "reports/tfm_preview.h"
+#include "shell/library_switches.h"
 #include "shell/vard_application.h"
 
 namespace vard99::testing {
@@ -466,6 +472,56 @@ TEST_P(MainWindowMessages, TheAnimationIntervalFollowsTheFrequencyAndTheSpeedBar
   EXPECT_TRUE(w.timerAnime()->isActive());
   w.PC_PAGE()->setCurrentIndex(kPageAnalyse);
   EXPECT_FALSE(w.timerAnime()->isActive()) << "a page change stops it";
+}
+
+// The library's posture comparison asks for its page over the bus, the report code in the
+// low byte: the main window fills the two-measurement page and previews it.
+TEST_P(MainWindowMessages, ThePostureComparisonsPrintRequestFromAnotherProgramPreviewsItsPage) {
+  TfmVardMain& w = main();
+  TMesures& model = *w.Mesures();
+  // What the page reads of the two slots; their pictures are another test's.
+  for (int slot = 1; slot <= 2; ++slot) {
+    model.Slot(slot).PatientName = "MARTIN Lea";
+    model.Slot(slot).DurationMs = 1000 * slot + 234;
+  }
+  auto print = std::make_shared<TF_Print>(config_, true);
+  print->Reports().setMeasures(&model);
+  print->Reports().setData(&data());
+  app_->AdoptPrint(print);
+  WritePrintOptions(config_, true, false);
+  StartPeer();
+
+  struct Case {
+    const char* what;
+    int64_t wParam;
+    int previews;
+  };
+  const Case cases[] = {{"code 8", 8, 1}, {"code 8 in the low byte", 0x0308, 1}, {"code 9", 9, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    int previews = 0;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&previews] {
+      for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* preview = qobject_cast<TfmPreview*>(top); preview && preview->isVisible()) {
+          ++previews;
+          preview->close();
+        }
+    });
+    closer.start(0);
+    ASSERT_TRUE(FromPeer(32529, c.wParam));
+    closer.stop();
+    EXPECT_EQ(previews, c.previews);
+  }
+  platform::report::Report* page = print->Reports().Layout("ppPostCompFull");
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->find<platform::report::Label>(QStringLiteral("ppPostCompFullDur1"))->text,
+            "1234 ms");
+  EXPECT_EQ(page->find<platform::report::Label>(QStringLiteral("ppPostCompFullDur2"))->text,
+            "2234 ms");
+  EXPECT_EQ(page->find<platform::report::Label>(QStringLiteral("ppPostCompFullNom2"))->text,
+            "MARTIN Lea");
+  EXPECT_TRUE(messages().empty());
 }
 
 INSTANTIATE_PROGRAM_DB_TEST(MainWindowMessages);

@@ -243,6 +243,29 @@ TEST_P(ComparisonReports, TheRombergPageGivesHashesWhereADivisorIsZero) {
   EXPECT_FALSE(HandOverLeft());
 }
 
+TEST_P(ComparisonReports, TheRombergPagesPicturesAreEachSlotsSummaryImage) {
+  StartReports();
+  Load(1, kSequence, 'P');
+  Load(2, kSequence, 'P');
+  report::Report* r = reports().PreparePostCompFullReport();
+  ASSERT_NE(r, nullptr);
+  for (int n = 1; n <= 2; ++n) {
+    SCOPED_TRACE(n);
+    const TMesureSlot& s = model_->Slot(n);
+    const QImage shown =
+        Find<report::Picture>(*r, ("ppPostCompFullImage" + std::to_string(n)).c_str()).image;
+    ASSERT_FALSE(shown.isNull());
+    // The image after the recorded ones, of foot n, in slot 1's display mode.
+    const std::string drawn = folder_.filePath("summary.bmp").toStdString();
+    ASSERT_EQ(VDSaveToFile(s.AcqKey, s.ImageCount + 1, uint8_t(n), model_->Slot(1).DisplayMode, 0,
+                           0, shown.width(), shown.height(), drawn.c_str(), 0),
+              1);
+    EXPECT_EQ(shown.convertToFormat(QImage::Format_RGB32),
+              QImage(QString::fromStdString(drawn)).convertToFormat(QImage::Format_RGB32));
+  }
+  EXPECT_FALSE(HandOverLeft());
+}
+
 INSTANTIATE_PROGRAM_DB_TEST(ComparisonReports);
 
 }  // namespace
