@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDate>
 #include <QProcess>
 #include <QSlider>
@@ -12,6 +13,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <fstream>
 
 #include "exchange/partner_programs.h"
 #include "footprint/tfm_analyse.h"
@@ -23,6 +25,7 @@
 #include "platform/paint_box.h"
 #include "platform/report/report.h"
 #include "platform/tests/qt_test_app.h"
+#include "records/tfm_accueil.h"
 #include "reports/measure_reports.h"
 #include "reports/tests/report_test_support.h"
 #include "reports/tf_print.h"
@@ -522,6 +525,85 @@ TEST_P(MainWindowMessages, ThePostureComparisonsPrintRequestFromAnotherProgramPr
   EXPECT_EQ(page->find<platform::report::Label>(QStringLiteral("ppPostCompFullNom2"))->text,
             "MARTIN Lea");
   EXPECT_TRUE(messages().empty());
+}
+
+// A coupling file processed at another program's word, while the home page still hides
+// every tab: the tabs show, but the video page in the edition without video.
+TEST_P(MainWindowMessages, CouplingFilesFromAnotherProgramShowTheTabsHiddenBehindTheHomePage) {
+  TfmAccueil::SetOnlineForTests([] { return false; });
+  app_->AdoptWindow("TfmAccueil", std::make_unique<TfmAccueil>(config_, data()));
+  options_->control<QCheckBox>("Link")->setChecked(true);
+  config_.LinkFolder = home_ / "link";
+  fs::create_directories(config_.LinkFolder);
+  StartPeer();
+  struct Case {
+    uint8_t edition;
+    const char* name;
+    bool video;
+  };
+  for (const Case& c : {Case{0, "ROUSSEAU", true}, Case{2, "LEBLANC", false}}) {
+    SCOPED_TRACE(int(c.edition));
+    config_.EditionCode = c.edition;
+    TfmVardMain& w = newMain();
+    for (int page = 0; page < kPageCount; ++page)
+      ASSERT_FALSE(w.PC_PAGE()->isTabVisible(page)) << page;
+    std::string file;
+    for (const std::string& line :
+         {std::string("A"), std::string(c.name), std::string("Camille"), std::string("02/06/1984"),
+          std::string("2"), std::string("62"), std::string("168"), std::string("39"),
+          std::string("1 rue"), std::string("Lyon"), std::string("69001"), std::string("0102"),
+          std::string("0607"), std::string("c@example.org"), std::string("Note"), std::string("0"),
+          std::string("#")})
+      file += line + "\r\n";
+    std::ofstream(config_.LinkFolder / "EXCHANGE.TXT", std::ios::binary) << file;
+    ASSERT_TRUE(FromPeer(32531, 0));
+    EXPECT_EQ(texts("SELECT COUNT(*) FROM \"Patient\" WHERE \"NOM\" = ?", {std::string(c.name)}),
+              std::vector<std::string>{"1"});
+    EXPECT_EQ(w.PC_PAGE()->currentIndex(), kPageExamen);
+    // The pages that follow the loaded measurement aside (none is loaded here).
+    for (int page : {kPageAccueil, kPageAgenda, kPagePatient, kPageExamen, kPageAcquisition,
+                     kPageAnalyse, kPageComparaison, kPageVideo, kPageCourrier})
+      EXPECT_EQ(w.PC_PAGE()->isTabVisible(page), page != kPageVideo || c.video) << page;
+  }
+  main_.reset();
+  TfmAccueil::SetOnlineForTests(nullptr);
+}
+
+// "Test plateforme" on the home page: the acquisition page, and the plate test running
+// on the simulated plate until it is cancelled; nothing is stored.
+TEST_P(MainWindowMessages, TheHomePagesPlateTestRunsTheAcquisitionPagesTestOnThePlate) {
+  TfmAccueil::SetOnlineForTests([] { return false; });
+  app_->AdoptWindow("TfmAccueil", std::make_unique<TfmAccueil>(config_, data()));
+  TfmVardMain& w = main();
+  ASSERT_TRUE(config_.AcquisitionsEnabled);
+  auto* button = app_->Window<TfmAccueil>("TfmAccueil")->findChild<QAbstractButton*>("B_Test");
+  ASSERT_NE(button, nullptr);
+  ASSERT_TRUE(button->isEnabled());
+  const int64_t stored = count("Data");
+  int page = -1;
+  bool validating = true, running = false;
+  QTimer during;
+  QObject::connect(&during, &QTimer::timeout, [&] {
+    if (!ctl("B_Mes_Cancel")->isEnabled()) return;  // the test has not started yet
+    during.stop();
+    running = true;
+    page = w.PC_PAGE()->currentIndex();
+    // A test, not a recording: there is nothing to validate.
+    validating = ctl("B_Mes_Ok")->isEnabled();
+    VDCancel();
+  });
+  during.start(0);
+  button->click();
+  during.stop();
+  EXPECT_TRUE(running) << "the plate test ran until cancelled";
+  EXPECT_EQ(page, kPageAcquisition);
+  EXPECT_FALSE(validating);
+  EXPECT_EQ(w.PC_PAGE()->currentIndex(), kPageAcquisition);
+  EXPECT_TRUE(w.PC_PAGE()->isTabVisible(kPagePatient));
+  EXPECT_FALSE(ctl("B_Mes_Cancel")->isEnabled());
+  EXPECT_EQ(count("Data"), stored);
+  main_.reset();
+  TfmAccueil::SetOnlineForTests(nullptr);
 }
 
 INSTANTIATE_PROGRAM_DB_TEST(MainWindowMessages);
