@@ -712,8 +712,10 @@ class PracticeDay : public PracticeDayTest {
   void LookAtThePreviewOf(QAbstractButton* button, const std::string& shot) {
     ASSERT_NE(button, nullptr);
     EXPECT_FALSE(button->isHidden()) << shot;
-    ModalSteps preview([] { return ShownWindow("fmPreview") != nullptr; },
+    MaximisedPreview maximised;
+    ModalSteps preview([&maximised] { return maximised.ready(); },
                        [] { ShownWindow("fmPreview")->close(); });
+    preview.add([&maximised] { maximised.maximise(); });
     preview.add([this, shot] {
       Shot(ShownWindow("fmPreview"), shot);
       ShownWindow("fmPreview")->close();
