@@ -246,17 +246,22 @@ class PracticeDayTest : public OptionsTest {
   }
   struct MaximisedPreview {
     bool asked = false;
-    bool ready() const {
+    // False only while the preview given the screen has not taken it yet.
+    bool settled() const {
       const QWidget* preview = ShownWindow("fmPreview");
-      return preview != nullptr && (!asked || AtItsMaximisedSize(preview));
+      return !asked || (preview != nullptr && AtItsMaximisedSize(preview));
     }
+    bool ready() const { return ShownWindow("fmPreview") != nullptr && settled(); }
     void maximise() {
-      asked = true;
       QWidget* preview = ShownWindow("fmPreview");
+      ASSERT_NE(preview, nullptr) << "the preview";
+      asked = true;
       EXPECT_TRUE(preview->windowState() & Qt::WindowMaximized);
       if (!AtItsMaximisedSize(preview))
         preview->setGeometry(preview->screen()->availableGeometry());
     }
+    // The preview pictured and closed: the steps after it wait for nothing.
+    void done() { asked = false; }
   };
 
   // "Imprimer" of the Analyse page: the preview, pictured as shot, its print button (the
