@@ -38,7 +38,7 @@ namespace {
 
 enum : uint32_t {
   kMsgPrint = 32529,
-  kPrintPostCompFull = 8,  // with kMsgPrint: the library's posture comparison asks
+  kPrintPostCompFull = 8,  // with kMsgPrint, in the low byte: the library's posture comparison asks
   kMsgRefresh = 32530,
   kMsgCoupling = 32531,
   kMsgGoTo = 32535,
@@ -96,7 +96,7 @@ int64_t TfmVardMain::windowMessage(uint32_t msg, int64_t wParam, int64_t lParam)
   }
   switch (msg) {
     case kMsgPrint:
-      if (wParam == kPrintPostCompFull) PrintPostCompFull();
+      if ((wParam & 0xFF) == kPrintPostCompFull) PrintPostCompFull();
       break;
     case kMsgRefresh:
       if (mesures_) mesures_->RefreshView(mesures_->CurrentView);

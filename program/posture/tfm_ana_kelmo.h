@@ -81,6 +81,9 @@ class TfmAnaKelmo : public QWidget {
   Q_INVOKABLE void B_MesClick(QObject* sender);
   Q_INVOKABLE void B_MesMouseDown(QObject* sender, int button, int modifiers, int x, int y);
   void cbBaseAnaChange();
+  // The base of analysis chosen in the list, by position (-1 none) and by caption.
+  int BaseIndex() const;
+  QString BaseCaption() const;
   void cbStatoClick();
   void cbAxesClick();
   void cbRefClick();

@@ -190,6 +190,14 @@ void TfmAnaKelmo::ShowAndRefresh() {
   if (TMesures* m = Mesures()) m->RefreshView(m->CurrentView);
 }
 
+int TfmAnaKelmo::BaseIndex() const {
+  return ui_->cbBaseAna->currentIndex();
+}
+
+QString TfmAnaKelmo::BaseCaption() const {
+  return ui_->cbBaseAna->currentText();
+}
+
 void TfmAnaKelmo::cbBaseAnaChange() {
   if (Mesures() == nullptr) return;
   VDManageGlobalFoot(0);

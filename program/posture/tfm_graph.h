@@ -76,6 +76,8 @@ class TfmGraph : public QWidget {
   void ShowPostureValues();
   // The base of reference or the spectrum parameters changed.
   void cbBaseGraphChange();
+  // The base of reference chosen in the list, by position (-1 none).
+  int BaseIndex() const;
   void cbTypeChange();
   // The posture view's base, which may be the plate's centre that the graph's list lacks.
   void TakeBase(int base);

@@ -56,6 +56,10 @@ void TfmGraph::TakeBase(int base) {
   ui_->cbBaseGraph->setCurrentIndex(base < kGraphBases ? base : -1);
 }
 
+int TfmGraph::BaseIndex() const {
+  return ui_->cbBaseGraph->currentIndex();
+}
+
 void TfmGraph::cbBaseGraphChange() {
   if (ui_->cbBaseGraph->currentIndex() >= 0)
     GraphBase = static_cast<uint8_t>(ui_->cbBaseGraph->currentIndex());

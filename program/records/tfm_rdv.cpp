@@ -34,6 +34,8 @@ namespace {
 const char* const kNotFound = "Erreur : enregistrement non trouvé !";
 const char* const kNoRoom = "Le créneau n'est pas disponible sur cette durée";
 const char* const kTaken = "Référence existante !";
+const char* const kNoPatient =
+    "Aucun patient pour ce rendez-vous : recherchez-le ou créez-le avec « Nouveau ».";
 constexpr int kMaxDuree = 720;
 constexpr int kDureeStep = 5;
 constexpr int kDesignDuree = 30;
@@ -429,6 +431,11 @@ int TfmRdv::btOkClick(int tag) {
     if (!usable_) return 0;
     if (gridCol_ != -1 && gridRow_ != -1 && !SlotIsFree()) {
       platform::showMessage(kNoRoom);
+      return 0;
+    }
+    // An empty patient table leaves no row to book for: the user chooses or types one.
+    if (!newPatient_ && tLocPat_.value("PK_PAT").asInt64() <= 0) {
+      platform::showMessage(kNoPatient);
       return 0;
     }
     if (!StorePatientAndRdv()) return 0;

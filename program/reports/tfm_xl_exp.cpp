@@ -3,7 +3,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
-#include <QComboBox>
 #include <QGroupBox>
 #include <QRadioButton>
 
@@ -164,9 +163,7 @@ int TfmXLExp::ExporteFichiersPatient(const fs::path& folder, std::string* baseNa
     };
   PatientFilesSource source{config_, data_->DB, *m, shown, 0};
   // The samples are taken about the base the graph page shows.
-  if (const auto* base =
-          footprint::ControlOf<QComboBox>(footprint::AppWindow("TfmGraph"), "cbBaseGraph"))
-    source.base = std::max(0, base->currentIndex());
+  if (const TfmGraph* graph = LongLived<TfmGraph>()) source.base = std::max(0, graph->BaseIndex());
   return vard99::ExporteFichiersPatient(source, folder, baseName);
 }
 
@@ -184,11 +181,9 @@ bool TfmXLExp::WriteSheets(Workbook& workbook, bool existing, std::string* error
   if (m == nullptr || data_ == nullptr) return true;
   XlExport x{config_, data_->DB, *m, ExportedSlots(), ui_->cbAcq->isChecked(), existing, {}, {},
              0,       {},        {}};
-  // The posture view's base (tests stand the view in with its list alone).
-  if (const auto* base =
-          footprint::ControlOf<QComboBox>(footprint::AppWindow("TfmAnaKelmo"), "cbBaseAna")) {
-    x.base = base->currentText();
-    x.baseIndex = std::max(0, base->currentIndex());
+  if (const TfmAnaKelmo* posture = LongLived<TfmAnaKelmo>()) {
+    x.base = posture->BaseCaption();
+    x.baseIndex = std::max(0, posture->BaseIndex());
   }
   x.filter = footprint::MainTicked("B_Ana_Filtre1")   ? "PB"
              : footprint::MainTicked("B_Ana_Filtre2") ? "PH"

@@ -5,13 +5,21 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QProcess>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
+#include <QSslSocket>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTextBrowser>
 #include <fstream>
 
 #include "exchange/outside_programs.h"
 #include "platform/ini.h"
 #include "platform/prompt.h"
+#include "platform/tests/qt_test_app.h"
 #include "records/home_layout.h"
 #include "records/news_feed.h"
 #include "records/tf_cnil.h"
@@ -184,6 +192,110 @@ TEST_P(HomePageTest, TheNoticeTickedIsNotShownAgain) {
     notice.done(1);
   }
   EXPECT_TRUE(platform::IniFile(config_.ProgramSettings()).readBool("Main", "InfoCnil", false));
+}
+
+// A news server on this computer, over TLS with a certificate made for the test, which
+// the test's clients trust as they would a real authority's: every request it is sent
+// is noted, and each gets the same feed.
+class NewsServer {
+ public:
+  NewsServer() {
+    QProcess openssl;
+    openssl.start("openssl", {"req", "-x509", "-newkey", "ec", "-pkeyopt",
+                              "ec_paramgen_curve:prime256v1", "-nodes", "-days", "2", "-subj",
+                              "/CN=localhost", "-addext", "subjectAltName=DNS:localhost", "-keyout",
+                              folder_.filePath("key.pem"), "-out", folder_.filePath("cert.pem")});
+    if (!openssl.waitForFinished() || openssl.exitCode() != 0) return;
+    const QList<QSslCertificate> certificates =
+        QSslCertificate::fromPath(folder_.filePath("cert.pem"));
+    QFile keyFile(folder_.filePath("key.pem"));
+    if (certificates.isEmpty() || !keyFile.open(QIODevice::ReadOnly)) return;
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setLocalCertificate(certificates.first());
+    tls.setPrivateKey(QSslKey(keyFile.readAll(), QSsl::Ec));
+    server_.setSslConfiguration(tls);
+    QObject::connect(&server_, &QSslServer::startedEncryptionHandshake, [this] { ++connections; });
+    QObject::connect(&server_, &QTcpServer::pendingConnectionAvailable, [this] { Serve(); });
+    if (!server_.listen(QHostAddress::LocalHost)) return;
+    clientsBefore_ = QSslConfiguration::defaultConfiguration();
+    QSslConfiguration trusting = clientsBefore_;
+    trusting.addCaCertificate(certificates.first());
+    QSslConfiguration::setDefaultConfiguration(trusting);
+    ready_ = true;
+  }
+  ~NewsServer() {
+    if (ready_) QSslConfiguration::setDefaultConfiguration(clientsBefore_);
+  }
+  bool ready() const { return ready_; }
+  std::string Address(const char* scheme, const char* path) const {
+    return std::string(scheme) + "://localhost:" + std::to_string(server_.serverPort()) + path;
+  }
+
+  int connections = 0;   // TCP connections, whether they spoke TLS or not
+  QStringList requests;  // the request lines of the TLS connections
+
+ private:
+  void Serve() {
+    while (server_.hasPendingConnections()) {
+      auto* socket = static_cast<QSslSocket*>(server_.nextPendingConnection());
+      QObject::connect(socket, &QSslSocket::readyRead, socket, [this, socket] {
+        request_ += socket->readAll();
+        if (!request_.contains("\r\n\r\n")) return;
+        requests << QString::fromLatin1(request_.left(request_.indexOf("\r\n")));
+        request_.clear();
+        const QByteArray rss =
+            "<rss><channel><item><title>Version 7</title><description>Agenda partag\xc3\xa9"
+            "</description></item></channel></rss>";
+        socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/rss+xml\r\nContent-Length: " +
+                      QByteArray::number(rss.size()) + "\r\nConnection: close\r\n\r\n" + rss);
+        socket->disconnectFromHost();
+      });
+    }
+  }
+
+  QTemporaryDir folder_;
+  QSslServer server_;
+  QSslConfiguration clientsBefore_;
+  QByteArray request_;
+  bool ready_ = false;
+};
+
+TEST_P(HomePageTest, TheNewsAreFetchedOverHttpsOnlyAndOnlyWhileOnline) {
+  NewsServer server;
+  ASSERT_TRUE(server.ready()) << "no TLS server on this computer";
+  std::ofstream(config_.ProgramFolder / "Default.html")
+      << "<html><body><p>Bienvenue au cabinet</p></body></html>";
+  struct Case {
+    const char* what;
+    bool online;
+    const char* scheme;
+    const char* path;
+  };
+  // The refused ones first: a fetch they started would reach the server before the last.
+  const Case cases[] = {{"offline", false, "https", "/offline.rss"},
+                        {"plain http", true, "http", "/plain.rss"},
+                        {"online over https", true, "https", "/news.rss"}};
+  std::vector<std::pair<std::unique_ptr<TfmParam>, std::unique_ptr<TfmAccueil>>> pages;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TfmAccueil::SetOnlineForTests([online = c.online] { return online; });
+    TfmAccueil& home = Open("[Accueil]\nNewsFeed=" + server.Address(c.scheme, c.path) + "\n");
+    auto* web = static_cast<QTextBrowser*>(Named("web"));
+    if (std::string(c.path) != "/news.rss") {
+      EXPECT_TRUE(web->toPlainText().contains("Bienvenue")) << web->toPlainText().toStdString();
+      // Kept open, so that a fetch it might have started is not dropped.
+      pages.emplace_back(std::move(param_), std::move(home_));
+      continue;
+    }
+    ASSERT_TRUE(platform::testing::waitUntil([&] {
+      return web->toPlainText().contains("Version 7");
+    })) << web->toPlainText().toStdString();
+    EXPECT_TRUE(web->toPlainText().contains("Agenda partagé"));
+    EXPECT_FALSE(web->toPlainText().contains("Bienvenue"));
+    EXPECT_TRUE(home.PageLoaded());
+  }
+  EXPECT_EQ(server.requests, QStringList{"GET /news.rss HTTP/1.1"});
+  EXPECT_EQ(server.connections, 1);
 }
 
 INSTANTIATE_PROGRAM_DB_TEST(HomePageTest);

@@ -283,6 +283,32 @@ TEST_P(TfmRdvTest, APatientTheIndexRefusesKeepsTheDialogAndStoresNothing) {
   EXPECT_EQ(count("rdv"), 0);
 }
 
+TEST_P(TfmRdvTest, WithoutAnyPatientOkAsksForOneAndStoresOnlyOnceOneIsTyped) {
+  ASSERT_OK(db().execute("DELETE FROM \"Patient\""));
+  Start();
+  int strays = 0;
+  bool stayed = false;
+  WhenModal(
+      "fmRdv",
+      [&](QWidget* dialog) {
+        Click(dialog, "btOk");
+        stayed = dialog->isVisible();
+        Click(dialog, "btNew");
+        Child<QLineEdit>(dialog, "eNom")->setText("LEROY");
+        Child<QLineEdit>(dialog, "ePrenom")->setText("Marc");
+        Click(dialog, "btOk");
+      },
+      &strays);
+  DoubleClick(Col(kWednesday, 0), Row(11));
+  EXPECT_TRUE(stayed);
+  EXPECT_EQ(strays, 0);
+  EXPECT_EQ(Messages(), std::vector<std::string>{"Aucun patient pour ce rendez-vous : "
+                                                 "recherchez-le ou créez-le avec « Nouveau »."});
+  ASSERT_EQ(count("rdv"), 1);
+  EXPECT_EQ(texts("SELECT \"Fk_pat\" FROM \"rdv\""),
+            texts("SELECT \"PK_PAT\" FROM \"Patient\" WHERE \"NOM\" = 'LEROY'"));
+}
+
 TEST_P(TfmRdvTest, TheSearchFindsTheFirstNameBeginningWithTheText) {
   Start();
   WhenModal("fmRdv", [&](QWidget* dialog) {

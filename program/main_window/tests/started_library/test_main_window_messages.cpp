@@ -1,8 +1,11 @@
 // The main window's command messages as another program sends them over the local bus,
 // and the current measurement: loads, the page change, the buttons by kind.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
 #include <QDate>
 #include <QProcess>
 #include <QSlider>
@@ -11,21 +14,27 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <fstream>
 #include <iterator>
-#include <unistd.h>
 
+#include "exchange/partner_programs.h"
 #include "footprint/tfm_analyse.h"
+#include "main_window/exam_day_query.h"
+#include "main_window/tests/started_library/main_window_fixture.h"
+#include "main_window/tfm_vard_main.h"
+#include "measurements/t_mesures.h"
 #include "platform/archive/zip_archive.h"
 #include "platform/local_bus.h"
 #include "platform/paint_box.h"
 #include "platform/paradox/tests/damaged_table.h"
+#include "platform/report/report.h"
 #include "platform/tests/qt_test_app.h"
-#include "main_window/exam_day_query.h"
+#include "records/tfm_accueil.h"
+#include "reports/measure_reports.h"
+#include "reports/tests/report_test_support.h"
+#include "reports/tf_print.h"
+#include "reports/tfm_preview.h"
 #include "shell/library_switches.h"
-#include "exchange/partner_programs.h"
-#include "measurements/t_mesures.h"
-#include "main_window/tests/started_library/main_window_fixture.h"
-#include "main_window/tfm_vard_main.h"
 #include "shell/vard_application.h"
 
 namespace vard99::testing {
@@ -526,6 +535,135 @@ TEST_P(MainWindowMessages, TheAnimationIntervalFollowsTheFrequencyAndTheSpeedBar
   EXPECT_TRUE(w.timerAnime()->isActive());
   w.PC_PAGE()->setCurrentIndex(kPageAnalyse);
   EXPECT_FALSE(w.timerAnime()->isActive()) << "a page change stops it";
+}
+
+// The library's posture comparison asks for its page over the bus, the report code in the
+// low byte: the main window fills the two-measurement page and previews it.
+TEST_P(MainWindowMessages, ThePostureComparisonsPrintRequestFromAnotherProgramPreviewsItsPage) {
+  TfmVardMain& w = main();
+  TMesures& model = *w.Mesures();
+  // What the page reads of the two slots; their pictures are another test's.
+  for (int slot = 1; slot <= 2; ++slot) {
+    model.Slot(slot).PatientName = "MARTIN Lea";
+    model.Slot(slot).DurationMs = 1000 * slot + 234;
+  }
+  auto print = std::make_shared<TF_Print>(config_, true);
+  print->Reports().setMeasures(&model);
+  print->Reports().setData(&data());
+  app_->AdoptPrint(print);
+  WritePrintOptions(config_, true, false);
+  StartPeer();
+
+  struct Case {
+    const char* what;
+    int64_t wParam;
+    int previews;
+  };
+  const Case cases[] = {{"code 8", 8, 1}, {"code 8 in the low byte", 0x0308, 1}, {"code 9", 9, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    int previews = 0;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&previews] {
+      for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* preview = qobject_cast<TfmPreview*>(top); preview && preview->isVisible()) {
+          ++previews;
+          preview->close();
+        }
+    });
+    closer.start(0);
+    ASSERT_TRUE(FromPeer(32529, c.wParam));
+    closer.stop();
+    EXPECT_EQ(previews, c.previews);
+  }
+  platform::report::Report* page = print->Reports().Layout("ppPostCompFull");
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->find<platform::report::Label>(QStringLiteral("ppPostCompFullDur1"))->text,
+            "1234 ms");
+  EXPECT_EQ(page->find<platform::report::Label>(QStringLiteral("ppPostCompFullDur2"))->text,
+            "2234 ms");
+  EXPECT_EQ(page->find<platform::report::Label>(QStringLiteral("ppPostCompFullNom2"))->text,
+            "MARTIN Lea");
+  EXPECT_TRUE(messages().empty());
+}
+
+// A coupling file processed at another program's word, while the home page still hides
+// every tab: the tabs show, but the video page in the edition without video.
+TEST_P(MainWindowMessages, CouplingFilesFromAnotherProgramShowTheTabsHiddenBehindTheHomePage) {
+  TfmAccueil::SetOnlineForTests([] { return false; });
+  app_->AdoptWindow("TfmAccueil", std::make_unique<TfmAccueil>(config_, data()));
+  options_->control<QCheckBox>("Link")->setChecked(true);
+  config_.LinkFolder = home_ / "link";
+  fs::create_directories(config_.LinkFolder);
+  StartPeer();
+  struct Case {
+    uint8_t edition;
+    const char* name;
+    bool video;
+  };
+  for (const Case& c : {Case{0, "ROUSSEAU", true}, Case{2, "LEBLANC", false}}) {
+    SCOPED_TRACE(int(c.edition));
+    config_.EditionCode = c.edition;
+    TfmVardMain& w = newMain();
+    for (int page = 0; page < kPageCount; ++page)
+      ASSERT_FALSE(w.PC_PAGE()->isTabVisible(page)) << page;
+    std::string file;
+    for (const std::string& line :
+         {std::string("A"), std::string(c.name), std::string("Camille"), std::string("02/06/1984"),
+          std::string("2"), std::string("62"), std::string("168"), std::string("39"),
+          std::string("1 rue"), std::string("Lyon"), std::string("69001"), std::string("0102"),
+          std::string("0607"), std::string("c@example.org"), std::string("Note"), std::string("0"),
+          std::string("#")})
+      file += line + "\r\n";
+    std::ofstream(config_.LinkFolder / "EXCHANGE.TXT", std::ios::binary) << file;
+    ASSERT_TRUE(FromPeer(32531, 0));
+    EXPECT_EQ(texts("SELECT COUNT(*) FROM \"Patient\" WHERE \"NOM\" = ?", {std::string(c.name)}),
+              std::vector<std::string>{"1"});
+    EXPECT_EQ(w.PC_PAGE()->currentIndex(), kPageExamen);
+    // The pages that follow the loaded measurement aside (none is loaded here).
+    for (int page : {kPageAccueil, kPageAgenda, kPagePatient, kPageExamen, kPageAcquisition,
+                     kPageAnalyse, kPageComparaison, kPageVideo, kPageCourrier})
+      EXPECT_EQ(w.PC_PAGE()->isTabVisible(page), page != kPageVideo || c.video) << page;
+  }
+  main_.reset();
+  TfmAccueil::SetOnlineForTests(nullptr);
+}
+
+// "Test plateforme" on the home page: the acquisition page, and the plate test running
+// on the simulated plate until it is cancelled; nothing is stored.
+TEST_P(MainWindowMessages, TheHomePagesPlateTestRunsTheAcquisitionPagesTestOnThePlate) {
+  TfmAccueil::SetOnlineForTests([] { return false; });
+  app_->AdoptWindow("TfmAccueil", std::make_unique<TfmAccueil>(config_, data()));
+  TfmVardMain& w = main();
+  ASSERT_TRUE(config_.AcquisitionsEnabled);
+  auto* button = app_->Window<TfmAccueil>("TfmAccueil")->findChild<QAbstractButton*>("B_Test");
+  ASSERT_NE(button, nullptr);
+  ASSERT_TRUE(button->isEnabled());
+  const int64_t stored = count("Data");
+  int page = -1;
+  bool validating = true, running = false;
+  QTimer during;
+  QObject::connect(&during, &QTimer::timeout, [&] {
+    if (!ctl("B_Mes_Cancel")->isEnabled()) return;  // the test has not started yet
+    during.stop();
+    running = true;
+    page = w.PC_PAGE()->currentIndex();
+    // A test, not a recording: there is nothing to validate.
+    validating = ctl("B_Mes_Ok")->isEnabled();
+    VDCancel();
+  });
+  during.start(0);
+  button->click();
+  during.stop();
+  EXPECT_TRUE(running) << "the plate test ran until cancelled";
+  EXPECT_EQ(page, kPageAcquisition);
+  EXPECT_FALSE(validating);
+  EXPECT_EQ(w.PC_PAGE()->currentIndex(), kPageAcquisition);
+  EXPECT_TRUE(w.PC_PAGE()->isTabVisible(kPagePatient));
+  EXPECT_FALSE(ctl("B_Mes_Cancel")->isEnabled());
+  EXPECT_EQ(count("Data"), stored);
+  main_.reset();
+  TfmAccueil::SetOnlineForTests(nullptr);
 }
 
 INSTANTIATE_PROGRAM_DB_TEST(MainWindowMessages);

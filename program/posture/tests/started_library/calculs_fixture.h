@@ -1,6 +1,6 @@
 // The parameter table on the started library: coupled measurements recorded on the
-// simulated plate and the posture plate, loaded into the model; the posture view stands
-// in with its base of analysis and slot buttons, the norm look-up reads the test's norms.
+// simulated plate and the posture plate, loaded into the model; the posture view on the
+// model gives its base of analysis and slot buttons, the norm look-up reads the test's norms.
 #pragma once
 
 #include <QComboBox>
@@ -9,6 +9,7 @@
 
 #include "footprint/tests/footprint_fixture.h"
 #include "posture/t_normes.h"
+#include "posture/tfm_ana_kelmo.h"
 #include "posture/tfm_calculs.h"
 
 namespace vard99::testing {
@@ -17,17 +18,13 @@ class CalculsTest : public FootprintTest {
  protected:
   void StartCalculs() {
     Start("standing", true);
-    auto posture = std::make_unique<QWidget>();
-    base_ = new QComboBox(posture.get());
-    base_->setObjectName("cbBaseAna");
-    base_->addItems({"Centre du Triangle", "Centre Stat. des Forces", "Axe Inter-Malléolaire",
-                     "Centre du Polygone", "Centre Plate Forme"});
+    auto posture = std::make_unique<TfmAnaKelmo>(config_, &data());
+    posture->setMeasures(model_.get());
+    base_ = posture->control<QComboBox>("cbBaseAna");
     base_->setCurrentIndex(kPolygonCentreBase);
-    for (int n = 1; n <= kSlotCount; ++n) {
-      auto* button = new QPushButton(posture.get());
-      button->setObjectName(QStringLiteral("B_Ana_%1").arg(n));
-      button->setToolTip(QStringLiteral("hint of slot %1").arg(n));
-    }
+    for (int n = 1; n <= kSlotCount; ++n)
+      posture->control<QPushButton>(QStringLiteral("B_Ana_%1").arg(n).toLatin1().constData())
+          ->setToolTip(QStringLiteral("hint of slot %1").arg(n));
     app_->AdoptWindow("TfmAnaKelmo", std::move(posture));
     NormInputs inputs = ApplicationNormInputs();
     inputs.slot = [this](int slot) -> const TMesureSlot* {

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 
 #include "footprint/foot_loads.h"
@@ -142,6 +143,29 @@ TEST_P(ComparisonReports, ThePostureComparisonMarksOnlyCoupledValuesOutsideTheir
   EXPECT_FALSE(Find<report::Label>(*r, "ppPostComp20").font.bold());
   EXPECT_EQ(Text(*r, "ppLabQ1"), window.control<QPushButton>("B_Q21")->text());
   EXPECT_EQ(Text(*r, "ppQ21S"), window.control<QTableWidget>("sgQuotient1")->item(1, 0)->text());
+
+  // The printed page: its French captions, the patient, the day as dd/MM/yyyy and the
+  // values of the window's grids.
+  const QString pdf = folder_.filePath("postcomp.pdf");
+  ASSERT_TRUE(r->printToPdf(pdf));
+  const QString text = pdfText(pdf);
+  for (const char* caption : {"Comparaison des résultats posturologiques", "Mesure 1", "Mesure 2",
+                              "Durée :", "Fréquence :", "1,234 s", "40 Hz", "ROMBERG",
+                              "Yeux fermés", "Après la marche", "norme 0"})
+    EXPECT_TRUE(text.contains(QString::fromUtf8(caption))) << caption;
+  EXPECT_FALSE(text.contains("Mesure 3"));
+  EXPECT_TRUE(text.contains(QString::fromStdString(coupled.PatientName)));
+  EXPECT_TRUE(QRegularExpression("^\\d\\d/\\d\\d/\\d\\d\\d\\d$")
+                  .match(QString::fromStdString(coupled.ExamDate))
+                  .hasMatch())
+      << coupled.ExamDate;
+  EXPECT_TRUE(text.contains(QString::fromStdString(coupled.ExamDate)));
+  for (int n = 1; n <= 2; ++n)
+    for (int c = 0; c < 10; ++c) {
+      const QString value =
+          window.control<QTableWidget>(("grille" + std::to_string(n)).c_str())->item(1, c)->text();
+      EXPECT_TRUE(text.contains(value)) << n << " " << c << " " << value.toStdString();
+    }
 }
 
 TEST_P(ComparisonReports, RombergQuotientsPrintAHashForEveryZeroDivisor) {
@@ -189,11 +213,56 @@ TEST_P(ComparisonReports, TheRombergPageGivesHashesWhereADivisorIsZero) {
         "ppPostCompFullRLSE", "ppPostCompFullRLT", "ppPostCompFullLES1", "ppPostCompFullLES2"})
     EXPECT_EQ(Text(*r, hash), "#") << hash;
   EXPECT_EQ(Text(*r, "ppPostCompFullAvgSpeed1"), "0.00");
+  // The printed page: the three columns and the rows under their French captions, the
+  // patient and the day as dd/MM/yyyy, and the values as filled.
+  const QString pdf = folder_.filePath("postcompfull.pdf");
+  ASSERT_TRUE(r->printToPdf(pdf));
+  const QString text = pdfText(pdf);
+  for (const char* caption :
+       {"Comparaison des résultats posturologiques", "Fermés", "Ouverts", "Romberg",
+        "Longueur trace :", "Surface enveloppe :", "Surface rectangle :", "Surface RMS :",
+        "Long./Surf. Env. :", "Long./Durée :", "X moy. :", "Y moy. :", "X0 :", "Y0 :", "Durée :",
+        "Fréquence :", "1234 ms", "1000 ms"})
+    EXPECT_TRUE(text.contains(QString::fromUtf8(caption))) << caption;
+  const TMesureSlot& closed = model_->Slot(1);
+  EXPECT_TRUE(text.contains(QString::fromStdString(closed.PatientName)));
+  EXPECT_TRUE(QRegularExpression("^\\d\\d/\\d\\d/\\d\\d\\d\\d$")
+                  .match(QString::fromStdString(closed.ExamDate))
+                  .hasMatch())
+      << closed.ExamDate;
+  EXPECT_TRUE(text.contains(QString::fromStdString(closed.ExamDate + " - " + closed.MeasureTime)));
+  for (const char* value :
+       {"ppPostCompFullLength1", "ppPostCompFullEnvArea2", "ppPostCompFullXAvg1",
+        "ppPostCompFullY02", "ppPostCompFullLengthU", "ppPostCompFullRL"})
+    EXPECT_TRUE(text.contains(Text(*r, value))) << value;
   // A duration of 0 leaves no speed to divide.
   model_->Slot(1).DurationMs = 0;
   r = reports().PreparePostCompFullReport();
   EXPECT_EQ(Text(*r, "ppPostCompFullAvgSpeed1"), "#");
   EXPECT_EQ(Text(*r, "ppPostCompFullRLT"), "#");
+  EXPECT_FALSE(HandOverLeft());
+}
+
+TEST_P(ComparisonReports, TheRombergPagesPicturesAreEachSlotsSummaryImage) {
+  StartReports();
+  Load(1, kSequence, 'P');
+  Load(2, kSequence, 'P');
+  report::Report* r = reports().PreparePostCompFullReport();
+  ASSERT_NE(r, nullptr);
+  for (int n = 1; n <= 2; ++n) {
+    SCOPED_TRACE(n);
+    const TMesureSlot& s = model_->Slot(n);
+    const QImage shown =
+        Find<report::Picture>(*r, ("ppPostCompFullImage" + std::to_string(n)).c_str()).image;
+    ASSERT_FALSE(shown.isNull());
+    // The image after the recorded ones, of foot n, in slot 1's display mode.
+    const std::string drawn = folder_.filePath("summary.bmp").toStdString();
+    ASSERT_EQ(VDSaveToFile(s.AcqKey, s.ImageCount + 1, uint8_t(n), model_->Slot(1).DisplayMode, 0,
+                           0, shown.width(), shown.height(), drawn.c_str(), 0),
+              1);
+    EXPECT_EQ(shown.convertToFormat(QImage::Format_RGB32),
+              QImage(QString::fromStdString(drawn)).convertToFormat(QImage::Format_RGB32));
+  }
   EXPECT_FALSE(HandOverLeft());
 }
 

@@ -7,8 +7,11 @@
 #include <QApplication>
 #include <QTimer>
 #include <algorithm>
+#include <fstream>
+#include <map>
 
 #include "reports/report_text_control.h"
+#include "reports/result_blocks.h"
 #include "reports/tests/started_library/report_fixture.h"
 #include "reports/tfm_input_phrase.h"
 #include "reports/tfm_preview.h"
@@ -114,6 +117,69 @@ TEST_P(ReferReports, TheStaticTextGivesTheControlItsValuesInOrderAndStoresTheCor
   // The file that exists, whatever the case of its name.
   EXPECT_EQ(std::filesystem::path(patientFile).filename(), "patient.ini");
   EXPECT_TRUE(std::filesystem::exists(patientFile));
+}
+
+TEST_P(ReferReports, TheDynamicTextGivesTheControlTheFilesOfThePairAndPrintsItsPictures) {
+  StartReports();
+  ASSERT_GE(LoadDynamic(1, 50), 1);
+  const int64_t measure = model_->Slot(1).MeasureKey;
+  const std::filesystem::path link = config_.ProgramFolder / "link";
+  std::filesystem::create_directories(link);
+  std::ofstream(link / "patient.ini") << "[Patient]\n";
+  std::ofstream(link / "DynLF.dat") << "left";
+  std::ofstream(link / "dynrf.dat") << "right";  // the file as it exists, whatever its case
+  // The left foot's picture only: the right one stays empty.
+  QImage left(30, 50, QImage::Format_RGB32);
+  left.fill(Qt::green);
+  ASSERT_TRUE(left.save(QString::fromStdString((link / "dynlf.bmp").string()), "BMP"));
+  home_.responder.answer(platform::Answer::Ok, "Marche harmonieuse");
+  TfmInputPhrase phrase(config_);
+  closePreviews();
+  ASSERT_TRUE(reports().PrintReferDyn(phrase, control_));
+  EXPECT_EQ(previews_, 1);
+  ASSERT_FALSE(home_.responder.asked().empty());
+  EXPECT_EQ(home_.responder.asked().back().caption, "Referto");
+  EXPECT_EQ(FieldOf("Mesure", "PK_MES", measure, "NOTE"), "Marche harmonieuse");
+
+  report::Report* r = reports().Layout("ppReferDyn");
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(Text(*r, "ppRefMemoDyn"), "Marche harmonieuse");
+  EXPECT_EQ(Find<report::Picture>(*r, "ppRefDynL").image.size(), left.size());
+  EXPECT_TRUE(Find<report::Picture>(*r, "ppRefDynR").image.isNull());
+  EXPECT_FALSE(Find<report::Component>(*r, "ppMesNote").visible);
+  // The left foot's results from slot 1, the right foot's from slot 2.
+  const TMesureSlot& l = model_->Slot(1);
+  const TMesureSlot& rr = model_->Slot(2);
+  EXPECT_EQ(Text(*r, "ppPMaxL"),
+            FootResults(l.AcqKey, l.CurrentImage, 1, config_.Units).maxPressure);
+  EXPECT_EQ(Text(*r, "ppSurfR"), FootResults(rr.AcqKey, rr.CurrentImage, 2, config_.Units).surface);
+  EXPECT_FALSE(HandOverLeft());
+
+  // The three files by identifier, then both methods and the text, in that order.
+  std::vector<std::string> order;
+  std::map<std::string, std::string> given;
+  for (const std::string& line : calls()) {
+    const size_t space = line.find(' ');
+    const std::string what = line.substr(space + 1);
+    if (line.rfind("reportControlCall", 0) == 0) {
+      order.push_back("call " + what);
+    } else if (space != std::string::npos) {
+      const std::string id = what.substr(0, what.find('='));
+      order.push_back(id);
+      if (what.find('=') != std::string::npos) given[id] = what.substr(what.find('=') + 1);
+    }
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"0x68030015", "0x68030026", "0x68030025", "call 1",
+                                             "call 2", "0x68030014"}));
+  for (const auto& [id, name] : {std::pair<std::string, std::string>{"0x68030015", "patient.ini"},
+                                 {"0x68030026", "DynLF.dat"},
+                                 {"0x68030025", "dynrf.dat"}}) {
+    SCOPED_TRACE(id);
+    const std::filesystem::path passed = given[id];
+    EXPECT_TRUE(passed.is_absolute());
+    EXPECT_EQ(passed.filename(), name);
+    EXPECT_TRUE(std::filesystem::exists(passed));
+  }
 }
 
 TEST_P(ReferReports, AControlFailingInItsSecondMethodLeavesTheNoteAndPrintsNothing) {

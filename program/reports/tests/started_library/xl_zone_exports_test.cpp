@@ -200,6 +200,43 @@ TEST_P(XlZoneExports, MedioLateralOfTheSecondDrawingOnlyGivesTheWindowItsQuantit
             window.control<QLineEdit>("eR2")->text().toDouble());
 }
 
+TEST_P(XlZoneExports, AMedioLateralExportRefusedAtItsThirdSheetStopsThereAndSaysWhy) {
+  LoadTwoMeasures(10, 20);
+  TfmAnaLateral window(config_, model(), {graph_->MeasureKeys, 3});
+  window.SetQuantity(2);
+  window.rgGraphDynClick();
+  const std::string left = window.control<QLineEdit>("eL1")->text().toStdString();
+  const std::string right = window.control<QLineEdit>("eR2")->text().toStdString();
+  const std::string title = window.chLeft()->Title().toStdString();
+  TfmXLExpLat dialog(config_, &data());
+  dialog.setMeasures(&model());
+  dialog.setWindow(&window);
+  dialog.B_SelectClick(1);
+  // A caption as a translation could give it: its sheet name runs past 31 characters.
+  const std::string refused = "Pressions moyennes Médio-Latéral";
+  dialog.control<QCheckBox>("cbGraph1")->setText("Pressions moyennes");
+  Workbook book = Run([&] { dialog.B_OKClick(); }, Out("lateral.xlsx"));
+
+  // The user is told which sheet was refused and why; the export stopped there.
+  std::vector<std::string> errors;
+  for (const platform::PromptRequest& shown : responder_.asked())
+    if (shown.icon == platform::PromptIcon::Error) errors.push_back(shown.text);
+  EXPECT_EQ(errors, std::vector<std::string>{"Nom de feuille refusé « " + refused +
+                                             " » : plus de 31 caractères"});
+  // The two sheets before it are whole, nothing of the third or after is there.
+  ASSERT_EQ(Names(book), (std::vector<std::string>{"Forces Médio-Latéral", "Quotients Forces"}));
+  const Sheet& indices = *book.findSheet("Quotients Forces");
+  const int images = model().Slot(1).ImageCount;
+  EXPECT_EQ(At(indices, 15 + images, 2), "Image globale");
+  EXPECT_FALSE(At(indices, 15 + images, 3).empty());
+  EXPECT_FALSE(At(indices, 15 + images, 4).empty());
+  // The window shows the quantity, titles and indices it showed before.
+  EXPECT_EQ(window.Quantity(), 2);
+  EXPECT_EQ(window.chLeft()->Title().toStdString(), title);
+  EXPECT_EQ(window.control<QLineEdit>("eL1")->text().toStdString(), left);
+  EXPECT_EQ(window.control<QLineEdit>("eR2")->text().toStdString(), right);
+}
+
 TEST_P(XlGraphPageExports, ADynamicMeasurementsCentresKeepEachFootInItsColumnsWithoutGlobal) {
   LoadOneMeasure(20);
   TfmXLExp dialog(config_, &data());

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPrinter>
+#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -237,11 +238,39 @@ class PracticeDayTest : public OptionsTest {
     EXPECT_TRUE(window->grab().save(QString::fromStdString(file.string()))) << file;
   }
 
+  // The preview opens maximised. The day's display has no window manager to make it so:
+  // the first step gives it the screen, and the steps after wait until it has taken it,
+  // so that its picture shows the pages as the clinician sees them.
+  static bool AtItsMaximisedSize(const QWidget* window) {
+    return window->frameGeometry().size() == window->screen()->availableGeometry().size();
+  }
+  struct MaximisedPreview {
+    bool asked = false;
+    // False only while the preview given the screen has not taken it yet.
+    bool settled() const {
+      const QWidget* preview = ShownWindow("fmPreview");
+      return !asked || (preview != nullptr && AtItsMaximisedSize(preview));
+    }
+    bool ready() const { return ShownWindow("fmPreview") != nullptr && settled(); }
+    void maximise() {
+      QWidget* preview = ShownWindow("fmPreview");
+      ASSERT_NE(preview, nullptr) << "the preview";
+      asked = true;
+      EXPECT_TRUE(preview->windowState() & Qt::WindowMaximized);
+      if (!AtItsMaximisedSize(preview))
+        preview->setGeometry(preview->screen()->availableGeometry());
+    }
+    // The preview pictured and closed: the steps after it wait for nothing.
+    void done() { asked = false; }
+  };
+
   // "Imprimer" of the Analyse page: the preview, pictured as shot, its print button (the
   // practice's printer writes PDF files), then its close.
   void PrintThroughThePreview(const std::string& shot) {
-    ModalSteps steps([] { return ShownWindow("fmPreview") != nullptr; },
+    MaximisedPreview maximised;
+    ModalSteps steps([&maximised] { return maximised.ready(); },
                      [] { ShownWindow("fmPreview")->close(); });
+    steps.add([&maximised] { maximised.maximise(); });
     steps.add([this, shot] {
       QWidget* preview = ShownWindow("fmPreview");
       Shot(preview, shot);

@@ -389,7 +389,9 @@ class PracticeDay : public PracticeDayTest {
     ChooseTab(kPageAcquisition);
     std::vector<QPointer<TfmBalance>> opened;
     const auto shown = [] { return TfmBalance::Current() != nullptr && TfmBalance::Current()->isVisible(); };
-    ModalSteps steps(shown, [] { TfmBalance::Current()->close(); });
+    MaximisedPreview maximised;
+    ModalSteps steps([&] { return shown() && maximised.settled(); },
+                     [] { TfmBalance::Current()->close(); });
     steps.add([this, &opened] {
       TfmBalance* balance = TfmBalance::Current();
       opened.emplace_back(balance);
@@ -409,11 +411,13 @@ class PracticeDay : public PracticeDayTest {
       Click(balance->findChild<QAbstractButton*>("btPrint"));
     });
     // The print shows its preview over the window.
-    steps.add([this] {
+    steps.add([&maximised] { maximised.maximise(); });
+    steps.add([this, &maximised] {
       QWidget* preview = ShownWindow("fmPreview");
       ASSERT_NE(preview, nullptr) << "the balance report's preview";
       Shot(preview, "balance_apercu");
       preview->close();
+      maximised.done();
     });
     steps.add([] { TfmBalance::Current()->close(); });
     steps.start();
@@ -712,8 +716,10 @@ class PracticeDay : public PracticeDayTest {
   void LookAtThePreviewOf(QAbstractButton* button, const std::string& shot) {
     ASSERT_NE(button, nullptr);
     EXPECT_FALSE(button->isHidden()) << shot;
-    ModalSteps preview([] { return ShownWindow("fmPreview") != nullptr; },
+    MaximisedPreview maximised;
+    ModalSteps preview([&maximised] { return maximised.ready(); },
                        [] { ShownWindow("fmPreview")->close(); });
+    preview.add([&maximised] { maximised.maximise(); });
     preview.add([this, shot] {
       Shot(ShownWindow("fmPreview"), shot);
       ShownWindow("fmPreview")->close();
@@ -1038,8 +1044,10 @@ class PracticeDay : public PracticeDayTest {
   void LookAtTheStepInDetail() {
     ChooseTab(kPageAnalyse);
     QPointer<QWidget> mosaic;
-    ModalSteps mosaicSteps([] { return ShownWindow("TfmMosaiq") != nullptr; },
-                           [] { ShownWindow("TfmMosaiq")->close(); });
+    MaximisedPreview maximised;
+    ModalSteps mosaicSteps(
+        [&maximised] { return ShownWindow("TfmMosaiq") != nullptr && maximised.settled(); },
+        [] { ShownWindow("TfmMosaiq")->close(); });
     mosaicSteps.add([this, &mosaic] {
       auto* w = qobject_cast<TfmMosaiq*>(ShownWindow("TfmMosaiq"));
       ASSERT_NE(w, nullptr);
@@ -1054,11 +1062,13 @@ class PracticeDay : public PracticeDayTest {
       Shot(w, "mosaique_phases");
       Click(w->findChild<QAbstractButton*>("btPrint"));
     });
-    mosaicSteps.add([this] {
+    mosaicSteps.add([&maximised] { maximised.maximise(); });
+    mosaicSteps.add([this, &maximised] {
       QWidget* preview = ShownWindow("fmPreview");
       ASSERT_NE(preview, nullptr) << "the mosaic page's preview";
       Shot(preview, "mosaique_apercu");
       preview->close();
+      maximised.done();
     });
     mosaicSteps.add([] { ShownWindow("TfmMosaiq")->close(); });
     mosaicSteps.start();
@@ -1101,8 +1111,10 @@ class PracticeDay : public PracticeDayTest {
 
   // The print at scale 1:1 of the static: the rectangle moved, the page previewed.
   void PrintAtRealSize() {
-    ModalSteps steps([] { return ShownWindow("TfmRealSize") != nullptr; },
-                     [] { ShownWindow("TfmRealSize")->close(); });
+    MaximisedPreview maximised;
+    ModalSteps steps(
+        [&maximised] { return ShownWindow("TfmRealSize") != nullptr && maximised.settled(); },
+        [] { ShownWindow("TfmRealSize")->close(); });
     steps.add([this] {
       auto* w = qobject_cast<TfmRealSize*>(ShownWindow("TfmRealSize"));
       ASSERT_NE(w, nullptr);
@@ -1115,11 +1127,13 @@ class PracticeDay : public PracticeDayTest {
       Shot(w, "taille_reelle");
       Click(w->findChild<QAbstractButton*>("btPrint"));
     });
-    steps.add([this] {
+    steps.add([&maximised] { maximised.maximise(); });
+    steps.add([this, &maximised] {
       QWidget* preview = ShownWindow("fmPreview");
       ASSERT_NE(preview, nullptr) << "the real-size page's preview";
       Shot(preview, "taille_reelle_apercu");
       preview->close();
+      maximised.done();
     });
     steps.add([] { ShownWindow("TfmRealSize")->close(); });
     steps.start();
@@ -1175,8 +1189,10 @@ class PracticeDay : public PracticeDayTest {
     EXPECT_TRUE(list.empty()) << "the letters were listed";
     EXPECT_EQ(letters->Editor()->toPlainText(), text) << "the letter reopened";
 
-    ModalSteps preview([] { return ShownWindow("fmPreview") != nullptr; },
+    MaximisedPreview maximised;
+    ModalSteps preview([&maximised] { return maximised.ready(); },
                        [] { ShownWindow("fmPreview")->close(); });
+    preview.add([&maximised] { maximised.maximise(); });
     preview.add([this] {
       QWidget* w = ShownWindow("fmPreview");
       Shot(w, "apercu_courrier");
