@@ -20,6 +20,7 @@
 #include <QValueAxis>
 #include <cmath>
 #include <set>
+#include <unordered_map>
 
 #include "platform/db/database.h"
 #include "platform/db/query_model.h"
@@ -197,11 +198,16 @@ bool TfmStat::NormaliseShoeSizes() {
   std::vector<std::pair<int64_t, std::string>> changed;
   std::set<std::string> counted;
   if (s) {
+    // A practice has a few dozen sizes over all its patients: each text is worked out once.
+    std::unordered_map<std::string, std::string> normal;
     for (const auto& row : sizes.rows) {
       const std::string stored = row[1].asString();
-      const std::string size = stat_counts::NormalisedShoeSize(stored);
-      if (size != stored) changed.emplace_back(row[0].asInt64(), size);
-      if (stat_counts::CountedShoeSize(size)) counted.insert(size);
+      auto known = normal.find(stored);
+      if (known == normal.end()) {
+        known = normal.emplace(stored, stat_counts::NormalisedShoeSize(stored)).first;
+        if (stat_counts::CountedShoeSize(known->second)) counted.insert(known->second);
+      }
+      if (known->second != stored) changed.emplace_back(row[0].asInt64(), known->second);
     }
   }
   if (s && !changed.empty()) {
