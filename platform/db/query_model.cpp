@@ -48,16 +48,21 @@ Status QueryModel::load() {
   pageOrder_.clear();
   Status s;
   if (!sql_.empty()) {
-    ResultSet counted;
-    s = db_.query("SELECT COUNT(*) FROM (" + sql_ + ") AS \"Counted\"", params_, &counted);
-    if (s && !counted.rows.empty() && !counted.rows[0].empty())
-      rows_ = static_cast<int>(counted.rows[0][0].asInt64());
-    // The first page names the columns, also of an empty result.
+    // The first page names the columns, also of an empty result; a page not full is the
+    // whole result, which then needs no count.
     std::vector<Value> params = params_;
     params.emplace_back(int64_t{kPageRows});
     params.emplace_back(int64_t{0});
     ResultSet first;
-    if (s) s = db_.query(sql_ + "\nLIMIT ? OFFSET ?", params, &first);
+    s = db_.query(sql_ + "\nLIMIT ? OFFSET ?", params, &first);
+    if (s && first.rows.size() < static_cast<size_t>(kPageRows)) {
+      rows_ = static_cast<int>(first.rows.size());
+    } else if (s) {
+      ResultSet counted;
+      s = db_.query("SELECT COUNT(*) FROM (" + sql_ + ") AS \"Counted\"", params_, &counted);
+      if (s && !counted.rows.empty() && !counted.rows[0].empty())
+        rows_ = static_cast<int>(counted.rows[0][0].asInt64());
+    }
     if (s) {
       columns_ = first.columns;
       ++pagesRead_;

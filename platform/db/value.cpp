@@ -17,6 +17,16 @@ struct Visitor : F... {
 template <class... F>
 Visitor(F...) -> Visitor<F...>;
 
+// The number written by `count` decimal digits from `at`; nothing when any is not a digit.
+std::optional<int> Digits(const std::string& text, size_t at, size_t count) {
+  int n = 0;
+  for (size_t i = at; i < at + count; ++i) {
+    if (text[i] < '0' || text[i] > '9') return std::nullopt;
+    n = n * 10 + (text[i] - '0');
+  }
+  return n;
+}
+
 }  // namespace
 
 std::optional<double> parseNumber(const std::string& text) {
@@ -120,8 +130,16 @@ bool Value::asBool() const {
 
 QDate Value::asDate() const {
   if (const auto* d = std::get_if<QDate>(&v_)) return *d;
-  if (const auto* s = std::get_if<std::string>(&v_))
+  if (const auto* s = std::get_if<std::string>(&v_)) {
+    // SQLite keeps dates as "yyyy-MM-dd": read those digits straight, as a page of
+    // appointments reads hundreds; any other text goes through Qt's parser.
+    if (s->size() == 10 && (*s)[4] == '-' && (*s)[7] == '-') {
+      const std::optional<int> year = Digits(*s, 0, 4), month = Digits(*s, 5, 2),
+                               day = Digits(*s, 8, 2);
+      if (year && month && day) return QDate(*year, *month, *day);
+    }
     return QDate::fromString(QString::fromStdString(trimmed(*s)).left(10), Qt::ISODate);
+  }
   return {};
 }
 
@@ -129,6 +147,12 @@ QTime Value::asTime() const {
   if (const auto* t = std::get_if<QTime>(&v_)) return *t;
   if (const auto* s = std::get_if<std::string>(&v_)) {
     // "HH:mm:ss" with an optional fraction of any length (the server gives microseconds).
+    // SQLite's plain "HH:mm:ss" is read straight; anything else by Qt's parser.
+    if (s->size() == 8 && (*s)[2] == ':' && (*s)[5] == ':') {
+      const std::optional<int> hours = Digits(*s, 0, 2), minutes = Digits(*s, 3, 2),
+                               seconds = Digits(*s, 6, 2);
+      if (hours && minutes && seconds) return QTime(*hours, *minutes, *seconds);
+    }
     const QString text = QString::fromStdString(trimmed(*s));
     QTime t = QTime::fromString(text.left(8), "HH:mm:ss");
     if (t.isValid() && text.size() > 9 && text[8] == '.') {

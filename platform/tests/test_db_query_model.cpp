@@ -48,6 +48,21 @@ TEST_P(DbQueryModelTest, CountsOnceAndReadsOnlyThePagesShown) {
   EXPECT_TRUE(model.value(kManyRows, 0).isNull()) << "past the end";
 }
 
+TEST_P(DbQueryModelTest, ARowCountAroundAFullFirstPageIsExact) {
+  // A first page not full is the whole result; a full one is counted.
+  fillMany();
+  QueryModel model(db());
+  for (const int rows : {0, 1, QueryModel::kPageRows - 1, QueryModel::kPageRows,
+                         QueryModel::kPageRows + 1, 2 * QueryModel::kPageRows}) {
+    ASSERT_OK(model.setQuery(kByQty, {Value(int64_t{kManyRows - rows + 1})}));
+    EXPECT_EQ(model.rowCount(), rows) << rows;
+    EXPECT_EQ(model.columnCount(), 3) << rows;
+    if (rows > 0) {
+      EXPECT_EQ(model.index(rows - 1, 2).data().toInt(), kManyRows) << rows;
+    }
+  }
+}
+
 TEST_P(DbQueryModelTest, ValuesAreBoundAndAnEmptyResultKeepsItsColumns) {
   Table items(db());
   ASSERT_OK(items.open("Item"));

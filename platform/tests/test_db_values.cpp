@@ -43,6 +43,22 @@ TEST(DbValueTest, ReadsConvertAsTheOldFieldsDid) {
   EXPECT_EQ(Value("hi").asBytes(), (Bytes{'h', 'i'}));
 }
 
+TEST(DbValueTest, StoredDateAndTimeTextsReadAsQtsParserReadsThem) {
+  // The plain texts SQLite keeps are read without Qt's parser: the same dates and times,
+  // and the same invalid ones, as the parser gives.
+  const char* const dates[] = {"2024-02-29", "2023-02-29", "2024-13-01",  "0999-01-31",
+                               "2024-1-310", "2024-01-3a", " 2024-01-31", "2024-01-31 "};
+  for (const char* text : dates)
+    EXPECT_EQ(Value(text).asDate(), QDate::fromString(QString(text).trimmed(), Qt::ISODate))
+        << text;
+  const char* const times[] = {"08:30:00", "23:59:59", "24:00:00",  "12:60:00",
+                               "8:30:000", "08:3a:00", " 08:30:00", "08:30:00 "};
+  for (const char* text : times)
+    EXPECT_EQ(Value(text).asTime(), QTime::fromString(QString(text).trimmed(), "HH:mm:ss")) << text;
+  EXPECT_EQ(Value("08:30:00").asTime(), QTime(8, 30));
+  EXPECT_EQ(Value("2024-02-29").asDate(), QDate(2024, 2, 29));
+}
+
 TEST(DbValueTest, BytesInPlaceAreTheValuesOwnWithoutACopy) {
   const Value blob(Bytes{1, 2, 3});
   const std::span<const uint8_t> view = blob.bytesInPlace();

@@ -20,7 +20,7 @@ db::Status Read(db::Database& base, const std::string& where, const std::vector<
                 std::vector<AgendaRdv>& rows) {
   db::ResultSet rs;
   rows.clear();
-  const db::Status s = base.query(kSelect + where + kOrder, params, &rs);
+  const db::Status s = base.query(kSelect + where, params, &rs);
   if (!s) return s;
   rows.reserve(rs.rows.size());
   for (const auto& r : rs.rows) {
@@ -63,7 +63,7 @@ db::Status ReadAgendaRows(db::Database& base, const QDate& first, const QDate& l
 
 db::Status ReadDayRows(db::Database& base, const QDate& day, int32_t user,
                        std::vector<AgendaRdv>& rows) {
-  return Read(base, "WHERE r.\"Date_rdv\" = ? AND r.\"Fk_use\" = ?",
+  return Read(base, "WHERE r.\"Date_rdv\" = ? AND r.\"Fk_use\" = ?" + kOrder,
               {db::Value(day), db::Value(int64_t{user})}, rows);
 }
 

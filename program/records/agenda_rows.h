@@ -16,7 +16,7 @@ class Database;
 namespace vard99 {
 
 // The rows of rdv from `first` to `last` (both included) of the practitioners `users`,
-// by day, practitioner and start time.
+// in no order (the layout places them in its own).
 platform::db::Status ReadAgendaRows(platform::db::Database& db, const QDate& first,
                                     const QDate& last, const std::vector<int32_t>& users,
                                     std::vector<AgendaRdv>& rows);

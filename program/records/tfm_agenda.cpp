@@ -9,6 +9,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <cmath>
@@ -244,8 +245,8 @@ void TfmAgenda::showEvent(QShowEvent* event) {
 
 void TfmAgenda::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  SetWidths();
   SetRowHeights();
+  SetWidths();
 }
 
 void TfmAgenda::SetActive(bool active) {
@@ -359,15 +360,24 @@ void TfmAgenda::ShowLayout(bool rebuilt) {
           std::min(AgendaLayout::TitleSpan(layout_.Text(c, r)), layout_.ColCount() - c);
       if (span > 1) dayGrid_->setSpan(r, c, 1, span);
     }
-  SetWidths();
   SetRowHeights();
+  SetWidths();
 }
 
 void TfmAgenda::SetWidths() {
   const int cols = layout_.ColCount();
   if (cols == 0) return;
-  const double width = dayGrid_->viewport()->width();
   const int n = std::max<int>(1, static_cast<int>(layout_.Users.size()));
+  // The room without scroll bars, less the vertical one when the rows run past the foot:
+  // measured on the viewport as it stands, the day's columns ran under that bar and a
+  // sideways scroll bar hid the last rows.
+  const QSize room = dayGrid_->maximumViewportSize();
+  const bool sideways = layout_.View == AgendaView::Week && n > 1;
+  const int height =
+      room.height() - (sideways ? dayGrid_->horizontalScrollBar()->sizeHint().height() : 0);
+  double width = room.width();
+  if (dayGrid_->verticalHeader()->length() > height)
+    width -= dayGrid_->verticalScrollBar()->sizeHint().width();
   double w = 0;
   switch (layout_.View) {
     case AgendaView::Day:

@@ -20,6 +20,7 @@
 #include <QValueAxis>
 #include <cmath>
 #include <set>
+#include <unordered_map>
 
 #include "platform/db/database.h"
 #include "platform/db/query_model.h"
@@ -83,6 +84,16 @@ QString MarkText(double value, double total, bool percent, bool oneDecimal,
   return text + QStringLiteral(" %");
 }
 
+CountScale CountAxis(double largest) {
+  const double upper = largest <= 0 ? 1 : std::ceil(largest * 1.15);
+  double step = 1;
+  for (int k = 0; upper / step > 10; ++k) step *= k % 3 == 1 ? 2.5 : 2;  // 1, 2, 5, 10, 20...
+  CountScale scale;
+  scale.top = std::ceil(upper / step) * step;
+  scale.ticks = static_cast<int>(std::lround(scale.top / step)) + 1;
+  return scale;
+}
+
 }  // namespace stat_counts
 
 namespace {
@@ -137,7 +148,8 @@ TfmStat::TfmStat(Configuration& config, TF_Data& data, QWidget* parent)
   list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   list_->setSelectionBehavior(QAbstractItemView::SelectRows);
   list_->verticalHeader()->hide();
-  list_->horizontalHeader()->setStretchLastSection(true);
+  // The names take the room, the counts what they need: the names were cut short.
+  list_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   ui_->layShown->addWidget(view_);
   ui_->layShown->addWidget(list_);
   list_->hide();
@@ -186,11 +198,16 @@ bool TfmStat::NormaliseShoeSizes() {
   std::vector<std::pair<int64_t, std::string>> changed;
   std::set<std::string> counted;
   if (s) {
+    // A practice has a few dozen sizes over all its patients: each text is worked out once.
+    std::unordered_map<std::string, std::string> normal;
     for (const auto& row : sizes.rows) {
       const std::string stored = row[1].asString();
-      const std::string size = stat_counts::NormalisedShoeSize(stored);
-      if (size != stored) changed.emplace_back(row[0].asInt64(), size);
-      if (stat_counts::CountedShoeSize(size)) counted.insert(size);
+      auto known = normal.find(stored);
+      if (known == normal.end()) {
+        known = normal.emplace(stored, stat_counts::NormalisedShoeSize(stored)).first;
+        if (stat_counts::CountedShoeSize(known->second)) counted.insert(known->second);
+      }
+      if (known->second != stored) changed.emplace_back(row[0].asInt64(), known->second);
     }
   }
   if (s && !changed.empty()) {
@@ -317,6 +334,7 @@ bool TfmStat::Prepare(int kind) {
   ui_->gbSex->setVisible(kind_ != kCorrespondents);
   if (!OpenGroup(kAll)) return false;
   list_->setModel(counts_[kAll].get());
+  list_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
   counts_[kAll]->setTitles({Tr(kCaptions[kind_]), Tr("Nombre")});
   ShowSeries(kAll);
   return true;
@@ -360,8 +378,11 @@ void TfmStat::ShowSeries(int group) {
   }
   axisX_->clear();
   axisX_->append(categories);
-  axisY_->setRange(0, top <= 0 ? 1 : std::ceil(top * 1.15));
-  axisY_->applyNiceNumbers();
+  // Whole marks only: the axis's own nice numbers halved a count of 1 or 2, and the
+  // labels, whole numbers, then read "0 0 1 1 2".
+  const stat_counts::CountScale scale = stat_counts::CountAxis(top);
+  axisY_->setRange(0, scale.top);
+  axisY_->setTickCount(scale.ticks);
   PlaceMarks();
 }
 
@@ -406,6 +427,9 @@ void TfmStat::PlaceMarks() {
       auto* bar = new QGraphicsRectItem(QRectF(left, right).normalized(), chart_);
       bar->setBrush(BarColour(int(i)));
       bar->setPen(QPen(Qt::black));
+      // Over the series' own bars (the chart draws them above its plain items), under
+      // the marks.
+      bar->setZValue(9);
       overlay_.push_back(bar);
     }
     if (marks) {

@@ -53,6 +53,14 @@ bool CountedShoeSize(const std::string& stored);
 QString MarkText(double value, double total, bool percent, bool oneDecimal,
                  const QLocale& locale);
 
+// The value axis of counts: from 0 to a whole top above the largest count, its marks a
+// whole step apart (1, 2 or 5 times a power of ten), eleven at most.
+struct CountScale {
+  double top = 1;
+  int ticks = 2;
+};
+CountScale CountAxis(double largest);
+
 }  // namespace stat_counts
 
 class TfmStat : public QDialog {

@@ -79,6 +79,32 @@ std::string DamagedDatabaseMessage(const Configuration& config) {
       .toStdString();
 }
 
+namespace {
+
+// The names of the eleven assessment items, as the examination page labels them, in item
+// order: the vocabulary window names its buttons after the label rows, and a new
+// installation without them showed eleven blank buttons.
+const char* const kAssessmentItems[] = {"Pied",      "Ar. pied", "Av. pied", "Memb. inf.",
+                                        "Genou",     "Bassin",   "Bassin",   "Epaule",
+                                        "L. jambes", "Orthèses", "Pointure"};
+
+platform::db::Status AddAssessmentLabels(const fs::path& folder) {
+  platform::db::Alias alias;
+  alias.engine = platform::db::Engine::Sqlite;
+  alias.dataFolder = folder;
+  platform::db::Database base;
+  platform::db::Status s = base.open(alias);
+  for (size_t item = 0; s && item < std::size(kAssessmentItems); ++item)
+    s = base.execute(
+        "INSERT INTO \"BilanParam\" (\"TYPE\", \"COTE\", \"NOM\") VALUES (?, 0, ?)",
+        {platform::db::Value(static_cast<int>(item) + 1),
+         platform::db::Value(
+             QCoreApplication::translate("TfmExamen", kAssessmentItems[item]).toStdString())});
+  return s;
+}
+
+}  // namespace
+
 void CreateFirstDatabase(const Configuration& config) {
   if (!config.CreateAlias || IsServerAlias(config)) return;
   const fs::path folder = platform::resolveNoCase(config.ProgramFolder, kDataFolder);
@@ -86,7 +112,8 @@ void CreateFirstDatabase(const Configuration& config) {
   std::error_code ec;
   if (fs::exists(file, ec)) return;
   fs::create_directories(folder, ec);
-  const platform::db::Status status = schema::createSqliteDatabase(file);
+  platform::db::Status status = schema::createSqliteDatabase(file);
+  if (status) status = AddAssessmentLabels(folder);
   WriteAppLog(status.ok() ? "Base de données créée : " + file.string()
                           : "Création de la base de données " + file.string() +
                                 " impossible : " + status.message());

@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
 #include <QTest>
 #include <fstream>
 
@@ -114,6 +117,31 @@ TEST_P(TfmAgendaTest, TheWeekShowsEachPractitionersAppointmentsFromTheTable) {
   EXPECT_EQ(objects, 2);
   agenda.SetActive(false);
   EXPECT_FALSE(agenda.RdvOpen());
+}
+
+TEST_P(TfmAgendaTest, TheColumnsFitBesideTheVerticalScrollBarOfALongDay) {
+  // Two practitioners, 09:00 to 18:00 by 30 minutes, on a page where the month's rows
+  // fit and the day's two title rows do not: from the month, the day's columns stand
+  // beside the vertical scroll bar; only the week, seven days of two columns, scrolls
+  // sideways.
+  TfmAgenda& agenda = Open();
+  auto* grid = agenda.findChild<QTableView*>("dayGrid");
+  ASSERT_NE(grid, nullptr);
+  agenda.bDayClick(2);
+  QApplication::processEvents();
+  const int monthRows = agenda.Layout().RowCount();
+  agenda.resize(1100, agenda.height() + monthRows * 35 + 10 - grid->maximumViewportSize().height());
+  const struct {
+    int view;
+    bool tall;
+    bool sideways;
+  } cases[] = {{2, false, false}, {0, true, false}, {1, true, true}};
+  for (const auto& c : cases) {
+    agenda.bDayClick(c.view);
+    QApplication::processEvents();
+    EXPECT_EQ(grid->verticalScrollBar()->maximum() > 0, c.tall) << c.view;
+    EXPECT_EQ(grid->horizontalScrollBar()->maximum() > 0, c.sideways) << c.view;
+  }
 }
 
 TEST_P(TfmAgendaTest, AnAppointmentMovesToAFreeSlotAndNotOntoItsOwnTail) {

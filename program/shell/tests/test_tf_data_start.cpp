@@ -13,6 +13,7 @@
 #include "shell/app_log.h"
 #include "shell/bilan_param_file.h"
 #include "shell/configuration.h"
+#include "shell/database_check.h"
 #include "shell/tests/program_home.h"
 #include "shell/tf_data.h"
 
@@ -168,6 +169,30 @@ TEST_F(TfDataStart, AReCreatedAliasIsAnSqliteDatabaseInDataOfTheHome) {
   EXPECT_EQ(alias->dataFolder, home_.folder() / "DATA");
   EXPECT_EQ(data.DataFolder, home_.folder() / "DATA");
   EXPECT_TRUE(data.tPat.isOpen());
+}
+
+TEST_F(TfDataStart, ANewInstallationsDatabaseNamesTheElevenAssessmentItems) {
+  // In item order, as the examination page labels them: the vocabulary window names its
+  // buttons after these rows.
+  config_.CreateAlias = true;
+  CreateFirstDatabase(config_);
+  db::Alias alias;
+  alias.engine = db::Engine::Sqlite;
+  alias.dataFolder = home_.folder() / "DATA";
+  db::Database base;
+  ASSERT_TRUE(base.open(alias).ok());
+  db::ResultSet rows;
+  ASSERT_TRUE(base.query("SELECT \"TYPE\", \"NOM\" FROM \"BilanParam\" WHERE \"COTE\" = 0 "
+                         "ORDER BY \"PK_PARAM\"",
+                         {}, &rows)
+                  .ok());
+  std::vector<std::string> names;
+  for (size_t r = 0; r < rows.rows.size(); ++r) {
+    EXPECT_EQ(rows.rows[r][0].asInt(), static_cast<int>(r) + 1);
+    names.push_back(rows.rows[r][1].asString());
+  }
+  EXPECT_THAT(names, ElementsAre("Pied", "Ar. pied", "Av. pied", "Memb. inf.", "Genou", "Bassin",
+                                 "Bassin", "Epaule", "L. jambes", "Orthèses", "Pointure"));
 }
 
 TEST_F(TfDataStart, AnUnknownAliasIsReportedAndEndsTheProgram) {

@@ -14,6 +14,8 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QValueAxis>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -27,8 +29,8 @@
 #include "records/tfm_notes.h"
 #include "records/tfm_publi.h"
 #include "records/tfm_stat.h"
-#include "reports/tf_print.h"
 #include "reports/tests/report_test_support.h"
+#include "reports/tf_print.h"
 #include "settings/tfm_options.h"
 #include "shell/masked_edit.h"
 #include "shell/tests/started_library/options_fixture.h"
@@ -141,6 +143,19 @@ TEST_P(PracticeStatistics, APatientCountsOncePerPathology) {
                                        QLocale::system().toString(66.7, 'f', 1) + " %"}));
   EXPECT_EQ(stat.Patients(), 2);
   EXPECT_EQ(stat.Examinations(), 6);
+  SCOPED_TRACE("\"Colorier\": each bar seen in a colour of its own");
+  stat.control<QCheckBox>("cbColor")->setChecked(true);
+  QChart* chart = stat.Chart()->chart();
+  const QImage shown = stat.Chart()->grab().toImage();
+  QAbstractSeries* series = chart->series().value(0);
+  ASSERT_NE(series, nullptr);
+  QColor seen[2];
+  for (int bar = 0; bar < 2; ++bar) {
+    const QPointF middle = chart->mapToPosition(QPointF(bar, 0.5), series);
+    seen[bar] = shown.pixelColor(stat.Chart()->mapFromScene(chart->mapToScene(middle)));
+  }
+  EXPECT_EQ(seen[0], QColor(Qt::red));
+  EXPECT_EQ(seen[1], QColor(Qt::green));
   stat.control<QCheckBox>("cbPercent")->setChecked(false);
   EXPECT_EQ(stat.Marks(), (QStringList{"1", "2"}));
   stat.control<QCheckBox>("cbLib")->setChecked(false);
@@ -150,6 +165,7 @@ TEST_P(PracticeStatistics, APatientCountsOncePerPathology) {
   stat.control<QRadioButton>("rbList")->setChecked(true);
   EXPECT_TRUE(stat.List()->isVisible());
   EXPECT_FALSE(stat.Chart()->isVisible());
+  EXPECT_GT(stat.List()->columnWidth(0), stat.List()->columnWidth(1)) << "the names take the room";
 }
 
 TEST_P(PracticeStatistics, AManAndAWomanOfOneSizeMakeOneBarOfTwo) {
@@ -169,6 +185,12 @@ TEST_P(PracticeStatistics, AManAndAWomanOfOneSizeMakeOneBarOfTwo) {
     stat.control<QRadioButton>(c.button)->setChecked(true);
     EXPECT_EQ(stat.Categories(), QStringList{"42"});
     EXPECT_EQ(stat.Values(), std::vector<double>{c.count});
+    const auto* axis =
+        qobject_cast<QValueAxis*>(stat.Chart()->chart()->axes(Qt::Vertical).value(0));
+    ASSERT_NE(axis, nullptr);
+    const double step = (axis->max() - axis->min()) / (axis->tickCount() - 1);
+    EXPECT_EQ(step, std::round(step)) << "whole counts on the axis";
+    EXPECT_GE(axis->max(), c.count);
   }
   stat.control<QRadioButton>("rbMale")->setChecked(true);
   EXPECT_EQ(stat.Marks(), QStringList{"100 %"}) << "##0.# %";
@@ -479,6 +501,18 @@ TEST(StatisticCounts, ShoeSizesMarksAndCountedSizes) {
   EXPECT_EQ(stat_counts::MarkText(1, 4, true, false, french), "25 %");
   EXPECT_EQ(stat_counts::MarkText(1, 8, true, false, french), "12,5 %");
   EXPECT_EQ(stat_counts::MarkText(12345, 0, false, true, french), QString("12\u202f345"));
+
+  const struct {
+    double largest;
+    double top;
+    int ticks;
+  } axes[] = {{0, 1, 2},  {1, 2, 3},     {2, 3, 4},      {8, 10, 11},
+              {9, 12, 7}, {100, 120, 7}, {3000, 3500, 8}};
+  for (const auto& a : axes) {
+    const stat_counts::CountScale scale = stat_counts::CountAxis(a.largest);
+    EXPECT_EQ(scale.top, a.top) << a.largest;
+    EXPECT_EQ(scale.ticks, a.ticks) << a.largest;
+  }
 }
 
 INSTANTIATE_PROGRAM_DB_TEST(PracticeStatistics);

@@ -50,6 +50,7 @@
 #include "shell/graph_chart.h"
 #include "shell/long_lived.h"
 #include "records/tfm_examen.h"
+#include "records/tfm_stat.h"
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QPushButton>
@@ -84,6 +85,7 @@ class PracticeDay : public PracticeDayTest {
       const std::string who = p.name;
       CreatePatient(p);
       if (&p == &kDayPatients[0]) AddACorrespondent();
+      TypeThePathology(&p == &kDayPatients[1] ? "HALLUX VALGUS" : "TALALGIE");
       if (&p == &kDayPatients[1]) ExpectTheNewWordOffered();
       Shot("examen_" + who);
       RecordStatic(who);
@@ -162,6 +164,44 @@ class PracticeDay : public PracticeDayTest {
     EXPECT_EQ(rows.rows[0][1].asString(), "12 rue des Lilas");
   }
 
+  // The examination's pathology typed in its list and the list left: a name new to the
+  // practice asks to be added (answered OK), a name already there asks nothing. Only the
+  // question that comes is answered; every other goes to the day's own answers.
+  void TypeThePathology(const char* name) {
+    auto* exam = LongLived<TfmExamen>();
+    ASSERT_NE(exam, nullptr);
+    auto* list = exam->control<QComboBox>("T_Path");
+    const bool known = list->findText(QString::fromLatin1(name)) >= 0;
+    struct AddAnswered : platform::PromptResponder {
+      platform::PromptResponder* day = nullptr;
+      std::string question;
+      int asked = 0;
+      platform::PromptReply respond(const platform::PromptRequest& request) override {
+        if (request.text != question) return day->respond(request);
+        ++asked;
+        return {platform::Answer::Ok, {}};
+      }
+    } answering;
+    answering.day = &responder_;
+    answering.question = std::string("Ajout de la pathologie : \"") + name + "\"";
+    // The list is left by the focus moving within the active window; a modal window
+    // closed just before leaves none active, so the main window is made active first.
+    main_->activateWindow();
+    if (QGuiApplication::platformName() == QStringLiteral("offscreen"))
+      QApplication::processEvents();
+    else
+      EXPECT_TRUE(QTest::qWaitForWindowActive(main_));
+    platform::setResponderForTests(&answering);
+    Click(list);
+    list->lineEdit()->selectAll();
+    QTest::keyClicks(list->lineEdit(), name);
+    Click(exam->control<QWidget>("T_Intitule2"));  // the list is left
+    platform::setResponderForTests(&responder_);
+    EXPECT_EQ(answering.asked, known ? 0 : 1) << "asked only for a new name";
+    EXPECT_EQ(list->currentText(), QString::fromLatin1(name));
+    EXPECT_GE(list->findText(QString::fromLatin1(name)), 0) << "in the list";
+  }
+
   // "Examen clinique": a word for the left list of the first item, which the next
   // examination offers.
   void AddAWordToTheAssessment() {
@@ -198,8 +238,11 @@ class PracticeDay : public PracticeDayTest {
     ModalSteps chart([] { return ShownWindow("TfmStat") != nullptr; },
                      [] { ShownWindow("TfmStat")->close(); });
     chart.add([this] {
-      QWidget* stat = ShownWindow("TfmStat");
+      auto* stat = qobject_cast<TfmStat*>(ShownWindow("TfmStat"));
+      ASSERT_NE(stat, nullptr);
       EXPECT_EQ(stat->windowTitle(), "Pathologies");
+      EXPECT_EQ(stat->Categories(), QStringList({"HALLUX VALGUS", "TALALGIE"}));
+      EXPECT_EQ(stat->Values(), std::vector<double>({1, 2})) << "patients per pathology";
       Shot(stat, "statistiques_pathologies");
       stat->close();
     });
@@ -216,6 +259,7 @@ class PracticeDay : public PracticeDayTest {
       QTest::keyClicks(filter, "ta");
       EXPECT_EQ(filter->text(), "TA");
       auto* grid = window->findChild<QTableView*>("dbgPath");
+      EXPECT_EQ(grid->model()->rowCount(), 2) << "the two patients of TALALGIE";
       for (int r = 0; r < grid->model()->rowCount(); ++r)
         EXPECT_TRUE(grid->model()->index(r, 0).data().toString().toUpper().startsWith("TA"));
       Shot(window, "patients_par_pathologie");
