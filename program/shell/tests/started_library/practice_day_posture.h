@@ -149,7 +149,7 @@ class PosturePracticeDay : public PracticeDayTest {
       }
       auto* pressures = w->findChild<QCheckBox*>("cbPressions");
       EXPECT_FALSE(pressures->isChecked()) << "a new protocol records the posture plate alone";
-      if (p.pressures) Click(pressures);
+      if (p.pressures) pressures->click();
       Shot(w, std::string(p.shot) + "_protocole");
       Click(w->findChild<QAbstractButton*>("B_OK"));
       EXPECT_TRUE(w->findChild<QWidget*>("B_New")->isEnabled()) << "out of edit mode";
@@ -196,8 +196,9 @@ class PosturePracticeDay : public PracticeDayTest {
                         });
     for (const char* eyes : p.eyes) {
       const bool closed = std::string(eyes) != "Ouverts";
+      // Without the pressure plate its live picture stays an empty plate.
       recording_.StepWhen(
-          [this] { return PromptShown() && recording_.PreviewPainted(); },
+          [this, &p] { return PromptShown() && (!p.pressures || recording_.PreviewPainted()); },
           [this, shot, closed] {
             // The patient steps on: the posture plate carries the weight.
             peer().SetLoaded(true);
@@ -211,8 +212,15 @@ class PosturePracticeDay : public PracticeDayTest {
     }
     recording_.Run([this, newExamination] { Click(newExamination ? "B_Exa_OK" : "B_Mes_New"); });
     peer().SetEyesClosed(false);
-    for (size_t i = 1; i <= p.eyes.size(); ++i)
-      EXPECT_EQ(main_->Mesures()->Slot(static_cast<int>(i)).Kind, MeasureKind::Coupled) << i;
+    for (size_t i = 1; i <= p.eyes.size(); ++i) {
+      const TMesureSlot& slot = main_->Mesures()->Slot(static_cast<int>(i));
+      EXPECT_EQ(slot.Kind, MeasureKind::Coupled) << i;
+      // The pressure plate records beside the posture plate as the protocol says.
+      if (p.pressures)
+        EXPECT_GT(LoadedSensors(slot.AcqKey), 0) << i << ": the feet on the pressure plate";
+      else
+        EXPECT_EQ(LoadedSensors(slot.AcqKey), 0) << i << ": the posture plate alone";
+    }
     Shot(shot + "_enregistre");
   }
 
@@ -238,6 +246,15 @@ class PosturePracticeDay : public PracticeDayTest {
     peer().SetLoaded(false);
   }
   bool PromptShown() { return ShownWindow("TfmMsgBox") != nullptr; }
+  // The loaded sensors of the pressure image halfway through a recording; -1 unread.
+  static int LoadedSensors(int32_t key) {
+    const int size = VDSize(key);
+    if (size <= 0) return -1;
+    std::vector<uint8_t> image(static_cast<size_t>(size));
+    uint8_t* into = image.data();
+    if (VDGetMatrix(key, static_cast<uint16_t>(VDNbImg(key) / 2), 0, &into) <= 0) return -1;
+    return static_cast<int>(std::count_if(image.begin(), image.end(), [](uint8_t v) { return v != 0; }));
+  }
 
   // The posture page of a loaded measurement: its values are the library's for that
   // measurement, and the norm's bounds mark what lies outside.
