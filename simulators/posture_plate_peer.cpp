@@ -159,12 +159,15 @@ std::array<int32_t, 3> PosturePlatePeer::RawFor(float x, float y, float kg) {
   return raw;
 }
 
-std::array<float, 2> PosturePlatePeer::SwayAt(double seconds) {
-  // A slow sway of a standing person: a few millimetres side to side, more front to back.
+std::array<float, 2> PosturePlatePeer::SwayAt(double seconds, bool eyesClosed) {
+  // A slow sway of a standing person: a few millimetres side to side, more front to back;
+  // half as wide again without the eyes' help.
   constexpr double kTwoPi = 2.0 * std::numbers::pi;
-  const double x = 6.0 * std::sin(kTwoPi * 0.31 * seconds) + 2.0 * std::sin(kTwoPi * 1.1 * seconds);
-  const double y =
-      10.0 * std::sin(kTwoPi * 0.23 * seconds + 0.5) + 3.0 * std::sin(kTwoPi * 0.9 * seconds);
+  const double scale = eyesClosed ? 1.5 : 1.0;
+  const double x =
+      scale * (6.0 * std::sin(kTwoPi * 0.31 * seconds) + 2.0 * std::sin(kTwoPi * 1.1 * seconds));
+  const double y = scale * (10.0 * std::sin(kTwoPi * 0.23 * seconds + 0.5) +
+                            3.0 * std::sin(kTwoPi * 0.9 * seconds));
   return {static_cast<float>(x), static_cast<float>(y)};
 }
 
@@ -202,7 +205,7 @@ void PosturePlatePeer::SendDueFrames() {
 
 void PosturePlatePeer::SendFrame() {
   // The person sways by the plate's own time: the frame's place in the stream.
-  const auto sway = SwayAt(streamed_ * streamPeriodMs_ / 1000.0);
+  const auto sway = SwayAt(streamed_ * streamPeriodMs_ / 1000.0, eyesClosed_);
   const auto raw = RawFor(sway[0], sway[1], kPersonKg);
   std::string frame = Frame(raw[0], raw[1], raw[2]);
   if (streamed_ + 1 == badFrameAt_) frame[5] = 'G';

@@ -1,7 +1,8 @@
 // A posture (force) plate on a pseudo-terminal: it answers the plate's ASCII commands
 // and streams the load cells of a person swaying, so the serial link runs in tests and
-// in the demo without hardware. Switches make it answer "BADCOM", keep silent or report
-// a loaded plate when its offsets are read.
+// in the demo without hardware. Switches make it answer "BADCOM", keep silent, report
+// a loaded plate when its offsets are read, damage its stream or have the person close
+// the eyes.
 #pragma once
 
 #include <array>
@@ -56,6 +57,8 @@ class PosturePlatePeer {
   void SetBadFrameAt(int32_t frame) { badFrameAt_ = frame; }
   // The frame of this number loses its first byte on the line (0: none).
   void SetShortFrameAt(int32_t frame) { shortFrameAt_ = frame; }
+  // The person on the plate closes the eyes: the sway grows, as it does with most people.
+  void SetEyesClosed(bool on) { eyesClosed_ = on; }
 
   // --- Its clock ---
   // Streams by the program's clock (platform::tickCount) rather than by wall time: a
@@ -80,8 +83,8 @@ class PosturePlatePeer {
   static std::string Frame(int32_t r0, int32_t r1, int32_t r2);
   // Raw cell values that put the centre of pressure at (x, y) mm under `kg`.
   static std::array<int32_t, 3> RawFor(float x, float y, float kg);
-  // The centre of pressure of the swaying person at `seconds`.
-  static std::array<float, 2> SwayAt(double seconds);
+  // The centre of pressure of the swaying person at `seconds`, eyes open or closed.
+  static std::array<float, 2> SwayAt(double seconds, bool eyesClosed = false);
 
  private:
   void Run();
@@ -111,6 +114,7 @@ class PosturePlatePeer {
   std::atomic<int32_t> pace_{1};
   std::atomic<int32_t> badFrameAt_{0};
   std::atomic<int32_t> shortFrameAt_{0};
+  std::atomic<bool> eyesClosed_{false};
   std::atomic<int32_t> framesSent_{0};
   std::atomic<bool> streaming_{false};
 

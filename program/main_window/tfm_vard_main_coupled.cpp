@@ -90,6 +90,9 @@ int32_t TfmVardMain::CoupledSeries() {
   const float weight = SafeStrToFloat(exam.value("POIDS").asString());
   const int32_t stimulation = data_->tStimu.isEmpty() ? 0 : data_->tStimu.value("PK_STIMU").asInt();
   const int count = std::min(int(type.value("NB_MESURES").asInt()), kMaxSituations);
+  // The protocol's box "Plateau dynamique" has the pressure plate record too; the library
+  // is told whether to record without it.
+  const bool withoutPressurePlate = !type.value("PRESSIONS").asBool();
   bool pendingRow = true;  // the row New appended, still empty
   int32_t key = 0;
   for (int i = 1; i <= count; ++i) {
@@ -103,7 +106,7 @@ int32_t TfmVardMain::CoupledSeries() {
       ShowTimedText(config_, text, SettingText("DureeMsg").toInt());
     key = VDCreateCouplage(duration, type.value("FREQ").asInt(), type.value("CODE").asString().c_str(),
                            situation.c_str(), static_cast<uint8_t>(exam.value("CLASSE").asInt()),
-                           shoeSize, height, weight, type.value("PRESSIONS").asBool());
+                           shoeSize, height, weight, withoutPressurePlate);
     prompt_->hide();
     if (key <= 0) break;
 

@@ -94,6 +94,9 @@ TfmGestionTypes::TfmGestionTypes(Configuration& config, TF_Data& data, QWidget* 
   }
   for (QComboBox* list : {ui_->T_Duree, ui_->T_Freq, ui_->T_NbMes})
     list->lineEdit()->installEventFilter(this);
+  // A duration is typed as a number of its own: the list's values must not complete it
+  // (10 s would become 102.4 s).
+  ui_->T_Duree->setCompleter(nullptr);
   connect(ui_->T_Duree, &QComboBox::currentTextChanged, this, &TfmGestionTypes::T_DureeChange);
   connect(ui_->T_NbMes, &QComboBox::currentTextChanged, this, &TfmGestionTypes::T_NbMesChange);
   connect(ui_->dbgCode, &QAbstractItemView::clicked, this, &TfmGestionTypes::dbgCodeCellClick);

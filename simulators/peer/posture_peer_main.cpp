@@ -2,6 +2,9 @@
 // without the plate (the demo): it prints the device the library is to open on its first
 // line, then serves until it is told to stop (SIGTERM, SIGINT, SIGHUP) or its parent ends.
 // "--kind 1" gives the older serial link; the faster link (kind 2) is the default.
+// While it serves it takes two instructions, as signals: SIGUSR1 damages every stream from
+// now on (its second frame, the first the library keeps, is not hexadecimal), or mends it
+// again; SIGUSR2 has the person close the eyes, or open them again. Each is told on stderr.
 #include <pthread.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -12,6 +15,13 @@
 #include <exception>
 
 #include "simulators/posture_plate_peer.h"
+
+namespace {
+
+// The library drops a stream's first frame: the second is the first it decodes.
+constexpr int32_t kDamagedFrame = 2;
+
+}  // namespace
 
 int main(int argc, char** argv) {
   int kind = 2;
@@ -33,6 +43,8 @@ int main(int argc, char** argv) {
   sigaddset(&stop, SIGTERM);
   sigaddset(&stop, SIGINT);
   sigaddset(&stop, SIGHUP);
+  sigaddset(&stop, SIGUSR1);
+  sigaddset(&stop, SIGUSR2);
   pthread_sigmask(SIG_BLOCK, &stop, nullptr);
   // A plate left serving after its installation has gone would hold its terminal for ever.
   const pid_t parent = getppid();
@@ -42,8 +54,22 @@ int main(int argc, char** argv) {
     simulators::PosturePlatePeer peer(kind);
     std::printf("%s\n", peer.devicePath().c_str());
     std::fflush(stdout);
-    int signal = 0;
-    sigwait(&stop, &signal);
+    bool damaged = false;
+    bool eyesClosed = false;
+    for (int signal = 0; sigwait(&stop, &signal) == 0;) {
+      if (signal == SIGUSR1) {
+        damaged = !damaged;
+        peer.SetBadFrameAt(damaged ? kDamagedFrame : 0);
+        std::fprintf(stderr, "posture plate peer: %s\n",
+                     damaged ? "damaged stream" : "sound stream");
+      } else if (signal == SIGUSR2) {
+        eyesClosed = !eyesClosed;
+        peer.SetEyesClosed(eyesClosed);
+        std::fprintf(stderr, "posture plate peer: eyes %s\n", eyesClosed ? "closed" : "open");
+      } else {
+        break;
+      }
+    }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "posture plate peer: %s\n", e.what());
     return 1;

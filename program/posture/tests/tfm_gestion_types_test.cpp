@@ -176,6 +176,23 @@ TEST_P(GestionTypes, TheDurationIsLimitedAndTheListsTakeNoTypedKeys) {
   EXPECT_EQ(Protocol("ROMBERG", "DUREE"), "25.6");
 }
 
+// A duration typed is the duration kept: the list's values do not complete what the
+// user types (10 s would become 102.4 s, 5 s 51.2 s).
+TEST_P(GestionTypes, ATypedDurationIsKeptAsTyped) {
+  Open();
+  button("B_New")->click();
+  QComboBox* duration = list("T_Duree");
+  // The field taking the focus as in a real window (offscreen no window is active).
+  QFocusEvent focus(QEvent::FocusIn, Qt::MouseFocusReason);
+  QCoreApplication::sendEvent(duration->lineEdit(), &focus);
+  for (const char* typed : {"10", "5", "25", "25.6"}) {
+    SCOPED_TRACE(typed);
+    duration->lineEdit()->selectAll();
+    Type(duration, typed);
+    EXPECT_EQ(duration->currentText(), QString::fromLatin1(typed));
+  }
+}
+
 TEST_P(GestionTypes, AProtocolIsDeletedAfterTheQuestion) {
   AddProtocol("ROMBERG", "25.6", 40, 1);
   AddProtocol("ZETA", "25.6", 40, 1);

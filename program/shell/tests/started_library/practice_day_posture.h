@@ -1,9 +1,10 @@
 // A morning at a practice of the posture plates: the program started as its main() starts
 // it for the posture plates (the multiplexer plate through its driver library's stand-in,
 // the posture plate served by its peer on a pseudo-terminal); a norm and a protocol of
-// two measurements (eyes open, eyes closed) typed in their editors; a patient, and the
-// protocol's coupled series recorded through the acquisition page; the posture page of
-// the second measurement against its norm; the comparison of the two.
+// two measurements (eyes open, eyes closed) and one of a stabilometry alone typed in their
+// editors; a patient, and the protocol's coupled series recorded through the acquisition
+// page; the posture page of the second measurement against its norm; the comparison of
+// the two, their spectra, the stabilometry recorded alone.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QTableWidget>
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <filesystem>
@@ -48,22 +50,45 @@ class PosturePracticeDay : public PracticeDayTest {
     std::filesystem::create_directories(drivers);
     std::filesystem::copy_file(TERNHUB_STAND_IN, drivers / "libTernhub.so",
                                std::filesystem::copy_options::overwrite_existing);
+    // The practice's spectral bands, typed in the settings as a French practice types them.
+    programIni().writeString("Graphes", "borne1", "0,5");
+    programIni().writeString("Graphes", "borne2", "1");
   }
+
+  // A protocol as the practice types it.
+  struct Protocol {
+    const char* code;
+    const char* seconds;  // typed in the duration
+    bool pressures;       // the pressure plate records with the posture plate
+    std::vector<const char*> eyes;  // of each situation: "Ouverts" or "Fermés"
+    const char* shot;  // the pictures' prefix
+  };
+  // The Romberg test at 5 Hz, both plates, long enough for its spectra.
+  inline static const Protocol kRomberg{"ROMBERG", "10", true, {"Ouverts", "Fermés"}, "couplage"};
+  // The Romberg test in one second a situation, for the recordings that go wrong.
+  inline static const Protocol kShortRomberg{"RAPIDE", "1", true, {"Ouverts", "Fermés"}, "rapide"};
+  // A stabilometry on the posture plate alone, eyes open.
+  inline static const Protocol kStabilometry{"STABILO", "5", false, {"Ouverts"}, "stabilometrie"};
 
   void WorkTheMorning() {
     ASSERT_EQ(Config().PlateFamily, PlateFamilyCode::Posture);
     ExpectBothPlatesFound();
     Shot("demarrage_posturo");
     TypeTheNorm();
-    TypeTheProtocol();
+    TypeTheProtocol(kRomberg);
+    TypeTheProtocol(kStabilometry);
     ExpectTheProtocolOffered();
     CreatePatient(kDayPatients[0]);
-    RecordTheCoupledSeries();
-    ExpectThePosturePage();
+    RecordTheSeries(kRomberg);
+    ExpectThePosturePage(2, "posture_yeux_fermes");
+    surfaceShown_ = surface_;
     PrintThePostureReport();
     ExpectTheComparison();
     LookAtThePostureCurves();
+    LookAtTheSpectra();
     WatchTheBalance();
+    RecordTheSeries(kStabilometry);
+    ExpectThePosturePage(1, "stabilometrie");
     Quit();
   }
 
@@ -101,27 +126,31 @@ class PosturePracticeDay : public PracticeDayTest {
     EXPECT_TRUE(steps.empty()) << "the norm editor was shown";
   }
 
-  // "Protocoles": eyes open, then eyes closed, both under the new norm; 5 Hz for 1 s.
-  void TypeTheProtocol() {
+  // "Protocoles": a new protocol at 5 Hz, each situation under the new norm.
+  void TypeTheProtocol(const Protocol& p) {
     ModalSteps steps([] { return ShownWindow("TfmGestionTypes") != nullptr; },
                      [] { ShownWindow("TfmGestionTypes")->close(); });
-    steps.add([this] {
+    steps.add([this, &p] {
       QWidget* w = ShownWindow("TfmGestionTypes");
       Click(w->findChild<QAbstractButton*>("B_New"));
-      TypeIn(w, "T_Code", "ROMBERG");
+      TypeIn(w, "T_Code", p.code);
       auto* duration = w->findChild<QComboBox*>("T_Duree");
       duration->lineEdit()->selectAll();
-      QTest::keyClicks(duration->lineEdit(), "1");
+      QTest::keyClicks(duration->lineEdit(), p.seconds);
       Choose(w, "T_Freq", "5");
-      Choose(w, "T_NbMes", "2");
-      EXPECT_TRUE(w->findChild<QWidget*>("p1")->isVisible());
-      EXPECT_TRUE(w->findChild<QWidget*>("p2")->isVisible());
-      EXPECT_FALSE(w->findChild<QWidget*>("p3")->isVisible());
-      Choose(w, "cbStimu_11", "Ouverts");
-      Choose(w, "T_Norm1", "Adulte");
-      Choose(w, "cbStimu_21", "Fermés");
-      Choose(w, "T_Norm2", "Adulte");
-      Shot(w, "protocoles");
+      const int count = static_cast<int>(p.eyes.size());
+      Choose(w, "T_NbMes", QString::number(count));
+      for (int m = 1; m <= 4; ++m) {
+        const QString n = QString::number(m);
+        EXPECT_EQ(w->findChild<QWidget*>("p" + n)->isVisible(), m <= count) << m;
+        if (m > count) continue;
+        Choose(w, qPrintable("cbStimu_" + n + "1"), QString::fromUtf8(p.eyes[size_t(m - 1)]));
+        Choose(w, qPrintable("T_Norm" + n), "Adulte");
+      }
+      auto* pressures = w->findChild<QCheckBox*>("cbPressions");
+      EXPECT_FALSE(pressures->isChecked()) << "a new protocol records the posture plate alone";
+      if (p.pressures) pressures->click();
+      Shot(w, std::string(p.shot) + "_protocole");
       Click(w->findChild<QAbstractButton*>("B_OK"));
       EXPECT_TRUE(w->findChild<QWidget*>("B_New")->isEnabled()) << "out of edit mode";
       w->close();
@@ -138,63 +167,105 @@ class PosturePracticeDay : public PracticeDayTest {
     auto* parameters = LongLived<TfmParamCou>();
     ASSERT_NE(parameters, nullptr) << "made with the main window of the posture plates";
     EXPECT_EQ(parameters->control<QComboBox>("cbTypeAcq")->currentText(), "ROMBERG");
-    EXPECT_EQ(parameters->control<QLineEdit>("eNbImage")->text(), "5");
+    EXPECT_EQ(parameters->control<QLineEdit>("eNbImage")->text(), "50");
   }
 
-  // New on the acquisition page, "Couplage" chosen, the protocol confirmed in the
-  // acquisition parameters; then for each situation the patient is placed on the plates
-  // and the prompt's OK records it.
-  void RecordTheCoupledSeries() {
+  // New on the acquisition page, "Couplage" chosen, the protocol chosen in the acquisition
+  // parameters; then for each situation the patient is placed on the plates (eyes open or
+  // closed as it says) and the prompt's OK records it.
+  void RecordTheSeries(const Protocol& p) {
+    const std::string shot = p.shot;
     // A new examination starts its first recording once validated.
     const bool newExamination = main_->PC_PAGE()->currentIndex() == kPageExamen;
     if (!newExamination) ChooseTab(kPageAcquisition);
     recording_.Steps();
     recording_.StepWhen([this] { return recording_.ChooserShown(); },
-                        [this] {
+                        [this, shot] {
                           auto* coupled = main_->Chooser()->findChild<QAbstractButton*>("B_Posturo");
                           ASSERT_NE(coupled, nullptr);
                           EXPECT_EQ(coupled->text(), "Couplage");
-                          Shot(main_->Chooser(), "type_couplage");
+                          Shot(main_->Chooser(), "type_" + shot);
                           Click(coupled);
                         });
     recording_.StepWhen([] { return ShownWindow("TfmParamCou") != nullptr; },
-                        [this] {
+                        [this, shot, &p] {
                           QWidget* w = ShownWindow("TfmParamCou");
-                          EXPECT_EQ(w->findChild<QComboBox*>("cbTypeAcq")->currentText(),
-                                    "ROMBERG");
-                          Shot(w, "parametres_couplage");
+                          Choose(w, "cbTypeAcq", p.code);
+                          Shot(w, "parametres_" + shot);
                           Click(w->findChild<QAbstractButton*>("B_OK"));
                         });
-    for (const char* eyes : {"yeux_ouverts", "yeux_fermes"}) {
+    for (const char* eyes : p.eyes) {
+      const bool closed = std::string(eyes) != "Ouverts";
+      // Without the pressure plate its live picture stays an empty plate.
       recording_.StepWhen(
-          [this] { return PromptShown() && recording_.PreviewPainted(); },
-          [this, eyes] {
+          [this, &p] { return PromptShown() && (!p.pressures || recording_.PreviewPainted()); },
+          [this, shot, closed] {
             // The patient steps on: the posture plate carries the weight.
             peer().SetLoaded(true);
+            peer().SetEyesClosed(closed);
             QWidget* prompt = ShownWindow("TfmMsgBox");
-            Shot(prompt, std::string("couplage_") + eyes);
+            Shot(prompt, shot + (closed ? "_yeux_fermes" : "_yeux_ouverts"));
             Click(prompt->findChild<QAbstractButton*>("B_OK"));
           });
       recording_.StepWhen([this] { return !PromptShown(); },
                           [this] { peer().SetLoaded(false); });
     }
     recording_.Run([this, newExamination] { Click(newExamination ? "B_Exa_OK" : "B_Mes_New"); });
-    EXPECT_EQ(main_->Mesures()->Slot(1).Kind, MeasureKind::Coupled);
-    EXPECT_EQ(main_->Mesures()->Slot(2).Kind, MeasureKind::Coupled);
-    Shot("couplage_enregistre");
+    peer().SetEyesClosed(false);
+    for (size_t i = 1; i <= p.eyes.size(); ++i) {
+      const TMesureSlot& slot = main_->Mesures()->Slot(static_cast<int>(i));
+      EXPECT_EQ(slot.Kind, MeasureKind::Coupled) << i;
+      // The pressure plate records beside the posture plate as the protocol says.
+      if (p.pressures)
+        EXPECT_GT(LoadedSensors(slot.AcqKey), 0) << i << ": the feet on the pressure plate";
+      else
+        EXPECT_EQ(LoadedSensors(slot.AcqKey), 0) << i << ": the posture plate alone";
+    }
+    Shot(shot + "_enregistre");
+  }
+
+  // A protocol's series started as above, but the posture plate damages its stream once
+  // the first situation records: the recording is refused with its message and the series
+  // stops there.
+  void RecordASeriesOnADamagedStream() {
+    const bool newExamination = main_->PC_PAGE()->currentIndex() == kPageExamen;
+    if (!newExamination) ChooseTab(kPageAcquisition);
+    recording_.Steps();
+    recording_.ClickChooser("B_Posturo");
+    recording_.StepWhen([] { return ShownWindow("TfmParamCou") != nullptr; },
+                        [this] { Click(ShownWindow("TfmParamCou")->findChild<QAbstractButton*>("B_OK")); });
+    recording_.StepWhen([this] { return PromptShown() && recording_.PreviewPainted(); },
+                        [this] {
+                          peer().SetLoaded(true);
+                          // The first frame the library keeps is not hexadecimal.
+                          peer().SetBadFrameAt(2);
+                          Click(ShownWindow("TfmMsgBox")->findChild<QAbstractButton*>("B_OK"));
+                        });
+    recording_.Run([this, newExamination] { Click(newExamination ? "B_Exa_OK" : "B_Mes_New"); });
+    peer().SetBadFrameAt(0);
+    peer().SetLoaded(false);
   }
   bool PromptShown() { return ShownWindow("TfmMsgBox") != nullptr; }
+  // The loaded sensors of the pressure image halfway through a recording; -1 unread.
+  static int LoadedSensors(int32_t key) {
+    const int size = VDSize(key);
+    if (size <= 0) return -1;
+    std::vector<uint8_t> image(static_cast<size_t>(size));
+    uint8_t* into = image.data();
+    if (VDGetMatrix(key, static_cast<uint16_t>(VDNbImg(key) / 2), 0, &into) <= 0) return -1;
+    return static_cast<int>(std::count_if(image.begin(), image.end(), [](uint8_t v) { return v != 0; }));
+  }
 
-  // The posture page of the second measurement (eyes closed): its values are the
-  // library's for that measurement, and the norm's bounds mark what lies outside.
-  void ExpectThePosturePage() {
+  // The posture page of a loaded measurement: its values are the library's for that
+  // measurement, and the norm's bounds mark what lies outside.
+  void ExpectThePosturePage(int slot, const std::string& shot) {
     ChooseTab(kPageAnalyse);
     TMesures& m = *main_->Mesures();
     auto* page = LongLived<TfmAnaKelmo>();
     ASSERT_NE(page, nullptr);
-    Click(page->control<QAbstractButton>("B_Ana_2"));
-    ASSERT_EQ(m.CurrentSlot, 2);
-    const TMesureSlot& second = m.Slot(2);
+    Click(page->control<QAbstractButton>(qPrintable(QStringLiteral("B_Ana_%1").arg(slot))));
+    ASSERT_EQ(m.CurrentSlot, slot);
+    const TMesureSlot& second = m.Slot(slot);
     ASSERT_GT(second.PostureKey, 0);
     TPostStats stats{};
     TPostSpectrum spectrum{};
@@ -206,10 +277,10 @@ class PosturePracticeDay : public PracticeDayTest {
     EXPECT_EQ(shown("lSurface"), QString::asprintf("%.01f", double(stats.Value[1])));
     EXPECT_EQ(shown("lLongueur"), QString::asprintf("%.01f", double(stats.Value[0])));
     EXPECT_EQ(shown("lVitMoy"), QString::asprintf("%.02f", double(stats.Value[2])));
-    surfaceShown_ = shown("lSurface").toStdString();
+    surface_ = shown("lSurface").toStdString();
     surfaces_ = {m.Slot(1).PostureStats.Value[1], second.PostureStats.Value[1]};
     lengths_ = {m.Slot(1).PostureStats.Value[0], second.PostureStats.Value[0]};
-    Shot("posture_yeux_fermes");
+    Shot(shot);
   }
 
   // "Imprimer" on the posture page.
@@ -233,6 +304,7 @@ class PosturePracticeDay : public PracticeDayTest {
       ASSERT_NE(lengths_[0], 0);
       EXPECT_EQ(cell(0), QString::asprintf("%.02f", double(surfaces_[1]) * 100 / surfaces_[0]));
       EXPECT_EQ(cell(1), QString::asprintf("%.02f", double(lengths_[1]) * 100 / lengths_[0]));
+      EXPECT_GT(surfaces_[1], surfaces_[0]) << "the sway grows with the eyes closed";
       Shot(w, "comparaison_posturo");
       w->close();
     });
@@ -252,6 +324,74 @@ class PosturePracticeDay : public PracticeDayTest {
     QCoreApplication::processEvents();
     EXPECT_GT(graph->grX()->Curve(0)->Count(), 1) << "the measurement's curve";
     Shot("graphes_couplage");
+    ChooseTab(kPageAnalyse);
+  }
+
+  // "Calculs FFT" and "Pics FFT" over the spectra of the graph page: the bands of the
+  // current measurement as the graph page's own tables give them, and the strongest
+  // peaks of each measurement as the library stored them.
+  void LookAtTheSpectra() {
+    ChooseTab(kPageGraphes);
+    auto* graph = LongLived<TfmGraph>();
+    ASSERT_NE(graph, nullptr);
+    // The spectra chosen among the graphs (a button of the graph page's own panel).
+    graph->findChild<QAbstractButton*>("rgGraph_3")->click();
+    ASSERT_TRUE(ctl("B_FFT")->isEnabled()) << "the spectral windows offered for a spectrum";
+    ASSERT_TRUE(ctl("B_Pics")->isEnabled());
+    Shot("spectres");
+    const TMesures& m = *main_->Mesures();
+    const int current = m.CurrentSlot;
+    const auto text = [](const QTableWidget* grid, int row, int column) {
+      const QTableWidgetItem* item = grid != nullptr ? grid->item(row, column) : nullptr;
+      return item != nullptr ? item->text() : QString();
+    };
+    const auto* ownBands = graph->grX()->findChild<QTableWidget*>("sgFFT_X");
+    ModalSteps bands([] { return ShownWindow("TfmInfosFFT") != nullptr; },
+                     [] { ShownWindow("TfmInfosFFT")->close(); });
+    bands.add([&, this] {
+      QWidget* w = ShownWindow("TfmInfosFFT");
+      std::vector<double> energies;
+      for (int slot = 1; slot <= 2; ++slot) {
+        const auto* grid = w->findChild<QTableWidget*>(QStringLiteral("sgFFT_X_%1").arg(slot));
+        ASSERT_NE(grid, nullptr) << slot;
+        EXPECT_EQ(text(grid, 2, 6), "100") << slot;
+        EXPECT_FALSE(text(grid, 1, 1).isEmpty()) << "the first band of slot " << slot;
+        energies.push_back(text(grid, 1, 6).toDouble());
+        if (slot != current) continue;
+        for (int row = 1; row <= 4; ++row)
+          EXPECT_EQ(text(grid, row, 6), text(ownBands, row, 6)) << "row " << row;
+      }
+      EXPECT_GT(energies[1], energies[0]) << "more sway energy with the eyes closed";
+      Shot(w, "calculs_fft");
+      w->close();
+    });
+    bands.start();
+    Click("B_FFT");
+    bands.stop();
+    EXPECT_TRUE(bands.empty()) << "the band window was shown";
+
+    ModalSteps peaks([] { return ShownWindow("TfmPicsFFT") != nullptr; },
+                     [] { ShownWindow("TfmPicsFFT")->close(); });
+    peaks.add([&, this] {
+      QWidget* w = ShownWindow("TfmPicsFFT");
+      for (int slot = 1; slot <= 2; ++slot) {
+        const auto* grid = w->findChild<QTableWidget*>(QStringLiteral("sgPic_X_%1").arg(slot));
+        ASSERT_NE(grid, nullptr) << slot;
+        // The ten stored peaks of X: amplitudes at 26, 28, .. 44.
+        const float* stored = m.Slot(slot).PostureSpectrum.Value;
+        float strongest = stored[26];
+        for (int k = 28; k <= 44; k += 2) strongest = std::max(strongest, stored[k]);
+        EXPECT_EQ(text(grid, 1, 2), QString::asprintf("%.02f", double(strongest))) << slot;
+        for (int row = 1; row <= 5; ++row) EXPECT_FALSE(text(grid, row, 1).isEmpty()) << row;
+      }
+      Shot(w, "pics_fft");
+      w->close();
+    });
+    peaks.start();
+    Click("B_Pics");
+    peaks.stop();
+    EXPECT_TRUE(peaks.empty()) << "the peak window was shown";
+    graph->findChild<QAbstractButton*>("rgGraph_0")->click();
     ChooseTab(kPageAnalyse);
   }
 
@@ -313,10 +453,10 @@ class PosturePracticeDay : public PracticeDayTest {
     // under the protocol's code; no row left empty.
     EXPECT_EQ(one("SELECT COUNT(*) FROM \"Examen\""), "1");
     EXPECT_EQ(all("SELECT m.\"TYPE\" FROM \"Mesure\" m ORDER BY m.\"PK_MES\""),
-              (std::vector<std::string>{"C", "C"}));
+              (std::vector<std::string>{"C", "C", "C"}));
     EXPECT_EQ(all("SELECT p.\"CodeType\" FROM \"Mesure\" m JOIN \"Data\" d ON d.\"ID_Acq\" = m.\"FK_DAT\""
                   " JOIN \"Posturo\" p ON p.\"ID_Acq\" = d.\"VP\" ORDER BY m.\"PK_MES\""),
-              (std::vector<std::string>{"ROMBERG", "ROMBERG"}));
+              (std::vector<std::string>{"ROMBERG", "ROMBERG", "STABILO"}));
     EXPECT_EQ(one("SELECT COUNT(*) FROM \"Mesure\" WHERE \"FK_DAT\" IS NULL OR \"FK_EXA\" IS NULL"), "0");
     // The coupled log: a line per recording, completed with the patient's fields.
     std::vector<std::string> lines;
@@ -327,11 +467,12 @@ class PosturePracticeDay : public PracticeDayTest {
         lines.push_back(line);
       }
     }
-    ASSERT_EQ(lines.size(), 10u) << read("_kelmo.log");
+    // Eight lines of counters and header, then the three coupled recordings.
+    ASSERT_EQ(lines.size(), 11u) << read("_kelmo.log");
     const std::vector<std::string> keys = all("SELECT \"PK_MES\" FROM \"Mesure\" ORDER BY \"PK_MES\"");
     const std::string patientKey = one("SELECT \"PK_PAT\" FROM \"Patient\"");
-    ASSERT_EQ(keys.size(), 2u);
-    for (int i = 0; i < 2; ++i) {
+    ASSERT_EQ(keys.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
       const std::string& line = lines[8 + i];
       EXPECT_NE(line.find(";" + keys[i] + ";ROUSSEAU;" + patientKey + ";"), std::string::npos)
           << line;
@@ -363,6 +504,7 @@ class PosturePracticeDay : public PracticeDayTest {
     list->setCurrentIndex(at);
   }
 
+  std::string surface_;       // the surface of the last posture page looked at
   std::string surfaceShown_;  // the second measurement's surface as its page shows it
   std::vector<float> surfaces_, lengths_;  // of the two measurements, as their pages hold them
 };

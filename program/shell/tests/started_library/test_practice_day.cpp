@@ -60,6 +60,33 @@ TEST_P(PosturePracticeDay, APosturePlateThatDoesNotAnswerIsToldAndLeavesTheAcqui
   EXPECT_EQ(rs.rows.at(0).at(0).asString(), "0");
 }
 
+TEST_P(PosturePracticeDay, ADamagedPostureStreamRefusesTheRecordingAndTheNextSeriesWorks) {
+  responder_.answer(platform::Answer::Ok, "", kPassword).answer(platform::Answer::Ok, "", kPassword);
+  std::vector<std::string> told;
+  int loadedAfterRefusal = -1;
+  EXPECT_EQ(RunProgram("", [&] {
+              TypeTheNorm();
+              TypeTheProtocol(kShortRomberg);
+              CreatePatient(kDayPatients[0]);
+              RecordASeriesOnADamagedStream();
+              told = messages();
+              loadedAfterRefusal = main_->Mesures()->LoadedCount;
+              RecordTheSeries(kShortRomberg);
+              Quit();
+            }),
+            0);
+  EXPECT_NE(std::find(told.begin(), told.end(), "Erreur traitement data"), told.end())
+      << "the refusal is told";
+  EXPECT_EQ(loadedAfterRefusal, 0) << "nothing of the refused recording is loaded";
+  platform::db::Database kept;
+  ASSERT_OK(kept.openAlias(kMainAlias, home_));
+  for (const char* table : {"Mesure", "Data", "Posturo"}) {
+    platform::db::ResultSet rs;
+    ASSERT_OK(kept.query(std::string("SELECT COUNT(*) FROM \"") + table + "\"", {}, &rs));
+    EXPECT_EQ(rs.rows.at(0).at(0).asString(), "2") << table << ": the second series alone";
+  }
+}
+
 TEST_P(WalkwayPracticeDay, AWalkShownWithItsSpatioTemporalTableAndItsStepSynthesis) {
   responder_.answer(platform::Answer::Ok, "", kPassword).answer(platform::Answer::Ok, "", kPassword);
   EXPECT_EQ(RunProgram("", [this] { WorkTheMorning(); }), 0);
