@@ -5,6 +5,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "reports/tfm_pizza.h"
 #include "records/tf_cnil.h"
 #include "records/tfm_accueil.h"
 #include "records/tfm_agenda.h"
@@ -38,7 +39,6 @@ constexpr PageWindow kPageWindows[] = {
 // Not for the single-plate family, which has neither home page, agenda, composer nor letters.
 constexpr PageWindow kOfficePageWindows[] = {{"TfmAccueil", kPageAccueil, true},
                                              {"TfmAgenda", kPageAgenda, true},
-                                             {"TfmPizza", kPageRapport, true},
                                              {"TfmCourrier", kPageCourrier, true}};
 constexpr int kSmallFontPoints = 8;
 // The analysis views sit under the Analyse page's buttons and tool bar, left of its
@@ -68,7 +68,10 @@ void SetFontPoints(QWidget* window, const char* control, int points) {
 }  // namespace
 
 void TfmVardMain::DockWindow(const char* name, int page, bool shown) {
-  QWidget* window = AppWindow(name);
+  DockWindow(AppWindow(name), page, shown);
+}
+
+void TfmVardMain::DockWindow(QWidget* window, int page, bool shown) {
   if (window == nullptr) return;
   QWidget* sheet = pages_->widget(page);
   auto* layout = qobject_cast<QVBoxLayout*>(sheet->layout());
@@ -111,7 +114,8 @@ void TfmVardMain::DockPages() {
     if (mesures_) mesures_->CurrentView = kPagePatient;
   } else {
     for (const PageWindow& w : kOfficePageWindows) DockWindow(w.name, w.page, w.shown);
-    QWidget* composer = AppWindow("TfmPizza");
+    auto* composer = LongLived<TfmPizza>();
+    DockWindow(composer, kPageRapport, true);
     for (const char* label : {"lGlisse", "lCoche"}) SetFontPoints(composer, label, kSmallFontPoints);
     const auto* options = LongLived<TfmOptions>();
     const bool homeMasked =

@@ -345,16 +345,12 @@ TEST_P(AnalysisPageControls, PageButtonsPassTheirClickOnWithTheirSender) {
     const char* call;
   };
   const Case cases[] = {
-      // The graph, comparison and video pages' commands reach their windows by type (their tests).
+      // The graph, comparison, video and composer pages' commands reach their windows by
+      // type (their tests).
       {"B_Seq_Print", "TfmAnaSeq", "Imprime"},
-      {"B_Rapport_Load", "TfmPizza", "LoadTemplate"},
-      {"B_Rapport_Save", "TfmPizza", "SaveTemplate"},
-      {"B_Rapport_Print", "TfmPizza", "PrintReport"},
-      {"B_Rapport_RAZ", "TfmPizza", "ClearLayout"},
-      {"B_Mode2", "TfmPizza", "SetPrintMode(B_Mode2)"},
   };
   std::map<std::string, CallRecorderWindow*> windows;
-  for (const char* name : {"TfmAnaSeq", "TfmPizza"})
+  for (const char* name : {"TfmAnaSeq"})
     windows[name] = &standIn(name);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);
