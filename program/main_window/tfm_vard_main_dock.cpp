@@ -52,6 +52,8 @@ constexpr int kVideoViewsTop = 2 * 34;
 constexpr uint8_t kVideoEdition = 2;
 // The twelve-zone page sits under the sequence page's tool bar.
 constexpr int kSequenceViewTop = 34;
+// The composer sits under the Rapport page's tool bar.
+constexpr int kComposerViewTop = 34;
 
 QWidget* AppWindow(const char* name) {
   return WindowNamed(name);
@@ -82,6 +84,7 @@ void TfmVardMain::DockWindow(QWidget* window, int page, bool shown) {
                     : page == kPageGraphes ? kGraphViewsTop
                     : page == kPageVideo   ? kVideoViewsTop
                     : page == kPageSequence ? kSequenceViewTop
+                    : page == kPageRapport  ? kComposerViewTop
                                            : 0;
     layout->setContentsMargins(0, top, page == kPageAnalyse ? kAnalysisViewsRight : 0, 0);
   }

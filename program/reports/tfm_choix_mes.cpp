@@ -77,7 +77,10 @@ void TfmChoixMes::FormShow() {
     if (const QWidget* marker =
             posture->control<QWidget>(QStringLiteral("P_Ana_%1").arg(n).toLatin1().constData())) {
       QPalette palette = panel->palette();
-      palette.setColor(QPalette::Window, marker->palette().color(QPalette::Window));
+      const QColor colour = marker->palette().color(QPalette::Window);
+      palette.setColor(QPalette::Window, colour);
+      // The text stays readable on the darker slot colours.
+      palette.setColor(QPalette::WindowText, colour.lightness() < 128 ? Qt::white : Qt::black);
       panel->setPalette(palette);
     }
     const TMesureSlot& s = model->Slot(n);

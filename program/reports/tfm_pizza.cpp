@@ -93,6 +93,10 @@ TfmPizza::TfmPizza(Configuration& config, TF_Data* data, QWidget* parent)
   white.setColor(QPalette::Window, Qt::white);
   page->setPalette(white);
   ui_->panPerso->setPalette(white);
+  // The free frames drawn as dashed boxes on the white page.
+  for (int f = 0; f < kComposerFrameCount; ++f)
+    control<QWidget>(QStringLiteral("sh%1").arg(f).toLatin1().constData())
+        ->setStyleSheet(QStringLiteral("border: 1px dashed #8c8c8c;"));
   ui_->imgCab->setText(Tr("En-tête du cabinet"));
   ui_->imgPat->setText(Tr("Fiche patient"));
   ui_->imgCab->setAlignment(Qt::AlignCenter);
