@@ -80,7 +80,9 @@ void TfmChoixMes::FormShow() {
       const QColor colour = marker->palette().color(QPalette::Window);
       palette.setColor(QPalette::Window, colour);
       // The text stays readable on the darker slot colours.
-      palette.setColor(QPalette::WindowText, colour.lightness() < 128 ? Qt::white : Qt::black);
+      const double luminance =
+          0.299 * colour.red() + 0.587 * colour.green() + 0.114 * colour.blue();
+      palette.setColor(QPalette::WindowText, luminance < 140 ? Qt::white : Qt::black);
       panel->setPalette(palette);
     }
     const TMesureSlot& s = model->Slot(n);
