@@ -1,7 +1,7 @@
 // The choice of the two measurements that the composer prints together, with three
 // coupled recordings loaded (run under xvfb-run).
-#include <QApplication>
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>

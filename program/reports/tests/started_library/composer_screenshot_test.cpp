@@ -63,7 +63,6 @@ TEST_P(ComposerScreenshots, TheComposerAndItsPreview) {
     }
   });
   composer_->PrintReport();
-
 }
 
 INSTANTIATE_PROGRAM_DB_TEST(ComposerScreenshots);
