@@ -336,6 +336,30 @@ TEST_P(Composer, ModeZeroOnADynamicPairTakesItsFirstSlot) {
   EXPECT_FALSE(Find<report::Picture>(*r, "ppImg0").image.isNull());
 }
 
+// Settled: the two-measurement results with one measurement ticked leave the second
+// column empty; the results item of a walkway measurement prints nothing.
+TEST_P(Composer, OneTickedMeasurementAndAWalkwayResultsItem) {
+  StartComposer();
+  Load(1, kStatic, 'S');
+  model_->Slot(1).PostureStats.Value[1] = 12.5f;
+  composer_->SetPrintMode(2);
+  ASSERT_TRUE(composer_->shRapport_DragDrop(1, 26));
+  pizza().FirstChoice = 1;
+  pizza().SecondChoice = 0;
+  const report::Report* r = pizza().PreparePizzaReport(1);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(Text(*r, "ppSurf_R261"), "12.5");
+  EXPECT_EQ(Text(*r, "ppSurf_R262"), "");
+  EXPECT_EQ(Find<report::SubReport>(*r, "ppR26").bounds.topLeft(), QPointF(370, 152));
+
+  composer_->SetPrintMode(0);
+  model_->Slot(1).Kind = MeasureKind::Walkway;
+  ASSERT_TRUE(composer_->shRapport_DragDrop(0, 22));
+  r = pizza().PreparePizzaReport(1);
+  for (const char* name : {"ppR22S", "ppR22D", "ppR22P", "ppR22C", "ppR25D"})
+    EXPECT_FALSE(Find<report::SubReport>(*r, name).visible) << name;
+}
+
 INSTANTIATE_PROGRAM_DB_TEST(Composer);
 
 }  // namespace
