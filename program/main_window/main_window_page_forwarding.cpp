@@ -13,6 +13,7 @@
 #include "posture/tfm_ana_kelmo.h"
 #include "posture/tfm_graph.h"
 #include "posture/tfm_video.h"
+#include "reports/tfm_pizza.h"
 #include "shell/long_lived.h"
 #include "shell/named_controls.h"
 
@@ -29,14 +30,6 @@ struct Forward {
 
 constexpr Forward kForwards[] = {
     {"B_Seq_Print", "TfmAnaSeq", "Imprime", false},
-    {"B_Rapport_Load", "TfmPizza", "LoadTemplate", false},
-    {"B_Rapport_Save", "TfmPizza", "SaveTemplate", false},
-    {"B_Rapport_Print", "TfmPizza", "PrintReport", false},
-    {"B_Rapport_RAZ", "TfmPizza", "ClearLayout", false},
-    {"B_Mode0", "TfmPizza", "SetPrintMode", true},
-    {"B_Mode1", "TfmPizza", "SetPrintMode", true},
-    {"B_Mode2", "TfmPizza", "SetPrintMode", true},
-    {"B_Mode3", "TfmPizza", "SetPrintMode", true},
 };
 
 // A press on a slot marker of the graph page (its button or its panel) reaches the
@@ -86,6 +79,23 @@ void WireForwardingButtons(TfmVardMain& w) {
     QObject::connect(button, &QAbstractButton::clicked, &w, [button, command = command] {
       if (auto* video = LongLived<TfmVideo>()) (video->*command)(button);
     });
+  }
+  // The composer page's commands and print modes.
+  const std::pair<const char*, void (TfmPizza::*)()> composerCommands[] = {
+      {"B_Rapport_Load", &TfmPizza::LoadTemplate},
+      {"B_Rapport_Save", &TfmPizza::SaveTemplate},
+      {"B_Rapport_Print", &TfmPizza::PrintReport},
+      {"B_Rapport_RAZ", &TfmPizza::ClearLayout}};
+  for (const auto& [name, command] : composerCommands)
+    QObject::connect(w.control<QAbstractButton>(name), &QAbstractButton::clicked, &w, [command] {
+      if (auto* composer = LongLived<TfmPizza>()) (composer->*command)();
+    });
+  for (int mode = 0; mode < 4; ++mode) {
+    const QByteArray name = QStringLiteral("B_Mode%1").arg(mode).toLatin1();
+    QObject::connect(w.control<QAbstractButton>(name.constData()), &QAbstractButton::clicked, &w,
+                     [mode] {
+                       if (auto* composer = LongLived<TfmPizza>()) composer->SetPrintMode(mode);
+                     });
   }
   // The comparison frame's tiling.
   for (const auto& [name, vertical] :

@@ -14,14 +14,13 @@
 #include "posture/tfm_ana_kelmo.h"
 #include "posture/tfm_video.h"
 #include "records/tfm_load_docs.h"
+#include "reports/tfm_pizza.h"
 #include "shell/long_lived.h"
 #include "shell/named_controls.h"
 
 namespace vard99 {
 
 namespace {
-
-constexpr const char* kComposer = "TfmPizza";
 
 QWidget* ComparisonChild(int slot) {
   auto* frame = LongLived<TfmCompare>();
@@ -84,7 +83,7 @@ platform::PaintBox* MainWindowViews::ColourScaleBox(ScaleOf view) {
 }
 
 void MainWindowViews::ClearComposer() {
-  CallNamed(kComposer, "ClearLayout");
+  if (auto* composer = LongLived<TfmPizza>()) composer->ClearLayout();
 }
 
 void MainWindowViews::RelayoutMainViews() {

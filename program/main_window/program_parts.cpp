@@ -36,7 +36,9 @@
 #include "reports/print_or_preview.h"
 #include "reports/measure_reports.h"
 #include "reports/tf_print.h"
+#include "reports/tfm_choix_mes.h"
 #include "reports/tfm_input_phrase.h"
+#include "reports/tfm_pizza.h"
 #include "reports/tfm_select_print.h"
 #include "reports/tfm_xl_exp.h"
 #include "shell/app_log.h"
@@ -194,6 +196,11 @@ std::vector<WindowGroup> LongLivedWindows() {
          [](Configuration& config) -> std::unique_ptr<QWidget> {
            return std::make_unique<TfmCourrier>(config, *VardApplication::Instance()->Data());
          }},
+        {"TfmPizza",
+         [](Configuration& config) -> std::unique_ptr<QWidget> {
+           return std::make_unique<TfmPizza>(config, VardApplication::Instance()->Data());
+         }},
+        Entry<TfmChoixMes>("TfmChoixMes"),
         {"TfmCalculs",
          [](Configuration& config) -> std::unique_ptr<QWidget> {
            return std::make_unique<TfmCalculs>(config, *VardApplication::Instance()->Data());

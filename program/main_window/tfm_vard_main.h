@@ -336,6 +336,7 @@ class TfmVardMain : public QMainWindow, public platform::MessageReceiver, public
   // Puts the long-lived page windows that exist into their pages and chooses the first page.
   void DockPages();
   void DockWindow(const char* name, int page, bool shown);
+  void DockWindow(QWidget* window, int page, bool shown);
   // First show of the posture plate family without acquisitions: the settings window
   // on its "Communication" page while the plate has no port.
   void AskPosturePortAtFirstShow();

@@ -28,6 +28,7 @@
 #include "records/tfm_accueil.h"
 #include "records/tfm_agenda.h"
 #include "records/tfm_courrier.h"
+#include "reports/tfm_pizza.h"
 #include "measurements/measure_views.h"
 #include "measurements/t_mesures.h"
 #include "shell/named_controls.h"
@@ -226,7 +227,7 @@ void TfmVardMain::ShowCurrentMeasure() {
       if (slot.Kind == MeasureKind::Dynamic && model.CurrentSlot % 2 == 0) --model.CurrentSlot;
       break;
     case kPageRapport:
-      measure_views::CallWindow("TfmPizza", "UpdatePalette");
+      if (auto* composer = LongLived<TfmPizza>()) composer->UpdatePalette();
       break;
     case kPageCourrier:
       if (auto* letters = LongLived<TfmCourrier>()) letters->UpdateFootprintTrees();

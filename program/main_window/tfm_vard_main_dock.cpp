@@ -5,6 +5,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "reports/tfm_pizza.h"
 #include "records/tf_cnil.h"
 #include "records/tfm_accueil.h"
 #include "records/tfm_agenda.h"
@@ -38,7 +39,6 @@ constexpr PageWindow kPageWindows[] = {
 // Not for the single-plate family, which has neither home page, agenda, composer nor letters.
 constexpr PageWindow kOfficePageWindows[] = {{"TfmAccueil", kPageAccueil, true},
                                              {"TfmAgenda", kPageAgenda, true},
-                                             {"TfmPizza", kPageRapport, true},
                                              {"TfmCourrier", kPageCourrier, true}};
 constexpr int kSmallFontPoints = 8;
 // The analysis views sit under the Analyse page's buttons and tool bar, left of its
@@ -52,6 +52,8 @@ constexpr int kVideoViewsTop = 2 * 34;
 constexpr uint8_t kVideoEdition = 2;
 // The twelve-zone page sits under the sequence page's tool bar.
 constexpr int kSequenceViewTop = 34;
+// The composer sits under the Rapport page's tool bar.
+constexpr int kComposerViewTop = 34;
 
 QWidget* AppWindow(const char* name) {
   return WindowNamed(name);
@@ -68,7 +70,10 @@ void SetFontPoints(QWidget* window, const char* control, int points) {
 }  // namespace
 
 void TfmVardMain::DockWindow(const char* name, int page, bool shown) {
-  QWidget* window = AppWindow(name);
+  DockWindow(AppWindow(name), page, shown);
+}
+
+void TfmVardMain::DockWindow(QWidget* window, int page, bool shown) {
   if (window == nullptr) return;
   QWidget* sheet = pages_->widget(page);
   auto* layout = qobject_cast<QVBoxLayout*>(sheet->layout());
@@ -79,6 +84,7 @@ void TfmVardMain::DockWindow(const char* name, int page, bool shown) {
                     : page == kPageGraphes ? kGraphViewsTop
                     : page == kPageVideo   ? kVideoViewsTop
                     : page == kPageSequence ? kSequenceViewTop
+                    : page == kPageRapport  ? kComposerViewTop
                                            : 0;
     layout->setContentsMargins(0, top, page == kPageAnalyse ? kAnalysisViewsRight : 0, 0);
   }
@@ -111,7 +117,8 @@ void TfmVardMain::DockPages() {
     if (mesures_) mesures_->CurrentView = kPagePatient;
   } else {
     for (const PageWindow& w : kOfficePageWindows) DockWindow(w.name, w.page, w.shown);
-    QWidget* composer = AppWindow("TfmPizza");
+    auto* composer = LongLived<TfmPizza>();
+    DockWindow(composer, kPageRapport, true);
     for (const char* label : {"lGlisse", "lCoche"}) SetFontPoints(composer, label, kSmallFontPoints);
     const auto* options = LongLived<TfmOptions>();
     const bool homeMasked =

@@ -134,7 +134,10 @@ bool MeasureReports::PrintMeasureImages(bool askNote, TfmInputPhrase& inputPhras
 }
 
 bool MeasureReports::PrintToPdf(const QString& name, const QString& path, QString* error) {
-  report::Report* filled = Fill(name);
+  // Any report with a fill registered in the module: the composer's page too.
+  const TMesures* measures = Measures();
+  report::Report* filled =
+      measures != nullptr ? print_.RunFill(name, PrintSlotsOf(*measures)) : Fill(name);
   if (!filled) {
     if (error)
       *error = QCoreApplication::translate("TF_Print", "Aucun rapport n'est préparé pour cette mesure.");

@@ -6,6 +6,7 @@
 #include "platform/report/report.h"
 #include "shell/database_check.h"
 #include "reports/measure_reports.h"
+#include "reports/pizza_report.h"
 #include "reports/report_sources.h"
 #include "reports/print_or_preview.h"
 #include "measurements/measure_note.h"
@@ -24,6 +25,17 @@ TF_Print::TF_Print(Configuration& config, bool mainWindowExists, QObject* parent
   DataModuleCreate(config, mainWindowExists);
   measureReports_ = std::make_unique<MeasureReports>(*this, config);
   measureReports_->Register();
+  pizzaReport_ = std::make_unique<PizzaReport>(*this, config);
+  SetFill(QStringLiteral("ppPizza"), [this](const PrintSlots&) { return PreparePizzaReport(1); });
+}
+
+report::Report* TF_Print::PreparePizzaReport(int page) {
+  return pizzaReport_->PreparePizzaReport(page);
+}
+
+report::Report* TF_Print::RunFill(const QString& reportName, const PrintSlots& loaded) {
+  const auto fill = fills_.find(reportName);
+  return fill != fills_.end() && fill->second ? fill->second(loaded) : nullptr;
 }
 
 TF_Print::~TF_Print() = default;

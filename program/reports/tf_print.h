@@ -30,6 +30,7 @@ struct Configuration;
 class CursorSource;
 class MeasureReports;
 class MeasureRows;
+class PizzaReport;
 class TF_Data;
 class TfmInputPhrase;
 
@@ -95,6 +96,13 @@ class TF_Print : public QObject {
   // print; null when it prepared nothing. Each report's fill is set by its own code.
   using Fill = std::function<platform::report::Report*(const PrintSlots& loaded)>;
   void SetFill(const QString& reportName, Fill fill);
+  // Runs the fill registered for `reportName`; null when none is or it prepared nothing.
+  platform::report::Report* RunFill(const QString& reportName, const PrintSlots& loaded);
+
+  // The composed page of the report composer, for one page (a slot or pair in print
+  // mode 1, else 1): its items rendered, then filled. Null when nothing was prepared.
+  platform::report::Report* PreparePizzaReport(int page);
+  PizzaReport& Pizza() { return *pizzaReport_; }
 
   // The patient card: what the main window's patient page shows now, typed values not
   // yet saved included, and the patient's stored note. Null when the layout is unread.
@@ -132,6 +140,7 @@ class TF_Print : public QObject {
   int16_t composerPrintMode_ = 0;
   std::map<QString, Fill> fills_;
   std::unique_ptr<MeasureReports> measureReports_;
+  std::unique_ptr<PizzaReport> pizzaReport_;
   std::unique_ptr<platform::report::Report> balanceReport_;
   std::unique_ptr<CursorSource> balancePractice_;
   // The record reports' layouts and the rows they print.

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDate>
+#include <QShowEvent>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTime>
@@ -19,6 +21,8 @@
 #include "main_window/tests/started_library/main_window_fixture.h"
 #include "measurements/t_mesures.h"
 #include "platform/paint_box.h"
+#include "reports/t_prints.h"
+#include "reports/tfm_pizza.h"
 #include "shell/tests/started_library/stand_in_views.h"
 
 namespace vard99::testing {
@@ -35,11 +39,22 @@ class ComparisonTest : public MainWindowTest {
     auto frame = std::make_unique<TfmCompare>(config_);
     frame_ = frame.get();
     app_->AdoptWindow("TfmCompare", std::move(frame));
-    // The composer counts the relayouts of the views (each starts with its clearing).
-    auto composer = std::make_unique<StandInWindow>();
+    // The composer shows the relayouts of the views: each starts by clearing its page.
+    auto composer = std::make_unique<TfmPizza>(config_, &data());
     composer_ = composer.get();
     app_->AdoptWindow("TfmPizza", std::move(composer));
   }
+  // A note placed on the composer's page, which a relayout of the views takes off.
+  void MarkComposer() {
+    if (composer_->Prints() == nullptr) {
+      // The page model is built at the first showing, which the hidden Rapport page has
+      // not had.
+      QShowEvent shown;
+      QApplication::sendEvent(composer_, &shown);
+    }
+    composer_->shRapport_DragDrop(0, 19);
+  }
+  bool ComposerCleared() const { return composer_->Prints()->Occupant(0) < 0; }
   // The main window held by the application, as the views below it reach it.
   TfmVardMain& main() {
     if (mainWindow_ == nullptr) {
@@ -105,7 +120,7 @@ class ComparisonTest : public MainWindowTest {
 
   TfmVardMain* mainWindow_ = nullptr;
   TfmCompare* frame_ = nullptr;
-  StandInWindow* composer_ = nullptr;
+  TfmPizza* composer_ = nullptr;
   int64_t patient_ = 0;
 };
 

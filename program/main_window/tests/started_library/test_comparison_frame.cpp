@@ -148,12 +148,12 @@ TEST_P(ComparisonFrame, ActivatingAChildMakesItsSlotCurrentButForTheOtherFootOfT
     FakeSlot(4, 'D', keys[0]);
     frame_->ActivateCurrentQuietly();
     model().CurrentSlot = 3;
-    const int clears = composer_->clears;
+    MarkComposer();
     const quint64 left = child(3)->pbDessin()->writeStamp(),
                   right = child(4)->pbDessin()->writeStamp();
     Activate(4);
     EXPECT_EQ(model().CurrentSlot, 3);
-    EXPECT_EQ(composer_->clears, clears) << "no relayout";
+    EXPECT_FALSE(ComposerCleared()) << "no relayout";
     EXPECT_EQ(child(3)->pbDessin()->writeStamp(), left) << "nothing redrawn";
     EXPECT_EQ(child(4)->pbDessin()->writeStamp(), right);
   }
@@ -162,17 +162,17 @@ TEST_P(ComparisonFrame, ActivatingAChildMakesItsSlotCurrentButForTheOtherFootOfT
     model().CurrentSlot = 1;
     model().LastKind = MeasureKind::Static;
     model().LastPlateClass = 0;
-    const int clears = composer_->clears;
+    MarkComposer();
     Activate(2);
     EXPECT_EQ(model().CurrentSlot, 2);
-    EXPECT_EQ(composer_->clears, clears);
+    EXPECT_FALSE(ComposerCleared());
   }
   {
     SCOPED_TRACE("the left foot's slot of a pair from a static: the views laid out again");
-    const int clears = composer_->clears;
+    MarkComposer();
     Activate(4);
     EXPECT_EQ(model().CurrentSlot, 3) << "the pair is shown from its left foot";
-    EXPECT_EQ(composer_->clears, clears + 1);
+    EXPECT_TRUE(ComposerCleared());
     EXPECT_EQ(model().LastKind, MeasureKind::Dynamic);
   }
 }

@@ -22,6 +22,9 @@
 #include "posture/tests/started_library/modal_window_probe.h"
 #include "posture/tfm_ana_kelmo.h"
 #include "posture/tfm_post_comp.h"
+#include <QShowEvent>
+#include "reports/t_prints.h"
+#include "reports/tfm_pizza.h"
 #include "reports/tfm_xl_exp.h"
 #include "reports/tfm_xl_exp_seq.h"
 #include "shell/library_switches.h"
@@ -345,16 +348,12 @@ TEST_P(AnalysisPageControls, PageButtonsPassTheirClickOnWithTheirSender) {
     const char* call;
   };
   const Case cases[] = {
-      // The graph, comparison and video pages' commands reach their windows by type (their tests).
+      // The graph, comparison, video and composer pages' commands reach their windows by
+      // type (their tests).
       {"B_Seq_Print", "TfmAnaSeq", "Imprime"},
-      {"B_Rapport_Load", "TfmPizza", "LoadTemplate"},
-      {"B_Rapport_Save", "TfmPizza", "SaveTemplate"},
-      {"B_Rapport_Print", "TfmPizza", "PrintReport"},
-      {"B_Rapport_RAZ", "TfmPizza", "ClearLayout"},
-      {"B_Mode2", "TfmPizza", "SetPrintMode(B_Mode2)"},
   };
   std::map<std::string, CallRecorderWindow*> windows;
-  for (const char* name : {"TfmAnaSeq", "TfmPizza"})
+  for (const char* name : {"TfmAnaSeq"})
     windows[name] = &standIn(name);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);
@@ -376,6 +375,32 @@ TEST_P(AnalysisPageControls, PageButtonsPassTheirClickOnWithTheirSender) {
   for (auto& [name, window] : windows) EXPECT_TRUE(window->calls.empty()) << name;
   EXPECT_TRUE(messages().empty());
   Q_UNUSED(w);
+}
+
+// The Rapport page's tool bar reaches the real composer: a print mode that forbids the
+// patient note takes it off with its message, "Remise à zéro" empties the page.
+TEST_P(AnalysisPageControls, RapportButtonsReachTheComposer) {
+  TfmVardMain& w = main();
+  auto owned = std::make_unique<TfmPizza>(config_, &data());
+  TfmPizza* composer = owned.get();
+  app_->AdoptWindow("TfmPizza", std::move(owned));
+  QShowEvent shown;  // the page model of the first showing
+  QApplication::sendEvent(composer, &shown);
+  ASSERT_NE(composer->Prints(), nullptr);
+  messages();
+  ASSERT_TRUE(composer->shRapport_DragDrop(0, 19));
+  auto* mode2 = w.control<QAbstractButton>("B_Mode2");
+  mode2->setEnabled(true);
+  mode2->click();
+  EXPECT_EQ(composer->Prints()->Occupant(0), -1);
+  EXPECT_EQ(messages(), (std::vector<std::string>{
+                            "Le modèle du rapport a été modifié car il était incompatible avec le "
+                            "mode impression choisi."}));
+  ASSERT_TRUE(composer->shRapport_DragDrop(2, 27));
+  auto* clear = w.control<QAbstractButton>("B_Rapport_RAZ");
+  clear->setEnabled(true);
+  clear->click();
+  EXPECT_EQ(composer->Prints()->Occupant(2), -1);
 }
 
 // The posture buttons of the analysis and graph pages reach the real posture view.

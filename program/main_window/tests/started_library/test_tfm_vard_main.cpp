@@ -37,6 +37,7 @@
 #include "footprint/tfm_analyse.h"
 #include "posture/tfm_ana_kelmo.h"
 #include "settings/tfm_options.h"
+#include "reports/tfm_pizza.h"
 #include "shell/tests/started_library/stand_in_views.h"
 #include "main_window/tfm_vard_main.h"
 #include "shell/translation.h"
@@ -53,7 +54,7 @@ constexpr const char* kQuitQuestion =
     "fichier patient sur un support externe";
 
 // The page windows as the start creates them: the real analysis views and settings, and
-// stand-ins for the comparison frame and the report composer not built yet.
+// a stand-in for the comparison frame, and the report composer.
 struct PageWindows {
   PageWindows(VardApplication& app, Configuration& config, TF_Data& data) {
     app.AdoptWindow("TfmOptions", std::make_unique<TfmOptions>(config, data));
@@ -67,7 +68,7 @@ struct PageWindows {
     auto ownedFrame = std::make_unique<StandInCompare>();
     frame = ownedFrame.get();
     app.AdoptWindow("TfmCompare", std::move(ownedFrame));
-    auto ownedComposer = std::make_unique<StandInWindow>();
+    auto ownedComposer = std::make_unique<TfmPizza>(config, &data);
     composerWindow = ownedComposer.get();
     app.AdoptWindow("TfmPizza", std::move(ownedComposer));
   }
@@ -75,7 +76,7 @@ struct PageWindows {
   TfmAnaKelmo* postureView = nullptr;
   QAbstractButton* statoDora = nullptr;
   StandInCompare* frame = nullptr;
-  StandInWindow* composerWindow = nullptr;
+  TfmPizza* composerWindow = nullptr;
 };
 
 class MainWindow : public OptionsTest {

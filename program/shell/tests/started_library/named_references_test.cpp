@@ -146,8 +146,9 @@ TEST_P(NamedReferences, EveryNameInTheSourcesResolvesOrWaitsForItsWindow) {
   const std::vector<std::string> misses = Unresolved(references, &used);
   for (const std::string& miss : misses) ADD_FAILURE() << "finds nothing: " << miss;
 
+  // Every window built, the list holds its comments alone.
+  ASSERT_TRUE(std::filesystem::exists(kWaitingList));
   const auto waiting = WaitingList();
-  ASSERT_FALSE(waiting.empty());
   for (const auto& line : waiting) {
     EXPECT_EQ(app_->Window(line.first), nullptr) << line.first << " exists: its lines go";
     EXPECT_TRUE(used.count(line)) << line.first << " " << line.second << " waits for no source";
@@ -164,9 +165,9 @@ TEST_P(NamedReferences, AMisspelledRoutineOfAnExistingWindowFailsNamingFileAndLi
             (std::vector<std::string>{file + ":9: TfmVardMain.ShowCurentMeasure"}));
 }
 
-TEST_P(NamedReferences, AfterTheStartAMissingWindowIsLoggedAndOneThatWaitsIsNot) {
+TEST_P(NamedReferences, AfterTheStartAMissingWindowIsLoggedAndOneFoundIsNot) {
   OpenAppLog(home_);
-  EXPECT_EQ(WindowNamed("TfmPizza"), nullptr);
+  EXPECT_NE(WindowNamed("TfmPizza"), nullptr);
   EXPECT_EQ(WindowNamed("TfmPizzza"), nullptr);
   const std::string log = read(kAppLogName);
   EXPECT_NE(log.find("Name not found: window TfmPizzza\r\n"), std::string::npos) << log;

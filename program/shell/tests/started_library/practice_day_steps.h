@@ -61,6 +61,10 @@
 #include <QTextEdit>
 #include <QTreeWidget>
 #include "records/tfm_courrier.h"
+#include <QDrag>
+#include <QMimeData>
+#include "reports/t_prints.h"
+#include "reports/tfm_pizza.h"
 
 namespace vard99::testing {
 
@@ -103,6 +107,7 @@ class PracticeDay : public PracticeDayTest {
       if (&p == &kDayPatients[0]) CompareThePosture();
       if (&p == &kDayPatients[0]) LookAtThePostureCurves();
       if (&p == &kDayPatients[0]) WriteALetter();
+      if (&p == &kDayPatients[0]) ComposeTheReport();
       if (&p == &kDayPatients[0]) AddAWordToTheAssessment();
       if (&p == &kDayPatients[0]) LookAtTheAgenda();
       if (&p == &kDayPatients[0]) BookTheNextVisit();
@@ -1267,6 +1272,60 @@ class PracticeDay : public PracticeDayTest {
     EXPECT_TRUE(documents.empty()) << "the documents were listed";
     EXPECT_TRUE(fs::exists(Config().AttachedFolder / "courrier.pdf"));
     EXPECT_EQ(ctl<QAbstractButton>("B_Exa_Docs")->text(), "*");
+    ChooseTab(kPageAnalyse);
+  }
+
+  // "Rapport": the footprint and the patient note dragged onto two frames, the layout
+  // saved, the page cleared, the layout loaded again and the page previewed. The drag
+  // ends where the pointer is let go: on the offscreen display the drop is delivered to
+  // that frame as the window system would.
+  void ComposeTheReport() {
+    namespace fs = std::filesystem;
+    ChooseTab(kPageRapport);
+    auto* composer = LongLived<TfmPizza>();
+    ASSERT_NE(composer, nullptr);
+    ASSERT_TRUE(composer->isVisible()) << "docked on its page";
+    ASSERT_NE(composer->Prints(), nullptr);
+    QWidget* target = nullptr;
+    composer->setDragRunner([&target](QDrag& drag) {
+      if (target == nullptr) return;
+      QDragEnterEvent enter(QPoint(10, 10), Qt::MoveAction, drag.mimeData(), Qt::LeftButton,
+                            Qt::NoModifier);
+      QApplication::sendEvent(target, &enter);
+      if (!enter.isAccepted()) return;
+      QDropEvent drop(QPointF(10, 10), Qt::MoveAction, drag.mimeData(), Qt::LeftButton,
+                      Qt::NoModifier);
+      QApplication::sendEvent(target, &drop);
+    });
+    const auto drag = [&target, composer](const char* picture, const char* frame) {
+      auto* from = composer->findChild<QWidget*>(picture);
+      target = composer->findChild<QWidget*>(frame);
+      ASSERT_TRUE(from != nullptr && target != nullptr) << picture;
+      ASSERT_TRUE(from->isVisible()) << picture << " in the palette";
+      const QPoint press(10, 10), to = press + QPoint(QApplication::startDragDistance() + 2, 0);
+      QTest::mousePress(from, Qt::LeftButton, {}, press);
+      QMouseEvent move(QEvent::MouseMove, QPointF(to), from->mapToGlobal(QPointF(to)),
+                       Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(from, &move);
+      QTest::mouseRelease(from, Qt::LeftButton, {}, to);
+    };
+    drag("im7", "cadre0");
+    drag("im19", "cadre3");
+    composer->setDragRunner({});
+    EXPECT_EQ(composer->Prints()->Occupant(0), 7);
+    EXPECT_EQ(composer->Prints()->Occupant(3), 19);
+    Shot("rapport_compose");
+    const fs::path layout = Config().DocumentsFolder / "rapport_posturo.PosRpt";
+    responder_.answer(platform::Answer::Ok, layout.string());
+    Click("B_Rapport_Save");
+    EXPECT_TRUE(fs::exists(layout));
+    Click("B_Rapport_RAZ");
+    EXPECT_EQ(composer->Prints()->Occupant(0), -1);
+    responder_.answer(platform::Answer::Ok, layout.string());
+    Click("B_Rapport_Load");
+    EXPECT_EQ(composer->Prints()->Occupant(0), 7) << "the layout loaded again";
+    EXPECT_EQ(composer->Prints()->Occupant(3), 19);
+    LookAtThePreviewOf(ctl<QAbstractButton>("B_Rapport_Print"), "rapport_apercu");
     ChooseTab(kPageAnalyse);
   }
 

@@ -1,0 +1,230 @@
+#include "reports/t_prints.h"
+
+#include <algorithm>
+#include <system_error>
+
+#include "platform/ini.h"
+
+namespace vard99 {
+
+namespace {
+
+constexpr int kFirstFullWidth = 7, kLastFullWidth = 18;
+constexpr int kResults = 22;
+constexpr int kTwoResults = 26;
+// Below this kind the items are photos, which a layout file never places.
+constexpr int kFirstLoadable = 7;
+constexpr int kResultsWide = 140;  // the results picture outside the dynamic kind
+
+bool HasFullWidthBox(int kind) {
+  return kind >= kFirstFullWidth && kind <= kLastFullWidth;
+}
+
+std::string Key(int number) {
+  return std::to_string(number);
+}
+
+}  // namespace
+
+TclPrint::TclPrint(int kind, QSize pictureSize, QPoint palettePos)
+    : Kind(kind),
+      SizeClass(SizeClassOf(pictureSize)),
+      PictureSize(pictureSize),
+      PalettePos(palettePos) {}
+
+int16_t TclPrint::SizeClassOf(QSize size) {
+  if (size.width() >= 71) return size.height() >= 51 ? 4 : 2;
+  if (size.width() == 70 && size.height() >= 51) return 3;
+  return 1;
+}
+
+TPrints::TPrints(const std::vector<std::pair<QSize, QPoint>>& pictures,
+                 const std::array<QPoint, kComposerFrameCount>& frames)
+    : frames_(frames) {
+  occupancy_.fill(-1);
+  items_.reserve(pictures.size());
+  for (size_t i = 0; i < pictures.size(); ++i)
+    items_.emplace_back(static_cast<int>(i) + 1, pictures[i].first, pictures[i].second);
+}
+
+TclPrint& TPrints::ItemOfKind(int kind) {
+  TclPrint& item = items_.at(static_cast<size_t>(kind - 1));
+  if (HasFullWidthBox(kind)) item.SizeClass = item.FullWidth ? 4 : 1;
+  if (kind == kResults) item.SizeClass = item.PictureSize.width() == kResultsWide ? 2 : 1;
+  return item;
+}
+
+int TPrints::Occupant(int frame) const {
+  return frame >= 0 && frame < kComposerFrameCount ? occupancy_[static_cast<size_t>(frame)] : -1;
+}
+
+bool TPrints::AllowedAt(int frame, int16_t sizeClass) {
+  if (frame < 0 || frame >= kComposerFrameCount) return false;
+  switch (sizeClass) {
+    case 1:
+      return true;
+    case 2:
+      return frame % 2 == 0;
+    case 3:
+      return frame <= 3;
+    case 4:
+      return frame == 0 || frame == 2;
+    default:
+      return false;
+  }
+}
+
+std::vector<int> TPrints::Covered(int frame, int16_t sizeClass) const {
+  switch (sizeClass) {
+    case 1:
+      return {frame};
+    case 2:
+      return {frame, frame + 1};
+    case 3:
+      return {frame, frame + 2};
+    case 4:
+      return {frame, frame + 1, frame + 2, frame + 3};
+    default:
+      return {};
+  }
+}
+
+bool TPrints::CanDrop(int frame, int kind) {
+  if (kind < 1 || kind > ItemCount()) return false;
+  const TclPrint& item = ItemOfKind(kind);
+  if (!AllowedAt(frame, item.SizeClass)) return false;
+  const auto covered = Covered(frame, item.SizeClass);
+  return std::all_of(covered.begin(), covered.end(), [this](int f) { return Occupant(f) < 0; });
+}
+
+void TPrints::Place(int frame, int kind) {
+  TclPrint& item = ItemOfKind(kind);
+  if (item.Frame >= 0) RemoveKind(kind);
+  item.Frame = frame;
+  item.HasMenu = true;
+  if (HasFullWidthBox(kind)) item.FullWidthEnabled = false;
+  for (int f : Covered(frame, item.SizeClass))
+    if (f >= 0 && f < kComposerFrameCount) occupancy_[static_cast<size_t>(f)] = kind;
+}
+
+void TPrints::BackToPalette(TclPrint& item) {
+  item.Frame = -1;
+  item.HasMenu = false;
+  item.FullWidthEnabled = true;
+}
+
+void TPrints::Remove(int frame) {
+  const int kind = Occupant(frame);
+  if (kind < 0) return;
+  TclPrint& item = items_.at(static_cast<size_t>(kind - 1));
+  // The frames the item covers from its own anchor: never another item's.
+  for (int& occupant : occupancy_)
+    if (occupant == kind) occupant = -1;
+  BackToPalette(item);
+}
+
+void TPrints::RemoveKind(int kind) {
+  for (int f = 0; f < kComposerFrameCount; ++f)
+    if (Occupant(f) == kind) {
+      Remove(f);
+      return;
+    }
+}
+
+void TPrints::ClearAll() {
+  for (int f = 0; f < kComposerFrameCount; ++f) Remove(f);
+}
+
+bool TPrints::Forbidden(int mode, int kind) {
+  static constexpr int kNotes[] = {19, 20, 21, 22, 63, 64};
+  const bool note = std::find(std::begin(kNotes), std::end(kNotes), kind) != std::end(kNotes);
+  switch (mode) {
+    case 0:
+    case 1:
+      return kind == kTwoResults;
+    case 2:
+      return note;
+    case 3:
+      return note || kind == kTwoResults;
+    default:
+      return false;
+  }
+}
+
+bool TPrints::RemoveIncompatible(int mode) {
+  bool removed = false;
+  for (int f = 0; f < kComposerFrameCount; ++f) {
+    const int kind = Occupant(f);
+    if (kind > 0 && Forbidden(mode, kind)) {
+      Remove(f);
+      removed = true;
+    }
+  }
+  return removed;
+}
+
+bool TPrints::TemplateIncompatible(const std::filesystem::path& file, int mode) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(file, error)) return false;
+  const platform::IniFile ini(file);
+  for (int f = 0; f < kComposerFrameCount; ++f)
+    if (Forbidden(mode, ini.readInteger("Rapport", Key(f), -1))) return true;
+  return false;
+}
+
+bool TPrints::SaveToFile(const std::filesystem::path& file, int printMode) const {
+  try {
+    platform::IniFile ini(file);
+    bool written = true;
+    for (int kind = kFirstFullWidth; kind <= kLastFullWidth; ++kind)
+      written &= ini.writeBool("Taille", Key(kind), Item(kind).FullWidth);
+    // Only the frame an item is anchored at names it: the frames it also covers are -1.
+    for (int f = 0; f < kComposerFrameCount; ++f) {
+      const int kind = Occupant(f);
+      written &= ini.writeInteger("Rapport", Key(f), kind > 0 && Item(kind).Frame == f ? kind : -1);
+    }
+    written &= ini.writeInteger("Rapport", "type", printMode);
+    return written;
+  } catch (...) {
+    return false;
+  }
+}
+
+bool TPrints::LoadFromFile(const std::filesystem::path& file,
+                           const std::filesystem::path& mainSettings, int16_t* printMode) {
+  try {
+    ClearAll();
+    const platform::IniFile ini(file);
+    for (int kind = kFirstFullWidth; kind <= kLastFullWidth; ++kind)
+      ItemOfKind(kind).FullWidth = ini.readBool("Taille", Key(kind), false);
+    for (int f = 0; f < kComposerFrameCount; ++f) {
+      const int kind = ini.readInteger("Rapport", Key(f), -1);
+      if (kind < kFirstLoadable || kind > ItemCount()) continue;
+      // A hand-edited file may put an item where it cannot stand, or name it twice.
+      if (Item(kind).Frame >= 0 || !CanDrop(f, kind)) continue;
+      Place(f, kind);
+    }
+    std::error_code error;
+    if (printMode != nullptr && !mainSettings.empty() &&
+        std::filesystem::equivalent(file, mainSettings, error)) {
+      const int mode = ini.readInteger("Rapport", "type", 0);
+      *printMode = static_cast<int16_t>(mode >= 0 && mode <= 3 ? mode : 0);
+    }
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+QPoint TPrints::PicturePos(int kind) const {
+  const TclPrint& item = Item(kind);
+  return item.Frame >= 0 ? frames_[static_cast<size_t>(item.Frame)] : item.PalettePos;
+}
+
+QSize TPrints::PictureSizeNow(int kind) const {
+  const TclPrint& item = Item(kind);
+  if (item.Frame < 0) return item.PictureSize;
+  return item.PictureSize * (item.SizeClass == 4 ? 4 : 2);
+}
+
+}  // namespace vard99
