@@ -9,6 +9,7 @@
 #include "reports/report_sources.h"
 #include "reports/print_or_preview.h"
 #include "measurements/measure_note.h"
+#include "reports/tf_print2.h"
 #include "reports/tfm_input_phrase.h"
 #include "shell/configuration.h"
 #include "shell/database_failure.h"
@@ -24,6 +25,8 @@ TF_Print::TF_Print(Configuration& config, bool mainWindowExists, QObject* parent
   DataModuleCreate(config, mainWindowExists);
   measureReports_ = std::make_unique<MeasureReports>(*this, config);
   measureReports_->Register();
+  print2_ = std::make_unique<TF_Print2>(*this, config);
+  print2_->Register();
 }
 
 TF_Print::~TF_Print() = default;

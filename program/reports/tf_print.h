@@ -31,6 +31,7 @@ class CursorSource;
 class MeasureReports;
 class MeasureRows;
 class TF_Data;
+class TF_Print2;
 class TfmInputPhrase;
 
 // One frame of the report composer (entry 0 is also the letter editor's).
@@ -121,6 +122,8 @@ class TF_Print : public QObject {
 
   // The reports of the loaded measurements, whose fills the dispatch runs.
   MeasureReports& Reports() { return *measureReports_; }
+  // The second module: walkway, agenda and landmark reports.
+  TF_Print2& Print2() { return *print2_; }
 
  private:
   void DataModuleCreate(Configuration& config, bool mainWindowExists);
@@ -132,6 +135,7 @@ class TF_Print : public QObject {
   int16_t composerPrintMode_ = 0;
   std::map<QString, Fill> fills_;
   std::unique_ptr<MeasureReports> measureReports_;
+  std::unique_ptr<TF_Print2> print2_;
   std::unique_ptr<platform::report::Report> balanceReport_;
   std::unique_ptr<CursorSource> balancePractice_;
   // The record reports' layouts and the rows they print.
