@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <utility>
 
+#include "footprint/tfm_ana_seq.h"
 #include "footprint/tfm_compare.h"
 #include "main_window/main_window_analysis_controls.h"
 #include "main_window/tfm_vard_main.h"
@@ -28,7 +29,6 @@ struct Forward {
 };
 
 constexpr Forward kForwards[] = {
-    {"B_Seq_Print", "TfmAnaSeq", "Imprime", false},
     {"B_Rapport_Load", "TfmPizza", "LoadTemplate", false},
     {"B_Rapport_Save", "TfmPizza", "SaveTemplate", false},
     {"B_Rapport_Print", "TfmPizza", "PrintReport", false},
@@ -101,6 +101,10 @@ void WireForwardingButtons(TfmVardMain& w) {
                        }
                      });
   }
+  // The twelve-zone page prints its report.
+  QObject::connect(w.control<QAbstractButton>("B_Seq_Print"), &QAbstractButton::clicked, &w, [] {
+    if (auto* page = LongLived<TfmAnaSeq>()) page->Imprime();
+  });
   // The graph page's commands.
   const std::pair<const char*, void (TfmGraph::*)()> graphCommands[] = {
       {"B_Graph_Zoom", &TfmGraph::UndoZoom},

@@ -66,6 +66,9 @@ class TF_Print : public QObject {
   QString ppRealSizeTitleGetText(const QString& shoeSize) const;
   // The reference line of the posture reports, for the current measurement's kind.
   QString ppRefGetText(MeasureKind currentKind) const;
+  // The spectrum line of the graph report: the graph page's FFT panel, type and window
+  // while a coupled measurement's spectrum is shown on the page `view`; else empty.
+  QString ppInfoFFTGetText(MeasureKind currentKind, int view) const;
 
   // The practice header and footer of `report`: the practice row of `data` in its
   // fields, the address on one line, `logo`, the print date as the settings say, the

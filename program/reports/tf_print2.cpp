@@ -92,22 +92,6 @@ QString SpacioValues(const QTableWidget* grid, int row) {
                            Cell(grid, row, 2).toUtf8().constData());
 }
 
-// Where the comparison's picture goes and how large the library draws it.
-struct ComparePlacement {
-  double left = 0, width = 0, height = 0;
-  int renderWidth = 0, renderHeight = 0;
-};
-
-ComparePlacement PlaceComparePicture(MeasureKind kind, bool smallImages, int n,
-                                     const QRectF& note) {
-  const double walkLeft = n == 1 ? 104 : 474;
-  if (kind == MeasureKind::Posture && smallImages)
-    return {note.left(), note.width(), note.width() / 2, 1000, 500};
-  if (kind == MeasureKind::Walkway && smallImages) return {walkLeft, 186, 372, 600, 300};
-  if (kind == MeasureKind::Walkway) return {walkLeft, 186, 558, 900, 300};
-  return {note.left(), note.width(), note.width(), 500, 500};
-}
-
 // The walkway footprint, drawn along its length, stood upright: squared, turned a
 // quarter about its top-left square and cut to the walk's width.
 QImage Upright(const QImage& drawn, bool smallImages) {
@@ -125,6 +109,16 @@ QImage Upright(const QImage& drawn, bool smallImages) {
 }
 
 }  // namespace
+
+TF_Print2::ComparePlacement TF_Print2::PlaceComparePicture(MeasureKind kind, bool smallImages,
+                                                           int n, const QRectF& note) {
+  const double walkLeft = n == 1 ? 104 : 474;
+  if (kind == MeasureKind::Posture && smallImages)
+    return {note.left(), note.width(), note.width() / 2, 1000, 500};
+  if (kind == MeasureKind::Walkway && smallImages) return {walkLeft, 186, 372, 600, 300};
+  if (kind == MeasureKind::Walkway) return {walkLeft, 186, 558, 900, 300};
+  return {note.left(), note.width(), note.width(), 500, 500};
+}
 
 TF_Print2::TF_Print2(TF_Print& print, Configuration& config) : print_(print), config_(config) {}
 

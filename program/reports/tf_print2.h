@@ -6,11 +6,14 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QRectF>
 #include <QSize>
 #include <QString>
 #include <QStringList>
 #include <map>
 #include <memory>
+
+#include "shell/measure_kind.h"
 
 namespace platform::report {
 class Report;
@@ -42,6 +45,16 @@ class TF_Print2 {
   // `source` turned by `angle` degrees about `centre` into `target`, of the source's size
   // and 24-bit pixels; a pixel whose source lies outside is white.
   static void RotateBitmap(const QImage& source, QImage& target, double angle, QPoint centre);
+
+  // Where the comparison puts measurement n's picture (report units; it keeps its top)
+  // and the size the library draws it at, by its kind and image size; `note` is the
+  // measurement's note, whose column the other kinds take.
+  struct ComparePlacement {
+    double left = 0, width = 0, height = 0;
+    int renderWidth = 0, renderHeight = 0;
+  };
+  static ComparePlacement PlaceComparePicture(MeasureKind kind, bool smallImages, int n,
+                                              const QRectF& note);
 
   // The walkway detail of the current slot; what it reached when a step fails (logged).
   platform::report::Report* PrepareDRDetail();

@@ -64,6 +64,32 @@ TEST(RotateBitmap, AWalkDrawnAlongItsLengthStandsUpAfterAQuarterTurnOfItsSquare)
   EXPECT_EQ(turned.pixelColor(400, 100), QColor(Qt::white));
 }
 
+TEST(DRCompare, ThePictureIsPlacedAndRenderedByKindAndImageSize) {
+  const QRectF note(390, 80, 330, 60);
+  const struct {
+    MeasureKind kind;
+    bool small;
+    int n;
+    double left, width, height;
+    QSize render;
+  } cases[] = {
+      {MeasureKind::Posture, true, 2, 390, 330, 165, {1000, 500}},
+      {MeasureKind::Walkway, true, 1, 104, 186, 372, {600, 300}},
+      {MeasureKind::Walkway, true, 2, 474, 186, 372, {600, 300}},
+      {MeasureKind::Walkway, false, 2, 474, 186, 558, {900, 300}},
+      {MeasureKind::Posture, false, 2, 390, 330, 330, {500, 500}},
+      {MeasureKind::Static, true, 2, 390, 330, 330, {500, 500}},
+  };
+  for (const auto& c : cases) {
+    const auto place = TF_Print2::PlaceComparePicture(c.kind, c.small, c.n, note);
+    SCOPED_TRACE(::testing::Message() << int(c.kind) << " small " << c.small << " n " << c.n);
+    EXPECT_EQ(place.left, c.left);
+    EXPECT_EQ(place.width, c.width);
+    EXPECT_EQ(place.height, c.height);
+    EXPECT_EQ(QSize(place.renderWidth, place.renderHeight), c.render);
+  }
+}
+
 class VevovReport : public ProgramDbTest {};
 
 TEST_P(VevovReport, TheMemoLosesItsFirstTwoLinesAndThePictureIsTheProgramFolders) {

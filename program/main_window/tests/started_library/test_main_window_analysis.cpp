@@ -345,8 +345,8 @@ TEST_P(AnalysisPageControls, PageButtonsPassTheirClickOnWithTheirSender) {
     const char* call;
   };
   const Case cases[] = {
-      // The graph, comparison and video pages' commands reach their windows by type (their tests).
-      {"B_Seq_Print", "TfmAnaSeq", "Imprime"},
+      // The graph, comparison, video and twelve-zone pages' commands reach their windows by
+      // type (their tests).
       {"B_Rapport_Load", "TfmPizza", "LoadTemplate"},
       {"B_Rapport_Save", "TfmPizza", "SaveTemplate"},
       {"B_Rapport_Print", "TfmPizza", "PrintReport"},
@@ -354,7 +354,7 @@ TEST_P(AnalysisPageControls, PageButtonsPassTheirClickOnWithTheirSender) {
       {"B_Mode2", "TfmPizza", "SetPrintMode(B_Mode2)"},
   };
   std::map<std::string, CallRecorderWindow*> windows;
-  for (const char* name : {"TfmAnaSeq", "TfmPizza"})
+  for (const char* name : {"TfmPizza"})
     windows[name] = &standIn(name);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);
