@@ -674,6 +674,7 @@ class PracticeDay : public PracticeDayTest {
       EXPECT_GT(w->Layout(2).Handle(3).x, split) << "the midfoot split follows the handle";
       SettleCharts();
       Shot(w, "analyse_7_zones");
+      LookAtThePreviewOf(w->findChild<QAbstractButton*>("B_Print"), "analyse_7_zones_apercu");
       w->close();
     });
     steps.start();
@@ -709,6 +710,7 @@ class PracticeDay : public PracticeDayTest {
       EXPECT_FALSE(page->Chart(TfmAnaSeq::kSurface)->Curve(4)->Active());
       SettleCharts();
       Shot(w, "analyse_12_zones");
+      LookAtThePreviewOf(w->findChild<QAbstractButton*>("B_Print"), "analyse_12_zones_apercu");
       const platform::workbook::Workbook book =
           ExportSeries(w->findChild<QAbstractButton*>("btExcel"), "TfmXLExpSeq", "zones.xlsx");
       ASSERT_EQ(book.sheetCount(), 4) << "one sheet per quantity";
