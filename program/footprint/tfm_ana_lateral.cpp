@@ -29,6 +29,7 @@
 #include "shell/library_switches.h"
 #include "shell/main_window_link.h"
 #include "shell/unit_labels.h"
+#include "shell/print_busy.h"
 
 namespace vard99 {
 
@@ -230,9 +231,12 @@ void TfmAnaLateral::FormCreate() {
   const bool single = config_.PlateFamily == PlateFamilyCode::Single;
   for (QWidget* b : {static_cast<QWidget*>(ui_->B_Time_Det), static_cast<QWidget*>(ui_->B_Impulse_Det)})
     b->setVisible(!single || config_.TimeV);
-  // The medial report comes with the report module's own windows. The workbook export is
-  // offered while workbooks can be written; the program gives its gate and dialog.
-  ui_->B_Print->hide();
+  // The workbook export is offered while workbooks can be written; the program gives its
+  // gate and dialog, and the report of the window.
+  connect(ui_->B_Print, &QAbstractButton::clicked, this, [this] {
+    const PrintBusy busy(ui_->B_Print);
+    if (const auto& print = CurrentFootprintServices().printAnalysis) print(this);
+  });
   if (!config_.ExcelAvailable) ui_->btExcel->hide();
   connect(ui_->btExcel, &QAbstractButton::clicked, this, [this] {
     if (const auto& exportSeries = CurrentFootprintServices().exportSeries) exportSeries(this);

@@ -26,6 +26,8 @@
 #include "shell/main_window_link.h"
 #include "shell/unit_labels.h"
 #include "shell/vard_application.h"
+#include "shell/print_busy.h"
+#include "shell/footprint_services.h"
 
 namespace vard99 {
 
@@ -141,9 +143,7 @@ void TfmAnaSeq::FormCreate() {
   ui_->P_Rotate->hide();
 
   if (TMesures* m = Mesures()) m->SequenceBox = ui_->pbProtoc;
-  // The twelve-zone report comes with the report module's analysis reports: its button
-  // waits for them. The series export is offered while workbooks can be written.
-  if (auto* button = footprint::MainControl<QWidget>("B_Seq_Print")) button->hide();
+  // The series export is offered while workbooks can be written.
   if (auto* button = footprint::MainControl<QWidget>("btExcel_Seq"); button && !config_.ExcelAvailable)
     button->hide();
   ApplyFormStyle(this, config_);
@@ -274,13 +274,8 @@ void TfmAnaSeq::Recompute(int mode) {
 }
 
 void TfmAnaSeq::Imprime() {
-  // The twelve-zone report is prepared by the report module's analysis reports; until
-  // they come the page's print button stays hidden.
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  auto* button = footprint::MainControl<QWidget>("B_Seq_Print");
-  if (button != nullptr) button->setEnabled(false);
-  if (button != nullptr) button->setEnabled(true);
-  QApplication::restoreOverrideCursor();
+  const PrintBusy busy(footprint::MainControl<QWidget>("B_Seq_Print"));
+  if (const auto& print = CurrentFootprintServices().printAnalysis) print(this);
 }
 
 void TfmAnaSeq::PaintPage() {

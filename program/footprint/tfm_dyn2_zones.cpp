@@ -30,6 +30,8 @@
 #include "shell/long_lived.h"
 #include "shell/main_window_link.h"
 #include "shell/unit_labels.h"
+#include "shell/print_busy.h"
+#include "shell/footprint_services.h"
 #include "vardbox.h"
 
 namespace vard99 {
@@ -163,8 +165,10 @@ void TfmDyn2Zones::FormCreate() {
   connect(ui_->tbSpeed, &QSlider::valueChanged, this, [this] { tbSpeedChange(); });
   connect(&timer_, &QTimer::timeout, this, [this] { TimerTimer(); });
   timer_.setInterval(kTimerMs);
-  // The two-zone report comes with the report module's analysis reports.
-  ui_->btPrint->hide();
+  connect(ui_->btPrint, &QAbstractButton::clicked, this, [this] {
+    const PrintBusy busy(ui_->btPrint);
+    if (const auto& print = CurrentFootprintServices().printAnalysis) print(this);
+  });
 
   ShowFootValues();
   lineY_ = {ui_->pLeft->height() / 2, ui_->pRight->height() / 2};

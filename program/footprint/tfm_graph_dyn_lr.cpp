@@ -19,6 +19,8 @@
 #include "shell/graph_chart.h"
 #include "shell/main_window_link.h"
 #include "shell/unit_labels.h"
+#include "shell/print_busy.h"
+#include "shell/footprint_services.h"
 #include "vardbox.h"
 
 namespace vard99 {
@@ -113,8 +115,10 @@ void TfmGraphDynLR::FormCreate() {
     palette.setColor(QPalette::Window, Qt::black);
     panel->setPalette(palette);
   }
-  // The report of these curves comes with the report module's own window.
-  ui_->btnPrint->hide();
+  connect(ui_->btnPrint, &QAbstractButton::clicked, this, [this] {
+    const PrintBusy busy(ui_->btnPrint);
+    if (const auto& print = CurrentFootprintServices().printAnalysis) print(this);
+  });
   ShowCursorValues();
   ApplyFormStyle(this, config_);
 }

@@ -16,6 +16,8 @@
 #include "shell/graph_chart.h"
 #include "shell/main_window_link.h"
 #include "shell/library_picture.h"
+#include "shell/print_busy.h"
+#include "shell/footprint_services.h"
 #include "vardbox.h"
 
 namespace vard99 {
@@ -81,8 +83,10 @@ void TfmSynthese::FormCreate() {
     box->setDrawRoutine([this](platform::PaintBox& b) { pbLeftPaint(b); });
   for (QLineEdit* field : {ui_->SurfL, ui_->PAvgL, ui_->PMaxL, ui_->SurfR, ui_->PAvgR, ui_->PMaxR})
     field->setReadOnly(true);
-  // The synthesis report is not in the program yet.
-  ui_->B_Print->hide();
+  connect(ui_->B_Print, &QAbstractButton::clicked, this, [this] {
+    const PrintBusy busy(ui_->B_Print);
+    if (const auto& print = CurrentFootprintServices().printAnalysis) print(this);
+  });
   ui_->sbQuit->hide();
   connect(ui_->sbQuit, &QAbstractButton::clicked, this, &QDialog::close);
   ApplyFormStyle(this, config_);

@@ -22,6 +22,8 @@
 #include "shell/main_window_link.h"
 #include "shell/tf_data.h"
 #include "shell/unit_labels.h"
+#include "shell/print_busy.h"
+#include "shell/footprint_services.h"
 #include "vardbox.h"
 
 namespace vard99 {
@@ -75,8 +77,6 @@ TfmVevov::TfmVevov(Configuration& config, TF_Data* data, QWidget* parent)
   }
   ui_->btLoad->setEnabled(false);
   ui_->panel0->hide();
-  // The landmark report comes with the second report module.
-  ui_->btPrint->hide();
   ui_->pBox->setFixedSize(kBoxSide, kBoxSide);
   ui_->pBox->setDrawRoutine([this](platform::PaintBox& b) { pBoxPaint(b); });
   ui_->pBox->installEventFilter(this);
@@ -304,7 +304,12 @@ void TfmVevov::ChangeFoot(int foot) {
 void TfmVevov::globalClickManage(int tag) {
   switch (tag) {
     case kPrint:
-      if (pointCount_ < kLandmarkCount) platform::showMessage(tr("Le calcul Vevov n'est pas fait").toStdString());
+      if (pointCount_ < kLandmarkCount) {
+        platform::showMessage(tr("Le calcul Vevov n'est pas fait").toStdString());
+      } else if (const auto& print = CurrentFootprintServices().printAnalysis) {
+        const PrintBusy busy(ui_->btPrint);
+        print(this);
+      }
       break;
     case kLeftFoot:
       ChangeFoot(1);

@@ -53,9 +53,7 @@ void TfrmAnal12Zone::FormCreate() {
   }
   connect(ui_->B_Print, &QAbstractButton::clicked, this, [this] { B_PrintClick(); });
   connect(ui_->btExcel, &QAbstractButton::clicked, this, [this] { btExcelClick(); });
-  // The twelve-zone report comes with the report module's analysis reports: its button
-  // waits for them. The series export is offered while workbooks can be written.
-  ui_->B_Print->hide();
+  // The series export is offered while workbooks can be written.
   if (!config_.ExcelAvailable) ui_->btExcel->hide();
   ApplyFormStyle(this, config_);
   setWindowState(windowState() | Qt::WindowMaximized);

@@ -28,6 +28,8 @@
 #include "shell/tf_data.h"
 #include "shell/unit_labels.h"
 #include "shell/vard_application.h"
+#include "shell/print_busy.h"
+#include "shell/footprint_services.h"
 
 namespace vard99 {
 
@@ -130,8 +132,10 @@ void TfrmAnalZone::FormCreate() {
           [this] { PopSaveGraphClick(popupChart_); });
   connect(control<QAction>("popExportExcel"), &QAction::triggered, this,
           [this] { popExportExcelClick(); });
-  // The zone report comes with the report module's analysis reports.
-  ui_->B_Print->hide();
+  connect(ui_->B_Print, &QAbstractButton::clicked, this, [this] {
+    const PrintBusy busy(ui_->B_Print);
+    if (const auto& print = CurrentFootprintServices().printAnalysis) print(this);
+  });
   ApplyFormStyle(this, config_);
   setWindowState(windowState() | Qt::WindowMaximized);
 }

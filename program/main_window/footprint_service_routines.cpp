@@ -1,14 +1,23 @@
 #include "main_window/footprint_service_routines.h"
 
+#include <QPlainTextEdit>
+
 #include "footprint/tfm_3d.h"
 #include "footprint/tfm_ana_lateral.h"
+#include "footprint/tfm_ana_seq.h"
 #include "footprint/tfm_dora_comp.h"
+#include "footprint/tfm_dyn2_zones.h"
+#include "footprint/tfrm_anal_zone.h"
+#include "footprint/tfm_graph_dyn_lr.h"
+#include "footprint/tfm_synthese.h"
+#include "footprint/tfm_vevov.h"
 #include "footprint/tfm_mosaiq.h"
 #include "measurements/t_mesures.h"
 #include "platform/report/report.h"
 #include "reports/measure_reports.h"
 #include "reports/print_or_preview.h"
 #include "reports/tf_print.h"
+#include "reports/tf_print2.h"
 #include "reports/tfm_xl_exp.h"
 #include "reports/tfm_xl_exp_lat.h"
 #include "reports/tfm_xl_exp_seq.h"
@@ -95,6 +104,34 @@ void GiveFootprintServices() {
     } else {
       TfmXLExpSeq dialog(config, data, window);
       dialog.ShowModal();
+    }
+  };
+  services.printAnalysis = [](QWidget* window) {
+    MeasureReports* reports = Reports();
+    if (reports == nullptr) return;
+    if (auto* curves = qobject_cast<TfmGraphDynLR*>(window)) {
+      PrintOrPreviewIfFilled(reports->PrepareGrDynLRReport(*curves), window);
+    } else if (auto* synthesis = qobject_cast<TfmSynthese*>(window)) {
+      reports->PrintSynthese(*synthesis, window);
+    } else if (auto* lateral = qobject_cast<TfmAnaLateral*>(window)) {
+      PrintOrPreviewIfFilled(reports->PrepareMedialReport(*lateral), window);
+    } else if (auto* zones = qobject_cast<TfrmAnalZone*>(window)) {
+      PrintOrPreviewIfFilled(reports->PrepareZoneReport(*zones), window);
+    } else if (auto* twoZones = qobject_cast<TfmDyn2Zones*>(window)) {
+      PrintOrPreviewIfFilled(reports->PrepareDyn2ZonesReport(*twoZones), window);
+    } else if (auto* twelveZones = qobject_cast<TfmAnaSeq*>(window)) {
+      PrintOrPreviewIfFilled(reports->PrepareAnaSeqReport(*twelveZones), window);
+    } else if (auto* landmarks = qobject_cast<TfmVevov*>(window)) {
+      // The drawing as the window shows it, handed over in the program folder.
+      auto* box = landmarks->control<QWidget>("pBox");
+      const auto* memo = landmarks->control<QPlainTextEdit>("resMemo");
+      const auto file = Config().ProgramFolder / "_system.bmp";
+      if (box != nullptr) box->grab().save(QString::fromStdString(file.string()), "BMP");
+      TF_Print2& module = VardApplication::Instance()->Print()->Print2();
+      platform::report::Report* r = module.PrepareVevovReport(
+          memo != nullptr ? memo->toPlainText().split(QLatin1Char('\n')) : QStringList());
+      if (r != nullptr) r->orientation = QPageLayout::Portrait;
+      PrintOrPreviewIfFilled(r, window);
     }
   };
   SetFootprintServices(std::move(services));

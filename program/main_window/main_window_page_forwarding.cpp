@@ -1,15 +1,14 @@
 // The page tool-bar buttons that only pass their click on: the work belongs to the window
-// docked in the page, reached by its type, or by its class name while it is not built yet
-// (a window not there does nothing).
+// docked in the page, reached by its type (a window not there does nothing).
 // The buttons of the interpretation page, B_AnaTrace and B_PostSeq have no handler.
 #include <QAbstractButton>
 #include <QMouseEvent>
 #include <utility>
 
+#include "footprint/tfm_ana_seq.h"
 #include "footprint/tfm_compare.h"
 #include "main_window/main_window_analysis_controls.h"
 #include "main_window/tfm_vard_main.h"
-#include "measurements/measure_views.h"
 #include "posture/tfm_ana_kelmo.h"
 #include "posture/tfm_graph.h"
 #include "posture/tfm_video.h"
@@ -20,17 +19,6 @@
 namespace vard99 {
 
 namespace {
-
-struct Forward {
-  const char* control;
-  const char* window;
-  const char* routine;
-  bool passSender;  // the routine is a click handler of its own and sees which button
-};
-
-constexpr Forward kForwards[] = {
-    {"B_Seq_Print", "TfmAnaSeq", "Imprime", false},
-};
 
 // A press on a slot marker of the graph page (its button or its panel) reaches the
 // posture view's marker handler with the button, the modifiers and the position.
@@ -58,16 +46,6 @@ class SlotMarkerPress : public QObject {
 }  // namespace
 
 void WireForwardingButtons(TfmVardMain& w) {
-  for (const Forward& f : kForwards) {
-    auto* button = w.control<QAbstractButton>(f.control);
-    QObject::connect(button, &QAbstractButton::clicked, &w, [f, button] {
-      if (f.passSender) {
-        measure_views::CallWindow(f.window, f.routine, button);
-      } else {
-        measure_views::CallWindow(f.window, f.routine);
-      }
-    });
-  }
   // The video page's commands, with the button that was pressed.
   const std::pair<const char*, void (TfmVideo::*)(QObject*)> videoCommands[] = {
       {"B_LoadVideo", &TfmVideo::B_LoadVideoClick},         {"B_LoadImg", &TfmVideo::B_LoadVideoClick},
@@ -111,6 +89,14 @@ void WireForwardingButtons(TfmVardMain& w) {
                        }
                      });
   }
+  // The twelve-zone page prints its report.
+  QObject::connect(w.control<QAbstractButton>("B_Seq_Print"), &QAbstractButton::clicked, &w, [] {
+    if (auto* page = LongLived<TfmAnaSeq>()) page->Imprime();
+  });
+  // The twelve-zone page prints its report.
+  QObject::connect(w.control<QAbstractButton>("B_Seq_Print"), &QAbstractButton::clicked, &w, [] {
+    if (auto* page = LongLived<TfmAnaSeq>()) page->Imprime();
+  });
   // The graph page's commands.
   const std::pair<const char*, void (TfmGraph::*)()> graphCommands[] = {
       {"B_Graph_Zoom", &TfmGraph::UndoZoom},

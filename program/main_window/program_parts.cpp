@@ -99,6 +99,18 @@ void GiveBalancePrintToWindow() {
             print->Reports().PreparePostCompReport(*comparison, count))
       PrintOrPreview(Config(), *report, window);
   };
+  // The spectral windows print their band or peak report.
+  services.printAnalysis = [](QWidget* window) {
+    VardApplication* app = VardApplication::Instance();
+    TF_Print* print = app != nullptr ? app->Print() : nullptr;
+    if (print == nullptr) return;
+    const int number = qobject_cast<TfmInfosFFT*>(window) != nullptr  ? 200
+                       : qobject_cast<TfmPicsFFT*>(window) != nullptr ? 100
+                                                                      : 0;
+    if (number == 0) return;
+    if (platform::report::Report* report = print->Reports().PrepareFFTReport(number))
+      PrintOrPreview(Config(), *report, window);
+  };
   SetPostureServices(std::move(services));
 }
 

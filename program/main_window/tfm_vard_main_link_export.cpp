@@ -99,12 +99,14 @@ void TfmVardMain::ExportToLinkFolder() {
     TfmExport exporter(config_, *data_, this);
     if (exporter.ExportExam(folder, 0, data_->tExa.field("PK_EXA").asInt64()) == -2) failed = true;
   }
-  // The report of the kind, printed into the folder (the walkway's detail report has no
-  // layout yet).
+  // The report of the kind, printed into the folder.
   const char* report = slot.Kind == MeasureKind::Posture   ? "ppPosturo"
                        : slot.Kind == MeasureKind::Dynamic ? "ppDyn2"
+                       : slot.Kind == MeasureKind::Walkway ? "ppDRDetail"
                                                            : nullptr;
-  const char* reportFile = slot.Kind == MeasureKind::Posture ? "POS_Report.pdf" : "DYN_Report.pdf";
+  const char* reportFile = slot.Kind == MeasureKind::Posture   ? "POS_Report.pdf"
+                           : slot.Kind == MeasureKind::Walkway ? "TRK_Report.pdf"
+                                                               : "DYN_Report.pdf";
   VardApplication* app = VardApplication::Instance();
   if (report != nullptr && app != nullptr && app->Print() != nullptr &&
       !app->Print()->Reports().PrintToPdf(QString::fromLatin1(report),

@@ -16,6 +16,8 @@
 #include "posture/tfm_graph.h"
 #include "shell/long_lived.h"
 #include "shell/main_window_link.h"
+#include "shell/print_busy.h"
+#include "shell/posture_services.h"
 
 namespace vard99 {
 
@@ -120,8 +122,11 @@ void SpectralWindow::BuildPanels() {
             this, [this, tag] { B_FiltreClick(tag); });
   for (const char* name : {"cbType", "cbFenetre"})
     connect(findChild<QComboBox*>(name), &QComboBox::activated, this, [this] { cbTypeChange(); });
-  // Printing needs the spectral reports, which the program does not have yet.
-  findChild<QWidget*>("B_Print")->hide();
+  auto* print = findChild<QAbstractButton*>("B_Print");
+  connect(print, &QAbstractButton::clicked, this, [this, print] {
+    const PrintBusy busy(print);
+    if (const auto& printAnalysis = CurrentPostureServices().printAnalysis) printAnalysis(this);
+  });
 }
 
 void SpectralWindow::showEvent(QShowEvent* event) {

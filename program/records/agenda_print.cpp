@@ -19,12 +19,6 @@ constexpr double kFirstColumnShare = 0.6;
 constexpr uint32_t kLineGrey = 12632256;
 constexpr int kPhoneLength = 50;
 constexpr int kTextPoints = 9;
-// Letter at 96 pixels an inch; quarter-inch margins; the title and footer bands.
-constexpr int kLetterLong = 1056;
-constexpr int kLetterShort = 816;
-constexpr int kPaperMargin = 24;
-constexpr int kHeaderBand = 48;
-constexpr int kFooterBand = 32;
 
 // Halves to the even neighbour.
 int Round(double v) {
@@ -137,13 +131,6 @@ void DrawAgendaPage(platform::Canvas& canvas, const AgendaLayout& layout, int wi
       if (!personal) pending = {object->Phone.left(kPhoneLength), ObjetLabel(object->Objet)};
     }
   }
-}
-
-QSize AgendaPageArea(bool landscape) {
-  const int paperWidth = landscape ? kLetterLong : kLetterShort;
-  const int paperHeight = landscape ? kLetterShort : kLetterLong;
-  return {paperWidth - 2 * kPaperMargin,
-          paperHeight - 2 * kPaperMargin - kFooterBand - kHeaderBand};
 }
 
 QString AgendaPrintTitle(const AgendaLayout& layout) {

@@ -2,7 +2,6 @@
 // texts and cell objects into a bitmap of the report's printable size.
 #pragma once
 
-#include <QSize>
 #include <QString>
 #include <vector>
 
@@ -34,10 +33,6 @@ struct AgendaPageText {
 // texts written, cell by cell, into `written` when given.
 void DrawAgendaPage(platform::Canvas& canvas, const AgendaLayout& layout, int width, int height,
                     std::vector<AgendaPageText>* written = nullptr);
-
-// The agenda report's picture area in screen pixels: Letter paper, quarter-inch margins,
-// less its title and footer bands.
-QSize AgendaPageArea(bool landscape);
 
 // The report's title: the week (or month, under its first week) or the day shown.
 QString AgendaPrintTitle(const AgendaLayout& layout);

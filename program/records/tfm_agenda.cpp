@@ -16,16 +16,20 @@
 
 #include "platform/canvas.h"
 #include "platform/prompt.h"
+#include "platform/report/report.h"
 #include "records/agenda_drawing.h"
 #include "records/agenda_grid.h"
-#include "records/agenda_print.h"
-#include "records/agenda_slots.h"
 #include "records/agenda_objets.h"
+#include "records/agenda_print.h"
 #include "records/agenda_rows.h"
+#include "records/agenda_slots.h"
 #include "records/tfm_accueil.h"
 #include "records/tfm_dispo.h"
 #include "records/tfm_param.h"
 #include "records/tfm_rdv.h"
+#include "reports/print_or_preview.h"
+#include "reports/tf_print.h"
+#include "reports/tf_print2.h"
 #include "settings/acquisition_row.h"
 #include "shell/app_log.h"
 #include "shell/configuration.h"
@@ -34,6 +38,7 @@
 #include "shell/main_window_link.h"
 #include "shell/tf_confirm.h"
 #include "shell/tf_data.h"
+#include "shell/vard_application.h"
 
 namespace vard99 {
 
@@ -126,10 +131,8 @@ void TfmAgenda::BuildControls() {
   lWeekNo_ = new QLabel(panTop);
   lWeekNo_->setObjectName(QStringLiteral("lWeekNo"));
   auto* bDispo = Button(QStringLiteral("&Disponibilités"), "bDispo", 0, panTop);
-  auto* bPrint = Button(QString(), "bPrint", 0, panTop);
+  auto* bPrint = Button(QStringLiteral("Imprimer"), "bPrint", 0, panTop);
   bPrint->setToolTip(QStringLiteral("Imprimer"));
-  // Shown once the agenda report and its preview can take the page it draws.
-  bPrint->hide();
   for (QWidget* w : std::initializer_list<QWidget*>{previous, btToday, next, bDay, bWeek, bMonth,
                                                     bCalend_, lMonth_})
     top->addWidget(w);
@@ -561,11 +564,18 @@ void TfmAgenda::bPrintClick() {
   }
   printLandscape_ = layout_.View != AgendaView::Day;
   printTitle_ = AgendaPrintTitle(layout_);
-  const QSize area = AgendaPageArea(printLandscape_);
+  VardApplication* app = VardApplication::Instance();
+  TF_Print* print = app != nullptr ? app->Print() : nullptr;
+  const QSize area =
+      print != nullptr ? print->Print2().AgendaPictureArea(printLandscape_) : QSize();
   if (RenderForPrint(area.width(), area.height()) < 0) {
     platform::showMessage(kPrintFailed);
     return;
   }
+  platform::report::Report* report =
+      print->Print2().PrepareAgenda(printTitle_, QString(), area.width(), area.height());
+  // The agenda always previews, whatever the settings say.
+  if (report != nullptr) ShowPreview(config_, *report, this);
 }
 
 int TfmAgenda::RenderForPrint(int width, int height) {

@@ -4,11 +4,15 @@
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 
+#include "posture/tfm_graph.h"
+#include "reports/print_or_preview.h"
+#include "shell/graph_report_link.h"
 #include "shell/main_window_link.h"
 #include "platform/prompt.h"
 #include "platform/report/report.h"
 #include "reports/report_layouts.h"
 #include "reports/tf_print.h"
+#include "reports/tf_print2.h"
 #include "shell/configuration.h"
 #include "shell/logo_picture.h"
 #include "measurements/measure_views.h"
@@ -46,7 +50,17 @@ void ShowMeasureNote(TMesures& measures, int slot, const QString& note) {
 MeasureReports::MeasureReports(TF_Print& print, Configuration& config)
     : print_(print), config_(config) {}
 
-MeasureReports::~MeasureReports() = default;
+namespace {
+// The reports whose fill the graph page's link reaches; the link goes with them.
+MeasureReports* graphLinkOwner = nullptr;
+}  // namespace
+
+MeasureReports::~MeasureReports() {
+  if (graphLinkOwner == this) {
+    SetGraphReportLink({});
+    graphLinkOwner = nullptr;
+  }
+}
 
 TMesures* MeasureReports::Measures() const {
   if (measures_) return measures_;
@@ -72,6 +86,16 @@ void MeasureReports::Register() {
       {"pp4imgs", &MeasureReports::FillFourImages}};
   for (const auto& [name, fill] : fills)
     print_.SetFill(QLatin1String(name), [this, fill](const PrintSlots&) { return (this->*fill)(); });
+  GraphReportLink graph;
+  graph.prepare = [this](QWidget* page) {
+    auto* window = qobject_cast<TfmGraph*>(page);
+    return window != nullptr && PrepareGraphReport(*window) != nullptr;
+  };
+  graph.printOrPreview = [this](QWidget* owner) {
+    if (report::Report* r = Layout(QStringLiteral("ppGraph"))) PrintOrPreview(config_, *r, owner);
+  };
+  SetGraphReportLink(std::move(graph));
+  graphLinkOwner = this;
 }
 
 report::Report* MeasureReports::Fill(const QString& name) {
@@ -81,6 +105,7 @@ report::Report* MeasureReports::Fill(const QString& name) {
   if (name == QLatin1String("ppPosturo")) return PreparePosturoReport();
   if (name == QLatin1String("ppCouplage")) return PrepareCouplageReport();
   if (name == QLatin1String("ppVideo")) return PrepareVideoReport();
+  if (name == QLatin1String("ppDRDetail")) return print_.Print2().PrepareDRDetail();
   return nullptr;
 }
 

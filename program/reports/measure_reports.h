@@ -27,6 +27,13 @@ class TF_Print;
 class Tfm3D;
 class TfmInputPhrase;
 class TfmDoraComp;
+class TfmGraph;
+class TfmGraphDynLR;
+class TfmSynthese;
+class TfmAnaLateral;
+class TfrmAnalZone;
+class TfmDyn2Zones;
+class TfmAnaSeq;
 class TfmMosaiq;
 class TfmPostComp;
 class ReportTextControl;
@@ -88,6 +95,26 @@ class MeasureReports {
                      QWidget* owner = nullptr);
   bool PrintReferDyn(TfmInputPhrase& inputPhrase, const std::filesystem::path& controlFile,
                      QWidget* owner = nullptr);
+  // The graph page's charts as it draws them now (in print colours), with its phases,
+  // posture values, legend and spectrum tables.
+  platform::report::Report* PrepareGraphReport(const TfmGraph& graph);
+  // The left/right curves window's three charts and both feet at its cursor's image.
+  platform::report::Report* PrepareGrDynLRReport(const TfmGraphDynLR& window);
+  // The same page from the walkway step synthesis, with each foot's chosen step, printed
+  // or previewed; false, with nothing printed, when a chart gives an empty capture.
+  bool PrintSynthese(const TfmSynthese& window, QWidget* owner = nullptr);
+  // The medio-lateral window's charts, captions, drawings and totals of both measures.
+  platform::report::Report* PrepareMedialReport(const TfmAnaLateral& window);
+  // The seven-zone window's zone drawings and charts of both feet.
+  platform::report::Report* PrepareZoneReport(const TfrmAnalZone& window);
+  // The two-zone window: both feet of the current slot with their results, the iso
+  // legend in iso mode, and the window's two charts.
+  platform::report::Report* PrepareDyn2ZonesReport(const TfmDyn2Zones& window);
+  // The twelve-zone page: its charts (none for a static), figures, drawing and grid.
+  platform::report::Report* PrepareAnaSeqReport(const TfmAnaSeq& page);
+  // The spectral bands (200, ppFFT) or peaks (100, ppPic, with the spectra drawn by the
+  // graph page into the composer bitmaps) of the loaded coupled measurements.
+  platform::report::Report* PrepareFFTReport(int number);
   // The multi-step acquisition's page with the window's pictures.
   platform::report::Report* PrepareMultiDynReport(const MultiDynPictures& pictures);
   // Real-size page `name` with the cut picture in its picture `picture`.

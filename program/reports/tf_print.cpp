@@ -10,6 +10,7 @@
 #include "reports/report_sources.h"
 #include "reports/print_or_preview.h"
 #include "measurements/measure_note.h"
+#include "reports/tf_print2.h"
 #include "reports/tfm_input_phrase.h"
 #include "shell/configuration.h"
 #include "shell/database_failure.h"
@@ -27,6 +28,8 @@ TF_Print::TF_Print(Configuration& config, bool mainWindowExists, QObject* parent
   measureReports_->Register();
   pizzaReport_ = std::make_unique<PizzaReport>(*this, config);
   SetFill(QStringLiteral("ppPizza"), [this](const PrintSlots&) { return PreparePizzaReport(1); });
+  print2_ = std::make_unique<TF_Print2>(*this, config);
+  print2_->Register();
 }
 
 report::Report* TF_Print::PreparePizzaReport(int page) {

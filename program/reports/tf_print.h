@@ -32,6 +32,7 @@ class MeasureReports;
 class MeasureRows;
 class PizzaReport;
 class TF_Data;
+class TF_Print2;
 class TfmInputPhrase;
 
 // One frame of the report composer (entry 0 is also the letter editor's).
@@ -66,6 +67,9 @@ class TF_Print : public QObject {
   QString ppRealSizeTitleGetText(const QString& shoeSize) const;
   // The reference line of the posture reports, for the current measurement's kind.
   QString ppRefGetText(MeasureKind currentKind) const;
+  // The spectrum line of the graph report: the graph page's FFT panel, type and window
+  // while a coupled measurement's spectrum is shown on the page `view`; else empty.
+  QString ppInfoFFTGetText(MeasureKind currentKind, int view) const;
 
   // The practice header and footer of `report`: the practice row of `data` in its
   // fields, the address on one line, `logo`, the print date as the settings say, the
@@ -129,6 +133,8 @@ class TF_Print : public QObject {
 
   // The reports of the loaded measurements, whose fills the dispatch runs.
   MeasureReports& Reports() { return *measureReports_; }
+  // The second module: walkway, agenda and landmark reports.
+  TF_Print2& Print2() { return *print2_; }
 
  private:
   void DataModuleCreate(Configuration& config, bool mainWindowExists);
@@ -141,6 +147,7 @@ class TF_Print : public QObject {
   std::map<QString, Fill> fills_;
   std::unique_ptr<MeasureReports> measureReports_;
   std::unique_ptr<PizzaReport> pizzaReport_;
+  std::unique_ptr<TF_Print2> print2_;
   std::unique_ptr<platform::report::Report> balanceReport_;
   std::unique_ptr<CursorSource> balancePractice_;
   // The record reports' layouts and the rows they print.

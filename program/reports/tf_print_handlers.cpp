@@ -2,6 +2,7 @@
 // footer that they serve.
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QCoreApplication>
 
@@ -14,6 +15,8 @@
 #include "reports/tf_print.h"
 #include "shell/configuration.h"
 #include "shell/date_text.h"
+#include "shell/long_lived.h"
+#include "posture/tfm_graph.h"
 
 namespace vard99 {
 
@@ -69,6 +72,20 @@ QString TF_Print::ppRealSizeTitleGetText(const QString& shoeSize) const {
   const auto* label = footprint::MainControl<QLabel>("lPatPointure");
   return (main ? main->windowTitle() : QString()) + QLatin1Char(' ') +
          (label ? label->text() : QStringLiteral("Pointure")) + QLatin1Char(' ') + shoeSize;
+}
+
+QString TF_Print::ppInfoFFTGetText(MeasureKind currentKind, int view) const {
+  constexpr int kSpectrumItem = 3;
+  const auto* graph = LongLived<TfmGraph>();
+  if (currentKind != MeasureKind::Coupled || view != kPageGraphes || graph == nullptr) return {};
+  const auto* choice = graph->control<QGroupBox>("rgGraph");
+  if (choice == nullptr || TfmGraph::ItemIndex(choice) != kSpectrumItem) return {};
+  const auto* panel = graph->control<QGroupBox>("P_FFT");
+  const auto* type = graph->control<QComboBox>("cbType");
+  const auto* window = graph->control<QComboBox>("cbFenetre");
+  return (panel ? panel->title() : QString()) + QStringLiteral(" : ") +
+         (type ? type->currentText() : QString()) + QLatin1Char('-') +
+         (window ? window->currentText() : QString());
 }
 
 QString TF_Print::ppRefGetText(MeasureKind currentKind) const {

@@ -1,6 +1,8 @@
 #include "shell/chart_pictures.h"
 
 #include <QApplication>
+#include <QChart>
+#include <QChartView>
 #include <QClipboard>
 #include <QImage>
 #include <QWidget>
@@ -8,6 +10,7 @@
 
 #include "platform/files.h"
 #include "platform/prompt.h"
+#include "shell/graph_chart.h"
 #include "shell/screen_capture.h"
 #include "shell/tf_data.h"
 
@@ -53,6 +56,38 @@ bool SaveChartPicture(QWidget* chart, TF_Data& data, const fs::path& documentsFo
   std::error_code ec;
   fs::remove(bitmap, ec);
   return written;
+}
+
+ChartsOnWhite::~ChartsOnWhite() {
+  for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+    if (it->chart.isNull()) continue;
+    if (auto* graph = qobject_cast<GraphChart*>(it->chart.data())) {
+      graph->SetPaperLook(it->paper);
+    } else if (auto* view = qobject_cast<QChartView*>(it->chart.data())) {
+      if (view->chart() != nullptr) view->chart()->setBackgroundBrush(it->chartBrush);
+      view->setBackgroundBrush(it->viewBrush);
+    }
+  }
+}
+
+QImage ChartsOnWhite::Capture(QWidget* chart) {
+  if (chart == nullptr) return {};
+  Saved saved;
+  saved.chart = chart;
+  if (auto* graph = qobject_cast<GraphChart*>(chart)) {
+    saved.paper = graph->PaperLook();
+    graph->SetPaperLook(true);
+    graph->Flush();
+  } else if (auto* view = qobject_cast<QChartView*>(chart)) {
+    if (view->chart() != nullptr) {
+      saved.chartBrush = view->chart()->backgroundBrush();
+      view->chart()->setBackgroundBrush(Qt::white);
+    }
+    saved.viewBrush = view->backgroundBrush();
+    view->setBackgroundBrush(Qt::white);
+  }
+  saved_.push_back(saved);
+  return chart->grab().toImage();
 }
 
 }  // namespace vard99

@@ -38,6 +38,9 @@ struct FootprintServices {
   // The spreadsheet export of a 12-zone or medio-lateral window, behind the availability
   // gate: its dialog opened modally, or the user told that the export cannot run.
   std::function<void(QWidget* window)> exportSeries;
+  // The report of an analysis window (its own print button), filled from what the
+  // window shows and printed or previewed.
+  std::function<void(QWidget* window)> printAnalysis;
 };
 
 void SetFootprintServices(FootprintServices services);

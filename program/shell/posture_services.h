@@ -25,6 +25,8 @@ struct PostureServices {
   // The posture comparison report of `count` (2 or 4) slots, filled from the comparison
   // window, printed or previewed.
   std::function<void(QWidget* comparison, int count)> printPostComp;
+  // The report of a spectral window (its own print button), printed or previewed.
+  std::function<void(QWidget* window)> printAnalysis;
 };
 
 void SetPostureServices(PostureServices services);

@@ -20,12 +20,16 @@
 
 #include "platform/db/table_model.h"
 #include "platform/prompt.h"
+#include "platform/report/report.h"
 #include "records/agenda_objets.h"
 #include "records/tfm_accueil.h"
 #include "records/tfm_agenda.h"
 #include "records/tfm_dispo.h"
 #include "records/tfm_param.h"
 #include "records/tfm_rech.h"
+#include "reports/tests/report_test_support.h"
+#include "reports/tf_print.h"
+#include "reports/tf_print2.h"
 #include "settings/tfm_options.h"
 #include "shell/tests/program_db_fixture.h"
 #include "shell/vard_application.h"
@@ -370,9 +374,11 @@ TEST_P(TfmRdvTest, AFreeSlotTakenOpensANewAppointmentThere) {
   EXPECT_EQ(count("rdv"), 3);
 }
 
-TEST_P(TfmRdvTest, PrintingAWeekOfThreeIsRefusedAndTheDayIsDrawnToTheBitmap) {
+TEST_P(TfmRdvTest, PrintingAWeekOfThreeIsRefusedAndTheDayIsPreviewedWithItsPicture) {
   add("Users", {{"NOM", "PETIT"}});
   Start();
+  app_->AdoptPrint(std::make_shared<TF_Print>(config_, true));
+  EXPECT_TRUE(Child<QPushButton>(&Agenda(), "bPrint")->isVisibleTo(&Agenda()));
   Agenda().bPrintClick();
   EXPECT_EQ(Messages(),
             std::vector<std::string>{
@@ -380,14 +386,65 @@ TEST_P(TfmRdvTest, PrintingAWeekOfThreeIsRefusedAndTheDayIsDrawnToTheBitmap) {
   const std::filesystem::path bitmap = config_.ProgramFolder / "_system.bmp";
   EXPECT_FALSE(std::filesystem::exists(bitmap));
   Agenda().bDayClick(0);
+  int previews = 0;
+  // The agenda previews even with the preview option off.
+  WhenModal("fmPreview", [&](QWidget* preview) {
+    ++previews;
+    preview->close();
+  });
   Agenda().bPrintClick();
+  EXPECT_EQ(previews, 1);
   EXPECT_FALSE(Agenda().PrintLandscape());
   EXPECT_EQ(Agenda().PrintTitle(), "Agenda du mercredi 16 déc. 2026");
   const QImage page(QString::fromStdString(bitmap.string()));
   ASSERT_FALSE(page.isNull());
+  // Letter in portrait less quarter-inch margins, the title and the footer band.
   EXPECT_EQ(page.width(), 768);
   EXPECT_EQ(page.height(), 928);
+  platform::report::Report* report = app_->Print()->Print2().Layout("ppAgenda");
+  ASSERT_NE(report, nullptr);
+  EXPECT_EQ(report->orientation, QPageLayout::Portrait);
+  EXPECT_EQ(report->find<platform::report::Label>("ppAgenTitle")->text,
+            "Agenda du mercredi 16 déc. 2026");
+  const auto* picture = report->find<platform::report::Picture>("ppImage1");
+  EXPECT_EQ(picture->bounds, QRectF(0, 0, 768, 928));
+  EXPECT_EQ(picture->image.size(), page.size());
   EXPECT_EQ(Agenda().RenderForPrint(0, 100), -1);
+
+  // The month in landscape: the picture takes the long side.
+  Agenda().bDayClick(2);
+  std::filesystem::remove(bitmap);
+  WhenModal("fmPreview", [&](QWidget* preview) {
+    ++previews;
+    preview->close();
+  });
+  Agenda().bPrintClick();
+  EXPECT_EQ(previews, 2);
+  EXPECT_TRUE(Agenda().PrintLandscape());
+  EXPECT_EQ(report->orientation, QPageLayout::Landscape);
+  EXPECT_EQ(QImage(QString::fromStdString(bitmap.string())).size(), QSize(1008, 688));
+}
+
+TEST_P(TfmRdvTest, TheAgendaReportStretchesThePictureGivenWidthFirstAndPrintsItsTitle) {
+  Start();
+  TF_Print print(config_, true);
+  QImage drawn(50, 20, QImage::Format_RGB888);
+  drawn.fill(Qt::blue);
+  ASSERT_TRUE(drawn.save(QString::fromStdString((config_.ProgramFolder / "_system.bmp").string()), "BMP"));
+  platform::report::Report* r = print.Print2().PrepareAgenda("Agenda du 16 déc. 2026", "", 1000, 700);
+  ASSERT_NE(r, nullptr);
+  const auto* picture = r->find<platform::report::Picture>("ppImage1");
+  EXPECT_EQ(picture->bounds, QRectF(0, 0, 1000, 700));
+  EXPECT_TRUE(picture->stretch);
+  EXPECT_EQ(picture->image.size(), QSize(50, 20));
+  EXPECT_EQ(r->find<platform::report::Label>("ppUser")->text, "");
+  const QString pdf = QString::fromStdString((config_.ProgramFolder / "agenda.pdf").string());
+  ASSERT_TRUE(r->printToPdf(pdf));
+  EXPECT_TRUE(platform::report::testing::pdfText(pdf).contains("Agenda du 16 déc. 2026"));
+  // Without the page picture the report prints an empty picture, not the last one.
+  std::filesystem::remove(config_.ProgramFolder / "_system.bmp");
+  r = print.Print2().PrepareAgenda("Agenda", "", 1000, 700);
+  EXPECT_TRUE(r->find<platform::report::Picture>("ppImage1")->image.isNull());
 }
 
 INSTANTIATE_PROGRAM_DB_TEST(TfmRdvTest);

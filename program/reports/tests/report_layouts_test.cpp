@@ -9,7 +9,9 @@ namespace {
 
 TEST(ReportLayouts, EveryLayoutCarriesAFrenchTitleForItsDocument) {
   for (const char* name : {"pp2imgs", "pp4imgs", "ppCouplage", "ppDyn1", "ppDyn2", "ppListPatient",
-                           "ppPosturo", "ppStaNote", "ppStatic"}) {
+                           "ppPosturo", "ppStaNote", "ppStatic", "ppAgenda", "ppDRCompare",
+                           "ppDRDetail", "ppVevov", "ppGraph", "ppGrDynLR", "ppMedial", "ppZone",
+                           "ppDyn2Zones", "ppAnaSeq", "ppFFT", "ppPic"}) {
     SCOPED_TRACE(name);
     QString error;
     const auto layout = LoadReportLayout(QString::fromLatin1(name), &error);

@@ -340,41 +340,17 @@ TEST_P(AnalysisPageControls, ThePostureComparisonGoesToTheLibraryOnlyForAPosture
   }
 }
 
-TEST_P(AnalysisPageControls, PageButtonsPassTheirClickOnWithTheirSender) {
-  TfmVardMain& w = main();
-  struct Case {
-    const char* button;
-    const char* window;
-    const char* call;
-  };
-  const Case cases[] = {
-      // The graph, comparison, video and composer pages' commands reach their windows by
-      // type (their tests).
-      {"B_Seq_Print", "TfmAnaSeq", "Imprime"},
-  };
-  std::map<std::string, CallRecorderWindow*> windows;
-  for (const char* name : {"TfmAnaSeq"})
-    windows[name] = &standIn(name);
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.button);
-    auto* button = ctl(c.button);
-    button->setEnabled(true);
-    button->click();
-    ASSERT_FALSE(windows[c.window]->calls.empty());
-    EXPECT_EQ(windows[c.window]->calls.back(), c.call);
-    windows[c.window]->calls.clear();
-  }
-  SCOPED_TRACE("the buttons that do nothing");
-  for (auto& [name, window] : windows) window->calls.clear();
+// The graph, comparison, video, twelve-zone and composer pages' commands reach their
+// windows by type (their tests); the buttons without a handler do nothing.
+TEST_P(AnalysisPageControls, PageButtonsWithoutAHandlerDoNothing) {
   messages();
   for (const char* name : {"B_Critere", "B_LigneCopy", "B_LigneDel", "B_ResSeq_Print", "B_AnaTrace", "B_PostSeq"}) {
+    SCOPED_TRACE(name);
     auto* button = ctl(name);
     button->setEnabled(true);
     button->click();
   }
-  for (auto& [name, window] : windows) EXPECT_TRUE(window->calls.empty()) << name;
   EXPECT_TRUE(messages().empty());
-  Q_UNUSED(w);
 }
 
 // The Rapport page's tool bar reaches the real composer: a print mode that forbids the

@@ -113,7 +113,7 @@ TEST_P(ComparisonReports, ThePostureComparisonMarksOnlyCoupledValuesOutsideTheir
   // Only the coupled slot's surface lies outside its norm.
   SetPostureServices({[](int) {}, [](int, int parameter, double) { return parameter != 0; },
                       [](int, int parameter) { return "norme " + QString::number(parameter); },
-                      nullptr, nullptr});
+                      nullptr, nullptr, nullptr});
   TfmPostComp window(config_, *model_, [](int slot) { return QString::number(slot); });
   window.Fill();
   QLocale::setDefault(QLocale(QLocale::French));

@@ -85,7 +85,7 @@ TEST_P(ReportPreviews, TheCoupledPage) {
                       [](int, int parameter) {
                         return parameter == 0 ? QStringLiteral("60 (20..90)") : QString();
                       },
-                      nullptr, nullptr});
+                      nullptr, nullptr, nullptr});
   SavePreviewOf("report_coupled_preview.png");
   EXPECT_TRUE(reports().PrintCurrentMeasure());
 }

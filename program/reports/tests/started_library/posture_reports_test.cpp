@@ -119,7 +119,7 @@ TEST_P(PostureReports, TheCoupledPageMarksValuesOutsideTheirNorms) {
                       [](int, int parameter) {
                         return parameter == 0 ? QStringLiteral("250 (100..400)") : QString();
                       },
-                      nullptr, nullptr});
+                      nullptr, nullptr, nullptr});
   QLocale::setDefault(QLocale::c());
   report::Report* r = reports().PrepareCouplageReport();
   ASSERT_NE(r, nullptr);
@@ -136,7 +136,7 @@ TEST_P(PostureReports, TheCoupledPageMarksValuesOutsideTheirNorms) {
     EXPECT_EQ(Find<report::Label>(*r, never).color, QColor(Qt::black)) << never;
   }
   // Inside the norm again: regular black.
-  SetPostureServices({nullptr, [](int, int, double) { return true; }, nullptr, nullptr, nullptr});
+  SetPostureServices({nullptr, [](int, int, double) { return true; }, nullptr, nullptr, nullptr, nullptr});
   r = reports().PrepareCouplageReport();
   EXPECT_FALSE(Find<report::Label>(*r, "ppCouSurf").font.bold());
   EXPECT_EQ(Find<report::Label>(*r, "ppCouSurf").color, QColor(Qt::black));
@@ -157,7 +157,7 @@ TEST_P(PostureReports, TheCoupledPicturePassesThroughThePostureViewsDrawing) {
                         picture.fill(Qt::blue);
                         picture.save("_system.bmp", "BMP");
                       },
-                      nullptr, nullptr, nullptr, nullptr});
+                      nullptr, nullptr, nullptr, nullptr, nullptr});
   r = reports().PrepareCouplageReport();
   EXPECT_EQ(drawn, std::vector<int>{1});
   EXPECT_EQ(Find<report::Picture>(*r, "ppCouFootImage").image.size(), QSize(60, 40));

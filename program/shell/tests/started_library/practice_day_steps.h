@@ -358,6 +358,21 @@ class PracticeDay : public PracticeDayTest {
     EXPECT_EQ(agenda->Layout().RowCount() - agenda->Layout().HeaderRows(), 37);
     EXPECT_EQ(agenda->Layout().Text(0, 2), "09:15");
     Shot("agenda_semaine");
+    // The week printed once, through the preview that the agenda always shows.
+    ModalSteps preview([] { return ShownWindow("fmPreview") != nullptr; },
+                       [] { ShownWindow("fmPreview")->close(); });
+    preview.add([this] {
+      QWidget* window = ShownWindow("fmPreview");
+      Shot(window, "agenda_apercu");
+      Click(window->findChild<QAbstractButton*>("spbPreviewPrint"));
+      window->close();
+    });
+    preview.start();
+    Click(agenda->findChild<QAbstractButton*>("bPrint"));
+    preview.stop();
+    EXPECT_TRUE(preview.empty()) << "the agenda's preview was shown";
+    EXPECT_TRUE(platform::report::testing::pdfText(QString::fromStdString(pdf_.string()))
+                    .contains("Agenda du"));
   }
 
   // A free slot of the day double-clicked on the agenda, the first patient found by name
@@ -519,6 +534,7 @@ class PracticeDay : public PracticeDayTest {
     EXPECT_FLOAT_EQ(peak, 100) << "the larger foot's peak force";
     SettleCharts();
     Shot("graphes_forces");
+    LookAtThePreviewOf(ctl<QAbstractButton>("B_Graph_Print"), "graphes_apercu");
     MarkTheGaitPhases(*graph);
     ClickRadio(graph->findChild<QAbstractButton*>("rbImg"));
     ClickRadio(items[4]);
@@ -578,6 +594,7 @@ class PracticeDay : public PracticeDayTest {
       QTest::mouseRelease(chart->viewport(), Qt::LeftButton, {}, chart->PixelOf({3, 0}).toPoint());
       EXPECT_FALSE(index->text().isEmpty()) << before.toStdString();
       Shot(w, "analyse_medio_laterale");
+      LookAtThePreviewOf(w->findChild<QAbstractButton*>("B_Print"), "analyse_medio_laterale_apercu");
       const platform::workbook::Workbook book = ExportSeries(
           w->findChild<QAbstractButton*>("btExcel"), "TfmXLExpLat", "medio_lateral.xlsx");
       ASSERT_EQ(book.sheetCount(), 8) << "curves and indices of the four quantities";
@@ -604,6 +621,7 @@ class PracticeDay : public PracticeDayTest {
       QTest::mouseRelease(chart->viewport(), Qt::LeftButton, {}, left);
       EXPECT_NE(w->findChild<QLineEdit*>("SurfL")->text(), QString());
       Shot(w, "courbes_gauche_droite");
+      LookAtThePreviewOf(w->findChild<QAbstractButton*>("btnPrint"), "courbes_gauche_droite_apercu");
       w->close();
     });
     curves.start();
@@ -709,6 +727,7 @@ class PracticeDay : public PracticeDayTest {
       EXPECT_GT(w->Layout(2).Handle(3).x, split) << "the midfoot split follows the handle";
       SettleCharts();
       Shot(w, "analyse_7_zones");
+      LookAtThePreviewOf(w->findChild<QAbstractButton*>("B_Print"), "analyse_7_zones_apercu");
       w->close();
     });
     steps.start();
@@ -744,6 +763,7 @@ class PracticeDay : public PracticeDayTest {
       EXPECT_FALSE(page->Chart(TfmAnaSeq::kSurface)->Curve(4)->Active());
       SettleCharts();
       Shot(w, "analyse_12_zones");
+      LookAtThePreviewOf(w->findChild<QAbstractButton*>("B_Print"), "analyse_12_zones_apercu");
       const platform::workbook::Workbook book =
           ExportSeries(w->findChild<QAbstractButton*>("btExcel"), "TfmXLExpSeq", "zones.xlsx");
       ASSERT_EQ(book.sheetCount(), 4) << "one sheet per quantity";

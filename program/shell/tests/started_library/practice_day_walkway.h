@@ -92,6 +92,7 @@ class WalkwayPracticeDay : public PracticeDayTest {
     QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(groove.width() / 2, groove.height() / 2));
     EXPECT_GT(slot.CurrentImage, 1) << "the slider moved the image";
     Shot("marche_image");
+    PrintThroughThePreview("marche_apercu");
   }
 
   // "Spatio": the table of the walk, a new window closed at once.
@@ -250,6 +251,17 @@ class WalkwayPracticeDay : public PracticeDayTest {
         for (int i = 0; i < chart->CurveCount(); ++i) points += chart->Curve(i)->Count();
       EXPECT_GT(points, 0) << "the steps have their curves";
       Shot(w, "synthese_pas");
+      // The synthesis report, looked at in its preview.
+      ModalSteps preview([] { return ShownWindow("fmPreview") != nullptr; },
+                         [] { ShownWindow("fmPreview")->close(); });
+      preview.add([this] {
+        Shot(ShownWindow("fmPreview"), "synthese_pas_apercu");
+        ShownWindow("fmPreview")->close();
+      });
+      preview.start();
+      Click(w->findChild<QAbstractButton*>("B_Print"));
+      preview.stop();
+      EXPECT_TRUE(preview.empty()) << "the synthesis report was shown";
       w->close();
     });
     steps.start();
