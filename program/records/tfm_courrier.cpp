@@ -26,12 +26,17 @@
 #include "records/document_rows.h"
 #include "records/letter_files.h"
 #include "records/tfm_load_docs.h"
+#include "reports/composer_render.h"
+#include "reports/t_prints.h"
+#include "reports/tf_print.h"
+#include "reports/tfm_pizza.h"
 #include "shell/configuration.h"
 #include "shell/form_style.h"
 #include "shell/long_lived.h"
 #include "shell/main_window_link.h"
 #include "shell/tf_confirm.h"
 #include "shell/tf_data.h"
+#include "shell/vard_application.h"
 #include "ui_tfm_courrier.h"
 
 namespace vard99 {
@@ -184,6 +189,9 @@ void TfmCourrier::FormCreate() {
     connect(b, &QAbstractButton::clicked, this, [this, b] { Align(b->property("Tag").toInt()); });
   connect(ui_->TVCommun, &QTreeWidget::itemDoubleClicked, this,
           [this](QTreeWidgetItem* item) { TVCommunDblClick(item); });
+  for (QTreeWidget* tree : {ui_->TVEmpreintes, ui_->TVEmpreintesDyn})
+    connect(tree, &QTreeWidget::itemDoubleClicked, this,
+            [this](QTreeWidgetItem* item) { TVEmpreintesDblClick(item); });
 
   ReadSettings();
   editor_->selectAll();
@@ -216,8 +224,6 @@ void TfmCourrier::BuildTrees() {
   };
   fill(ui_->TVEmpreintes, Tr("Images") + " " + Tr("Empreintes"), kStaticNodes);
   fill(ui_->TVEmpreintesDyn, Tr("Images - Pied droit"), kRightFootNodes);
-  // The composer that renders the footprint pictures is not part of this program yet:
-  // the footprint trees list the pictures, a double click inserts nothing.
 }
 
 void TfmCourrier::ReadSettings() {
@@ -610,6 +616,26 @@ void TfmCourrier::B_ImageClick() {
   if (picture.isNull()) return;
   const QSize most = ui_->ImgSize->isChecked() ? kFullPictureMost : kSmallPictureMost;
   InsertPicture(picture, most.width(), most.height());
+}
+
+// A footprint node: the composer draws its picture of the current measurement into the
+// first entry of its slot table, which goes into the letter at the selection.
+void TfmCourrier::TVEmpreintesDblClick(QTreeWidgetItem* item) {
+  const int kind = item != nullptr ? item->data(0, Qt::UserRole).toInt() : 0;
+  if (kind <= 0) return;
+  VardApplication* app = VardApplication::Instance();
+  TF_Print* print = app != nullptr ? app->Print() : nullptr;
+  auto* composer = LongLived<TfmPizza>();
+  if (print == nullptr || composer == nullptr || composer->Prints() == nullptr) return;
+  const bool full = ui_->ImgSize->isChecked();
+  TclPrint picture(kind, full ? QSize(140, 100) : QSize(70, 50), QPoint());
+  picture.Frame = 0;
+  picture.Target = 255;
+  Render(*composer->Prints(), picture, *print, *composer);
+  const QImage drawn = print->ComposerSlots()[0].bitmap;
+  if (drawn.isNull()) return;
+  const QSize most = full ? kFullPictureMost : kSmallPictureMost;
+  InsertPicture(drawn, most.width(), most.height());
 }
 
 void TfmCourrier::UpdateFootprintTrees() {

@@ -72,6 +72,7 @@ class TfmCourrier : public QWidget {
   void SetLetterName(const QString& name, const std::filesystem::path& path = {});
   bool SaveAllTo(const std::filesystem::path& file);
   void TVCommunDblClick(QTreeWidgetItem* item);
+  void TVEmpreintesDblClick(QTreeWidgetItem* item);
   void ToggleStyle(int which, bool on);
   void Align(int tag);
   void ToggleBullets(bool on);

@@ -58,7 +58,10 @@
 #include <QTableView>
 #include <fstream>
 #include "shell/tests/started_library/practice_day.h"
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QTextFormat>
 #include <QTreeWidget>
 #include "records/tfm_courrier.h"
 #include <QDrag>
@@ -1257,6 +1260,32 @@ class PracticeDay : public PracticeDayTest {
     list.stop();
     EXPECT_TRUE(list.empty()) << "the letters were listed";
     EXPECT_EQ(letters->Editor()->toPlainText(), text) << "the letter reopened";
+
+    // A footprint of the current measurement from its tree: the composer draws it into
+    // the letter at the caret, within the small picture's bounds; "Annuler" takes it out.
+    auto* footprints = letters->findChild<QTreeWidget*>("TVEmpreintes");
+    ASSERT_TRUE(footprints->isVisible()) << "a measurement is current";
+    const auto normal = footprints->findItems("Normal", Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_FALSE(normal.isEmpty());
+    footprints->scrollToItem(normal[0]);
+    const QPoint node = footprints->visualItemRect(normal[0]).center();
+    QTest::mouseClick(footprints->viewport(), Qt::LeftButton, {}, node);
+    QTest::mouseDClick(footprints->viewport(), Qt::LeftButton, {}, node);
+    std::vector<QSizeF> pictures;
+    for (QTextBlock b = letters->Editor()->document()->begin(); b.isValid(); b = b.next())
+      for (auto it = b.begin(); !it.atEnd(); ++it)
+        if (it.fragment().charFormat().isImageFormat()) {
+          const QTextImageFormat f = it.fragment().charFormat().toImageFormat();
+          pictures.emplace_back(f.width(), f.height());
+        }
+    ASSERT_EQ(pictures.size(), 1u) << "the footprint was inserted";
+    EXPECT_GT(pictures[0].width(), 0);
+    EXPECT_LE(pictures[0].width(), 300);
+    EXPECT_LE(pictures[0].height(), 400);
+    Shot("courrier_empreinte");
+    Click(letters->findChild<QWidget*>("B_Undo"));
+    EXPECT_EQ(letters->Editor()->toPlainText(), text) << "the picture taken out";
+    EXPECT_FALSE(letters->Editor()->document()->isModified());
 
     MaximisedPreview maximised;
     ModalSteps preview([&maximised] { return maximised.ready(); },
