@@ -93,10 +93,6 @@ void WireForwardingButtons(TfmVardMain& w) {
   QObject::connect(w.control<QAbstractButton>("B_Seq_Print"), &QAbstractButton::clicked, &w, [] {
     if (auto* page = LongLived<TfmAnaSeq>()) page->Imprime();
   });
-  // The twelve-zone page prints its report.
-  QObject::connect(w.control<QAbstractButton>("B_Seq_Print"), &QAbstractButton::clicked, &w, [] {
-    if (auto* page = LongLived<TfmAnaSeq>()) page->Imprime();
-  });
   // The graph page's commands.
   const std::pair<const char*, void (TfmGraph::*)()> graphCommands[] = {
       {"B_Graph_Zoom", &TfmGraph::UndoZoom},
