@@ -117,7 +117,9 @@ TEST(AgendaDialogsScreenshot, AppointmentSearchesPrintAndHomePage) {
   SavePicture(dispo, "rdv_free_slots.png");
   dispo.close();
 
-  agenda.bPrintClick();
+  // The week's page as the agenda report asks it of an A4 landscape sheet (the report
+  // module and its preview are pictured by their own tests).
+  ASSERT_EQ(agenda.RenderForPrint(1047, 680), 1);
   const QImage page(QString::fromStdString((config.ProgramFolder / "_system.bmp").string()));
   ASSERT_FALSE(page.isNull());
   QDir().mkpath(SCREENSHOT_FOLDER);
