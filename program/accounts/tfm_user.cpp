@@ -10,6 +10,8 @@
 #include "platform/prompt.h"
 #include "shell/configuration.h"
 #include "shell/form_style.h"
+#include "shell/long_lived.h"
+#include "settings/tfm_options.h"
 #include "accounts/password_hash.h"
 #include "shell/named_controls.h"
 #include "shell/tf_confirm.h"
@@ -51,10 +53,6 @@ Form& SharedOrOwn(const char* name, std::unique_ptr<Form>& own, Configuration& c
     if (Form* shared = app->Window<Form>(name)) return *shared;
   if (!own) own = std::make_unique<Form>(config, parent);
   return *own;
-}
-
-QWidget* LongLived(const char* name) {
-  return WindowNamed(name);
 }
 
 }  // namespace
@@ -247,9 +245,8 @@ void TfmUser::B_DelClick() {
 }
 
 void TfmUser::FormClose() {
-  if (QWidget* options = LongLived("TfmOptions"))
-    if (auto* edUser = options->findChild<QLineEdit*>("edUser"))
-      edUser->setText(QString::number(CurrentKey()));
+  if (auto* options = LongLived<TfmOptions>())
+    options->Edit([this](Settings& s) { s.User = QString::number(CurrentKey()); });
   if (!changed_) return;
   // The agenda's practitioner lists, where those windows exist.
   CallNamed("TfmParam", "LoadUsers");

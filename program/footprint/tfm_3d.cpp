@@ -16,7 +16,7 @@
 #include "footprint/ui_tfm_3d.h"
 #include "measurements/t_mesures.h"
 #include "platform/paint_box.h"
-#include "settings/tfm_options.h"
+#include "settings/settings_model.h"
 #include "shell/configuration.h"
 #include "shell/footprint_services.h"
 #include "shell/form_style.h"
@@ -96,9 +96,7 @@ void Tfm3D::FormCreate() {
     theme->setBackgroundEnabled(true);
     // The bottom wall in the drawing background of the settings.
     QColor wall(Qt::white);
-    if (const TfmOptions* options = LongLived<TfmOptions>())
-      if (const QWidget* shape = options->control<QWidget>("Shape0"))
-        wall = shape->palette().color(QPalette::Window);
+    if (const Settings* settings = CurrentSettings()) wall = settings->Shape[0];
     theme->setBackgroundColor(wall);
     theme->setWindowColor(Qt::white);
     for (QAbstract3DAxis* axis : {static_cast<QAbstract3DAxis*>(graph_->axisX()),

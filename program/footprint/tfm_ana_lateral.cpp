@@ -28,6 +28,7 @@
 #include "shell/library_picture.h"
 #include "shell/library_switches.h"
 #include "shell/main_window_link.h"
+#include "settings/settings_model.h"
 #include "shell/unit_labels.h"
 #include "shell/print_busy.h"
 
@@ -410,9 +411,9 @@ void TfmAnaLateral::toolbarManage(QAbstractButton* button) {
 void TfmAnaLateral::sbtNormalClick(int mode) {
   QWidget* iso = footprint::AppWindow("TF_Iso");
   if (mode == kIsoMode) {
-    const QWidget* options = footprint::AppWindow("TfmOptions");
-    const auto* contour = footprint::ControlOf<QCheckBox>(const_cast<QWidget*>(options), "BordIso");
-    LibrarySwitches::Set(LibrarySwitch::IsoContours, contour != nullptr && contour->isChecked() ? 1 : 0);
+    const Settings* settings = CurrentSettings();
+    LibrarySwitches::Set(LibrarySwitch::IsoContours,
+                         settings != nullptr && settings->BordIso ? 1 : 0);
     if (iso != nullptr) iso->show();
   } else if (iso != nullptr) {
     iso->hide();

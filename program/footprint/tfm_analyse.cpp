@@ -12,13 +12,14 @@
 
 #include "shell/field_text.h"
 #include "shell/main_window_link.h"
-#include "footprint/settings_swatches.h"
 #include "footprint/tfm_ana_drov.h"
 #include "shell/long_lived.h"
 #include "footprint/split_line.h"
 #include "footprint/value_format.h"
 #include "footprint/ui_tfm_analyse.h"
+#include "platform/canvas.h"
 #include "platform/paint_box.h"
+#include "settings/settings_model.h"
 #include "shell/configuration.h"
 #include "shell/form_style.h"
 #include "shell/library_switches.h"
@@ -167,29 +168,20 @@ footprint::SplitLine TfmAnalyse::SplitLineOf() const {
   return {ui_->pDessin2, ui_->pLigne, ui_->pHauteur};
 }
 
-SwatchColours& TfmAnalyse::Colours(bool forPrint) {
-  std::unique_ptr<SwatchColours>& colours = forPrint ? printColours_ : screenColours_;
-  if (!colours) {
-    QStringList names;
-    for (const auto& [number, entry] : kSwatches)
-      names << (forPrint ? QStringLiteral("si") : QStringLiteral("shape")) + QString::number(number);
-    colours = std::make_unique<SwatchColours>(names);
-  }
-  return *colours;
-}
-
-std::vector<std::pair<uint8_t, uint32_t>> TfmAnalyse::Palette(bool forPrint) {
-  const auto& colours = Colours(forPrint).Read(*AppWindow("TfmOptions"));
+std::vector<std::pair<uint8_t, uint32_t>> TfmAnalyse::Palette(const Settings& settings,
+                                                              bool forPrint) {
+  const auto& swatches = forPrint ? settings.si : settings.Shape;
   std::vector<std::pair<uint8_t, uint32_t>> palette;
-  for (size_t i = 0; i < std::size(kSwatches); ++i)
-    if (colours[i]) palette.emplace_back(kSwatches[i].second, *colours[i]);
+  for (const auto& [number, entry] : kSwatches)
+    if (const QColor& colour = swatches[static_cast<size_t>(number)]; colour.isValid())
+      palette.emplace_back(entry, platform::colorToRef(colour));
   return palette;
 }
 
 std::optional<PictureRequest> TfmAnalyse::Picture(int8_t slot, bool forPrint) {
-  const QWidget* options = AppWindow("TfmOptions");
+  const Settings* settings = CurrentSettings();
   TMesures* m = Mesures();
-  if (options == nullptr || m == nullptr || slot < 1 || slot > kSlotCount) return std::nullopt;
+  if (settings == nullptr || m == nullptr || slot < 1 || slot > kSlotCount) return std::nullopt;
   const TMesureSlot& s = m->Slot(slot);
   const footprint::Zoom zoom = footprint::MainZoom();
   const bool lineShown = s.Kind != MeasureKind::Dynamic && zoom.factor == 1.0f;
@@ -197,15 +189,13 @@ std::optional<PictureRequest> TfmAnalyse::Picture(int8_t slot, bool forPrint) {
   ui_->pHauteur->setVisible(lineShown);
   PictureRequest r;
   r.tools = PictureTools{0, SplitLineOf().ShownPercent() / 100.0f};
-  r.colours = Palette(forPrint);
+  r.colours = Palette(*settings, forPrint);
   // The image number the main window asked for at its start: a posture recording or the
   // posture view's stabilograms leave the library's caption off behind them.
   r.switches.emplace_back(LibrarySwitch::ImageNumber, 1);
   if (s.DisplayMode == 2) {
     r.iso = IsoLevels{s.IsoPc1, s.IsoPc2, s.IsoPc3};
-    const auto* bordIso = options->findChild<QCheckBox*>(QStringLiteral("BordIso"));
-    r.switches.emplace_back(LibrarySwitch::IsoContours,
-                            bordIso != nullptr && bordIso->isChecked() ? 1 : 0);
+    r.switches.emplace_back(LibrarySwitch::IsoContours, settings->BordIso ? 1 : 0);
   } else if (s.DisplayMode == 3) {
     r.switches.emplace_back(LibrarySwitch::IsoContours,
                             s.Kind == MeasureKind::Posture ? (MainTicked("cbSensor") ? 1 : 0) : 1);

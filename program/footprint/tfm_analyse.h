@@ -31,7 +31,7 @@ struct SplitLine;
 }
 
 struct Configuration;
-class SwatchColours;
+struct Settings;
 class TF_Data;
 class TMesures;
 struct TMesureSlot;
@@ -100,8 +100,7 @@ class TfmAnalyse : public QWidget {
   void FormShow();
   // The slot's picture, none while the settings window does not exist.
   std::optional<PictureRequest> Picture(int8_t slot, bool forPrint);
-  std::vector<std::pair<uint8_t, uint32_t>> Palette(bool forPrint);
-  SwatchColours& Colours(bool forPrint);
+  std::vector<std::pair<uint8_t, uint32_t>> Palette(const Settings& settings, bool forPrint);
   void ShowFootResults(const TMesureSlot& s);
   void ShowPostureResults(const TMesureSlot& s);
   // After a framing change: stored, redrawn, results read again.
@@ -118,8 +117,6 @@ class TfmAnalyse : public QWidget {
   // The slot and key whose results the fields show.
   int shownSlot_ = 0;
   int32_t shownKey_ = 0;
-  // The drawing's screen and print swatches, made at the first drawing.
-  std::unique_ptr<SwatchColours> screenColours_, printColours_;
 };
 
 }  // namespace vard99

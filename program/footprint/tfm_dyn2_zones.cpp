@@ -29,6 +29,7 @@
 #include "shell/library_switches.h"
 #include "shell/long_lived.h"
 #include "shell/main_window_link.h"
+#include "settings/settings_model.h"
 #include "shell/unit_labels.h"
 #include "shell/print_busy.h"
 #include "shell/footprint_services.h"
@@ -343,10 +344,9 @@ void TfmDyn2Zones::btNormClick(int tag) {
   auto* iso = LongLived<TF_Iso>();
   if (tag == 2) {
     if (iso != nullptr) iso->show();
-    const auto* contour =
-        footprint::ControlOf<QCheckBox>(footprint::AppWindow("TfmOptions"), "BordIso");
+    const Settings* settings = CurrentSettings();
     LibrarySwitches::Set(LibrarySwitch::IsoContours,
-                         contour != nullptr && contour->isChecked() ? 1 : 0);
+                         settings != nullptr && settings->BordIso ? 1 : 0);
   } else if (iso != nullptr) {
     iso->hide();
   }

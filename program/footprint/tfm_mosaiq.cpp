@@ -16,7 +16,7 @@
 #include "measurements/t_mesures.h"
 #include "platform/db/table.h"
 #include "platform/prompt.h"
-#include "settings/tfm_options.h"
+#include "settings/settings_model.h"
 #include "shell/configuration.h"
 #include "shell/footprint_services.h"
 #include "shell/form_style.h"
@@ -463,15 +463,14 @@ void TfmMosaiq::AddSequenceRow(int32_t key, int low, int high, int32_t images, i
                            .arg(QString::fromStdString(s.MeasureTime))
                            .arg(low)
                            .arg(high);
-  const TfmOptions* options = LongLived<TfmOptions>();
-  const auto* user = options ? options->control<QLineEdit>("edUser") : nullptr;
+  const Settings* settings = CurrentSettings();
   if (!mes.append().ok()) return;
   const db::Status written = mes.setValues({
       {"FK_DAT", db::Value(int64_t{key})},
       {"FK_EXA", db::Value(int64_t{s.ExamKey})},
       {"HEURE", db::Value(QTime::currentTime())},
       {"NOTE", db::Value(note.toStdString())},
-      {"FK_USE", db::Value(static_cast<int64_t>(user ? user->text().toLongLong() : 0))},
+      {"FK_USE", db::Value(static_cast<int64_t>(settings ? settings->User.toLongLong() : 0))},
       {"DIAGONALE", db::Value(diagonal)},
       {"TYPE", db::Value(StoredKind(s.Kind))},
       {"NBIMAGE", db::Value(int64_t{images})},

@@ -14,7 +14,7 @@
 #include "shell/tf_data.h"
 #include "shell/library_switches.h"
 #include "shell/long_lived.h"
-#include "settings/tfm_options.h"
+#include "settings/settings_model.h"
 
 namespace vard99 {
 
@@ -25,9 +25,8 @@ constexpr uint32_t kBetweenPassesMs = 30;
 constexpr uint32_t kPumpStepMs = 5;
 
 bool HighInterpolation() {
-  const auto* options = LongLived<TfmOptions>();
-  const auto* high = options != nullptr ? options->control<QAbstractButton>("OctCircle") : nullptr;
-  return high != nullptr && high->isChecked();
+  const Settings* settings = CurrentSettings();
+  return settings != nullptr && settings->OctCircle;
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include <cmath>
 
 #include "footprint/reference_force.h"
-#include "footprint/settings_swatches.h"
+#include "settings/settings_model.h"
 #include "footprint/tfm_analyse.h"
 #include "footprint/ui_tfrm_anal_zone.h"
 #include "footprint/zone_curves.h"
@@ -150,14 +150,10 @@ void TfrmAnalZone::FormShow() {
   const int rows = std::max(1, s.PlateRows);
   stepX_ = ui_->PBLeft->width() / rows;
   stepY_ = ui_->PBLeft->height() / rows;
-  const QWidget* options = footprint::AppWindow("TfmOptions");
+  const Settings* settings = CurrentSettings();
   for (int n = 1; n <= footprint::kZoneCount; ++n) {
-    const QFrame* swatch =
-        options != nullptr ? Swatch(*options, QStringLiteral("Zone%1").arg(n)) : nullptr;
-    // Without a settings file the swatches were never set: the installation's colours.
-    const bool set = swatch != nullptr && swatch->testAttribute(Qt::WA_SetPalette);
-    colours_[static_cast<size_t>(n - 1)] =
-        set ? swatch->palette().color(QPalette::Window) : DefaultZoneColour(n);
+    const auto i = static_cast<size_t>(n - 1);
+    colours_[i] = settings != nullptr ? settings->Zone[i] : DefaultZoneColour(n);
   }
   pressureUnit_ = VDGetUnitPressure();
   ComputeLeftZones();

@@ -244,9 +244,8 @@ bool MainWindowKeys::FormKeyPress(const QString& text) {
     const uint8_t mode = mesures.Slot(mesures.CurrentSlot).DisplayMode;
     auto* options = LongLived<TfmOptions>();
     if (options != nullptr && (mode == 1 || mode >= 4) && mode <= 6) {
-      auto* sample = options->control<QCheckBox>("Sample");
-      sample->click();
-      main_views::ShowColourScales(sample->isChecked());
+      options->Edit([](Settings& s) { s.Sample = !s.Sample; });
+      main_views::ShowColourScales(options->Model().Values().Sample);
     }
   } else if (c == '+' && (acquisition || analysis)) {
     main_views::ToggleSingleFootprintOption17();

@@ -93,7 +93,7 @@ bool TfmType::FormCloseQuery() {
   PlateLoadedAtStart = false;
   if (VDTestPFVide() != kPlateLoaded) return true;
   PlateLoadedAtStart = true;
-  if (SettingTicked("AcqPossible")) return true;
+  if (SettingTicked(&Settings::AcqPossible)) return true;
   platform::showMessage("Faire descendre le patient de la plate-forme AVANT de cliquer sur Ok !");
   return false;
 }

@@ -242,7 +242,7 @@ void TfmVardMain::FormShow() {
   auto* options = LongLived<TfmOptions>();
   if (options != nullptr && mesures_) options->setMeasures(mesures_.get());
   if (config_.LibraryInitResult == 2 && config_.PlateFamily == PlateFamilyCode::Posture) {
-    const bool possible = options != nullptr && options->control<QCheckBox>("AcqPossible")->isChecked();
+    const bool possible = options != nullptr && options->Model().Values().AcqPossible;
     if (!possible) {
       platform::showMessage(
           "Faire descendre le patient de la plate-forme et relancer l'application pour "
@@ -258,12 +258,10 @@ void TfmVardMain::FormShow() {
   if (auto* twoFeet = LongLived<TfmAnaDyn>()) twoFeet->MajUnites();
   for (const char* name : kAcquisitionControls)
     control<QWidget>(name)->setEnabled(config_.AcquisitionsEnabled);
-  const bool portSet =
-      options != nullptr && options->control<QLineEdit>("Port")->text() != QStringLiteral("0");
+  const bool portSet = options != nullptr && options->Model().Values().Port != QStringLiteral("0");
   control<QWidget>("B_Remote")->setEnabled(config_.AcquisitionsEnabled && portSet);
   if ((config_.LinkMode & 4) != 0) control<QWidget>("btSave2File")->show();
-  if (options != nullptr && options->control<QCheckBox>("DelaiActif")->isChecked())
-    timerTemps_->start();
+  if (options != nullptr && options->Model().Values().DelaiActif) timerTemps_->start();
   FirstShow = false;
   ReadCouplingFilesAtShow();
   ApplyMenuFamily(*this, config_.PlateFamily);

@@ -60,20 +60,14 @@ struct WaitCursor {
 
 }  // namespace
 
-TfmOptions* SettingsWindow() {
-  return LongLived<TfmOptions>();
+bool SettingTicked(bool Settings::*box) {
+  const Settings* settings = CurrentSettings();
+  return settings != nullptr && settings->*box;
 }
 
-bool SettingTicked(const char* box) {
-  const TfmOptions* options = SettingsWindow();
-  const auto* check = options != nullptr ? options->control<QCheckBox>(box) : nullptr;
-  return check != nullptr && check->isChecked();
-}
-
-QString SettingText(const char* edit) {
-  const TfmOptions* options = SettingsWindow();
-  const auto* line = options != nullptr ? options->control<QLineEdit>(edit) : nullptr;
-  return line != nullptr ? line->text() : QString();
+QString SettingText(QString Settings::*edit) {
+  const Settings* settings = CurrentSettings();
+  return settings != nullptr ? settings->*edit : QString();
 }
 
 MeasureKind ChosenMeasureKind(int kind, PlateFamilyCode plateFamily) {
@@ -172,7 +166,7 @@ void TfmVardMain::NewAcquisition() {
         data_->tMes.cancel();
         LoadCurrentMeasure(1);
       }
-      LibrarySwitches::Set(LibrarySwitch::GlobalImage, SettingTicked("DynGlo") ? 1 : 0);
+      LibrarySwitches::Set(LibrarySwitch::GlobalImage, SettingTicked(&Settings::DynGlo) ? 1 : 0);
     } catch (const std::exception&) {
       // The recording is lost; nothing half-written stays.
       data_->tMes.cancel();
@@ -191,8 +185,8 @@ int32_t TfmVardMain::RecordChosenKind(std::string& note, uint16_t& videoFlag) {
     return IsWalkwayFamily(config_.PlateFamily) ? RecordPasses(note) : MultiStepSeries(note);
   if (kind == kKindCoupled && config_.PlateFamily == PlateFamilyCode::Posture)
     return CoupledSeries();
-  if (kind == kKindStatic && SettingTicked("StatMoy")) {
-    VDSetParamAcq(kKindPosture, SettingText("StatTemps").toInt(), kAveragedStaticRate);
+  if (kind == kKindStatic && SettingTicked(&Settings::StatMoy)) {
+    VDSetParamAcq(kKindPosture, SettingText(&Settings::StatTemps).toInt(), kAveragedStaticRate);
     videoFlag = kKeepMaximumImage;
     const int32_t key = VDCreate(kKindPosture, weight, &videoFlag, true, false);
     videoFlag = 0;  // the maximum image alone: no video
@@ -224,7 +218,7 @@ void TfmVardMain::StoreMeasurement(int32_t key, const std::string& note, uint16_
     config_.LastAcquisitionKeySet = true;
     if (const auto status = mes.postOrCancel(written); !status.ok())
       throw std::runtime_error(LoggedFailure(kMeasureNotSaved, status));
-    if (chooser_->ChosenKind == kKindDynamic && SettingTicked("AutoRotate") &&
+    if (chooser_->ChosenKind == kKindDynamic && SettingTicked(&Settings::AutoRotate) &&
         !IsWalkwayFamily(config_.PlateFamily))
       StraightenFeet(key);
   }
@@ -322,7 +316,7 @@ void TfmVardMain::SetAcquisitionMode(bool busy) {
   for (const char* name : {"B_Mes_Load", "B_Mes_Del", "B_Mes_Test", "btElectro", "btLive", "B_BarGraph"})
     control<QWidget>(name)->setEnabled(!busy);
   control<QWidget>("B_Mes_Ok")->setEnabled(busy && !PlateTestRunning);
-  if (SettingTicked("DelaiActif")) {
+  if (SettingTicked(&Settings::DelaiActif)) {
     if (busy)
       timerTemps_->stop();
     else

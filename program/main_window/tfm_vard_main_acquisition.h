@@ -5,19 +5,16 @@
 #include <QString>
 #include <cstdint>
 
+#include "settings/settings_model.h"
 #include "shell/plate_family.h"
 #include "shell/measure_kind.h"
 
 namespace vard99 {
 
-class TfmOptions;
-
-// The settings window, or nullptr while it does not exist.
-TfmOptions* SettingsWindow();
-// A box of the settings window is ticked; false without the window.
-bool SettingTicked(const char* box);
-// The text of an edit of the settings window; empty without the window.
-QString SettingText(const char* edit);
+// A box of the settings is ticked; false without the settings window.
+bool SettingTicked(bool Settings::*box);
+// The text of an edit of the settings; empty without the settings window.
+QString SettingText(QString Settings::*edit);
 
 // The measurement kind a kind of the chooser records; None for a kind without one.
 MeasureKind ChosenMeasureKind(int kind, PlateFamilyCode plateFamily);

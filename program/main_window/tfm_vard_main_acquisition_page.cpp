@@ -212,7 +212,7 @@ void TfmVardMain::pbDessin1Paint(platform::PaintBox& box) {
 }
 
 void TfmVardMain::B_RemoteClick() {
-  const int port = SettingText("Port").toInt();
+  const int port = SettingText(&Settings::Port).toInt();
   if (control<QAbstractButton>("B_Remote")->isChecked() && port > 0) {
     const std::string device =
         platform::IniFile(config_.ProgramSettings()).readString("Options", "PortDevice", "");

@@ -38,11 +38,10 @@ bool Down(const QWidget& window, const char* name) {
   return button != nullptr && button->isChecked();
 }
 
-// The settings window's box is ticked.
-bool OptionTicked(const char* name) {
-  const auto* options = LongLived<TfmOptions>();
-  const auto* box = options != nullptr ? options->control<QCheckBox>(name) : nullptr;
-  return box != nullptr && box->isChecked();
+// The settings' box is ticked.
+bool OptionTicked(bool Settings::*box) {
+  const Settings* settings = CurrentSettings();
+  return settings != nullptr && settings->*box;
 }
 
 // The feet of the Analyse page take the state of another pair of foot buttons.
@@ -71,7 +70,8 @@ void TfmVardMain::sbtNormalClick(QObject* sender) {
       iso->close();
     }
   }
-  if (mode == kModeIso) LibrarySwitches::Set(LibrarySwitch::IsoContours, OptionTicked("BordIso"));
+  if (mode == kModeIso)
+    LibrarySwitches::Set(LibrarySwitch::IsoContours, OptionTicked(&Settings::BordIso));
   if (mode != kModeCentres) {
     ZoomOffsetX = 0;
     ZoomOffsetY = 0;

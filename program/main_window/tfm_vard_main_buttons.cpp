@@ -115,8 +115,8 @@ void TfmVardMain::UpdateButtons() {
   if (video != nullptr)
     video->control<QWidget>("P_Video_Dyn")->setVisible(k == MeasureKind::Dynamic && config_.EditionCode == 2);
   Visible(w, {"P_Graph_Dyn"}, k == MeasureKind::Dynamic || k == MeasureKind::Walkway);
-  const auto* sample = options->control<QCheckBox>("Sample");
-  Visible(w, {"pColor"}, sample != nullptr && sample->isChecked() && (m == 1 || m == 4 || m == 5 || m == 6));
+  Visible(w, {"pColor"},
+          options->Model().Values().Sample && (m == 1 || m == 4 || m == 5 || m == 6));
   Visible(w, {"cbPhase"}, k == MeasureKind::Dynamic || k == MeasureKind::Walkway);
   Visible(w, {"cbPhase2"}, k == MeasureKind::Dynamic);
   if (k == MeasureKind::Dynamic && !twice) {

@@ -32,7 +32,7 @@ TfmOptions* OptionsWindow() {
 // The backup folder as the settings window shows it, else as the settings file holds it.
 fs::path BackupFolder(const Configuration& config) {
   if (TfmOptions* options = OptionsWindow())
-    return options->control<QLineEdit>("SaveDir")->text().trimmed().toStdString();
+    return options->Model().Values().SaveDir.trimmed().toStdString();
   if (!fs::exists(config.ProgramSettings())) return {};
   platform::IniFile settings(config.ProgramSettings());
   return ReadBackupFolder(settings, config.ProgramFolder);
@@ -59,8 +59,7 @@ bool TfmVardMain::FormCloseQuery() {
 
 void TfmVardMain::FormClose() {
   if (comPort_ != nullptr) comPort_->Close();
-  if (TfmOptions* options = OptionsWindow())
-    VDSetLastUser(options->control<QLineEdit>("edUser")->text().toInt());
+  if (TfmOptions* options = OptionsWindow()) VDSetLastUser(options->Model().Values().User.toInt());
   VDSaveIni();
   PeriodicBackup();
   Closing = true;

@@ -75,10 +75,10 @@ int32_t TfmVardMain::CoupledSeries() {
   mesures_->LoadMultiPost();
   for (const char* name : {"B_Mes_Ok", "B_Mes_Cancel", "B_Pause"}) control<QWidget>(name)->setEnabled(false);
 
-  if (const TfmOptions* options = SettingsWindow()) {
-    VDSetColor(kColourBackground, LibraryColour(options->SwatchColour("Shape0")));
-    VDSetColor(kColourCentre, LibraryColour(options->SwatchColour("Shape21")));
-    VDSetColor(kColourLine, LibraryColour(options->SwatchColour("shLigne1")));
+  if (const Settings* settings = CurrentSettings()) {
+    VDSetColor(kColourBackground, LibraryColour(settings->Shape[0]));
+    VDSetColor(kColourCentre, LibraryColour(settings->Shape[21]));
+    VDSetColor(kColourLine, LibraryColour(settings->shLigne[0]));
   }
   LibrarySwitches::Set(LibrarySwitch::StatoGlobal, 1);
 
@@ -103,7 +103,7 @@ int32_t TfmVardMain::CoupledSeries() {
     if (!chooser_->RemotePreset)
       prompt_->ShowNormal(QStringLiteral("Acquisition"), text, false);
     else
-      ShowTimedText(config_, text, SettingText("DureeMsg").toInt());
+      ShowTimedText(config_, text, SettingText(&Settings::DureeMsg).toInt());
     key = VDCreateCouplage(duration, type.value("FREQ").asInt(), type.value("CODE").asString().c_str(),
                            situation.c_str(), static_cast<uint8_t>(exam.value("CLASSE").asInt()),
                            shoeSize, height, weight, withoutPressurePlate);

@@ -121,8 +121,7 @@ void TfmVardMain::DockPages() {
     DockWindow(composer, kPageRapport, true);
     for (const char* label : {"lGlisse", "lCoche"}) SetFontPoints(composer, label, kSmallFontPoints);
     const auto* options = LongLived<TfmOptions>();
-    const bool homeMasked =
-        options != nullptr && options->control<QCheckBox>("Accueil")->isChecked();
+    const bool homeMasked = options != nullptr && options->Model().Values().Accueil;
     // Without a home page its buttons cannot switch pages: the program opens on the
     // agenda, as when the home page is masked.
     auto* home = LongLived<TfmAccueil>();

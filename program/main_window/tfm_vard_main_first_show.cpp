@@ -49,8 +49,7 @@ void TfmVardMain::SetUnitLabels() {
 
 void TfmVardMain::ReadCouplingFilesAtShow() {
   const TfmOptions* options = SettingsWindowAtShow();
-  if (options == nullptr || data_ == nullptr || !options->control<QCheckBox>("Link")->isChecked())
-    return;
+  if (options == nullptr || data_ == nullptr || !options->Model().Values().Link) return;
   const bool found = ProcessCouplingFiles(*data_, config_, config_.LinkFolder) ||
                      ProcessCouplingFiles(*data_, config_, config_.ProgramFolder);
   if (!found) return;

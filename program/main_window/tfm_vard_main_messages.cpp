@@ -139,7 +139,7 @@ void TfmVardMain::CouplingMessage(int64_t patientKey) {
     return;
   }
   TfmOptions* options = Options();
-  if (options == nullptr || !options->control<QCheckBox>("Link")->isChecked()) return;
+  if (options == nullptr || !options->Model().Values().Link) return;
   const bool done = ProcessCouplingFiles(*data_, config_, config_.LinkFolder) ||
                     ProcessCouplingFiles(*data_, config_, config_.ProgramFolder);
   if (!done) return;

@@ -63,7 +63,7 @@ void TfmVardMain::popConverDClick() {
     ShowDatabaseFailure(config_, kMeasureNotSaved, status);
     return;
   }
-  if (SettingTicked("AutoRotate")) StraightenFeet(key);
+  if (SettingTicked(&Settings::AutoRotate)) StraightenFeet(key);
   platform::showMessage(kDone);
 }
 

@@ -359,9 +359,8 @@ void TfmVardMain::ShowProfessionOfPatient() {
 }
 
 bool TfmVardMain::PatientFromOutside() const {
-  const auto* options = LongLived<TfmOptions>();
-  auto* link = options != nullptr ? options->findChild<QCheckBox*>(QStringLiteral("Link")) : nullptr;
-  return link != nullptr && link->isChecked() && data_ != nullptr &&
+  const Settings* settings = CurrentSettings();
+  return settings != nullptr && settings->Link && data_ != nullptr &&
          data_->tPat.value("FLAG1").asInt() == 1;
 }
 

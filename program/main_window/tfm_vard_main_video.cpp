@@ -48,8 +48,8 @@ constexpr uint8_t kVideoEdition = 2;
 // The program's own codec is Motion JPEG, always there, so the settings' dialog fallback
 // for a missing codec is never needed.
 std::optional<VideoCompression> ChosenCompression(Configuration& config, QWidget* parent) {
-  const TfmOptions* options = SettingsWindow();
-  const int code = options != nullptr ? options->CompressCode() : kCompressOwnCodec;
+  const Settings* settings = CurrentSettings();
+  const int code = settings != nullptr ? settings->Compress : kCompressOwnCodec;
   if (code == kCompressNone) return VideoCompression{platform::AviCodec::Uncompressed};
   if (code == kCompressOwnCodec) return VideoCompression{};
   TfmCompressor dialog(config, parent);

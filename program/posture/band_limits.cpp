@@ -1,19 +1,13 @@
 #include "posture/band_limits.h"
 
-#include <QLineEdit>
-
-#include "shell/main_window_link.h"
+#include "settings/settings_model.h"
 
 namespace vard99 {
 
 std::array<std::string, kBandLimits> BandLimitTexts() {
   std::array<std::string, kBandLimits> limits;
-  QWidget* options = footprint::AppWindow("TfmOptions");
-  for (int k = 0; k < kBandLimits; ++k) {
-    const auto* field = footprint::ControlOf<QLineEdit>(
-        options, QStringLiteral("borne%1").arg(k + 1).toLatin1().constData());
-    if (field != nullptr) limits[static_cast<size_t>(k)] = field->text().toStdString();
-  }
+  if (const Settings* settings = CurrentSettings())
+    for (size_t k = 0; k < limits.size(); ++k) limits[k] = settings->borne[k].toStdString();
   return limits;
 }
 

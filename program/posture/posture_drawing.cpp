@@ -12,16 +12,17 @@
 #include <cmath>
 
 #include "shell/main_window_link.h"
-#include "footprint/settings_swatches.h"
 #include "footprint/split_line.h"
 #include "footprint/tfm_ana_drov.h"
 #include "shell/long_lived.h"
 #include "footprint/value_format.h"
+#include "platform/canvas.h"
 #include "platform/paint_box.h"
 #include "posture/tfm_ana_kelmo.h"
 #include "posture/ui_tfm_ana_kelmo.h"
 #include "shell/library_picture.h"
 #include "measurements/t_mesures.h"
+#include "settings/settings_model.h"
 #include "vardbox.h"
 
 namespace vard99 {
@@ -68,33 +69,22 @@ QTimer* AnimationTimer() {
 int PathColour(const QWidget* marker, bool print, uint32_t printColour) {
   if (marker == nullptr || marker->isHidden()) return -1;
   if (print) return static_cast<int>(printColour);
-  return static_cast<int>(LibraryColour(marker->palette().color(QPalette::Window)));
+  return static_cast<int>(platform::colorToRef(marker->palette().color(QPalette::Window)));
 }
 
-// The drawing's swatches, screen or print: palette entries, then the four tool colours,
-// then the four path colours.
-constexpr std::pair<int, uint8_t> kEntries[] = {{0, 0}, {21, 101}, {22, 102}};  // background, texts, axes
-constexpr size_t kToolSwatch = std::size(kEntries);
-constexpr size_t kLineSwatch = kToolSwatch + 4;
-
-QStringList DrawingSwatchNames(bool print) {
-  QStringList names;
-  for (const auto& [number, entry] : kEntries)
-    names << (print ? QStringLiteral("si") : QStringLiteral("Shape")) + QString::number(number);
-  const QString set = print ? QStringLiteral("si") : QStringLiteral("sh");
-  for (const char* kind : {"Outil", "Ligne"})
-    for (int n = 1; n <= 4; ++n) names << set + QLatin1String(kind) + QString::number(n);
-  return names;
-}
+// The drawing's swatches of palette entries, screen or print: background, texts, axes.
+constexpr std::pair<int, uint8_t> kEntries[] = {{0, 0}, {21, 101}, {22, 102}};
 
 }  // namespace
 
 int TfmAnaKelmo::CouleurMesure(int slot, int print) const {
   const QString n = QString::number(slot);
   const auto* marker = footprint::MainControl<QWidget>(("P_Graph_" + n).toLatin1().constData());
-  const QWidget* options = AppWindow("TfmOptions");
+  const Settings* settings = CurrentSettings();
+  const bool printSwatch =
+      print == 1 && settings != nullptr && slot >= 1 && slot <= kSeriesSwatches;
   const uint32_t printColour =
-      print == 1 && options != nullptr ? SwatchColour(*options, "SiLigne" + n) : 0;
+      printSwatch ? platform::colorToRef(settings->siLigne[static_cast<size_t>(slot - 1)]) : 0;
   return PathColour(marker, print == 1, printColour);
 }
 
@@ -110,27 +100,23 @@ const QWidget* TfmAnaKelmo::Marker(int slot) {
   return marker.data();
 }
 
-const std::vector<std::optional<uint32_t>>& TfmAnaKelmo::DrawingColours(bool print) {
-  std::unique_ptr<SwatchColours>& colours = print ? printColours_ : screenColours_;
-  if (!colours) colours = std::make_unique<SwatchColours>(DrawingSwatchNames(print));
-  return colours->Read(*AppWindow("TfmOptions"));
-}
-
-std::vector<std::pair<uint8_t, uint32_t>> TfmAnaKelmo::Palette(bool print) {
-  const auto& colours = DrawingColours(print);
+std::vector<std::pair<uint8_t, uint32_t>> TfmAnaKelmo::Palette(const Settings& settings,
+                                                               bool print) {
+  const auto& swatches = print ? settings.si : settings.Shape;
   std::vector<std::pair<uint8_t, uint32_t>> palette;
-  for (size_t i = 0; i < std::size(kEntries); ++i)
-    palette.emplace_back(kEntries[i].second, colours[i].value_or(0));
+  for (const auto& [number, entry] : kEntries)
+    palette.emplace_back(entry, platform::colorToRef(swatches[static_cast<size_t>(number)]));
   return palette;
 }
 
-void TfmAnaKelmo::FillBuffers(int slot, bool all, bool print) {
+void TfmAnaKelmo::FillBuffers(const Settings& settings, int slot, bool all, bool print) {
   const TMesures* m = Mesures();
-  const auto& colours = DrawingColours(print);
+  const auto& tools = print ? settings.siOutil : settings.shOutil;
+  const auto& lines = print ? settings.siLigne : settings.shLigne;
   for (int n = 1; n <= 4; ++n) {
     const auto i = static_cast<size_t>(n - 1);
-    const auto tool = static_cast<int32_t>(colours[kToolSwatch + i].value_or(0));
-    const uint32_t line = colours[kLineSwatch + i].value_or(0);
+    const auto tool = static_cast<int32_t>(platform::colorToRef(tools[i]));
+    const uint32_t line = platform::colorToRef(lines[i]);
     if (all) {
       pathColours_[i] = PathColour(Marker(n), print, line);
       toolColours_[i] = tool;
@@ -147,9 +133,9 @@ void TfmAnaKelmo::FillBuffers(int slot, bool all, bool print) {
 }
 
 std::optional<PictureRequest> TfmAnaKelmo::Picture(int slot, bool all, int output) {
-  const QWidget* options = AppWindow("TfmOptions");
+  const Settings* settings = CurrentSettings();
   TMesures* m = Mesures();
-  if (options == nullptr || m == nullptr || slot < 1 || slot > 4) return std::nullopt;
+  if (settings == nullptr || m == nullptr || slot < 1 || slot > 4) return std::nullopt;
   const footprint::Zoom zoom = footprint::MainZoom();
   ShowMarkersAndLine();
 
@@ -183,27 +169,25 @@ std::optional<PictureRequest> TfmAnaKelmo::Picture(int slot, bool all, int outpu
   }
 
   const bool print = output != kOutputWindow;
-  r.colours = Palette(print);
-  FillBuffers(slot, all, print);
+  r.colours = Palette(*settings, print);
+  FillBuffers(*settings, slot, all, print);
   r.trace = CentreTrace{m->Slot(m->CurrentSlot).AcqKey, 0, {zoom.offsetX, zoom.offsetY, zoom.factor},
                         static_cast<uint8_t>(ui_->cbBaseAna->currentIndex()),
                         static_cast<uint8_t>(output),
                         StabilogramChannels{images_.data(), pathColours_.data(),
                                             toolColours_.data(), normKeys_.data()}};
-  if (ui_->cbPied->isChecked() || m->CurrentView == kSequenceView) AddFootprint(r, slot);
+  if (ui_->cbPied->isChecked() || m->CurrentView == kSequenceView) AddFootprint(*settings, r, slot);
   return r;
 }
 
 // The slot's footprint under the paths.
-void TfmAnaKelmo::AddFootprint(PictureRequest& r, int slot) {
+void TfmAnaKelmo::AddFootprint(const Settings& settings, PictureRequest& r, int slot) {
   const TMesures* m = Mesures();
   const TMesureSlot& s = m->Slot(slot);
   if (ui_->cbBaseAna->currentIndex() == kPlatformCentre) r.centreKey = s.AcqKey;
   if (s.DisplayMode == 2) {
     r.iso = IsoLevels{s.IsoPc1, s.IsoPc2, s.IsoPc3};
-    const auto* bordIso = AppWindow("TfmOptions")->findChild<QCheckBox*>(QStringLiteral("BordIso"));
-    r.imageSwitches.emplace_back(LibrarySwitch::IsoContours,
-                                 bordIso != nullptr && bordIso->isChecked() ? 1 : 0);
+    r.imageSwitches.emplace_back(LibrarySwitch::IsoContours, settings.BordIso ? 1 : 0);
   } else if (m->Slot(m->CurrentSlot).DisplayMode == 3) {
     r.imageSwitches.emplace_back(LibrarySwitch::IsoContours, 1);
   }

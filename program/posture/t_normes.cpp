@@ -10,6 +10,7 @@
 #include "platform/db/database.h"
 #include "platform/text.h"
 #include "measurements/t_mesures.h"
+#include "settings/settings_model.h"
 #include "shell/vard_application.h"
 
 namespace vard99 {
@@ -50,8 +51,8 @@ NormInputs ApplicationNormInputs() {
                                                                    : nullptr;
   };
   inputs.normes85 = [] {
-    const auto* box = footprint::ControlOf<QCheckBox>(footprint::AppWindow("TfmOptions"), "Normes85");
-    return box != nullptr && box->isChecked();
+    const Settings* settings = CurrentSettings();
+    return settings != nullptr && settings->Normes85;
   };
   inputs.analysisBase = [] {
     const auto* base = footprint::ControlOf<QComboBox>(footprint::AppWindow("TfmAnaKelmo"), "cbBaseAna");

@@ -13,7 +13,6 @@
 #include <cmath>
 
 #include "shell/main_window_link.h"
-#include "footprint/settings_swatches.h"
 #include "footprint/split_line.h"
 #include "footprint/tfm_analyse.h"
 #include "platform/paint_box.h"

@@ -39,7 +39,7 @@ struct SplitLine;
 }
 
 struct Configuration;
-class SwatchColours;
+struct Settings;
 class TF_Data;
 class TMesures;
 struct TMesureSlot;
@@ -136,14 +136,13 @@ class TfmAnaKelmo : public QWidget {
   void ShowMarkersAndLine();
   footprint::SplitLine SplitLineOf() const;
   // The palette (screen or print set) and the four buffers of the drawing.
-  std::vector<std::pair<uint8_t, uint32_t>> Palette(bool print);
-  void FillBuffers(int slot, bool all, bool print);
-  const std::vector<std::optional<uint32_t>>& DrawingColours(bool print);
+  static std::vector<std::pair<uint8_t, uint32_t>> Palette(const Settings& settings, bool print);
+  void FillBuffers(const Settings& settings, int slot, bool all, bool print);
   // The main window's marker of a slot, found again for another main window or once gone.
   const QWidget* Marker(int slot);
   // The drawing of the slot, none while the settings window does not exist.
   std::optional<PictureRequest> Picture(int slot, bool all, int output);
-  void AddFootprint(PictureRequest& r, int slot);
+  void AddFootprint(const Settings& settings, PictureRequest& r, int slot);
   // Zoom-mode drags.
   bool ZoomMode(int button) const;
   void EndZoomDrag(platform::PaintBox* box, int button);
@@ -162,9 +161,7 @@ class TfmAnaKelmo : public QWidget {
   std::array<int32_t, 4> pathColours_{};
   std::array<int32_t, 4> toolColours_{};
   std::array<int32_t, 4> normKeys_{};
-  // The drawing's screen and print swatches, made at the first drawing, and the slot
-  // markers of the main window `markersOf_`.
-  std::unique_ptr<SwatchColours> screenColours_, printColours_;
+  // The slot markers of the main window `markersOf_`.
   QPointer<QWidget> markersOf_;
   std::array<QPointer<QWidget>, 4> markers_;
   // What the animation would otherwise read from the database at every image.

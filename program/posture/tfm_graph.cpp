@@ -15,13 +15,13 @@
 #include <QTableWidget>
 #include <algorithm>
 
-#include "footprint/settings_swatches.h"
 #include "footprint/tfm_ana_seq.h"
 #include "measurements/force_percentage.h"
 #include "measurements/t_mesures.h"
 #include "platform/canvas.h"
 #include "platform/files.h"
 #include "platform/ini.h"
+#include "settings/settings_model.h"
 #include "shell/configuration.h"
 #include "shell/form_style.h"
 #include "shell/graph_chart.h"
@@ -128,12 +128,11 @@ void TfmGraph::FormCreate() {
   ui_->cb3D->setChecked(false);
   // The legend samples take the screen colours of slots 1 to 3, as the settings window
   // gives them when it comes after this page.
-  if (const QWidget* options = footprint::AppWindow("TfmOptions")) {
+  if (const Settings* settings = CurrentSettings()) {
     for (int n = 1; n <= 3; ++n) {
       auto* sample = control<QFrame>(QStringLiteral("P_Leg_%1").arg(n).toLatin1().constData());
       QPalette palette = sample->palette();
-      palette.setColor(QPalette::Window, platform::colorFromRef(SwatchColour(
-                                             *options, QStringLiteral("ShLigne%1").arg(n))));
+      palette.setColor(QPalette::Window, settings->shLigne[static_cast<size_t>(n - 1)]);
       sample->setPalette(palette);
     }
   }

@@ -16,6 +16,7 @@
 #include "posture/t_normes.h"
 #include "posture/tfm_ana_kelmo.h"
 #include "posture/tfm_graph.h"
+#include "settings/settings_model.h"
 #include "shell/graph_chart.h"
 #include "shell/long_lived.h"
 #include "shell/main_window_link.h"
@@ -37,19 +38,15 @@ constexpr size_t kDeviation[2] = {22, 23};
 constexpr int kBandLimitCount = 4;
 const QColor kBandColour(0, 0, 255);
 
-QWidget* Options() {
-  return footprint::AppWindow("TfmOptions");
-}
-
-bool Ticked(const char* name) {
-  const auto* box = footprint::ControlOf<QAbstractButton>(Options(), name);
-  return box != nullptr && box->isChecked();
+bool Ticked(bool Settings::*option) {
+  const Settings* settings = CurrentSettings();
+  return settings != nullptr && settings->*option;
 }
 
 // The option "sens": 1 draws the lateral lines upright.
 int Sens() {
-  const auto* sens = footprint::ControlOf<QComboBox>(Options(), "sens");
-  return sens != nullptr ? sens->currentIndex() : 0;
+  const Settings* settings = CurrentSettings();
+  return settings != nullptr ? settings->sens : 0;
 }
 
 QColor MarkerColour() {
@@ -105,7 +102,7 @@ void TfmGraph::DrawStatisticLines(int side, QPainter& painter, const QRectF& plo
   const TMesures* model = Mesures();
   if (model == nullptr) return;
   if (ItemIndex(ui_->rgGraph) != 0 && ItemIndex(ui_->rgGraphPost) != 0) return;
-  if (Ticked("NoLigne")) return;
+  if (Ticked(&Settings::NoLigne)) return;
   const GraphChart& chart = side == kUpper ? *ui_->grX : *ui_->grY;
   const bool upright = side == kUpper && Sens() == 1;
   const double origin = DeviationOrigin[side];
@@ -125,16 +122,16 @@ void TfmGraph::DrawStatisticLines(int side, QPainter& painter, const QRectF& plo
     if (model->Slot(slot).AcqKey == 0) continue;
     const float* block = model->Slot(slot).PostureStats.Value;
     const double mean = block[kMean[side]];
-    if (Ticked("LigneMoy")) {
+    if (Ticked(&Settings::LigneMoy)) {
       canvas.setPen(colour, 1, Qt::DashLine);
       ValueLine(canvas, chart, plot, mean - origin, upright);
     }
-    if (Ticked("LigneMinMax")) {
+    if (Ticked(&Settings::LigneMinMax)) {
       canvas.setPen(colour, 1, Qt::SolidLine);
       ValueLine(canvas, chart, plot, block[kExtremeA[side]] - origin, upright);
       ValueLine(canvas, chart, plot, block[kExtremeB[side]] - origin, upright);
     }
-    if (Ticked("LigneEType")) {
+    if (Ticked(&Settings::LigneEType)) {
       const double deviation = block[kDeviation[side]];
       canvas.setPen(colour, 1, Qt::DashDotLine);
       ValueLine(canvas, chart, plot, mean + deviation - origin, upright);

@@ -7,11 +7,11 @@
 #include <QLabel>
 #include <QTableWidget>
 
-#include "footprint/settings_swatches.h"
 #include "measurements/t_mesures.h"
 #include "platform/canvas.h"
 #include "posture/tfm_ana_kelmo.h"
 #include "posture/tfm_graph.h"
+#include "settings/settings_model.h"
 #include "shell/graph_chart.h"
 #include "shell/long_lived.h"
 #include "shell/main_window_link.h"
@@ -74,12 +74,11 @@ void TfmGraph::ClearGraphChoice() {
 }
 
 void TfmGraph::SetSeriesColours() {
-  const QWidget* options = footprint::AppWindow("TfmOptions");
+  const Settings* settings = CurrentSettings();
   for (int n = 1; n <= kCurvesPerChart; ++n) {
-    if (options != nullptr) {
-      const QString swatch =
-          (Printing ? QStringLiteral("SiLigne") : QStringLiteral("ShLigne")) + QString::number(n);
-      ui_->grX->Curve(n - 1)->SetColour(platform::colorFromRef(SwatchColour(*options, swatch)));
+    if (settings != nullptr) {
+      const auto& lines = Printing ? settings->siLigne : settings->shLigne;
+      ui_->grX->Curve(n - 1)->SetColour(lines[static_cast<size_t>(n - 1)]);
     }
     ui_->grY->Curve(n - 1)->SetColour(ui_->grX->Curve(n - 1)->Colour());
   }

@@ -15,6 +15,7 @@
 #include "posture/graph_streams.h"
 #include "posture/spectral_bands.h"
 #include "posture/tfm_graph.h"
+#include "settings/settings_model.h"
 #include "shell/configuration.h"
 #include "shell/graph_chart.h"
 #include "shell/main_window_link.h"
@@ -34,21 +35,17 @@ constexpr uint8_t kStabilogram = 0, kHistogram = 1, kSpectrum = 3, kAutoCorrelat
 constexpr int kHistogramBins = 961;
 constexpr int kHistogramOffset = 480;  // count i is the coordinate i - 480
 
-QWidget* Options() {
-  return footprint::AppWindow("TfmOptions");
-}
-
-bool OptionTicked(const char* name) {
-  const auto* box = footprint::ControlOf<QAbstractButton>(Options(), name);
-  return box != nullptr && box->isChecked();
+bool OptionTicked(bool Settings::*option) {
+  const Settings* settings = CurrentSettings();
+  return settings != nullptr && settings->*option;
 }
 
 // A number of the settings window, its default when the window or a number is missing.
-double OptionNumber(const char* name, double fallback) {
-  const auto* field = footprint::ControlOf<QLineEdit>(Options(), name);
-  if (field == nullptr) return fallback;
+double OptionNumber(QString Settings::*option, double fallback) {
+  const Settings* settings = CurrentSettings();
+  if (settings == nullptr) return fallback;
   try {
-    return SafeStrToFloat(field->text().toStdString());
+    return SafeStrToFloat((settings->*option).toStdString());
   } catch (const ConvertError&) {
     return fallback;
   }
@@ -56,8 +53,8 @@ double OptionNumber(const char* name, double fallback) {
 
 // The option "Sens Vertical": time on the left axis of the upper chart.
 bool TimeUpright() {
-  const auto* sens = footprint::ControlOf<QComboBox>(Options(), "sens");
-  return sens != nullptr && sens->currentIndex() == 1;
+  const Settings* settings = CurrentSettings();
+  return settings != nullptr && settings->sens == 1;
 }
 
 // The block-2 band table of a chart.
@@ -139,14 +136,16 @@ void TfmGraph::ValueAxis(GraphChart* chart, int axis, bool lateral) const {
   if (chart->Zoomed()) return;
   const auto which = static_cast<Axis>(axis);
   chart->SetIncrement(which, 0);
-  if (OptionTicked(lateral ? "Histo_XAuto" : "Histo_YAuto")) {
+  if (OptionTicked(lateral ? &Settings::Histo_XAuto : &Settings::Histo_YAuto)) {
     chart->SetAutomatic(which);
     return;
   }
-  const double min = OptionNumber(lateral ? "Histo_XMin" : "Histo_YMin", lateral ? -35 : -75);
-  const double max = OptionNumber(lateral ? "Histo_XMax" : "Histo_YMax", lateral ? 35 : 15);
+  const double min =
+      OptionNumber(lateral ? &Settings::Histo_XMin : &Settings::Histo_YMin, lateral ? -35 : -75);
+  const double max =
+      OptionNumber(lateral ? &Settings::Histo_XMax : &Settings::Histo_YMax, lateral ? 35 : 15);
   chart->SetRange(which, min, max);
-  chart->SetIncrement(which, OptionNumber("Histo_Pas", 5));
+  chart->SetIncrement(which, OptionNumber(&Settings::Histo_Pas, 5));
 }
 
 void TfmGraph::ForceSingleChart() {
@@ -239,11 +238,12 @@ void TfmGraph::DrawFFT(int which, int kind, int window) {
     const bool isUpper = chart == ui_->grX;
     if (!chart->Zoomed()) {
       chart->SetIncrement(Axis::Left, 0);
-      if (OptionTicked(isUpper ? "FFT_XAuto" : "FFT_YAuto")) {
+      if (OptionTicked(isUpper ? &Settings::FFT_XAuto : &Settings::FFT_YAuto)) {
         chart->SetAutomatic(Axis::Left);
       } else {
-        chart->SetRange(Axis::Left, OptionNumber(isUpper ? "FFT_Xmin" : "FFT_YMin", 0),
-                        OptionNumber(isUpper ? "FFT_XMax" : "FFT_YMax", 3));
+        chart->SetRange(Axis::Left,
+                        OptionNumber(isUpper ? &Settings::FFT_Xmin : &Settings::FFT_YMin, 0),
+                        OptionNumber(isUpper ? &Settings::FFT_XMax : &Settings::FFT_YMax, 3));
       }
       chart->SetRange(Axis::Bottom, 0.02, top);
     }

@@ -21,7 +21,7 @@
 #include "posture/video_capture.h"
 #include "posture/video_sync.h"
 #include "posture/video_window.h"
-#include "settings/tfm_options.h"
+#include "settings/settings_model.h"
 #include "shell/configuration.h"
 #include "shell/form_style.h"
 #include "shell/library_switches.h"
@@ -221,9 +221,8 @@ void TfmVideo::pbDessinPaint() {
 
 void TfmVideo::SwitchPage(bool entering) {
   TMesures* m = Mesures();
-  const TfmOptions* options = LongLived<TfmOptions>();
-  const auto* high = options != nullptr ? options->findChild<QAbstractButton*>(QStringLiteral("OctCircle")) : nullptr;
-  const bool highResolution = high != nullptr && high->isChecked();
+  const Settings* settings = CurrentSettings();
+  const bool highResolution = settings != nullptr && settings->OctCircle;
   const auto eachOfPair = [m](const std::function<void(TMesureSlot&)>& apply) {
     TMesureSlot& s = m->Slot(m->CurrentSlot);
     apply(s);
@@ -242,10 +241,9 @@ void TfmVideo::SwitchPage(bool entering) {
     if (m->Slot(m->CurrentSlot).AcqKey != 0) ui_->pbDessin->drawNow();
   } else {
     if (highResolution) {
-      const auto* global = options->findChild<QAbstractButton*>(QStringLiteral("DynGlo"));
       LibrarySwitches::Set(LibrarySwitch::Interpolation8, 1);
       LibrarySwitches::Set(LibrarySwitch::SquareCells, 0);
-      LibrarySwitches::Set(LibrarySwitch::GlobalImage, global != nullptr && global->isChecked() ? 1 : 0);
+      LibrarySwitches::Set(LibrarySwitch::GlobalImage, settings->DynGlo ? 1 : 0);
     }
     if (m == nullptr) return;
     eachOfPair([this](TMesureSlot& s) { s.CurrentImage = savedImage_; });

@@ -1,28 +1,23 @@
 #include "records/exchange_context.h"
 
-#include <QAbstractButton>
 #include <QCoreApplication>
-#include <QLineEdit>
 #include <QProgressBar>
 #include <memory>
 
 #include "platform/prompt.h"
-#include "settings/tfm_options.h"
+#include "settings/settings_model.h"
 #include "shell/configuration.h"
-#include "shell/named_controls.h"
 
 namespace vard99 {
 
 int64_t ExchangeUserKey() {
-  const auto* options = WindowNamed<TfmOptions>("TfmOptions");
-  const auto* user = options != nullptr ? options->control<QLineEdit>("edUser") : nullptr;
-  return user != nullptr && !user->text().isEmpty() ? user->text().toLongLong() : 1;
+  const Settings* settings = CurrentSettings();
+  return settings != nullptr && !settings->User.isEmpty() ? settings->User.toLongLong() : 1;
 }
 
 bool ExchangeUserFilter() {
-  const auto* options = WindowNamed<TfmOptions>("TfmOptions");
-  const auto* box = options != nullptr ? options->control<QAbstractButton>("cbUserFilter") : nullptr;
-  return box != nullptr && box->isChecked();
+  const Settings* settings = CurrentSettings();
+  return settings != nullptr && settings->UserFilter;
 }
 
 ExchangeFolders ExchangeFoldersOf(const Configuration& config) {

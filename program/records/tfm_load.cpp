@@ -24,7 +24,7 @@
 #include "measurements/t_mesures.h"
 #include "shell/table_texts.h"
 #include "shell/tf_data.h"
-#include "settings/tfm_options.h"
+#include "settings/settings_model.h"
 #include "shell/main_window_link.h"
 #include "shell/vard_application.h"
 #include "ui_tfm_load.h"
@@ -229,14 +229,14 @@ void TfmLoad::FormShow() {
   LibrarySwitches::Set(LibrarySwitch::CopTrace, 0);
   LibrarySwitches::Set(LibrarySwitch::Phases, 0);
   LibrarySwitches::SetTools(0, 0);
-  if (auto* options = WindowNamed<TfmOptions>("TfmOptions")) {
-    const QColor background = options->SwatchColour("Shape0");
+  if (const Settings* settings = CurrentSettings()) {
+    const QColor background = settings->Shape[0];
     QPalette palette = ui_->pMesure->palette();
     palette.setColor(QPalette::Window, background);
     ui_->pMesure->setPalette(palette);
     VDSetColor(kPaletteBackground, platform::colorToRef(background));
-    VDSetColor(kPaletteTrace, platform::colorToRef(options->SwatchColour("Shape21")));
-    VDSetColor(kPaletteGaitLine, platform::colorToRef(options->SwatchColour("Shape31")));
+    VDSetColor(kPaletteTrace, platform::colorToRef(settings->Shape[21]));
+    VDSetColor(kPaletteGaitLine, platform::colorToRef(settings->Shape[31]));
   }
 }
 

@@ -1,18 +1,15 @@
 #include "settings/acquisition_row.h"
 
-#include <QLineEdit>
 #include <QTime>
 
-#include "settings/tfm_options.h"
-#include "shell/long_lived.h"
+#include "settings/settings_model.h"
 #include "vardbox.h"
 
 namespace vard99 {
 
 int64_t LoggedUserKey() {
-  const auto* options = LongLived<TfmOptions>();
-  const auto* user = options != nullptr ? options->control<QLineEdit>("edUser") : nullptr;
-  return user != nullptr ? user->text().toLongLong() : 0;
+  const Settings* settings = CurrentSettings();
+  return settings != nullptr ? settings->User.toLongLong() : 0;
 }
 
 platform::db::Status SetAcquisitionFields(platform::db::Table& mes, int32_t key) {

@@ -71,6 +71,7 @@ TfmOptions::TfmOptions(Configuration& config, TF_Data& data, QWidget* parent)
   userModel_.setColumns({"NOM", "PK_USE"});
   ui_->dblUser->setModel(&userModel_);
   ui_->dblUser->setColumnHidden(1, true);
+  ConnectModel();
   ConnectHandlers();
 
   // 1. The library's pressure unit, silently.
@@ -96,6 +97,8 @@ TfmOptions::TfmOptions(Configuration& config, TF_Data& data, QWidget* parent)
   // A failed move leaves the cursor's row, whose names are then shown.
   if (data_.tStimu.isOpen()) (void)data_.tStimu.last();
   ShowStimulationNames();
+  loading_ = false;
+  Publish();
 }
 
 // The dialog hides itself on its way out, after its controls are gone: the focus leaving
@@ -132,16 +135,6 @@ bool TfmOptions::WritesOptionBoxes() const {
 
 void TfmOptions::WriteOption(const QString& key, const std::string& value) {
   if (WritesEdits()) ProgramIni().writeString(kOptions, key.toStdString(), value);
-}
-
-bool TfmOptions::Checked(const char* name) const {
-  const auto* box = findChild<QAbstractButton*>(name);
-  return box != nullptr && box->isChecked();
-}
-
-QString TfmOptions::Text(const char* name) const {
-  if (const auto* edit = findChild<QLineEdit*>(name)) return edit->text();
-  return {};
 }
 
 // --- creation ---

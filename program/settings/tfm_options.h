@@ -1,17 +1,19 @@
-// TfmOptions, "Options de configuration": the program's settings window. Its controls
-// are the settings in memory (other windows read them directly) and each change is
-// written to its file at once: the program settings file, or Vardbox.ini for the
-// posture constants and the posture plate. Pages: 0 "Générales", 1 "Base de données",
-// 2 "Communication", 3 "Couleurs", 4 "Graphes", 5 "Posturo".
+// TfmOptions, "Options de configuration": the program's settings window. It keeps the
+// settings model that the other windows read (each change of a control reaches the model
+// first) and writes each change to its file at once: the program settings file, or
+// Vardbox.ini for the posture constants and the posture plate. Pages: 0 "Générales", 1 "Base de
+// données", 2 "Communication", 3 "Couleurs", 4 "Graphes", 5 "Posturo".
 #pragma once
 
 #include <QDialog>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/db/table_model.h"
 #include "platform/ini.h"
+#include "settings/settings_model.h"
 
 class QCheckBox;
 class QFrame;
@@ -58,17 +60,24 @@ class TfmOptions : public QDialog {
   // The folder whose serial devices the port scan tries ("/dev"; tests give their own).
   void setSerialDeviceFolder(std::filesystem::path folder) { deviceFolder_ = std::move(folder); }
 
-  // A control by name, for the windows that read the settings.
-  template <typename W>
-  W* control(const char* name) const {
-    return findChild<W*>(name);
+  // The settings as the window shows them.
+  const SettingsModel& Model() const { return model_; }
+  // How Apply sets a control: as code setting it does, the handlers of a changed value
+  // running (a write, a redraw; those of a user's gesture on a list do not, but the
+  // compression's, taken as the user's choice); or quietly, as the settings file loads.
+  enum class Reaction { Handlers, Quiet };
+  // Sets the controls to the values that differ. A colour is only shown: the library's
+  // palette and the file follow the colour dialog alone.
+  void Apply(const Settings& values, Reaction reaction = Reaction::Handlers);
+  template <typename Change>
+  void Edit(Change&& change, Reaction reaction = Reaction::Handlers) {
+    Settings values = model_.Values();
+    change(values);
+    Apply(values, reaction);
   }
-  bool Checked(const char* name) const;
-  QString Text(const char* name) const;
-  // The colour of a swatch of the "Couleurs" page.
-  QColor SwatchColour(const char* name) const;
-  // [Video] Compress: 0 no compression, 3 the compressor dialog, 4 the program's own codec.
-  int CompressCode() const { return compressCode_; }
+  // Turns to a page without showing the window; the page shown.
+  void SetPage(int page);
+  int Page() const;
 
   // Handlers of the "Communication" page.
   void btScanClick();
@@ -111,6 +120,8 @@ class TfmOptions : public QDialog {
   void Phase1Exit();
   void DrvListChange(int index);
   void cbCompressChange(int index);
+  // The list's row of a compression code; -1 for a code it does not offer.
+  static int CompressRow(int code);
   void NormalClick(int tag);
   void ReloadDynamicSlots();
   void cbUserFilterClick();
@@ -124,6 +135,15 @@ class TfmOptions : public QDialog {
   void FillVideoDevices(int driverIndex);
   void ShowRestartMessageOnce(bool& shown);
 
+  // --- the model ---
+  // Every option and its control, for both directions.
+  template <typename Visit>
+  void EachOption(Settings& values, Visit&& visit);
+  void FindSwatches();
+  void ConnectModel();
+  // The model takes what the controls show (nothing while the window loads).
+  void Publish();
+
   // --- "Couleurs" ---
   void shLigneMouseDown(QFrame* swatch);
   void shCouleurMouseDown(QFrame* swatch);
@@ -133,6 +153,7 @@ class TfmOptions : public QDialog {
   // While the main window shows the graph page, its graph of the current slot's kind is
   // drawn again (postureOnly: only a posture or coupled one).
   void RedrawGraphPage(bool postureOnly = false);
+  QColor SwatchColour(const QString& name) const;
   void SetSwatch(const QString& name, const QColor& colour);
   void WriteSwatch(const QString& name);
   void PaintSeriesPanels(int series, const QColor& colour);
@@ -165,6 +186,17 @@ class TfmOptions : public QDialog {
   Configuration& config_;
   TF_Data& data_;
   std::unique_ptr<Ui::TfmOptions> ui_;
+  SettingsModel model_;
+  // The swatches of the model: the control, and its family's place in the model.
+  enum class SwatchFamily { Shape, si, shLigne, siLigne, shOutil, siOutil, Zone };
+  struct ModelSwatch {
+    QFrame* frame;
+    SwatchFamily family;
+    int index;
+  };
+  static QColor& ColourOf(Settings& values, const ModelSwatch& swatch);
+  std::vector<ModelSwatch> swatches_;
+  bool loading_ = true;
   platform::db::TableModel userModel_;
   TMesures* measures_ = nullptr;
   std::filesystem::path deviceFolder_ = "/dev";

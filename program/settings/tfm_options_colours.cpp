@@ -79,7 +79,7 @@ QColor ChooseColour(const QColor& current, QWidget* parent) {
 
 }  // namespace
 
-QColor TfmOptions::SwatchColour(const char* name) const {
+QColor TfmOptions::SwatchColour(const QString& name) const {
   const auto* swatch = findChild<QFrame*>(name);
   return swatch != nullptr ? swatch->palette().color(QPalette::Window) : QColor();
 }
@@ -90,11 +90,12 @@ void TfmOptions::SetSwatch(const QString& name, const QColor& colour) {
   QPalette palette = swatch->palette();
   palette.setColor(QPalette::Window, colour);
   swatch->setPalette(palette);
+  Publish();
 }
 
 void TfmOptions::WriteSwatch(const QString& name) {
   if (!ProgramFileExists()) return;
-  const QColor colour = SwatchColour(name.toUtf8().constData());
+  const QColor colour = SwatchColour(name);
   ProgramIni().writeInteger(kColours, name.toStdString(),
                             static_cast<int>(platform::colorToRef(colour)));
 }
@@ -109,7 +110,7 @@ void TfmOptions::LoadColours() {
   const platform::IniFile ini = ProgramIni();
   // A key the file lacks keeps the colour the swatch has: its default.
   const auto stored = [&](const QString& name) {
-    const auto shown = static_cast<int>(platform::colorToRef(SwatchColour(name.toUtf8())));
+    const auto shown = static_cast<int>(platform::colorToRef(SwatchColour(name)));
     return platform::colorFromRef(
         static_cast<uint32_t>(ini.readInteger(kColours, name.toStdString(), shown)));
   };
@@ -140,7 +141,7 @@ void TfmOptions::LoadColours() {
 }
 
 void TfmOptions::shLigneMouseDown(QFrame* swatch) {
-  const QColor colour = ChooseColour(SwatchColour(swatch->objectName().toUtf8()), this);
+  const QColor colour = ChooseColour(SwatchColour(swatch->objectName()), this);
   if (!colour.isValid()) return;
   SetSwatch(swatch->objectName(), colour);
   PaintSeriesPanels(swatch->property("Tag").toInt(), colour);
@@ -152,7 +153,7 @@ void TfmOptions::shLigneMouseDown(QFrame* swatch) {
 void TfmOptions::shCouleurMouseDown(QFrame* swatch) {
   const int tag = swatch->property("Tag").toInt();
   if (tag >= kFirstLevelTag && tag <= kLastLevelTag) return;
-  const QColor colour = ChooseColour(SwatchColour(swatch->objectName().toUtf8()), this);
+  const QColor colour = ChooseColour(SwatchColour(swatch->objectName()), this);
   if (!colour.isValid()) return;
   SetSwatch(swatch->objectName(), colour);
   // A print swatch shares its screen swatch's Tag, and so its palette entry.

@@ -207,6 +207,7 @@ void TfmOptions::ServiceKeyPressed() {
     const QSignalBlocker quiet(ui_->AcqPossible);
     ui_->AcqPossible->setChecked(false);
   }
+  Publish();
   cbOptionClick(ui_->AcqPossible);
 }
 

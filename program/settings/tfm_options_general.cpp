@@ -143,9 +143,16 @@ void TfmOptions::DrvListChange(int index) {
   if (ProgramFileExists()) ProgramIni().writeInteger("Video", "DriverIndex", std::max(index, 0));
 }
 
+int TfmOptions::CompressRow(int code) {
+  const auto* found = std::find(std::begin(kCompressCodes), std::end(kCompressCodes), code);
+  return found != std::end(kCompressCodes) ? static_cast<int>(found - std::begin(kCompressCodes))
+                                           : -1;
+}
+
 void TfmOptions::cbCompressChange(int index) {
   if (index < 0 || index > 2) return;
   compressCode_ = kCompressCodes[index];
+  Publish();
   if (WritesEdits()) ProgramIni().writeInteger("Video", "Compress", compressCode_);
 }
 

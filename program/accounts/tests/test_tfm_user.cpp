@@ -11,6 +11,7 @@
 #include "shell/tests/program_db_fixture.h"
 #include "shell/tfm_input_box.h"
 #include "accounts/tfm_user.h"
+#include "settings/tfm_options.h"
 #include "shell/vard_application.h"
 
 namespace vard99 {
@@ -218,9 +219,8 @@ TEST_P(TfmUserTest, ANarrowPasswordColumnStoresNothing) {
 }
 
 TEST_P(TfmUserTest, ClosingMakesTheChosenRowTheCurrentUserAndReloadsTheAgendaAfterAChange) {
-  auto options = std::make_unique<QWidget>();
-  auto* edUser = new QLineEdit(options.get());
-  edUser->setObjectName("edUser");
+  auto options = std::make_unique<TfmOptions>(config_, data());
+  const SettingsModel& settingsModel = options->Model();
   auto settings = std::make_unique<UserListsStandIn>();
   auto agenda = std::make_unique<UserListsStandIn>();
   auto* settingsSeen = settings.get();
@@ -236,7 +236,7 @@ TEST_P(TfmUserTest, ClosingMakesTheChosenRowTheCurrentUserAndReloadsTheAgendaAft
   onUser("MARTIN");
   editor_->show();
   QTest::keyClick(editor_.get(), Qt::Key_F5);
-  EXPECT_EQ(edUser->text().toLongLong(), key);
+  EXPECT_EQ(settingsModel.Values().User.toLongLong(), key);
   EXPECT_TRUE(editor_->isVisible());
   EXPECT_EQ(agendaSeen->loads, 0);
 
@@ -246,7 +246,7 @@ TEST_P(TfmUserTest, ClosingMakesTheChosenRowTheCurrentUserAndReloadsTheAgendaAft
   ASSERT_TRUE(user("PETIT"));
   editor_->reject();
   EXPECT_FALSE(editor_->isVisible());
-  EXPECT_EQ(edUser->text().toLongLong(), user("PETIT")->key);
+  EXPECT_EQ(settingsModel.Values().User.toLongLong(), user("PETIT")->key);
   EXPECT_EQ(settingsSeen->loads, 1);
   EXPECT_EQ(agendaSeen->loads, 1);
   EXPECT_EQ(agendaSeen->grids, std::vector<bool>{false});

@@ -10,7 +10,9 @@
 #include <filesystem>
 
 #include "shell/main_window_link.h"
-#include "footprint/settings_swatches.h"
+#include "platform/canvas.h"
+#include "settings/tfm_options.h"
+#include "shell/long_lived.h"
 #include "footprint/tests/posture_view_fixture.h"
 #include "footprint/value_format.h"
 #include "platform/files.h"
@@ -377,18 +379,19 @@ TEST_P(PostureView, TheDrawingColoursFollowTheSwatchesAndTheMarkers) {
   StartPosture();
   LoadCoupled(1);
   LoadCoupled(2);
-  const auto colour = [](QColor c) { return static_cast<int32_t>(LibraryColour(c)); };
+  const auto colour = [](QColor c) { return static_cast<int32_t>(platform::colorToRef(c)); };
   const auto paint = [](QWidget* w, QColor c) {
     QPalette palette = w->palette();
     palette.setColor(QPalette::Window, c);
     w->setPalette(palette);
   };
-  QWidget* options = app_->Window("TfmOptions");
-  const auto swatch = [options](const char* name) { return options->findChild<QFrame*>(name); };
+  TfmOptions* options = LongLived<TfmOptions>();
   kelmo_->Dessine(2, false, kOutputWindow);  // swatches and markers found
-  paint(swatch("shOutil2"), QColor(1, 2, 3));
-  paint(swatch("shLigne2"), QColor(4, 5, 6));
-  paint(swatch("Shape21"), QColor(7, 8, 9));
+  options->Edit([](Settings& s) {
+    s.shOutil[1] = QColor(1, 2, 3);
+    s.shLigne[1] = QColor(4, 5, 6);
+    s.Shape[21] = QColor(7, 8, 9);
+  });
   kelmo_->Dessine(2, false, kOutputWindow);
   EXPECT_EQ(kelmo_->ToolColours()[1], colour(QColor(1, 2, 3)));
   EXPECT_EQ(kelmo_->PathColours()[1], colour(QColor(4, 5, 6)));
@@ -409,8 +412,10 @@ TEST_P(PostureView, TheDrawingColoursFollowTheSwatchesAndTheMarkers) {
   EXPECT_EQ(kelmo_->PathColours()[0], colour(QColor(13, 14, 15))) << "the new marker";
 
   kelmo_->Dessine(1, true, kOutputFile);
-  paint(swatch("siLigne1"), QColor(16, 17, 18));
-  paint(swatch("siOutil1"), QColor(19, 20, 21));
+  options->Edit([](Settings& s) {
+    s.siLigne[0] = QColor(16, 17, 18);
+    s.siOutil[0] = QColor(19, 20, 21);
+  });
   kelmo_->Dessine(1, true, kOutputFile);
   EXPECT_EQ(kelmo_->PathColours()[0], colour(QColor(16, 17, 18)));
   EXPECT_EQ(kelmo_->ToolColours()[0], colour(QColor(19, 20, 21)));
@@ -420,12 +425,7 @@ TEST_P(PostureView, TheDrawingColoursFollowTheSwatchesAndTheMarkers) {
 TEST_P(PostureView, TheFileOutputDrawsInPrintColoursIntoTheHandOverFile) {
   StartPosture();
   LoadCoupled(1);
-  auto* options = app_->Window("TfmOptions");
-  auto* background = options->findChild<QFrame*>("si0");
-  ASSERT_NE(background, nullptr);
-  QPalette palette = background->palette();
-  palette.setColor(QPalette::Window, QColor(10, 200, 30));
-  background->setPalette(palette);
+  LongLived<TfmOptions>()->Edit([](Settings& s) { s.si[0] = QColor(10, 200, 30); });
   const std::filesystem::path file = std::filesystem::current_path() / "_system.bmp";
   std::filesystem::remove(file);
   kelmo_->Dessine(1, false, kOutputFile);

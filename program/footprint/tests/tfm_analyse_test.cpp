@@ -10,7 +10,9 @@
 #include <filesystem>
 
 #include "shell/main_window_link.h"
-#include "footprint/settings_swatches.h"
+#include "platform/canvas.h"
+#include "settings/tfm_options.h"
+#include "shell/long_lived.h"
 #include "footprint/tests/footprint_fixture.h"
 #include "footprint/value_format.h"
 #include "shell/tests/started_library/library_call_log.h"
@@ -304,31 +306,33 @@ TEST_P(SingleView, TheDrawingColoursFollowTheSwatchesAndTheLibrarysPalette) {
   Start();
   Load(1, kStatic, 'S');
   LayOut(200);
-  QWidget* options = app_->Window("TfmOptions");
+  TfmOptions* options = LongLived<TfmOptions>();
   auto* box = view<platform::PaintBox>("pbDessin2");
   struct Case {
     const char* swatch;
+    int number;
     uint8_t entry;
     bool forPrint;
     QColor colour;
   } const cases[] = {
-      {"Shape0", 0, false, QColor(12, 34, 56)},  {"Shape36", 116, false, QColor(200, 10, 20)},
-      {"si0", 0, true, QColor(70, 80, 90)},      {"si31", 111, true, QColor(1, 2, 3)},
+      {"Shape0", 0, 0, false, QColor(12, 34, 56)},
+      {"Shape36", 36, 116, false, QColor(200, 10, 20)},
+      {"si0", 0, 0, true, QColor(70, 80, 90)},
+      {"si31", 31, 111, true, QColor(1, 2, 3)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.swatch);
     VDInitDraw(box, 0, 0, static_cast<uint16_t>(box->height()), static_cast<uint16_t>(box->width()));
     analyse_->Dessine(1, c.forPrint);
-    auto* swatch = options->findChild<QFrame*>(c.swatch);
-    ASSERT_NE(swatch, nullptr);
-    QPalette palette = swatch->palette();
-    palette.setColor(QPalette::Window, c.colour);
-    swatch->setPalette(palette);
+    options->Edit([&c](Settings& s) {
+      (c.forPrint ? s.si : s.Shape)[static_cast<size_t>(c.number)] = c.colour;
+    });
     analyse_->Dessine(1, c.forPrint);
-    EXPECT_EQ(VDGetColor(c.entry), LibraryColour(c.colour));
+    EXPECT_EQ(VDGetColor(c.entry), platform::colorToRef(c.colour));
     VDSetColor(c.entry, 0x123456);
     analyse_->Dessine(1, c.forPrint);
-    EXPECT_EQ(VDGetColor(c.entry), LibraryColour(c.colour)) << "sent again over another colour";
+    EXPECT_EQ(VDGetColor(c.entry), platform::colorToRef(c.colour))
+        << "sent again over another colour";
   }
   std::filesystem::remove(std::filesystem::current_path() / "_system.bmp");
 }

@@ -20,6 +20,7 @@
 #include "settings/tfm_options.h"
 #include "shell/tests/program_db_fixture.h"
 #include "shell/vard_application.h"
+#include "shell/long_lived.h"
 
 namespace vard99 {
 namespace {
@@ -199,9 +200,7 @@ TEST_P(TfmAgendaTest, TodaysListOfTheUserLoggedIn) {
   Rdv(admin_, kToday.addDays(1), QTime(10, 0), 30, 0);
   VardApplication app(config_);
   app.AdoptWindow("TfmOptions", std::make_unique<TfmOptions>(config_, data()));
-  app.Window<TfmOptions>("TfmOptions")
-      ->control<QLineEdit>("edUser")
-      ->setText(QString::number(admin_));
+  LongLived<TfmOptions>()->Edit([this](Settings& s) { s.User = QString::number(admin_); });
   TfmAgenda& agenda = Open();
   QStringList list;
   agenda.TodayList(list);

@@ -33,6 +33,7 @@
 #include "settings/tfm_options.h"
 #include "shell/tests/program_db_fixture.h"
 #include "shell/vard_application.h"
+#include "shell/long_lived.h"
 
 namespace vard99 {
 namespace {
@@ -113,9 +114,7 @@ class TfmRdvTest : public ProgramDbTest {
     std::ofstream(config_.ProgramSettings(), std::ios::binary) << "[Agenda]\n" << agenda;
     app_ = std::make_unique<VardApplication>(config_);
     app_->AdoptWindow("TfmOptions", std::make_unique<TfmOptions>(config_, data()));
-    app_->Window<TfmOptions>("TfmOptions")
-        ->control<QLineEdit>("edUser")
-        ->setText(QString::number(admin_));
+    LongLived<TfmOptions>()->Edit([this](Settings& s) { s.User = QString::number(admin_); });
     app_->AdoptWindow("TfmParam", std::make_unique<TfmParam>(config_, data()));
     auto agendaWindow = std::make_unique<TfmAgenda>(config_, data());
     agendaWindow->SetClockForTests([] { return QDateTime(kToday, QTime(8, 0)); });

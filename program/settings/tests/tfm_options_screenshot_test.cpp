@@ -60,14 +60,14 @@ TEST(SettingsWindowScreenshot, ThreePages) {
   platform::ScriptedResponder responder;
   responder.answer(platform::Answer::Ok);
   platform::setResponderForTests(&responder);
-  window.control<QPushButton>("btnReset")->click();
+  window.findChild<QPushButton*>("btnReset")->click();
   platform::setResponderForTests(nullptr);
   QDir().mkpath(SCREENSHOT_FOLDER);
   const std::pair<int, const char*> pages[] = {{kOptionsGenerales, "generales"},
                                                {kOptionsCouleurs, "couleurs"},
                                                {kOptionsCommunication, "communication"}};
   for (const auto& [page, name] : pages) {
-    window.control<QTabWidget>("PC")->setCurrentIndex(page);
+    window.findChild<QTabWidget*>("PC")->setCurrentIndex(page);
     QTest::qWait(100);
     const QString file = QString(SCREENSHOT_FOLDER) + "/tfm_options_" + name + ".png";
     ASSERT_TRUE(window.grab().save(file));

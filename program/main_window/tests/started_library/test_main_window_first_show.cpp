@@ -55,7 +55,7 @@ TEST_P(MainWindowFirstShow, APosturePlateWithoutPortOpensTheCommunicationSetting
     if (c.opens) {
       steps.add([&openedOn] {
         TfmOptions* o = ShownSettings();
-        openedOn = o->findChild<QTabWidget*>("PC")->currentIndex();
+        openedOn = o->Page();
         o->reject();
       });
     }
@@ -105,10 +105,7 @@ TEST_P(MainWindowFirstShow, TheCouplingFilesLeftBeforeTheStartAreReadAtTheShow) 
   for (const bool link : {false, true}) {
     SCOPED_TRACE(link ? "link on" : "link off");
     writeRecord();
-    {
-      const QSignalBlocker quiet(options_->control<QCheckBox>("Link"));
-      options_->control<QCheckBox>("Link")->setChecked(link);
-    }
+    options_->Edit([link](Settings& s) { s.Link = link; }, TfmOptions::Reaction::Quiet);
     shownMain();
     EXPECT_EQ(std::filesystem::exists(config_.LinkFolder / kExchangeFile), !link);
     const auto names = texts("SELECT \"NOM\" FROM \"Patient\" WHERE \"NOM\" = 'TESTC'");

@@ -592,7 +592,7 @@ TEST_P(MainWindowMessages, ThePostureComparisonsPrintRequestFromAnotherProgramPr
 TEST_P(MainWindowMessages, CouplingFilesFromAnotherProgramShowTheTabsHiddenBehindTheHomePage) {
   TfmAccueil::SetOnlineForTests([] { return false; });
   app_->AdoptWindow("TfmAccueil", std::make_unique<TfmAccueil>(config_, data()));
-  options_->control<QCheckBox>("Link")->setChecked(true);
+  options_->Edit([](Settings& s) { s.Link = true; });
   config_.LinkFolder = home_ / "link";
   fs::create_directories(config_.LinkFolder);
   StartPeer();

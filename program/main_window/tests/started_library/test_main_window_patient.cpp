@@ -58,12 +58,9 @@ class PatientPage : public MainWindowTest {
     config_.ApplicationTitle = QStringLiteral("Kelmo");
     config_.LinkFolder = home_ / "link";
     std::filesystem::create_directories(config_.LinkFolder);
-    user_ = options_->findChild<QLineEdit*>(QStringLiteral("edUser"));
-    link_ = options_->findChild<QCheckBox*>(QStringLiteral("Link"));
-    ASSERT_TRUE(user_ != nullptr && link_ != nullptr);
     // Set as the stored settings would: the settings window's own handlers stay out.
-    const QSignalBlocker quietUser(user_);
-    user_->setText(QString::number(kUserKey));
+    options_->Edit([](Settings& s) { s.User = QString::number(kUserKey); },
+                   TfmOptions::Reaction::Quiet);
     setLink(false);
     auto exam = std::make_unique<TfmExamen>(config_, data());
     exam_ = exam.get();
@@ -99,8 +96,7 @@ class PatientPage : public MainWindowTest {
   }
   // The coupling option, ticked as the stored settings would.
   void setLink(bool on) {
-    const QSignalBlocker quiet(link_);
-    link_->setChecked(on);
+    options_->Edit([on](Settings& s) { s.Link = on; }, TfmOptions::Reaction::Quiet);
   }
   bool editing() { return ctl<QWidget>("B_Pat_OK")->isEnabled(); }
   db::Table& patients() { return data().tPat; }
@@ -137,8 +133,6 @@ class PatientPage : public MainWindowTest {
                           .at(0));
   }
 
-  QLineEdit* user_ = nullptr;
-  QCheckBox* link_ = nullptr;
   TfmExamen* exam_ = nullptr;
 };
 

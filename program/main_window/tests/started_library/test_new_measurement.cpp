@@ -76,11 +76,10 @@ class NewMeasurement : public MainWindowTest {
     window.setWindowState(Qt::WindowNoState);
     window.resize(1024, 740);
   }
-  template <typename W = QWidget>
-  W* option(const char* name) {
-    W* w = options_->control<W>(name);
-    EXPECT_NE(w, nullptr) << name;
-    return w;
+  // A setting of the settings window, set as code sets its control.
+  template <typename T, typename V>
+  void option(T Settings::*field, const V& value) {
+    options_->Edit([&](Settings& s) { s.*field = value; });
   }
 
   // A patient and an examination of the day, current in the data module, on the
@@ -132,7 +131,7 @@ TEST_P(NewMeasurement, AnExaminationOfYesterdayIsRefusedAndRecordsNothing) {
 
 TEST_P(NewMeasurement, AStaticIsPreviewedValidatedAndStoredWithItsRow) {
   const int64_t exam = ExamOf(QDate::currentDate());
-  option<QLineEdit>("edUser")->setText("3");
+  option(&Settings::User, "3");
   ctl<platform::PaintBox>("pbDessin1")->image().fill(Qt::black);
   bool previewSeen = false;
   Steps();
@@ -215,8 +214,8 @@ TEST_P(NewMeasurement, TheChooserCancelledLeavesNoRow) {
 
 TEST_P(NewMeasurement, AnAveragedStaticStoresOneImageWithoutTheNote) {
   ExamOf(QDate::currentDate());
-  option<QCheckBox>("StatMoy")->setChecked(true);
-  option<QLineEdit>("StatTemps")->setText("3");
+  option(&Settings::StatMoy, true);
+  option(&Settings::StatTemps, "3");
   ctl<platform::PaintBox>("pbDessin1")->image().fill(Qt::black);
   platform::setClockForTests({}, {});  // the sequence takes its three seconds of real time
   Steps();
@@ -287,13 +286,13 @@ TEST_P(NewMeasurement, TheRemotePortNamesItsDevice) {
   RemoteDevice device;
   ASSERT_FALSE(device.path().empty());
   programIni().writeString("Options", "PortDevice", device.path());
-  option<QLineEdit>("Port")->setText("0");
+  option(&Settings::Port, "0");
   auto* remote = ctl<QAbstractButton>("B_Remote");
   remote->setEnabled(true);
   remote->click();
   EXPECT_TRUE(remote->isChecked());
   EXPECT_FALSE(main().ComPort1()->Connected()) << "port 0 leaves it closed";
-  option<QLineEdit>("Port")->setText("2");
+  option(&Settings::Port, "2");
   remote->click();  // up: closed
   remote->click();  // down again with a port
   EXPECT_TRUE(main().ComPort1()->Connected());
@@ -308,7 +307,7 @@ TEST_P(NewMeasurement, RemoteLinesStartAndStoreAStaticAndOnlyTheLastLineOfTheSec
   RemoteDevice device;
   ASSERT_FALSE(device.path().empty());
   programIni().writeString("Options", "PortDevice", device.path());
-  option<QLineEdit>("Port")->setText("1");
+  option(&Settings::Port, "1");
   auto* remote = ctl<QAbstractButton>("B_Remote");
   remote->setEnabled(true);
   remote->click();
@@ -395,7 +394,7 @@ TEST_P(NewMeasurement, ACoupledSeriesFromTheButtonAsksForItsProtocolFirst) {
 TEST_P(NewMeasurement, ACoupledSeriesStartedRemotelyKeepsTheStoredSituationAndNoEmptyRow) {
   config_.PlateFamily = PlateFamilyCode::Posture;
   libraryIni().writeString("PlatePosturo", "PortDevice", peer().devicePath().string());
-  option<QLineEdit>("DureeMsg")->setText("0");
+  option(&Settings::DureeMsg, "0");
   const int64_t stimulation = add("Stimulation", {{"Nom1", "Aucune"}});
   add("Type", {{"CODE", "ROMBERG"},
                {"DUREE", "1"},

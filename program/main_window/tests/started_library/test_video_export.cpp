@@ -13,7 +13,9 @@
 #include "platform/avi_writer.h"
 #include "platform/ini.h"
 #include "platform/tests/avi_reader.h"
+#include "settings/tfm_options.h"
 #include "shell/configuration.h"
+#include "shell/long_lived.h"
 #include "shell/tests/started_library/analysis_page_fixture.h"
 #include "main_window/video_frames.h"
 
@@ -25,7 +27,7 @@ using platform::testing::DecodeJpegFrame;
 using platform::testing::ReadAvi;
 
 constexpr const char* kDone = "Opération réussie...";
-constexpr int kSettingsNone = 0, kSettingsDialog = 2;  // rows of the settings' compression list
+constexpr int kSettingsNone = 0, kSettingsDialog = 3;  // the settings' compression codes
 
 // The mean difference of the colour channels of two pictures of one size.
 double MeanDifference(const QImage& a, const QImage& b) {
@@ -77,12 +79,9 @@ class VideoExport : public AnalysisPageTest {
     AnalysisPageTest::TearDown();
   }
 
-  // The settings window's compression row, chosen as the user does.
-  void ChooseCompression(int row) {
-    auto* box = app_->Window<TfmOptions>("TfmOptions")->control<QComboBox>("cbCompress");
-    ASSERT_NE(box, nullptr);
-    box->setCurrentIndex(row);
-    emit box->activated(row);
+  // The settings window's compression, chosen as the user does.
+  void ChooseCompression(int code) {
+    LongLived<TfmOptions>()->Edit([code](Settings& s) { s.Compress = code; });
   }
 
   // The library's own picture of an image at the frame size.

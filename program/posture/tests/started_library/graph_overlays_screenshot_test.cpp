@@ -22,9 +22,9 @@ TEST_P(PostureOverlayScreenshots, StabilogramWithStatisticAndNormLines) {
   LoadCoupledKey(1, RecordCoupledAt(2000, 40), {{"NOM", "MARTIN"}});
   LoadCoupledKey(2, RecordCoupledAt(2000, 40), {{"NOM", "DURAND"}});
   model_->CurrentSlot = 1;
-  OptionTicked("NoLigne", false);
-  OptionTicked("LigneMoy", true);
-  OptionTicked("LigneEType", true);
+  Option(&Settings::NoLigne, false);
+  Option(&Settings::LigneMoy, true);
+  Option(&Settings::LigneEType, true);
   model_->Slot(1).NormKey = static_cast<int32_t>(
       add("Norme", {{"NOM", "Adulte"}, {"XMoy_Min", -12.0}, {"XMoy_Max", 12.0}, {"YMoy_Min", -50.0}, {"YMoy_Max", -5.0}}));
   graph_->control<QCheckBox>("cbNormes")->setChecked(true);
@@ -39,8 +39,7 @@ TEST_P(PostureOverlayScreenshots, StabilogramWithStatisticAndNormLines) {
 TEST_P(PostureOverlayScreenshots, SpectrumWithBandLimits) {
   StartGraph();
   LoadCoupledKey(1, RecordCoupledAt(2000, 40), {{"NOM", "MARTIN"}});
-  for (const auto& [name, text] : {std::pair{"borne1", "1"}, {"borne2", "2"}, {"borne3", "0"}, {"borne4", ""}})
-    Option(name, text);
+  for (const auto& [n, text] : {std::pair{1, "1"}, {2, "2"}, {3, "0"}, {4, ""}}) BandLimit(n, text);
   graph_->resize(1200, 800);
   graph_->show();
   Choose(3);

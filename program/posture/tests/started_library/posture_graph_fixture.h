@@ -17,7 +17,9 @@
 #include "posture/tfm_graph.h"
 #include "posture/tfm_infos_fft.h"
 #include "posture/tfm_pics_fft.h"
+#include "settings/tfm_options.h"
 #include "shell/graph_chart.h"
+#include "shell/long_lived.h"
 
 namespace vard99::testing {
 
@@ -60,12 +62,14 @@ class PostureGraphTest : public PostureViewTest {
         Qt::FindDirectChildrenOnly);
     items[item]->click();
   }
-  // A setting of the settings window.
-  void Option(const char* name, const QString& text) {
-    if (auto* field = app_->Window("TfmOptions")->findChild<QLineEdit*>(name)) field->setText(text);
+  // A setting of the settings window, set as code sets its control.
+  template <typename T, typename V>
+  void Option(T Settings::*field, const V& value) {
+    LongLived<TfmOptions>()->Edit([&](Settings& s) { s.*field = value; });
   }
-  void OptionTicked(const char* name, bool on) {
-    app_->Window("TfmOptions")->findChild<QCheckBox*>(name)->setChecked(on);
+  // Frequency band limit n (1 to 4).
+  void BandLimit(int n, const QString& text) {
+    LongLived<TfmOptions>()->Edit([&](Settings& s) { s.borne[static_cast<size_t>(n - 1)] = text; });
   }
   // What the library gives for a slot's posture channel.
   std::pair<std::vector<float>, std::vector<float>> Series(int slot, uint8_t type) {

@@ -55,18 +55,18 @@ class GraphOverlays : public PostureGraphTest {
     return platform::colorFromRef(static_cast<uint32_t>(kelmo_->CouleurMesure(slot, 0)));
   }
   void Lines(bool mean, bool extremes, bool deviation) {
-    OptionTicked("NoLigne", !(mean || extremes || deviation));
-    OptionTicked("LigneMoy", mean);
-    OptionTicked("LigneMinMax", extremes);
-    OptionTicked("LigneEType", deviation);
+    Option(&Settings::NoLigne, !(mean || extremes || deviation));
+    Option(&Settings::LigneMoy, mean);
+    Option(&Settings::LigneMinMax, extremes);
+    Option(&Settings::LigneEType, deviation);
   }
   void FixedValueAxes() {
-    OptionTicked("Histo_XAuto", false);
-    OptionTicked("Histo_YAuto", false);
-    Option("Histo_XMin", "-35");
-    Option("Histo_XMax", "35");
-    Option("Histo_YMin", "-75");
-    Option("Histo_YMax", "15");
+    Option(&Settings::Histo_XAuto, false);
+    Option(&Settings::Histo_YAuto, false);
+    Option(&Settings::Histo_XMin, "-35");
+    Option(&Settings::Histo_XMax, "35");
+    Option(&Settings::Histo_YMin, "-75");
+    Option(&Settings::Histo_YMax, "15");
   }
   // Known values in result block 1 of the slot: lateral mean 3, extremes -8 and 9,
   // deviation 2; antero-posterior mean -20, extremes -40 and 0, deviation 5.
@@ -87,7 +87,7 @@ TEST_P(GraphOverlays, StatisticLinesAtTheMeanExtremesAndDeviationOfBlockOne) {
   const QColor colour = SlotColour(1);
   for (int sens : {0, 1}) {
     SCOPED_TRACE(sens);
-    app_->Window("TfmOptions")->findChild<QComboBox*>("sens")->setCurrentIndex(sens);
+    Option(&Settings::sens, sens);
     Choose(0);
     const bool upright = sens == 1;
     const double span = upright ? kPlot.height() : kPlot.width();
@@ -111,7 +111,7 @@ TEST_P(GraphOverlays, StatisticLinesAtTheMeanExtremesAndDeviationOfBlockOne) {
       EXPECT_GT(Across(lower, *graph_->grY(), v, false, colour), kPlot.width() * 0.3) << v;
   }
   // "Aucune ligne": none at all.
-  app_->Window("TfmOptions")->findChild<QComboBox*>("sens")->setCurrentIndex(0);
+  Option(&Settings::sens, 0);
   Lines(false, false, false);
   Choose(0);
   EXPECT_LT(Across(Overlay(0), *graph_->grX(), 3, false, colour), 2);
@@ -167,8 +167,7 @@ TEST_P(GraphOverlays, AZeroLineOutsideTheVisibleRangeIsNotDrawn) {
 TEST_P(GraphOverlays, SpectrumBandLimitsOneAndTwoAreDrawnInBlue) {
   StartGraph();
   LoadCoupled(1);
-  for (const auto& [name, text] : {std::pair{"borne1", "1"}, {"borne2", "2"}, {"borne3", "0"}, {"borne4", ""}})
-    Option(name, text);
+  for (const auto& [n, text] : {std::pair{1, "1"}, {2, "2"}, {3, "0"}, {4, ""}}) BandLimit(n, text);
   Choose(3);
   const QImage upper = Overlay(0);
   const QColor blue(0, 0, 255);

@@ -40,10 +40,8 @@ TEST_P(PostureGraphScreenshots, SpectralWindows) {
   StartGraph();
   LoadCoupledKey(1, RecordCoupledAt(2000, 40), {{"NOM", "MARTIN"}});
   LoadCoupledKey(2, RecordCoupledAt(2000, 40), {{"NOM", "DURAND"}});
-  Option("borne1", "0.5");
-  Option("borne2", "1");
-  Option("borne3", "2");
-  Option("borne4", "8");
+  for (const auto& [n, text] : {std::pair{1, "0.5"}, {2, "1"}, {3, "2"}, {4, "8"}})
+    BandLimit(n, text);
   bands_->show();
   Save(bands_, "calculs_fft_2_mesures");
   bands_->hide();

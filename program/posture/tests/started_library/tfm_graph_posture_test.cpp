@@ -25,15 +25,15 @@ TEST_P(PostureGraph, VerticalStabilogramAndTheValueAxesOfTheSettings) {
   StartGraph();
   LoadCoupled(1);
   LoadCoupled(2);
-  app_->Window("TfmOptions")->findChild<QComboBox*>("sens")->setCurrentIndex(1);
-  OptionTicked("Histo_XAuto", false);
-  OptionTicked("Histo_YAuto", false);
-  for (const auto& [name, value] : {std::pair{"Histo_XMin", "-35"},
-                                    {"Histo_XMax", "35"},
-                                    {"Histo_YMin", "-75"},
-                                    {"Histo_YMax", "15"},
-                                    {"Histo_Pas", "5"}})
-    Option(name, value);
+  Option(&Settings::sens, 1);
+  Option(&Settings::Histo_XAuto, false);
+  Option(&Settings::Histo_YAuto, false);
+  for (const auto& [field, value] : {std::pair{&Settings::Histo_XMin, "-35"},
+                                     {&Settings::Histo_XMax, "35"},
+                                     {&Settings::Histo_YMin, "-75"},
+                                     {&Settings::Histo_YMax, "15"},
+                                     {&Settings::Histo_Pas, "5"}})
+    Option(field, value);
   Choose(0);
   for (int slot : {1, 2}) {
     SCOPED_TRACE(slot);

@@ -15,7 +15,9 @@
 #include "platform/tests/qt_test_app.h"
 #include "posture/tests/started_library/graph_page_fixture.h"
 #include "posture/tests/started_library/modal_window_probe.h"
+#include "settings/tfm_options.h"
 #include "shell/library_switches.h"
+#include "shell/long_lived.h"
 
 namespace vard99::testing {
 namespace {
@@ -135,16 +137,12 @@ TEST_P(GraphPage, WithTimeAtOneHundredImagesASecondImageFiveLiesAtFiftyMilliseco
 
 TEST_P(GraphPage, PrintColoursOnWhiteUntilThePageIsShownAgain) {
   LoadOneMeasure();
-  auto* options = app_->Window("TfmOptions");
-  const auto swatch = [options](const char* name) {
-    return options->findChild<QFrame*>(name)->palette().color(QPalette::Window);
-  };
+  const Settings& settings = LongLived<TfmOptions>()->Model().Values();
   graph_->Printing = true;
   graph_->SetSeriesColours();
   EXPECT_TRUE(graph_->grX()->PaperLook());
   for (int n = 1; n <= 4; ++n) {
-    const QString name = QStringLiteral("siLigne%1").arg(n);
-    EXPECT_EQ(Upper(n).Colour(), swatch(name.toLatin1())) << n;
+    EXPECT_EQ(Upper(n).Colour(), settings.siLigne[static_cast<size_t>(n - 1)]) << n;
     EXPECT_EQ(Lower(n).Colour(), Upper(n).Colour()) << n;
   }
   main().PC_PAGE()->setCurrentIndex(kPageGraphes);
@@ -153,14 +151,14 @@ TEST_P(GraphPage, PrintColoursOnWhiteUntilThePageIsShownAgain) {
   // The page draws the forces of measure 1 in its slot colour; the others keep theirs.
   EXPECT_EQ(Lower(1).Colour(), ctl<QWidget>("P_Graph_1")->palette().color(QPalette::Window));
   for (int n = 2; n <= 4; ++n)
-    EXPECT_EQ(Lower(n).Colour(), swatch(QStringLiteral("shLigne%1").arg(n).toLatin1())) << n;
+    EXPECT_EQ(Lower(n).Colour(), settings.shLigne[static_cast<size_t>(n - 1)]) << n;
 }
 
 TEST_P(GraphPage, ANewSeriesColourInTheSettingsRedrawsTheCurveWhileThePageShows) {
   LoadOneMeasure();
   ShowDynamic(1);
   ASSERT_GT(Upper(1).Count(), 0);
-  QWidget* options = app_->Window("TfmOptions");
+  QWidget* options = LongLived<TfmOptions>();
   ASSERT_NE(options, nullptr);
   responder_.answer(platform::Answer::Ok, "#123456");
   QTest::mouseClick(options->findChild<QFrame*>("shLigne1"), Qt::LeftButton);

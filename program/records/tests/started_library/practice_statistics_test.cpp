@@ -205,8 +205,8 @@ TEST_P(PracticeStatistics, TheUserFilterLeavesOnlyTheNumberOfPatientsWhole) {
   add("Mesure", {{"FK_EXA", e1}, {"FK_USE", int64_t{2}}, {"TYPE", "S"}});
   add("Mesure", {{"FK_EXA", e1}, {"FK_USE", int64_t{3}}, {"TYPE", "S"}});
   Main();
-  options_->control<QAbstractButton>("cbUserFilter")->setChecked(true);
-  options_->control<QLineEdit>("edUser")->setText(QStringLiteral("2"));
+  options_->Edit([](Settings& s) { s.UserFilter = true; });
+  options_->Edit([](Settings& s) { s.User = QStringLiteral("2"); });
   TfmStat stat(config_, data());
   ASSERT_TRUE(stat.Prepare(TfmStat::kPathologies));
   EXPECT_EQ(stat.Patients(), 2);

@@ -65,7 +65,7 @@ class ExamRecord : public OptionsTest {
       app_->AdoptWindow("TF_Confirm", std::make_unique<TF_Confirm>(config_));
       app_->AdoptWindow("TfmInputBox", std::make_unique<TfmInputBox>(config_));
       auto options = std::make_unique<TfmOptions>(config_, data());
-      options->control<QLineEdit>("edUser")->setText(QString::number(user_));
+      options->Edit([this](Settings& s) { s.User = QString::number(user_); });
       app_->AdoptWindow("TfmOptions", std::move(options));
       auto exam = std::make_unique<TfmExamen>(config_, data());
       exam_ = exam.get();

@@ -26,6 +26,12 @@ namespace {
 
 using OptionsPages = OptionsTest;
 
+// The colour a swatch of the "Couleurs" page shows.
+QColor Swatch(const TfmOptions& window, const QString& name) {
+  const auto* swatch = window.findChild<QFrame*>(name);
+  return swatch != nullptr ? swatch->palette().color(QPalette::Window) : QColor();
+}
+
 void typeInto(QLineEdit* edit, const QString& text) {
   edit->setFocus();
   edit->selectAll();
@@ -134,7 +140,7 @@ TEST_P(OptionsPages, CreationWritesNothingBack) {
   EXPECT_EQ(child<QLineEdit>("Verrou")->text(), "1");
   EXPECT_EQ(config_.InactivityLockSeconds, 60);
   EXPECT_TRUE(child<QRadioButton>("OctCircle")->isChecked());
-  EXPECT_EQ(window().SwatchColour("Shape0"), QColor(Qt::white));
+  EXPECT_EQ(Swatch(window(), "Shape0"), QColor(Qt::white));
   EXPECT_FALSE(child<QLineEdit>("Histo_XMin")->isEnabled());
   EXPECT_TRUE(messages().empty());  // not even the restart message of Link
 }
@@ -150,7 +156,7 @@ TEST_P(OptionsPages, WithoutSettingsFileNothingIsWritten) {
 
 TEST_P(OptionsPages, OptionBoxesWriteOnlyWhileTheWindowIsActive) {
   write(kMainSettingsFile, "[Options]\n");
-  window().control<QCheckBox>("TextIso")->setChecked(true);  // hidden: another window's change
+  window().findChild<QCheckBox*>("TextIso")->setChecked(true);  // hidden: another window's change
   EXPECT_FALSE(programIni().valueExists("Options", "TextIso"));
   shown(kOptionsCouleurs);
   ClearLibraryCalls();
@@ -243,12 +249,12 @@ TEST_P(OptionsPages, ColourResetGivesThePrintSwatchesTheirPaperColours) {
   responder_.answer(platform::Answer::Ok);
   child<QPushButton>("btnReset")->click();
   const QColor background = platform::colorFromRef(VDGetColor(0));
-  EXPECT_EQ(w.SwatchColour("Shape0"), background);
-  EXPECT_EQ(w.SwatchColour("si0"), background == QColor(Qt::white)   ? QColor(Qt::black)
-                                   : background == QColor(Qt::black) ? QColor(Qt::white)
-                                                                     : background);
-  EXPECT_EQ(w.SwatchColour("Shape21"), platform::colorFromRef(VDGetColor(101)));
-  EXPECT_EQ(w.SwatchColour("Shape36"), platform::colorFromRef(VDGetColor(116)));
+  EXPECT_EQ(Swatch(w, "Shape0"), background);
+  EXPECT_EQ(Swatch(w, "si0"), background == QColor(Qt::white)   ? QColor(Qt::black)
+                              : background == QColor(Qt::black) ? QColor(Qt::white)
+                                                                : background);
+  EXPECT_EQ(Swatch(w, "Shape21"), platform::colorFromRef(VDGetColor(101)));
+  EXPECT_EQ(Swatch(w, "Shape36"), platform::colorFromRef(VDGetColor(116)));
   EXPECT_EQ(programIni().readInteger("Couleurs", "Shape21", -1), static_cast<int>(VDGetColor(101)));
   EXPECT_TRUE(programIni().valueExists("Couleurs", "Si24"));
 }
@@ -285,7 +291,7 @@ TEST_P(OptionsPages, ZonesTheFileLacksTakeColoursOfTheirOwnAndAStoredZoneKeepsIt
   TfmOptions& w = window();
   std::set<QRgb> zones;
   for (int n = 1; n <= 7; ++n) {
-    const QColor colour = w.SwatchColour(QString("Zone%1").arg(n).toUtf8());
+    const QColor colour = Swatch(w, QString("Zone%1").arg(n));
     zones.insert(colour.rgb());
     if (n == 3) {
       EXPECT_EQ(colour, QColor(Qt::yellow)) << "stored as the library's yellow";
@@ -308,7 +314,7 @@ TEST_P(OptionsPages, ColoursTheFileLacksAreThoseOfTheReset) {
     names << QString("Shape%1").arg(n) << QString(n == 24 ? "Si%1" : "si%1").arg(n);
   const uint8_t entries[] = {0, 101, 102, 103, 104, 105, 106, 111, 112, 113, 116};
   std::map<QString, QColor> loaded;
-  for (const QString& name : names) loaded[name] = w.SwatchColour(name.toUtf8());
+  for (const QString& name : names) loaded[name] = Swatch(w, name);
   std::map<uint8_t, uint32_t> palette;
   for (uint8_t entry : entries) palette[entry] = VDGetColor(entry);
 
@@ -323,21 +329,21 @@ TEST_P(OptionsPages, ColoursTheFileLacksAreThoseOfTheReset) {
   std::set<QRgb> series;
   for (int n = 1; n <= 4; ++n) {
     for (const char* prefix : {"shLigne", "siLigne", "shOutil", "siOutil"}) {
-      const QColor colour = w.SwatchColour(QString("%1%2").arg(prefix).arg(n).toUtf8());
+      const QColor colour = Swatch(w, QString("%1%2").arg(prefix).arg(n));
       EXPECT_NE(colour, background) << prefix << n;
       EXPECT_NE(colour, QColor(Qt::white)) << prefix << n << " on paper";
     }
-    series.insert(w.SwatchColour(QString("shLigne%1").arg(n).toUtf8()).rgb());
+    series.insert(Swatch(w, QString("shLigne%1").arg(n)).rgb());
   }
   EXPECT_EQ(series.size(), 4u);
   std::set<QRgb> levels;
-  for (int n = 1; n <= 20; ++n) levels.insert(w.SwatchColour(QString("Shape%1").arg(n).toUtf8()).rgb());
+  for (int n = 1; n <= 20; ++n) levels.insert(Swatch(w, QString("Shape%1").arg(n)).rgb());
   EXPECT_GE(levels.size(), 15u) << "the pressure scale, not one colour";
 
   shown(kOptionsCouleurs);
   responder_.answer(platform::Answer::Ok);
   child<QPushButton>("btnReset")->click();
-  for (const QString& name : names) EXPECT_EQ(w.SwatchColour(name.toUtf8()), loaded[name]) << name.toStdString();
+  for (const QString& name : names) EXPECT_EQ(Swatch(w, name), loaded[name]) << name.toStdString();
   for (uint8_t entry : entries) EXPECT_EQ(VDGetColor(entry), palette[entry]) << int(entry);
 }
 

@@ -35,7 +35,7 @@ TEST_P(OptionsWithMeasures, ANewResolutionReloadsTheDynamicSlot) {
   window.setMeasures(&measures);
   window.show();
   ClearLibraryCalls();
-  window.control<QRadioButton>("QuadSq")->click();
+  window.findChild<QRadioButton*>("QuadSq")->click();
   EXPECT_EQ(LoadCalls(), std::vector<int32_t>{dynamic});  // the static slot stays as it is
   EXPECT_EQ(measures.Slot(1).AcqKey, dynamic);
   EXPECT_EQ(measures.Slot(1).MeasureKey, steps.measure);
@@ -46,7 +46,7 @@ TEST_P(OptionsWithMeasures, ANewResolutionReloadsTheDynamicSlot) {
   VDSetConfiguration(40, 17);
   window.hide();
   window.show();
-  EXPECT_EQ(window.control<QSpinBox>("USBFilter")->value(), 17);
+  EXPECT_EQ(window.findChild<QSpinBox*>("USBFilter")->value(), 17);
 }
 
 INSTANTIATE_PROGRAM_DB_TEST(OptionsWithMeasures);

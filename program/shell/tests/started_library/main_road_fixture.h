@@ -59,7 +59,7 @@ class MainRoadTest : public OptionsTest {
     app_->AdoptWindow("TF_Confirm", std::make_unique<TF_Confirm>(config_));
     app_->AdoptWindow("TfmInputBox", std::make_unique<TfmInputBox>(config_));
     auto options = std::make_unique<TfmOptions>(config_, data());
-    options->control<QLineEdit>("edUser")->setText(QStringLiteral("1"));
+    options->Edit([](Settings& s) { s.User = QStringLiteral("1"); });
     app_->AdoptWindow("TfmOptions", std::move(options));
     app_->AdoptWindow("TfmExamen", std::make_unique<TfmExamen>(config_, data()));
     auto single = std::make_unique<TfmAnalyse>(config_, &data());

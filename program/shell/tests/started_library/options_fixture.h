@@ -93,7 +93,7 @@ class OptionsTest : public ProgramDbTest {
   // Shown and active, as when the user works in it.
   TfmOptions& shown(int page = kOptionsGenerales) {
     TfmOptions& w = window();
-    w.control<QTabWidget>("PC")->setCurrentIndex(page);
+    w.SetPage(page);
     w.show();
     w.activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(&w));

@@ -20,6 +20,7 @@
 #include "platform/paint_box.h"
 #include "shell/tests/modal_steps.h"
 #include "shell/tests/started_library/main_road_fixture.h"
+#include "shell/long_lived.h"
 
 namespace vard99::testing {
 namespace {
@@ -171,7 +172,7 @@ TEST_P(MainRoad, ThreeAddRecordsOfACouplingFileStoreThreeWholePatients) {
       file += line + "\r\n";
   }
   std::ofstream(config_.LinkFolder / "EXCHANGE.TXT", std::ios::binary) << file;
-  app_->Window<TfmOptions>("TfmOptions")->control<QCheckBox>("Link")->setChecked(true);
+  LongLived<TfmOptions>()->Edit([](Settings& s) { s.Link = true; });
   main().windowMessage(32531, 0, 0);
   EXPECT_FALSE(std::filesystem::exists(config_.LinkFolder / "EXCHANGE.TXT"));
   EXPECT_EQ(texts("SELECT \"NOM\" FROM \"Patient\" ORDER BY \"PK_PAT\""),
