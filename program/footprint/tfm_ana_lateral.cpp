@@ -35,9 +35,6 @@ namespace vard99 {
 
 namespace {
 
-// The library's lateral/medial colouring of the drawings.
-constexpr uint8_t kLateralMode = 7;
-constexpr uint8_t kIsoMode = 2;
 // While the cursor is dragged, walkway drawings are repainted at most this often.
 constexpr uint32_t kWalkPaintMs = 100;
 // Drawing bits of the step buttons' Tags, drawing 0..3.
@@ -180,7 +177,7 @@ void TfmAnaLateral::FormCreate() {
     for (const char* bar : {"tb1", "tb2", "tb3", "tb4"}) control<QWidget>(bar)->hide();
 
   borrowed_ = std::make_unique<SlotDisplayKeeper>(model_);
-  for (int s = 1; s <= kSlotCount; ++s) model_.Slot(s).DisplayMode = kLateralMode;
+  for (int s = 1; s <= kSlotCount; ++s) model_.Slot(s).DisplayMode = DisplayMode::Medial;
   for (QAbstractButton* b : {static_cast<QAbstractButton*>(ui_->sbtLateral)}) b->setChecked(true);
 
   const char* const names[] = {"Forces", "Surfaces", "PMoy", "PMax"};
@@ -220,11 +217,16 @@ void TfmAnaLateral::FormCreate() {
     footprint::SetTag(box, d + 1);
     box->setDrawRoutine([this](platform::PaintBox& b) { PaintDrawing(b); });
   }
-  const std::pair<QAbstractButton*, int> modes[] = {
-      {ui_->sbtNormal, 1},     {ui_->sbtIso, 2},        {ui_->sbtCdp, 3},   {ui_->sbtPourcent, 4},
-      {ui_->B_Impulse_Det, 5}, {ui_->B_Time_Det, 6},    {ui_->sbtLateral, 7}};
+  const std::pair<QAbstractButton*, DisplayMode> modes[] = {
+      {ui_->sbtNormal, DisplayMode::Normal},
+      {ui_->sbtIso, DisplayMode::Iso},
+      {ui_->sbtCdp, DisplayMode::IsoPlain},
+      {ui_->sbtPourcent, DisplayMode::Percent},
+      {ui_->B_Impulse_Det, DisplayMode::ContactWeighted},
+      {ui_->B_Time_Det, DisplayMode::ContactCount},
+      {ui_->sbtLateral, DisplayMode::Medial}};
   for (const auto& [button, mode] : modes) {
-    footprint::SetTag(button, mode);
+    footprint::SetTag(button, ModeByte(mode));
     button->setAutoExclusive(true);
     connect(button, &QAbstractButton::clicked, this, [this, m = mode] { sbtNormalClick(m); });
   }
@@ -407,9 +409,9 @@ void TfmAnaLateral::toolbarManage(QAbstractButton* button) {
   RefreshCharts(Quantity());
 }
 
-void TfmAnaLateral::sbtNormalClick(int mode) {
+void TfmAnaLateral::sbtNormalClick(DisplayMode mode) {
   QWidget* iso = footprint::AppWindow("TF_Iso");
-  if (mode == kIsoMode) {
+  if (mode == DisplayMode::Iso) {
     const QWidget* options = footprint::AppWindow("TfmOptions");
     const auto* contour = footprint::ControlOf<QCheckBox>(const_cast<QWidget*>(options), "BordIso");
     LibrarySwitches::Set(LibrarySwitch::IsoContours, contour != nullptr && contour->isChecked() ? 1 : 0);
@@ -417,7 +419,7 @@ void TfmAnaLateral::sbtNormalClick(int mode) {
   } else if (iso != nullptr) {
     iso->hide();
   }
-  for (int s = 1; s <= kSlotCount; ++s) model_.Slot(s).DisplayMode = static_cast<uint8_t>(mode);
+  for (int s = 1; s <= kSlotCount; ++s) model_.Slot(s).DisplayMode = mode;
   RepaintDrawings(false);
 }
 
@@ -431,11 +433,11 @@ void TfmAnaLateral::PaintDrawing(platform::PaintBox& box) {
   if (Walkway()) {
     PictureRequest foot;
     foot.kind = PictureKind::WalkFoot;
-    if (slot.DisplayMode != kLateralMode) foot.switches = {{LibrarySwitch::CopTrace, 1}};
+    if (slot.DisplayMode != DisplayMode::Medial) foot.switches = {{LibrarySwitch::CopTrace, 1}};
     foot.key = key;
     foot.image = std::min(shownImage_, ImageCount(measure) + 1);
     foot.step = Step(tag - 1);
-    foot.mode = slot.DisplayMode;
+    foot.mode = ModeByte(slot.DisplayMode);
     DrawPicture(box, foot);
     return;
   }

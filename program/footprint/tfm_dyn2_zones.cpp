@@ -111,8 +111,8 @@ void TfmDyn2Zones::FormCreate() {
   TMesureSlot& s = measures_.Slot(slot_);
   savedMode_ = s.DisplayMode;
   savedImage_ = s.CurrentImage;
-  s.DisplayMode = 1;
-  measures_.Slot(TMesures::Partner(slot_)).DisplayMode = 1;
+  s.DisplayMode = DisplayMode::Normal;
+  measures_.Slot(TMesures::Partner(slot_)).DisplayMode = DisplayMode::Normal;
 
   const UnitLabels units = UnitLabelsFor(VDGetUnitPressure(), VDGetMesureSystem());
   ui_->lbl2ZonesSurfLeft->setText(units.Surface);
@@ -160,8 +160,9 @@ void TfmDyn2Zones::FormCreate() {
   }
   footprint::SetTag(ui_->sbtNormal, 1);
   footprint::SetTag(ui_->sbtIso, 2);
-  connect(ui_->sbtNormal, &QAbstractButton::clicked, this, [this] { btNormClick(1); });
-  connect(ui_->sbtIso, &QAbstractButton::clicked, this, [this] { btNormClick(2); });
+  connect(ui_->sbtNormal, &QAbstractButton::clicked, this,
+          [this] { btNormClick(DisplayMode::Normal); });
+  connect(ui_->sbtIso, &QAbstractButton::clicked, this, [this] { btNormClick(DisplayMode::Iso); });
   connect(ui_->tbSpeed, &QSlider::valueChanged, this, [this] { tbSpeedChange(); });
   connect(&timer_, &QTimer::timeout, this, [this] { TimerTimer(); });
   timer_.setInterval(kTimerMs);
@@ -339,9 +340,9 @@ void TfmDyn2Zones::tbSpeedChange() {
   timer_.setInterval(kSpeedBase - ui_->tbSpeed->value());
 }
 
-void TfmDyn2Zones::btNormClick(int tag) {
+void TfmDyn2Zones::btNormClick(DisplayMode mode) {
   auto* iso = LongLived<TF_Iso>();
-  if (tag == 2) {
+  if (mode == DisplayMode::Iso) {
     if (iso != nullptr) iso->show();
     const auto* contour =
         footprint::ControlOf<QCheckBox>(footprint::AppWindow("TfmOptions"), "BordIso");
@@ -350,8 +351,8 @@ void TfmDyn2Zones::btNormClick(int tag) {
   } else if (iso != nullptr) {
     iso->hide();
   }
-  measures_.Slot(slot_).DisplayMode = static_cast<uint8_t>(tag);
-  measures_.Slot(TMesures::Partner(slot_)).DisplayMode = static_cast<uint8_t>(tag);
+  measures_.Slot(slot_).DisplayMode = mode;
+  measures_.Slot(TMesures::Partner(slot_)).DisplayMode = mode;
   RepaintBoxes();
 }
 

@@ -27,6 +27,7 @@
 #include "main_window/tfm_type.h"
 #include "main_window/tfm_vard_main.h"
 #include "main_window/tfm_vard_main_acquisition.h"
+#include "shell/palette_entry.h"
 #include "vardbox.h"
 
 namespace vard99 {
@@ -36,8 +37,6 @@ namespace {
 constexpr const char* kNoShoeSizeOrHeight =
     "Acquisition impossible ! Veuillez renseigner la POINTURE et la TAILLE du patient.";
 constexpr int32_t kSeriesDone = -100;
-// Colour entries of the library for the coupled drawing.
-constexpr uint8_t kColourBackground = 0, kColourCentre = 101, kColourLine = 111;
 constexpr int kMaxSituations = 4;
 
 uint32_t LibraryColour(const QColor& c) {
@@ -76,9 +75,11 @@ int32_t TfmVardMain::CoupledSeries() {
   for (const char* name : {"B_Mes_Ok", "B_Mes_Cancel", "B_Pause"}) control<QWidget>(name)->setEnabled(false);
 
   if (const TfmOptions* options = SettingsWindow()) {
-    VDSetColor(kColourBackground, LibraryColour(options->SwatchColour("Shape0")));
-    VDSetColor(kColourCentre, LibraryColour(options->SwatchColour("Shape21")));
-    VDSetColor(kColourLine, LibraryColour(options->SwatchColour("shLigne1")));
+    VDSetColor(EntryIndex(PaletteEntry::Background),
+               LibraryColour(options->SwatchColour("Shape0")));
+    VDSetColor(EntryIndex(PaletteEntry::Text), LibraryColour(options->SwatchColour("Shape21")));
+    VDSetColor(EntryIndex(PaletteEntry::GaitLine),
+               LibraryColour(options->SwatchColour("shLigne1")));
   }
   LibrarySwitches::Set(LibrarySwitch::StatoGlobal, 1);
 

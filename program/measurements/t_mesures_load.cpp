@@ -79,7 +79,7 @@ int32_t TMesures::LoadSlot(int slot, int32_t key) {
   s.CurrentImage = kind == MeasureKind::Static    ? 1
                    : kind == MeasureKind::Coupled ? CouplingImageIndex(slot)
                                                   : s.ImageCount + 1;
-  s.DisplayMode = 1;
+  s.DisplayMode = DisplayMode::Normal;
   s.Foot = kind == MeasureKind::Dynamic ? 1 : 0;
   ReadTexts(s);
   s.PlateRows = PlateRowsOfLoadedAcquisition();

@@ -48,7 +48,8 @@ constexpr int kSmallestZoomDrag = 20;
 constexpr float kLargestZoom = 100.0f;
 
 bool ZoomedKind(const TMesureSlot& s) {
-  return s.DisplayMode == 3 && (s.Kind == MeasureKind::Coupled || s.Kind == MeasureKind::Posture);
+  return s.DisplayMode == DisplayMode::IsoPlain &&
+         (s.Kind == MeasureKind::Coupled || s.Kind == MeasureKind::Posture);
 }
 
 void Repaint(QObject* box) {
@@ -73,7 +74,8 @@ int PathColour(const QWidget* marker, bool print, uint32_t printColour) {
 
 // The drawing's swatches, screen or print: palette entries, then the four tool colours,
 // then the four path colours.
-constexpr std::pair<int, uint8_t> kEntries[] = {{0, 0}, {21, 101}, {22, 102}};  // background, texts, axes
+constexpr std::pair<int, PaletteEntry> kEntries[] = {
+    {0, PaletteEntry::Background}, {21, PaletteEntry::Text}, {22, PaletteEntry::Axes}};
 constexpr size_t kToolSwatch = std::size(kEntries);
 constexpr size_t kLineSwatch = kToolSwatch + 4;
 
@@ -116,9 +118,9 @@ const std::vector<std::optional<uint32_t>>& TfmAnaKelmo::DrawingColours(bool pri
   return colours->Read(*AppWindow("TfmOptions"));
 }
 
-std::vector<std::pair<uint8_t, uint32_t>> TfmAnaKelmo::Palette(bool print) {
+PaletteColours TfmAnaKelmo::Palette(bool print) {
   const auto& colours = DrawingColours(print);
-  std::vector<std::pair<uint8_t, uint32_t>> palette;
+  PaletteColours palette;
   for (size_t i = 0; i < std::size(kEntries); ++i)
     palette.emplace_back(kEntries[i].second, colours[i].value_or(0));
   return palette;
@@ -199,19 +201,19 @@ void TfmAnaKelmo::AddFootprint(PictureRequest& r, int slot) {
   const TMesures* m = Mesures();
   const TMesureSlot& s = m->Slot(slot);
   if (ui_->cbBaseAna->currentIndex() == kPlatformCentre) r.centreKey = s.AcqKey;
-  if (s.DisplayMode == 2) {
+  if (s.DisplayMode == DisplayMode::Iso) {
     r.iso = IsoLevels{s.IsoPc1, s.IsoPc2, s.IsoPc3};
     const auto* bordIso = AppWindow("TfmOptions")->findChild<QCheckBox*>(QStringLiteral("BordIso"));
     r.imageSwitches.emplace_back(LibrarySwitch::IsoContours,
                                  bordIso != nullptr && bordIso->isChecked() ? 1 : 0);
-  } else if (m->Slot(m->CurrentSlot).DisplayMode == 3) {
+  } else if (m->Slot(m->CurrentSlot).DisplayMode == DisplayMode::IsoPlain) {
     r.imageSwitches.emplace_back(LibrarySwitch::IsoContours, 1);
   }
   r.kind = PictureKind::Image;
   r.key = s.AcqKey;
   r.image = s.CurrentImage;
   r.foot = 0;
-  r.mode = s.DisplayMode;
+  r.mode = ModeByte(s.DisplayMode);
 }
 
 void TfmAnaKelmo::Dessine(int slot, bool all, int output) {
@@ -361,7 +363,7 @@ void TfmAnaKelmo::EndZoomDrag(platform::PaintBox* box, int button) {
     footprint::SetMainZoom(zoom);
     if (w != 0 && m->Slot(m->CurrentSlot).Kind == MeasureKind::Coupled)
       for (int n = 1; n <= 4; ++n)
-        if (m->Slot(n).Kind == MeasureKind::Coupled) m->Slot(n).DisplayMode = 3;
+        if (m->Slot(n).Kind == MeasureKind::Coupled) m->Slot(n).DisplayMode = DisplayMode::IsoPlain;
   }
   if (timer != nullptr && timerWasRunning_) timer->start();
 }

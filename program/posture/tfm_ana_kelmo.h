@@ -20,6 +20,7 @@
 
 #include "posture/posture_norms.h"
 #include "shell/library_picture.h"
+#include "shell/palette_entry.h"
 
 class QAbstractButton;
 class QLabel;
@@ -136,7 +137,7 @@ class TfmAnaKelmo : public QWidget {
   void ShowMarkersAndLine();
   footprint::SplitLine SplitLineOf() const;
   // The palette (screen or print set) and the four buffers of the drawing.
-  std::vector<std::pair<uint8_t, uint32_t>> Palette(bool print);
+  PaletteColours Palette(bool print);
   void FillBuffers(int slot, bool all, bool print);
   const std::vector<std::optional<uint32_t>>& DrawingColours(bool print);
   // The main window's marker of a slot, found again for another main window or once gone.

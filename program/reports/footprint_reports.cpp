@@ -22,10 +22,6 @@ namespace report = platform::report;
 
 namespace {
 
-bool ScaleMode(uint8_t mode) {
-  return mode == 1 || mode == 5 || mode == 6;
-}
-
 // The end of every fill: the hand-over file goes.
 void EndFill() {
   RemoveHandOverFile(std::filesystem::current_path());
@@ -45,10 +41,10 @@ report::Report* MeasureReports::PrepareStaticReport() {
   for (const bool left : {true, false})
     PutFrontRear(*r, CornerBlockNames(QStringLiteral("ppStatic"), left),
                  FrontRearResults(s.AcqKey, s.CurrentImage, left ? 1 : 2, m.SplitRatio, units));
-  if (s.DisplayMode == 2) ShowIsoLegend(*r, legend, s);
+  if (s.DisplayMode == DisplayMode::Iso) ShowIsoLegend(*r, legend, s);
   DrawFootprint(*r->find<report::Picture>(QStringLiteral("ppStaticFootImage")), s.AcqKey,
                 s.CurrentImage, s.Foot, s.DisplayMode, 1, true);
-  if (s.DisplayMode == 1) ShowColourScale(*r, legend, s.DisplayMode);
+  if (s.DisplayMode == DisplayMode::Normal) ShowColourScale(*r, legend, s.DisplayMode);
   EndFill();
   return r;
 }
@@ -71,8 +67,8 @@ report::Report* MeasureReports::PrepareDyn1Report() {
   SetText(*r, "ppDyn1Foot",
           left ? QCoreApplication::translate("TF_Print", "Pied gauche")
                : QCoreApplication::translate("TF_Print", "Pied droit"));
-  if (s.DisplayMode == 2) ShowIsoLegend(*r, legend, s);
-  if (ScaleMode(s.DisplayMode)) ShowColourScale(*r, legend, s.DisplayMode);
+  if (s.DisplayMode == DisplayMode::Iso) ShowIsoLegend(*r, legend, s);
+  if (ShowsColourScale(s.DisplayMode)) ShowColourScale(*r, legend, s.DisplayMode);
   DrawFootprint(*r->find<report::Picture>(QStringLiteral("ppDyn1FootImage")), s.AcqKey,
                 s.CurrentImage, s.Foot, s.DisplayMode, 1, true);
   EndFill();
@@ -104,8 +100,10 @@ report::Report* MeasureReports::PrepareDyn2Report() {
                  FootResults(left.AcqKey, left.CurrentImage, 1, config_.Units));
   PutFootResults(*r, {"ppDyn2L_SurfD", "ppDyn2L_PmaxD", "ppDyn2L_PmoyD"},
                  FootResults(right.AcqKey, right.CurrentImage, 2, config_.Units));
-  if (left.DisplayMode == 2) ShowIsoLegend(*r, legend, left);
-  else if (ScaleMode(left.DisplayMode)) ShowColourScale(*r, legend, left.DisplayMode);
+  if (left.DisplayMode == DisplayMode::Iso)
+    ShowIsoLegend(*r, legend, left);
+  else if (ShowsColourScale(left.DisplayMode))
+    ShowColourScale(*r, legend, left.DisplayMode);
   EndFill();
   return r;
 }

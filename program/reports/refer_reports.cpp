@@ -112,8 +112,8 @@ bool MeasureReports::PrintReferSta(TfmInputPhrase& inputPhrase,
     picture->image = QImage();
     const auto folder = std::filesystem::current_path();
     RemoveHandOverFile(folder);
-    if (VDSaveToFile(s.AcqKey, image, s.Foot, s.DisplayMode, 0, 0, kPictureSide, kPictureSide,
-                     kHandOverFile, 0) == 1)
+    if (VDSaveToFile(s.AcqKey, image, s.Foot, ModeByte(s.DisplayMode), 0, 0, kPictureSide,
+                     kPictureSide, kHandOverFile, 0) == 1)
       picture->image = LoadHandOverPicture(folder);
     control->setText(kPatientFile, LinkFile(config_, "Patient.ini"));
     control->setText(kStaticMatrix, LinkFile(config_, "st.dat"));
