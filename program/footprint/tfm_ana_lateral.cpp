@@ -30,6 +30,7 @@
 #include "shell/main_window_link.h"
 #include "shell/unit_labels.h"
 #include "shell/print_busy.h"
+#include "shell/foot.h"
 
 namespace vard99 {
 
@@ -249,17 +250,17 @@ void TfmAnaLateral::FormCreate() {
 }
 
 void TfmAnaLateral::SetUpStepBars() {
-  uint8_t firstFoot = 1;
+  uint8_t firstFoot = kLeftFoot;
   int32_t steps = 0;
-  if (VDGetSummaryDRCalculation(Key(1), &firstFoot, &steps) != 1) firstFoot = 1;
+  if (VDGetSummaryDRCalculation(Key(1), &firstFoot, &steps) != 1) firstFoot = kLeftFoot;
   const auto glyph = [](const char* name, const char* fallback) {
     const auto* b = footprint::MainControl<QAbstractButton>(name);
     return std::make_pair(b != nullptr ? b->icon() : QIcon(),
                           b != nullptr && !b->text().isEmpty() ? b->text() : QString(fallback));
   };
   const auto left = glyph("B_LeftFoot", "G"), right = glyph("B_RightFoot", "D");
-  const auto& firstGlyph = firstFoot == 2 ? right : left;
-  const auto& secondGlyph = firstFoot == 2 ? left : right;
+  const auto& firstGlyph = firstFoot == kRightFoot ? right : left;
+  const auto& secondGlyph = firstFoot == kRightFoot ? left : right;
   for (int d = 0; d < 4; ++d)
     for (int s = 0; s < 3; ++s) {
       auto* b = control<QToolButton>(QStringLiteral("b%1%2").arg(d).arg(s).toLatin1().constData());
@@ -356,12 +357,13 @@ void TfmAnaLateral::RefreshCharts(int quantity) {
     if (Key(2) > 0) {
       titles[0] = titles[1] = index;
     } else {
-      uint8_t firstFoot = 1;
+      uint8_t firstFoot = kLeftFoot;
       int32_t steps = 0;
-      if (VDGetSummaryDRCalculation(Key(1), &firstFoot, &steps) != 1) firstFoot = 1;
+      if (VDGetSummaryDRCalculation(Key(1), &firstFoot, &steps) != 1) firstFoot = kLeftFoot;
       for (int d = 0; d < 2; ++d) {
         const int step = Step(d);
-        const bool right = (firstFoot == 1 && step == 1) || (firstFoot == 2 && step != 1);
+        const bool right =
+            (firstFoot == kLeftFoot && step == 1) || (firstFoot == kRightFoot && step != 1);
         titles[d] = (right ? tr("Pied droit") : tr("Pied gauche")) + " - " + index;
       }
     }

@@ -18,13 +18,13 @@
 #include "shell/library_picture.h"
 #include "shell/print_busy.h"
 #include "shell/footprint_services.h"
+#include "shell/foot.h"
 #include "vardbox.h"
 
 namespace vard99 {
 
 namespace {
 
-constexpr uint8_t kLeftFoot = 1;
 constexpr int kLowerTagBase = 4;
 constexpr int kChartMargin = 32;
 constexpr int kTextTop = 5;

@@ -21,6 +21,7 @@
 #include "settings/tfm_options.h"
 #include "main_window/tfm_vard_main.h"
 #include "shell/vard_application.h"
+#include "shell/foot.h"
 #include "vardbox.h"
 
 namespace vard99 {
@@ -122,7 +123,7 @@ void TfmVardMain::UpdateButtons() {
   Visible(w, {"cbPhase"}, k == MeasureKind::Dynamic || k == MeasureKind::Walkway);
   Visible(w, {"cbPhase2"}, k == MeasureKind::Dynamic);
   if (k == MeasureKind::Dynamic && !twice) {
-    if (slot.Foot == 1) {
+    if (slot.Foot == kLeftFoot) {
       Press(w, {"B_LeftFoot", "B_VideoLeft", "B_SeqLeft"});
     } else {
       Press(w, {"B_RightFoot", "B_VideoRight", "B_SeqRight"});

@@ -15,6 +15,7 @@
 #include "measurements/measure_note.h"
 #include "measurements/t_mesures.h"
 #include "shell/tf_data.h"
+#include "shell/foot.h"
 
 namespace vard99 {
 
@@ -61,7 +62,7 @@ report::Report* MeasureReports::PrepareDyn1Report() {
                            "ppDyn1Plus"};
   ClearLegends(*r, legend);
   ShowLineLegend(*r, "ppDyn1");
-  const bool left = s.Foot == 1;
+  const bool left = s.Foot == kLeftFoot;
   PutFootResults(*r, {"ppDyn1Surf", "ppDyn1PresMax", "ppDyn1PresMoy"},
                  FootResults(s.AcqKey, s.CurrentImage, left ? 1 : 2, config_.Units));
   SetText(*r, "ppDyn1Foot",
