@@ -315,7 +315,7 @@ void TfmAnaLateral::CalculeIndice(int measure, int position, int rowCount, int f
 void TfmAnaLateral::AddMedialCurves(int measure, uint8_t foot, int rowCount, int firstRow) {
   const int32_t key = Key(measure);
   if (key == 0) return;
-  GraphChart* chart = foot == 1 ? ui_->chLeft : ui_->chRight;
+  GraphChart* chart = foot == kLeftFoot ? ui_->chLeft : ui_->chRight;
   for (int q = 0; q < kLateralQuantities; ++q) {
     Curve(chart, measure, q)->Clear();
     Curve(chart, measure, q)->Add(0, 0);

@@ -32,6 +32,7 @@
 #include "shell/unit_labels.h"
 #include "shell/print_busy.h"
 #include "shell/footprint_services.h"
+#include "shell/foot.h"
 #include "vardbox.h"
 
 namespace vard99 {
@@ -87,23 +88,23 @@ TfmDyn2Zones::~TfmDyn2Zones() {
 }
 
 platform::PaintBox* TfmDyn2Zones::Box(int foot) const {
-  return foot == 1 ? ui_->PBLeft : ui_->PBRight;
+  return foot == kLeftFoot ? ui_->PBLeft : ui_->PBRight;
 }
 
 GraphChart* TfmDyn2Zones::Chart(int foot) const {
-  return foot == 1 ? ui_->chLeft : ui_->chRight;
+  return foot == kLeftFoot ? ui_->chLeft : ui_->chRight;
 }
 
 QWidget* TfmDyn2Zones::Panel(int foot) const {
-  return foot == 1 ? ui_->pLeft : ui_->pRight;
+  return foot == kLeftFoot ? ui_->pLeft : ui_->pRight;
 }
 
 GraphCurve* TfmDyn2Zones::Forefoot(int foot) const {
-  return Chart(foot)->Curve(foot == 1 ? "SerieAvG" : "SerieAvD");
+  return Chart(foot)->Curve(foot == kLeftFoot ? "SerieAvG" : "SerieAvD");
 }
 
 GraphCurve* TfmDyn2Zones::Rearfoot(int foot) const {
-  return Chart(foot)->Curve(foot == 1 ? "SerieArG" : "SerieArD");
+  return Chart(foot)->Curve(foot == kLeftFoot ? "SerieArG" : "SerieArD");
 }
 
 void TfmDyn2Zones::FormCreate() {
@@ -126,8 +127,8 @@ void TfmDyn2Zones::FormCreate() {
     chart->SetZoomable(false);
     chart->SetPenWidth(penWidth_);
     chart->SetTitle(QStringLiteral("Force (%)"));
-    GraphCurve* fore = chart->AddCurve(foot == 1 ? "SerieAvG" : "SerieAvD");
-    GraphCurve* rear = chart->AddCurve(foot == 1 ? "SerieArG" : "SerieArD");
+    GraphCurve* fore = chart->AddCurve(foot == kLeftFoot ? "SerieAvG" : "SerieAvD");
+    GraphCurve* rear = chart->AddCurve(foot == kLeftFoot ? "SerieArG" : "SerieArD");
     fore->SetColour(kForefootColour);
     rear->SetColour(kRearfootColour);
     fore->SetActive(true);

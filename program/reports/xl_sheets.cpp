@@ -110,7 +110,7 @@ void ExporteEnteteZones(Sheet& sheet, const XlExport& x, int slot, int offset) {
   std::vector<std::string> titles = {"Nom",    "Prénom", "Age",      "Taille",
                                      "Pointure", "Poids", "Date",    "Heure",
                                      "Durée(s)", "Fréquence(Hz)", "Type"};
-  titles.push_back(s.Foot != 0 ? "Pied" : "");
+  titles.push_back(s.Foot != kBothFeet ? "Pied" : "");
   titles.push_back("Notes de la mesure");
   std::vector<std::string> values = PatientFacts(x, s);
   const bool named = s.Kind == MeasureKind::Static || s.Kind == MeasureKind::Dynamic ||
