@@ -21,7 +21,7 @@ inline const QSize kExportFrame(500, 500);
 struct ExportedMeasure {
   int32_t key;
   uint8_t foot;
-  uint8_t mode;
+  DisplayMode mode;
   int32_t images;  // with the global image
 };
 

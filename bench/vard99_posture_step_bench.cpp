@@ -88,7 +88,7 @@ class LibraryFloor {
     VDDrawMultiCG(images.data(), colours_.data(), tools_.data(), norms_.data(), s.AcqKey,
                   static_cast<uint16_t>(zoom_.offsetX), static_cast<uint16_t>(zoom_.offsetY),
                   zoom_.factor, base_, kOutputWindow);
-    if (feet_) VDDraw(s.AcqKey, static_cast<uint16_t>(s.CurrentImage), 0, s.DisplayMode);
+    if (feet_) VDDraw(s.AcqKey, static_cast<uint16_t>(s.CurrentImage), 0, ModeByte(s.DisplayMode));
   }
 
  private:

@@ -17,12 +17,12 @@
 #include "footprint/surface_data.h"
 #include "footprint/tests/footprint_fixture.h"
 #include "ratio_reporter.h"
+#include "shell/library_switches.h"
 
 namespace vard99::testing {
 namespace {
 
 constexpr int kSide = 64;
-constexpr uint16_t kThresholdKey = 40;
 
 struct Reading {
   int32_t key = 0;
@@ -87,7 +87,7 @@ TEST_P(ThreeDTick, AgainstTheLibrarysReadAndOneCopy) {
   r.key = slot.AcqKey;
   r.size = VDSize(r.key);
   ASSERT_GT(r.size, 0);
-  r.threshold = VDGetConfiguration(kThresholdKey);
+  r.threshold = LibrarySwitches::Get(LibrarySwitch::Threshold);
   // The library fills its image's bytes; the 64 x 64 cells are read from the same buffer.
   r.buffer.assign(std::max<size_t>(size_t(r.size), size_t(kSide * kSide)), 0);
   r.images = DifferingImages(r, slot.ImageCount);

@@ -85,7 +85,7 @@ void DrawBothFeet(TMesures* model, TfmAnaDyn* page) {
   for (auto [box, slot] : {std::pair{left, kLeftSlot}, std::pair{right, kLeftSlot + 1}}) {
     const TMesureSlot& s = model->Slot(slot);
     VDInitDraw(box, 0, 0, static_cast<uint16_t>(box->height()), static_cast<uint16_t>(box->width()));
-    VDDraw(s.AcqKey, static_cast<uint16_t>(s.CurrentImage), s.Foot, s.DisplayMode);
+    VDDraw(s.AcqKey, static_cast<uint16_t>(s.CurrentImage), s.Foot, ModeByte(s.DisplayMode));
   }
 }
 

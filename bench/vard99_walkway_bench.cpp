@@ -40,7 +40,7 @@ void TrackDraws(benchmark::State& state, TMesures* model, TfmAnaDrov* page) {
     NextImage(model);
     const TMesureSlot& s = model->Slot(1);
     VDInitDraw(track, 0, 0, static_cast<uint16_t>(track->height()), static_cast<uint16_t>(track->width()));
-    VDDraw(s.AcqKey, static_cast<uint16_t>(s.CurrentImage), s.Foot, s.DisplayMode);
+    VDDraw(s.AcqKey, static_cast<uint16_t>(s.CurrentImage), s.Foot, ModeByte(s.DisplayMode));
   }
 }
 

@@ -15,6 +15,7 @@
 #include "footprint/tests/footprint_fixture.h"
 #include "footprint/tfrm_anal_zone.h"
 #include "ratio_reporter.h"
+#include "shell/foot.h"
 #include "shell/graph_chart.h"
 
 namespace vard99::testing {
@@ -22,7 +23,6 @@ namespace {
 
 constexpr int kSeconds = 1;
 constexpr int kRate = 100;  // 100 images
-constexpr int kRightFoot = 2;
 
 class ZoneDrag : public FootprintTest {};
 

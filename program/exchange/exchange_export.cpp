@@ -6,6 +6,7 @@
 #include "exchange/exchange_file_tables.h"
 #include "platform/paradox/paradox_table.h"
 #include "platform/text.h"
+#include "shell/measure_kind.h"
 
 namespace vard99 {
 
@@ -127,13 +128,13 @@ ExchangeExportOutcome WriteExchangeFile(Database& db, const ExchangeExport& what
         db, "Posturo",
         "(SELECT d.\"VP\" FROM \"Data\" d WHERE d.\"ID_Acq\" = m.\"FK_DAT\")", examKey, &error);
     for (const auto& m : measures.rows) {
-      const std::string type = ColumnOf(measures, m, "TYPE").asString();
-      if (type == "W") continue;  // a walkway step has no acquisition row of its own
+      const MeasureKind kind = KindFromStored(ColumnOf(measures, m, "TYPE").asString());
+      if (kind == MeasureKind::Imported) continue;  // no acquisition row of its own
       Value dataKey;
       const auto* acq = RowWithKey(acquisitions, "ID_Acq", ColumnOf(measures, m, "FK_DAT"));
       if (acq != nullptr) {
         std::map<std::string, Value> replaced;
-        if (type == "C") {
+        if (kind == MeasureKind::Coupled) {
           const auto* post = RowWithKey(postures, "ID_Acq", ColumnOf(acquisitions, *acq, "VP"));
           replaced["VP"] = post == nullptr ? Value() : Value(posturo.add(postures, *post));
         }

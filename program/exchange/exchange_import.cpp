@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "platform/paradox/paradox_table.h"
 #include "shell/date_text.h"
+#include "shell/measure_kind.h"
 
 namespace vard99 {
 
@@ -270,7 +271,7 @@ class Import {
     }
     const ScratchTable& mes = *u_.find(kTmpMes);
     for (const Row* m : RowsWith(&mes, "FK_EXA", scratchKey)) {
-      if (mes.value(*m, "TYPE").asString() == "W") continue;
+      if (KindFromStored(mes.value(*m, "TYPE").asString()) == MeasureKind::Imported) continue;
       writeMeasure(mes, *m, examKey, tailleOfExam);
     }
     ++out_.exams;
@@ -291,7 +292,7 @@ class Import {
     }
     if (mes.hasField("POST_SEQ")) v.emplace_back("POST_SEQ", mes.value(m, "POST_SEQ"));
 
-    const bool coupled = mes.value(m, "TYPE").asString() == "C";
+    const bool coupled = KindFromStored(mes.value(m, "TYPE").asString()) == MeasureKind::Coupled;
     const ScratchTable& data = *u_.find(kTmpData);
     const auto acq = RowsWith(&data, "ID_Acq", mes.value(m, "FK_DAT"));
     Value dataKey;

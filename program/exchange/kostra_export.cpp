@@ -33,8 +33,6 @@ constexpr const char* kFolderName = "link";
 constexpr const char* kExportFailed = "Echec à l'exportation !";
 constexpr const char* kDataFolderName = "DATA";
 
-enum DrawMode : uint8_t { kPressureMap = 1, kIsoPressure = 2, kImpulse = 5 };
-
 const char* KindWord(int kind) {
   static const char* const words[] = {"static", "dynamic", "track"};
   return words[kind];
@@ -53,11 +51,13 @@ int Resolution(const std::string& text) {
 // The picture items of a kind: "<kind> carto", "<kind> iso", "<kind> impulse" (the
 // last not for a static measurement), with the three letters of their file names.
 bool PictureItem(const std::string& name, const std::string& kindWord, bool withImpulse,
-                 uint8_t& mode, std::string& letters) {
-  const std::pair<const char*, uint8_t> pictures[] = {
-      {"carto", kPressureMap}, {"iso", kIsoPressure}, {"impulse", kImpulse}};
+                 DisplayMode& mode, std::string& letters) {
+  const std::pair<const char*, DisplayMode> pictures[] = {
+      {"carto", DisplayMode::Normal},
+      {"iso", DisplayMode::Iso},
+      {"impulse", DisplayMode::ContactWeighted}};
   for (const auto& [word, pictureMode] : pictures) {
-    if (pictureMode == kImpulse && !withImpulse) continue;
+    if (pictureMode == DisplayMode::ContactWeighted && !withImpulse) continue;
     if (name != kindWord + " " + word) continue;
     mode = pictureMode;
     letters = name.substr(kindWord.size() + 1, 3);
@@ -191,11 +191,11 @@ void TKostraExport::ExportStatic() {
   ForEachItem(Kind::Static, config, [&](const ExportItem& item, const std::string& ext) {
     const int width = Resolution(item.XRes), height = Resolution(item.YRes);
     qCDebug(lcVardExport).noquote() << QString("resolution %1 x %2").arg(width).arg(height);
-    uint8_t mode = 0;
+    DisplayMode mode{};
     std::string letters;
     if (PictureItem(item.Name, "static", false, mode, letters)) {
       const fs::path file = FileName("_STA_" + letters + "." + ext);
-      return VDSaveToFile(key, 1, 0, mode, 0, 0, width, height, file.c_str(), 0);
+      return VDSaveToFile(key, 1, 0, ModeByte(mode), 0, 0, width, height, file.c_str(), 0);
     }
     if (item.Name == "static apd") return ExportApdPair("_SL.apd", "_SR.apd");
     if (item.Name == "static matrix") {
@@ -209,7 +209,7 @@ void TKostraExport::ExportStatic() {
 }
 
 void TKostraExport::ExportDynamicImages(const ExportItem& item, const std::string& ext, int width,
-                                        int height, uint8_t mode, int32_t& result) {
+                                        int height, DisplayMode mode, int32_t& result) {
   const TMesureSlot& slot = mesures_.Slot(mesures_.CurrentSlot);
   const int summary = slot.ImageCount + 1;  // the maximum image
   int first = summary, last = summary;
@@ -226,7 +226,8 @@ void TKostraExport::ExportDynamicImages(const ExportItem& item, const std::strin
         image == summary ? std::string() : QString::asprintf("_%.3d", image).toStdString();
     for (const auto& [foot, side] : {std::pair<uint8_t, const char*>{1, "_DL_"}, {2, "_DR_"}}) {
       const fs::path file = FileName(side + letters + part + "." + ext);
-      result = VDSaveToFile(slot.AcqKey, image, foot, mode, 0, 0, width, height, file.c_str(), 0);
+      result = VDSaveToFile(slot.AcqKey, image, foot, ModeByte(mode), 0, 0, width, height,
+                            file.c_str(), 0);
     }
   }
 }
@@ -236,7 +237,7 @@ void TKostraExport::ExportDynamic() {
   if (!Begin(Kind::Dynamic, config)) return;
   ForEachItem(Kind::Dynamic, config, [&](const ExportItem& item, const std::string& ext) {
     int32_t result = 0;
-    uint8_t mode = 0;
+    DisplayMode mode{};
     std::string letters;
     if (PictureItem(item.Name, "dynamic", true, mode, letters)) {
       ExportDynamicImages(item, ext, Resolution(item.XRes), Resolution(item.YRes), mode, result);
@@ -258,12 +259,12 @@ void TKostraExport::ExportWalkway() {
   if (!Begin(Kind::Walkway, config)) return;
   const TMesureSlot& slot = mesures_.Slot(mesures_.CurrentSlot);
   ForEachItem(Kind::Walkway, config, [&](const ExportItem& item, const std::string& ext) {
-    uint8_t mode = 0;
+    DisplayMode mode{};
     std::string letters;
     if (PictureItem(item.Name, "track", true, mode, letters)) {
       const fs::path file = FileName("_TRK_" + letters + "." + ext);
-      return VDSaveToFile(slot.AcqKey, slot.CurrentImage, slot.Foot, mode, 0, 0, kWalkwayWidth,
-                          kWalkwayHeight, file.c_str(), 0);
+      return VDSaveToFile(slot.AcqKey, slot.CurrentImage, slot.Foot, ModeByte(mode), 0, 0,
+                          kWalkwayWidth, kWalkwayHeight, file.c_str(), 0);
     }
     if (item.Name == "track matrix") return ExportMatrixPair("_TRKL_MAT", "_TRKR_MAT", ext);
     if (item.Name == "track 3d") return Render3D(0, FileName("_TRK_3d.bmp"));

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "exchange/kostra_export_config.h"
+#include "shell/display_mode.h"
 
 namespace vard99 {
 
@@ -51,7 +52,7 @@ class TKostraExport {
   template <typename ExportOne>
   void ForEachItem(Kind kind, const ExportConfig& config, ExportOne exportItem);
   void ExportDynamicImages(const ExportItem& item, const std::string& ext, int width, int height,
-                           uint8_t mode, int32_t& result);
+                           DisplayMode mode, int32_t& result);
   // The left (side 1) then the right (side 2) file of a library export of the held
   // acquisition: the result of the second call.
   int32_t ExportApdPair(const std::string& left, const std::string& right) const;

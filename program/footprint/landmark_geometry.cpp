@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "shell/foot.h"
+
 namespace vard99 {
 
 namespace {
@@ -99,13 +101,13 @@ std::vector<std::string> LandmarkResultLines(const Landmarks& points, int placed
 
 LandmarkPoint ModelPosition(int foot, int n) {
   if (n < 1 || n > kLandmarkCount) return {};
-  return (foot == 2 ? kRightModel : kLeftModel)[n - 1];
+  return (foot == kRightFoot ? kRightModel : kLeftModel)[n - 1];
 }
 
 bool LabelOnTheLeft(int foot, int n) {
   const bool listed = n == 1 || n == 2 || n == 5 || n == 8 || n == 10 || n == 11 || n == 13 ||
                       n == 15;
-  return foot == 2 ? !listed : listed;
+  return foot == kRightFoot ? !listed : listed;
 }
 
 }  // namespace vard99

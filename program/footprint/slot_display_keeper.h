@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include "shell/display_mode.h"
+
 namespace vard99 {
 
 class TMesures;
@@ -19,7 +21,8 @@ class SlotDisplayKeeper {
 
  private:
   TMesures& model_;
-  std::array<uint8_t, 4> modes_{}, feet_{};
+  std::array<DisplayMode, 4> modes_{};
+  std::array<uint8_t, 4> feet_{};
 };
 
 // One slot made current with its foot and image for one drawing, and the current slot,

@@ -9,11 +9,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "shell/foot.h"
+
 namespace vard99::multistep {
 
-// The foot codes of the library's steps.
-constexpr uint8_t kLeftFoot = 1;
-constexpr uint8_t kRightFoot = 2;
 // No step chosen.
 constexpr int kNoSelection = -1;
 

@@ -15,6 +15,7 @@
 #include "shell/configuration.h"
 #include "shell/form_style.h"
 #include "shell/main_window_link.h"
+#include "shell/palette_entry.h"
 #include "vardbox.h"
 
 namespace vard99 {
@@ -24,7 +25,8 @@ namespace {
 constexpr const char* kSection = "IsoPression";
 constexpr int kDefaults[] = {75, 50, 0};
 // The library's palette entries of the three iso-pressure zones.
-constexpr uint8_t kZoneEntries[] = {104, 105, 106};
+constexpr PaletteEntry kZoneEntries[] = {PaletteEntry::Zone1, PaletteEntry::Zone2,
+                                         PaletteEntry::Zone3};
 // Room between the window and the drawing it stands beside.
 constexpr int kBesideGap = 8;
 // Wide enough for the title bar to show its caption.
@@ -84,7 +86,7 @@ void TF_Iso::showEvent(QShowEvent* event) {
 void TF_Iso::ShowZoneColours() {
   QFrame* panels[] = {ui_->P_Iso1, ui_->P_Iso2, ui_->P_Iso3};
   for (std::size_t i = 0; i < std::size(panels); ++i) {
-    const uint32_t c = VDGetColor(kZoneEntries[i]);  // 0x00BBGGRR
+    const uint32_t c = VDGetColor(EntryIndex(kZoneEntries[i]));  // 0x00BBGGRR
     panels[i]->setStyleSheet(QStringLiteral("background-color: rgb(%1,%2,%3);")
                                  .arg(c & 0xFF)
                                  .arg(c >> 8 & 0xFF)

@@ -20,6 +20,7 @@
 #include "shell/configuration.h"
 #include "shell/footprint_services.h"
 #include "shell/form_style.h"
+#include "shell/library_switches.h"
 #include "shell/long_lived.h"
 #include "shell/main_window_link.h"
 #include "shell/tf_data.h"
@@ -29,7 +30,6 @@ namespace vard99 {
 
 namespace {
 
-constexpr uint16_t kThresholdKey = 40;
 constexpr int32_t kSmallPlateImage = 8192;
 constexpr int kLabelsHeight = 20;
 constexpr int kTimeFromRight = 60;
@@ -149,7 +149,7 @@ int Tfm3D::ShowModal(const QString* caption) {
     if (left) ui_->B_LeftFoot->setChecked(true);
     else if (footprint::MainTicked("B_RightFoot")) ui_->B_RightFoot->setChecked(true);
   }
-  threshold_ = VDGetConfiguration(kThresholdKey);
+  threshold_ = LibrarySwitches::Get(LibrarySwitch::Threshold);
   if (caption) mode_ = s.Foot;
   LayOut();
   LoadSurface();
@@ -334,7 +334,7 @@ void Tfm3D::pbColorPaint(platform::PaintBox& box) {
   box.ensureSize();
   box.image().fill(Qt::white);
   const TMesureSlot& s = measures_.Slot(measures_.CurrentSlot);
-  VDColorSample(&box, 0, 0, box.width(), box.height(), 2, 1, s.DisplayMode);
+  VDColorSample(&box, 0, 0, box.width(), box.height(), 2, 1, ModeByte(s.DisplayMode));
 }
 
 void Tfm3D::B_PrintClick() {

@@ -20,6 +20,7 @@
 #include "platform/paint_box.h"
 #include "shell/app_log.h"
 #include "shell/configuration.h"
+#include "shell/foot.h"
 #include "shell/form_style.h"
 #include "shell/graph_chart.h"
 #include "shell/main_window_link.h"
@@ -35,7 +36,6 @@ constexpr int kFirstColumnWidth = 59;
 // VDGetPlateMeasure's answer for the walkway of two modules: its track is twice as
 // long as it is high rather than three times.
 constexpr int32_t kShortWalkway = 13;
-constexpr uint8_t kLeftFoot = 1;
 
 int32_t FirstInt(const TDrResultList& list, std::size_t index) {
   if (index >= list.size()) return 0;

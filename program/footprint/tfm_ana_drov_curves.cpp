@@ -12,13 +12,13 @@
 #include "measurements/t_mesures.h"
 #include "shell/app_log.h"
 #include "shell/graph_chart.h"
+#include "shell/foot.h"
 #include "vardbox.h"
 
 namespace vard99 {
 
 namespace {
 
-constexpr uint8_t kLeftFoot = 1;
 constexpr int kStepsShown = 3;
 constexpr int kFootPen = 2;
 constexpr int kSumPen = 1;

@@ -31,14 +31,12 @@
 #include "settings/settings_model.h"
 #include "shell/unit_labels.h"
 #include "shell/print_busy.h"
+#include "shell/foot.h"
 
 namespace vard99 {
 
 namespace {
 
-// The library's lateral/medial colouring of the drawings.
-constexpr uint8_t kLateralMode = 7;
-constexpr uint8_t kIsoMode = 2;
 // While the cursor is dragged, walkway drawings are repainted at most this often.
 constexpr uint32_t kWalkPaintMs = 100;
 // Drawing bits of the step buttons' Tags, drawing 0..3.
@@ -181,7 +179,7 @@ void TfmAnaLateral::FormCreate() {
     for (const char* bar : {"tb1", "tb2", "tb3", "tb4"}) control<QWidget>(bar)->hide();
 
   borrowed_ = std::make_unique<SlotDisplayKeeper>(model_);
-  for (int s = 1; s <= kSlotCount; ++s) model_.Slot(s).DisplayMode = kLateralMode;
+  for (int s = 1; s <= kSlotCount; ++s) model_.Slot(s).DisplayMode = DisplayMode::Medial;
   for (QAbstractButton* b : {static_cast<QAbstractButton*>(ui_->sbtLateral)}) b->setChecked(true);
 
   const char* const names[] = {"Forces", "Surfaces", "PMoy", "PMax"};
@@ -221,11 +219,16 @@ void TfmAnaLateral::FormCreate() {
     footprint::SetTag(box, d + 1);
     box->setDrawRoutine([this](platform::PaintBox& b) { PaintDrawing(b); });
   }
-  const std::pair<QAbstractButton*, int> modes[] = {
-      {ui_->sbtNormal, 1},     {ui_->sbtIso, 2},        {ui_->sbtCdp, 3},   {ui_->sbtPourcent, 4},
-      {ui_->B_Impulse_Det, 5}, {ui_->B_Time_Det, 6},    {ui_->sbtLateral, 7}};
+  const std::pair<QAbstractButton*, DisplayMode> modes[] = {
+      {ui_->sbtNormal, DisplayMode::Normal},
+      {ui_->sbtIso, DisplayMode::Iso},
+      {ui_->sbtCdp, DisplayMode::IsoPlain},
+      {ui_->sbtPourcent, DisplayMode::Percent},
+      {ui_->B_Impulse_Det, DisplayMode::ContactWeighted},
+      {ui_->B_Time_Det, DisplayMode::ContactCount},
+      {ui_->sbtLateral, DisplayMode::Medial}};
   for (const auto& [button, mode] : modes) {
-    footprint::SetTag(button, mode);
+    footprint::SetTag(button, ModeByte(mode));
     button->setAutoExclusive(true);
     connect(button, &QAbstractButton::clicked, this, [this, m = mode] { sbtNormalClick(m); });
   }
@@ -248,17 +251,17 @@ void TfmAnaLateral::FormCreate() {
 }
 
 void TfmAnaLateral::SetUpStepBars() {
-  uint8_t firstFoot = 1;
+  uint8_t firstFoot = kLeftFoot;
   int32_t steps = 0;
-  if (VDGetSummaryDRCalculation(Key(1), &firstFoot, &steps) != 1) firstFoot = 1;
+  if (VDGetSummaryDRCalculation(Key(1), &firstFoot, &steps) != 1) firstFoot = kLeftFoot;
   const auto glyph = [](const char* name, const char* fallback) {
     const auto* b = footprint::MainControl<QAbstractButton>(name);
     return std::make_pair(b != nullptr ? b->icon() : QIcon(),
                           b != nullptr && !b->text().isEmpty() ? b->text() : QString(fallback));
   };
   const auto left = glyph("B_LeftFoot", "G"), right = glyph("B_RightFoot", "D");
-  const auto& firstGlyph = firstFoot == 2 ? right : left;
-  const auto& secondGlyph = firstFoot == 2 ? left : right;
+  const auto& firstGlyph = firstFoot == kRightFoot ? right : left;
+  const auto& secondGlyph = firstFoot == kRightFoot ? left : right;
   for (int d = 0; d < 4; ++d)
     for (int s = 0; s < 3; ++s) {
       auto* b = control<QToolButton>(QStringLiteral("b%1%2").arg(d).arg(s).toLatin1().constData());
@@ -313,7 +316,7 @@ void TfmAnaLateral::CalculeIndice(int measure, int position, int rowCount, int f
 void TfmAnaLateral::AddMedialCurves(int measure, uint8_t foot, int rowCount, int firstRow) {
   const int32_t key = Key(measure);
   if (key == 0) return;
-  GraphChart* chart = foot == 1 ? ui_->chLeft : ui_->chRight;
+  GraphChart* chart = foot == kLeftFoot ? ui_->chLeft : ui_->chRight;
   for (int q = 0; q < kLateralQuantities; ++q) {
     Curve(chart, measure, q)->Clear();
     Curve(chart, measure, q)->Add(0, 0);
@@ -355,12 +358,13 @@ void TfmAnaLateral::RefreshCharts(int quantity) {
     if (Key(2) > 0) {
       titles[0] = titles[1] = index;
     } else {
-      uint8_t firstFoot = 1;
+      uint8_t firstFoot = kLeftFoot;
       int32_t steps = 0;
-      if (VDGetSummaryDRCalculation(Key(1), &firstFoot, &steps) != 1) firstFoot = 1;
+      if (VDGetSummaryDRCalculation(Key(1), &firstFoot, &steps) != 1) firstFoot = kLeftFoot;
       for (int d = 0; d < 2; ++d) {
         const int step = Step(d);
-        const bool right = (firstFoot == 1 && step == 1) || (firstFoot == 2 && step != 1);
+        const bool right =
+            (firstFoot == kLeftFoot && step == 1) || (firstFoot == kRightFoot && step != 1);
         titles[d] = (right ? tr("Pied droit") : tr("Pied gauche")) + " - " + index;
       }
     }
@@ -408,9 +412,9 @@ void TfmAnaLateral::toolbarManage(QAbstractButton* button) {
   RefreshCharts(Quantity());
 }
 
-void TfmAnaLateral::sbtNormalClick(int mode) {
+void TfmAnaLateral::sbtNormalClick(DisplayMode mode) {
   QWidget* iso = footprint::AppWindow("TF_Iso");
-  if (mode == kIsoMode) {
+  if (mode == DisplayMode::Iso) {
     const Settings* settings = CurrentSettings();
     LibrarySwitches::Set(LibrarySwitch::IsoContours,
                          settings != nullptr && settings->BordIso ? 1 : 0);
@@ -418,7 +422,7 @@ void TfmAnaLateral::sbtNormalClick(int mode) {
   } else if (iso != nullptr) {
     iso->hide();
   }
-  for (int s = 1; s <= kSlotCount; ++s) model_.Slot(s).DisplayMode = static_cast<uint8_t>(mode);
+  for (int s = 1; s <= kSlotCount; ++s) model_.Slot(s).DisplayMode = mode;
   RepaintDrawings(false);
 }
 
@@ -432,11 +436,11 @@ void TfmAnaLateral::PaintDrawing(platform::PaintBox& box) {
   if (Walkway()) {
     PictureRequest foot;
     foot.kind = PictureKind::WalkFoot;
-    if (slot.DisplayMode != kLateralMode) foot.switches = {{LibrarySwitch::CopTrace, 1}};
+    if (slot.DisplayMode != DisplayMode::Medial) foot.switches = {{LibrarySwitch::CopTrace, 1}};
     foot.key = key;
     foot.image = std::min(shownImage_, ImageCount(measure) + 1);
     foot.step = Step(tag - 1);
-    foot.mode = slot.DisplayMode;
+    foot.mode = ModeByte(slot.DisplayMode);
     DrawPicture(box, foot);
     return;
   }

@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "shell/display_mode.h"
 #include "vardbox.h"
 
 class QAbstractButton;
@@ -63,7 +64,7 @@ class TfmAnaLateral : public QDialog {
   // A walkway step button (its Tag: 16 x drawing bit + step).
   void toolbarManage(QAbstractButton* button);
   // A display mode button (its Tag: 1 normal ... 7 lateral/medial).
-  void sbtNormalClick(int mode);
+  void sbtNormalClick(DisplayMode mode);
   void FormResize();
 
   // The image shown, one for the whole window; moving it recomputes and repaints.

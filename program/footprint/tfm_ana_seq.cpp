@@ -28,6 +28,7 @@
 #include "shell/vard_application.h"
 #include "shell/print_busy.h"
 #include "shell/footprint_services.h"
+#include "shell/foot.h"
 
 namespace vard99 {
 
@@ -220,7 +221,7 @@ void TfmAnaSeq::Active(int on) {
     if (s->Kind == MeasureKind::Dynamic) {
       VDManageGlobalFoot(0);
     } else {
-      s->Foot = 0;
+      s->Foot = kBothFeet;
       VDRecupOneFoot(0);
     }
     return;
@@ -244,7 +245,7 @@ void TfmAnaSeq::Active(int on) {
     ui_->P_Rotate->hide();
   }
   if (s->Kind == MeasureKind::Dynamic)
-    s->CurrentImage = s->ImageCount + 1 + (s->Foot == 2 ? 1 : 0);
+    s->CurrentImage = s->ImageCount + 1 + (s->Foot == kRightFoot ? 1 : 0);
   Recompute(0);
 }
 
@@ -264,7 +265,8 @@ void TfmAnaSeq::Recompute(int mode) {
       VDRecupOneFoot(s->Foot);
     }
   }
-  if (ui_->cbRotation->isChecked()) ui_->upAngle->setValue(s->Foot == 1 ? leftAngle_ : rightAngle_);
+  if (ui_->cbRotation->isChecked())
+    ui_->upAngle->setValue(s->Foot == kLeftFoot ? leftAngle_ : rightAngle_);
   ComputeMarkers(mode);
   ComputeZones();
   FillGrid();

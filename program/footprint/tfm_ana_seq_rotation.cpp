@@ -17,6 +17,7 @@
 #include "settings/tfm_options.h"
 #include "shell/configuration.h"
 #include "shell/database_failure.h"
+#include "shell/foot.h"
 #include "shell/long_lived.h"
 #include "shell/main_window_link.h"
 #include "shell/measure_kind.h"
@@ -53,7 +54,7 @@ void TfmAnaSeq::cbRotationClick() {
 void TfmAnaSeq::B_RotateClick() {
   const TMesureSlot* s = CurrentSlot();
   if (s == nullptr) return;
-  if (s->Foot != 1) PressAndRun("B_SeqLeft");
+  if (s->Foot != kLeftFoot) PressAndRun("B_SeqLeft");
   leftAngle_ = static_cast<int>(std::trunc(footprint::FootAxisAngle(Markers())));
   PressAndRun("B_SeqRight");
   rightAngle_ = static_cast<int>(std::trunc(footprint::FootAxisAngle(Markers())));

@@ -12,6 +12,7 @@
 #include "measurements/t_mesures.h"
 #include "platform/files.h"
 #include "shell/configuration.h"
+#include "shell/foot.h"
 #include "shell/graph_chart.h"
 #include "shell/main_window_link.h"
 
@@ -39,7 +40,7 @@ void TfmAnaSeq::ComputeMarkers(int mode) {
   if (!active_ || s == nullptr || s->AcqKey < 1) return;
   TAxisSet& m = Markers();
   if (mode == 0) {
-    const bool left = s->Foot == 1;
+    const bool left = s->Foot == kLeftFoot;
     const uint8_t codes[] = {left ? kMedialAxis : kLateralAxis, left ? kLateralAxis : kMedialAxis,
                              kLastLine, kProfileLine, kFirstLine};
     for (int n = 1; n <= 5; ++n) {

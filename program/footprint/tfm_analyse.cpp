@@ -34,9 +34,11 @@ using footprint::AppWindow;
 using footprint::MainTicked;
 
 // Swatch number of the settings window -> library palette entry, in drawing order.
-constexpr std::pair<int, uint8_t> kSwatches[] = {{0, 0},     {36, 116},  {21, 101}, {22, 102},
-                                                 {23, 103},  {24, 104},  {25, 105}, {26, 106},
-                                                 {31, 111},  {32, 112},  {33, 113}};
+constexpr std::pair<int, PaletteEntry> kSwatches[] = {
+    {0, PaletteEntry::Background}, {36, PaletteEntry::Positioning}, {21, PaletteEntry::Text},
+    {22, PaletteEntry::Axes},      {23, PaletteEntry::Contour},     {24, PaletteEntry::Zone1},
+    {25, PaletteEntry::Zone2},     {26, PaletteEntry::Zone3},       {31, PaletteEntry::GaitLine},
+    {32, PaletteEntry::MaxLine},   {33, PaletteEntry::GlobalImage}};
 
 constexpr int kFormMarginWidth = 30;
 constexpr int kFormMarginHeight = 37;
@@ -168,10 +170,9 @@ footprint::SplitLine TfmAnalyse::SplitLineOf() const {
   return {ui_->pDessin2, ui_->pLigne, ui_->pHauteur};
 }
 
-std::vector<std::pair<uint8_t, uint32_t>> TfmAnalyse::Palette(const Settings& settings,
-                                                              bool forPrint) {
+PaletteColours TfmAnalyse::Palette(const Settings& settings, bool forPrint) {
   const auto& swatches = forPrint ? settings.si : settings.Shape;
-  std::vector<std::pair<uint8_t, uint32_t>> palette;
+  PaletteColours palette;
   for (const auto& [number, entry] : kSwatches)
     if (const QColor& colour = swatches[static_cast<size_t>(number)]; colour.isValid())
       palette.emplace_back(entry, platform::colorToRef(colour));
@@ -193,10 +194,10 @@ std::optional<PictureRequest> TfmAnalyse::Picture(int8_t slot, bool forPrint) {
   // The image number the main window asked for at its start: a posture recording or the
   // posture view's stabilograms leave the library's caption off behind them.
   r.switches.emplace_back(LibrarySwitch::ImageNumber, 1);
-  if (s.DisplayMode == 2) {
+  if (s.DisplayMode == DisplayMode::Iso) {
     r.iso = IsoLevels{s.IsoPc1, s.IsoPc2, s.IsoPc3};
     r.switches.emplace_back(LibrarySwitch::IsoContours, settings->BordIso ? 1 : 0);
-  } else if (s.DisplayMode == 3) {
+  } else if (s.DisplayMode == DisplayMode::IsoPlain) {
     r.switches.emplace_back(LibrarySwitch::IsoContours,
                             s.Kind == MeasureKind::Posture ? (MainTicked("cbSensor") ? 1 : 0) : 1);
   }
@@ -233,7 +234,7 @@ std::optional<PictureRequest> TfmAnalyse::Picture(int8_t slot, bool forPrint) {
   r.key = s.AcqKey;
   r.image = s.CurrentImage;
   r.foot = s.Foot;
-  r.mode = s.DisplayMode;
+  r.mode = ModeByte(s.DisplayMode);
   return r;
 }
 
@@ -257,7 +258,8 @@ void TfmAnalyse::pbColorPaint(platform::PaintBox& box) {
   const TMesures* m = Mesures();
   if (m == nullptr) return;
   box.ensureSize();
-  VDColorSample(&box, 0, 0, box.width(), box.height(), 2, 1, m->Slot(m->CurrentSlot).DisplayMode);
+  VDColorSample(&box, 0, 0, box.width(), box.height(), 2, 1,
+                ModeByte(m->Slot(m->CurrentSlot).DisplayMode));
 }
 
 void TfmAnalyse::pbDessin2Click() {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "shell/library_picture.h"
+#include "shell/palette_entry.h"
 
 class QAbstractButton;
 class QPlainTextEdit;
@@ -100,7 +101,7 @@ class TfmAnalyse : public QWidget {
   void FormShow();
   // The slot's picture, none while the settings window does not exist.
   std::optional<PictureRequest> Picture(int8_t slot, bool forPrint);
-  std::vector<std::pair<uint8_t, uint32_t>> Palette(const Settings& settings, bool forPrint);
+  PaletteColours Palette(const Settings& settings, bool forPrint);
   void ShowFootResults(const TMesureSlot& s);
   void ShowPostureResults(const TMesureSlot& s);
   // After a framing change: stored, redrawn, results read again.

@@ -33,6 +33,7 @@
 #include "shell/unit_labels.h"
 #include "shell/print_busy.h"
 #include "shell/footprint_services.h"
+#include "shell/foot.h"
 #include "vardbox.h"
 
 namespace vard99 {
@@ -88,23 +89,23 @@ TfmDyn2Zones::~TfmDyn2Zones() {
 }
 
 platform::PaintBox* TfmDyn2Zones::Box(int foot) const {
-  return foot == 1 ? ui_->PBLeft : ui_->PBRight;
+  return foot == kLeftFoot ? ui_->PBLeft : ui_->PBRight;
 }
 
 GraphChart* TfmDyn2Zones::Chart(int foot) const {
-  return foot == 1 ? ui_->chLeft : ui_->chRight;
+  return foot == kLeftFoot ? ui_->chLeft : ui_->chRight;
 }
 
 QWidget* TfmDyn2Zones::Panel(int foot) const {
-  return foot == 1 ? ui_->pLeft : ui_->pRight;
+  return foot == kLeftFoot ? ui_->pLeft : ui_->pRight;
 }
 
 GraphCurve* TfmDyn2Zones::Forefoot(int foot) const {
-  return Chart(foot)->Curve(foot == 1 ? "SerieAvG" : "SerieAvD");
+  return Chart(foot)->Curve(foot == kLeftFoot ? "SerieAvG" : "SerieAvD");
 }
 
 GraphCurve* TfmDyn2Zones::Rearfoot(int foot) const {
-  return Chart(foot)->Curve(foot == 1 ? "SerieArG" : "SerieArD");
+  return Chart(foot)->Curve(foot == kLeftFoot ? "SerieArG" : "SerieArD");
 }
 
 void TfmDyn2Zones::FormCreate() {
@@ -112,8 +113,8 @@ void TfmDyn2Zones::FormCreate() {
   TMesureSlot& s = measures_.Slot(slot_);
   savedMode_ = s.DisplayMode;
   savedImage_ = s.CurrentImage;
-  s.DisplayMode = 1;
-  measures_.Slot(TMesures::Partner(slot_)).DisplayMode = 1;
+  s.DisplayMode = DisplayMode::Normal;
+  measures_.Slot(TMesures::Partner(slot_)).DisplayMode = DisplayMode::Normal;
 
   const UnitLabels units = UnitLabelsFor(VDGetUnitPressure(), VDGetMesureSystem());
   ui_->lbl2ZonesSurfLeft->setText(units.Surface);
@@ -127,8 +128,8 @@ void TfmDyn2Zones::FormCreate() {
     chart->SetZoomable(false);
     chart->SetPenWidth(penWidth_);
     chart->SetTitle(QStringLiteral("Force (%)"));
-    GraphCurve* fore = chart->AddCurve(foot == 1 ? "SerieAvG" : "SerieAvD");
-    GraphCurve* rear = chart->AddCurve(foot == 1 ? "SerieArG" : "SerieArD");
+    GraphCurve* fore = chart->AddCurve(foot == kLeftFoot ? "SerieAvG" : "SerieAvD");
+    GraphCurve* rear = chart->AddCurve(foot == kLeftFoot ? "SerieArG" : "SerieArD");
     fore->SetColour(kForefootColour);
     rear->SetColour(kRearfootColour);
     fore->SetActive(true);
@@ -161,8 +162,9 @@ void TfmDyn2Zones::FormCreate() {
   }
   footprint::SetTag(ui_->sbtNormal, 1);
   footprint::SetTag(ui_->sbtIso, 2);
-  connect(ui_->sbtNormal, &QAbstractButton::clicked, this, [this] { btNormClick(1); });
-  connect(ui_->sbtIso, &QAbstractButton::clicked, this, [this] { btNormClick(2); });
+  connect(ui_->sbtNormal, &QAbstractButton::clicked, this,
+          [this] { btNormClick(DisplayMode::Normal); });
+  connect(ui_->sbtIso, &QAbstractButton::clicked, this, [this] { btNormClick(DisplayMode::Iso); });
   connect(ui_->tbSpeed, &QSlider::valueChanged, this, [this] { tbSpeedChange(); });
   connect(&timer_, &QTimer::timeout, this, [this] { TimerTimer(); });
   timer_.setInterval(kTimerMs);
@@ -340,9 +342,9 @@ void TfmDyn2Zones::tbSpeedChange() {
   timer_.setInterval(kSpeedBase - ui_->tbSpeed->value());
 }
 
-void TfmDyn2Zones::btNormClick(int tag) {
+void TfmDyn2Zones::btNormClick(DisplayMode mode) {
   auto* iso = LongLived<TF_Iso>();
-  if (tag == 2) {
+  if (mode == DisplayMode::Iso) {
     if (iso != nullptr) iso->show();
     const Settings* settings = CurrentSettings();
     LibrarySwitches::Set(LibrarySwitch::IsoContours,
@@ -350,8 +352,8 @@ void TfmDyn2Zones::btNormClick(int tag) {
   } else if (iso != nullptr) {
     iso->hide();
   }
-  measures_.Slot(slot_).DisplayMode = static_cast<uint8_t>(tag);
-  measures_.Slot(TMesures::Partner(slot_)).DisplayMode = static_cast<uint8_t>(tag);
+  measures_.Slot(slot_).DisplayMode = mode;
+  measures_.Slot(TMesures::Partner(slot_)).DisplayMode = mode;
   RepaintBoxes();
 }
 

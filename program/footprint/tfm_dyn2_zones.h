@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "shell/display_mode.h"
+
 class QAbstractButton;
 
 namespace platform {
@@ -42,7 +44,7 @@ class TfmDyn2Zones : public QDialog {
   void ShowFootValues();
   void B_AnimeClick(int tag);
   void tbSpeedChange();
-  void btNormClick(int tag);
+  void btNormClick(DisplayMode mode);
   void TimerTimer();
 
   // The split line's height in the foot's box, and the row it gives on the plate.
@@ -87,7 +89,7 @@ class TfmDyn2Zones : public QDialog {
   std::array<bool, 2> dragging_{};
   int plateRows_ = 40;
   int slot_ = 1;
-  uint8_t savedMode_ = 1;
+  DisplayMode savedMode_ = DisplayMode::Normal;
   int32_t savedImage_ = 1;
   bool closed_ = false;
   // The place and size fixed once shown; moves and resizes are refused.

@@ -254,8 +254,8 @@ void TfmRealSize::btPrintClick() {
   const TMesureSlot& s = measures_.Slot(measures_.CurrentSlot);
   const fs::path folder = fs::current_path();
   const fs::path file = folder / kRenderedFile;
-  VDSaveToFile(s.AcqKey, s.CurrentImage, s.Foot, s.DisplayMode, 0, 0, render.width, render.height,
-               file.string().c_str(), 0);
+  VDSaveToFile(s.AcqKey, s.CurrentImage, s.Foot, ModeByte(s.DisplayMode), 0, 0, render.width,
+               render.height, file.string().c_str(), 0);
   const auto written = platform::findFileNoCase(folder, kRenderedFile);
   lastCut_ = QImage();
   if (written) {

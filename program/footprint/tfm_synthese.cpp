@@ -18,14 +18,13 @@
 #include "shell/library_picture.h"
 #include "shell/print_busy.h"
 #include "shell/footprint_services.h"
+#include "shell/foot.h"
 #include "vardbox.h"
 
 namespace vard99 {
 
 namespace {
 
-constexpr uint8_t kLeftFoot = 1;
-constexpr uint8_t kCellsMode = 1;
 constexpr int kLowerTagBase = 4;
 constexpr int kChartMargin = 32;
 constexpr int kTextTop = 5;
@@ -189,7 +188,7 @@ void TfmSynthese::pbLeftPaint(platform::PaintBox& box) {
   foot.key = Key();
   foot.image = upper ? UpperImage : LowerImage;
   foot.step = upper ? UpperStep : LowerStep;
-  foot.mode = kCellsMode;
+  foot.mode = ModeByte(DisplayMode::Normal);
   DrawPicture(box, foot);
 }
 

@@ -24,6 +24,7 @@
 #include "shell/unit_labels.h"
 #include "shell/print_busy.h"
 #include "shell/footprint_services.h"
+#include "shell/foot.h"
 #include "vardbox.h"
 
 namespace vard99 {
@@ -37,11 +38,11 @@ constexpr int kRadius = 5;
 // The Docs rows of the footprint pictures this window makes.
 constexpr int kPictureType = 99;
 // The toolbar buttons by their Tags.
-enum Tool { kPrint = 1, kLeftFoot = 2, kRightFoot = 3, kSkip = 4, kSave = 5, kStart = 7 };
+enum Tool { kPrint = 1, kLeftFootTool = 2, kRightFootTool = 3, kSkip = 4, kSave = 5, kStart = 7 };
 const QColor kPurple(128, 0, 128);
 
 std::string Section(int foot) {
-  return foot == 2 ? "Result right" : "Result left";
+  return foot == kRightFoot ? "Result right" : "Result left";
 }
 
 void Circle(QPainter& p, QPoint at, const QColor& outline, const QColor& fill) {
@@ -68,9 +69,12 @@ TfmVevov::TfmVevov(Configuration& config, TF_Data* data, QWidget* parent)
   tmBlink_->setObjectName("tmBlink");
   tmBlink_->setInterval(kBlinkMs);
   connect(tmBlink_, &QTimer::timeout, this, [this] { tmBlinkTimer(); });
-  const std::pair<QPushButton*, int> tools[] = {{ui_->btPrint, kPrint},   {ui_->btLeftfoot, kLeftFoot},
-                                                {ui_->btRightfoot, kRightFoot}, {ui_->btSkip, kSkip},
-                                                {ui_->btSave, kSave},     {ui_->btStart, kStart}};
+  const std::pair<QPushButton*, int> tools[] = {{ui_->btPrint, kPrint},
+                                                {ui_->btLeftfoot, kLeftFootTool},
+                                                {ui_->btRightfoot, kRightFootTool},
+                                                {ui_->btSkip, kSkip},
+                                                {ui_->btSave, kSave},
+                                                {ui_->btStart, kStart}};
   for (const auto& [button, tag] : tools) {
     footprint::SetTag(button, tag);
     connect(button, &QPushButton::clicked, this, [this, t = tag] { globalClickManage(t); });
@@ -120,7 +124,7 @@ int TfmVevov::ShowModal() {
 }
 
 void TfmVevov::FormShow() {
-  foot_ = 1;
+  foot_ = kLeftFoot;
   points_ = {};
   pointCount_ = 0;
   blinkPhase_ = false;
@@ -133,7 +137,7 @@ void TfmVevov::FormShow() {
 }
 
 void TfmVevov::LoadModel() {
-  const char* name = foot_ == 2 ? "empD.bmp" : "empG.bmp";
+  const char* name = foot_ == kRightFoot ? "empD.bmp" : "empG.bmp";
   const std::filesystem::path file = platform::homeFolder() / "pepites" / name;
   model_ = std::filesystem::exists(file) ? QImage(QString::fromStdString(file.string())) : QImage();
 }
@@ -182,7 +186,7 @@ bool TfmVevov::MakePictures() {
   std::filesystem::create_directories(config_.AttachedFolder, error);
   const std::string date = QDate::currentDate().toString("dd/MM/yyyy").toStdString();
   for (uint8_t foot : {1, 2}) {
-    const std::string name = (foot == 1 ? "L_" : "R_") + std::to_string(k.patient) + "_" +
+    const std::string name = (foot == kLeftFoot ? "L_" : "R_") + std::to_string(k.patient) + "_" +
                              std::to_string(k.exam) + "_" + std::to_string(k.measure) + ".bmp";
     const std::filesystem::path file = config_.AttachedFolder / name;
     if (VDSaveToFile(s.AcqKey, s.CurrentImage, foot, 1, 0, 0, kBoxSide, kBoxSide,
@@ -247,7 +251,8 @@ void TfmVevov::ShowStoredResults() {
 void TfmVevov::NewCapture() {
   ui_->resMemo->clear();
   points_ = {};
-  ui_->resMemo->appendPlainText(foot_ == 2 ? tr("Résultats Pied Droit") : tr("Résultats Pied Gauche"));
+  ui_->resMemo->appendPlainText(foot_ == kRightFoot ? tr("Résultats Pied Droit")
+                                                    : tr("Résultats Pied Gauche"));
   pointCount_ = 0;
   blinkPhase_ = true;
   tmBlink_->start();
@@ -256,7 +261,8 @@ void TfmVevov::NewCapture() {
 }
 
 void TfmVevov::ListResults() {
-  const QString title = foot_ == 2 ? tr("Résultats Pied Droit") : tr("Résultats Pied Gauche");
+  const QString title =
+      foot_ == kRightFoot ? tr("Résultats Pied Droit") : tr("Résultats Pied Gauche");
   const auto lines = LandmarkResultLines(points_, pointCount_, ui_->pBox->width(), title.toStdString(),
                                          tr("Longueur").toStdString(), config_.Units.Height.toStdString());
   QStringList text;
@@ -311,11 +317,11 @@ void TfmVevov::globalClickManage(int tag) {
         print(this);
       }
       break;
-    case kLeftFoot:
-      ChangeFoot(1);
+    case kLeftFootTool:
+      ChangeFoot(kLeftFoot);
       break;
-    case kRightFoot:
-      ChangeFoot(2);
+    case kRightFootTool:
+      ChangeFoot(kRightFoot);
       break;
     case kSkip:
       if (pointCount_ < kLandmarkCount) {
@@ -343,7 +349,7 @@ void TfmVevov::pBoxPaint(platform::PaintBox& box) {
   box.ensureSize();
   QImage& image = box.image();
   image.fill(Qt::white);
-  const QImage& picture = foot_ == 2 ? right_ : left_;
+  const QImage& picture = foot_ == kRightFoot ? right_ : left_;
   if (!picture.isNull()) {
     QPainter p(&image);
     p.drawImage(0, 0, picture);

@@ -9,6 +9,7 @@
 #include "shell/form_style.h"
 #include "shell/main_window_link.h"
 #include "shell/library_picture.h"
+#include "shell/display_mode.h"
 #include "vardbox.h"
 
 namespace vard99 {
@@ -17,8 +18,7 @@ namespace {
 
 // VDDrawStepDyn's output for the window's own view of a step.
 constexpr uint8_t kStepZoomView = 3;
-// A walkway pass in the cell view, drawn into the window.
-constexpr uint8_t kWalkCells = 1;
+// A walkway pass drawn into the window.
 constexpr uint8_t kWalkToWindow = 0;
 
 }  // namespace
@@ -58,7 +58,7 @@ void TfmZoomDyn::pbDessin1Paint(platform::PaintBox& box) {
     picture.output = kStepZoomView;
   } else {
     picture.kind = PictureKind::WalkPass;
-    picture.mode = kWalkCells;
+    picture.mode = ModeByte(DisplayMode::Normal);
     picture.output = kWalkToWindow;
   }
   DrawPicture(box, picture);

@@ -30,6 +30,7 @@
 #include "shell/vard_application.h"
 #include "shell/print_busy.h"
 #include "shell/footprint_services.h"
+#include "shell/foot.h"
 
 namespace vard99 {
 
@@ -65,14 +66,14 @@ TfrmAnalZone::TfrmAnalZone(Configuration& config, TMesures& measures, uint8_t pe
 TfrmAnalZone::~TfrmAnalZone() = default;
 
 platform::PaintBox* TfrmAnalZone::Box(int foot) const {
-  return foot == 1 ? ui_->PBLeft : ui_->PBRight;
+  return foot == kLeftFoot ? ui_->PBLeft : ui_->PBRight;
 }
 
 GraphChart* TfrmAnalZone::Chart(int foot, Quantity quantity) const {
   GraphChart* const left[] = {ui_->chForceLeft, ui_->chSurfLeft, ui_->chPmaxLeft, ui_->chPmoyLeft};
   GraphChart* const right[] = {ui_->chForceRight, ui_->chSurfRight, ui_->chPMaxRight,
                                ui_->chPmoyRight};
-  return (foot == 1 ? left : right)[quantity];
+  return (foot == kLeftFoot ? left : right)[quantity];
 }
 
 void TfrmAnalZone::FormCreate() {
@@ -182,7 +183,7 @@ void TfrmAnalZone::FormResize() {
     Chart(foot, kSurface)->setGeometry(w, 0, w, h);
     Chart(foot, kMaxPressure)->setGeometry(0, h, w, h);
     Chart(foot, kMeanPressure)->setGeometry(w, h, w, h);
-    layouts_[static_cast<size_t>(foot - 1)].Reset(a, a, foot == 2);
+    layouts_[static_cast<size_t>(foot - 1)].Reset(a, a, foot == kRightFoot);
   }
   const TMesureSlot& s = measures_.Slot(measures_.CurrentSlot);
   const int rows = std::max(1, s.PlateRows);
@@ -222,7 +223,7 @@ void TfrmAnalZone::ComputeZones(int foot) {
     const footprint::ZoneCurves curves = footprint::CurvesOfZone(work_, pressureUnit_, reference);
     const std::vector<double>* values[] = {&curves.force, &curves.surface, &curves.maxPressure,
                                            &curves.meanPressure};
-    const QColor colour = ZoneColour(ZoneLayout::ShownNumber(k, foot == 2));
+    const QColor colour = ZoneColour(ZoneLayout::ShownNumber(k, foot == kRightFoot));
     for (int q = kForce; q <= kMeanPressure; ++q) {
       std::vector<QPointF> points;
       points.reserve(values[q]->size());
@@ -279,7 +280,7 @@ void TfrmAnalZone::RectZonePaint(QPainter& painter, int foot) const {
   font.setPointSize(kNumberFontSize);
   canvas.setFont(font);
   const int fontHeight = QFontMetrics(font).height();
-  const bool right = foot == 2;
+  const bool right = foot == kRightFoot;
   const struct {
     int top, bottom, leftZone, rightZone;
   } bands[] = {{h3.y, f2.y, 1, 2}, {h1.y, h3.y, 3, 4}, {f0.y, h1.y, 5, 7}};

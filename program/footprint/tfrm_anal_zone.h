@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "footprint/zone_layout.h"
+#include "shell/foot.h"
 #include "vardbox.h"
 
 class QMenu;
@@ -48,7 +49,9 @@ class TfrmAnalZone : public QDialog {
   void ComputeLeftZones() { ComputeZones(1); }
   void ComputeRightZones() { ComputeZones(2); }
   void ComputeZones(int foot);
-  const footprint::ZoneLayout& Layout(int foot) const { return layouts_[foot == 1 ? 0 : 1]; }
+  const footprint::ZoneLayout& Layout(int foot) const {
+    return layouts_[foot == kLeftFoot ? 0 : 1];
+  }
   platform::PaintBox* Box(int foot) const;
   GraphChart* Chart(int foot, Quantity quantity) const;
   int ShownImage() const { return shownImage_; }

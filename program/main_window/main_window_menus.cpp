@@ -213,7 +213,7 @@ void MainWindowKeys::FormKeyDownCopy() {
   if (slot.Kind == MeasureKind::Coupled) {
     main_views::CopyPostureDrawing(mesures.CurrentSlot);
   } else {
-    VDCopyToClipBoard(slot.AcqKey, slot.CurrentImage, slot.Foot, slot.DisplayMode, 0, 0,
+    VDCopyToClipBoard(slot.AcqKey, slot.CurrentImage, slot.Foot, ModeByte(slot.DisplayMode), 0, 0,
                       kClipboardSide, kClipboardSide);
   }
 }
@@ -241,9 +241,10 @@ bool MainWindowKeys::FormKeyPress(const QString& text) {
   } else if (c == '/' && analysis) {
     toggle(window_.AnaPageOptionB, LibrarySwitch::AngleGuides);
   } else if (c == '.' && page == kPageAnalyse) {
-    const uint8_t mode = mesures.Slot(mesures.CurrentSlot).DisplayMode;
+    const DisplayMode mode = mesures.Slot(mesures.CurrentSlot).DisplayMode;
     auto* options = LongLived<TfmOptions>();
-    if (options != nullptr && (mode == 1 || mode >= 4) && mode <= 6) {
+    if (options != nullptr &&
+        (mode == DisplayMode::Normal || mode == DisplayMode::Percent || IsContactMap(mode))) {
       options->Edit([](Settings& s) { s.Sample = !s.Sample; });
       main_views::ShowColourScales(options->Model().Values().Sample);
     }

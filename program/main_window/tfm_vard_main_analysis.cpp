@@ -31,8 +31,6 @@ namespace vard99 {
 
 namespace {
 
-enum DisplayMode : uint8_t { kModeNormal = 1, kModeIso = 2, kModeCentres = 3 };
-
 bool Down(const QWidget& window, const char* name) {
   const auto* button = window.findChild<QAbstractButton*>(QString::fromLatin1(name));
   return button != nullptr && button->isChecked();
@@ -58,10 +56,10 @@ void TakeFeet(QWidget& main, const QWidget* from, const char* left, const char* 
 void TfmVardMain::sbtNormalClick(QObject* sender) {
   if (!mesures_) return;
   TMesures& model = *mesures_;
-  const auto mode = static_cast<uint8_t>(ControlTag(sender));
+  const auto mode = static_cast<DisplayMode>(ControlTag(sender));
   TMesureSlot& slot = model.Slot(model.CurrentSlot);
   if (auto* iso = LongLived<TF_Iso>()) {
-    if (mode == kModeIso) {
+    if (mode == DisplayMode::Iso) {
       // Shown afresh it reads the slot's thresholds; already shown it keeps its edits.
       if (!iso->isVisible()) iso->Loaded = false;
       iso->show();
@@ -70,9 +68,9 @@ void TfmVardMain::sbtNormalClick(QObject* sender) {
       iso->close();
     }
   }
-  if (mode == kModeIso)
+  if (mode == DisplayMode::Iso)
     LibrarySwitches::Set(LibrarySwitch::IsoContours, OptionTicked(&Settings::BordIso));
-  if (mode != kModeCentres) {
+  if (mode != DisplayMode::IsoPlain) {
     ZoomOffsetX = 0;
     ZoomOffsetY = 0;
     ZoomFactor = 1.0f;

@@ -21,6 +21,7 @@
 #include "settings/tfm_options.h"
 #include "main_window/tfm_vard_main.h"
 #include "shell/vard_application.h"
+#include "shell/foot.h"
 #include "vardbox.h"
 
 namespace vard99 {
@@ -91,7 +92,7 @@ void TfmVardMain::UpdateButtons() {
   const TMesures& model = *mesures_;
   const TMesureSlot& slot = model.Slot(model.CurrentSlot);
   const MeasureKind k = slot.Kind;
-  const uint8_t m = slot.DisplayMode;
+  const DisplayMode m = slot.DisplayMode;
   const bool loaded = slot.AcqKey != 0;
   const bool f3 = config_.PlateFamily == PlateFamilyCode::Single;
   const bool nonStatic = k != MeasureKind::Static;
@@ -105,7 +106,7 @@ void TfmVardMain::UpdateButtons() {
   Visible(w,
           {"B_Ana_Prem_Img", "B_Ana_Img_Prec", "B_Ana_Anime", "B_Ana_Img_Suiv", "B_Ana_Last_Img",
            "P_Comp_Anime"},
-          nonStatic && m != 5 && m != 6);
+          nonStatic && !IsContactMap(m));
   SetTab(pages_, kPageGraphes, loaded && nonStatic);
   Enabled(w, {"PopExportClip"}, config_.ExcelAvailable && nonStatic);
   Enabled(w, {"popExportVideo"}, nonStatic);
@@ -116,11 +117,12 @@ void TfmVardMain::UpdateButtons() {
     video->control<QWidget>("P_Video_Dyn")->setVisible(k == MeasureKind::Dynamic && config_.EditionCode == 2);
   Visible(w, {"P_Graph_Dyn"}, k == MeasureKind::Dynamic || k == MeasureKind::Walkway);
   Visible(w, {"pColor"},
-          options->Model().Values().Sample && (m == 1 || m == 4 || m == 5 || m == 6));
+          options->Model().Values().Sample &&
+              (m == DisplayMode::Normal || m == DisplayMode::Percent || IsContactMap(m)));
   Visible(w, {"cbPhase"}, k == MeasureKind::Dynamic || k == MeasureKind::Walkway);
   Visible(w, {"cbPhase2"}, k == MeasureKind::Dynamic);
   if (k == MeasureKind::Dynamic && !twice) {
-    if (slot.Foot == 1) {
+    if (slot.Foot == kLeftFoot) {
       Press(w, {"B_LeftFoot", "B_VideoLeft", "B_SeqLeft"});
     } else {
       Press(w, {"B_RightFoot", "B_VideoRight", "B_SeqRight"});
@@ -165,7 +167,7 @@ void TfmVardMain::UpdateButtons() {
   for (int s = 1; s <= kSlotCount; ++s)
     if (model.Slot(s).AcqKey != 0 && model.Slot(s).Kind != k) sameKind = false;
   if (posture) Enabled(w, {"B_PostComp"}, sameKind);
-  Enabled(w, {"cbSensor"}, m == 3);
+  Enabled(w, {"cbSensor"}, m == DisplayMode::IsoPlain);
   Visible(w, {"P_Bt_Graph"},
           k == MeasureKind::Coupled || k == MeasureKind::Dynamic || k == MeasureKind::Walkway);
   Visible(w, {"P_Ana_Kelmo", "P_Graph_Kelmo"}, k == MeasureKind::Coupled);
@@ -184,8 +186,9 @@ void TfmVardMain::UpdateButtons() {
     if (!keep) Press(w, {"B_Mode0"});
   }
 
-  bool measuring = m != 5 && m != 6;
-  if (k == MeasureKind::Coupled || k == MeasureKind::Posture) measuring = measuring && m != 3;
+  bool measuring = !IsContactMap(m);
+  if (k == MeasureKind::Coupled || k == MeasureKind::Posture)
+    measuring = measuring && m != DisplayMode::IsoPlain;
   if (k == MeasureKind::Dynamic) measuring = measuring && !twice;
   Enabled(w, {"sbtMesure"}, measuring);
   if (!measuring) VDMesureHide();

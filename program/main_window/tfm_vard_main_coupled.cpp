@@ -27,6 +27,7 @@
 #include "main_window/tfm_type.h"
 #include "main_window/tfm_vard_main.h"
 #include "main_window/tfm_vard_main_acquisition.h"
+#include "shell/palette_entry.h"
 #include "vardbox.h"
 
 namespace vard99 {
@@ -36,8 +37,6 @@ namespace {
 constexpr const char* kNoShoeSizeOrHeight =
     "Acquisition impossible ! Veuillez renseigner la POINTURE et la TAILLE du patient.";
 constexpr int32_t kSeriesDone = -100;
-// Colour entries of the library for the coupled drawing.
-constexpr uint8_t kColourBackground = 0, kColourCentre = 101, kColourLine = 111;
 constexpr int kMaxSituations = 4;
 
 uint32_t LibraryColour(const QColor& c) {
@@ -76,9 +75,9 @@ int32_t TfmVardMain::CoupledSeries() {
   for (const char* name : {"B_Mes_Ok", "B_Mes_Cancel", "B_Pause"}) control<QWidget>(name)->setEnabled(false);
 
   if (const Settings* settings = CurrentSettings()) {
-    VDSetColor(kColourBackground, LibraryColour(settings->Shape[0]));
-    VDSetColor(kColourCentre, LibraryColour(settings->Shape[21]));
-    VDSetColor(kColourLine, LibraryColour(settings->shLigne[0]));
+    VDSetColor(EntryIndex(PaletteEntry::Background), LibraryColour(settings->Shape[0]));
+    VDSetColor(EntryIndex(PaletteEntry::Text), LibraryColour(settings->Shape[21]));
+    VDSetColor(EntryIndex(PaletteEntry::GaitLine), LibraryColour(settings->shLigne[0]));
   }
   LibrarySwitches::Set(LibrarySwitch::StatoGlobal, 1);
 

@@ -340,7 +340,8 @@ void TfmVardMain::PC_PAGEChange(int index) {
   const MeasureKind kind = slot.Kind;
   if (auto* iso = LongLived<TF_Iso>()) {
     // Closing, not hiding: the thresholds are written when they changed.
-    if ((index == kPageAnalyse || index == kPageComparaison) && slot.DisplayMode == 2) {
+    if ((index == kPageAnalyse || index == kPageComparaison) &&
+        slot.DisplayMode == DisplayMode::Iso) {
       iso->show();
     } else {
       iso->close();

@@ -201,7 +201,8 @@ void TfmVardMain::PopCopieMesClick() {
     return;
   }
   const QSize size = MeasurePictureSize(s.Kind, VDGetPlateMeasure());
-  VDCopyToClipBoard(s.AcqKey, s.CurrentImage, s.Foot, s.DisplayMode, 0, 0, size.width(), size.height());
+  VDCopyToClipBoard(s.AcqKey, s.CurrentImage, s.Foot, ModeByte(s.DisplayMode), 0, 0, size.width(),
+                    size.height());
 }
 
 void TfmVardMain::popSaveMesClick() {
@@ -211,7 +212,8 @@ void TfmVardMain::popSaveMesClick() {
   if (config_.EditionCode == kSilentSaveEdition) {
     if (s.Kind == MeasureKind::Static) {
       const std::string file = "_STATIC" + config_.ExportImageExtension;
-      VDSaveToFile(s.AcqKey, s.CurrentImage, s.Foot, s.DisplayMode, 0, 0, 400, 400, file.c_str(), 0);
+      VDSaveToFile(s.AcqKey, s.CurrentImage, s.Foot, ModeByte(s.DisplayMode), 0, 0, 400, 400,
+                   file.c_str(), 0);
     } else if (s.Kind == MeasureKind::Walkway) {
       // The partner reads which measurement the pictures are of.
       platform::IniFile ini(platform::resolveNoCase(config_.ProgramFolder, "Vardbox.ini"));
@@ -223,7 +225,7 @@ void TfmVardMain::popSaveMesClick() {
       foot.switches = {{LibrarySwitch::Overlays, 0}};
       foot.key = s.AcqKey;
       foot.image = s.ImageCount + 1;
-      foot.mode = 1;
+      foot.mode = ModeByte(DisplayMode::Normal);
       foot.output = 3;
       for (const int step : {0, 1}) {
         foot.step = step;
@@ -240,8 +242,8 @@ void TfmVardMain::popSaveMesClick() {
     return;
   }
   const QSize size = MeasurePictureSize(s.Kind, VDGetPlateMeasure());
-  VDSaveToFile(s.AcqKey, s.CurrentImage, s.Foot, s.DisplayMode, 0, 0, size.width(), size.height(),
-               chosen.c_str(), 0);
+  VDSaveToFile(s.AcqKey, s.CurrentImage, s.Foot, ModeByte(s.DisplayMode), 0, 0, size.width(),
+               size.height(), chosen.c_str(), 0);
 }
 
 void TfmVardMain::popRealSizeClick(QObject* sender, const QRect& drag) {
@@ -258,8 +260,8 @@ void TfmVardMain::popRealSizeClick(QObject* sender, const QRect& drag) {
   }
   const QSize size = RealSizePicture(pitch, sensors, plate);
   const fs::path bitmap = fs::current_path() / kRealSizeBitmap;
-  VDSaveToFile(s.AcqKey, s.CurrentImage, s.Foot, s.DisplayMode, 0, 0, size.width(), size.height(),
-               bitmap.string().c_str(), 0);
+  VDSaveToFile(s.AcqKey, s.CurrentImage, s.Foot, ModeByte(s.DisplayMode), 0, 0, size.width(),
+               size.height(), bitmap.string().c_str(), 0);
   if (sender != control<QAction>("popRealSize")) {
     // Only the rectangle dragged on the posture drawing, scaled from the single view's
     // drawing panel to the picture.
@@ -298,8 +300,8 @@ void TfmVardMain::popAttachedClick() {
     BitmapFileAs(CurrentFolderFile(kSystemBitmap), file, false);
   } else {
     const QSize size = MeasurePictureSize(s.Kind, VDGetPlateMeasure());
-    VDSaveToFile(s.AcqKey, s.CurrentImage, s.Foot, s.DisplayMode, 0, 0, size.width(), size.height(),
-                 file.string().c_str(), 0);
+    VDSaveToFile(s.AcqKey, s.CurrentImage, s.Foot, ModeByte(s.DisplayMode), 0, 0, size.width(),
+                 size.height(), file.string().c_str(), 0);
   }
   AttachDocument(name);
 }
@@ -382,8 +384,8 @@ void TfmVardMain::btSave2FileClick() {
                            "_" + data_->tMes.value("PK_MES").asString() + config_.ExportImageExtension;
   const fs::path file = config_.ExportFolder / name;
   const QSize size = ExportPictureSize(s.Kind);
-  VDSaveToFile(s.AcqKey, s.CurrentImage, s.Foot, s.DisplayMode, 0, 0, size.width(), size.height(),
-               file.string().c_str(), 0);
+  VDSaveToFile(s.AcqKey, s.CurrentImage, s.Foot, ModeByte(s.DisplayMode), 0, 0, size.width(),
+               size.height(), file.string().c_str(), 0);
   WriteExportIni(*data_, config_, config_.ExportFolder / ("INF_" + patient + ".ini"));
   if (config_.EditionCode == kPatientIniEdition) WriteMeasurementIni(file.string(), false);
 }

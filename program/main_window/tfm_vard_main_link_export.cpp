@@ -78,7 +78,7 @@ void TfmVardMain::ExportToLinkFolder() {
   if (picture.width > 0) {
     for (int32_t i = 1; i <= slot.ImageCount; ++i) {
       const auto save = [&](uint8_t foot, const std::string& name) {
-        if (VDSaveToFile(slot.AcqKey, i, foot, slot.DisplayMode, 0, 0, picture.width,
+        if (VDSaveToFile(slot.AcqKey, i, foot, ModeByte(slot.DisplayMode), 0, 0, picture.width,
                          picture.height, name.c_str(), 0) != 1)
           failed = true;
       };

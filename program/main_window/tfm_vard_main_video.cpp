@@ -24,6 +24,7 @@
 #include "main_window/tfm_vard_main.h"
 #include "main_window/tfm_vard_main_acquisition.h"
 #include "main_window/video_frames.h"
+#include "shell/foot.h"
 #include "vardbox.h"
 
 namespace vard99 {
@@ -41,7 +42,6 @@ constexpr size_t kExtensionLength = 4;
 // The writer counts rates in thousandths of a frame per second and quality in 1/10000.
 constexpr uint32_t kRateScale = 1000;
 constexpr int kQualityPerJpegPoint = 100;
-constexpr uint8_t kLeftFoot = 1;
 constexpr uint8_t kVideoEdition = 2;
 
 // The compression of the settings; nothing when the user cancels the compressor dialog.

@@ -22,9 +22,9 @@ QSize VideoFrameSize(int32_t imageBytes, MeasureKind kind) {
   return kSquareFrame;
 }
 
-bool RenderImage(int32_t key, int32_t image, uint8_t foot, uint8_t mode, QSize size) {
-  return VDSaveToFile(key, image, foot, mode, 0, 0, size.width(), size.height(), kHandOverBitmap,
-                      0) == 1;
+bool RenderImage(int32_t key, int32_t image, uint8_t foot, DisplayMode mode, QSize size) {
+  return VDSaveToFile(key, image, foot, ModeByte(mode), 0, 0, size.width(), size.height(),
+                      kHandOverBitmap, 0) == 1;
 }
 
 bool AddRenderedFrames(platform::AviWriter& writer, int32_t count,

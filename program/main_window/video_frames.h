@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "shell/display_mode.h"
 #include "shell/measure_kind.h"
 
 namespace platform {
@@ -24,7 +25,7 @@ QSize VideoFrameSize(int32_t imageBytes, MeasureKind kind);
 
 // One image of an acquisition into the hand-over bitmap at the frame size, as the
 // analysis views show it; false when the library did not write it.
-bool RenderImage(int32_t key, int32_t image, uint8_t foot, uint8_t mode, QSize size);
+bool RenderImage(int32_t key, int32_t image, uint8_t foot, DisplayMode mode, QSize size);
 
 // Frames 1..count: `render`(frame) leaves the picture in the hand-over bitmap, which is
 // added to the writer; `afterFrame` runs after each. False with the reason in `error`.

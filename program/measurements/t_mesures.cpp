@@ -9,16 +9,6 @@ namespace vard99 {
 
 namespace views = measure_views;
 
-namespace {
-
-// Display modes whose picture comes with a colour scale: normal, duration x pressure
-// and contact duration.
-bool ShowsColourScale(uint8_t mode) {
-  return mode == 1 || mode == 5 || mode == 6;
-}
-
-}  // namespace
-
 TMesures::TMesures(platform::PaintBox* box, TF_Data& data, const Configuration& config)
     : AcquisitionBox(box),
       AnalysisBox(box),

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "shell/display_mode.h"
 #include "shell/measure_kind.h"
 #include "vardbox.h"
 
@@ -52,7 +53,7 @@ struct TMesureSlot {
   int32_t ImageCount = 1;     // posture samples for a coupled measurement
   int32_t CurrentImage = 1;   // 1 .. ImageCount + 1, the last being the global image
   int32_t CouplingIndex = 1;  // posture sample shown, 1 .. ImageCount + 1
-  uint8_t DisplayMode = 1;
+  vard99::DisplayMode DisplayMode = vard99::DisplayMode::Normal;
   uint8_t Foot = 0;  // 0 not in a pair, 1 left, 2 right
   std::string PatientName, ExamDate, MeasureTime;
   std::string PatientNoteLine, ExamNoteLine, MeasureNoteLine;

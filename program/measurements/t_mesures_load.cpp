@@ -17,6 +17,7 @@
 #include "measurements/t_mesures.h"
 #include "shell/table_texts.h"
 #include "shell/tf_data.h"
+#include "shell/foot.h"
 
 namespace vard99 {
 
@@ -79,8 +80,8 @@ int32_t TMesures::LoadSlot(int slot, int32_t key) {
   s.CurrentImage = kind == MeasureKind::Static    ? 1
                    : kind == MeasureKind::Coupled ? CouplingImageIndex(slot)
                                                   : s.ImageCount + 1;
-  s.DisplayMode = 1;
-  s.Foot = kind == MeasureKind::Dynamic ? 1 : 0;
+  s.DisplayMode = DisplayMode::Normal;
+  s.Foot = kind == MeasureKind::Dynamic ? kLeftFoot : kBothFeet;
   ReadTexts(s);
   s.PlateRows = PlateRowsOfLoadedAcquisition();
   views::OpenComparisonChild(slot);
@@ -88,7 +89,7 @@ int32_t TMesures::LoadSlot(int slot, int32_t key) {
   if (kind == MeasureKind::Dynamic) {
     const int partner = Partner(slot);
     CopySlot(partner, slot);
-    Slot(slot <= 2 ? 2 : 4).Foot = 2;
+    Slot(slot <= 2 ? 2 : 4).Foot = kRightFoot;
     views::OpenComparisonChild(partner);
   }
   Recount();

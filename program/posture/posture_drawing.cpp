@@ -49,7 +49,8 @@ constexpr int kSmallestZoomDrag = 20;
 constexpr float kLargestZoom = 100.0f;
 
 bool ZoomedKind(const TMesureSlot& s) {
-  return s.DisplayMode == 3 && (s.Kind == MeasureKind::Coupled || s.Kind == MeasureKind::Posture);
+  return s.DisplayMode == DisplayMode::IsoPlain &&
+         (s.Kind == MeasureKind::Coupled || s.Kind == MeasureKind::Posture);
 }
 
 void Repaint(QObject* box) {
@@ -73,7 +74,8 @@ int PathColour(const QWidget* marker, bool print, uint32_t printColour) {
 }
 
 // The drawing's swatches of palette entries, screen or print: background, texts, axes.
-constexpr std::pair<int, uint8_t> kEntries[] = {{0, 0}, {21, 101}, {22, 102}};
+constexpr std::pair<int, PaletteEntry> kEntries[] = {
+    {0, PaletteEntry::Background}, {21, PaletteEntry::Text}, {22, PaletteEntry::Axes}};
 
 }  // namespace
 
@@ -100,10 +102,9 @@ const QWidget* TfmAnaKelmo::Marker(int slot) {
   return marker.data();
 }
 
-std::vector<std::pair<uint8_t, uint32_t>> TfmAnaKelmo::Palette(const Settings& settings,
-                                                               bool print) {
+PaletteColours TfmAnaKelmo::Palette(const Settings& settings, bool print) {
   const auto& swatches = print ? settings.si : settings.Shape;
-  std::vector<std::pair<uint8_t, uint32_t>> palette;
+  PaletteColours palette;
   for (const auto& [number, entry] : kEntries)
     palette.emplace_back(entry, platform::colorToRef(swatches[static_cast<size_t>(number)]));
   return palette;
@@ -185,17 +186,17 @@ void TfmAnaKelmo::AddFootprint(const Settings& settings, PictureRequest& r, int 
   const TMesures* m = Mesures();
   const TMesureSlot& s = m->Slot(slot);
   if (ui_->cbBaseAna->currentIndex() == kPlatformCentre) r.centreKey = s.AcqKey;
-  if (s.DisplayMode == 2) {
+  if (s.DisplayMode == DisplayMode::Iso) {
     r.iso = IsoLevels{s.IsoPc1, s.IsoPc2, s.IsoPc3};
     r.imageSwitches.emplace_back(LibrarySwitch::IsoContours, settings.BordIso ? 1 : 0);
-  } else if (m->Slot(m->CurrentSlot).DisplayMode == 3) {
+  } else if (m->Slot(m->CurrentSlot).DisplayMode == DisplayMode::IsoPlain) {
     r.imageSwitches.emplace_back(LibrarySwitch::IsoContours, 1);
   }
   r.kind = PictureKind::Image;
   r.key = s.AcqKey;
   r.image = s.CurrentImage;
   r.foot = 0;
-  r.mode = s.DisplayMode;
+  r.mode = ModeByte(s.DisplayMode);
 }
 
 void TfmAnaKelmo::Dessine(int slot, bool all, int output) {
@@ -345,7 +346,7 @@ void TfmAnaKelmo::EndZoomDrag(platform::PaintBox* box, int button) {
     footprint::SetMainZoom(zoom);
     if (w != 0 && m->Slot(m->CurrentSlot).Kind == MeasureKind::Coupled)
       for (int n = 1; n <= 4; ++n)
-        if (m->Slot(n).Kind == MeasureKind::Coupled) m->Slot(n).DisplayMode = 3;
+        if (m->Slot(n).Kind == MeasureKind::Coupled) m->Slot(n).DisplayMode = DisplayMode::IsoPlain;
   }
   if (timer != nullptr && timerWasRunning_) timer->start();
 }

@@ -227,7 +227,8 @@ void TfmAnaKelmo::pbColorPaint(platform::PaintBox& box) {
   const TMesures* m = Mesures();
   if (m == nullptr) return;
   box.ensureSize();
-  VDColorSample(&box, 0, 0, box.width(), box.height(), 2, 1, m->Slot(m->CurrentSlot).DisplayMode);
+  VDColorSample(&box, 0, 0, box.width(), box.height(), 2, 1,
+                ModeByte(m->Slot(m->CurrentSlot).DisplayMode));
 }
 
 void TfmAnaKelmo::pbDessin2Click() {

@@ -20,6 +20,7 @@
 
 #include "posture/posture_norms.h"
 #include "shell/library_picture.h"
+#include "shell/palette_entry.h"
 
 class QAbstractButton;
 class QLabel;
@@ -136,7 +137,7 @@ class TfmAnaKelmo : public QWidget {
   void ShowMarkersAndLine();
   footprint::SplitLine SplitLineOf() const;
   // The palette (screen or print set) and the four buffers of the drawing.
-  static std::vector<std::pair<uint8_t, uint32_t>> Palette(const Settings& settings, bool print);
+  static PaletteColours Palette(const Settings& settings, bool print);
   void FillBuffers(const Settings& settings, int slot, bool all, bool print);
   // The main window's marker of a slot, found again for another main window or once gone.
   const QWidget* Marker(int slot);

@@ -302,7 +302,7 @@ void TfmGraph::SetItemIndex(QGroupBox* selector, int index) {
 // --- layouts of the two charts ---
 
 void TfmGraph::PopPleinePageClick(GraphChart* chart) {
-  const bool walkwayBothFeet = CurrentKindLetter() == 'T' && ItemIndex(ui_->rgTrack) < 4;
+  const bool walkwayBothFeet = CurrentKind() == MeasureKind::Walkway && ItemIndex(ui_->rgTrack) < 4;
   const QRect whole(0, 0, ui_->pGraph->width(), ui_->pGraph->height());
   if (chart == ui_->grX) {
     if (walkwayBothFeet)
@@ -427,14 +427,14 @@ void TfmGraph::EnterPage() {
   const TMesures* model = Mesures();
   if (model == nullptr || model->Slot(model->CurrentSlot).AcqKey == 0) return;
   QGroupBox* selector = nullptr;
-  switch (CurrentKindLetter()) {
-    case 'C':
+  switch (CurrentKind()) {
+    case MeasureKind::Coupled:
       selector = ui_->rgGraph;
       break;
-    case 'D':
+    case MeasureKind::Dynamic:
       selector = ui_->rgGraphDyn;
       break;
-    case 'P':
+    case MeasureKind::Posture:
       selector = ui_->rgGraphPost;
       break;
     default:

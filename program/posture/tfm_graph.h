@@ -14,6 +14,8 @@
 #include <memory>
 #include <vector>
 
+#include "shell/measure_kind.h"
+
 class QAbstractButton;
 class QGroupBox;
 class QMenu;
@@ -199,7 +201,7 @@ class TfmGraph : public QWidget {
   void DrawNormLines(int side, QPainter& painter, const QRectF& plot) const;
   void DrawAxisLines(int side, QPainter& painter, const QRectF& plot) const;
   void WireOverlays();
-  int CurrentKindLetter() const;
+  MeasureKind CurrentKind() const;
   // The loop shared by the speed and rotation curves: per shown measure, its key and
   // frequency.
   void ForEachMeasure(int which, const std::function<void(int m, int32_t key, int f,

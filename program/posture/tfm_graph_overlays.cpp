@@ -106,7 +106,7 @@ void TfmGraph::DrawStatisticLines(int side, QPainter& painter, const QRectF& plo
   const GraphChart& chart = side == kUpper ? *ui_->grX : *ui_->grY;
   const bool upright = side == kUpper && Sens() == 1;
   const double origin = DeviationOrigin[side];
-  const bool coupled = CurrentKindLetter() == 'C';
+  const bool coupled = CurrentKind() == MeasureKind::Coupled;
   platform::Canvas canvas(painter);
   for (int slot = 1; slot <= kSlotCount; ++slot) {
     QColor colour;
@@ -166,9 +166,9 @@ void TfmGraph::DrawAxisLines(int side, QPainter& painter, const QRectF& plot) co
   const TMesures* model = Mesures();
   if (model == nullptr) return;
   const int slot = model->CurrentSlot;
-  const int kind = CurrentKindLetter();
+  const MeasureKind kind = CurrentKind();
   if (slot < 1 || slot > kSlotCount) return;
-  if (SlotColourRef(slot, false) < 0 && kind == 'C') return;
+  if (SlotColourRef(slot, false) < 0 && kind == MeasureKind::Coupled) return;
   const GraphChart& chart = side == kUpper ? *ui_->grX : *ui_->grY;
   const int coupled = ItemIndex(ui_->rgGraph);
   const int posture = ItemIndex(ui_->rgGraphPost);
@@ -179,7 +179,7 @@ void TfmGraph::DrawAxisLines(int side, QPainter& painter, const QRectF& plot) co
   };
   platform::Canvas canvas(painter);
   canvas.setPen(Qt::black, PenWidth, Qt::SolidLine);
-  const GraphCurve* curve = chart.Curve(kind == 'C' ? slot - 1 : 0);
+  const GraphCurve* curve = chart.Curve(kind == MeasureKind::Coupled ? slot - 1 : 0);
 
   const bool horizontal = side == kUpper ? (coupled == 0 && sens == 0) || coupled == 4 ||
                                                coupled == 5 || posture == 0
@@ -230,7 +230,7 @@ void TfmGraph::DrawAxisLines(int side, QPainter& painter, const QRectF& plot) co
       painter.restore();
     }
   }
-  if (kind == 'D') {
+  if (kind == MeasureKind::Dynamic) {
     const int f = model->Slot(slot).Frequency;
     canvas.setPen(Qt::black, PenWidth, Qt::SolidLine);
     canvas.setTextColor(Qt::black);

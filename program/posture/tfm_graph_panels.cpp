@@ -30,10 +30,10 @@ QWidget* MainControlNamed(const QString& name) {
 
 }  // namespace
 
-int TfmGraph::CurrentKindLetter() const {
+MeasureKind TfmGraph::CurrentKind() const {
   const TMesures* model = Mesures();
-  if (model == nullptr) return 'S';
-  return static_cast<char>(model->Slot(model->CurrentSlot).Kind);
+  if (model == nullptr) return MeasureKind::Static;
+  return model->Slot(model->CurrentSlot).Kind;
 }
 
 QColor TfmGraph::SlotColour(int n) const {
@@ -135,24 +135,24 @@ void TfmGraph::UpdateMeasureButtons() {
 }
 
 void TfmGraph::UpdatePanels() {
-  const int k = CurrentKindLetter();
+  const MeasureKind k = CurrentKind();
   // 1. The other kinds' selectors lose their choice.
-  for (QGroupBox* selector : {ui_->rgGraph, ui_->rgGraphPost, ui_->rgGraphDyn, ui_->rgTrack}) {
-    const bool own = (k == 'C' && selector == ui_->rgGraph) ||
-                     (k == 'D' && selector == ui_->rgGraphDyn) ||
-                     (k == 'T' && selector == ui_->rgTrack) ||
-                     (k != 'C' && k != 'D' && k != 'T' && selector == ui_->rgGraphPost);
-    if (!own) SetItemIndex(selector, -1);
-  }
+  QGroupBox* const own = k == MeasureKind::Coupled   ? ui_->rgGraph
+                         : k == MeasureKind::Dynamic ? ui_->rgGraphDyn
+                         : k == MeasureKind::Walkway ? ui_->rgTrack
+                                                     : ui_->rgGraphPost;
+  for (QGroupBox* selector : {ui_->rgGraph, ui_->rgGraphPost, ui_->rgGraphDyn, ui_->rgTrack})
+    if (selector != own) SetItemIndex(selector, -1);
   const int dyn = ItemIndex(ui_->rgGraphDyn);
   // 2. Dynamic selector and phases.
-  ui_->rgGraphDyn->setVisible(k == 'D');
-  ui_->P_Phases->setVisible(k == 'D');
-  ui_->P_Ref->setVisible(k == 'D' && dyn >= 1 && dyn <= 5);
+  ui_->rgGraphDyn->setVisible(k == MeasureKind::Dynamic);
+  ui_->P_Phases->setVisible(k == MeasureKind::Dynamic);
+  ui_->P_Ref->setVisible(k == MeasureKind::Dynamic && dyn >= 1 && dyn <= 5);
   // 3. The time caption.
-  ui_->rbTps->setText(k == 'D' || k == 'T' ? tr("Temps (ms)") : tr("Temps (s)"));
+  ui_->rbTps->setText(k == MeasureKind::Dynamic || k == MeasureKind::Walkway ? tr("Temps (ms)")
+                                                                             : tr("Temps (s)"));
   // 4. The dynamic value column.
-  const bool dynamicColumn = k == 'D' || k == 'T';
+  const bool dynamicColumn = k == MeasureKind::Dynamic || k == MeasureKind::Walkway;
   ui_->P_DataDyn->setVisible(dynamicColumn);
   if (dynamicColumn) {
     ui_->P_Legende->setVisible(dyn == 6);
@@ -160,7 +160,7 @@ void TfmGraph::UpdatePanels() {
   }
   // 5. Posture recordings: their selector and value column.
   const int posture = ItemIndex(ui_->rgGraphPost);
-  const bool postureKind = k == 'P';
+  const bool postureKind = k == MeasureKind::Posture;
   ui_->rgGraphPost->setVisible(postureKind);
   ui_->P_DataPosturo->setVisible(postureKind);
   if (postureKind) {
@@ -171,12 +171,12 @@ void TfmGraph::UpdatePanels() {
   }
   // 6. Coupled recordings: their selector and the options of each graph.
   const int coupled = ItemIndex(ui_->rgGraph);
-  ui_->rgGraph->setVisible(k == 'C');
-  ui_->P_KelmoGraph->setVisible(k == 'C');
-  ui_->P_FFT->setVisible(k == 'C' && coupled == 3);
-  ui_->P_Histo->setVisible(k == 'C' && coupled == 1);
-  ui_->P_Base->setVisible(k == 'C' && (coupled == 0 || coupled == 1));
-  const bool tables = k == 'C' && coupled == 3 && footprint::MainTicked("cbTab");
+  ui_->rgGraph->setVisible(k == MeasureKind::Coupled);
+  ui_->P_KelmoGraph->setVisible(k == MeasureKind::Coupled);
+  ui_->P_FFT->setVisible(k == MeasureKind::Coupled && coupled == 3);
+  ui_->P_Histo->setVisible(k == MeasureKind::Coupled && coupled == 1);
+  ui_->P_Base->setVisible(k == MeasureKind::Coupled && (coupled == 0 || coupled == 1));
+  const bool tables = k == MeasureKind::Coupled && coupled == 3 && footprint::MainTicked("cbTab");
   for (const char* name : {"sgFFT_X", "sgFFT_Y"})
     findChild<QTableWidget*>(name)->setVisible(tables);
   // 7. The coupled tool-bar of the main window: the spectral windows for a spectrum.
@@ -189,16 +189,18 @@ void TfmGraph::UpdatePanels() {
     if (QWidget* box = MainControlNamed(QStringLiteral("cbTab"))) box->setEnabled(coupled == 3);
   }
   // 8. The walkway selector.
-  ui_->rgTrack->setVisible(k == 'T');
-  if (k == 'T') ui_->P_Legende->setVisible(ItemIndex(ui_->rgTrack) == 4);
-  ui_->P_DynG->setVisible(k != 'T');
-  ui_->P_DynD->setVisible(k != 'T');
+  ui_->rgTrack->setVisible(k == MeasureKind::Walkway);
+  if (k == MeasureKind::Walkway) ui_->P_Legende->setVisible(ItemIndex(ui_->rgTrack) == 4);
+  ui_->P_DynG->setVisible(k != MeasureKind::Walkway);
+  ui_->P_DynD->setVisible(k != MeasureKind::Walkway);
   // 9. The abscissa choice.
-  ui_->P_Abscisses->setVisible(k == 'D' || k == 'P' || k == 'T' || (k == 'C' && coupled == 0));
+  ui_->P_Abscisses->setVisible(k == MeasureKind::Dynamic || k == MeasureKind::Posture ||
+                               k == MeasureKind::Walkway ||
+                               (k == MeasureKind::Coupled && coupled == 0));
   // 10. Options by graph.
   ui_->cbOrigine->setEnabled(coupled == 0 || coupled == 4 || coupled == 5);
   ui_->cbNormes->setEnabled(coupled == 0);
-  const bool marks = !(k == 'C' && coupled == 2);
+  const bool marks = !(k == MeasureKind::Coupled && coupled == 2);
   ui_->cbLib->setEnabled(marks);
   ui_->cb3D->setEnabled(marks);
   if (!ui_->cb3D->isEnabled()) ui_->cb3D->setChecked(false);
@@ -206,14 +208,14 @@ void TfmGraph::UpdatePanels() {
 }
 
 void TfmGraph::RedrawCurrentKind() {
-  switch (CurrentKindLetter()) {
-    case 'C':
+  switch (CurrentKind()) {
+    case MeasureKind::Coupled:
       rgGraphClick(ui_->rgGraph);
       break;
-    case 'D':
+    case MeasureKind::Dynamic:
       rgGraphDynClick(ui_->rgGraphDyn);
       break;
-    case 'T':
+    case MeasureKind::Walkway:
       rgTrackClick(ui_->rgTrack);
       break;
     default:

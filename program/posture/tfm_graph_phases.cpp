@@ -97,7 +97,8 @@ void TfmGraph::cbPCClick() {
 }
 
 void TfmGraph::grXMouseDown(QPointF value, Qt::MouseButton button) {
-  if (button == Qt::LeftButton && !(CurrentKindLetter() == 'C' && ItemIndex(ui_->rgGraph) == 2)) {
+  if (button == Qt::LeftButton &&
+      !(CurrentKind() == MeasureKind::Coupled && ItemIndex(ui_->rgGraph) == 2)) {
     ui_->lX->setText(QString::asprintf("%.02f", value.x()));
     ui_->lY->setText(QString::asprintf("%.02f", value.y()));
   }
@@ -115,7 +116,7 @@ void TfmGraph::grYMouseDown(QPointF value, Qt::MouseButton button) {
 // A press under the base line of a dynamic's chart marks a phase of that chart's foot at
 // the image under it (the time read in images when the axis is in milliseconds).
 void TfmGraph::PhaseFromPress(int foot, QPointF value) {
-  if (CurrentKindLetter() != 'D' || value.y() >= kBaseLine) return;
+  if (CurrentKind() != MeasureKind::Dynamic || value.y() >= kBaseLine) return;
   const TMesures* model = Mesures();
   const int f = model != nullptr ? model->Slot(model->CurrentSlot).Frequency : 0;
   const double x = ui_->rbImg->isChecked() || f <= 0 ? value.x() : value.x() * f / 1000.0;

@@ -111,8 +111,8 @@ void TfmGraph::ShowPicsFFT() {
 }
 
 void TfmGraph::SyncFFTTables() {
-  const bool shown =
-      CurrentKindLetter() == 'C' && ItemIndex(ui_->rgGraph) == 3 && footprint::MainTicked("cbTab");
+  const bool shown = CurrentKind() == MeasureKind::Coupled && ItemIndex(ui_->rgGraph) == 3 &&
+                     footprint::MainTicked("cbTab");
   for (const char* name : {"sgFFT_X", "sgFFT_Y"}) findChild<QTableWidget*>(name)->setVisible(shown);
 }
 

@@ -51,17 +51,17 @@ class PrintingTime {
 }  // namespace
 
 void TfmGraph::RebuildCurrentKind() {
-  switch (CurrentKindLetter()) {
-    case 'C':
+  switch (CurrentKind()) {
+    case MeasureKind::Coupled:
       rgGraphClick();
       break;
-    case 'D':
+    case MeasureKind::Dynamic:
       rgGraphDynClick();
       break;
-    case 'P':
+    case MeasureKind::Posture:
       rgGraphPostClick();
       break;
-    case 'T':
+    case MeasureKind::Walkway:
       rgTrackClick();
       break;
     default:

@@ -7,6 +7,7 @@
 #include "measurements/t_mesures.h"
 #include "posture/tfm_graph.h"
 #include "shell/configuration.h"
+#include "shell/foot.h"
 #include "shell/graph_chart.h"
 #include "ui_tfm_graph.h"
 #include "vardbox.h"
@@ -92,15 +93,15 @@ void TfmGraph::rgTrackClick(QObject* sender) {
   AutomaticAxes();
   DrawWalkwayCurves();
   const TMesures* model = Mesures();
-  uint8_t firstFoot = 1;
+  uint8_t firstFoot = kLeftFoot;
   int32_t steps = 0;
   if (model == nullptr ||
       VDGetSummaryDRCalculation(model->Slot(model->CurrentSlot).AcqKey, &firstFoot, &steps) < 0)
-    firstFoot = 1;
+    firstFoot = kLeftFoot;
   const int item = ItemIndex(ui_->rgTrack);
   const UnitLabels& units = config_.Units;
   if (item < kCombinedItem) {
-    SetFootTitles(tr(kTrackTitles[item]), firstFoot == 1);
+    SetFootTitles(tr(kTrackTitles[item]), firstFoot == kLeftFoot);
     const QString leftTitles[] = {QStringLiteral("%"), units.Surface, units.Pressure,
                                   units.Pressure};
     for (GraphChart* chart : {ui_->grX, ui_->grY}) {
@@ -109,7 +110,7 @@ void TfmGraph::rgTrackClick(QObject* sender) {
     }
   } else {
     // The foot alone after " - ", as the combined view always titled it.
-    SetFootTitles(QString(), firstFoot == 1);
+    SetFootTitles(QString(), firstFoot == kLeftFoot);
     for (GraphChart* chart : {ui_->grX, ui_->grY}) {
       chart->SetTitle(QStringLiteral(" - ") + chart->Title());
       for (int c = 0; c < 3; ++c) chart->Curve(c)->SetActive(true);

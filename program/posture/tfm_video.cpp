@@ -23,6 +23,7 @@
 #include "posture/video_window.h"
 #include "settings/settings_model.h"
 #include "shell/configuration.h"
+#include "shell/foot.h"
 #include "shell/form_style.h"
 #include "shell/library_switches.h"
 #include "shell/long_lived.h"
@@ -182,7 +183,7 @@ TMesureSlot* TfmVideo::CurrentSlot() const {
 
 int TfmVideo::FootSide() const {
   const TMesureSlot* s = CurrentSlot();
-  return s != nullptr && s->Foot == 2 ? 2 : 1;
+  return s != nullptr && s->Foot == kRightFoot ? kRightFoot : kLeftFoot;
 }
 
 void TfmVideo::SetMeasureButtons(bool on) {

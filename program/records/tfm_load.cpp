@@ -27,6 +27,7 @@
 #include "settings/settings_model.h"
 #include "shell/main_window_link.h"
 #include "shell/vard_application.h"
+#include "shell/palette_entry.h"
 #include "ui_tfm_load.h"
 #include "vardbox.h"
 
@@ -37,9 +38,6 @@ namespace db = platform::db;
 namespace {
 
 constexpr int kPlayMs = 100;
-constexpr uint8_t kPaletteBackground = 0;
-constexpr uint8_t kPaletteTrace = 101;
-constexpr uint8_t kPaletteGaitLine = 111;
 // Plates whose images are wider than high.
 constexpr int32_t kWidePlate = 12;
 constexpr int32_t kHalfWidePlate = 13;
@@ -234,9 +232,9 @@ void TfmLoad::FormShow() {
     QPalette palette = ui_->pMesure->palette();
     palette.setColor(QPalette::Window, background);
     ui_->pMesure->setPalette(palette);
-    VDSetColor(kPaletteBackground, platform::colorToRef(background));
-    VDSetColor(kPaletteTrace, platform::colorToRef(settings->Shape[21]));
-    VDSetColor(kPaletteGaitLine, platform::colorToRef(settings->Shape[31]));
+    VDSetColor(EntryIndex(PaletteEntry::Background), platform::colorToRef(background));
+    VDSetColor(EntryIndex(PaletteEntry::Text), platform::colorToRef(settings->Shape[21]));
+    VDSetColor(EntryIndex(PaletteEntry::GaitLine), platform::colorToRef(settings->Shape[31]));
   }
 }
 

@@ -42,13 +42,15 @@ void LoadDrawn(report::Picture* picture, bool drawn) {
 }
 
 // The foot drawn by the library at the picture's own size into the hand-over file.
-void DrawFoot(report::Picture* picture, int32_t key, int32_t image, uint8_t foot, uint8_t mode) {
+void DrawFoot(report::Picture* picture, int32_t key, int32_t image, uint8_t foot,
+              DisplayMode mode) {
   if (!picture) return;
   picture->image = QImage();
   RemoveHandOverFile(fs::current_path());
   const auto w = static_cast<int32_t>(std::lround(picture->bounds.width()));
   const auto h = static_cast<int32_t>(std::lround(picture->bounds.height()));
-  LoadDrawn(picture, VDSaveToFile(key, image, foot, mode, 0, 0, w, h, kHandOverFile, 0) == 1);
+  LoadDrawn(picture,
+            VDSaveToFile(key, image, foot, ModeByte(mode), 0, 0, w, h, kHandOverFile, 0) == 1);
 }
 
 void CopyLabel(const report::Report& r, const QString& target, const QLabel* source) {
@@ -125,7 +127,7 @@ report::Report* MeasureReports::PrepareMedialReport(const TfmAnaLateral& window)
   if (!r) return nullptr;
   const TMesures& m = *Measures();
   const TMesureSlot& current = m.Slot(m.CurrentSlot);
-  const uint8_t mode = m.Slot(1).DisplayMode;
+  const uint8_t mode = ModeByte(m.Slot(1).DisplayMode);
   {
     ChartsOnWhite charts;
     if (auto* picture = PictureOf(*r, QStringLiteral("ppMedial_ch_L")))

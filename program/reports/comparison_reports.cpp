@@ -19,6 +19,7 @@
 #include "reports/result_blocks.h"
 #include "reports/tf_print.h"
 #include "shell/configuration.h"
+#include "shell/foot.h"
 #include "shell/posture_services.h"
 #include "shell/tf_data.h"
 #include "vardbox.h"
@@ -86,7 +87,7 @@ report::Report* MeasureReports::PrepareDoraCompReport(const TfmDoraComp& window,
     // cursor stays where the user left it.
     const float weight = dynamic ? 0.0f : ExamWeight(Data(), s.ExamKey);
     for (const uint8_t foot : {uint8_t{1}, uint8_t{2}}) {
-      const char* side = foot == 1 ? "ppComp_G" : "ppComp_D";
+      const char* side = foot == kLeftFoot ? "ppComp_G" : "ppComp_D";
       const auto name = [side, n](const char* value) {
         return QLatin1String(side) + QLatin1String(value) + QString::number(n);
       };

@@ -28,37 +28,38 @@ constexpr int kLibrarySide = 512;  // the library draws a footprint item at 512 
 constexpr int kCaptureScale = 3;   // charts are captured at three times the picture's size
 
 struct Footprint {
-  uint8_t mode;
+  DisplayMode mode;
   uint8_t foot;
+  bool threeD;
 };
 
-// Kinds 7 to 18: display mode and foot; 10 and 14 are 3D views (mode 0).
+// Kinds 7 to 18: display mode and foot; 10 and 14 are 3D views.
 Footprint FootprintOf(int kind) {
   switch (kind) {
     case 7:
-      return {1, 1};
+      return {DisplayMode::Normal, 1, false};
     case 8:
-      return {2, 1};
+      return {DisplayMode::Iso, 1, false};
     case 9:
-      return {3, 1};
+      return {DisplayMode::IsoPlain, 1, false};
     case 10:
-      return {0, 1};
+      return {DisplayMode::Normal, 1, true};
     case 11:
-      return {1, 2};
+      return {DisplayMode::Normal, 2, false};
     case 12:
-      return {2, 2};
+      return {DisplayMode::Iso, 2, false};
     case 13:
-      return {3, 2};
+      return {DisplayMode::IsoPlain, 2, false};
     case 14:
-      return {0, 2};
+      return {DisplayMode::Normal, 2, true};
     case 15:
-      return {5, 2};
+      return {DisplayMode::ContactWeighted, 2, false};
     case 16:
-      return {6, 2};
+      return {DisplayMode::ContactCount, 2, false};
     case 17:
-      return {5, 1};
+      return {DisplayMode::ContactWeighted, 1, false};
     default:
-      return {6, 1};
+      return {DisplayMode::ContactCount, 1, false};
   }
 }
 
@@ -74,7 +75,7 @@ QImage DrawnFootprint(TMesures& model, int slot, Footprint f) {
   TMesureSlot& s = model.Slot(slot);
   platform::report::Picture picture;
   if (s.Kind == MeasureKind::Coupled) {
-    const uint8_t before = s.DisplayMode;
+    const DisplayMode before = s.DisplayMode;
     s.DisplayMode = f.mode;
     DrawPosturePicture(picture, slot, s);
     s.DisplayMode = before;
@@ -184,8 +185,8 @@ void Render(const TPrints& prints, const TclPrint& item, TF_Print& print,
     slot.bitmap = composer.Photo(kind);
   } else if (kind >= 7 && kind <= 18 && model != nullptr) {
     const Footprint f = FootprintOf(kind);
-    slot.bitmap = f.mode == 0 ? Drawn3D(*model, f.foot)
-                              : DrawnFootprint(*model, FootprintSlot(*model, item.Target), f);
+    slot.bitmap = f.threeD ? Drawn3D(*model, f.foot)
+                           : DrawnFootprint(*model, FootprintSlot(*model, item.Target), f);
   } else if ((kind >= 27 && kind <= 62) || (kind >= 65 && kind <= 67)) {
     if (auto* graph = LongLived<TfmGraph>()) {
       graph->Printing = true;

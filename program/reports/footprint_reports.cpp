@@ -15,16 +15,13 @@
 #include "measurements/measure_note.h"
 #include "measurements/t_mesures.h"
 #include "shell/tf_data.h"
+#include "shell/foot.h"
 
 namespace vard99 {
 
 namespace report = platform::report;
 
 namespace {
-
-bool ScaleMode(uint8_t mode) {
-  return mode == 1 || mode == 5 || mode == 6;
-}
 
 // The end of every fill: the hand-over file goes.
 void EndFill() {
@@ -45,10 +42,10 @@ report::Report* MeasureReports::PrepareStaticReport() {
   for (const bool left : {true, false})
     PutFrontRear(*r, CornerBlockNames(QStringLiteral("ppStatic"), left),
                  FrontRearResults(s.AcqKey, s.CurrentImage, left ? 1 : 2, m.SplitRatio, units));
-  if (s.DisplayMode == 2) ShowIsoLegend(*r, legend, s);
+  if (s.DisplayMode == DisplayMode::Iso) ShowIsoLegend(*r, legend, s);
   DrawFootprint(*r->find<report::Picture>(QStringLiteral("ppStaticFootImage")), s.AcqKey,
                 s.CurrentImage, s.Foot, s.DisplayMode, 1, true);
-  if (s.DisplayMode == 1) ShowColourScale(*r, legend, s.DisplayMode);
+  if (s.DisplayMode == DisplayMode::Normal) ShowColourScale(*r, legend, s.DisplayMode);
   EndFill();
   return r;
 }
@@ -65,14 +62,14 @@ report::Report* MeasureReports::PrepareDyn1Report() {
                            "ppDyn1Plus"};
   ClearLegends(*r, legend);
   ShowLineLegend(*r, "ppDyn1");
-  const bool left = s.Foot == 1;
+  const bool left = s.Foot == kLeftFoot;
   PutFootResults(*r, {"ppDyn1Surf", "ppDyn1PresMax", "ppDyn1PresMoy"},
                  FootResults(s.AcqKey, s.CurrentImage, left ? 1 : 2, config_.Units));
   SetText(*r, "ppDyn1Foot",
           left ? QCoreApplication::translate("TF_Print", "Pied gauche")
                : QCoreApplication::translate("TF_Print", "Pied droit"));
-  if (s.DisplayMode == 2) ShowIsoLegend(*r, legend, s);
-  if (ScaleMode(s.DisplayMode)) ShowColourScale(*r, legend, s.DisplayMode);
+  if (s.DisplayMode == DisplayMode::Iso) ShowIsoLegend(*r, legend, s);
+  if (ShowsColourScale(s.DisplayMode)) ShowColourScale(*r, legend, s.DisplayMode);
   DrawFootprint(*r->find<report::Picture>(QStringLiteral("ppDyn1FootImage")), s.AcqKey,
                 s.CurrentImage, s.Foot, s.DisplayMode, 1, true);
   EndFill();
@@ -104,8 +101,10 @@ report::Report* MeasureReports::PrepareDyn2Report() {
                  FootResults(left.AcqKey, left.CurrentImage, 1, config_.Units));
   PutFootResults(*r, {"ppDyn2L_SurfD", "ppDyn2L_PmaxD", "ppDyn2L_PmoyD"},
                  FootResults(right.AcqKey, right.CurrentImage, 2, config_.Units));
-  if (left.DisplayMode == 2) ShowIsoLegend(*r, legend, left);
-  else if (ScaleMode(left.DisplayMode)) ShowColourScale(*r, legend, left.DisplayMode);
+  if (left.DisplayMode == DisplayMode::Iso)
+    ShowIsoLegend(*r, legend, left);
+  else if (ShowsColourScale(left.DisplayMode))
+    ShowColourScale(*r, legend, left.DisplayMode);
   EndFill();
   return r;
 }

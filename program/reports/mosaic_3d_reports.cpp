@@ -132,7 +132,7 @@ report::Report* MeasureReports::Prepare3DReport(const Tfm3D& view, int32_t key, 
       SetText(*r, f.thrust, PercentText(static_cast<double>(upper.LoadShare) + lower.LoadShare));
     }
   }
-  ShowColourScale(*r, {{}, {}, "pp3DImg_Ech", "pp3DMoins", "pp3DPlus"}, 1);
+  ShowColourScale(*r, {{}, {}, "pp3DImg_Ech", "pp3DMoins", "pp3DPlus"}, DisplayMode::Normal);
   const auto folder = std::filesystem::current_path();
   auto* picture = r->find<report::Picture>(QStringLiteral("pp3DFootImage"));
   if (picture) {

@@ -371,8 +371,7 @@ void PizzaReport::FillResultsItem(int slotNumber, int frame, int kind) {
   TMesures* model = Measures();
   const int slot = slotNumber >= 1 && slotNumber <= 4 ? slotNumber : model->CurrentSlot;
   const TMesureSlot& s = model->Slot(slot);
-  const char letter = static_cast<char>(s.Kind);
-  const QString suffix = QString::number(kind) + QLatin1Char(letter);
+  const QString suffix = QString::number(kind) + QString::fromStdString(StoredKind(s.Kind));
   const auto name = [&suffix](const char* base) { return QLatin1String(base) + "_R" + suffix; };
   const UnitLabels& units = config_.Units;
   const std::string surface = LibraryFormat(&VDGetSurfFormat);

@@ -50,7 +50,7 @@ report::Report* MeasureReports::PreparePosturoReport() {
   for (const bool left : {true, false})
     PutFrontRear(*r, CornerBlockNames(QStringLiteral("ppPosturo"), left),
                  FrontRearResults(s.AcqKey, s.CurrentImage, left ? 1 : 2, m.SplitRatio, units));
-  if (s.DisplayMode == 2) ShowIsoLegend(*r, legend, s);
+  if (s.DisplayMode == DisplayMode::Iso) ShowIsoLegend(*r, legend, s);
 
   auto* picture = r->find<report::Picture>(QStringLiteral("ppPosturoFootImage"));
   picture->image = QImage();
@@ -67,8 +67,7 @@ report::Report* MeasureReports::PreparePosturoReport() {
     toWindow.trace = CentreTrace{s.AcqKey, s.CurrentImage, {}, 0, 0, std::nullopt};
     DrawPicture(toWindow);
   }
-  if (s.DisplayMode == 1 || s.DisplayMode == 5 || s.DisplayMode == 6)
-    ShowColourScale(*r, legend, s.DisplayMode);
+  if (ShowsColourScale(s.DisplayMode)) ShowColourScale(*r, legend, s.DisplayMode);
 
   const float* v = s.PostureStats.Value;
   const std::pair<const char*, QString> values[] = {
@@ -138,10 +137,9 @@ report::Report* MeasureReports::PrepareCouplageReport() {
     t.footThrust = shown("TP") + ' ' + percent;
     PutFrontRear(*r, CornerBlockNames(QStringLiteral("ppCou"), left), t);
   }
-  if (s.DisplayMode == 2) ShowIsoLegend(*r, legend, s);
+  if (s.DisplayMode == DisplayMode::Iso) ShowIsoLegend(*r, legend, s);
   DrawPosturePicture(*r->find<report::Picture>(QStringLiteral("ppCouFootImage")), slot, s);
-  if (s.DisplayMode == 1 || s.DisplayMode == 5 || s.DisplayMode == 6)
-    ShowColourScale(*r, legend, s.DisplayMode);
+  if (ShowsColourScale(s.DisplayMode)) ShowColourScale(*r, legend, s.DisplayMode);
 
   const PostureServices& norms = CurrentPostureServices();
   const float* v = s.PostureStats.Value;

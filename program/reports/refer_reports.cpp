@@ -21,6 +21,7 @@
 #include "reports/result_blocks.h"
 #include "reports/tfm_input_phrase.h"
 #include "shell/configuration.h"
+#include "shell/foot.h"
 #include "shell/tf_data.h"
 #include "vardbox.h"
 
@@ -86,7 +87,7 @@ bool MeasureReports::PrintReferSta(TfmInputPhrase& inputPhrase,
     control = std::make_unique<ReportTextControl>(controlFile);
     float maxPressure = 0;
     for (const uint8_t foot : {uint8_t{1}, uint8_t{2}}) {
-      const bool left = foot == 1;
+      const bool left = foot == kLeftFoot;
       TDoraResult result;
       VDResult(s.AcqKey, image, foot, &result);
       maxPressure = std::max(maxPressure, result.PMax);
@@ -98,7 +99,7 @@ bool MeasureReports::PrintReferSta(TfmInputPhrase& inputPhrase,
           WindowText("TfmAnalyse", left ? "Poids_G" : "Poids_D") + ' ' + units.Weight);
     }
     for (const uint8_t foot : {uint8_t{1}, uint8_t{2}}) {
-      const bool left = foot == 1;
+      const bool left = foot == kLeftFoot;
       TRepartResult front, rear;
       VDResultRepart(s.AcqKey, image, foot, m->SplitRatio, &front, &rear);
       PutFrontRear(*r, CornerBlockNames(QStringLiteral("ppRef"), left),
@@ -112,8 +113,8 @@ bool MeasureReports::PrintReferSta(TfmInputPhrase& inputPhrase,
     picture->image = QImage();
     const auto folder = std::filesystem::current_path();
     RemoveHandOverFile(folder);
-    if (VDSaveToFile(s.AcqKey, image, s.Foot, s.DisplayMode, 0, 0, kPictureSide, kPictureSide,
-                     kHandOverFile, 0) == 1)
+    if (VDSaveToFile(s.AcqKey, image, s.Foot, ModeByte(s.DisplayMode), 0, 0, kPictureSide,
+                     kPictureSide, kHandOverFile, 0) == 1)
       picture->image = LoadHandOverPicture(folder);
     control->setText(kPatientFile, LinkFile(config_, "Patient.ini"));
     control->setText(kStaticMatrix, LinkFile(config_, "st.dat"));

@@ -9,6 +9,7 @@
 #include "shell/posture_services.h"
 #include "shell/library_picture.h"
 #include "measurements/t_mesures.h"
+#include "shell/palette_entry.h"
 #include "vardbox.h"
 
 namespace vard99 {
@@ -81,7 +82,7 @@ void ShowIsoLegend(const report::Report& r, const LegendNames& names, const TMes
   PassIsoLevels(s);
 }
 
-void ShowColourScale(const report::Report& r, const LegendNames& names, uint8_t mode) {
+void ShowColourScale(const report::Report& r, const LegendNames& names, DisplayMode mode) {
   if (auto* label = r.find<report::Label>(names.minus)) label->text = QStringLiteral("-");
   if (auto* label = r.find<report::Label>(names.plus)) label->text = QStringLiteral("+");
   auto* scale = r.find<report::Picture>(names.scale);
@@ -90,8 +91,8 @@ void ShowColourScale(const report::Report& r, const LegendNames& names, uint8_t 
   scale->image = QImage();
   const auto folder = std::filesystem::current_path();
   RemoveHandOverFile(folder);
-  VDColorSampleToFile(0, 0, int32_t(kScaleWidth), int32_t(scale->bounds.height()), 2, 1, mode,
-                      kHandOverFile);
+  VDColorSampleToFile(0, 0, int32_t(kScaleWidth), int32_t(scale->bounds.height()), 2, 1,
+                      ModeByte(mode), kHandOverFile);
   scale->image = LoadHandOverPicture(folder);
 }
 
@@ -99,16 +100,16 @@ void ShowLineLegend(const report::Report& r, const char* prefix) {
   const QString p = QLatin1String(prefix);
   const struct {
     const char* box;
-    uint8_t colour;
+    PaletteEntry colour;
     const char* swatch;
     const char* caption;
-  } lines[] = {{"cbGaitLineD", 111, "ColGaitLine", "LabGaitLine"},
-               {"cbMaxLineD", 112, "ColMaxLine", "LabMaxLine"}};
+  } lines[] = {{"cbGaitLineD", PaletteEntry::GaitLine, "ColGaitLine", "LabGaitLine"},
+               {"cbMaxLineD", PaletteEntry::MaxLine, "ColMaxLine", "LabMaxLine"}};
   for (const auto& line : lines) {
     auto* swatch = r.find<report::Shape>(p + QLatin1String(line.swatch));
     const bool drawn = footprint::MainTicked(line.box);
     if (swatch) {
-      const uint32_t colour = VDGetColor(line.colour) & 0xFFFFFF;
+      const uint32_t colour = VDGetColor(EntryIndex(line.colour)) & 0xFFFFFF;
       // A white line would not show on paper: its swatch prints black.
       swatch->brush = !drawn ? QColor() : colour == 0xFFFFFF ? QColor(Qt::black)
                                                              : LibraryColour(colour);
@@ -120,11 +121,11 @@ void ShowLineLegend(const report::Report& r, const char* prefix) {
 }
 
 void PassIsoLevels(const TMesureSlot& s) {
-  if (s.DisplayMode == 2) VDIsoSetPc(s.IsoPc1, s.IsoPc2, s.IsoPc3);
+  if (s.DisplayMode == DisplayMode::Iso) VDIsoSetPc(s.IsoPc1, s.IsoPc2, s.IsoPc3);
 }
 
 bool DrawFootprint(report::Picture& picture, int32_t key, int32_t image, uint8_t foot,
-                   uint8_t mode, int scale, bool onlyOnSuccess) {
+                   DisplayMode mode, int scale, bool onlyOnSuccess) {
   picture.image = QImage();
   const auto folder = std::filesystem::current_path();
   RemoveHandOverFile(folder);
@@ -133,7 +134,7 @@ bool DrawFootprint(report::Picture& picture, int32_t key, int32_t image, uint8_t
   const int32_t height = int32_t(picture.bounds.height()) * scale;
   if (width <= 0 || height <= 0) return false;
   const int32_t written =
-      VDSaveToFile(key, image, foot, mode, 0, 0, width, height, kHandOverFile, 0);
+      VDSaveToFile(key, image, foot, ModeByte(mode), 0, 0, width, height, kHandOverFile, 0);
   if (onlyOnSuccess && written != 1) return false;
   picture.image = LoadHandOverPicture(folder);
   return !picture.image.isNull();

@@ -7,6 +7,8 @@
 #include <array>
 #include <cstdint>
 
+#include "shell/display_mode.h"
+
 namespace platform::report {
 class Picture;
 class Report;
@@ -39,7 +41,7 @@ void ShowIsoLegend(const platform::report::Report& report, const LegendNames& na
                    const TMesureSlot& slot);
 // The colour scale of display mode `mode` at its designed width, with "-" and "+".
 void ShowColourScale(const platform::report::Report& report, const LegendNames& names,
-                     uint8_t mode);
+                     DisplayMode mode);
 
 // The gait-line and maximum-line legend: a swatch in the line's colour and its caption
 // for each line that the main window's dynamic boxes draw.
@@ -53,7 +55,7 @@ void PassIsoLevels(const TMesureSlot& slot);
 // measurement's picture. With `onlyOnSuccess` the file is loaded only when the library
 // says it wrote it, otherwise whenever it exists. True when a picture was loaded.
 bool DrawFootprint(platform::report::Picture& picture, int32_t key, int32_t image, uint8_t foot,
-                   uint8_t mode, int scale, bool onlyOnSuccess);
+                   DisplayMode mode, int scale, bool onlyOnSuccess);
 
 // The slot drawn by the posture view into the picture (emptied first). The library is
 // then put back on window output, so that the next screen drawing does not go to the

@@ -233,8 +233,8 @@ void TF_Print2::FillDRDetail(report::Report& r) {
     RemoveFile(here, kCartoFile);
     const int32_t w = int32_t(std::lround(carto->bounds.width())) * 2;
     const int32_t h = int32_t(std::lround(height)) * 2;
-    if (VDSaveToFile(s.AcqKey, s.CurrentImage, s.Foot, s.DisplayMode, 0, 0, w, h, kCartoFile, 0) ==
-        1)
+    if (VDSaveToFile(s.AcqKey, s.CurrentImage, s.Foot, ModeByte(s.DisplayMode), 0, 0, w, h,
+                     kCartoFile, 0) == 1)
       carto->image = TakeFile(here, kCartoFile);
   }
 
@@ -261,7 +261,7 @@ void TF_Print2::FillDRDetail(report::Report& r) {
                           QStringLiteral("ppDyn1Img_Ech"),
                           QStringLiteral("ppDyn1Moins"),
                           QStringLiteral("ppDyn1Plus")};
-  if (s.DisplayMode == 1 || s.DisplayMode == 5 || s.DisplayMode == 6) {
+  if (ShowsColourScale(s.DisplayMode)) {
     for (const QString& name : {scale.minus, scale.plus})
       if (auto* c = r.findComponent(name)) c->visible = true;
     // At the scale's full width, whatever an earlier print left.
@@ -349,8 +349,8 @@ report::Report* TF_Print2::PrepareDRCompare() {
     }
     PassIsoLevels(s);
     RemoveHandOverFile(here);
-    if (VDSaveToFile(s.AcqKey, s.CurrentImage, s.Foot, s.DisplayMode, 0, 0, place.renderWidth,
-                     place.renderHeight, kHandOverFile, 0) != 1)
+    if (VDSaveToFile(s.AcqKey, s.CurrentImage, s.Foot, ModeByte(s.DisplayMode), 0, 0,
+                     place.renderWidth, place.renderHeight, kHandOverFile, 0) != 1)
       continue;
     const QImage drawn = LoadHandOverPicture(here);
     if (drawn.isNull()) continue;

@@ -13,6 +13,7 @@
 #include "reports/report_blocks.h"
 #include "reports/report_pictures.h"
 #include "shell/configuration.h"
+#include "shell/foot.h"
 #include "shell/long_lived.h"
 #include "shell/screen_capture.h"
 #include "vardbox.h"
@@ -65,7 +66,7 @@ report::Report* MeasureReports::PrepareVideoReport() {
   if (walkway) {
     for (const char* value : {"ppVideoSurf", "ppVideoPmax", "ppVideoPmoy"}) SetText(*r, value, QString());
   } else {
-    const uint8_t foot = s.Foot == 1 ? 1 : 2;
+    const uint8_t foot = s.Foot == kLeftFoot ? kLeftFoot : kRightFoot;
     PutFootResults(*r, {QStringLiteral("ppVideoSurf"), QStringLiteral("ppVideoPmax"), QStringLiteral("ppVideoPmoy")},
                    FootResults(s.AcqKey, s.CurrentImage, foot, config_.Units));
   }

@@ -13,6 +13,7 @@
 #include "reports/xl_calculs_rows.h"
 #include "shell/configuration.h"
 #include "shell/date_text.h"
+#include "shell/foot.h"
 #include "shell/long_lived.h"
 #include "shell/number_text.h"
 #include "vardbox.h"
@@ -109,16 +110,17 @@ void ExporteEnteteZones(Sheet& sheet, const XlExport& x, int slot, int offset) {
   std::vector<std::string> titles = {"Nom",    "Prénom", "Age",      "Taille",
                                      "Pointure", "Poids", "Date",    "Heure",
                                      "Durée(s)", "Fréquence(Hz)", "Type"};
-  titles.push_back(s.Foot != 0 ? "Pied" : "");
+  titles.push_back(s.Foot != kBothFeet ? "Pied" : "");
   titles.push_back("Notes de la mesure");
   std::vector<std::string> values = PatientFacts(x, s);
   const bool named = s.Kind == MeasureKind::Static || s.Kind == MeasureKind::Dynamic ||
                      s.Kind == MeasureKind::Posture || s.Kind == MeasureKind::Coupled;
-  values.insert(values.end(),
-                {s.ExamDate, s.MeasureTime, ShortestDecimal(s.DurationMs / 1000.0),
-                 std::to_string(s.Frequency), named ? KindName(s.Kind) : "",
-                 s.Foot == 1 ? "Pied gauche" : s.Foot == 2 ? "Pied droit" : "",
-                 NoteOnOneLine(s.MeasureNoteLine)});
+  values.insert(values.end(), {s.ExamDate, s.MeasureTime, ShortestDecimal(s.DurationMs / 1000.0),
+                               std::to_string(s.Frequency), named ? KindName(s.Kind) : "",
+                               s.Foot == kLeftFoot    ? "Pied gauche"
+                               : s.Foot == kRightFoot ? "Pied droit"
+                                                      : "",
+                               NoteOnOneLine(s.MeasureNoteLine)});
   for (size_t r = 0; r < titles.size(); ++r) {
     sheet.assign(static_cast<int>(r) + 1, 1, titles[r]);
     sheet.assign(static_cast<int>(r) + 1, offset + 2, values[r]);

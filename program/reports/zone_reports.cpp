@@ -73,8 +73,8 @@ report::Report* MeasureReports::PrepareDyn2ZonesReport(const TfmDyn2Zones& windo
                            {}};
   ClearLegends(*r, legend);
   for (const QString& name : legend.shapes)
-    if (auto* shape = r->findComponent(name)) shape->visible = s.DisplayMode == 2;
-  if (s.DisplayMode == 2) ShowIsoLegend(*r, legend, s);
+    if (auto* shape = r->findComponent(name)) shape->visible = s.DisplayMode == DisplayMode::Iso;
+  if (s.DisplayMode == DisplayMode::Iso) ShowIsoLegend(*r, legend, s);
   DrawFootprint(*r->find<report::Picture>(QStringLiteral("ppDyn2ZonesImage1")), s.AcqKey,
                 s.CurrentImage, 1, s.DisplayMode, 1, true);
   DrawFootprint(*r->find<report::Picture>(QStringLiteral("ppDyn2ZonesImage2")), s.AcqKey,

@@ -12,6 +12,7 @@
 #include "settings/tfm_options_texts.h"
 #include "settings/zone_colours.h"
 #include "shell/window_links.h"
+#include "shell/palette_entry.h"
 #include "ui_tfm_options.h"
 #include "vardbox.h"
 
@@ -26,29 +27,28 @@ constexpr int kFirstLevelTag = 1;
 constexpr int kLastLevelTag = 20;
 // Swatches of this Tag and above set no palette entry.
 constexpr int kNoPaletteEntry = 200;
-// The position marks' entry, which keeps its colour on paper.
-constexpr uint8_t kPositionEntry = 116;
 // The pressure levels per pressure swatch (100 levels, 20 swatches).
 constexpr int kLevelsPerSwatch = 5;
-// The first of the four palette entries no library drawing takes, the series' defaults.
-constexpr int kFirstSeriesEntry = 107;
 
 // Library palette entries set from their screen swatches at creation.
-constexpr std::pair<uint8_t, const char*> kPaletteFromSwatch[] = {
-    {116, "Shape36"}, {112, "Shape32"}, {102, "Shape22"}, {103, "Shape23"},
-    {113, "Shape33"}, {104, "Shape24"}, {105, "Shape25"}, {106, "Shape26"}};
+constexpr std::pair<PaletteEntry, const char*> kPaletteFromSwatch[] = {
+    {PaletteEntry::Positioning, "Shape36"}, {PaletteEntry::MaxLine, "Shape32"},
+    {PaletteEntry::Axes, "Shape22"},        {PaletteEntry::Contour, "Shape23"},
+    {PaletteEntry::GlobalImage, "Shape33"}, {PaletteEntry::Zone1, "Shape24"},
+    {PaletteEntry::Zone2, "Shape25"},       {PaletteEntry::Zone3, "Shape26"}};
 
 // The drawing swatches that the reset restores: screen swatch, print swatch, entry.
 struct DrawingSwatch {
   const char* screen;
   const char* print;
-  uint8_t entry;
+  PaletteEntry entry;
 };
-constexpr DrawingSwatch kDrawingSwatches[] = {{"Shape0", "si0", 0},     {"Shape21", "si21", 101},
-                                              {"Shape22", "si22", 102}, {"Shape23", "si23", 103},
-                                              {"Shape24", "Si24", 104}, {"Shape25", "si25", 105},
-                                              {"Shape26", "si26", 106}, {"Shape31", "si31", 111},
-                                              {"Shape32", "si32", 112}, {"Shape33", "si33", 113}};
+constexpr DrawingSwatch kDrawingSwatches[] = {
+    {"Shape0", "si0", PaletteEntry::Background}, {"Shape21", "si21", PaletteEntry::Text},
+    {"Shape22", "si22", PaletteEntry::Axes},     {"Shape23", "si23", PaletteEntry::Contour},
+    {"Shape24", "Si24", PaletteEntry::Zone1},    {"Shape25", "si25", PaletteEntry::Zone2},
+    {"Shape26", "si26", PaletteEntry::Zone3},    {"Shape31", "si31", PaletteEntry::GaitLine},
+    {"Shape32", "si32", PaletteEntry::MaxLine},  {"Shape33", "si33", PaletteEntry::GlobalImage}};
 
 // The foot-centre swatches start with these colours and are never read back.
 const std::pair<const char*, QColor> kFootCentreColours[] = {
@@ -62,8 +62,12 @@ QColor PrintColour(const QColor& screen) {
   return screen;
 }
 
-QColor PaletteColour(uint8_t entry) {
-  return platform::colorFromRef(VDGetColor(entry));
+QColor PaletteColour(uint8_t index) {
+  return platform::colorFromRef(VDGetColor(index));
+}
+
+QColor PaletteColour(PaletteEntry entry) {
+  return PaletteColour(EntryIndex(entry));
 }
 
 // The colour dialog; an invalid colour when cancelled. Tests answer it as an input
@@ -126,7 +130,7 @@ void TfmOptions::LoadColours() {
     if (n < 27 || n > 30) load(QString("Shape%1").arg(n));
   load("Shape36");
   for (const auto& [entry, swatch] : kPaletteFromSwatch)
-    VDSetColor(entry, platform::colorToRef(SwatchColour(swatch)));
+    VDSetColor(EntryIndex(entry), platform::colorToRef(SwatchColour(swatch)));
   for (const DrawingSwatch& s : kDrawingSwatches) load(s.print);
   load("si36");
   // The zones' panel is hidden, so a new installation never stores their colours: a zone
@@ -177,7 +181,8 @@ void TfmOptions::SetDrawingSwatchesFromPalette() {
     SetSwatch(s.screen, colour);
     SetSwatch(s.print, PrintColour(colour));
   }
-  for (const char* name : {"Shape36", "si36"}) SetSwatch(name, PaletteColour(kPositionEntry));
+  for (const char* name : {"Shape36", "si36"})
+    SetSwatch(name, PaletteColour(PaletteEntry::Positioning));
 }
 
 void TfmOptions::ResetDrawingSwatches() {
@@ -197,7 +202,8 @@ void TfmOptions::SetDefaultColours() {
     SetSwatch(QString("Shape%1").arg(n), PaletteColour(static_cast<uint8_t>(n * kLevelsPerSwatch)));
   // Series and ellipses: the library's four spare colours, the same on paper.
   for (int n = 1; n <= kSeriesCount; ++n) {
-    const QColor colour = PaletteColour(static_cast<uint8_t>(kFirstSeriesEntry + n - 1));
+    const QColor colour =
+        PaletteColour(static_cast<uint8_t>(EntryIndex(PaletteEntry::FirstSpare) + n - 1));
     for (const char* prefix : {"shLigne", "siLigne", "shOutil", "siOutil"})
       SetSwatch(QString("%1%2").arg(prefix).arg(n), colour);
     PaintSeriesPanels(n, colour);

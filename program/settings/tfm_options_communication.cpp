@@ -20,6 +20,7 @@
 #include "settings/tfm_options.h"
 #include "settings/tfm_options_texts.h"
 #include "shell/window_links.h"
+#include "shell/library_switches.h"
 #include "ui_tfm_options.h"
 #include "vardbox.h"
 
@@ -28,9 +29,6 @@ namespace vard99 {
 namespace {
 
 constexpr const char* kPlatePosturo = "PlatePosturo";
-constexpr uint16_t kThresholdKey = 40;
-constexpr uint16_t kFpgaVersionKey = 45;
-constexpr uint16_t kFirmwareVersionKey = 46;
 constexpr int kDefaultUsbFilter = 5;
 // Plate models whose crosstalk table can be built.
 constexpr int kGhostPlates[] = {7, 9};
@@ -94,7 +92,7 @@ void TfmOptions::LoadPosturePlate() {
 void TfmOptions::ShowPlateValues() {
   int threshold = kDefaultUsbFilter;
   if (measures_ != nullptr && measures_->Slot(measures_->CurrentSlot).AcqKey > 0) {
-    threshold = VDGetConfiguration(kThresholdKey);
+    threshold = LibrarySwitches::Get(LibrarySwitch::Threshold);
   } else if (LibraryFileExists()) {
     threshold = LibraryIni().readInteger("PLATE", "UsbFilter", kDefaultUsbFilter);
   }
@@ -106,14 +104,14 @@ void TfmOptions::ShowPlateValues() {
   const auto version = [](const char* format, int32_t value) {
     return QString::fromStdString(platform::formatNumber(format, value / 100.0));
   };
-  if (const int32_t firmware = VDGetConfiguration(kFirmwareVersionKey); firmware > 0)
+  if (const int32_t firmware = LibrarySwitches::Get(LibrarySwitch::FirmwareVersion); firmware > 0)
     ui_->Label6->setText(version("Firmware V%3.2f", firmware));
-  if (const int32_t fpga = VDGetConfiguration(kFpgaVersionKey); fpga > 0)
+  if (const int32_t fpga = LibrarySwitches::Get(LibrarySwitch::FpgaVersion); fpga > 0)
     ui_->Label7->setText(version("FPGA V%3.2f", fpga));
 }
 
 void TfmOptions::USBFilterChange(int value) {
-  VDSetConfiguration(kThresholdKey, value);
+  LibrarySwitches::Set(LibrarySwitch::Threshold, value);
 }
 
 void TfmOptions::cbFiltreGhostClick() {

@@ -61,7 +61,7 @@ int32_t DrawPicture(const PictureRequest& request) {
   if (request.tools)
     LibrarySwitches::SetTools(request.tools->flags, request.tools->lineHeight,
                               request.tools->keepFootPictures);
-  for (const auto& [index, colour] : request.colours) VDSetColor(index, colour);
+  for (const auto& [entry, colour] : request.colours) VDSetColor(EntryIndex(entry), colour);
   if (request.trace) DrawTrace(*request.trace);
   if (request.centreKey > 0) VDCenter(request.centreKey, 0);
   if (request.iso) VDIsoSetPc(request.iso->pc1, request.iso->pc2, request.iso->pc3);

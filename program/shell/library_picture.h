@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "shell/library_switches.h"
+#include "shell/palette_entry.h"
 
 namespace platform {
 class PaintBox;
@@ -74,7 +75,7 @@ struct PictureRequest {
   std::optional<std::pair<uint16_t, uint16_t>> area;  // height, width
   SwitchValues switches;                              // before everything else
   std::optional<PictureTools> tools;
-  std::vector<std::pair<uint8_t, uint32_t>> colours;  // palette entry, colour
+  PaletteColours colours;
   std::optional<CentreTrace> trace;
   int32_t centreKey = 0;  // above 0: that acquisition centred on the plate first
   std::optional<IsoLevels> iso;

@@ -11,8 +11,7 @@ std::map<LibrarySwitch, int32_t>& LibrarySwitches::values() {
 
 int32_t LibrarySwitches::Set(LibrarySwitch key, int32_t value) {
   values()[key] = value;
-  if (key == LibrarySwitch::TrackZoom || key == LibrarySwitch::TrackZoomOrigin)
-    return VDSetConfiguration(static_cast<uint16_t>(key), value);
+  if (key >= LibrarySwitch::Threshold) return VDSetConfiguration(static_cast<uint16_t>(key), value);
   return VDConfig(static_cast<uint16_t>(key), value);
 }
 
@@ -31,6 +30,10 @@ std::optional<int32_t> LibrarySwitches::Last(LibrarySwitch key) {
   const auto found = values().find(key);
   if (found == values().end()) return std::nullopt;
   return found->second;
+}
+
+int32_t LibrarySwitches::Get(LibrarySwitch key) {
+  return VDGetConfiguration(static_cast<uint16_t>(key));
 }
 
 std::optional<int32_t>& LibrarySwitches::tools() {

@@ -41,10 +41,16 @@ enum class LibrarySwitch : uint16_t {
   Phases = 27,       // the step timing bracket with the gait phases
   GreyFile = 28,     // pictures into files in the grey scale
   StatoCG = 29,      // stabilogram: the filtered centre of gravity
-  // Past the display switches: the walkway track's zoom in percent and its origin
-  // (x in the high 16 bits, y in the low 16 bits, in track pixels).
+  // Past the display switches: the plate's filtering threshold (a cell at or below it
+  // reads 0; setting it reloads the held acquisition with it), the walkway track's zoom in
+  // percent and its origin (x in the high 16 bits, y in the low 16 bits, in track pixels).
+  Threshold = 40,
   TrackZoom = 41,
   TrackZoomOrigin = 42,
+  // Read only: the connected plate's FPGA and firmware versions times 100, -1 for a plate
+  // that does not report them.
+  FpgaVersion = 45,
+  FirmwareVersion = 46,
 };
 
 // Switches display options off for a scope; each gets back the value the library held
@@ -66,6 +72,8 @@ class LibrarySwitches {
   static int32_t Set(LibrarySwitch key, int32_t value);
   // The last value set for the key, none before the first.
   static std::optional<int32_t> Last(LibrarySwitch key);
+  // The value the library holds for one of the keys past the display switches.
+  static int32_t Get(LibrarySwitch key);
   // The drawing tools' flags and split-line height, without foot pictures (or keeping the
   // posture foot pictures as they are); the flags are remembered as the switches are.
   static void SetTools(int32_t flags, float lineHeight, bool keepFootPictures = false);

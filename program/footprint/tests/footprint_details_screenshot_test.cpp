@@ -40,7 +40,7 @@ class DrawingControls : public AnalysisControls, public QuietMainLink {
   void pbDessin1Paint(platform::PaintBox& box) override {
     const TMesureSlot& s = (*model_)->Slot((*model_)->CurrentSlot);
     VDInitDraw(&box, 0, 0, static_cast<uint16_t>(box.height()), static_cast<uint16_t>(box.width()));
-    VDDraw(s.AcqKey, static_cast<uint16_t>(s.CurrentImage), s.Foot, s.DisplayMode);
+    VDDraw(s.AcqKey, static_cast<uint16_t>(s.CurrentImage), s.Foot, ModeByte(s.DisplayMode));
   }
 
  private:

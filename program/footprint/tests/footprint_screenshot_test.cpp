@@ -65,7 +65,7 @@ TEST_P(FootprintPictures, IsoPressureWithItsThresholds) {
   config_.IsoPc1 = 75;
   config_.IsoPc2 = 50;
   config_.IsoPc3 = 25;
-  model_->Slot(1).DisplayMode = 2;
+  model_->Slot(1).DisplayMode = DisplayMode::Iso;
   TF_Iso iso(config_, model_.get());
   ShowSingle();
   iso.show();

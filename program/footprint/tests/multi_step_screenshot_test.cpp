@@ -62,8 +62,7 @@ TEST_P(MultiStepPictures, StepsOfBothFeetTheirCurvesAStepZoomedAndThePairDialog)
         // Once the waiting capture has returned: the steps past three left and two right
         // deleted as the user would, the mean pressures shown.
         window.BetweenCaptures([&] {
-          for (const auto& [foot, keep] :
-               {std::pair{multistep::kLeftFoot, 3}, std::pair{multistep::kRightFoot, 2}}) {
+          for (const auto& [foot, keep] : {std::pair{kLeftFoot, 3}, std::pair{kRightFoot, 2}}) {
             while (window.Steps().Count(foot) > keep) {
               window.PopTypePiedPopup(window.Steps().SlotOf(foot, window.Steps().Count(foot)));
               window.itemSuppClick();

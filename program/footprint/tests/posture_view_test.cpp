@@ -438,7 +438,7 @@ TEST_P(PostureView, TheFileOutputDrawsInPrintColoursIntoTheHandOverFile) {
 TEST_P(PostureView, ADragZoomsByTheRectangleAndSmallOrBackwardDragsDoNot) {
   StartPosture();
   LoadCoupled(1);
-  model_->Slot(1).DisplayMode = 3;  // the zoomed state of a coupled slot
+  model_->Slot(1).DisplayMode = DisplayMode::IsoPlain;  // the zoomed state of a coupled slot
   platform::PaintBox box;
   box.resize(400, 400);
   box.show();

@@ -33,7 +33,7 @@ class ComparisonFrame : public ComparisonTest {
     TMesureSlot& s = model().Slot(slot);
     s.AcqKey = key;
     s.Kind = KindFromStored(std::string(1, kind));
-    s.Foot = kind == 'D' ? (slot % 2 == 1 ? 1 : 2) : 0;
+    s.Foot = s.Kind == MeasureKind::Dynamic ? (slot % 2 == 1 ? 1 : 2) : 0;
     frame_->OuvreFenetre(slot);
   }
 };

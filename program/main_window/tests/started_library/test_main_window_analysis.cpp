@@ -63,29 +63,32 @@ TEST_P(AnalysisPageControls, DisplayModesFollowThePairAndTheZoom) {
   w.ZoomFactor = 2.5f;
   w.ZoomOffsetX = 40;
   ctl("sbtIso")->click();
-  EXPECT_EQ(m.Slot(1).DisplayMode, 2);
-  EXPECT_EQ(m.Slot(2).DisplayMode, 2) << "the right foot of the pair follows";
+  EXPECT_EQ(m.Slot(1).DisplayMode, DisplayMode::Iso);
+  EXPECT_EQ(m.Slot(2).DisplayMode, DisplayMode::Iso) << "the right foot of the pair follows";
   EXPECT_TRUE(iso_->isVisible());
   EXPECT_EQ(w.ZoomFactor, 1.0f);
 
   w.ZoomFactor = 2.5f;
   w.ZoomOffsetX = 40;
   ctl("sbtTrace")->click();
-  EXPECT_EQ(m.Slot(1).DisplayMode, 3);
-  EXPECT_EQ(m.Slot(2).DisplayMode, 3);
+  EXPECT_EQ(m.Slot(1).DisplayMode, DisplayMode::IsoPlain);
+  EXPECT_EQ(m.Slot(2).DisplayMode, DisplayMode::IsoPlain);
   EXPECT_FALSE(iso_->isVisible()) << "another mode hides the thresholds";
   EXPECT_EQ(w.ZoomFactor, 2.5f) << "centres of pressure keep the zoom";
   EXPECT_EQ(w.ZoomOffsetX, 40);
 
   ctl("sbtNormal")->click();
-  EXPECT_EQ(m.Slot(1).DisplayMode, 1);
-  EXPECT_EQ(m.Slot(2).DisplayMode, 1);
+  EXPECT_EQ(m.Slot(1).DisplayMode, DisplayMode::Normal);
+  EXPECT_EQ(m.Slot(2).DisplayMode, DisplayMode::Normal);
   EXPECT_EQ(w.ZoomFactor, 1.0f);
   EXPECT_EQ(w.ZoomOffsetX, 0);
 
   // The other pages' buttons set the same modes by their Tags.
-  for (const auto& [name, mode] : {std::pair{"SpeedButton9", 4}, {"SpeedButton7", 5}, {"B_Time_Seq", 6},
-                                   {"SpeedButton4", 2}, {"SpeedButton3", 1}}) {
+  for (const auto& [name, mode] : {std::pair{"SpeedButton9", DisplayMode::Percent},
+                                   {"SpeedButton7", DisplayMode::ContactWeighted},
+                                   {"B_Time_Seq", DisplayMode::ContactCount},
+                                   {"SpeedButton4", DisplayMode::Iso},
+                                   {"SpeedButton3", DisplayMode::Normal}}) {
     SCOPED_TRACE(name);
     w.control<QAbstractButton>(name)->click();
     EXPECT_EQ(m.Slot(1).DisplayMode, mode);
@@ -113,8 +116,8 @@ TEST_P(AnalysisPageControls, ModesOnAPostureOrStaticSlotTouchOnlyThatSlot) {
   LibrarySwitches::Set(LibrarySwitch::IsoContours, 1);
   ctl("sbtTrace")->click();
   EXPECT_EQ(LibrarySwitches::Last(LibrarySwitch::IsoContours), 0) << "the Contours box on a posture slot";
-  EXPECT_EQ(m.Slot(1).DisplayMode, 3);
-  EXPECT_EQ(m.Slot(2).DisplayMode, 1);
+  EXPECT_EQ(m.Slot(1).DisplayMode, DisplayMode::IsoPlain);
+  EXPECT_EQ(m.Slot(2).DisplayMode, DisplayMode::Normal);
   ctl("cbSensor")->click();
   EXPECT_EQ(LibrarySwitches::Last(LibrarySwitch::IsoContours), 1);
   ctl("cbLine")->click();

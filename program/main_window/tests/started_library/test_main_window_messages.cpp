@@ -423,26 +423,26 @@ TEST_P(MainWindowMessages, ButtonsFollowKindModeFamilyAndLoads) {
   TMesures& model = *w.Mesures();
   struct Case {
     char kind;
-    uint8_t mode;
+    DisplayMode mode;
     PlateFamilyCode family;
     int loaded;  // slots given an acquisition key, from 1
     bool modes01, modes23, measuring, graphs, report;
   };
   using enum PlateFamilyCode;
   const Case cases[] = {
-      {'S', 1, Standard, 1, false, false, true, false, true},
-      {'S', 1, Standard, 0, false, false, true, false, false},
-      {'D', 1, Standard, 1, false, false, true, true, true},
-      {'D', 5, Standard, 1, false, false, false, true, true},
-      {'C', 3, Posture, 2, true, true, false, true, true},
-      {'C', 1, Posture, 2, true, true, true, true, true},
-      {'P', 1, Single, 2, true, false, true, true, false},
-      {'T', 1, Walkway, 1, false, false, true, true, false},
+      {'S', DisplayMode::Normal, Standard, 1, false, false, true, false, true},
+      {'S', DisplayMode::Normal, Standard, 0, false, false, true, false, false},
+      {'D', DisplayMode::Normal, Standard, 1, false, false, true, true, true},
+      {'D', DisplayMode::ContactWeighted, Standard, 1, false, false, false, true, true},
+      {'C', DisplayMode::IsoPlain, Posture, 2, true, true, false, true, true},
+      {'C', DisplayMode::Normal, Posture, 2, true, true, true, true, true},
+      {'P', DisplayMode::Normal, Single, 2, true, false, true, true, false},
+      {'T', DisplayMode::Normal, Walkway, 1, false, false, true, true, false},
   };
   // One foot shown: "2 pieds" is down at start, and two feet have no measuring tools.
   ctl<QAbstractButton>("B_LeftFoot")->setChecked(true);
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(1, c.kind) + " mode " + std::to_string(c.mode) + " family " +
+    SCOPED_TRACE(std::string(1, c.kind) + " mode " + std::to_string(ModeByte(c.mode)) + " family " +
                  std::to_string(int(c.family)) + " loaded " + std::to_string(c.loaded));
     config_.PlateFamily = c.family;
     for (int s = 1; s <= kSlotCount; ++s) {

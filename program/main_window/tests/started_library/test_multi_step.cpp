@@ -74,8 +74,7 @@ class MultiStep : public StartedLibraryTest {
   }
   // The steps past `left` and `right` deleted through the step popup, the last first.
   static void KeepOnly(TfmXAcqDyn& w, int left, int right) {
-    for (const auto& [foot, keep] :
-         {std::pair{multistep::kLeftFoot, left}, std::pair{multistep::kRightFoot, right}})
+    for (const auto& [foot, keep] : {std::pair{kLeftFoot, left}, std::pair{kRightFoot, right}})
       while (w.Steps().Count(foot) > keep) {
         w.PopTypePiedPopup(w.Steps().SlotOf(foot, w.Steps().Count(foot)));
         w.itemSuppClick();

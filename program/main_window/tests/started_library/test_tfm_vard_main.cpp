@@ -552,7 +552,7 @@ TEST_P(MainWindow, PlusPAndCtrlCReachTheViewsOfTheirPages) {
   slot.AcqKey = 41;
   slot.CurrentImage = 3;
   slot.Foot = 2;
-  slot.DisplayMode = 4;
+  slot.DisplayMode = DisplayMode::Percent;
   const auto option17 = [&] { return views.singleView->property("Option17"); };
   const auto on = [&w](int page) {
     w.PC_PAGE()->setCurrentIndex(page);

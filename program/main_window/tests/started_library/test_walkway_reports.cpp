@@ -98,7 +98,7 @@ TEST_P(WalkwayReports, ThePrintButtonPrintsTheDetailOfTheWalkWithItsPicturesResu
   EXPECT_FALSE(ScratchLeft(config_.ProgramFolder));
 
   // Iso: no "+", "-" or scale.
-  model().Slot(1).DisplayMode = 2;
+  model().Slot(1).DisplayMode = DisplayMode::Iso;
   ASSERT_EQ(module().PrepareDRDetail(), r);
   EXPECT_FALSE(Find<report::Label>(*r, "ppDyn1Plus").visible);
   EXPECT_FALSE(Find<report::Label>(*r, "ppDyn1Moins").visible);

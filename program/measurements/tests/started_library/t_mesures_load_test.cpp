@@ -57,7 +57,7 @@ TEST_P(LoadSlot, AStaticMeasurementTakesItsRowsAndItsPlate) {
   EXPECT_EQ(s.Kind, MeasureKind::Static);
   EXPECT_EQ(s.ImageCount, 1);
   EXPECT_EQ(s.CurrentImage, 1);
-  EXPECT_EQ(s.DisplayMode, 1);
+  EXPECT_EQ(s.DisplayMode, DisplayMode::Normal);
   EXPECT_EQ(s.Foot, 0);
   EXPECT_EQ(s.PatientName, "MARTIN Lea1");
   EXPECT_EQ(s.ExamDate, "14/03/2026");
@@ -223,7 +223,7 @@ TEST_P(LoadSlot, TheAcquisitionPageIsDrawnBeforeRefreshReturns) {
   box_.setDrawRoutine([&](platform::PaintBox& box) {
     ++draws;
     VDInitDraw(&box, 0, 0, 120, 160);
-    VDDraw(key, Model().Slot(1).CurrentImage, 0, Model().Slot(1).DisplayMode);
+    VDDraw(key, Model().Slot(1).CurrentImage, 0, ModeByte(Model().Slot(1).DisplayMode));
   });
   Model().RefreshView(kViewAcquisition);
   EXPECT_EQ(draws, 1);

@@ -58,7 +58,7 @@ TEST_P(TMesuresModel, CreationPointsEveryBoxAtTheAcquisitionBoxAndResetsTheSlots
     EXPECT_EQ(s.ImageCount, 1);
     EXPECT_EQ(s.CurrentImage, 1);
     EXPECT_EQ(s.CouplingIndex, 1);
-    EXPECT_EQ(s.DisplayMode, 1);
+    EXPECT_EQ(s.DisplayMode, DisplayMode::Normal);
   }
   EXPECT_THROW(m.Slot(0), std::out_of_range);
   EXPECT_THROW(m.Slot(5), std::out_of_range);
@@ -231,17 +231,19 @@ TEST_P(TMesuresViews, EachPageDrawsItsBoxesBeforeRefreshReturns) {
     const char* name;
     char kind;
     bool twiceDown;
-    uint8_t mode;
+    DisplayMode mode;
     int analysis, twoFeet, postureScale, twoFeetScale, singleScale;
   };
   const Case cases[] = {
-      {"a static slot: the single footprint view and its scale", 'S', false, 1, 1, 0, 0, 0, 1},
-      {"iso-pressure has no scale", 'S', false, 2, 1, 0, 0, 0, 0},
-      {"contact duration has one", 'S', false, 6, 1, 0, 0, 0, 1},
-      {"a two-feet slot with the button up", 'D', false, 5, 1, 0, 0, 0, 1},
-      {"a two-feet slot with the button down", 'D', true, 1, 0, 1, 0, 1, 0},
-      {"the button counts for two-feet slots only", 'P', true, 1, 1, 0, 0, 0, 1},
-      {"a coupled slot: the posture view's scale", 'C', false, 1, 1, 0, 1, 0, 0},
+      {"a static slot: the single footprint view and its scale", 'S', false, DisplayMode::Normal, 1,
+       0, 0, 0, 1},
+      {"iso-pressure has no scale", 'S', false, DisplayMode::Iso, 1, 0, 0, 0, 0},
+      {"contact duration has one", 'S', false, DisplayMode::ContactCount, 1, 0, 0, 0, 1},
+      {"a two-feet slot with the button up", 'D', false, DisplayMode::ContactWeighted, 1, 0, 0, 0,
+       1},
+      {"a two-feet slot with the button down", 'D', true, DisplayMode::Normal, 0, 1, 0, 1, 0},
+      {"the button counts for two-feet slots only", 'P', true, DisplayMode::Normal, 1, 0, 0, 0, 1},
+      {"a coupled slot: the posture view's scale", 'C', false, DisplayMode::Normal, 1, 0, 1, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -231,7 +231,7 @@ TEST_P(AnalysisReports, TheZoneReportsTakeEachFootsZonesAndChartsAndTheTwoZonesI
   QPointer<TfmDyn2Zones> window = new TfmDyn2Zones(config_, model(), 2);
   window->show();
   window->control<QAbstractButton>("sbtIso")->click();
-  ASSERT_EQ(s.DisplayMode, 2);
+  ASSERT_EQ(s.DisplayMode, DisplayMode::Iso);
   report::Report* r = reports().PrepareDyn2ZonesReport(*window);
   ASSERT_NE(r, nullptr);
   const char* levels[] = {"1 : 30 %", "2 : 60 %", "3 : 90 %"};

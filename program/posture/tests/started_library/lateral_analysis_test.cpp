@@ -47,13 +47,15 @@ TEST_P(LateralAnalysis, TheButtonOpensItModalWithTheGaitLineOnAndGivesSlotsAndSw
   main().PC_PAGE()->setCurrentIndex(kPageGraphes);
   ctl<QAbstractButton>("cbGaitLineD")->setChecked(false);
   ctl<QAbstractButton>("cbPhase")->setChecked(true);
-  const uint8_t modes[] = {1, 3, 4, 1}, feet[] = {1, 2, 1, 2};
+  const DisplayMode modes[] = {DisplayMode::Normal, DisplayMode::IsoPlain, DisplayMode::Percent,
+                               DisplayMode::Normal};
+  const uint8_t feet[] = {1, 2, 1, 2};
   for (int s = 1; s <= 4; ++s) {
     model().Slot(s).DisplayMode = modes[s - 1];
     model().Slot(s).Foot = feet[s - 1];
   }
   int shown = 0;
-  std::vector<uint8_t> during;
+  std::vector<DisplayMode> during;
   ModalProbe<TfmAnaLateral> probe([&](TfmAnaLateral& w) {
     EXPECT_EQ(LibrarySwitches::Last(LibrarySwitch::CopTrace), 1);
     EXPECT_EQ(LibrarySwitches::Last(LibrarySwitch::Phases), 0);
@@ -66,7 +68,8 @@ TEST_P(LateralAnalysis, TheButtonOpensItModalWithTheGaitLineOnAndGivesSlotsAndSw
   ctl<QAbstractButton>("B_AnaLat")->click();
   ASSERT_TRUE(probe.seen());
   EXPECT_EQ(shown, std::max(model().Slot(1).ImageCount, model().Slot(3).ImageCount) + 1);
-  EXPECT_EQ(during, (std::vector<uint8_t>{7, 7, 7, 7})) << "the lateral/medial colouring";
+  EXPECT_EQ(during, std::vector<DisplayMode>(4, DisplayMode::Medial))
+      << "the lateral/medial colouring";
   for (int s = 1; s <= 4; ++s) {
     EXPECT_EQ(model().Slot(s).DisplayMode, modes[s - 1]) << "slot " << s;
     EXPECT_EQ(model().Slot(s).Foot, feet[s - 1]) << "slot " << s;

@@ -299,12 +299,12 @@ TEST_P(ZoneWindows, TheExcelExportExtendsAPracticesWorkbookKeepingEveryPartOfIt)
 TEST_P(ZoneWindows, TheTwoZoneSplitAnimationAndCloseFollowTheSlot) {
   ShowDynamic(0);
   TMesureSlot& s = model().Slot(model().CurrentSlot);
-  s.DisplayMode = 2;
+  s.DisplayMode = DisplayMode::Iso;
   s.CurrentImage = 3;
   QPointer<TfmDyn2Zones> window = new TfmDyn2Zones(config_, model(), 2);
   window->show();
-  EXPECT_EQ(s.DisplayMode, 1) << "normal mode while open";
-  EXPECT_EQ(model().Slot(TMesures::Partner(model().CurrentSlot)).DisplayMode, 1);
+  EXPECT_EQ(s.DisplayMode, DisplayMode::Normal) << "normal mode while open";
+  EXPECT_EQ(model().Slot(TMesures::Partner(model().CurrentSlot)).DisplayMode, DisplayMode::Normal);
   for (int foot : {1, 2})
     EXPECT_EQ(window->SplitRow(foot), window->PlateRows() / 2) << "a line at mid-height";
   TDoraResult ignored;
@@ -343,7 +343,7 @@ TEST_P(ZoneWindows, TheTwoZoneSplitAnimationAndCloseFollowTheSlot) {
   window->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(window.isNull()) << "freed when closed";
-  EXPECT_EQ(s.DisplayMode, 2);
+  EXPECT_EQ(s.DisplayMode, DisplayMode::Iso);
   EXPECT_EQ(s.CurrentImage, 3);
   EXPECT_EQ(model().Slot(TMesures::Partner(model().CurrentSlot)).CurrentImage, 3);
 }

@@ -257,9 +257,10 @@ TEST_P(ComparisonReports, TheRombergPagesPicturesAreEachSlotsSummaryImage) {
     ASSERT_FALSE(shown.isNull());
     // The image after the recorded ones, of foot n, in slot 1's display mode.
     const std::string drawn = folder_.filePath("summary.bmp").toStdString();
-    ASSERT_EQ(VDSaveToFile(s.AcqKey, s.ImageCount + 1, uint8_t(n), model_->Slot(1).DisplayMode, 0,
-                           0, shown.width(), shown.height(), drawn.c_str(), 0),
-              1);
+    ASSERT_EQ(
+        VDSaveToFile(s.AcqKey, s.ImageCount + 1, uint8_t(n), ModeByte(model_->Slot(1).DisplayMode),
+                     0, 0, shown.width(), shown.height(), drawn.c_str(), 0),
+        1);
     EXPECT_EQ(shown.convertToFormat(QImage::Format_RGB32),
               QImage(QString::fromStdString(drawn)).convertToFormat(QImage::Format_RGB32));
   }

@@ -45,14 +45,15 @@ TEST_P(FootprintReports, TheStaticLegendsFollowTheDisplayMode) {
   Load(1, kStatic, 'S');
   model_->SetSlotView(1, 30, 20, 10);
   struct Case {
-    uint8_t mode;
+    DisplayMode mode;
     const char* firstLevel;
     double scaleWidth;
     const char* minus;
   };
-  for (const Case& c : {Case{2, "1 : 30 %", 0, ""}, Case{1, "", 679, "-"}, Case{3, "", 0, ""},
-                        Case{2, "1 : 30 %", 0, ""}}) {
-    SCOPED_TRACE(int(c.mode));
+  for (const Case& c :
+       {Case{DisplayMode::Iso, "1 : 30 %", 0, ""}, Case{DisplayMode::Normal, "", 679, "-"},
+        Case{DisplayMode::IsoPlain, "", 0, ""}, Case{DisplayMode::Iso, "1 : 30 %", 0, ""}}) {
+    SCOPED_TRACE(int(ModeByte(c.mode)));
     model_->Slot(1).DisplayMode = c.mode;
     report::Report* r = reports().PrepareStaticReport();
     ASSERT_NE(r, nullptr);
@@ -61,7 +62,7 @@ TEST_P(FootprintReports, TheStaticLegendsFollowTheDisplayMode) {
     EXPECT_EQ(Text(*r, "ppStaticMoins"), c.minus);
     EXPECT_EQ(Text(*r, "ppStaticPlus"), c.scaleWidth > 0 ? "+" : "");
     EXPECT_EQ(Find<report::Picture>(*r, "ppStaticImg_Ech").image.isNull(), c.scaleWidth == 0);
-    if (c.mode == 2) {
+    if (c.mode == DisplayMode::Iso) {
       EXPECT_EQ(Text(*r, "ppStaticIsoNiv2"), "2 : 20 %");
       EXPECT_EQ(Text(*r, "ppStaticIsoNiv3"), "3 : 10 %");
       const char* shapes[] = {"ppStaticShapeIso1", "ppStaticShapeIso2", "ppStaticShapeIso3"};

@@ -7,6 +7,7 @@
 
 #include "shell/library_picture.h"
 #include "shell/tests/started_library/started_library_fixture.h"
+#include "shell/display_mode.h"
 
 namespace vard99::testing {
 namespace {
@@ -19,10 +20,10 @@ PictureRequest PlainStatic(int32_t key) {
   PictureRequest r;
   r.switches = {{LibrarySwitch::Axes, 0}, {LibrarySwitch::CentreIcon, 0}};
   r.tools = PictureTools{0, 0.5f};
-  r.colours = {{0, kWhite}};
+  r.colours = {{PaletteEntry::Background, kWhite}};
   r.key = key;
   r.image = 1;
-  r.mode = 1;
+  r.mode = ModeByte(DisplayMode::Normal);
   return r;
 }
 
@@ -55,7 +56,7 @@ TEST_P(LibraryPicture, TheRequestDrawsWhatTheCallsMadeByHandDraw) {
   EXPECT_EQ(LibrarySwitches::Last(LibrarySwitch::Axes), 0);
 
   PictureRequest grey = PlainStatic(key);
-  grey.colours = {{0, kGrey}};
+  grey.colours = {{PaletteEntry::Background, kGrey}};
   EXPECT_NE(Drawn(grey), byHand) << "the request's background reaches the library";
 }
 
@@ -73,6 +74,18 @@ TEST_P(LibraryPicture, TheSameRequestDrawsTheSamePictureAfterTheLibraryStartsAfr
   VDExit();
   StartLibrary();
   EXPECT_EQ(Drawn(PlainStatic(key)), before);
+}
+
+// The keys past the display switches go to the library's configuration: the threshold a
+// settings window sets is the one the library then holds.
+TEST_P(LibraryPicture, TheThresholdIsSetAndReadBackByItsKey) {
+  StartLibrary();
+  const int32_t held = LibrarySwitches::Get(LibrarySwitch::Threshold);
+  const int32_t other = held == 7 ? 8 : 7;
+  EXPECT_EQ(LibrarySwitches::Set(LibrarySwitch::Threshold, other), 1);
+  EXPECT_EQ(LibrarySwitches::Get(LibrarySwitch::Threshold), other);
+  EXPECT_EQ(LibrarySwitches::Set(LibrarySwitch::Threshold, held), 1);
+  EXPECT_EQ(LibrarySwitches::Get(LibrarySwitch::Threshold), held);
 }
 
 INSTANTIATE_PROGRAM_DB_TEST(LibraryPicture);

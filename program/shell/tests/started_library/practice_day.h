@@ -445,7 +445,7 @@ class PracticeDayTest : public OptionsTest {
     EXPECT_EQ(main_->Mesures()->Slot(main_->Mesures()->CurrentSlot).Kind,
               KindFromStored(std::string(1, kind)));
     Shot(shot);
-    if (kind == 'D') ExpectFeetUpright();
+    if (KindFromStored(std::string(1, kind)) == MeasureKind::Dynamic) ExpectFeetUpright();
   }
 
   // A row of a chooser grid clicked (twice for a double-click).
