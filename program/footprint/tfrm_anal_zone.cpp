@@ -10,7 +10,7 @@
 #include <cmath>
 
 #include "footprint/reference_force.h"
-#include "footprint/settings_swatches.h"
+#include "shell/settings_swatches.h"
 #include "footprint/tfm_analyse.h"
 #include "footprint/ui_tfrm_anal_zone.h"
 #include "footprint/zone_curves.h"

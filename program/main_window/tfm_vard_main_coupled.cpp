@@ -8,6 +8,7 @@
 #include <QTime>
 #include <cmath>
 
+#include "platform/canvas.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/prompt.h"
@@ -39,10 +40,6 @@ constexpr int32_t kSeriesDone = -100;
 // Colour entries of the library for the coupled drawing.
 constexpr uint8_t kColourBackground = 0, kColourCentre = 101, kColourLine = 111;
 constexpr int kMaxSituations = 4;
-
-uint32_t LibraryColour(const QColor& c) {
-  return uint32_t(c.red()) | uint32_t(c.green()) << 8 | uint32_t(c.blue()) << 16;
-}
 
 // The wait window shown for the settings' DureeMsg seconds while the events go on.
 void ShowTimedText(Configuration& config, const QString& text, int seconds) {
@@ -76,9 +73,9 @@ int32_t TfmVardMain::CoupledSeries() {
   for (const char* name : {"B_Mes_Ok", "B_Mes_Cancel", "B_Pause"}) control<QWidget>(name)->setEnabled(false);
 
   if (const TfmOptions* options = SettingsWindow()) {
-    VDSetColor(kColourBackground, LibraryColour(options->SwatchColour("Shape0")));
-    VDSetColor(kColourCentre, LibraryColour(options->SwatchColour("Shape21")));
-    VDSetColor(kColourLine, LibraryColour(options->SwatchColour("shLigne1")));
+    VDSetColor(kColourBackground, platform::colorToRef(options->SwatchColour("Shape0")));
+    VDSetColor(kColourCentre, platform::colorToRef(options->SwatchColour("Shape21")));
+    VDSetColor(kColourLine, platform::colorToRef(options->SwatchColour("shLigne1")));
   }
   LibrarySwitches::Set(LibrarySwitch::StatoGlobal, 1);
 

@@ -11,12 +11,13 @@
 #include <QTimer>
 #include <cmath>
 
+#include "platform/canvas.h"
 #include "shell/main_window_link.h"
-#include "footprint/settings_swatches.h"
-#include "footprint/split_line.h"
+#include "shell/settings_swatches.h"
+#include "shell/split_line.h"
 #include "footprint/tfm_ana_drov.h"
 #include "shell/long_lived.h"
-#include "footprint/value_format.h"
+#include "shell/value_format.h"
 #include "platform/paint_box.h"
 #include "posture/tfm_ana_kelmo.h"
 #include "posture/ui_tfm_ana_kelmo.h"
@@ -68,7 +69,7 @@ QTimer* AnimationTimer() {
 int PathColour(const QWidget* marker, bool print, uint32_t printColour) {
   if (marker == nullptr || marker->isHidden()) return -1;
   if (print) return static_cast<int>(printColour);
-  return static_cast<int>(LibraryColour(marker->palette().color(QPalette::Window)));
+  return static_cast<int>(platform::colorToRef(marker->palette().color(QPalette::Window)));
 }
 
 // The drawing's swatches, screen or print: palette entries, then the four tool colours,

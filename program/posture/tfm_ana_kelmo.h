@@ -34,9 +34,7 @@ class TfmAnaKelmo;
 
 namespace vard99 {
 
-namespace footprint {
 struct SplitLine;
-}
 
 struct Configuration;
 class SwatchColours;
@@ -134,7 +132,7 @@ class TfmAnaKelmo : public QWidget {
   // The main window's show routine and the repaint of its current page.
   void ShowAndRefresh();
   void ShowMarkersAndLine();
-  footprint::SplitLine SplitLineOf() const;
+  SplitLine SplitLineOf() const;
   // The palette (screen or print set) and the four buffers of the drawing.
   std::vector<std::pair<uint8_t, uint32_t>> Palette(bool print);
   void FillBuffers(int slot, bool all, bool print);

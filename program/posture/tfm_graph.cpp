@@ -15,7 +15,7 @@
 #include <QTableWidget>
 #include <algorithm>
 
-#include "footprint/settings_swatches.h"
+#include "shell/settings_swatches.h"
 #include "footprint/tfm_ana_seq.h"
 #include "measurements/force_percentage.h"
 #include "measurements/t_mesures.h"

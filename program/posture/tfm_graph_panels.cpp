@@ -7,7 +7,7 @@
 #include <QLabel>
 #include <QTableWidget>
 
-#include "footprint/settings_swatches.h"
+#include "shell/settings_swatches.h"
 #include "measurements/t_mesures.h"
 #include "platform/canvas.h"
 #include "posture/tfm_ana_kelmo.h"

@@ -9,10 +9,11 @@
 #include <QTimer>
 #include <filesystem>
 
+#include "platform/canvas.h"
 #include "shell/main_window_link.h"
-#include "footprint/settings_swatches.h"
+#include "shell/settings_swatches.h"
 #include "footprint/tests/posture_view_fixture.h"
-#include "footprint/value_format.h"
+#include "shell/value_format.h"
 #include "platform/files.h"
 #include "shell/library_switches.h"
 
@@ -377,7 +378,7 @@ TEST_P(PostureView, TheDrawingColoursFollowTheSwatchesAndTheMarkers) {
   StartPosture();
   LoadCoupled(1);
   LoadCoupled(2);
-  const auto colour = [](QColor c) { return static_cast<int32_t>(LibraryColour(c)); };
+  const auto colour = [](QColor c) { return static_cast<int32_t>(platform::colorToRef(c)); };
   const auto paint = [](QWidget* w, QColor c) {
     QPalette palette = w->palette();
     palette.setColor(QPalette::Window, c);

@@ -9,10 +9,11 @@
 #include <cmath>
 #include <filesystem>
 
+#include "platform/canvas.h"
 #include "shell/main_window_link.h"
-#include "footprint/settings_swatches.h"
+#include "shell/settings_swatches.h"
 #include "footprint/tests/footprint_fixture.h"
-#include "footprint/value_format.h"
+#include "shell/value_format.h"
 #include "shell/tests/started_library/library_call_log.h"
 
 namespace vard99::testing {
@@ -325,10 +326,10 @@ TEST_P(SingleView, TheDrawingColoursFollowTheSwatchesAndTheLibrarysPalette) {
     palette.setColor(QPalette::Window, c.colour);
     swatch->setPalette(palette);
     analyse_->Dessine(1, c.forPrint);
-    EXPECT_EQ(VDGetColor(c.entry), LibraryColour(c.colour));
+    EXPECT_EQ(VDGetColor(c.entry), platform::colorToRef(c.colour));
     VDSetColor(c.entry, 0x123456);
     analyse_->Dessine(1, c.forPrint);
-    EXPECT_EQ(VDGetColor(c.entry), LibraryColour(c.colour)) << "sent again over another colour";
+    EXPECT_EQ(VDGetColor(c.entry), platform::colorToRef(c.colour)) << "sent again over another colour";
   }
   std::filesystem::remove(std::filesystem::current_path() / "_system.bmp");
 }

@@ -1,8 +1,10 @@
-#include "footprint/settings_swatches.h"
+#include "shell/settings_swatches.h"
 
 #include <QEvent>
 #include <QFrame>
 #include <QHash>
+
+#include "platform/canvas.h"
 
 namespace vard99 {
 
@@ -22,14 +24,9 @@ QFrame* Swatch(const QWidget& options, const QString& name) {
   return found != frames.cend() ? found->data() : nullptr;
 }
 
-uint32_t LibraryColour(const QColor& c) {
-  return static_cast<uint32_t>(c.red()) | static_cast<uint32_t>(c.green()) << 8 |
-         static_cast<uint32_t>(c.blue()) << 16;
-}
-
 uint32_t SwatchColour(const QWidget& options, const QString& name) {
   const QFrame* swatch = Swatch(options, name);
-  return swatch != nullptr ? LibraryColour(swatch->palette().color(QPalette::Window)) : 0;
+  return swatch != nullptr ? platform::colorToRef(swatch->palette().color(QPalette::Window)) : 0;
 }
 
 SwatchColours::SwatchColours(QStringList names)
@@ -55,7 +52,7 @@ const std::vector<std::optional<uint32_t>>& SwatchColours::Read(const QWidget& o
   if (stale_) {
     for (size_t i = 0; i < frames_.size(); ++i)
       colours_[i] = frames_[i] != nullptr
-                        ? std::optional(LibraryColour(frames_[i]->palette().color(QPalette::Window)))
+                        ? std::optional(platform::colorToRef(frames_[i]->palette().color(QPalette::Window)))
                         : std::nullopt;
     stale_ = false;
   }
