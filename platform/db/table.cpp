@@ -522,7 +522,7 @@ Status Table::findNearest(const std::vector<Value>& keyValues) {
   return s;
 }
 
-// ---------------------------------------------------------------- listeners and paging
+// ---------------------------------------------------------------- listeners
 
 int Table::addListener(Listener listener) {
   listeners_.emplace_back(nextListenerId_, std::move(listener));
