@@ -1,17 +1,15 @@
 #include "platform/text.h"
 
-#include <iconv.h>
-
 #include <QLocale>
 #include <QString>
 #include <atomic>
-#include <cerrno>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <limits>
 
+#include "platform/iconv_text.h"
 #include "platform/numeric_locale.h"
 
 namespace platform {
@@ -154,42 +152,6 @@ size_t utf8SequenceLength(const unsigned char* s, size_t size) {
 bool isUndefinedCp1252(unsigned char b) {
   return b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D;
 }
-
-class Iconv {
- public:
-  Iconv(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
-  ~Iconv() {
-    if (ok()) iconv_close(cd_);
-  }
-  Iconv(const Iconv&) = delete;
-  Iconv& operator=(const Iconv&) = delete;
-  bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
-
-  // Converts all of `in`; a sequence iconv refuses goes to `onRefused`, which appends
-  // its replacement and returns how many input bytes it consumed.
-  template <typename OnRefused>
-  std::string run(const std::string& in, OnRefused onRefused) {
-    std::string out;
-    char buffer[4096];
-    char* src = const_cast<char*>(in.data());
-    size_t srcLeft = in.size();
-    while (srcLeft > 0) {
-      char* dst = buffer;
-      size_t dstLeft = sizeof buffer;
-      const size_t done = iconv(cd_, &src, &srcLeft, &dst, &dstLeft);
-      out.append(buffer, dst);
-      if (done == static_cast<size_t>(-1) && errno != E2BIG) {
-        const size_t used = onRefused(reinterpret_cast<const unsigned char*>(src), srcLeft, out);
-        src += used;
-        srcLeft -= used;
-      }
-    }
-    return out;
-  }
-
- private:
-  iconv_t cd_;
-};
 
 bool isAscii(const std::string& s) {
   for (unsigned char c : s) {

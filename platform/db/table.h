@@ -16,8 +16,8 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -240,7 +240,6 @@ class Table {
   Status standOn(std::vector<Value> keyAndRecord);
   Status readCurrent();
   void recordRead();  // the details follow and the listeners are told
-  void forgetCounts();
   // Notes what the set stands on before a count, a place or a grid's page is read.
   void stampBeforeReading() const;
   // Whether what was counted holds still (asks the engine only when it is worth it).
@@ -272,12 +271,8 @@ class Table {
   mutable uint64_t posGen_ = 0;
   bool atStart_ = false, atEnd_ = false;  // the run reaches the first / last row
   uint64_t setGen_ = 0;                   // the database's writes when the run was read
-  mutable int count_ = -1;
-  mutable uint64_t countGen_ = 0;
-  // Pages of keys read by position for the grids (readRows, moveToRow), a few at most.
-  std::map<int, KeyList> gridPages_;
-  std::vector<int> gridOrder_;  // oldest first
-  uint64_t gridGen_ = 0;
+  // The count, the places counted and the grids' pages (readRows, moveToRow) are kept in
+  // Impl, as one SetCache.
   bool eof_ = true;
   bool bof_ = true;
   std::vector<Value> record_;  // current record, or the buffer while editing/inserting

@@ -1,38 +1,23 @@
 #include "platform/paradox/code_page.h"
 
-#include <iconv.h>
-
-#include <cerrno>
-
+#include "platform/iconv_text.h"
 #include "platform/text.h"
 
 namespace platform::paradox {
 namespace {
 
 std::string convert(const std::string& in, const std::string& to, const std::string& from) {
-  const iconv_t cd = iconv_open(to.c_str(), from.c_str());
-  if (cd == reinterpret_cast<iconv_t>(-1)) return {};
-  std::string out;
-  char buffer[4096];
-  char* src = const_cast<char*>(in.data());
-  size_t srcLeft = in.size();
-  while (srcLeft > 0) {
-    char* dst = buffer;
-    size_t dstLeft = sizeof buffer;
-    const size_t done = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
-    out.append(buffer, dst);
-    if (done == static_cast<size_t>(-1) && errno != E2BIG) {
-      // One refused character: skip its bytes (a whole UTF-8 sequence) and mark it.
-      size_t skip = 1;
-      if (from == "UTF-8")
-        while (skip < srcLeft && (static_cast<unsigned char>(src[skip]) & 0xC0) == 0x80) ++skip;
-      out += '?';
-      src += skip;
-      srcLeft -= skip;
-    }
-  }
-  iconv_close(cd);
-  return out;
+  Iconv cv(to.c_str(), from.c_str());
+  if (!cv.ok()) return {};
+  const bool fromUtf8 = from == "UTF-8";
+  return cv.run(in, [fromUtf8](const unsigned char* s, size_t left, std::string& out) -> size_t {
+    // One refused character: skip its bytes (a whole UTF-8 sequence) and mark it.
+    size_t skip = 1;
+    if (fromUtf8)
+      while (skip < left && (s[skip] & 0xC0) == 0x80) ++skip;
+    out += '?';
+    return skip;
+  });
 }
 
 std::string iconvName(int codePage) {

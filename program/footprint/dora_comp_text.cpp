@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "footprint/value_format.h"
+#include "shell/value_format.h"
 
 namespace vard99 {
 

@@ -4,7 +4,7 @@
 #include <QLineEdit>
 
 #include "shell/field_text.h"
-#include "footprint/value_format.h"
+#include "shell/value_format.h"
 #include "platform/db/table.h"
 #include "shell/number_text.h"
 #include "shell/tf_data.h"

@@ -15,6 +15,7 @@
 
 #include "footprint/ui_tfm_3d.h"
 #include "measurements/t_mesures.h"
+#include "platform/canvas.h"
 #include "platform/paint_box.h"
 #include "settings/settings_model.h"
 #include "shell/configuration.h"
@@ -36,12 +37,6 @@ constexpr int kTimeFromRight = 60;
 constexpr int kNoGraphFallbackInterval = 100;
 
 enum AnimTag { kPlay = 0, kFirst = 1, kPrevious = 2, kNext = 3, kSummary = 4 };
-
-// The library's colours cross as 0x00BBGGRR.
-QColor LibraryColour(uint32_t value) {
-  return QColor(static_cast<int>(value & 0xFF), static_cast<int>((value >> 8) & 0xFF),
-                static_cast<int>((value >> 16) & 0xFF));
-}
 
 // The 3D chart needs OpenGL; a machine without it shows no chart and draws no picture.
 bool OpenGlAvailable() {
@@ -237,7 +232,7 @@ void Tfm3D::ApplyPalette() {
   const auto steps = surface::ColourSteps();
   const auto at = [this](double level) { return surface::GradientPosition(level, heightMaximum_); };
   const auto colourOf = [&steps](std::size_t i) {
-    return LibraryColour(VDGetColor(static_cast<uint8_t>(steps[i].colourEntry)));
+    return platform::colorFromRef(VDGetColor(static_cast<uint8_t>(steps[i].colourEntry)));
   };
   gradient.setColorAt(0.0, Qt::white);
   gradient.setColorAt(std::max(0.0, at(steps[0].level) - kEdge), Qt::white);

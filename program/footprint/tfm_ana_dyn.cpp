@@ -9,7 +9,7 @@
 #include "shell/main_window_link.h"
 #include "footprint/tfm_analyse.h"
 #include "footprint/ui_tfm_ana_dyn.h"
-#include "footprint/value_format.h"
+#include "shell/value_format.h"
 #include "platform/paint_box.h"
 #include "shell/configuration.h"
 #include "shell/form_style.h"

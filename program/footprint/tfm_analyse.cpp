@@ -14,8 +14,8 @@
 #include "shell/main_window_link.h"
 #include "footprint/tfm_ana_drov.h"
 #include "shell/long_lived.h"
-#include "footprint/split_line.h"
-#include "footprint/value_format.h"
+#include "shell/split_line.h"
+#include "shell/value_format.h"
 #include "footprint/ui_tfm_analyse.h"
 #include "platform/canvas.h"
 #include "platform/paint_box.h"
@@ -166,7 +166,7 @@ void TfmAnalyse::FormResize() {
   ui_->pbColor->drawNow();
 }
 
-footprint::SplitLine TfmAnalyse::SplitLineOf() const {
+SplitLine TfmAnalyse::SplitLineOf() const {
   return {ui_->pDessin2, ui_->pLigne, ui_->pHauteur};
 }
 

@@ -27,9 +27,7 @@ class TfmAnalyse;
 
 namespace vard99 {
 
-namespace footprint {
 struct SplitLine;
-}
 
 struct Configuration;
 struct Settings;
@@ -108,7 +106,7 @@ class TfmAnalyse : public QWidget {
   void AfterFraming();
   void SynchroLine(QAbstractButton* box, bool maxLine);
   void ClearResults();
-  footprint::SplitLine SplitLineOf() const;
+  SplitLine SplitLineOf() const;
 
   Configuration& config_;
   TF_Data* data_ = nullptr;

@@ -5,10 +5,10 @@
 
 #include "shell/field_text.h"
 #include "footprint/foot_loads.h"
-#include "footprint/split_line.h"
+#include "shell/split_line.h"
 #include "footprint/tfm_analyse.h"
 #include "footprint/ui_tfm_analyse.h"
-#include "footprint/value_format.h"
+#include "shell/value_format.h"
 #include "shell/configuration.h"
 #include "measurements/t_mesures.h"
 #include "vardbox.h"

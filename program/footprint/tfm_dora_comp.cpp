@@ -12,7 +12,8 @@
 #include "footprint/foot_loads.h"
 #include "footprint/tfm_analyse.h"
 #include "footprint/ui_tfm_dora_comp.h"
-#include "footprint/value_format.h"
+#include "shell/grid_cells.h"
+#include "shell/value_format.h"
 #include "measurements/measure_views.h"
 #include "measurements/t_mesures.h"
 #include "shell/configuration.h"
@@ -42,20 +43,6 @@ const QColor kTinted(255, 255, 225);
 
 QString Formatted(const std::string& format, double value) {
   return QString::fromStdString(FormatValue(format, value));
-}
-
-void SetCell(QTableWidget* grid, int row, int column, const QString& text) {
-  auto* item = grid->item(row, column);
-  if (item == nullptr) {
-    item = new QTableWidgetItem;
-    grid->setItem(row, column, item);
-  }
-  item->setText(text);
-}
-
-QString CellText(const QTableWidget* grid, int row, int column) {
-  const QTableWidgetItem* item = grid->item(row, column);
-  return item != nullptr ? item->text() : QString();
 }
 
 // A caption of the single footprint view, or the same text when the view is not there.

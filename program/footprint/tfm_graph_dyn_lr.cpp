@@ -11,7 +11,7 @@
 #include "footprint/slot_display_keeper.h"
 #include "footprint/tfm_analyse.h"
 #include "footprint/ui_tfm_graph_dyn_lr.h"
-#include "footprint/value_format.h"
+#include "shell/value_format.h"
 #include "measurements/t_mesures.h"
 #include "platform/paint_box.h"
 #include "shell/configuration.h"

@@ -13,7 +13,7 @@
 
 #include "footprint/tfm_compare.h"
 #include "footprint/ui_tmdi_child.h"
-#include "footprint/value_format.h"
+#include "shell/value_format.h"
 #include "measurements/t_mesures.h"
 #include "platform/paint_box.h"
 #include "shell/configuration.h"

@@ -40,17 +40,6 @@ constexpr const char* kNotDynamic = "Measure shoud be Dynamique to proceed";
 constexpr int kAnalysisDropDown = 1;
 constexpr int kEditionSpecificReports = 2;
 
-PrintSlots LoadedForPrint(const TMesures& model) {
-  PrintSlots loaded;
-  for (int slot = 1; slot <= kSlotCount; ++slot) {
-    const TMesureSlot& s = model.Slot(slot);
-    loaded.loaded[size_t(slot - 1)] = {s.AcqKey, s.MeasureKey, s.Kind};
-  }
-  loaded.current = model.CurrentSlot - 1;
-  loaded.view = model.CurrentView;
-  return loaded;
-}
-
 bool Down(const QWidget& window, const char* name) {
   const auto* button = window.findChild<QAbstractButton*>(QString::fromLatin1(name));
   return button != nullptr && button->isChecked();
@@ -90,7 +79,7 @@ void TfmVardMain::B_Ana_PrintClick() {
   } else if (twoFeet) {
     PrintImages(false);
   } else if (TF_Print* module = VardApplication::Instance() ? VardApplication::Instance()->Print() : nullptr) {
-    module->PrintCurrentMeasure(LoadedForPrint(model), this);
+    module->PrintCurrentMeasure(PrintSlotsOf(model), this);
   }
   print->setEnabled(true);
   down->setEnabled(true);
@@ -103,7 +92,7 @@ void TfmVardMain::PrintImages(bool askNote) {
   TF_Print* module = app != nullptr ? app->Print() : nullptr;
   auto* phrase = LongLived<TfmInputPhrase>();
   if (module == nullptr || phrase == nullptr || data_ == nullptr || !mesures_) return;
-  module->PrintMeasureImages(LoadedForPrint(*mesures_), askNote, *data_, *phrase, nullptr, this);
+  module->PrintMeasureImages(PrintSlotsOf(*mesures_), askNote, *data_, *phrase, nullptr, this);
 }
 
 void TfmVardMain::B_Ana_PrintDownClick(QObject* sender) {

@@ -8,6 +8,7 @@
 #include <QTime>
 #include <cmath>
 
+#include "platform/canvas.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/prompt.h"
@@ -38,10 +39,6 @@ constexpr const char* kNoShoeSizeOrHeight =
     "Acquisition impossible ! Veuillez renseigner la POINTURE et la TAILLE du patient.";
 constexpr int32_t kSeriesDone = -100;
 constexpr int kMaxSituations = 4;
-
-uint32_t LibraryColour(const QColor& c) {
-  return uint32_t(c.red()) | uint32_t(c.green()) << 8 | uint32_t(c.blue()) << 16;
-}
 
 // The wait window shown for the settings' DureeMsg seconds while the events go on.
 void ShowTimedText(Configuration& config, const QString& text, int seconds) {
@@ -75,9 +72,9 @@ int32_t TfmVardMain::CoupledSeries() {
   for (const char* name : {"B_Mes_Ok", "B_Mes_Cancel", "B_Pause"}) control<QWidget>(name)->setEnabled(false);
 
   if (const Settings* settings = CurrentSettings()) {
-    VDSetColor(EntryIndex(PaletteEntry::Background), LibraryColour(settings->Shape[0]));
-    VDSetColor(EntryIndex(PaletteEntry::Text), LibraryColour(settings->Shape[21]));
-    VDSetColor(EntryIndex(PaletteEntry::GaitLine), LibraryColour(settings->shLigne[0]));
+    VDSetColor(EntryIndex(PaletteEntry::Background), platform::colorToRef(settings->Shape[0]));
+    VDSetColor(EntryIndex(PaletteEntry::Text), platform::colorToRef(settings->Shape[21]));
+    VDSetColor(EntryIndex(PaletteEntry::GaitLine), platform::colorToRef(settings->shLigne[0]));
   }
   LibrarySwitches::Set(LibrarySwitch::StatoGlobal, 1);
 

@@ -11,12 +11,12 @@
 #include <QTimer>
 #include <cmath>
 
+#include "platform/canvas.h"
 #include "shell/main_window_link.h"
-#include "footprint/split_line.h"
+#include "shell/split_line.h"
 #include "footprint/tfm_ana_drov.h"
 #include "shell/long_lived.h"
-#include "footprint/value_format.h"
-#include "platform/canvas.h"
+#include "shell/value_format.h"
 #include "platform/paint_box.h"
 #include "posture/tfm_ana_kelmo.h"
 #include "posture/ui_tfm_ana_kelmo.h"

@@ -14,6 +14,7 @@
 #include "measurements/t_mesures.h"
 #include "posture/tfm_ana_kelmo.h"
 #include "posture/tfm_graph.h"
+#include "shell/grid_cells.h"
 #include "shell/long_lived.h"
 #include "shell/main_window_link.h"
 #include "shell/print_busy.h"
@@ -52,14 +53,6 @@ QTableWidget* SpectralWindow::Grid(char axis, int panel) const {
 
 QLabel* SpectralWindow::Description(int panel) const {
   return findChild<QLabel*>(PanelName("lStimu_", panel));
-}
-
-void SpectralWindow::SetCell(QTableWidget* grid, int row, int column, const QString& text) {
-  if (auto* item = grid->item(row, column)) {
-    item->setText(text);
-  } else {
-    grid->setItem(row, column, new QTableWidgetItem(text));
-  }
 }
 
 void SpectralWindow::BuildPanels() {

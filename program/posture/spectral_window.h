@@ -44,7 +44,6 @@ class SpectralWindow : public QDialog {
   // The panel's description and colour shape, or an empty panel.
   void ShowSlotHeader(int slot, int panel, bool loaded);
   QLabel* Description(int panel) const;
-  static void SetCell(QTableWidget* grid, int row, int column, const QString& text);
 
   void showEvent(QShowEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;

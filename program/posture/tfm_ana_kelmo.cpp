@@ -13,7 +13,7 @@
 #include <cmath>
 
 #include "shell/main_window_link.h"
-#include "footprint/split_line.h"
+#include "shell/split_line.h"
 #include "footprint/tfm_analyse.h"
 #include "platform/paint_box.h"
 #include "posture/ui_tfm_ana_kelmo.h"
@@ -160,7 +160,7 @@ void TfmAnaKelmo::FormResize() {
   ui_->Peson2->raise();
 }
 
-footprint::SplitLine TfmAnaKelmo::SplitLineOf() const {
+SplitLine TfmAnaKelmo::SplitLineOf() const {
   return {ui_->pDessin2, ui_->pLigne, ui_->pHauteur};
 }
 

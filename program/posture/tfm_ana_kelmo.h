@@ -35,9 +35,7 @@ class TfmAnaKelmo;
 
 namespace vard99 {
 
-namespace footprint {
 struct SplitLine;
-}
 
 struct Configuration;
 struct Settings;
@@ -135,7 +133,7 @@ class TfmAnaKelmo : public QWidget {
   // The main window's show routine and the repaint of its current page.
   void ShowAndRefresh();
   void ShowMarkersAndLine();
-  footprint::SplitLine SplitLineOf() const;
+  SplitLine SplitLineOf() const;
   // The palette (screen or print set) and the four buffers of the drawing.
   static PaletteColours Palette(const Settings& settings, bool print);
   void FillBuffers(const Settings& settings, int slot, bool all, bool print);

@@ -9,8 +9,8 @@
 
 #include "shell/field_text.h"
 #include "footprint/foot_loads.h"
-#include "footprint/split_line.h"
-#include "footprint/value_format.h"
+#include "shell/split_line.h"
+#include "shell/value_format.h"
 #include "posture/t_normes.h"
 #include "posture/tfm_ana_kelmo.h"
 #include "posture/ui_tfm_ana_kelmo.h"

@@ -16,6 +16,7 @@
 #include "posture/ui_tfm_balance.h"
 #include "shell/configuration.h"
 #include "shell/form_style.h"
+#include "shell/grid_cells.h"
 #include "shell/main_window_link.h"
 #include "shell/posture_services.h"
 
@@ -36,15 +37,6 @@ constexpr int kGridRowHeight = 24;
 // More points than the chart has pixels across draw nothing more.
 constexpr size_t kShownPoints = 1000;
 constexpr const char* kStartMessage = "Positionnez le patient en appui bi-podal !";
-
-void SetCell(QTableWidget* grid, int row, int column, const QString& text) {
-  QTableWidgetItem* item = grid->item(row, column);
-  if (item == nullptr) {
-    item = new QTableWidgetItem;
-    grid->setItem(row, column, item);
-  }
-  item->setText(text);
-}
 
 void SetGaugeColour(QProgressBar* gauge, const QColor& colour) {
   QPalette palette = gauge->palette();

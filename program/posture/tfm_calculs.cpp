@@ -15,6 +15,7 @@
 #include <array>
 #include <optional>
 
+#include "shell/grid_cells.h"
 #include "shell/main_window_link.h"
 #include "platform/db/database.h"
 #include "posture/calculs_values.h"
@@ -94,14 +95,6 @@ QString Fixed(std::optional<double> value, int decimals) {
 QString CaptionOf(QWidget* window, const char* label, const char* fallback) {
   const auto* caption = footprint::ControlOf<QLabel>(window, label);
   return caption != nullptr ? caption->text() : Tr(fallback);
-}
-
-void SetCell(QTableWidget& grid, int row, int column, const QString& text) {
-  if (QTableWidgetItem* item = grid.item(row, column)) {
-    item->setText(text);
-  } else {
-    grid.setItem(row, column, new QTableWidgetItem(text));
-  }
 }
 
 }  // namespace
@@ -252,7 +245,7 @@ void TfmCalculs::Affiche() {
   ShowLfsTitle(s);
   for (int row = 0; row < static_cast<int>(kNormRows.size()); ++row) {
     const NormRow& r = kNormRows[static_cast<size_t>(row)];
-    SetCell(*ui_->sgVal, row, 0, Fixed(CalculsValueOf(s, r.value), r.decimals));
+    SetCell(ui_->sgVal, row, 0, Fixed(CalculsValueOf(s, r.value), r.decimals));
   }
   TNormes* normes = TNormes::Instance();
   ShowNorm(normes != nullptr ? normes->NormFor(ShownSlot) : 0);
@@ -295,7 +288,7 @@ void TfmCalculs::ShowNorm(int normKey) {
         const db::Value& v = rows.rows[0][static_cast<size_t>(1 + 3 * row + column)];
         if (!v.isNull()) text = QLocale().toString(v.asDouble(), 'g', QLocale::FloatingPointShortest);
       }
-      SetCell(*ui_->sgNormes, row, column, text);
+      SetCell(ui_->sgNormes, row, column, text);
     }
   }
   ShowNormsMissing(!found && !NormsInDatabase());
@@ -314,7 +307,7 @@ void TfmCalculs::ShowNormsMissing(bool missing) {
   grid.clearSpans();
   if (missing) {
     grid.setSpan(0, 0, grid.rowCount(), grid.columnCount());
-    SetCell(grid, 0, 0, Tr("Aucune norme dans la base de données"));
+    SetCell(&grid, 0, 0, Tr("Aucune norme dans la base de données"));
   }
   grid.item(0, 0)->setTextAlignment(missing ? Qt::Alignment(Qt::AlignCenter)
                                             : Qt::AlignLeft | Qt::AlignVCenter);

@@ -4,7 +4,7 @@
 #include <QLineEdit>
 #include <QTableWidget>
 
-#include "footprint/value_format.h"
+#include "shell/value_format.h"
 #include "measurements/t_mesures.h"
 #include "posture/tfm_ana_kelmo.h"
 #include "posture/tfm_graph.h"

@@ -10,6 +10,7 @@
 #include "posture/spectral_bands.h"
 #include "posture/tfm_graph.h"
 #include "shell/form_style.h"
+#include "shell/grid_cells.h"
 #include "shell/long_lived.h"
 #include "ui_tfm_infos_fft.h"
 #include "vardbox.h"

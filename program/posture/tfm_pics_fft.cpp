@@ -6,6 +6,7 @@
 #include "measurements/t_mesures.h"
 #include "posture/spectral_peaks.h"
 #include "shell/form_style.h"
+#include "shell/grid_cells.h"
 #include "ui_tfm_pics_fft.h"
 
 namespace vard99 {

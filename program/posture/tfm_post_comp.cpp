@@ -11,7 +11,8 @@
 #include <QTableWidget>
 #include <array>
 
-#include "footprint/value_format.h"
+#include "shell/grid_cells.h"
+#include "shell/value_format.h"
 #include "measurements/t_mesures.h"
 #include "platform/text.h"
 #include "posture/ui_tfm_post_comp.h"
@@ -47,20 +48,6 @@ QString Tr(const char* text) {
 
 QString WithUnit(const char* title, const QString& unit) {
   return Tr(title) + " (" + unit + ")";
-}
-
-void SetCell(QTableWidget* grid, int row, int column, const QString& text) {
-  QTableWidgetItem* item = grid->item(row, column);
-  if (item == nullptr) {
-    item = new QTableWidgetItem;
-    grid->setItem(row, column, item);
-  }
-  item->setText(text);
-}
-
-QString Cell(const QTableWidget* grid, int row, int column) {
-  const QTableWidgetItem* item = grid->item(row, column);
-  return item != nullptr ? item->text() : QString();
 }
 
 // The quotient of each Tag: the grid, numerator and denominator slots, caption suffix.
@@ -230,13 +217,13 @@ void TfmPostComp::B_Q21Click(QPushButton* sender) {
 QString TfmPostComp::ClipboardText() const {
   QString text = "\t";
   for (int column = 0; column < kGridColumns; ++column)
-    text += Cell(ui_->grille1, 0, column) + '\t';
+    text += CellText(ui_->grille1, 0, column) + '\t';
   text += "\n\n";
   for (int n = 1; n <= 4; ++n) {
     const std::string suffix = std::to_string(n);
     text += control<QLabel>(("Label" + suffix).c_str())->text() + "\n\t";
     const auto* grid = control<QTableWidget>(("grille" + suffix).c_str());
-    for (int column = 0; column < kGridColumns; ++column) text += Cell(grid, 1, column) + '\t';
+    for (int column = 0; column < kGridColumns; ++column) text += CellText(grid, 1, column) + '\t';
     text += "\n\n";
   }
   return text;

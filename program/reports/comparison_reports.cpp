@@ -9,7 +9,7 @@
 
 #include "footprint/foot_loads.h"
 #include "footprint/tfm_dora_comp.h"
-#include "footprint/value_format.h"
+#include "shell/value_format.h"
 #include "measurements/t_mesures.h"
 #include "platform/report/report.h"
 #include "posture/tfm_post_comp.h"

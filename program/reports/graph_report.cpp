@@ -8,6 +8,7 @@
 #include <QTableWidget>
 
 #include "measurements/t_mesures.h"
+#include "platform/canvas.h"
 #include "platform/report/report.h"
 #include "posture/tfm_ana_kelmo.h"
 #include "posture/tfm_graph.h"
@@ -66,12 +67,6 @@ QColor PanelColour(const TfmGraph& graph, int n) {
   if (!panel) return Qt::black;
   panel->ensurePolished();
   return panel->palette().color(panel->backgroundRole());
-}
-
-// A library colour (0x00BBGGRR).
-QColor LibraryColour(int colour) {
-  const auto c = static_cast<uint32_t>(colour);
-  return QColor(int(c & 0xFF), int(c >> 8 & 0xFF), int(c >> 16 & 0xFF));
 }
 
 // The band table of one axis copied cell by cell ("ppRFFT_X_" + row + column).
@@ -220,7 +215,7 @@ report::Report* MeasureReports::PrepareGraphReport(const TfmGraph& graph) {
       if (colour <= 0) continue;
       ++line;
       if (auto* shape = r->find<report::Shape>(QStringLiteral("ppGraphLegMes%1").arg(line))) {
-        shape->brush = LibraryColour(colour);
+        shape->brush = platform::colorFromRef(static_cast<uint32_t>(colour));
         shape->visible = true;
       }
       const QByteArray button = "B_Graph_" + QByteArray::number(slot);

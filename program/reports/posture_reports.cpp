@@ -8,7 +8,7 @@
 
 #include "shell/main_window_link.h"
 #include "footprint/tfm_analyse.h"
-#include "footprint/value_format.h"
+#include "shell/value_format.h"
 #include "platform/report/report.h"
 #include "reports/hand_over.h"
 #include "reports/measure_reports.h"

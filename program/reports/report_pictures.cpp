@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <filesystem>
 
+#include "platform/canvas.h"
 #include "shell/main_window_link.h"
 #include "platform/report/report.h"
 #include "reports/hand_over.h"
@@ -28,11 +29,6 @@ QColor IsoPanelColour(int level) {
   if (!panel) return defaults[level];
   panel->ensurePolished();  // the colour is given by its style sheet
   return panel->palette().color(panel->backgroundRole());
-}
-
-// A library colour (0x00BBGGRR).
-QColor LibraryColour(uint32_t colour) {
-  return QColor(int(colour & 0xFF), int(colour >> 8 & 0xFF), int(colour >> 16 & 0xFF));
 }
 
 }  // namespace
@@ -112,7 +108,7 @@ void ShowLineLegend(const report::Report& r, const char* prefix) {
       const uint32_t colour = VDGetColor(EntryIndex(line.colour)) & 0xFFFFFF;
       // A white line would not show on paper: its swatch prints black.
       swatch->brush = !drawn ? QColor() : colour == 0xFFFFFF ? QColor(Qt::black)
-                                                             : LibraryColour(colour);
+                                                             : platform::colorFromRef(colour);
       swatch->pen = drawn ? QColor(Qt::black) : QColor();
     }
     if (auto* caption = r.findComponent(p + QLatin1String(line.caption)))

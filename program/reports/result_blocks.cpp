@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "footprint/value_format.h"
+#include "shell/value_format.h"
 #include "shell/unit_labels.h"
 
 namespace vard99 {

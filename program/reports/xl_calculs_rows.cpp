@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "footprint/value_format.h"
+#include "shell/value_format.h"
 #include "measurements/t_mesures.h"
 #include "shell/unit_labels.h"
 #include "vardbox.h"

@@ -8,7 +8,7 @@
 #include <QLineEdit>
 
 #include "shell/field_text.h"
-#include "footprint/value_format.h"
+#include "shell/value_format.h"
 #include "platform/tests/qt_test_app.h"
 
 namespace vard99::testing {

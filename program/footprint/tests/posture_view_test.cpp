@@ -9,12 +9,12 @@
 #include <QTimer>
 #include <filesystem>
 
-#include "shell/main_window_link.h"
 #include "platform/canvas.h"
+#include "shell/main_window_link.h"
 #include "settings/tfm_options.h"
 #include "shell/long_lived.h"
 #include "footprint/tests/posture_view_fixture.h"
-#include "footprint/value_format.h"
+#include "shell/value_format.h"
 #include "platform/files.h"
 #include "shell/library_switches.h"
 

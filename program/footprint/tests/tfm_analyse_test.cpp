@@ -9,12 +9,12 @@
 #include <cmath>
 #include <filesystem>
 
-#include "shell/main_window_link.h"
 #include "platform/canvas.h"
+#include "shell/main_window_link.h"
 #include "settings/tfm_options.h"
 #include "shell/long_lived.h"
 #include "footprint/tests/footprint_fixture.h"
-#include "footprint/value_format.h"
+#include "shell/value_format.h"
 #include "shell/tests/started_library/library_call_log.h"
 
 namespace vard99::testing {

@@ -14,7 +14,7 @@
 #include "footprint/tests/footprint_fixture.h"
 #include "footprint/tf_iso.h"
 #include "footprint/tfm_select_zoom.h"
-#include "footprint/value_format.h"
+#include "shell/value_format.h"
 #include "platform/ini.h"
 
 namespace vard99::testing {

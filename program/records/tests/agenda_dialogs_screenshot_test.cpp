@@ -33,21 +33,16 @@ using testing::SavePicture;
 
 const QDate kMonday(2026, 12, 14);
 
-TEST(AgendaDialogsScreenshot, AppointmentSearchesPrintAndHomePage) {
-  platform::testing::qtApp();
-  std::unique_ptr<schema::TestDatabase> fresh;
-  Configuration config;
-  testing::MakeRecordScreenshotHome(fresh, config, "MELKA");
-  if (HasFatalFailure()) return;
-  platform::ScriptedResponder responder;
-  platform::setResponderForTests(&responder);
+using AgendaDialogsScreenshot = testing::RecordScreenshotTest;
+
+TEST_F(AgendaDialogsScreenshot, AppointmentSearchesPrintAndHomePage) {
   TfmAccueil::SetOnlineForTests([] { return false; });
   ObjetTables() = DesignObjets();
-  std::ofstream(config.ProgramSettings(), std::ios::binary) << "[Agenda]\n";
-  std::ofstream(config.ProgramFolder / "Default.html")
+  std::ofstream(config_.ProgramSettings(), std::ios::binary) << "[Agenda]\n";
+  std::ofstream(config_.ProgramFolder / "Default.html")
       << "<html><body><h2>Bienvenue</h2><p>Les nouveautés de la version s'affichent ici "
          "lorsque l'ordinateur est connecté.</p></body></html>";
-  db::Database& base = fresh->db();
+  db::Database& base = fresh_->db();
   const int64_t martin = AddRow(base, "Users", {{"NOM", db::Value("MARTIN")}});
   db::ResultSet users;
   ASSERT_TRUE(
@@ -84,11 +79,11 @@ TEST(AgendaDialogsScreenshot, AppointmentSearchesPrintAndHomePage) {
   rdv(admin, durand, 2, 14, 0, 30, 0);
   rdv(martin, dupont, 3, 11, 0, 60, 3);
 
-  TF_Data data(config);
-  TfmParam param(config, data);
-  TfmAgenda agenda(config, data, &param);
+  TF_Data data(config_);
+  TfmParam param(config_, data);
+  TfmAgenda agenda(config_, data, &param);
   agenda.SetClockForTests([] { return QDateTime(kMonday, QTime(8, 30)); });
-  TfmRdv dialog(config, data, &param, &agenda);
+  TfmRdv dialog(config_, data, &param, &agenda);
   agenda.UseRdvDialog(&dialog);
   agenda.resize(1240, 860);
   agenda.show();
@@ -104,14 +99,14 @@ TEST(AgendaDialogsScreenshot, AppointmentSearchesPrintAndHomePage) {
   dialog.show();
   SavePicture(dialog, "rdv_edited.png");
 
-  TfmRech search(config, &dialog.PatientTable(), nullptr);
+  TfmRech search(config_, &dialog.PatientTable(), nullptr);
   search.show();
   search.Edit2()->setText("DUR");
   SavePicture(search, "rdv_search.png");
   search.close();
   dialog.btOkClick(1);
 
-  TfmDispo dispo(config, data, &param, agenda.Layout().Users, kMonday.addDays(-1));
+  TfmDispo dispo(config_, data, &param, agenda.Layout().Users, kMonday.addDays(-1));
   dispo.btTrouverClick();
   dispo.show();
   SavePicture(dispo, "rdv_free_slots.png");
@@ -120,27 +115,27 @@ TEST(AgendaDialogsScreenshot, AppointmentSearchesPrintAndHomePage) {
   // The week's page as the agenda report asks it of an A4 landscape sheet (the report
   // module and its preview are pictured by their own tests).
   ASSERT_EQ(agenda.RenderForPrint(1047, 680), 1);
-  const QImage page(QString::fromStdString((config.ProgramFolder / "_system.bmp").string()));
+  const QImage page(QString::fromStdString((config_.ProgramFolder / "_system.bmp").string()));
   ASSERT_FALSE(page.isNull());
   QDir().mkpath(SCREENSHOT_FOLDER);
   EXPECT_TRUE(page.save(QDir(SCREENSHOT_FOLDER).filePath("agenda_print_system_bmp.png")));
   agenda.hide();
 
-  TfmAccueil home(config, data, &agenda, &param);
+  TfmAccueil home(config_, data, &agenda, &param);
   home.resize(1400, 860);
   home.show();
   SavePicture(home, "home_page_default_html.png");
   home.hide();
 
-  TfmNews news(config);
+  TfmNews news(config_);
   news.show();
   SavePicture(news, "news.png");
   news.close();
-  TfmContact contact(config);
+  TfmContact contact(config_);
   contact.show();
   SavePicture(contact, "contact.png");
   contact.close();
-  TtfCnil notice(config);
+  TtfCnil notice(config_);
   notice.show();
   SavePicture(notice, "cnil.png");
   notice.hide();

@@ -27,20 +27,15 @@ using testing::SavePicture;
 
 const QDate kMonday(2026, 12, 14);
 
-TEST(AgendaScreenshot, WeekMonthSettingsAndRanges) {
-  platform::testing::qtApp();
-  std::unique_ptr<schema::TestDatabase> fresh;
-  Configuration config;
-  testing::MakeRecordScreenshotHome(fresh, config, "MELKA");
-  if (HasFatalFailure()) return;
-  platform::ScriptedResponder responder;
-  platform::setResponderForTests(&responder);
+using AgendaScreenshot = testing::RecordScreenshotTest;
+
+TEST_F(AgendaScreenshot, WeekMonthSettingsAndRanges) {
   ObjetTables() = DesignObjets();
-  std::ofstream(config.ProgramSettings(), std::ios::binary)
+  std::ofstream(config_.ProgramSettings(), std::ios::binary)
       << "[Agenda]\ndebutj=08:00\nfinj=18:00\njour6=1\nplageActive=1\nstartplage1=8\nendplage1=18\n"
          "startplage2=9\nendplage2=12\nstartplage3=8\nendplage3=18\nstartplage4=8\nendplage4=18\n"
          "startplage5=8,5\nendplage5=17\nstartplage6=9\nendplage6=12\n";
-  db::Database& base = fresh->db();
+  db::Database& base = fresh_->db();
   const int64_t martin = AddRow(base, "Users", {{"NOM", db::Value("MARTIN")}});
   db::ResultSet users;
   ASSERT_TRUE(
@@ -77,9 +72,9 @@ TEST(AgendaScreenshot, WeekMonthSettingsAndRanges) {
   rdv(admin, durand, 3, 11, 0, 15, 1);
   rdv(martin, durand, 4, 16, 0, 60, 0);
 
-  TF_Data data(config);
-  TfmParam param(config, data);
-  TfmAgenda agenda(config, data, &param);
+  TF_Data data(config_);
+  TfmParam param(config_, data);
+  TfmAgenda agenda(config_, data, &param);
   agenda.SetClockForTests([] { return QDateTime(kMonday.addDays(2), QTime(11, 10)); });
   agenda.resize(1240, 860);
   agenda.show();
@@ -104,7 +99,7 @@ TEST(AgendaScreenshot, WeekMonthSettingsAndRanges) {
   }
   param.hide();
 
-  TfmPlageHoraire ranges(config);
+  TfmPlageHoraire ranges(config_);
   ranges.show();
   SavePicture(ranges, "agenda_ranges.png");
   ranges.close();

@@ -20,16 +20,11 @@ namespace db = platform::db;
 using testing::AddRow;
 using testing::SavePicture;
 
-TEST(ExchangeWizardsScreenshot, ExportPagesAndImportPage) {
-  platform::testing::qtApp();
-  std::unique_ptr<schema::TestDatabase> fresh;
-  Configuration config;
-  testing::MakeRecordScreenshotHome(fresh, config, "MELKA");
-  if (HasFatalFailure()) return;
-  platform::ScriptedResponder responder;
-  platform::setResponderForTests(&responder);
-  config.MyDocumentsFolder = config.ProgramFolder / "Documents";
-  db::Database& base = fresh->db();
+using ExchangeWizardsScreenshot = testing::RecordScreenshotTest;
+
+TEST_F(ExchangeWizardsScreenshot, ExportPagesAndImportPage) {
+  config_.MyDocumentsFolder = config_.ProgramFolder / "Documents";
+  db::Database& base = fresh_->db();
   const int64_t patient = AddRow(base, "Patient", {{"NOM", db::Value("DURAND")}, {"PRENOM", db::Value("Léa Marie")},
                                                 {"BIRTHDT", db::Value(QDate(1979, 5, 2))}});
   AddRow(base, "Patient", {{"NOM", db::Value("MARTIN")}, {"PRENOM", db::Value("Paul")},
@@ -46,9 +41,9 @@ TEST(ExchangeWizardsScreenshot, ExportPagesAndImportPage) {
     AddRow(base, "Examen", {{"FK_PAT", db::Value(patient)}, {"DATE_EXA", db::Value(e.date)},
                             {"INTITULE", db::Value(e.title)}});
   {
-    TF_Data data(config);
+    TF_Data data(config_);
     ASSERT_TRUE(data.tPat.locate("PK_PAT", db::Value(patient)));
-    TfmExport wizard(config, data);
+    TfmExport wizard(config_, data);
     wizard.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&wizard));
     SavePicture(wizard, "export_patient.png");
@@ -64,9 +59,9 @@ TEST(ExchangeWizardsScreenshot, ExportPagesAndImportPage) {
     wizard.findChild<QProgressBar*>("ProgressBar")->setValue(40);
     SavePicture(wizard, "export_destination.png");
 
-    TfmImport import(config, data);
+    TfmImport import(config_, data);
     import.findChild<QLineEdit*>("SrceFile")
-        ->setText(QString::fromStdString((config.MyDocumentsFolder / "DURAND_Léa_Marie.VDI").string()));
+        ->setText(QString::fromStdString((config_.MyDocumentsFolder / "DURAND_Léa_Marie.VDI").string()));
     import.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&import));
     SavePicture(import, "import_source.png");

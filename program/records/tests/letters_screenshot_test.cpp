@@ -27,11 +27,10 @@ namespace fs = std::filesystem;
 using testing::AddRow;
 using testing::SavePicture;
 
-class LettersScreenshot : public ::testing::Test {
+class LettersScreenshot : public testing::RecordScreenshotTest {
  protected:
   void SetUp() override {
-    platform::testing::qtApp();
-    testing::MakeRecordScreenshotHome(fresh_, config_, "MELKA");
+    RecordScreenshotTest::SetUp();
     if (HasFatalFailure()) return;
     const fs::path home = platform::homeFolder();
     config_.DocumentsFolder = home / "Documents";
@@ -39,7 +38,6 @@ class LettersScreenshot : public ::testing::Test {
     config_.AttachedFolder = config_.DocumentsFolder / "Attached";
     config_.ShortDateFormat = "dd/mm/yyyy";
     for (const fs::path& f : {config_.MailsFolder, config_.AttachedFolder}) fs::create_directories(f);
-    platform::setResponderForTests(&responder_);
     db::Database& base = fresh_->db();
     AddRow(base, "Clefs", {{"Nom", db::Value("Cabinet de podologie du Parc")},
                            {"Adresse", db::Value("12 avenue des Tilleuls\r\n69003 Lyon")},
@@ -71,13 +69,10 @@ class LettersScreenshot : public ::testing::Test {
   }
   void TearDown() override {
     data_.reset();
-    platform::setResponderForTests(nullptr);
+    RecordScreenshotTest::TearDown();
   }
 
-  Configuration config_;
-  std::unique_ptr<schema::TestDatabase> fresh_;
   std::unique_ptr<TF_Data> data_;
-  platform::ScriptedResponder responder_;
   int64_t patient_ = 0, exam_ = 0;
 };
 

@@ -24,15 +24,10 @@ namespace db = platform::db;
 using testing::AddRow;
 using testing::SavePicture;
 
-TEST(PracticeStatisticsScreenshot, TheChartTheListTheMailingAndTheNotes) {
-  platform::testing::qtApp();
-  std::unique_ptr<schema::TestDatabase> fresh;
-  Configuration config;
-  testing::MakeRecordScreenshotHome(fresh, config, "MELKA");
-  if (HasFatalFailure()) return;
-  platform::ScriptedResponder responder;
-  platform::setResponderForTests(&responder);
-  db::Database& base = fresh->db();
+using PracticeStatisticsScreenshot = testing::RecordScreenshotTest;
+
+TEST_F(PracticeStatisticsScreenshot, TheChartTheListTheMailingAndTheNotes) {
+  db::Database& base = fresh_->db();
   const auto text = [](const char* t) { return db::Value(std::string(t)); };
   const int64_t moreau = AddRow(base, "Pres", {{"NOM", text("MOREAU")}, {"PRENOM", text("Claire")}});
   const int64_t blanc = AddRow(base, "Pres", {{"NOM", text("BLANC")}, {"PRENOM", text("Eve")}});
@@ -63,9 +58,9 @@ TEST(PracticeStatisticsScreenshot, TheChartTheListTheMailingAndTheNotes) {
     }
   }
   {
-    TF_Data data(config);
+    TF_Data data(config_);
     {
-      TfmStat stat(config, data);
+      TfmStat stat(config_, data);
       ASSERT_TRUE(stat.Prepare(TfmStat::kPathologies));
       stat.resize(1100, 700);
       stat.show();
@@ -74,7 +69,7 @@ TEST(PracticeStatisticsScreenshot, TheChartTheListTheMailingAndTheNotes) {
       SavePicture(stat, "tfm_stat_pathologies.png");
     }
     {
-      TfmList list(config, data);
+      TfmList list(config_, data);
       ASSERT_TRUE(list.Prepare(TfmList::kByCorrespondent));
       list.resize(900, 500);
       list.show();
@@ -82,14 +77,14 @@ TEST(PracticeStatisticsScreenshot, TheChartTheListTheMailingAndTheNotes) {
       SavePicture(list, "tfm_list_correspondants.png");
     }
     {
-      TfmPubli mailing(config, data);
+      TfmPubli mailing(config_, data);
       mailing.show();
       ASSERT_TRUE(QTest::qWaitForWindowExposed(&mailing));
       SavePicture(mailing, "tfm_publi.png");
     }
     {
       ASSERT_TRUE(data.tPat.locate("PK_PAT", db::Value(first + 2)));
-      TfmNotes notes(config, data);
+      TfmNotes notes(config_, data);
       ASSERT_TRUE(notes.Read());
       notes.show();
       ASSERT_TRUE(QTest::qWaitForWindowExposed(&notes));

@@ -18,6 +18,8 @@
 #include "maintenance/schema/test_database.h"
 #include "platform/db/table.h"
 #include "platform/files.h"
+#include "platform/prompt.h"
+#include "platform/tests/qt_test_app.h"
 #include "shell/configuration.h"
 #include "shell/tests/fresh_database.h"
 #include "shell/tf_data.h"
@@ -33,6 +35,27 @@ inline void MakeRecordScreenshotHome(std::unique_ptr<schema::TestDatabase>& fres
   std::ofstream(home / "Vardbox.ini", std::ios::binary)
       << "[PLATE]\nInterface=USB\nName=" << plate << "\nTransport=simulated\n";
 }
+
+// The pictures' set-up: the home above on a plate of the test's choice, and a responder
+// that answers whatever is asked, so that no message blocks; the test reads what was asked.
+class RecordScreenshotTest : public ::testing::Test {
+ protected:
+  explicit RecordScreenshotTest(const char* plate = "MELKA") : plate_(plate) {}
+  void SetUp() override {
+    platform::testing::qtApp();
+    MakeRecordScreenshotHome(fresh_, config_, plate_);
+    if (HasFatalFailure()) return;
+    platform::setResponderForTests(&responder_);
+  }
+  void TearDown() override { platform::setResponderForTests(nullptr); }
+
+  std::unique_ptr<schema::TestDatabase> fresh_;
+  Configuration config_;
+  platform::ScriptedResponder responder_;
+
+ private:
+  const char* plate_;
+};
 
 inline int64_t AddRow(platform::db::Database& base, const char* table,
                       const std::vector<std::pair<const char*, platform::db::Value>>& values) {

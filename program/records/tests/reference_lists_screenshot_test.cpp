@@ -26,15 +26,10 @@ namespace db = platform::db;
 using testing::AddRow;
 using testing::SavePicture;
 
-TEST(ReferenceListsScreenshot, TheListsTheWizardAndTheVocabulary) {
-  platform::testing::qtApp();
-  std::unique_ptr<schema::TestDatabase> fresh;
-  Configuration config;
-  testing::MakeRecordScreenshotHome(fresh, config, "MELKA");
-  if (HasFatalFailure()) return;
-  platform::ScriptedResponder responder;  // no message is expected; none may block
-  platform::setResponderForTests(&responder);
-  db::Database& base = fresh->db();
+using ReferenceListsScreenshot = testing::RecordScreenshotTest;
+
+TEST_F(ReferenceListsScreenshot, TheListsTheWizardAndTheVocabulary) {
+  db::Database& base = fresh_->db();
   const auto text = [](const char* t) { return db::Value(std::string(t)); };
   const int64_t moreau = AddRow(base, "Pres",
                                 {{"NOM", text("MOREAU")},
@@ -64,29 +59,29 @@ TEST(ReferenceListsScreenshot, TheListsTheWizardAndTheVocabulary) {
             {"FK_PRE", db::Value(moreau)},
             {"FK_PTH", db::Value(hallux)}});
   {
-    TF_Data data(config);
+    TF_Data data(config_);
     ASSERT_TRUE(data.tPres.locate("PK_PRE", db::Value(moreau)));
     {
-      TfmPres window(config, data);
+      TfmPres window(config_, data);
       window.show();
       ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
       SavePicture(window, "tfm_pres.png");
     }
     {
-      TfmPath window(config, data);
+      TfmPath window(config_, data);
       window.show();
       ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
       SavePicture(window, "tfm_path.png");
     }
     {
-      TfmProf window(config, data);
+      TfmProf window(config_, data);
       window.show();
       ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
       SavePicture(window, "tfm_prof.png");
     }
     {
       ASSERT_TRUE(data.tPres.locate("PK_PRE", db::Value(moreau)));
-      TfmChangeRef wizard(config, data);
+      TfmChangeRef wizard(config_, data);
       wizard.Prepare(ReferenceKind::Correspondent, moreau, "MOREAU");
       wizard.show();
       ASSERT_TRUE(QTest::qWaitForWindowExposed(&wizard));
@@ -100,7 +95,7 @@ TEST(ReferenceListsScreenshot, TheListsTheWizardAndTheVocabulary) {
       wizard.control<QPushButton>("btcancel")->click();
     }
     {
-      TfmBilan bilan(config, data);
+      TfmBilan bilan(config_, data);
       bilan.show();
       ASSERT_TRUE(QTest::qWaitForWindowExposed(&bilan));
       SavePicture(bilan, "tfm_bilan.png");

@@ -34,18 +34,18 @@ namespace db = platform::db;
 using testing::AddRow;
 using testing::SavePicture;
 
-TEST(ExamRecordScreenshot, TheExamenPageInEditMode) {
-  platform::testing::qtApp();
-  std::unique_ptr<schema::TestDatabase> fresh;
-  Configuration config;
-  testing::MakeRecordScreenshotHome(fresh, config, "LOVRA");
-  if (HasFatalFailure()) return;
-  const std::filesystem::path home = config.ProgramFolder;
+class ExamRecordScreenshot : public testing::RecordScreenshotTest {
+ protected:
+  ExamRecordScreenshot() : RecordScreenshotTest("LOVRA") {}
+};
+
+TEST_F(ExamRecordScreenshot, TheExamenPageInEditMode) {
+  const std::filesystem::path home = config_.ProgramFolder;
   std::filesystem::copy_file(std::filesystem::path(BRANDING_FOLDER) / "vard_podo.png",
                              home / "vard_podo.png",
                              std::filesystem::copy_options::overwrite_existing);
 
-  db::Database& base = fresh->db();
+  db::Database& base = fresh_->db();
   const int64_t path = AddRow(base, "Path", {{"NOM", db::Value("Hallux valgus")}});
   const int64_t pres = AddRow(base, "Pres", {{"NOM", db::Value("MARTIN")}, {"PRENOM", db::Value("Paul")}});
   AddRow(base, "Path", {{"NOM", db::Value("Talalgie")}});
@@ -73,17 +73,15 @@ TEST(ExamRecordScreenshot, TheExamenPageInEditMode) {
                       {"CHAUSS_VILLE", db::Value(true)}, {"USURE_PE_D", db::Value(true)},
                       {"FORMULES_META", db::Value(int64_t{0})}, {"ORTHESES", db::Value("Semelles")}});
 
-  TF_About splash(config);  // the style of the edition, as at start
-  platform::ScriptedResponder responder;  // no message is expected; none may block
-  platform::setResponderForTests(&responder);
+  TF_About splash(config_);  // the style of the edition, as at start
   {
-    TF_Data data(config);
-    VardApplication app(config);  // goes first: the page is bound to the data module
-    app.AdoptWindow("TfmExamen", std::make_unique<TfmExamen>(config, data));
+    TF_Data data(config_);
+    VardApplication app(config_);  // goes first: the page is bound to the data module
+    app.AdoptWindow("TfmExamen", std::make_unique<TfmExamen>(config_, data));
     auto* page = app.Window<TfmExamen>("TfmExamen");
     {
       const platform::FakeClock settle;  // the plate's settle waits pass at once
-      auto owned = std::make_unique<TfmVardMain>(config, &data);
+      auto owned = std::make_unique<TfmVardMain>(config_, &data);
       TfmVardMain& window = *owned;
       app.AdoptWindow("TfmVardMain", std::move(owned));
       window.show();
@@ -100,7 +98,7 @@ TEST(ExamRecordScreenshot, TheExamenPageInEditMode) {
       SavePicture(window, "examen_edit_mode.png");
       page->AnnuleExamen(false);
       window.SetEditMode(false, kPageExamen);
-      for (const auto& asked : responder.asked()) ADD_FAILURE() << asked.text;
+      for (const auto& asked : responder_.asked()) ADD_FAILURE() << asked.text;
     }
   }
   VDExit();

@@ -29,14 +29,9 @@ namespace db = platform::db;
 using testing::AddRow;
 using testing::SavePicture;
 
-TEST(ChooserScreenshot, PreviewOfAStatic) {
-  platform::testing::qtApp();
-  std::unique_ptr<schema::TestDatabase> fresh;
-  Configuration config;
-  testing::MakeRecordScreenshotHome(fresh, config, "MELKA");
-  if (HasFatalFailure()) return;
-  platform::ScriptedResponder responder;  // no message is expected; none may block
-  platform::setResponderForTests(&responder);
+using ChooserScreenshot = testing::RecordScreenshotTest;
+
+TEST_F(ChooserScreenshot, PreviewOfAStatic) {
   QObject host;
   {
     const platform::FakeClock settle;  // the plate's settle waits pass at once
@@ -55,7 +50,7 @@ TEST(ChooserScreenshot, PreviewOfAStatic) {
   validate.stop();
   ASSERT_GT(key, 0);
 
-  db::Database& base = fresh->db();
+  db::Database& base = fresh_->db();
   const int64_t patient = AddRow(base, "Patient", {{"NOM", db::Value("DURAND")}, {"PRENOM", db::Value("Léa")},
                                                 {"BIRTHDT", db::Value(QDate(1979, 5, 2))}});
   AddRow(base, "Patient", {{"NOM", db::Value("MARTIN")}, {"PRENOM", db::Value("Paul")}});
@@ -70,8 +65,8 @@ TEST(ChooserScreenshot, PreviewOfAStatic) {
                                                {"NOTE", db::Value("Debout, yeux ouverts")},
                                                {"FK_DAT", db::Value(int64_t{key})}});
   {
-    TF_Data data(config);
-    TfmLoad chooser(config, data);
+    TF_Data data(config_);
+    TfmLoad chooser(config_, data);
     chooser.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&chooser));
     ASSERT_TRUE(data.tPat.locate("PK_PAT", db::Value(patient)));
@@ -82,7 +77,7 @@ TEST(ChooserScreenshot, PreviewOfAStatic) {
     EXPECT_EQ(chooser.PreviewKey, key);
     SavePicture(chooser, "chooser_static_preview.png");
     chooser.done(2);
-    for (const auto& asked : responder.asked()) ADD_FAILURE() << asked.text;
+    for (const auto& asked : responder_.asked()) ADD_FAILURE() << asked.text;
   }
   VDExit();
   platform::setResponderForTests(nullptr);

@@ -10,7 +10,7 @@
 #include <QPointer>
 #include <set>
 
-#include "footprint/value_format.h"
+#include "shell/value_format.h"
 #include "main_window/tests/started_library/comparison_fixture.h"
 
 namespace vard99::testing {

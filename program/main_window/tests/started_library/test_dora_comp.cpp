@@ -11,7 +11,7 @@
 #include <QTest>
 
 #include "footprint/tfm_dora_comp.h"
-#include "footprint/value_format.h"
+#include "shell/value_format.h"
 #include "main_window/tests/started_library/comparison_fixture.h"
 #include "shell/tests/modal_steps.h"
 

@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "footprint/tfm_graph_dyn_lr.h"
-#include "footprint/value_format.h"
+#include "shell/value_format.h"
 #include "posture/tests/started_library/graph_page_fixture.h"
 #include "posture/tests/started_library/modal_window_probe.h"
 

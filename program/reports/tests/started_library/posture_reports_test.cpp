@@ -6,7 +6,7 @@
 #include <QLocale>
 #include <QPushButton>
 
-#include "footprint/value_format.h"
+#include "shell/value_format.h"
 #include "shell/posture_services.h"
 #include "reports/tests/started_library/report_fixture.h"
 

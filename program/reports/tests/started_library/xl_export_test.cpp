@@ -13,7 +13,7 @@
 #include <map>
 
 #include "exchange/outside_programs.h"
-#include "footprint/value_format.h"
+#include "shell/value_format.h"
 #include "platform/numeric_locale.h"
 #include "platform/tests/french_numbers.h"
 #include "platform/workbook/tests/openpyxl_reader.h"

@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <utility>
 
-#include "footprint/split_line.h"
+#include "shell/split_line.h"
 #include "platform/tests/qt_test_app.h"
 
 namespace vard99::testing {
@@ -15,7 +15,7 @@ TEST(SplitLine, ThePercentageShownIsReadWholeOrNot) {
   platform::testing::qtApp();
   QWidget drawing, line;
   QLabel height;
-  const footprint::SplitLine split{&drawing, &line, &height};
+  const SplitLine split{&drawing, &line, &height};
   const std::pair<const char*, float> cases[] = {{"50", 50},      {"25", 25},   {"0", 0}, {" 7", 7},
                                                  {"12.5", 12.5f}, {"1e2", 100}, {"", 0},  {"x", 0}};
   for (const auto& [text, percent] : cases) {

@@ -1,4 +1,4 @@
-#include "footprint/value_format.h"
+#include "shell/value_format.h"
 
 #include <cctype>
 #include <cstdio>

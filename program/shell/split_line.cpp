@@ -1,11 +1,11 @@
-#include "footprint/split_line.h"
+#include "shell/split_line.h"
 
 #include <QLabel>
 #include <QMouseEvent>
 #include <algorithm>
 #include <cmath>
 
-namespace vard99::footprint {
+namespace vard99 {
 
 namespace {
 constexpr int kPanelGap = 4;
@@ -71,4 +71,4 @@ bool SplitLine::Event(QObject* watched, QEvent* event, bool& dragging,
   }
 }
 
-}  // namespace vard99::footprint
+}  // namespace vard99

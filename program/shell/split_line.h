@@ -10,7 +10,7 @@ class QLabel;
 class QObject;
 class QWidget;
 
-namespace vard99::footprint {
+namespace vard99 {
 
 struct SplitLine {
   QWidget* drawing;
@@ -35,4 +35,4 @@ struct SplitLine {
              const std::function<void()>& doubleClick) const;
 };
 
-}  // namespace vard99::footprint
+}  // namespace vard99
