@@ -11,7 +11,7 @@
 
 #include "shell/main_window_link.h"
 #include "footprint/settings_swatches.h"
-#include "footprint/tests/posture_view_fixture.h"
+#include "posture/tests/started_library/posture_view_fixture.h"
 #include "footprint/value_format.h"
 #include "platform/files.h"
 #include "shell/library_switches.h"
