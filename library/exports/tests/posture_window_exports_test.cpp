@@ -250,9 +250,8 @@ TEST_P(PostureWindowExports, TheCurrentAcquisitionAndTheThresholdStayAsTheyWere)
 }
 
 TEST_P(PostureWindowExports, EachLiveWindowTellsTheHostWhenItCloses) {
-  WhenShown(host_, "fmElectro", [](QWidget* w) {
-    EXPECT_EQ(static_cast<TfmElectro*>(w)->PointCount, 100);
-  });
+  WhenShown(host_, "fmElectro",
+            [](QWidget* w) { EXPECT_EQ(static_cast<TfmElectro*>(w)->PointCount, 100); });
   EXPECT_EQ(VDElectroPosturo(100), 0) << "closed without Quitter";
   EXPECT_TRUE(Idle);
   WhenShown(host_, "fmLive", [](QWidget*) {});

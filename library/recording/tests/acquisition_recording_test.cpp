@@ -22,7 +22,6 @@ using testing::kSensors;
 using testing::Marker;
 using Message = BroadcastListener::Message;
 
-
 // Names and feet of the broadcasts, without their ticks.
 std::vector<std::pair<std::string, int64_t>> Sent(const BroadcastListener& listener) {
   std::vector<std::pair<std::string, int64_t>> sent;
