@@ -19,7 +19,7 @@
 #include <utility>
 
 #include "shell/main_window_link.h"
-#include "footprint/tests/posture_view_fixture.h"
+#include "posture/tests/started_library/posture_view_fixture.h"
 #include "platform/paint_box.h"
 #include "shell/library_switches.h"
 #include "ratio_reporter.h"

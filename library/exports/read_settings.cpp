@@ -11,6 +11,7 @@
 #include "plates/connected_plate.h"
 #include "plates/plate_family.h"
 #include "plates/plate_table.h"
+#include "plates/plate_transport_factory.h"
 #include "recording/acquisition_messages.h"
 #include "settings/library_settings.h"
 #include "settings/library_state.h"
@@ -41,6 +42,21 @@ std::string Upper(std::string text) {
   return text;
 }
 
+// The plate the library kept open was opened on simulated settings.
+bool KeptPlateSimulated = false;
+
+// A plate kept open from a start on simulated settings is let go, its driver library
+// with it, when the settings now name another model: the next opening then simulates the
+// plate they name, a stand-in multiplexer or interface as much as a native plate. A real
+// plate stays open until the library goes.
+void LetGoOfAnotherSimulatedModel() {
+  if (!KeptPlateSimulated || ConnectedPlate.Model == TPlateModel::None ||
+      CodeOf(ConnectedPlate.Model) == PlateModelCode) {
+    return;
+  }
+  ReleasePlateUnit();
+}
+
 // Picks the plate model from [PLATE] Interface and NAME and binds the driver libraries
 // when both are known.
 void ChoosePlateModel(const platform::IniFile& ini) {
@@ -66,6 +82,7 @@ void ChoosePlateModel(const platform::IniFile& ini) {
     bindDrivers = false;
   }
 
+  LetGoOfAnotherSimulatedModel();
   if (bindDrivers) LoadDriverLibrary();
 }
 
@@ -89,6 +106,7 @@ int32_t ReadSettings() {
   ChoosePlateModel(ini);
   ConnectedPlate.RestartScene(ini, ModelFromName(PlateModelName));
   const int32_t result = OpenConnectedPlate(PlateModelName) == 1 ? kPlateOpened : kPlateNotOpened;
+  KeptPlateSimulated = NamesSimulatedTransport(ini);
   const TPlateModel plateModel = ConnectedPlate.Model;
 
   FilterStd = ReadByte(ini, "PLATE", "Filter", 30);

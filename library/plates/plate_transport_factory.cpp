@@ -57,9 +57,13 @@ uint8_t NativeSide(TPlateModel model) {
   }
 }
 
+bool NamesSimulatedTransport(const platform::IniFile& settings) {
+  return SameNoCase(settings.readString(kPlateSection, "Transport"), "simulated");
+}
+
 std::unique_ptr<PlateTransport> CreatePlateTransport(const platform::IniFile& settings,
                                                      TPlateModel model) {
-  if (!SameNoCase(settings.readString(kPlateSection, "Transport"), "simulated")) {
+  if (!NamesSimulatedTransport(settings)) {
     return std::make_unique<LibusbTransport>(ReadUsbSettings(settings));
   }
   if (model == TPlateModel::Drovan) {

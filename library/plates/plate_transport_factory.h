@@ -44,5 +44,8 @@ void ShowSimulatedScene(PlateTransport& transport, const platform::IniFile& sett
 void ShowSimulatedFoot(PlateTransport& transport, const platform::IniFile& settings, uint8_t foot);
 // The transport is one of the simulated plates or walkway.
 bool IsSimulatedTransport(PlateTransport& transport);
+// The settings name the simulated transport: a workstation whose plates are simulated and
+// whose driver libraries are stand-ins.
+bool NamesSimulatedTransport(const platform::IniFile& settings);
 
 }  // namespace vardbox

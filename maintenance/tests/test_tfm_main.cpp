@@ -38,7 +38,8 @@ class TfmMainTest : public HarvelTest {
 // Chooses the entry and reports the modal window it opened (closed at once), if any.
 QString windowOpenedBy(QAction* action) {
   QString opened;
-  QTimer::singleShot(0, [&opened] {
+  QObject scope;  // a look not yet run ends here
+  QTimer::singleShot(0, &scope, [&opened] {
     if (QWidget* modal = QApplication::activeModalWidget()) {
       opened = modal->objectName();
       modal->close();
@@ -145,7 +146,8 @@ TEST_P(TfmMainTest, TheMergeOpensFromLevel310Only) {
     SCOPED_TRACE(c.version);
     ASSERT_OK(setSchemaVersion(db(), c.version));
     QString opened;
-    QTimer::singleShot(0, [&opened] {
+    QObject scope;  // a look not yet run ends here
+    QTimer::singleShot(0, &scope, [&opened] {
       if (QWidget* modal = QApplication::activeModalWidget()) {
         opened = modal->objectName();
         modal->close();
@@ -230,7 +232,8 @@ TEST_P(TfmMainTest, ShiftSOpensTheFullBrennixImportFromLevel310Only) {
     ASSERT_TRUE(entry(*window, "mnImportBrennix")->isVisible());
     // The full mode shows in the wizard's title.
     QString opened;
-    QTimer::singleShot(0, [&opened] {
+    QObject scope;  // a look not yet run ends here
+    QTimer::singleShot(0, &scope, [&opened] {
       if (QWidget* modal = QApplication::activeModalWidget()) {
         opened = modal->windowTitle();
         modal->close();

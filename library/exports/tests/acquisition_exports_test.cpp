@@ -186,7 +186,7 @@ class AcquisitionExports : public ::testing::Test {
 
 TEST_F(AcquisitionExports, CancellingThePreviewStoresNothing) {
   Start();
-  HostCancelsAfter(kPreviewMs);
+  HostCancelsAfter(host_, kPreviewMs);
   uint16_t id = 7;
   EXPECT_EQ(VDCreate(kSingle, 70, &id, false, false), -3);
   EXPECT_TRUE(Idle);
@@ -198,7 +198,7 @@ TEST_F(AcquisitionExports, ASingleImageStoresTheLastPreviewImage) {
   Start();
   ScriptedPlate* plate = UsePlate(&TwoFeetAndMarker);
   int readsAtValidation = -1;
-  HostPressesAfter(kPreviewMs, [&] {
+  HostPressesAfter(host_, kPreviewMs, [&] {
     readsAtValidation = plate->Reads();
     VDValidate();
   });
@@ -240,7 +240,7 @@ TEST_F(AcquisitionExports, CentringAndTurningFollowTheSettings) {
     CenterSta = c.centreStatic;
     CenterDyn = c.centreDynamic;
     DynRotation = c.rotation;
-    if (c.type != kDynamic) HostValidatesAfter(kPreviewMs);
+    if (c.type != kDynamic) HostValidatesAfter(host_, kPreviewMs);
     ASSERT_GE(VDCreate(c.type, 65, nullptr, true, false), 1);
     const TBox box = BoxOf(*CurrentAcqui, 0);
     const int height = box.bottom - box.top + 1;
@@ -283,7 +283,7 @@ TEST_F(AcquisitionExports, EachTypeStoresARecordThatLoadsBackAsAsked) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     c.preset();
-    if (c.type != kDynamic) HostValidatesAfter(kPreviewMs);  // the dynamic has no preview
+    if (c.type != kDynamic) HostValidatesAfter(host_, kPreviewMs);  // the dynamic has no preview
     uint16_t id = 0;
     const int32_t key = VDCreate(c.type, 65, &id, true, false);
     ASSERT_GE(key, 1);
@@ -314,7 +314,7 @@ TEST_F(AcquisitionExports, ATwoFeetDynamicRecordsWithoutPreview) {
 TEST_F(AcquisitionExports, TheAveragedStaticKeepsTheSequencesMaximumImageAlone) {
   Start();
   VDSetParamAcq(2, 1, 5);
-  HostValidatesAfter(kPreviewMs);
+  HostValidatesAfter(host_, kPreviewMs);
   uint16_t id = 200;
   const int32_t key = VDCreate(kSequence, 65, &id, true, false);
   ASSERT_GE(key, 1);
@@ -332,12 +332,12 @@ TEST_F(AcquisitionExports, TheAveragedStaticKeepsTheSequencesMaximumImageAlone) 
 TEST_F(AcquisitionExports, TwoPausesGiveOnThenOffAndTheRecordingGoesOn) {
   Start();
   std::vector<bool> states;
-  QTimer::singleShot(50, [&] {
+  QTimer::singleShot(50, &host_, [&] {
     states.push_back(VDPause());
     states.push_back(Paused);
   });
-  QTimer::singleShot(100, [&] { states.push_back(VDPause()); });
-  HostValidatesAfter(kPreviewMs);
+  QTimer::singleShot(100, &host_, [&] { states.push_back(VDPause()); });
+  HostValidatesAfter(host_, kPreviewMs);
   const int32_t key = VDCreate(kSingle, 70, nullptr, false, false);
   EXPECT_GE(key, 1);
   EXPECT_EQ(states, (std::vector<bool>{true, true, false}));
@@ -346,8 +346,8 @@ TEST_F(AcquisitionExports, TwoPausesGiveOnThenOffAndTheRecordingGoesOn) {
 
 TEST_F(AcquisitionExports, APausedPreviewOnlyLetsMessagesThroughUntilCancelled) {
   Start();
-  QTimer::singleShot(50, [] { VDPause(); });
-  HostCancelsAfter(kPreviewMs);
+  QTimer::singleShot(50, &host_, [] { VDPause(); });
+  HostCancelsAfter(host_, kPreviewMs);
   EXPECT_EQ(VDCreate(kSingle, 70, nullptr, false, false), -3);
   EXPECT_TRUE(Idle);
   VDPause();  // released for the next recording
@@ -370,7 +370,7 @@ TEST_F(AcquisitionExports, ARefusedDialogGivesMinusOneAndPutsTheOptionsBack) {
   EXPECT_EQ(Positioner, 2);
   EXPECT_TRUE(ParamDynForm()->chkVideo->isEnabled()) << "video allowed";
 
-  HostValidatesAfter(kPreviewMs);
+  HostValidatesAfter(host_, kPreviewMs);
   EXPECT_EQ(VDCreate(kSequence, 65, nullptr, false, false), -1);
   EXPECT_TRUE(Idle);
   EXPECT_FALSE(ParamPosForm()->chkVideo->isEnabled());
@@ -427,7 +427,7 @@ TEST_F(AcquisitionExports, AModel7PlateThatCannotScanGivesMinusSixAndTheLibraryS
 TEST_F(AcquisitionExports, ANativePlateIsOpenedAgainAfterASuspend) {
   Start();
   SuspendSeen = true;
-  HostCancelsAfter(kPreviewMs);
+  HostCancelsAfter(host_, kPreviewMs);
   {
     const platform::FakeClock settle;
     EXPECT_EQ(VDCreate(kSingle, 70, nullptr, false, false), -3);
@@ -445,12 +445,12 @@ TEST_F(AcquisitionExports, ANativePlateIsOpenedAgainAfterASuspend) {
 
 TEST_F(AcquisitionExports, AWalkwayRecordingThatGivesNothingGivesTheHeldAcquisitionBack) {
   Start();
-  HostValidatesAfter(kPreviewMs);
+  HostValidatesAfter(host_, kPreviewMs);
   const int32_t held = VDCreate(kSingle, 70, nullptr, true, false);
   ASSERT_GE(held, 1);
   // A native plate taken for the walkway: nothing usable comes; the host cancels.
   ConnectedPlate.Model = TPlateModel::Drovan;
-  HostCancelsAfter(kPreviewMs);
+  HostCancelsAfter(host_, kPreviewMs);
   EXPECT_LT(VDCreate(kStatic, 70, nullptr, true, false), 0);
   EXPECT_TRUE(Idle);
   EXPECT_EQ(CurrentAcqui->IdAcq, held) << "the acquisition held before is back";
@@ -505,14 +505,14 @@ TEST_F(AcquisitionExports, AReadingFromAHostThreadWaitsForTheRecordingToEnd) {
   std::atomic<bool> readDone{false};
   std::thread reader;
   bool doneDuringRecording = true;
-  QTimer::singleShot(30, [&] {
+  QTimer::singleShot(30, &host_, [&] {
     reader = std::thread([&] {
       float x, y, l, r;
       readResult = VDReadDoraCG(&x, &y, &l, &r);
       readDone = true;
     });
   });
-  QTimer::singleShot(200, [&] {
+  QTimer::singleShot(200, &host_, [&] {
     doneDuringRecording = readDone;
     VDValidate();
   });
@@ -528,7 +528,7 @@ TEST_F(AcquisitionExports, ACoupledTrialIsRecordedButNotStored) {
   Start(kWithPosturePlate, true);
   std::vector<uint8_t> preview;
   int previewImages = -1;
-  HostPressesAfter(kPreviewMs, [&] {
+  HostPressesAfter(host_, kPreviewMs, [&] {
     preview = CurrentAcqui->Images;
     previewImages = CurrentAcqui->NbImages;
     VDValidate();
@@ -546,7 +546,7 @@ TEST_F(AcquisitionExports, ACoupledTrialIsRecordedButNotStored) {
 
 TEST_F(AcquisitionExports, ACoupledRecordingStoresBothRecordsAndItsLogLine) {
   Start(kWithPosturePlate, true);
-  HostValidatesAfter(kPreviewMs);
+  HostValidatesAfter(host_, kPreviewMs);
   const int32_t key = VDCreateCouplage(1000, 10, "CODE", "S3", 1, 40, 170, 70, false);
   ASSERT_GE(key, 1);
   EXPECT_TRUE(Idle);
@@ -589,7 +589,7 @@ void RefuseDataRows(platform::db::Database& db) {
 TEST_F(AcquisitionExports, ACoupledRecordingWhoseDataRowIsRefusedStoresNeitherRow) {
   Start(kWithPosturePlate, true);
   RefuseDataRows(database_->db());
-  HostValidatesAfter(kPreviewMs);
+  HostValidatesAfter(host_, kPreviewMs);
   EXPECT_EQ(VDCreateCouplage(1000, 10, "CODE", "S3", 1, 40, 170, 70, false), -1);
   EXPECT_TRUE(Idle);
   EXPECT_EQ(Rows("Data"), 0);
@@ -600,7 +600,7 @@ TEST_F(AcquisitionExports, ACoupledRecordingWhoseDataRowIsRefusedStoresNeitherRo
 TEST_F(AcquisitionExports, ARefusedImageRowStoresNothingAndGivesTheFailureCode) {
   Start();
   RefuseDataRows(database_->db());
-  HostValidatesAfter(kPreviewMs);
+  HostValidatesAfter(host_, kPreviewMs);
   EXPECT_EQ(VDCreate(kStatic, 70, nullptr, true, false), -1);
   EXPECT_TRUE(Idle);
   EXPECT_EQ(Rows("Data"), 0);
@@ -616,7 +616,7 @@ void RefuseImageBlobs(platform::db::Database& db) {
 TEST_F(AcquisitionExports, ARefusedImageBlobStoresNoRowAndGivesTheFailureCode) {
   RefuseImageBlobs(database_->db());
   Start();
-  HostValidatesAfter(kPreviewMs);
+  HostValidatesAfter(host_, kPreviewMs);
   EXPECT_EQ(VDCreate(kStatic, 70, nullptr, true, false), -1);
   EXPECT_TRUE(Idle);
   EXPECT_EQ(Rows("Data"), 0) << "no row stored without its images";
@@ -624,7 +624,7 @@ TEST_F(AcquisitionExports, ARefusedImageBlobStoresNoRowAndGivesTheFailureCode) {
 
 TEST_F(AcquisitionExports, OtherRecordingsBesideThePosturePlateOnlyCountInTheLog) {
   Start(kWithPosturePlate, true);
-  HostValidatesAfter(kPreviewMs);
+  HostValidatesAfter(host_, kPreviewMs);
   ASSERT_GE(VDCreate(kStatic, 70, nullptr, true, false), 1);
   const std::string log = home_.read(kKelmoLogFileName);
   EXPECT_EQ(log.substr(0, 9), "1\r\n1\r\n0\r\n") << "all kinds, then the static ones";
@@ -633,7 +633,7 @@ TEST_F(AcquisitionExports, OtherRecordingsBesideThePosturePlateOnlyCountInTheLog
 
 TEST_F(AcquisitionExports, StabilometryIsStoredAsAPostureRecordOnly) {
   Start(kPostureModeFlags, true);
-  HostValidatesAfter(kPreviewMs);
+  HostValidatesAfter(host_, kPreviewMs);
   const int32_t key = VDCreateBrenx(1000, 10, "CODE", "S2", 0, 40, 170);
   ASSERT_GE(key, 1);
   EXPECT_TRUE(Idle);
@@ -642,9 +642,9 @@ TEST_F(AcquisitionExports, StabilometryIsStoredAsAPostureRecordOnly) {
   EXPECT_EQ(CurrentAcqui->Situation, "S2");
   EXPECT_EQ(CurrentAcqui->SituationNo, 2);
 
-  HostValidatesAfter(kPreviewMs);
+  HostValidatesAfter(host_, kPreviewMs);
   EXPECT_EQ(VDCreateBrenx(1000, 10, "CODE", "TEST", 0, 40, 170), -5);
-  HostCancelsAfter(kPreviewMs);
+  HostCancelsAfter(host_, kPreviewMs);
   EXPECT_EQ(VDCreateBrenx(1000, 10, "CODE", "S2", 0, 40, 170), -3);
   EXPECT_TRUE(Idle);
   EXPECT_EQ(Rows("Posturo"), 1);

@@ -118,7 +118,7 @@ class RotateFootExport : public ::testing::Test {
   }
   // What the progress window showed when the rotation first let messages through.
   void WatchProgress() {
-    QTimer::singleShot(0, [this] {
+    QTimer::singleShot(0, &watch_, [this] {
       seenVisible_ = ProgressForm()->isVisible();
       seenLabel_ = ProgressForm()->NbImg->text().toStdString();
     });
@@ -129,6 +129,7 @@ class RotateFootExport : public ::testing::Test {
   EngineState state_;
   bool seenVisible_ = false;
   std::string seenLabel_;
+  QObject watch_;  // a watch not yet run ends with the test, before the progress window
 };
 
 TEST_F(RotateFootExport, SaveTurnsEveryImageAndAppendsANewRecord) {

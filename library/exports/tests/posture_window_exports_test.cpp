@@ -52,11 +52,12 @@ QWidget* Window(const char* name) {
   return nullptr;
 }
 
-// Runs `look` on the window `name` once it shows, then closes it.
-void WhenShown(const char* name, std::function<void(QWidget*)> look) {
-  QTimer::singleShot(10, [name, look = std::move(look)] {
+// Runs `look` on the window `name` once it shows, then closes it. The wait ends with
+// `scope`: a window that never showed leaves no look behind for a later test.
+void WhenShown(const QObject& scope, const char* name, std::function<void(QWidget*)> look) {
+  QTimer::singleShot(10, &scope, [&scope, name, look = std::move(look)] {
     QWidget* w = Window(name);
-    if (w == nullptr) return WhenShown(name, look);
+    if (w == nullptr) return WhenShown(scope, name, look);
     look(w);
     w->close();
   });
@@ -145,7 +146,7 @@ TEST_P(PostureWindowExports, TwoIdenticalSequencesGiveOneHundredInEveryQuotient)
   const int32_t b = StoreSequence(30, &Sway);
   std::map<std::string, std::string> texts;
   std::string title1, title2;
-  WhenShown("fmPostComp", [&](QWidget* w) {
+  WhenShown(host_, "fmPostComp", [&](QWidget* w) {
     for (QLineEdit* e : w->findChildren<QLineEdit*>()) {
       texts[e->objectName().toStdString()] = e->text().toStdString();
     }
@@ -169,7 +170,7 @@ TEST_P(PostureWindowExports, TheSecondColumnDiffersFromTheFirstByItsSequence) {
   const int32_t still = StoreSequence(30, [](int k) { return std::pair{k % 2, 0}; });
   const int32_t sway = StoreSequence(30, &Sway);
   std::string longStill, longSway, ratio;
-  WhenShown("fmPostComp", [&](QWidget* w) {
+  WhenShown(host_, "fmPostComp", [&](QWidget* w) {
     longStill = w->findChild<QLineEdit*>("edLong1")->text().toStdString();
     longSway = w->findChild<QLineEdit*>("edLong2")->text().toStdString();
     ratio = w->findChild<QLineEdit*>("edRLength")->text().toStdString();
@@ -199,7 +200,7 @@ TEST_P(PostureWindowExports, TheImperialSystemLabelsTheUnits) {
   RebuildUnitTable();
   const int32_t a = StoreSequence(10, &Sway);
   std::vector<std::string> units;
-  WhenShown("fmPostComp", [&](QWidget* w) {
+  WhenShown(host_, "fmPostComp", [&](QWidget* w) {
     for (const char* name : {"lbUnitedLong", "lbUnitedEnvArea", "lbUnitedLengthTime", "lbUnitedLES"}) {
       units.push_back(w->findChild<QLabel*>(name)->text().toStdString());
     }
@@ -213,7 +214,7 @@ TEST_P(PostureWindowExports, TheImperialSystemLabelsTheUnits) {
 TEST_P(PostureWindowExports, PrintAsksTheHostAndWaitsWithTheButtonDisabled) {
   const int32_t a = StoreSequence(10, &Sway);
   bool enabledAfter = false;
-  WhenShown("fmPostComp", [&](QWidget*) {
+  WhenShown(host_, "fmPostComp", [&](QWidget*) {
     PrintButton()->click();
     enabledAfter = PrintButton()->isEnabled();
   });
@@ -234,13 +235,13 @@ TEST_P(PostureWindowExports, TheCurrentAcquisitionAndTheThresholdStayAsTheyWere)
   CurrentAcqui->Images[5] = 77;  // an edit not saved
   const auto before = Current();
   SensorThreshold = 3;  // not the loaded plate's threshold
-  WhenShown("fmPostComp", [](QWidget*) {});
+  WhenShown(host_, "fmPostComp", [](QWidget*) {});
   EXPECT_EQ(VDPostComp("a", "b", b, a), 1);
   EXPECT_EQ(Current(), before);
   EXPECT_EQ(SensorThreshold, 3);
 
   ConnectedPlate.Close();  // the live window's reads come back empty
-  WhenShown("fmLive", [](QWidget* w) {
+  WhenShown(host_, "fmLive", [](QWidget* w) {
     QTimer::singleShot(20, w, [w] { w->findChild<QPushButton*>("btnQuit")->click(); });
     w->findChild<QPushButton*>("btnStart")->click();
   });
@@ -249,12 +250,11 @@ TEST_P(PostureWindowExports, TheCurrentAcquisitionAndTheThresholdStayAsTheyWere)
 }
 
 TEST_P(PostureWindowExports, EachLiveWindowTellsTheHostWhenItCloses) {
-  WhenShown("fmElectro", [](QWidget* w) {
-    EXPECT_EQ(static_cast<TfmElectro*>(w)->PointCount, 100);
-  });
+  WhenShown(host_, "fmElectro",
+            [](QWidget* w) { EXPECT_EQ(static_cast<TfmElectro*>(w)->PointCount, 100); });
   EXPECT_EQ(VDElectroPosturo(100), 0) << "closed without Quitter";
   EXPECT_TRUE(Idle);
-  WhenShown("fmLive", [](QWidget*) {});
+  WhenShown(host_, "fmLive", [](QWidget*) {});
   EXPECT_EQ(VDLive(20), 0);
   const auto messages = MessagesToHost();
   ASSERT_EQ(messages.size(), 2u);

@@ -18,21 +18,22 @@ namespace vardbox::testing {
 constexpr uint16_t kMelkaSensors = 40 * 40;
 
 // The host's handler `press`, called `ms` after it is armed once the recording runs
-// (a press before the recording starts would be forgotten by it).
-inline void HostPressesAfter(int ms, std::function<void()> press) {
-  QTimer::singleShot(ms, [ms, press = std::move(press)] {
+// (a press before the recording starts would be forgotten by it). The wait ends with
+// `host`: a press armed for a recording that never ran does not reach a later test's.
+inline void HostPressesAfter(const QObject& host, int ms, std::function<void()> press) {
+  QTimer::singleShot(ms, &host, [&host, ms, press = std::move(press)] {
     if (Idle) {
-      HostPressesAfter(ms, press);
+      HostPressesAfter(host, ms, press);
     } else {
       press();
     }
   });
 }
-inline void HostValidatesAfter(int ms) {
-  HostPressesAfter(ms, &VDValidate);
+inline void HostValidatesAfter(const QObject& host, int ms) {
+  HostPressesAfter(host, ms, &VDValidate);
 }
-inline void HostCancelsAfter(int ms) {
-  HostPressesAfter(ms, &VDCancel);
+inline void HostCancelsAfter(const QObject& host, int ms) {
+  HostPressesAfter(host, ms, &VDCancel);
 }
 
 // A native plate of 40 x 40 sensors whose k-th image (from 1) is drawn by the test.

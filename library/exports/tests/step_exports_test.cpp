@@ -250,7 +250,7 @@ TEST_F(StepExports, ACancelDuringTheContactWaitPutsTheOptionsBack) {
   Positioner = 2;
   TDisplayOptions expected = DisplayOptions;
   expected.OptFullCells = 1;
-  HostCancelsAfter(100);
+  HostCancelsAfter(host_, 100);
   EXPECT_EQ(Step(true), -9);
   EXPECT_EQ(std::memcmp(&DisplayOptions, &expected, sizeof expected), 0);
   EXPECT_EQ(Positioner, 2);

@@ -227,9 +227,10 @@ TEST_F(ElectroWindow, PauseOnlyLetsMessagesThroughUntilQuit) {
 }
 
 TEST_F(ElectroWindow, ClosingEndsTheLoopAndTellsTheHost) {
+  QObject scope;  // a close not yet run ends with the test
   UsePlate([&](int read, std::span<uint8_t> image) {
     Footprint(image, 18, 18);
-    if (read == 4) QTimer::singleShot(0, [] {
+    if (read == 4) QTimer::singleShot(0, &scope, [] {
         for (QWidget* w : QApplication::topLevelWidgets()) {
           if (w->objectName() == "fmElectro") w->close();
         }

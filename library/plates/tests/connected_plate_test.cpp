@@ -91,6 +91,32 @@ TEST_F(ConnectedPlateStart, ANativePlateOpenAcrossARestartAnswersAtOnce) {
   EXPECT_LT(clock_.now() - before, 100u) << "the open device is not set up again";
 }
 
+TEST_F(ConnectedPlateStart, ASimulatedPlateIsLetGoWithItsDriverWhenTheSettingsNameAnother) {
+  const struct {
+    const char* first;
+    const char* then;
+    int32_t model;
+    uint16_t sensors;
+    bool driver;  // a driver library bound for the plate named then
+  } cases[] = {
+      {"VESKA", "MELKA", 11, 1600, false}, {"DUNE", "VESKA", 7, 2304, true},
+      {"VESKA", "DUNE", 8, 1600, true},    {"MELKA", "DROVAN", 12, 3 * 64 * 64, false},
+      {"DROVAN", "LOVRA", 9, 2304, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.first) + " then " + c.then);
+    ReleasePlateUnit();
+    ASSERT_EQ(Start(c.first), 1);
+    ASSERT_EQ(VDExit(), 1);
+    EXPECT_EQ(Start(c.then), 1);
+    EXPECT_TRUE(ConnectedPlate.IsOpen);
+    EXPECT_EQ(CodeOf(ConnectedPlate.Model), c.model);
+    EXPECT_EQ(ConnectedPlate.SensorCount, c.sensors);
+    EXPECT_EQ(DriverLibraryLoaded(), c.driver);
+    EXPECT_EQ(VDExit(), 1);
+  }
+}
+
 TEST_F(ConnectedPlateStart, TheUnloadStopsTheMultiplexerBeforeItsLibraryGoes) {
   ASSERT_EQ(Start("VESKA"), 1);
   ASSERT_EQ(ConnectedPlate.StartContinuous(), 1);

@@ -22,12 +22,6 @@ using testing::kSensors;
 using testing::Marker;
 using Message = BroadcastListener::Message;
 
-
-// The host cancels as soon as the recording first lets its messages through.
-void CancelAtTheFirstPump() {
-  QTimer::singleShot(0, [] { Idle = true; });
-}
-
 // Names and feet of the broadcasts, without their ticks.
 std::vector<std::pair<std::string, int64_t>> Sent(const BroadcastListener& listener) {
   std::vector<std::pair<std::string, int64_t>> sent;
@@ -35,7 +29,16 @@ std::vector<std::pair<std::string, int64_t>> Sent(const BroadcastListener& liste
   return sent;
 }
 
-class Recording : public testing::RecordingTest {};
+class Recording : public testing::RecordingTest {
+ protected:
+  // The host cancels as soon as the recording first lets its messages through; a cancel
+  // not yet run ends with the test.
+  void CancelAtTheFirstPump() {
+    QTimer::singleShot(0, &host_, [] { Idle = true; });
+  }
+
+  QObject host_;
+};
 
 // --- Single images ---
 

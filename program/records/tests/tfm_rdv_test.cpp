@@ -62,7 +62,7 @@ void WhenModal(const char* name, std::function<void(QWidget*)> work, int* strays
     wait->stop();
     wait->deleteLater();
     work(modal);
-    QTimer::singleShot(0, [modal = QPointer<QWidget>(modal), strays] {
+    QTimer::singleShot(0, modal, [modal = QPointer<QWidget>(modal), strays] {
       if (modal != nullptr && QApplication::activeModalWidget() == modal) {
         if (strays != nullptr) ++*strays;
         static_cast<QDialog*>(modal.data())->reject();

@@ -67,7 +67,8 @@ TEST(PatientListScreenshot, ThreePagePreview) {
   ASSERT_FALSE(config.TerminateRequested);
   TF_Print print(config, true);
   int pages = 0;
-  QTimer::singleShot(0, [&] {
+  QObject scope;  // a picture not yet taken ends with the test
+  QTimer::singleShot(0, &scope, [&] {
     for (QWidget* w : QApplication::topLevelWidgets()) {
       auto* preview = qobject_cast<TfmPreview*>(w);
       if (!preview || !preview->isVisible()) continue;

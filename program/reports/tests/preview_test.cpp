@@ -58,7 +58,8 @@ TEST_F(PreviewTest, OptionOffPrintsWithoutAWindow) {
   testing::PrintedPdfs pdfs;
   testing::WritePrintOptions(config_, false, false);
   bool windowSeen = false;
-  QTimer::singleShot(0, [&] {
+  QObject scope;  // a look not yet run ends with the test
+  QTimer::singleShot(0, &scope, [&] {
     if (TfmPreview* p = openPreview()) {
       windowSeen = true;
       p->close();
@@ -75,7 +76,8 @@ TEST_F(PreviewTest, OptionOnShowsTheWholeFirstPageMaximisedUntilClosed) {
   testing::PrintedPdfs pdfs;
   testing::WritePrintOptions(config_, true, false);
   bool checked = false;
-  QTimer::singleShot(0, [&] {
+  QObject scope;  // a look not yet run ends with the test
+  QTimer::singleShot(0, &scope, [&] {
     TfmPreview* p = openPreview();
     ASSERT_NE(p, nullptr);
     EXPECT_TRUE(p->isModal());

@@ -42,10 +42,11 @@ class MultiPassTest : public MainWindowTest {
     MainWindowTest::TearDown();
   }
 
-  // The main window on the walkway with today's examination current; false when this
-  // process opened another plate first (the library keeps it).
+  // The main window on the walkway with today's examination current; false, the failure
+  // told, when the library did not open the walkway the settings name.
   bool ReadyOnTheWalkway() {
     main();
+    EXPECT_EQ(VDGetPlateAcq(), kWalkwayModel) << "the walkway the settings name";
     if (VDGetPlateAcq() != kWalkwayModel) return false;
     const int64_t patient = add("Patient", {{"NOM", "MARTIN"}, {"PRENOM", "Lea"}});
     exam_ = add("Examen", {{"FK_PAT", patient}, {"DATE_EXA", QDate::currentDate()}, {"POIDS", "70"}});

@@ -183,7 +183,8 @@ TEST_P(MainWindowMessages, MessagesFromAnotherProgramAreHandledOrRefused) {
   }
   {
     SCOPED_TRACE("32565 cancels a running static recording");
-    QTimer::singleShot(0, [] { platform::sendToProgram(kPeerName, 32565, -1, 0); });
+    QObject scope;  // a cancel not yet sent ends here
+    QTimer::singleShot(0, &scope, [] { platform::sendToProgram(kPeerName, 32565, -1, 0); });
     EXPECT_EQ(VDCreate(0, 70, nullptr, true, false), -3);
   }
 }

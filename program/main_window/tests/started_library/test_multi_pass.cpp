@@ -17,7 +17,7 @@ namespace {
 using MultiPass = MultiPassTest;
 
 TEST_P(MultiPass, TheFirstPassDialogCancelledClosesTheWindowAndStoresNothing) {
-  if (!ReadyOnTheWalkway()) GTEST_SKIP() << "this process opened another plate first";
+  ASSERT_TRUE(ReadyOnTheWalkway());
   ChooseMultiPass(false);
   Run([](TfmMultitrack&) {}, [this] { NewFromTheChooser(); });
   EXPECT_TRUE(seen_) << "the pass window was open";
@@ -36,7 +36,7 @@ TEST_P(MultiPass, ThreePassesAreStoredAsTheChooserSays) {
   };
   const Case cases[] = {{"everything stored hands the last pass back", {}, "btnSaveAll", 3},
                         {"passes 1 and 3 ticked: 1 stored, 3 handed back", {0, 2}, "btnSaveSel", 2}};
-  if (!ReadyOnTheWalkway()) GTEST_SKIP() << "this process opened another plate first";
+  ASSERT_TRUE(ReadyOnTheWalkway());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const size_t before = Rows().size();
@@ -80,7 +80,7 @@ TEST_P(MultiPass, AChooserLeftWithoutAPassKeepsTheWindowWithItsCaptureEnded) {
   };
   const Case cases[] = {{"\"Enregistrer la sélection\" with no box ticked", "btnSaveSel"},
                         {"the chooser closed by its frame with no box ticked", nullptr}};
-  if (!ReadyOnTheWalkway()) GTEST_SKIP() << "this process opened another plate first";
+  ASSERT_TRUE(ReadyOnTheWalkway());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ChooseMultiPass();
@@ -116,7 +116,7 @@ TEST_P(MultiPass, TheRemoteValidateSavesAPassAndEndsTheCaptureOrSavesAndCancels)
   };
   const Case cases[] = {{"validate 2: the second pass, the window stays", 2, true},
                         {"validate 0: the selected pass, then the cancel", 0, false}};
-  if (!ReadyOnTheWalkway()) GTEST_SKIP() << "this process opened another plate first";
+  ASSERT_TRUE(ReadyOnTheWalkway());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const size_t before = Rows().size();
@@ -149,7 +149,7 @@ TEST_P(MultiPass, TheRemoteValidateSavesAPassAndEndsTheCaptureOrSavesAndCancels)
 }
 
 TEST_P(MultiPass, ADoubleClickedThumbnailShowsItsPassLargeAndTheCaptureGoesOn) {
-  if (!ReadyOnTheWalkway()) GTEST_SKIP() << "this process opened another plate first";
+  ASSERT_TRUE(ReadyOnTheWalkway());
   ChooseMultiPass();
   int32_t key = 0, shown = 0;
   int passesAfter = 0;
@@ -186,7 +186,7 @@ TEST_P(MultiPass, ADoubleClickedThumbnailShowsItsPassLargeAndTheCaptureGoesOn) {
 }
 
 TEST_P(MultiPass, DeletingTheSelectedLastPassSelectsTheTypicalOfTheOthers) {
-  if (!ReadyOnTheWalkway()) GTEST_SKIP() << "this process opened another plate first";
+  ASSERT_TRUE(ReadyOnTheWalkway());
   ChooseMultiPass();
   int32_t kept0 = 0, kept1 = 0;
   int passes = -1, selected = -1, curves = -1;
@@ -219,7 +219,7 @@ TEST_P(MultiPass, DeletingTheSelectedLastPassSelectsTheTypicalOfTheOthers) {
 // The walkway hides the live buttons and shows the zoom buttons: every button left stands
 // whole in its panel and none lies under the page's tool bar.
 TEST_P(MultiPass, TheWalkwayAcquisitionButtonsStandClearOfEachOtherAndTheToolBar) {
-  if (!ReadyOnTheWalkway()) GTEST_SKIP() << "this process opened another plate first";
+  ASSERT_TRUE(ReadyOnTheWalkway());
   QWidget* infos = ctl("P_AcqInfos");
   QWidget* page = infos->parentWidget();
   const QRect bar = ctl("TB_Acqui")->geometry();

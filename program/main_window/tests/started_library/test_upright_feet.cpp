@@ -105,8 +105,7 @@ class UprightFeet : public AnalysisPageTest {
     const int32_t key = VDCreate(kDynamicType, 70, nullptr, true, false);
     time.stop();
     EXPECT_GE(key, 1);
-    // The library keeps the simulated plate its process opened first, with that test's
-    // scene: only the steps walk from the bottom of the plate to its top.
+    // The steps the settings name walk from the bottom of the plate to its top.
     float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     if (VDGetCgCoord(key, 1, 1, &x1, &y1) == 1 && VDGetCgCoord(key, uint16_t(VDNbImg(key) - 1), 1, &x2, &y2) == 1 &&
         std::abs(y2 - y1) <= std::abs(x2 - x1))
@@ -128,7 +127,7 @@ TEST_P(UprightFeet, TheLeftFootStandsOnThePageInTheReportAndInTheVideo) {
     SCOPED_TRACE(straighten ? "straightened" : "as recorded");
     const int32_t key = Record(straighten);
     if (HasFatalFailure()) return;
-    if (stepsElsewhere_) GTEST_SKIP() << "this process's simulated plate shows another scene";
+    ASSERT_FALSE(stepsElsewhere_) << "the simulated plate shows the steps the settings name";
     TMesureSlot& left = model().Slot(1);
     ASSERT_EQ(left.Foot, 1);
     ASSERT_TRUE(dyn_->isVisible()) << "both feet side by side";

@@ -41,8 +41,7 @@ class WalkwayTest : public AnalysisPageTest {
     app_->AdoptWindow("TfmAnaDrov", std::move(walkway));
   }
 
-  // Records the walk on the simulated walkway: its key, or 0 when this process opened
-  // another plate first (the library keeps it; ctest runs each test alone).
+  // Records the walk on the simulated walkway: its key, or 0 when it gave no steps.
   int32_t RecordWalk(const Walk& walk) {
     write("Vardbox.ini", "[PLATE]\nInterface=USB\nNAME=DROVAN\nTransport=simulated\nSimulatedModules=" +
                              std::to_string(walk.modules) + "\nSimulatedFirstFoot=" +
@@ -59,10 +58,10 @@ class WalkwayTest : public AnalysisPageTest {
     return key;
   }
   // The walk recorded and loaded into slot 1 through the main window, its page shown.
-  // The caller returns when the test is skipped.
+  // The caller returns on a fatal failure.
   void LoadWalk(const Walk& walk = kThreeSteps) {
     const int32_t key = RecordWalk(walk);
-    if (key == 0) GTEST_SKIP() << "this process opened another plate first";
+    ASSERT_NE(key, 0) << "a walk of the walkway the settings name";
     LoadRecording(key, "T");
   }
   int32_t Steps() {

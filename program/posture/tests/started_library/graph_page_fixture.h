@@ -82,7 +82,7 @@ class GraphPageTest : public AnalysisPageTest {
   }
   // The simulated walkway's walk of four steps, left foot first, loaded as a walkway
   // measurement into slot 1 (the library starts on the walkway instead of the plate).
-  // The caller returns when the test is skipped.
+  // The caller returns on a fatal failure.
   void LoadWalk() {
     write("Vardbox.ini", "[PLATE]\nInterface=USB\nNAME=DROVAN\nTransport=simulated\n");
     PaintMarkers();
@@ -94,11 +94,8 @@ class GraphPageTest : public AnalysisPageTest {
     const int32_t key = VDCreate(kDynamicType, 70, nullptr, true, false);
     time.stop();
     ASSERT_GE(key, 1);
-    // The library keeps the first plate a process opened: a walk needs a process of its
-    // own (ctest runs each test in one).
     TDrResultList steps;
-    if (VDResultDR(key, 0, 0, &steps) != 1)
-      GTEST_SKIP() << "this process opened another plate first";
+    ASSERT_EQ(VDResultDR(key, 0, 0, &steps), 1) << "a walk of the walkway the settings name";
     LoadRecording(key, "T");
   }
   // The graph page shown with the dynamic selector on `item`.

@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "footprint/tests/posture_view_fixture.h"
 #include "posture/graph_streams.h"
+#include "posture/tests/started_library/posture_view_fixture.h"
 #include "posture/tfm_graph.h"
 #include "posture/tfm_infos_fft.h"
 #include "posture/tfm_pics_fft.h"

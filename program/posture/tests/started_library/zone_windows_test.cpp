@@ -84,7 +84,8 @@ TEST_P(ZoneWindows, TheZoneButtonOpensTheEditionsAnalysisModalWithThePhasesOffMe
     QString opened;
     bool modal = false;
     std::optional<int32_t> phases;
-    QTimer::singleShot(0, [&] {
+    QObject scope;  // a look not yet run ends with the case
+    QTimer::singleShot(0, &scope, [&] {
       QWidget* w = QApplication::activeModalWidget();
       if (w == nullptr) return;
       opened = QString::fromLatin1(w->metaObject()->className());

@@ -409,7 +409,8 @@ TEST_P(PracticeStatistics, ThePreviousExaminationsOpenFromTheMainWindow) {
   ASSERT_TRUE(data().tPat.locate("PK_PAT", db::Value(p)));
   QStringList titles;
   int rows = -1;
-  QTimer::singleShot(0, [&] {
+  QObject scope;  // a look not yet run ends with the test
+  QTimer::singleShot(0, &scope, [&] {
     auto* notes = QApplication::activeModalWidget();
     ASSERT_NE(notes, nullptr);
     EXPECT_EQ(notes->objectName(), "TfmNotes");

@@ -216,7 +216,8 @@ TEST_P(ReferenceLists, AProfessionInUseGoesToTheWizardWhichListsItsPatients) {
   ASSERT_TRUE(data().tProf.locate("PK_PRO", db::Value(baker)));
   QStringList names, dates, titles;
   QString caption;
-  QTimer::singleShot(0, [&] {
+  QObject scope;  // a look not yet run ends with the test
+  QTimer::singleShot(0, &scope, [&] {
     auto* wizard = qobject_cast<TfmChangeRef*>(QApplication::activeModalWidget());
     if (wizard == nullptr) return;
     caption = wizard->windowTitle();

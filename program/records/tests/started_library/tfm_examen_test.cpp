@@ -422,7 +422,8 @@ TEST_P(ExamRecord, ACorrespondentTypedThereIsAddedUnlessItExists) {
     list->setEditText("TESTC");
     responder_.answer(Answer::Ok).answer(Answer::Ok, "TESTC", "Jean");
     std::string shownOn;
-    QTimer::singleShot(0, [&shownOn] {
+    QObject scope;  // a look not yet run ends with the case
+    QTimer::singleShot(0, &scope, [&shownOn] {
       auto* window = qobject_cast<TfmPres*>(QApplication::activeModalWidget());
       if (window == nullptr) return;
       shownOn = window->control<QLineEdit>("T_Nom")->text().toStdString() + " " +

@@ -22,7 +22,7 @@ TEST_P(ComposerChoiceScreenshot, ThreeCoupledRecordingsOffered) {
   kelmo_->MajBoutons(false);
   TfmChoixMes choice(config_);
   choice.setMeasures(model_.get());
-  QTimer::singleShot(0, [&choice] {
+  QTimer::singleShot(0, &choice, [&choice] {
     choice.findChild<QCheckBox*>("cbMes1")->click();
     choice.findChild<QCheckBox*>("cbMes3")->click();
     for (int i = 0; i < 20; ++i) QApplication::processEvents();

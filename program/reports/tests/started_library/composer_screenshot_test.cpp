@@ -53,7 +53,8 @@ TEST_P(ComposerScreenshots, TheComposerAndItsPreview) {
   ASSERT_EQ(prints().Occupant(4), 1);
   Save(composer_, "composeur.png");
 
-  QTimer::singleShot(0, [] {
+  QObject scope;  // a picture not yet taken ends with the test
+  QTimer::singleShot(0, &scope, [] {
     for (QWidget* w : QApplication::topLevelWidgets()) {
       auto* preview = qobject_cast<TfmPreview*>(w);
       if (!preview || !preview->isVisible()) continue;

@@ -39,7 +39,7 @@ class ReportPreviews : public ReportTest {
   }
   // The preview that the print shows, saved once its page is drawn.
   void SavePreviewOf(const char* file) {
-    QTimer::singleShot(0, [file] {
+    QTimer::singleShot(0, &previewWatch_, [file] {
       for (QWidget* w : QApplication::topLevelWidgets()) {
         auto* preview = qobject_cast<TfmPreview*>(w);
         if (!preview || !preview->isVisible()) continue;
@@ -51,6 +51,8 @@ class ReportPreviews : public ReportTest {
       }
     });
   }
+
+  QObject previewWatch_;  // a picture not yet taken ends with the test
 };
 
 TEST_P(ReportPreviews, TheStaticPage) {

@@ -55,7 +55,7 @@ class ReferReports : public ReportTest {
   }
   // Closes each preview that opens and counts it.
   void closePreviews() {
-    QTimer::singleShot(0, [this] {
+    QTimer::singleShot(0, &previewWatch_, [this] {
       for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* preview = qobject_cast<TfmPreview*>(w); preview && preview->isVisible()) {
           ++previews_;
@@ -67,6 +67,7 @@ class ReferReports : public ReportTest {
   std::filesystem::path control_;
   void* standIn_ = nullptr;
   int previews_ = 0;
+  QObject previewWatch_;  // a close not yet run ends with the test
 };
 
 TEST_P(ReferReports, TheStaticTextGivesTheControlItsValuesInOrderAndStoresTheCorrectedNote) {

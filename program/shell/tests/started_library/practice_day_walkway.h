@@ -44,10 +44,9 @@ class WalkwayPracticeDay : public PracticeDayTest {
 
   void WorkTheMorning() {
     ASSERT_EQ(Config().PlateFamily, PlateFamilyCode::Walkway);
-    // The library keeps the first plate its process opened (ctest runs each test alone).
     if (VDGetPlateAcq() != kWalkwayModel) {
       Quit();
-      GTEST_SKIP() << "this process opened another plate first";
+      FAIL() << "the library did not open the walkway the settings name";
     }
     const DayPatient& p = kDayPatients[1];
     CreatePatient(p);

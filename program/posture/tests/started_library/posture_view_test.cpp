@@ -13,7 +13,7 @@
 #include "shell/main_window_link.h"
 #include "settings/tfm_options.h"
 #include "shell/long_lived.h"
-#include "footprint/tests/posture_view_fixture.h"
+#include "posture/tests/started_library/posture_view_fixture.h"
 #include "shell/value_format.h"
 #include "platform/files.h"
 #include "shell/library_switches.h"

@@ -4,7 +4,7 @@
 #include <QTest>
 #include <fstream>
 
-#include "footprint/tests/posture_view_fixture.h"
+#include "posture/tests/started_library/posture_view_fixture.h"
 
 namespace vard99::testing {
 namespace {
