@@ -63,7 +63,7 @@ void TfmVardMain::FormClose() {
     VDSetLastUser(options->control<QLineEdit>("edUser")->text().toInt());
   VDSaveIni();
   PeriodicBackup();
-  Closing = true;
+  closing_ = true;
 }
 
 void TfmVardMain::PeriodicBackup() {
