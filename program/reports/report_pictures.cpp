@@ -98,15 +98,15 @@ void ShowColourScale(const report::Report& r, const LegendNames& names, uint8_t 
 void ShowLineLegend(const report::Report& r, const char* prefix) {
   const QString p = QLatin1String(prefix);
   const struct {
-    const char* box;
+    MainButton box;
     uint8_t colour;
     const char* swatch;
     const char* caption;
-  } lines[] = {{"cbGaitLineD", 111, "ColGaitLine", "LabGaitLine"},
-               {"cbMaxLineD", 112, "ColMaxLine", "LabMaxLine"}};
+  } lines[] = {{MainButton::GaitLineDynamic, 111, "ColGaitLine", "LabGaitLine"},
+               {MainButton::MaxLineDynamic, 112, "ColMaxLine", "LabMaxLine"}};
   for (const auto& line : lines) {
     auto* swatch = r.find<report::Shape>(p + QLatin1String(line.swatch));
-    const bool drawn = footprint::MainTicked(line.box);
+    const bool drawn = footprint::MainDown(line.box);
     if (swatch) {
       const uint32_t colour = VDGetColor(line.colour) & 0xFFFFFF;
       // A white line would not show on paper: its swatch prints black.
