@@ -43,11 +43,6 @@ MainWindowLink* RealMainWindow() {
   return MainLink();
 }
 
-bool MainTicked(const char* name) {
-  const auto* box = MainControl<QAbstractButton>(name);
-  return box != nullptr && box->isChecked();
-}
-
 MainWindowControls* MainControls() {
   return dynamic_cast<MainWindowControls*>(MainWindow());
 }

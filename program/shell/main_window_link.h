@@ -201,12 +201,6 @@ template <typename Control>
 Control* ControlOf(QWidget* window, const char* name) {
   return NamedControlOf<Control>(window, name);
 }
-template <typename Control>
-Control* MainControl(const char* name) {
-  return ControlOf<Control>(MainWindow(), name);
-}
-// A check box ticked or a button down.
-bool MainTicked(const char* name);
 
 // A button of the main window, nullptr without one; down (ticked) or not; clicked as the
 // user would (its handler runs); enabled; set down without its handler.
