@@ -147,9 +147,11 @@ int Tfm3D::ShowModal(const QString* caption) {
   const bool dynamic = s.Kind == MeasureKind::Dynamic;
   ui_->P_Ana_Dyn->setVisible(dynamic);
   if (dynamic) {
-    const bool left = footprint::MainDown(MainButton::LeftFoot) || footprint::MainDown(MainButton::Twice);
+    const bool left =
+        footprint::MainDown(MainButton::LeftFoot) || footprint::MainDown(MainButton::Twice);
     if (left) ui_->B_LeftFoot->setChecked(true);
-    else if (footprint::MainDown(MainButton::RightFoot)) ui_->B_RightFoot->setChecked(true);
+    else if (footprint::MainDown(MainButton::RightFoot))
+      ui_->B_RightFoot->setChecked(true);
   }
   threshold_ = VDGetConfiguration(kThresholdKey);
   if (caption) mode_ = s.Foot;

@@ -127,8 +127,10 @@ void TfmAnaDyn::pbDessin3Paint(platform::PaintBox* sender) {
   if (slot > kSlotCount) return;
   m->CurrentSlot = static_cast<uint8_t>(slot);
   if (m->Slot(slot).AcqKey > 0) {
-    LibrarySwitches::Set(LibrarySwitch::CopTrace, footprint::GaitLineShown(footprint::LineBoxes::Analysis) ? 1 : 0);
-    LibrarySwitches::Set(LibrarySwitch::MaxTrace, footprint::MaxLineShown(footprint::LineBoxes::Analysis) ? 1 : 0);
+    LibrarySwitches::Set(LibrarySwitch::CopTrace,
+                         footprint::GaitLineShown(footprint::LineBoxes::Analysis) ? 1 : 0);
+    LibrarySwitches::Set(LibrarySwitch::MaxTrace,
+                         footprint::MaxLineShown(footprint::LineBoxes::Analysis) ? 1 : 0);
   }
   // The acquisition-page paint on another page: the sender's own rectangle, the
   // footprint drawing routine.

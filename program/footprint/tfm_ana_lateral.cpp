@@ -159,11 +159,11 @@ void TfmAnaLateral::FormCreate() {
     return b != nullptr ? b->toolTip() : QString();
   };
   ui_->lMes1->setText(tr("Mesure ") + "1 : " + hint(1) + " - " + note(1));
-  ui_->lMes2->setText(tr("Mesure ") + "2 : " + hint(2) + " - " +
-                      note(DynamicCurrent() ? 3 : 2));
+  ui_->lMes2->setText(tr("Mesure ") + "2 : " + hint(2) + " - " + note(DynamicCurrent() ? 3 : 2));
   ui_->LabMes1->setText(tr("Mesure 1"));
   ui_->LabMes2->setText(tr("Mesure 2"));
-  const std::pair<QLabel*, int> colours[] = {{ui_->LabMes1, 1}, {ui_->lMes1, 1}, {ui_->LabMes2, 2}, {ui_->lMes2, 2}};
+  const std::pair<QLabel*, int> colours[] = {
+      {ui_->LabMes1, 1}, {ui_->lMes1, 1}, {ui_->LabMes2, 2}, {ui_->lMes2, 2}};
   for (const auto& [label, slot] : colours)
     if (const QWidget* p = footprint::MainSlotMarker(slot)) {
       QPalette palette = label->palette();

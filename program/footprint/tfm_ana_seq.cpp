@@ -144,7 +144,8 @@ void TfmAnaSeq::FormCreate() {
 
   if (TMesures* m = Mesures()) m->SequenceBox = ui_->pbProtoc;
   // The series export is offered while workbooks can be written.
-  if (auto* button = footprint::MainButtonOf(MainButton::SequenceWorkbook); button && !config_.ExcelAvailable)
+  if (auto* button = footprint::MainButtonOf(MainButton::SequenceWorkbook);
+      button && !config_.ExcelAvailable)
     button->hide();
   ApplyFormStyle(this, config_);
 }
@@ -251,7 +252,8 @@ void TfmAnaSeq::Active(int on) {
 void TfmAnaSeq::Recompute(int mode) {
   TMesureSlot* s = CurrentSlot();
   if (s == nullptr) return;
-  s->Foot = footprint::MainDown(MainButton::LeftFoot) || footprint::MainDown(MainButton::Twice) ? 1 : 2;
+  s->Foot =
+      footprint::MainDown(MainButton::LeftFoot) || footprint::MainDown(MainButton::Twice) ? 1 : 2;
   UpdateCellSize();
   if (s->AcqKey >= 1) {
     if (s->Kind == MeasureKind::Dynamic) {

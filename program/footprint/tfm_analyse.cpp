@@ -207,8 +207,9 @@ std::optional<PictureRequest> TfmAnalyse::Picture(int8_t slot, bool forPrint) {
     r.switches.emplace_back(LibrarySwitch::IsoContours,
                             bordIso != nullptr && bordIso->isChecked() ? 1 : 0);
   } else if (s.DisplayMode == 3) {
-    r.switches.emplace_back(LibrarySwitch::IsoContours,
-                            s.Kind == MeasureKind::Posture ? (MainDown(MainButton::Sensor) ? 1 : 0) : 1);
+    r.switches.emplace_back(LibrarySwitch::IsoContours, s.Kind == MeasureKind::Posture
+                                                            ? (MainDown(MainButton::Sensor) ? 1 : 0)
+                                                            : 1);
   }
   const int left = MainDown(MainButton::LeftFoot) ? 1 : 0;
   const int right = MainDown(MainButton::RightFoot) ? 1 : 0;

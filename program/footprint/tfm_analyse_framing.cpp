@@ -32,10 +32,10 @@ void TfmAnalyse::B_MoveUpClick(QObject* sender) {
   TMesures* m = Mesures();
   if (m == nullptr) return;
   const TMesureSlot& s = m->Slot(m->CurrentSlot);
-  const uint8_t foot = s.Kind != MeasureKind::Dynamic ? 0
+  const uint8_t foot = s.Kind != MeasureKind::Dynamic    ? 0
                        : MainDown(MainButton::LeftFoot)  ? 1
                        : MainDown(MainButton::RightFoot) ? 2
-                                                      : 0;
+                                                         : 0;
   const int tag = footprint::TagOf(sender);
   if (tag >= 0 && tag <= kMoveLast) VDMove(foot, static_cast<uint8_t>(tag));
   else if (tag == kRotateLeft) VDRotateLeft(foot);
@@ -71,8 +71,10 @@ void TfmAnalyse::ChoisitPied() {
   if (m == nullptr) return;
   if (m->Slot(m->CurrentSlot).Kind == MeasureKind::Dynamic) {
     const int first = m->CurrentSlot <= 2 ? 1 : 3;
-    if (MainDown(MainButton::LeftFoot)) m->CurrentSlot = static_cast<uint8_t>(first);
-    else if (MainDown(MainButton::RightFoot)) m->CurrentSlot = static_cast<uint8_t>(first + 1);
+    if (MainDown(MainButton::LeftFoot))
+      m->CurrentSlot = static_cast<uint8_t>(first);
+    else if (MainDown(MainButton::RightFoot))
+      m->CurrentSlot = static_cast<uint8_t>(first + 1);
   }
   if (m->CurrentView == kViewVideo) footprint::CallWindow("TfmVideo", "LoadMeasureVideo");
   auto* zones = LongLived<TfmAnaSeq>();
@@ -101,7 +103,8 @@ void TfmAnalyse::SynchroLine(QAbstractButton* box, bool maxLine) {
   for (QAbstractButton* b : boxes) footprint::SetTag(b, 1);
   const TMesureSlot& s = m->Slot(m->CurrentSlot);
   const bool still_kind = s.Kind == MeasureKind::Posture || s.Kind == MeasureKind::Static;
-  if (box == boxes[2]) Copy(still_kind ? boxes[0] : boxes[1], box->isChecked());
+  if (box == boxes[2])
+    Copy(still_kind ? boxes[0] : boxes[1], box->isChecked());
   else Copy(boxes[2], box->isChecked());
 
   if (config_.PlateFamily == PlateFamilyCode::Single && still_kind) {
@@ -111,7 +114,8 @@ void TfmAnalyse::SynchroLine(QAbstractButton* box, bool maxLine) {
   } else {
     if (s.Kind != MeasureKind::Walkway) VDCenter(s.AcqKey, 0);
     const MainButton other = maxLine ? MainButton::GaitLine : MainButton::MaxLine;
-    if (s.Kind == MeasureKind::Static && MainDown(MainButton::MaxLine) && MainDown(MainButton::GaitLine)) {
+    if (s.Kind == MeasureKind::Static && MainDown(MainButton::MaxLine) &&
+        MainDown(MainButton::GaitLine)) {
       // A static footprint shows one of the two lines.
       Copy(MainButtonOf(other), false);
       Copy(MainButtonOf(maxLine ? MainButton::GaitLineStatic : MainButton::MaxLineStatic), false);

@@ -119,7 +119,8 @@ void TfmMosaiq::Prepare() {
   const bool dynamic = Dynamic();
   ui_->B_LeftFoot->setVisible(dynamic);
   ui_->B_RightFoot->setVisible(dynamic);
-  if (footprint::MainDown(MainButton::RightFoot)) ui_->B_RightFoot->setChecked(true);
+  if (footprint::MainDown(MainButton::RightFoot))
+    ui_->B_RightFoot->setChecked(true);
   else ui_->B_LeftFoot->setChecked(true);
 
   if (config_.EditionCode == kSpecificEdition) {

@@ -94,12 +94,11 @@ void TfrmAnal12Zone::FormClose() {
 // The main window's handlers read the mode from the button's Tag and the foot from the
 // buttons' states: its own button of the same Tag runs them as this one would.
 void TfrmAnal12Zone::sbtNormalClick(QObject* sender) {
-  static constexpr MainButton kMainModes[] = {MainButton::Normal,  MainButton::Iso,
-                                              MainButton::Trace,   MainButton::Percent,
+  static constexpr MainButton kMainModes[] = {MainButton::Normal,        MainButton::Iso,
+                                              MainButton::Trace,         MainButton::Percent,
                                               MainButton::ImpulseDetail, MainButton::TimeDetail};
   const int tag = sender != nullptr ? sender->property("Tag").toInt() : 0;
-  if (tag >= 1 && tag <= 6)
-    footprint::PressMain(kMainModes[tag - 1]);
+  if (tag >= 1 && tag <= 6) footprint::PressMain(kMainModes[tag - 1]);
   TfmAnaSeq* page = page_ != nullptr ? page_ : LongLived<TfmAnaSeq>();
   if (page != nullptr) page->PaintPage();
 }

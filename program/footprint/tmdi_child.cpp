@@ -168,9 +168,15 @@ void TMDIChild::pbDessinPaint(platform::PaintBox& box) {
       LibrarySwitches::Set(LibrarySwitch::MaxTrace, 0);
     } else {
       LibrarySwitches::Set(LibrarySwitch::CopTrace,
-                           footprint::GaitLineShown(statique ? footprint::LineBoxes::Static : footprint::LineBoxes::Dynamic) ? 1 : 0);
+                           footprint::GaitLineShown(statique ? footprint::LineBoxes::Static
+                                                             : footprint::LineBoxes::Dynamic)
+                               ? 1
+                               : 0);
       LibrarySwitches::Set(LibrarySwitch::MaxTrace,
-                           footprint::MaxLineShown(statique ? footprint::LineBoxes::Static : footprint::LineBoxes::Dynamic) ? 1 : 0);
+                           footprint::MaxLineShown(statique ? footprint::LineBoxes::Static
+                                                            : footprint::LineBoxes::Dynamic)
+                               ? 1
+                               : 0);
     }
   }
   main->pbDessin1Paint(box);

@@ -105,8 +105,7 @@ const QWidget* TfmAnaKelmo::Marker(int slot) {
     markers_ = {};
   }
   QPointer<QWidget>& marker = markers_[static_cast<size_t>(slot - 1)];
-  if (marker.isNull())
-    marker = footprint::MainSlotMarker(slot);
+  if (marker.isNull()) marker = footprint::MainSlotMarker(slot);
   return marker.data();
 }
 

@@ -213,7 +213,8 @@ void TfmAnaKelmo::AppliqueFiltre(QObject* sender) {
   const int other = 3 - tag;
   for (const bool graphPage : {true, false}) {
     if (auto* same = footprint::MainButtonOf(FilterButton(tag, graphPage))) same->setChecked(down);
-    if (auto* opposite = footprint::MainButtonOf(FilterButton(other, graphPage)); opposite != nullptr && down)
+    if (auto* opposite = footprint::MainButtonOf(FilterButton(other, graphPage));
+        opposite != nullptr && down)
       opposite->setChecked(false);
   }
   ShowAndRefresh();

@@ -29,7 +29,8 @@ namespace {
 constexpr uint8_t kTwoZoneEdition = 12;
 
 void GaitLineBack() {
-  LibrarySwitches::Set(LibrarySwitch::CopTrace, footprint::GaitLineShown(footprint::LineBoxes::Dynamic) ? 1 : 0);
+  LibrarySwitches::Set(LibrarySwitch::CopTrace,
+                       footprint::GaitLineShown(footprint::LineBoxes::Dynamic) ? 1 : 0);
 }
 
 void PhasesBack() {

@@ -111,8 +111,8 @@ void TfmGraph::ShowPicsFFT() {
 }
 
 void TfmGraph::SyncFFTTables() {
-  const bool shown =
-      CurrentKindLetter() == 'C' && ItemIndex(ui_->rgGraph) == 3 && footprint::MainDown(MainButton::SpectrumTables);
+  const bool shown = CurrentKindLetter() == 'C' && ItemIndex(ui_->rgGraph) == 3 &&
+                     footprint::MainDown(MainButton::SpectrumTables);
   for (const char* name : {"sgFFT_X", "sgFFT_Y"}) findChild<QTableWidget*>(name)->setVisible(shown);
 }
 

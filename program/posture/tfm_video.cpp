@@ -124,8 +124,8 @@ void TfmVideo::FormCreate() {
   connect(ui_->B_Video_Mesure, &QAbstractButton::clicked, this,
           [this] { B_Video_MesureClick(ui_->B_Video_Mesure); });
   // The free window's foot buttons press the main window's, which choose the foot.
-  for (auto [foot, main] :
-       {std::pair{ui_->B_VideoLeft, MainButton::VideoLeft}, {ui_->B_VideoRight, MainButton::VideoRight}})
+  for (auto [foot, main] : {std::pair{ui_->B_VideoLeft, MainButton::VideoLeft},
+                            {ui_->B_VideoRight, MainButton::VideoRight}})
     connect(foot, &QAbstractButton::clicked, this, [main] { footprint::PressMain(main); });
   // The measuring overlay follows the frame's and the picture's mouse.
   for (VideoWindow* window : {ui_->VideoWindow, ui_->ImgVideo}) {

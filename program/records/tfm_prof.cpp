@@ -36,7 +36,8 @@ TfmProf::~TfmProf() = default;
 // patient's key names none).
 void TfmProf::RefillOtherList() {
   const MainWindowControls* main = footprint::MainControls();
-  auto* list = qobject_cast<QComboBox*>(main != nullptr ? main->PatientControl(PatientField::Profession) : nullptr);
+  auto* list = qobject_cast<QComboBox*>(
+      main != nullptr ? main->PatientControl(PatientField::Profession) : nullptr);
   if (list == nullptr) return;
   FillComboWithNames(*list, data_.tProf, "Prof");
   const db::Value key = data_.tPat.isOpen() ? data_.tPat.value("FK_PRO") : db::Value();

@@ -99,16 +99,23 @@ report::Report* TF_Print::PreparePatientCardReport(TF_Data& data) {
   report::Report* r = recordLayout(QStringLiteral("ppFichePatient"), data);
   if (!r) return nullptr;
   const std::pair<const char*, PatientField> copies[] = {
-      {"ppFPNom", PatientField::Name},           {"ppFPPrenom", PatientField::FirstName},
-      {"ppFPAdresse", PatientField::Address},    {"ppFPCPostal", PatientField::PostCode},
-      {"ppFPVille", PatientField::Town},         {"ppFPDateNais", PatientField::BirthDate},
-      {"ppFPLieuNais", PatientField::BirthPlace}, {"ppFPPointure", PatientField::ShoeSize},
-      {"ppFPProfession", PatientField::Profession}, {"ppFPTelPerso", PatientField::HomePhone},
-      {"ppFPTelProf", PatientField::WorkPhone},  {"ppFPMobile", PatientField::Mobile},
+      {"ppFPNom", PatientField::Name},
+      {"ppFPPrenom", PatientField::FirstName},
+      {"ppFPAdresse", PatientField::Address},
+      {"ppFPCPostal", PatientField::PostCode},
+      {"ppFPVille", PatientField::Town},
+      {"ppFPDateNais", PatientField::BirthDate},
+      {"ppFPLieuNais", PatientField::BirthPlace},
+      {"ppFPPointure", PatientField::ShoeSize},
+      {"ppFPProfession", PatientField::Profession},
+      {"ppFPTelPerso", PatientField::HomePhone},
+      {"ppFPTelProf", PatientField::WorkPhone},
+      {"ppFPMobile", PatientField::Mobile},
       {"ppFPMail", PatientField::Mail}};
   for (const auto& [label, control] : copies) SetText(*r, label, PatientPageText(control));
   // An empty page prints empty labels, without a sex or a unit of nothing.
-  const QString sex = PatientPageText(PatientField::Sex), height = PatientPageText(PatientField::Height),
+  const QString sex = PatientPageText(PatientField::Sex),
+                height = PatientPageText(PatientField::Height),
                 weight = PatientPageText(PatientField::Weight);
   SetText(*r, "ppFPSexe", sex.isEmpty() ? sex : ppSexGetText(sex));
   SetText(*r, "ppFPTaille", height.isEmpty() ? height : ppTailleGetText(height));

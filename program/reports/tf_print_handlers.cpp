@@ -71,7 +71,8 @@ QString TF_Print::ppRealSizeTitleGetText(const QString& shoeSize) const {
   const QWidget* main = footprint::MainWindow();
   const MainWindowControls* controls = footprint::MainControls();
   return (main ? main->windowTitle() : QString()) + QLatin1Char(' ') +
-         (controls ? controls->ShoeSizeCaption() : QStringLiteral("Pointure")) + QLatin1Char(' ') + shoeSize;
+         (controls ? controls->ShoeSizeCaption() : QStringLiteral("Pointure")) + QLatin1Char(' ') +
+         shoeSize;
 }
 
 QString TF_Print::ppInfoFFTGetText(MeasureKind currentKind, int view) const {
@@ -95,7 +96,8 @@ QString TF_Print::ppRefGetText(MeasureKind currentKind) const {
     return button && button->isChecked() ? button->text() : QString();
   };
   return ReferenceLine(currentKind, base ? base->currentText() : QString(),
-                       downCaption(MainButton::AnalysisLowPass), downCaption(MainButton::AnalysisHighPass));
+                       downCaption(MainButton::AnalysisLowPass),
+                       downCaption(MainButton::AnalysisHighPass));
 }
 
 void TF_Print::PreparePageFrame(report::Report& r, report::RecordSource& practice,

@@ -120,7 +120,8 @@ void TfmOptions::OptionChange(QLineEdit* edit) {
 }
 
 void TfmOptions::EnableRemoteButton() {
-  footprint::EnableMain(MainButton::Remote, config_.AcquisitionsEnabled && ui_->Port->text() != "0");
+  footprint::EnableMain(MainButton::Remote,
+                        config_.AcquisitionsEnabled && ui_->Port->text() != "0");
 }
 
 void TfmOptions::Phase1Exit() {

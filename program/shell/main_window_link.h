@@ -100,31 +100,75 @@ void AttachMainWindowPopup(QWidget* area, MainPopup popup);
 // the look of, each by what it is.
 enum class MainButton : uint8_t {
   // The feet shown on the analysis page (one group).
-  LeftFoot, RightFoot, Twice,
+  LeftFoot,
+  RightFoot,
+  Twice,
   // The gait and maximum lines of the analysis page, and those kept for static and
   // dynamic measurements; the two twin phase boxes, the joined points, the sensor contours.
-  GaitLine, MaxLine, GaitLineStatic, MaxLineStatic, GaitLineDynamic, MaxLineDynamic,
-  Phase, Phase2, Line, Sensor,
+  GaitLine,
+  MaxLine,
+  GaitLineStatic,
+  MaxLineStatic,
+  GaitLineDynamic,
+  MaxLineDynamic,
+  Phase,
+  Phase2,
+  Line,
+  Sensor,
   // Posture: the low- and high-pass filters of the analysis and graph pages; the graph
   // page's slot buttons, its print, the outside posture program, the spectrum, peaks and
   // tables.
-  AnalysisLowPass, AnalysisHighPass, GraphLowPass, GraphHighPass,
-  GraphPrint, PostureProgram,
-  Spectrum, Peaks, SpectrumTables,
+  AnalysisLowPass,
+  AnalysisHighPass,
+  GraphLowPass,
+  GraphHighPass,
+  GraphPrint,
+  PostureProgram,
+  Spectrum,
+  Peaks,
+  SpectrumTables,
   // The composer's print modes and print buttons.
-  PrintMode0, PrintMode1, PrintMode2, PrintMode3, ReportPrint, ReportPrintDown,
+  PrintMode0,
+  PrintMode1,
+  PrintMode2,
+  PrintMode3,
+  ReportPrint,
+  ReportPrintDown,
   // The animation and the image navigation of the analysis page.
-  Animate, Pause, FirstImage, PreviousImage, NextImage, LastImage,
+  Animate,
+  Pause,
+  FirstImage,
+  PreviousImage,
+  NextImage,
+  LastImage,
   // The display modes.
-  Normal, Iso, Trace, Percent, ImpulseDetail, TimeDetail,
+  Normal,
+  Iso,
+  Trace,
+  Percent,
+  ImpulseDetail,
+  TimeDetail,
   // The sequence page: its feet, print, trace and workbook export.
-  SequenceLeft, SequenceRight, SequencePrint, AnalysisTrace, SequenceWorkbook,
+  SequenceLeft,
+  SequenceRight,
+  SequencePrint,
+  AnalysisTrace,
+  SequenceWorkbook,
   // The comparison page's layouts and load.
-  Vertical, Horizontal, ComparisonLoad,
+  Vertical,
+  Horizontal,
+  ComparisonLoad,
   // The video page: its feet and its recording, measuring and print buttons.
-  VideoLeft, VideoRight, VideoRecord, VideoStopRecord, VideoMeasure, VideoPrint,
+  VideoLeft,
+  VideoRight,
+  VideoRecord,
+  VideoStopRecord,
+  VideoMeasure,
+  VideoPrint,
   // The acquisition page: the picture export by a drag, the zoom, the remote control.
-  Export, AcquisitionZoom, Remote,
+  Export,
+  AcquisitionZoom,
+  Remote,
 };
 inline constexpr int kMainButtonCount = static_cast<int>(MainButton::Remote) + 1;
 
@@ -136,8 +180,22 @@ enum class MainBar : uint8_t { Analysis, Examination, ComparisonVertical, Postur
 
 // The patient page's fields that the reports and the lists copy.
 enum class PatientField : uint8_t {
-  Name, FirstName, Address, PostCode, Town, BirthDate, BirthPlace, ShoeSize, Profession,
-  HomePhone, WorkPhone, Mobile, Mail, Sex, Height, Weight,
+  Name,
+  FirstName,
+  Address,
+  PostCode,
+  Town,
+  BirthDate,
+  BirthPlace,
+  ShoeSize,
+  Profession,
+  HomePhone,
+  WorkPhone,
+  Mobile,
+  Mail,
+  Sex,
+  Height,
+  Weight,
 };
 
 // The main window's zoom of the drawing: offsets and factor (1.0 when not zoomed).

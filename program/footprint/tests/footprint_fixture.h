@@ -18,8 +18,8 @@
 
 #include "footprint/tfm_ana_dyn.h"
 #include "footprint/tfm_analyse.h"
-#include "shell/main_window_link.h"
 #include "measurements/t_mesures.h"
+#include "shell/main_window_link.h"
 #include "shell/tests/started_library/started_library_fixture.h"
 #include "settings/tfm_options.h"
 #include "shell/vard_application.h"
@@ -74,39 +74,69 @@ class AnalysisControls : public QWidget, public MainWindowControls {
   // marker by another of the same name).
   QAbstractButton* Button(MainButton button) const override {
     switch (button) {
-      case MainButton::LeftFoot: return child<QAbstractButton>("B_LeftFoot");
-      case MainButton::RightFoot: return child<QAbstractButton>("B_RightFoot");
-      case MainButton::Twice: return child<QAbstractButton>("B_Twice");
-      case MainButton::GaitLine: return child<QAbstractButton>("cbGaitLine");
-      case MainButton::MaxLine: return child<QAbstractButton>("cbMaxLine");
-      case MainButton::GaitLineStatic: return child<QAbstractButton>("cbGaitLineS");
-      case MainButton::MaxLineStatic: return child<QAbstractButton>("cbMaxLineS");
-      case MainButton::GaitLineDynamic: return child<QAbstractButton>("cbGaitLineD");
-      case MainButton::MaxLineDynamic: return child<QAbstractButton>("cbMaxLineD");
-      case MainButton::Phase: return child<QAbstractButton>("cbPhase");
-      case MainButton::Phase2: return child<QAbstractButton>("cbPhase2");
-      case MainButton::Line: return child<QAbstractButton>("cbLine");
-      case MainButton::Sensor: return child<QAbstractButton>("cbSensor");
-      case MainButton::AnalysisLowPass: return child<QAbstractButton>("B_Ana_Filtre1");
-      case MainButton::AnalysisHighPass: return child<QAbstractButton>("B_Ana_Filtre2");
-      case MainButton::GraphLowPass: return child<QAbstractButton>("B_Graph_Filtre1");
-      case MainButton::GraphHighPass: return child<QAbstractButton>("B_Graph_Filtre2");
-      case MainButton::PostureProgram: return child<QAbstractButton>("B_Graph_PPro");
-      case MainButton::Export: return child<QAbstractButton>("b_export");
-      default: return nullptr;
+      case MainButton::LeftFoot:
+        return child<QAbstractButton>("B_LeftFoot");
+      case MainButton::RightFoot:
+        return child<QAbstractButton>("B_RightFoot");
+      case MainButton::Twice:
+        return child<QAbstractButton>("B_Twice");
+      case MainButton::GaitLine:
+        return child<QAbstractButton>("cbGaitLine");
+      case MainButton::MaxLine:
+        return child<QAbstractButton>("cbMaxLine");
+      case MainButton::GaitLineStatic:
+        return child<QAbstractButton>("cbGaitLineS");
+      case MainButton::MaxLineStatic:
+        return child<QAbstractButton>("cbMaxLineS");
+      case MainButton::GaitLineDynamic:
+        return child<QAbstractButton>("cbGaitLineD");
+      case MainButton::MaxLineDynamic:
+        return child<QAbstractButton>("cbMaxLineD");
+      case MainButton::Phase:
+        return child<QAbstractButton>("cbPhase");
+      case MainButton::Phase2:
+        return child<QAbstractButton>("cbPhase2");
+      case MainButton::Line:
+        return child<QAbstractButton>("cbLine");
+      case MainButton::Sensor:
+        return child<QAbstractButton>("cbSensor");
+      case MainButton::AnalysisLowPass:
+        return child<QAbstractButton>("B_Ana_Filtre1");
+      case MainButton::AnalysisHighPass:
+        return child<QAbstractButton>("B_Ana_Filtre2");
+      case MainButton::GraphLowPass:
+        return child<QAbstractButton>("B_Graph_Filtre1");
+      case MainButton::GraphHighPass:
+        return child<QAbstractButton>("B_Graph_Filtre2");
+      case MainButton::PostureProgram:
+        return child<QAbstractButton>("B_Graph_PPro");
+      case MainButton::Export:
+        return child<QAbstractButton>("b_export");
+      default:
+        return nullptr;
     }
   }
   QAbstractButton* SlotButton(int slot) const override {
-    return slot >= 1 && slot <= 4 ? child<QAbstractButton>(("B_Graph_" + std::to_string(slot)).c_str()) : nullptr;
+    return slot >= 1 && slot <= 4
+               ? child<QAbstractButton>(("B_Graph_" + std::to_string(slot)).c_str())
+               : nullptr;
   }
   QWidget* SlotMarker(int slot) const override {
-    return slot >= 1 && slot <= 4 ? child<QWidget>(("P_Graph_" + std::to_string(slot)).c_str()) : nullptr;
+    return slot >= 1 && slot <= 4 ? child<QWidget>(("P_Graph_" + std::to_string(slot)).c_str())
+                                  : nullptr;
   }
   QWidget* Bar(MainBar bar) const override {
     return bar == MainBar::Analysis ? child<QWidget>("TB_Analyse") : nullptr;
   }
-  QWidget* PatientControl(PatientField) const override { return nullptr; }
-  QString ShoeSizeCaption() const override { return {}; }
+  // The patient page's fields a test types into the stand-in, by the page's names.
+  QWidget* PatientControl(PatientField field) const override {
+    static const char* const kNames[] = {"T_Nom",   "T_Prenom",  "T_Adresse",  "T_CP",
+                                         "T_Ville", "T_BirthDT", "T_LieuNais", "T_Pointure",
+                                         "T_Prof",  "T_TelPrv",  "T_TelOff",   "T_Mobile",
+                                         "T_Mail",  "T_Sex",     "T_Taille",   "T_Poids"};
+    return child<QWidget>(kNames[static_cast<size_t>(field)]);
+  }
+  QString ShoeSizeCaption() const override { return QStringLiteral("Pointure"); }
   QFrame* P_Fond() const override { return child<QFrame>("P_Fond"); }
   QTimer* AnimationTimer() const override { return timer_; }
   VideoWindow* VideoPreview() const override { return nullptr; }

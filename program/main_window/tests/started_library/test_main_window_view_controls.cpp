@@ -31,7 +31,8 @@ TEST_P(MainWindowViewControls, EveryCodeAnswersAControlOfItsOwn) {
   const auto own = [&seen](const QObject* control, const std::string& what) {
     ASSERT_NE(control, nullptr) << what << " has no control";
     EXPECT_TRUE(seen.insert(control).second)
-        << what << " answers " << control->objectName().toStdString() << ", which another code answers";
+        << what << " answers " << control->objectName().toStdString()
+        << ", which another code answers";
   };
   for (int code = 0; code < kMainButtonCount; ++code)
     own(w.Button(static_cast<MainButton>(code)), "button " + std::to_string(code));
@@ -39,10 +40,12 @@ TEST_P(MainWindowViewControls, EveryCodeAnswersAControlOfItsOwn) {
     own(w.SlotButton(slot), "slot button " + std::to_string(slot));
     own(w.SlotMarker(slot), "slot marker " + std::to_string(slot));
   }
-  for (MainBar bar : {MainBar::Analysis, MainBar::Examination, MainBar::ComparisonVertical, MainBar::PostureGraph})
+  for (MainBar bar : {MainBar::Analysis, MainBar::Examination, MainBar::ComparisonVertical,
+                      MainBar::PostureGraph})
     own(w.Bar(bar), "bar " + std::to_string(static_cast<int>(bar)));
   for (int field = 0; field <= static_cast<int>(PatientField::Weight); ++field)
-    own(w.PatientControl(static_cast<PatientField>(field)), "patient field " + std::to_string(field));
+    own(w.PatientControl(static_cast<PatientField>(field)),
+        "patient field " + std::to_string(field));
   own(w.AnimationTimer(), "the animation timer");
   own(w.VideoPreview(), "the video preview");
   own(w.P_Fond(), "the background panel");
@@ -64,12 +67,13 @@ TEST_P(MainWindowViewControls, AViewReadsAndSetsTheWindowsOwnState) {
     MainButton box;
     footprint::LineBoxes boxes;
     bool gait;  // a gait line box, else a maximum line box
-  } const lines[] = {{"analysis gait", MainButton::GaitLine, footprint::LineBoxes::Analysis, true},
-                     {"analysis max", MainButton::MaxLine, footprint::LineBoxes::Analysis, false},
-                     {"static gait", MainButton::GaitLineStatic, footprint::LineBoxes::Static, true},
-                     {"static max", MainButton::MaxLineStatic, footprint::LineBoxes::Static, false},
-                     {"dynamic gait", MainButton::GaitLineDynamic, footprint::LineBoxes::Dynamic, true},
-                     {"dynamic max", MainButton::MaxLineDynamic, footprint::LineBoxes::Dynamic, false}};
+  } const lines[] = {
+      {"analysis gait", MainButton::GaitLine, footprint::LineBoxes::Analysis, true},
+      {"analysis max", MainButton::MaxLine, footprint::LineBoxes::Analysis, false},
+      {"static gait", MainButton::GaitLineStatic, footprint::LineBoxes::Static, true},
+      {"static max", MainButton::MaxLineStatic, footprint::LineBoxes::Static, false},
+      {"dynamic gait", MainButton::GaitLineDynamic, footprint::LineBoxes::Dynamic, true},
+      {"dynamic max", MainButton::MaxLineDynamic, footprint::LineBoxes::Dynamic, false}};
   for (const Case& c : lines) {
     SCOPED_TRACE(c.name);
     const auto shown = [&c] {
