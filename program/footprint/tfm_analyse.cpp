@@ -295,7 +295,7 @@ void TfmAnalyse::tbZoomChange() {
 void TfmAnalyse::tbSpeedChange(QObject* sender) {
   const footprint::AnimationPause pause;
   const TMesures* m = Mesures();
-  auto* timer = footprint::ControlOf<QTimer>(footprint::MainWindow(), "timerAnime");
+  auto* timer = footprint::MainAnimationTimer();
   const auto* bar = qobject_cast<const QSlider*>(sender);
   const int position = bar != nullptr ? bar->value() : ui_->tbSpeed->value();
   const int f = m != nullptr ? m->Slot(m->CurrentSlot).Frequency : 0;
