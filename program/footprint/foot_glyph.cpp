@@ -13,7 +13,7 @@ void CopyGlyph(QAbstractButton* to, const QAbstractButton* from) {
 }
 
 void ShowFootGlyph(QAbstractButton* button, bool left) {
-  CopyGlyph(button, MainControl<QAbstractButton>(left ? "B_LeftFoot" : "B_RightFoot"));
+  CopyGlyph(button, MainButtonOf(left ? MainButton::LeftFoot : MainButton::RightFoot));
 }
 
 }  // namespace vard99::footprint

@@ -189,7 +189,7 @@ void TF_Iso::closeEvent(QCloseEvent* event) {
 }
 
 void TF_Iso::FormClose() {
-  footprint::CallWindow("TfmVardMain", "FocusActivePage");
+  footprint::FocusActivePage();
   if (!Modified) return;
   const auto file = platform::findFileNoCase(config_.ProgramFolder, "Vardbox.INI");
   if (!file) return;

@@ -140,9 +140,11 @@ int Tfm3D::ShowModal(const QString* caption) {
   const bool dynamic = s.Kind == MeasureKind::Dynamic;
   ui_->P_Ana_Dyn->setVisible(dynamic);
   if (dynamic) {
-    const bool left = footprint::MainTicked("B_LeftFoot") || footprint::MainTicked("B_Twice");
+    const bool left =
+        footprint::MainDown(MainButton::LeftFoot) || footprint::MainDown(MainButton::Twice);
     if (left) ui_->B_LeftFoot->setChecked(true);
-    else if (footprint::MainTicked("B_RightFoot")) ui_->B_RightFoot->setChecked(true);
+    else if (footprint::MainDown(MainButton::RightFoot))
+      ui_->B_RightFoot->setChecked(true);
   }
   threshold_ = LibrarySwitches::Get(LibrarySwitch::Threshold);
   if (caption) mode_ = s.Foot;
@@ -280,8 +282,8 @@ void Tfm3D::B_AnimeClick(QObject* sender) {
     case kPlay: {
       if (tmAnim_->isActive()) tmAnim_->stop();
       else tmAnim_->start();
-      const char* like = tmAnim_->isActive() ? "B_Pause_2" : "B_Anime";
-      if (const auto* model = footprint::MainControl<QAbstractButton>(like)) {
+      const MainButton like = tmAnim_->isActive() ? MainButton::Pause : MainButton::Animate;
+      if (const auto* model = footprint::MainButtonOf(like)) {
         ui_->B_Anime->setIcon(model->icon());
         ui_->B_Anime->setText(model->text());
         ui_->B_Anime->setToolTip(model->toolTip());

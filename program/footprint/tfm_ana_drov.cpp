@@ -226,7 +226,7 @@ void TfmAnaDrov::tbSpeedChange() {
   const auto interval =
       walkway::AnimationInterval(m->Slot(m->CurrentSlot).Frequency, ui_->tbSpeed->value());
   if (interval) {
-    if (auto* timer = footprint::MainControl<QTimer>("timerAnime")) timer->setInterval(*interval);
+    if (auto* timer = footprint::MainAnimationTimer()) timer->setInterval(*interval);
     QCoreApplication::processEvents();
   }
   WriteAppLog(" TfmAnaDrov.tbSpeedChange ");
@@ -252,7 +252,7 @@ void TfmAnaDrov::resizeEvent(QResizeEvent* event) {
 }
 
 void TfmAnaDrov::FormResize() {
-  const QWidget* fond = footprint::MainControl<QWidget>("P_Fond");
+  const QWidget* fond = footprint::MainBackground();
   if (footprint::MainClosing() || (footprint::MainWindow() != nullptr && (fond == nullptr || fond->width() <= 0)))
     return;
   const walkway::PageLayout page =

@@ -76,7 +76,7 @@ void TfmAnaDrov::DrawZoom() {
                                            ui_->pbZoom->height(), zoomLeft_, zoomTop_, position,
                                            ui_->tbZoom->minimum()));
   LibrarySwitches::Set(LibrarySwitch::ToolItems, 1);
-  LibrarySwitches::Set(LibrarySwitch::Phases, footprint::MainTicked("cbPhase") ? 1 : 0);
+  LibrarySwitches::Set(LibrarySwitch::Phases, footprint::MainDown(MainButton::Phase) ? 1 : 0);
   const QRect frame = ZoomFrameRect();
   ui_->pbZoom->setTransient([frame](QPainter& painter) {
     painter.setBrush(Qt::NoBrush);

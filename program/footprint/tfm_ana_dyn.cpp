@@ -127,8 +127,10 @@ void TfmAnaDyn::pbDessin3Paint(platform::PaintBox* sender) {
   if (slot > kSlotCount) return;
   m->CurrentSlot = static_cast<uint8_t>(slot);
   if (m->Slot(slot).AcqKey > 0) {
-    LibrarySwitches::Set(LibrarySwitch::CopTrace, footprint::MainTicked("cbGaitLine") ? 1 : 0);
-    LibrarySwitches::Set(LibrarySwitch::MaxTrace, footprint::MainTicked("cbMaxLine") ? 1 : 0);
+    LibrarySwitches::Set(LibrarySwitch::CopTrace,
+                         footprint::GaitLineShown(footprint::LineBoxes::Analysis) ? 1 : 0);
+    LibrarySwitches::Set(LibrarySwitch::MaxTrace,
+                         footprint::MaxLineShown(footprint::LineBoxes::Analysis) ? 1 : 0);
   }
   // The acquisition-page paint on another page: the sender's own rectangle, the
   // footprint drawing routine.
@@ -158,7 +160,7 @@ void TfmAnaDyn::resizeEvent(QResizeEvent* event) {
 
 void TfmAnaDyn::FormResize() {
   const QWidget* main = footprint::MainWindow();
-  const QWidget* fond = footprint::MainControl<QWidget>("P_Fond");
+  const QWidget* fond = footprint::MainBackground();
   if (main != nullptr && (fond == nullptr || fond->width() <= 0)) return;
   const int top = ui_->pDessin3->y();
   // The squares leave room under them for the result panels: on a short page the values
@@ -181,7 +183,7 @@ void TfmAnaDyn::FormResize() {
   const int scaleWidth = std::max(0, std::min(kScaleWidth, width() - scaleLeft));
   ui_->pColor->setGeometry(scaleLeft, top, scaleWidth, side);
   ui_->pbColor->resize(scaleWidth, side);
-  footprint::CallWindow("TfmVardMain", "ShowCurrentMeasure");
+  footprint::ShowCurrentMeasure();
   if (ui_->panComp_Det->isVisible()) ui_->panComp_Det->repaint();
   if (isVisible()) {
     ui_->pbDessin3->drawNow();

@@ -139,12 +139,12 @@ void TfmAnaLateral::SetQuantity(int quantity) {
 
 void TfmAnaLateral::FormCreate() {
   // The measures' panels follow the main window's graph buttons.
-  const auto shown = [](const char* name) {
-    const QWidget* b = footprint::MainControl<QWidget>(name);
+  const auto shown = [](int slot) {
+    const QWidget* b = footprint::MainSlotButton(slot);
     return b != nullptr && !b->isHidden();
   };
-  const bool first = shown("B_Graph_1") || footprint::MainWindow() == nullptr;
-  const bool second = shown("B_Graph_2") && Key(2) > 0;
+  const bool first = shown(1) || footprint::MainWindow() == nullptr;
+  const bool second = shown(2) && Key(2) > 0;
   for (const char* panel : {"P_MesLeft_1", "P_MesRight_1"}) control<QWidget>(panel)->setVisible(first);
   for (const char* panel : {"P_MesLeft_2", "P_MesRight_2"}) control<QWidget>(panel)->setVisible(second);
   const auto note = [this](int slot) {
@@ -153,19 +153,18 @@ void TfmAnaLateral::FormCreate() {
         .replace('\n', ' ')
         .replace('\r', ' ');
   };
-  const auto hint = [](const char* name) {
-    const QWidget* b = footprint::MainControl<QWidget>(name);
+  const auto hint = [](int slot) {
+    const QWidget* b = footprint::MainSlotButton(slot);
     return b != nullptr ? b->toolTip() : QString();
   };
-  ui_->lMes1->setText(tr("Mesure ") + "1 : " + hint("B_Graph_1") + " - " + note(1));
-  ui_->lMes2->setText(tr("Mesure ") + "2 : " + hint("B_Graph_2") + " - " +
-                      note(DynamicCurrent() ? 3 : 2));
+  ui_->lMes1->setText(tr("Mesure ") + "1 : " + hint(1) + " - " + note(1));
+  ui_->lMes2->setText(tr("Mesure ") + "2 : " + hint(2) + " - " + note(DynamicCurrent() ? 3 : 2));
   ui_->LabMes1->setText(tr("Mesure 1"));
   ui_->LabMes2->setText(tr("Mesure 2"));
-  const std::pair<QLabel*, const char*> colours[] = {{ui_->LabMes1, "P_Graph_1"}, {ui_->lMes1, "P_Graph_1"},
-                                                     {ui_->LabMes2, "P_Graph_2"}, {ui_->lMes2, "P_Graph_2"}};
-  for (const auto& [label, panel] : colours)
-    if (const QWidget* p = footprint::MainControl<QWidget>(panel)) {
+  const std::pair<QLabel*, int> colours[] = {
+      {ui_->LabMes1, 1}, {ui_->lMes1, 1}, {ui_->LabMes2, 2}, {ui_->lMes2, 2}};
+  for (const auto& [label, slot] : colours)
+    if (const QWidget* p = footprint::MainSlotMarker(slot)) {
       QPalette palette = label->palette();
       palette.setColor(QPalette::WindowText, p->palette().color(QPalette::Window));
       label->setPalette(palette);
@@ -254,12 +253,12 @@ void TfmAnaLateral::SetUpStepBars() {
   uint8_t firstFoot = kLeftFoot;
   int32_t steps = 0;
   if (VDGetSummaryDRCalculation(Key(1), &firstFoot, &steps) != 1) firstFoot = kLeftFoot;
-  const auto glyph = [](const char* name, const char* fallback) {
-    const auto* b = footprint::MainControl<QAbstractButton>(name);
+  const auto glyph = [](MainButton foot, const char* fallback) {
+    const auto* b = footprint::MainButtonOf(foot);
     return std::make_pair(b != nullptr ? b->icon() : QIcon(),
                           b != nullptr && !b->text().isEmpty() ? b->text() : QString(fallback));
   };
-  const auto left = glyph("B_LeftFoot", "G"), right = glyph("B_RightFoot", "D");
+  const auto left = glyph(MainButton::LeftFoot, "G"), right = glyph(MainButton::RightFoot, "D");
   const auto& firstGlyph = firstFoot == kRightFoot ? right : left;
   const auto& secondGlyph = firstFoot == kRightFoot ? left : right;
   for (int d = 0; d < 4; ++d)

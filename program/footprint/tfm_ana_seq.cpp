@@ -145,7 +145,8 @@ void TfmAnaSeq::FormCreate() {
 
   if (TMesures* m = Mesures()) m->SequenceBox = ui_->pbProtoc;
   // The series export is offered while workbooks can be written.
-  if (auto* button = footprint::MainControl<QWidget>("btExcel_Seq"); button && !config_.ExcelAvailable)
+  if (auto* button = footprint::MainButtonOf(MainButton::SequenceWorkbook);
+      button && !config_.ExcelAvailable)
     button->hide();
   ApplyFormStyle(this, config_);
 }
@@ -211,7 +212,7 @@ void TfmAnaSeq::UpdateCellSize() {
 }
 
 bool TfmAnaSeq::SeqLeftDown() const {
-  return footprint::MainTicked("B_SeqLeft");
+  return footprint::MainDown(MainButton::SequenceLeft);
 }
 
 void TfmAnaSeq::Active(int on) {
@@ -238,7 +239,7 @@ void TfmAnaSeq::Active(int on) {
     }
   }
   for (int q = kForce; q <= kMeanPressure; ++q) Chart(static_cast<Quantity>(q))->setVisible(images);
-  if (auto* trace = footprint::MainControl<QWidget>("B_AnaTrace")) trace->setVisible(images);
+  if (auto* trace = footprint::MainButtonOf(MainButton::AnalysisTrace)) trace->setVisible(images);
   ui_->cbRotation->setEnabled(images);
   if (!images) {
     ui_->cbRotation->setChecked(false);
@@ -252,7 +253,8 @@ void TfmAnaSeq::Active(int on) {
 void TfmAnaSeq::Recompute(int mode) {
   TMesureSlot* s = CurrentSlot();
   if (s == nullptr) return;
-  s->Foot = footprint::MainTicked("B_LeftFoot") || footprint::MainTicked("B_Twice") ? 1 : 2;
+  s->Foot =
+      footprint::MainDown(MainButton::LeftFoot) || footprint::MainDown(MainButton::Twice) ? 1 : 2;
   UpdateCellSize();
   if (s->AcqKey >= 1) {
     if (s->Kind == MeasureKind::Dynamic) {
@@ -276,7 +278,7 @@ void TfmAnaSeq::Recompute(int mode) {
 }
 
 void TfmAnaSeq::Imprime() {
-  const PrintBusy busy(footprint::MainControl<QWidget>("B_Seq_Print"));
+  const PrintBusy busy(footprint::MainButtonOf(MainButton::SequencePrint));
   if (const auto& print = CurrentFootprintServices().printAnalysis) print(this);
 }
 
@@ -376,7 +378,7 @@ void TfmAnaSeq::pbChiffrePaint(platform::PaintBox& box) {
   QImage& image = box.image();
   platform::Canvas canvas(image);
   const int w = box.width(), h = box.height();
-  const bool left = footprint::MainTicked("B_LeftFoot");
+  const bool left = footprint::MainDown(MainButton::LeftFoot);
   QFont font = box.font();
   font.setPointSize(kLegendFontPoints);
   canvas.setFont(font);
@@ -395,7 +397,7 @@ void TfmAnaSeq::pbChiffrePaint(platform::PaintBox& box) {
 
 void TfmAnaSeq::PlaceLegendImages() {
   const int w = ui_->pbChiffre->width(), h = ui_->pbChiffre->height();
-  const bool left = footprint::MainTicked("B_LeftFoot");
+  const bool left = footprint::MainDown(MainButton::LeftFoot);
   for (int zone = 1; zone <= kZones12; ++zone) {
     const int row = (zone - 1) / kLegendColumns + 1, column = (zone - 1) % kLegendColumns + 1;
     const int x = left ? w * (column - 1) / kLegendColumns : w * (kLegendColumns - column) / kLegendColumns;

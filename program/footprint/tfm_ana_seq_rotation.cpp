@@ -31,9 +31,9 @@ namespace {
 // The note of a turned copy names the time of the measurement it was turned from.
 constexpr const char* kRotatedNote = "Mesure retournée de ";
 
-void PressAndRun(const char* name) {
+void PressAndRun(MainButton button) {
   // A click on a button already down keeps it down and still runs its handler.
-  if (auto* button = footprint::MainControl<QAbstractButton>(name)) button->click();
+  footprint::PressMain(button);
 }
 
 }  // namespace
@@ -54,9 +54,9 @@ void TfmAnaSeq::cbRotationClick() {
 void TfmAnaSeq::B_RotateClick() {
   const TMesureSlot* s = CurrentSlot();
   if (s == nullptr) return;
-  if (s->Foot != kLeftFoot) PressAndRun("B_SeqLeft");
+  if (s->Foot != kLeftFoot) PressAndRun(MainButton::SequenceLeft);
   leftAngle_ = static_cast<int>(std::trunc(footprint::FootAxisAngle(Markers())));
-  PressAndRun("B_SeqRight");
+  PressAndRun(MainButton::SequenceRight);
   rightAngle_ = static_cast<int>(std::trunc(footprint::FootAxisAngle(Markers())));
   ui_->Label1->setText(QString::asprintf("%3d ; %3d", leftAngle_, rightAngle_));
   ui_->upAngle->setValue(rightAngle_);

@@ -31,7 +31,7 @@ namespace vard99 {
 namespace {
 
 using footprint::AppWindow;
-using footprint::MainTicked;
+using footprint::MainDown;
 
 // Swatch number of the settings window -> library palette entry, in drawing order.
 constexpr std::pair<int, PaletteEntry> kSwatches[] = {
@@ -136,7 +136,7 @@ void TfmAnalyse::FormResize() {
           ui_->pColor->width() - kFormMarginWidth;
   int h = height() - ui_->pDessin2->y() - kFormMarginHeight;
   const QWidget* main = footprint::MainWindow();
-  const QWidget* fond = footprint::MainControl<QWidget>("P_Fond");
+  const QWidget* fond = footprint::MainBackground();
   if (w < 0 || h < 0 || (main != nullptr && (fond == nullptr || fond->width() <= 0))) return;
   TMesures* m = Mesures();
   const TMesureSlot* s = m != nullptr ? &m->Slot(m->CurrentSlot) : nullptr;
@@ -198,11 +198,12 @@ std::optional<PictureRequest> TfmAnalyse::Picture(int8_t slot, bool forPrint) {
     r.iso = IsoLevels{s.IsoPc1, s.IsoPc2, s.IsoPc3};
     r.switches.emplace_back(LibrarySwitch::IsoContours, settings->BordIso ? 1 : 0);
   } else if (s.DisplayMode == DisplayMode::IsoPlain) {
-    r.switches.emplace_back(LibrarySwitch::IsoContours,
-                            s.Kind == MeasureKind::Posture ? (MainTicked("cbSensor") ? 1 : 0) : 1);
+    r.switches.emplace_back(LibrarySwitch::IsoContours, s.Kind == MeasureKind::Posture
+                                                            ? (MainDown(MainButton::Sensor) ? 1 : 0)
+                                                            : 1);
   }
-  const int left = MainTicked("B_LeftFoot") ? 1 : 0;
-  const int right = MainTicked("B_RightFoot") ? 1 : 0;
+  const int left = MainDown(MainButton::LeftFoot) ? 1 : 0;
+  const int right = MainDown(MainButton::RightFoot) ? 1 : 0;
   if (footprint::AppWindowVisible("TfmAnaSeq")) {
     r.switches.insert(r.switches.end(), {{LibrarySwitch::StatoGlobal, 0},
                                          {LibrarySwitch::LeftCopTrace, left},
@@ -225,7 +226,7 @@ std::optional<PictureRequest> TfmAnalyse::Picture(int8_t slot, bool forPrint) {
         SetFieldText(ui_->edCurX, QString::fromStdString(FormatValue("%3.1f", x)));
         SetFieldText(ui_->edCurY, QString::fromStdString(FormatValue("%3.1f", y)));
       }
-      const int lines = MainTicked("cbLine") ? 1 : 0;
+      const int lines = MainDown(MainButton::Line) ? 1 : 0;
       r.imageSwitches = {{LibrarySwitch::Axes, lines}, {LibrarySwitch::JoinPoints, lines}};
     } else {
       r.imageSwitches = {{LibrarySwitch::Axes, LinesOn ? 1 : 0}, {LibrarySwitch::JoinPoints, 1}};
@@ -286,7 +287,7 @@ void TfmAnalyse::tbZoomChange() {
 void TfmAnalyse::tbSpeedChange(QObject* sender) {
   const footprint::AnimationPause pause;
   const TMesures* m = Mesures();
-  auto* timer = footprint::ControlOf<QTimer>(footprint::MainWindow(), "timerAnime");
+  auto* timer = footprint::MainAnimationTimer();
   const auto* bar = qobject_cast<const QSlider*>(sender);
   const int position = bar != nullptr ? bar->value() : ui_->tbSpeed->value();
   const int f = m != nullptr ? m->Slot(m->CurrentSlot).Frequency : 0;

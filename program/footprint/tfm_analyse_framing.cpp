@@ -15,8 +15,8 @@ namespace vard99 {
 
 namespace {
 
-using footprint::MainControl;
-using footprint::MainTicked;
+using footprint::MainButtonOf;
+using footprint::MainDown;
 
 enum Framing { kMoveLast = 3, kRotateLeft = 4, kRotateRight = 5 };
 
@@ -32,10 +32,10 @@ void TfmAnalyse::B_MoveUpClick(QObject* sender) {
   TMesures* m = Mesures();
   if (m == nullptr) return;
   const TMesureSlot& s = m->Slot(m->CurrentSlot);
-  const uint8_t foot = s.Kind != MeasureKind::Dynamic ? 0
-                       : MainTicked("B_LeftFoot")     ? 1
-                       : MainTicked("B_RightFoot")    ? 2
-                                                      : 0;
+  const uint8_t foot = s.Kind != MeasureKind::Dynamic    ? 0
+                       : MainDown(MainButton::LeftFoot)  ? 1
+                       : MainDown(MainButton::RightFoot) ? 2
+                                                         : 0;
   const int tag = footprint::TagOf(sender);
   if (tag >= 0 && tag <= kMoveLast) VDMove(foot, static_cast<uint8_t>(tag));
   else if (tag == kRotateLeft) VDRotateLeft(foot);
@@ -48,7 +48,7 @@ void TfmAnalyse::B_CenterClick(QObject*) {
   TMesures* m = Mesures();
   if (m == nullptr) return;
   const TMesureSlot& s = m->Slot(m->CurrentSlot);
-  const uint8_t foot = s.Kind != MeasureKind::Dynamic ? 0 : MainTicked("B_RightFoot") ? 2 : 1;
+  const uint8_t foot = s.Kind != MeasureKind::Dynamic ? 0 : MainDown(MainButton::RightFoot) ? 2 : 1;
   VDCenter(s.AcqKey, foot);
   AfterFraming();
 }
@@ -71,14 +71,16 @@ void TfmAnalyse::ChoisitPied() {
   if (m == nullptr) return;
   if (m->Slot(m->CurrentSlot).Kind == MeasureKind::Dynamic) {
     const int first = m->CurrentSlot <= 2 ? 1 : 3;
-    if (MainTicked("B_LeftFoot")) m->CurrentSlot = static_cast<uint8_t>(first);
-    else if (MainTicked("B_RightFoot")) m->CurrentSlot = static_cast<uint8_t>(first + 1);
+    if (MainDown(MainButton::LeftFoot))
+      m->CurrentSlot = static_cast<uint8_t>(first);
+    else if (MainDown(MainButton::RightFoot))
+      m->CurrentSlot = static_cast<uint8_t>(first + 1);
   }
   if (m->CurrentView == kViewVideo) footprint::CallWindow("TfmVideo", "LoadMeasureVideo");
   auto* zones = LongLived<TfmAnaSeq>();
   if (zones != nullptr && (m->CurrentView == kViewSequence || zones->isVisible())) zones->Recompute();
   m->RefreshView(m->CurrentView);
-  footprint::CallWindow("TfmVardMain", "ShowCurrentMeasure");
+  footprint::ShowCurrentMeasure();
 }
 
 void TfmAnalyse::SynchroMaxLine(QAbstractButton* box) {
@@ -94,43 +96,43 @@ void TfmAnalyse::SynchroLine(QAbstractButton* box, bool maxLine) {
   if (box == nullptr || footprint::TagOf(box) != 0) return;
   TMesures* m = Mesures();
   if (m == nullptr) return;
-  const char* main = maxLine ? "cbMaxLine" : "cbGaitLine";
-  const char* still = maxLine ? "cbMaxLineS" : "cbGaitLineS";
-  const char* moving = maxLine ? "cbMaxLineD" : "cbGaitLineD";
-  QAbstractButton* boxes[] = {MainControl<QAbstractButton>(still),
-                              MainControl<QAbstractButton>(moving),
-                              MainControl<QAbstractButton>(main)};
+  const MainButton main = maxLine ? MainButton::MaxLine : MainButton::GaitLine;
+  const MainButton still = maxLine ? MainButton::MaxLineStatic : MainButton::GaitLineStatic;
+  const MainButton moving = maxLine ? MainButton::MaxLineDynamic : MainButton::GaitLineDynamic;
+  QAbstractButton* boxes[] = {MainButtonOf(still), MainButtonOf(moving), MainButtonOf(main)};
   for (QAbstractButton* b : boxes) footprint::SetTag(b, 1);
   const TMesureSlot& s = m->Slot(m->CurrentSlot);
   const bool still_kind = s.Kind == MeasureKind::Posture || s.Kind == MeasureKind::Static;
-  if (box->objectName() == QLatin1String(main)) Copy(still_kind ? boxes[0] : boxes[1], box->isChecked());
+  if (box == boxes[2])
+    Copy(still_kind ? boxes[0] : boxes[1], box->isChecked());
   else Copy(boxes[2], box->isChecked());
 
   if (config_.PlateFamily == PlateFamilyCode::Single && still_kind) {
     uint8_t& byte = maxLine ? MaxLineByte : GaitLineByte;
-    byte = MainTicked(main) ? 1 : 0;
+    byte = MainDown(main) ? 1 : 0;
     LibrarySwitches::Set(maxLine ? LibrarySwitch::AngleGuides : LibrarySwitch::LastLineMarks, byte);
   } else {
     if (s.Kind != MeasureKind::Walkway) VDCenter(s.AcqKey, 0);
-    const char* other = maxLine ? "cbGaitLine" : "cbMaxLine";
-    if (s.Kind == MeasureKind::Static && MainTicked("cbMaxLine") && MainTicked("cbGaitLine")) {
+    const MainButton other = maxLine ? MainButton::GaitLine : MainButton::MaxLine;
+    if (s.Kind == MeasureKind::Static && MainDown(MainButton::MaxLine) &&
+        MainDown(MainButton::GaitLine)) {
       // A static footprint shows one of the two lines.
-      Copy(MainControl<QAbstractButton>(other), false);
-      Copy(MainControl<QAbstractButton>(maxLine ? "cbGaitLineS" : "cbMaxLineS"), false);
+      Copy(MainButtonOf(other), false);
+      Copy(MainButtonOf(maxLine ? MainButton::GaitLineStatic : MainButton::MaxLineStatic), false);
       LibrarySwitches::Set(maxLine ? LibrarySwitch::CopTrace : LibrarySwitch::MaxTrace,
-                           MainTicked(other) ? 1 : 0);
+                           MainDown(other) ? 1 : 0);
     }
     if (!maxLine) {
-      const bool phases = MainTicked("cbGaitLineD");
-      for (const char* name : {"cbPhase", "cbPhase2"}) {
-        auto* phase = MainControl<QAbstractButton>(name);
+      const bool phases = MainDown(MainButton::GaitLineDynamic);
+      for (const MainButton name : {MainButton::Phase, MainButton::Phase2}) {
+        auto* phase = MainButtonOf(name);
         if (phase == nullptr) continue;
         if (!phases) phase->setChecked(false);
         phase->setEnabled(phases);
       }
     }
     LibrarySwitches::Set(maxLine ? LibrarySwitch::MaxTrace : LibrarySwitch::CopTrace,
-                         MainTicked(main) ? 1 : 0);
+                         MainDown(main) ? 1 : 0);
   }
   m->RefreshView(m->CurrentView);
   for (QAbstractButton* b : boxes) footprint::SetTag(b, 0);
@@ -138,12 +140,12 @@ void TfmAnalyse::SynchroLine(QAbstractButton* box, bool maxLine) {
 
 void TfmAnalyse::SynchroPhase(QAbstractButton* box) {
   if (box == nullptr || footprint::TagOf(box) != 0) return;
-  auto* phase = MainControl<QAbstractButton>("cbPhase");
-  auto* phase2 = MainControl<QAbstractButton>("cbPhase2");
+  auto* phase = MainButtonOf(MainButton::Phase);
+  auto* phase2 = MainButtonOf(MainButton::Phase2);
   footprint::SetTag(phase, 1);
   footprint::SetTag(phase2, 1);
   Copy(box == phase ? phase2 : phase, box->isChecked());
-  LibrarySwitches::Set(LibrarySwitch::Phases, MainTicked("cbPhase") ? 1 : 0);
+  LibrarySwitches::Set(LibrarySwitch::Phases, MainDown(MainButton::Phase) ? 1 : 0);
   if (TMesures* m = Mesures()) m->RefreshView(m->CurrentView);
   footprint::SetTag(phase, 0);
   footprint::SetTag(phase2, 0);

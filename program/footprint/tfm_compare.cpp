@@ -26,7 +26,7 @@ CompareSpace SpaceOfMainWindow() {
   if (main == nullptr) return space;
   space.mainWidth = main->width();
   space.mainHeight = main->height();
-  if (const auto* bar = footprint::MainControl<QWidget>("TB_CompVert"))
+  if (const auto* bar = footprint::MainBarOf(MainBar::ComparisonVertical))
     space.toolBarHeight = bar->height();
   if (const MainWindowLink* link = MainLink(); link != nullptr && link->PC_PAGE() != nullptr)
     space.tabHeight = link->PC_PAGE()->tabBar()->height();
@@ -130,20 +130,20 @@ void TfmCompare::DisposeHorizontal() {
 
 void TfmCompare::FormResize() {
   if (ChildCount() < 2) return;
-  if (footprint::MainTicked("B_Vertical")) {
+  if (footprint::MainDown(MainButton::Vertical)) {
     DisposeVertical();
-  } else if (footprint::MainTicked("B_Horizontal")) {
+  } else if (footprint::MainDown(MainButton::Horizontal)) {
     DisposeHorizontal();
   }
 }
 
 void TfmCompare::AfterLoad() {
   if (ChildCount() > 3) {
-    if (auto* load = footprint::MainControl<QWidget>("B_Comp_Load")) load->setEnabled(false);
+    footprint::EnableMain(MainButton::ComparisonLoad, false);
   }
-  if (footprint::MainTicked("B_Vertical")) {
+  if (footprint::MainDown(MainButton::Vertical)) {
     DisposeVertical();
-  } else if (footprint::MainTicked("B_Horizontal")) {
+  } else if (footprint::MainDown(MainButton::Horizontal)) {
     DisposeHorizontal();
   }
 }

@@ -58,8 +58,8 @@ const QColor kRearfootColour(0, 128, 0);
 enum AnimeTag { kAnime = 0, kFirst = 1, kPrevious = 2, kNext = 3, kLast = 4 };
 
 // The glyph, hint and caption of the main window's button, where it has one.
-void CopyLook(QAbstractButton* button, const char* mainButton) {
-  const auto* holder = footprint::MainControl<QAbstractButton>(mainButton);
+void CopyLook(QAbstractButton* button, MainButton mainButton) {
+  const auto* holder = footprint::MainButtonOf(mainButton);
   if (holder == nullptr) return;
   button->setIcon(holder->icon());
   button->setToolTip(holder->toolTip());
@@ -149,12 +149,12 @@ void TfmDyn2Zones::FormCreate() {
   const struct {
     QAbstractButton* button;
     int tag;
-    const char* mainButton;
-  } buttons[] = {{ui_->B_Anime, kAnime, "B_Anime"},
-                 {ui_->B_Prem_Img, kFirst, "B_Ana_Prem_Img"},
-                 {ui_->B_Img_Prec, kPrevious, "B_Ana_Img_Prec"},
-                 {ui_->B_Img_Suiv, kNext, "B_Ana_Img_Suiv"},
-                 {ui_->B_Last_Img, kLast, "B_Ana_Last_Img"}};
+    MainButton mainButton;
+  } buttons[] = {{ui_->B_Anime, kAnime, MainButton::Animate},
+                 {ui_->B_Prem_Img, kFirst, MainButton::FirstImage},
+                 {ui_->B_Img_Prec, kPrevious, MainButton::PreviousImage},
+                 {ui_->B_Img_Suiv, kNext, MainButton::NextImage},
+                 {ui_->B_Last_Img, kLast, MainButton::LastImage}};
   for (const auto& b : buttons) {
     footprint::SetTag(b.button, b.tag);
     connect(b.button, &QAbstractButton::clicked, this, [this, tag = b.tag] { B_AnimeClick(tag); });
@@ -294,7 +294,7 @@ void TfmDyn2Zones::MoveLine(int foot, int y) {
   Chart(foot)->viewport()->update();
 }
 
-void TfmDyn2Zones::TakeButtonLook(const char* mainButton) {
+void TfmDyn2Zones::TakeButtonLook(MainButton mainButton) {
   CopyLook(ui_->B_Anime, mainButton);
 }
 
@@ -303,10 +303,10 @@ void TfmDyn2Zones::B_AnimeClick(int tag) {
     case kAnime:
       if (timer_.isActive()) {
         timer_.stop();
-        TakeButtonLook("B_Anime");
+        TakeButtonLook(MainButton::Animate);
       } else {
         timer_.start();
-        TakeButtonLook("B_Pause_2");
+        TakeButtonLook(MainButton::Pause);
       }
       break;
     case kFirst:

@@ -25,6 +25,8 @@ class TfmDyn2Zones;
 
 namespace vard99 {
 
+enum class MainButton : uint8_t;
+
 struct Configuration;
 class GraphChart;
 class GraphCurve;
@@ -78,7 +80,7 @@ class TfmDyn2Zones : public QDialog {
   GraphChart* Chart(int foot) const;
   QWidget* Panel(int foot) const;
   void RepaintBoxes();
-  void TakeButtonLook(const char* mainButton);
+  void TakeButtonLook(MainButton mainButton);
 
   Configuration& config_;
   TMesures& measures_;

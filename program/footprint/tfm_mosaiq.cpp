@@ -119,7 +119,8 @@ void TfmMosaiq::Prepare() {
   const bool dynamic = Dynamic();
   ui_->B_LeftFoot->setVisible(dynamic);
   ui_->B_RightFoot->setVisible(dynamic);
-  if (footprint::MainTicked("B_RightFoot")) ui_->B_RightFoot->setChecked(true);
+  if (footprint::MainDown(MainButton::RightFoot))
+    ui_->B_RightFoot->setChecked(true);
   else ui_->B_LeftFoot->setChecked(true);
 
   if (config_.EditionCode == kSpecificEdition) {
@@ -383,8 +384,8 @@ void TfmMosaiq::pbMosDblClick() {
   }
   VDRestoreConfig();
   const bool left = LeftFootChosen();
-  auto* mainLeft = footprint::MainControl<QAbstractButton>("B_LeftFoot");
-  auto* mainRight = footprint::MainControl<QAbstractButton>("B_RightFoot");
+  auto* mainLeft = footprint::MainButtonOf(MainButton::LeftFoot);
+  auto* mainRight = footprint::MainButtonOf(MainButton::RightFoot);
   auto* analyse = LongLived<TfmAnalyse>();
   if (left && mainRight != nullptr && mainRight->isChecked() && mainLeft != nullptr) {
     mainLeft->setChecked(true);
@@ -393,7 +394,7 @@ void TfmMosaiq::pbMosDblClick() {
     mainRight->setChecked(true);
     if (analyse) analyse->ChoisitPied();
   } else {
-    footprint::CallWindow("TfmVardMain", "ShowCurrentMeasure");
+    footprint::ShowCurrentMeasure();
   }
   close();
 }

@@ -92,7 +92,7 @@ void TfmMultitrack::FormCreate() {
   QAction* save = Popmnu_->addAction(QStringLiteral("Enregistrer dans un fichier"));
   save->setObjectName(QStringLiteral("Enregistrerdansunfichier1"));
   connect(save, &QAction::triggered, this, [] {
-    if (auto* item = footprint::MainControl<QAction>("PopSavePB")) item->trigger();
+    if (MainWindowControls* main = footprint::MainControls()) main->PopSavePBClick();
   });
   if (auto* single = LongLived<TfmAnalyse>()) single->AttachNote(ui_->ed_Note);
   connect(ui_->btnValidate, &QPushButton::clicked, this, [this] { btnValidateClick(); });

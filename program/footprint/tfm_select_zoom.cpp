@@ -77,7 +77,7 @@ void TfmSelectZoom::rb0Click(int tag) {
   if (!isVisible()) return;
   Zone = static_cast<uint16_t>(tag);
   // The main window's acquisition-page zoom command, as its button gives it.
-  if (auto* zoom = footprint::MainControl<QAbstractButton>("B_Mes_Zoom")) zoom->click();
+  footprint::PressMain(MainButton::AcquisitionZoom);
   if (std::filesystem::exists(config_.ProgramSettings()))
     platform::IniFile(config_.ProgramSettings()).writeInteger(kSection, kKey, Zone);
   close();

@@ -94,19 +94,18 @@ void TfrmAnal12Zone::FormClose() {
 // The main window's handlers read the mode from the button's Tag and the foot from the
 // buttons' states: its own button of the same Tag runs them as this one would.
 void TfrmAnal12Zone::sbtNormalClick(QObject* sender) {
-  static const char* const kMainModes[] = {"sbtNormal", "sbtIso", "sbtTrace", "sbtPercent",
-                                           "B_Impulse_Det", "B_Time_Det"};
+  static constexpr MainButton kMainModes[] = {MainButton::Normal,        MainButton::Iso,
+                                              MainButton::Trace,         MainButton::Percent,
+                                              MainButton::ImpulseDetail, MainButton::TimeDetail};
   const int tag = sender != nullptr ? sender->property("Tag").toInt() : 0;
-  if (tag >= 1 && tag <= 6)
-    if (auto* mode = footprint::MainControl<QAbstractButton>(kMainModes[tag - 1])) mode->click();
+  if (tag >= 1 && tag <= 6) footprint::PressMain(kMainModes[tag - 1]);
   TfmAnaSeq* page = page_ != nullptr ? page_ : LongLived<TfmAnaSeq>();
   if (page != nullptr) page->PaintPage();
 }
 
 void TfrmAnal12Zone::B_LeftFootClick(QObject* sender) {
   const bool left = sender != nullptr && sender->property("Tag").toInt() == 1;
-  if (auto* foot = footprint::MainControl<QAbstractButton>(left ? "B_LeftFoot" : "B_RightFoot"))
-    foot->click();
+  footprint::PressMain(left ? MainButton::LeftFoot : MainButton::RightFoot);
 }
 
 void TfrmAnal12Zone::B_PrintClick() {

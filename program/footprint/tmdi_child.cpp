@@ -168,9 +168,15 @@ void TMDIChild::pbDessinPaint(platform::PaintBox& box) {
       LibrarySwitches::Set(LibrarySwitch::MaxTrace, 0);
     } else {
       LibrarySwitches::Set(LibrarySwitch::CopTrace,
-                           footprint::MainTicked(statique ? "cbGaitLineS" : "cbGaitLineD") ? 1 : 0);
+                           footprint::GaitLineShown(statique ? footprint::LineBoxes::Static
+                                                             : footprint::LineBoxes::Dynamic)
+                               ? 1
+                               : 0);
       LibrarySwitches::Set(LibrarySwitch::MaxTrace,
-                           footprint::MainTicked(statique ? "cbMaxLineS" : "cbMaxLineD") ? 1 : 0);
+                           footprint::MaxLineShown(statique ? footprint::LineBoxes::Static
+                                                            : footprint::LineBoxes::Dynamic)
+                               ? 1
+                               : 0);
     }
   }
   main->pbDessin1Paint(box);
@@ -211,7 +217,7 @@ void TMDIChild::FormActivate() {
   m->LastKind = s.Kind;
   m->LastPlateClass = plateClass;
   main->SetAnimation(false);
-  footprint::CallWindow("TfmVardMain", "ShowCurrentMeasure");
+  footprint::ShowCurrentMeasure();
   AttachMainWindowPopup(ui_->pbDessin, MainPopup::Mesure);
   ui_->pbDessin->setContextMenuPolicy(Qt::CustomContextMenu);
 }
@@ -240,7 +246,7 @@ void TMDIChild::FormClose() {
     for (int n = kSlotCount; n >= 1; --n)
       if (m->Slot(n).AcqKey != 0) first = n;
     m->CurrentSlot = static_cast<uint8_t>(first);
-    footprint::CallWindow("TfmVardMain", "ShowCurrentMeasure");
+    footprint::ShowCurrentMeasure();
   }
   frame_.ActivateCurrentQuietly();
 }

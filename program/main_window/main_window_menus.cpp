@@ -177,7 +177,7 @@ bool MainWindowKeys::eventFilter(QObject* watched, QEvent* event) {
     return false;
   if (!widget->isWindow() && widget != QApplication::focusWidget()) return false;
   const auto* key = static_cast<QKeyEvent*>(event);
-  window_.CtrlHeld = key->modifiers().testFlag(Qt::ControlModifier);
+  window_.SetCtrlHeld(key->modifiers().testFlag(Qt::ControlModifier));
   if (type == QEvent::KeyRelease) return !key->isAutoRepeat() && FormKeyUp(key->key());
   if (key->key() == Qt::Key_C && (key->modifiers() & Qt::ControlModifier) != 0) {
     FormKeyDownCopy();

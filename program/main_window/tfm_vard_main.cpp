@@ -144,6 +144,7 @@ TfmVardMain::TfmVardMain(Configuration& config, TF_Data* data, QWidget* parent)
   WirePatientPage();
   WireAnalysisControls(*this);
   BuildAcquisitionControls();
+  FindViewControls();
   connect(pages_, &QTabWidget::currentChanged, this, [this](int index) {
     if (!silentPageChange_) PC_PAGEChange(index);
   });
@@ -179,7 +180,7 @@ void TfmVardMain::FormCreate() {
   config_.AcquisitionsEnabled = outcome.acquisitionsEnabled;
   InactivityTicks = 0;
   FirstShow = true;
-  Closing = false;
+  closing_ = false;
   VDIsoGetPc(&config_.IsoPc1, &config_.IsoPc2, &config_.IsoPc3);
   config_.MainWindowReady = true;
   VDTranslate(config_.Language);
@@ -192,9 +193,7 @@ void TfmVardMain::FormCreate() {
     FillComboWithNames(*control<QComboBox>("T_Prof"), data_->tProf, "Prof");
     if (config_.PlateFamily == PlateFamilyCode::Posture) CreateCoupledParameters();
   }
-  ZoomOffsetX = 0;
-  ZoomOffsetY = 0;
-  ZoomFactor = 1.0f;
+  zoom_ = {};
   AcqPageOptionA = 1;
   AcqPageOptionB = 0;
   AnaPageOptionA = 1;
@@ -330,7 +329,7 @@ void TfmVardMain::changeEvent(QEvent* event) {
 }
 
 void TfmVardMain::FormResize() {
-  if (Closing || !mesures_) return;
+  if (closing_ || !mesures_) return;
   PlaceMainWindowControls(*this, width(), height());
 }
 

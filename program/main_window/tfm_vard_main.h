@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QRect>
+#include <array>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "shell/main_window_link.h"
 #include "shell/plate_family.h"
 
+class QAbstractButton;
 class QFrame;
 class QPushButton;
 class QTabWidget;
@@ -48,14 +50,11 @@ LibraryStartOutcome JudgeLibraryStart(int result, PlateFamilyCode plateFamily);
 // The start flags of the library for a plate family.
 int32_t LibraryStartFlags(PlateFamilyCode plateFamily);
 
-class TfmVardMain : public QMainWindow, public platform::MessageReceiver, public MainWindowLink {
+class TfmVardMain : public QMainWindow,
+                    public platform::MessageReceiver,
+                    public MainWindowLink,
+                    public MainWindowControls {
   Q_OBJECT
-  // The views read and set the drawing's zoom, and read the closing and Ctrl notes, by name.
-  Q_PROPERTY(short ZoomOffsetX MEMBER ZoomOffsetX)
-  Q_PROPERTY(short ZoomOffsetY MEMBER ZoomOffsetY)
-  Q_PROPERTY(float ZoomFactor MEMBER ZoomFactor)
-  Q_PROPERTY(bool Closing MEMBER Closing)
-  Q_PROPERTY(bool CtrlHeld MEMBER CtrlHeld)
 
  public:
   // `data` is the database module (none for a frame without records).
@@ -87,7 +86,7 @@ class TfmVardMain : public QMainWindow, public platform::MessageReceiver, public
   // The command messages of the library and of the outside programs.
   void ExecuteRemoteCommand(uint32_t command, int64_t parameter);
   void NewExamForRemote();
-  Q_INVOKABLE void FocusActivePage();
+  void FocusActivePage() override;
   void ClosePreviews();
   // A patient or an examination is being edited, or an acquisition runs.
   bool EditingOrRecording() const;
@@ -100,7 +99,7 @@ class TfmVardMain : public QMainWindow, public platform::MessageReceiver, public
 
   // The current measurement: loaded into a slot, shown on the active page.
   void LoadCurrentMeasure(uint8_t count) override;
-  Q_INVOKABLE void ShowCurrentMeasure();
+  void ShowCurrentMeasure() override;
   void UpdateButtons();
   void SetAnimation(bool on) override;
   QString MeasureCaption(int slot) const;
@@ -152,9 +151,9 @@ class TfmVardMain : public QMainWindow, public platform::MessageReceiver, public
   void B_ModifClick();
   void B_ValidClick();
   void B_CancelClick();
-  // By the pressed button's Tag: 2 the patient, 3 the examination, 4 the measurement.
-  // Invokable: the measurement chooser's Delete runs it by name.
-  Q_INVOKABLE void B_DeleteClick(int tag);
+  // By the pressed button's Tag: 2 the patient, 3 the examination, 4 the measurement;
+  // the measurement chooser's Delete runs it too.
+  void B_DeleteClick(int tag) override;
   void T_ProfExit();
   void T_CPExit();
   void T_VilleExit();
@@ -219,16 +218,27 @@ class TfmVardMain : public QMainWindow, public platform::MessageReceiver, public
   void B_Graph_PProClick();
   // The images report of the loaded measurements, with a typed note first when asked.
   void PrintImages(bool askNote);
+
+  // --- What the views read, press and set (MainWindowControls) ---
+  QAbstractButton* Button(MainButton button) const override;
+  QAbstractButton* SlotButton(int slot) const override;
+  QWidget* SlotMarker(int slot) const override;
+  QWidget* Bar(MainBar bar) const override;
+  QWidget* PatientControl(PatientField field) const override;
+  QString ShoeSizeCaption() const override;
+  QTimer* AnimationTimer() const override { return timerAnime_; }
+  VideoWindow* VideoPreview() const override;
+  DrawingZoom Zoom() const override { return zoom_; }
+  void SetZoom(const DrawingZoom& zoom) override { zoom_ = zoom; }
+  bool Closing() const override { return closing_; }
   // Ctrl was held at the last key event or at the last release over B_Ana_Del.
-  bool CtrlHeld = false;
+  bool CtrlHeld() const override { return ctrlHeld_; }
+  void SetCtrlHeld(bool held) override { ctrlHeld_ = held; }
 
   int InactivityTicks = 0;
-  int16_t ZoomOffsetX = 0, ZoomOffsetY = 0;
-  float ZoomFactor = 1.0f;
   uint8_t AcqPageOptionA = 1, AcqPageOptionB = 0, AnaPageOptionA = 1, AnaPageOptionB = 0;
   bool PageOption24 = true;
   bool FirstShow = true;
-  bool Closing = false;
   bool NewRecordPending = false;
   bool RecordPending() const override { return NewRecordPending; }
   void RestartInactivity(bool counting) override;
@@ -253,7 +263,7 @@ class TfmVardMain : public QMainWindow, public platform::MessageReceiver, public
   void PopExportMatrixClipClick(QObject* sender);
   void popPrintAttachClick();
   void PopPaintBoxPopup();
-  void PopSavePBClick();
+  void PopSavePBClick() override;
   void PopAttachPBClick();
   void PopCopieGraphClick();
   void PopSaveGraphClick();
@@ -410,6 +420,19 @@ class TfmVardMain : public QMainWindow, public platform::MessageReceiver, public
   QTimer* timerInfos_ = nullptr;
   QPointer<QWidget> popupComponent_;
   QPointer<TfmMultitrack> multitrack_;
+  // What the views read of this window: its zoom of the drawing, its closing, the Ctrl
+  // key; the controls they reach, found once when the window is built.
+  DrawingZoom zoom_;
+  bool closing_ = false;
+  bool ctrlHeld_ = false;
+  void FindViewControls();
+  std::array<QAbstractButton*, kMainButtonCount> viewButtons_{};
+  std::array<QAbstractButton*, 4> slotButtons_{};
+  std::array<QWidget*, 4> slotMarkers_{};
+  std::array<QWidget*, 4> bars_{};
+  std::array<QWidget*, 16> patientFields_{};
+  QWidget* shoeSizeCaption_ = nullptr;
+  VideoWindow* videoPreview_ = nullptr;
 };
 
 }  // namespace vard99

@@ -105,6 +105,7 @@ void TfmVardMain::BuildAcquisitionControls() {
   preview->setObjectName(QStringLiteral("vwPreview"));
   preview->setGeometry(kPreviewLeft, kPreviewTop, kPreviewWidth, kPreviewHeight);
   preview->hide();
+  videoPreview_ = preview;
 }
 
 bool TfmVardMain::PromptOnScreen() const {
@@ -181,7 +182,7 @@ void TfmVardMain::TimerInfosTimer() {
 }
 
 void TfmVardMain::pbDessin1Paint(platform::PaintBox& box) {
-  if (Closing || !mesures_) return;
+  if (closing_ || !mesures_) return;
   box.ensureSize();
   const int w = box.width(), h = box.height();
   if (mesures_->CurrentView == kPageAcquisition) {

@@ -71,9 +71,7 @@ void TfmVardMain::sbtNormalClick(QObject* sender) {
   if (mode == DisplayMode::Iso)
     LibrarySwitches::Set(LibrarySwitch::IsoContours, OptionTicked(&Settings::BordIso));
   if (mode != DisplayMode::IsoPlain) {
-    ZoomOffsetX = 0;
-    ZoomOffsetY = 0;
-    ZoomFactor = 1.0f;
+    zoom_ = {};
   } else if (slot.Kind == MeasureKind::Posture) {
     LibrarySwitches::Set(LibrarySwitch::IsoContours, Down(*this, "cbSensor"));
   }
@@ -214,9 +212,7 @@ void TfmVardMain::timerAnimeTimer() {
 void TfmVardMain::B_Ana_ZoomClick() {
   if (!mesures_) return;
   TMesures& model = *mesures_;
-  ZoomOffsetX = 0;
-  ZoomOffsetY = 0;
-  ZoomFactor = 1.0f;
+  zoom_ = {};
   model.RefreshView(model.CurrentView);
   const MeasureKind kind = model.Slot(model.CurrentSlot).Kind;
   if (kind == MeasureKind::Coupled)
@@ -250,7 +246,7 @@ void TfmVardMain::B_Ana_DelClick() {
 }
 
 void TfmVardMain::B_Ana_DelMouseUp(Qt::KeyboardModifiers modifiers) {
-  CtrlHeld = modifiers.testFlag(Qt::ControlModifier);
+  ctrlHeld_ = modifiers.testFlag(Qt::ControlModifier);
 }
 
 void TfmVardMain::cbMaxLineClick(QObject* sender) {

@@ -70,10 +70,10 @@ void TfmVardMain::B_Ana_PrintClick() {
     QCoreApplication::processEvents();
   }
   const bool twoFeet = slot.Kind == MeasureKind::Dynamic && Down(*this, "B_Twice");
-  if (CtrlHeld) {
+  if (ctrlHeld_) {
     // Ctrl asks for the print at scale 1:1, once; both feet together have none.
     if (!twoFeet) {
-      CtrlHeld = false;
+      ctrlHeld_ = false;
       PrintRealSize(config_, model, data_, this);
     }
   } else if (twoFeet) {

@@ -62,7 +62,7 @@ void TfmVardMain::FormClose() {
   if (TfmOptions* options = OptionsWindow()) VDSetLastUser(options->Model().Values().User.toInt());
   VDSaveIni();
   PeriodicBackup();
-  Closing = true;
+  closing_ = true;
 }
 
 void TfmVardMain::PeriodicBackup() {

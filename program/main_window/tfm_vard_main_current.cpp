@@ -81,9 +81,7 @@ void TfmVardMain::LineSwitches(bool off) {
 void TfmVardMain::LoadCurrentMeasure(uint8_t count) {
   if (!mesures_ || data_ == nullptr) return;
   TMesures& model = *mesures_;
-  ZoomOffsetX = 0;
-  ZoomOffsetY = 0;
-  ZoomFactor = 1.0f;
+  zoom_ = {};
   const bool comparison = model.CurrentView == kPageComparaison;
   if (KindFromStored(data_->tMes.value("TYPE").asString()) != MeasureKind::Coupled) {
     if (comparison) {
@@ -169,9 +167,7 @@ void TfmVardMain::ShowCurrentMeasure() {
     }
   }
   if (model.CurrentView != kPageAnalyse) {
-    ZoomOffsetX = 0;
-    ZoomOffsetY = 0;
-    ZoomFactor = 1.0f;
+    zoom_ = {};
   }
   if (slot.Kind == MeasureKind::Coupled) {
     if (auto* posture = LongLived<TfmAnaKelmo>()) posture->MajBoutons(true);

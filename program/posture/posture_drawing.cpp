@@ -30,7 +30,7 @@ namespace vard99 {
 namespace {
 
 using footprint::AppWindow;
-using footprint::MainTicked;
+using footprint::MainDown;
 
 // The drawing tools' flags.
 enum ToolFlag : int32_t {
@@ -62,7 +62,7 @@ void Repaint(QObject* box) {
 }
 
 QTimer* AnimationTimer() {
-  return footprint::MainControl<QTimer>("timerAnime");
+  return footprint::MainAnimationTimer();
 }
 
 // A slot's path colour: none (-1) while its marker on the main window is hidden, else the
@@ -81,7 +81,7 @@ constexpr std::pair<int, PaletteEntry> kEntries[] = {
 
 int TfmAnaKelmo::CouleurMesure(int slot, int print) const {
   const QString n = QString::number(slot);
-  const auto* marker = footprint::MainControl<QWidget>(("P_Graph_" + n).toLatin1().constData());
+  const auto* marker = footprint::MainSlotMarker(slot);
   const Settings* settings = CurrentSettings();
   const bool printSwatch =
       print == 1 && settings != nullptr && slot >= 1 && slot <= kSeriesSwatches;
@@ -97,8 +97,7 @@ const QWidget* TfmAnaKelmo::Marker(int slot) {
     markers_ = {};
   }
   QPointer<QWidget>& marker = markers_[static_cast<size_t>(slot - 1)];
-  if (marker.isNull())
-    marker = footprint::MainControl<QWidget>(("P_Graph_" + QString::number(slot)).toLatin1().constData());
+  if (marker.isNull()) marker = footprint::MainSlotMarker(slot);
   return marker.data();
 }
 
@@ -144,8 +143,8 @@ std::optional<PictureRequest> TfmAnaKelmo::Picture(int slot, bool all, int outpu
   r.kind = PictureKind::None;
   if (footprint::AppWindowVisible("TfmAnaSeq")) {
     r.switches = {{LibrarySwitch::StatoGlobal, 0},
-                  {LibrarySwitch::LeftCopTrace, MainTicked("B_LeftFoot") ? 1 : 0},
-                  {LibrarySwitch::RightCopTrace, MainTicked("B_RightFoot") ? 1 : 0},
+                  {LibrarySwitch::LeftCopTrace, MainDown(MainButton::LeftFoot) ? 1 : 0},
+                  {LibrarySwitch::RightCopTrace, MainDown(MainButton::RightFoot) ? 1 : 0},
                   {LibrarySwitch::StatoCG, 0},
                   {LibrarySwitch::Axes, 0},
                   {LibrarySwitch::CopTrace, 0}};
@@ -218,7 +217,7 @@ void TfmAnaKelmo::pbDessin2Paint(platform::PaintBox* sender) {
 bool TfmAnaKelmo::ZoomMode(int button) const {
   const TMesures* m = Mesures();
   return (m != nullptr && ZoomedKind(m->Slot(m->CurrentSlot))) ||
-         (button == Qt::LeftButton && MainTicked("b_export"));
+         (button == Qt::LeftButton && MainDown(MainButton::Export));
 }
 
 void TfmAnaKelmo::pbDessin2MouseDown(QObject* sender, int button, int x, int y) {
@@ -301,7 +300,7 @@ void TfmAnaKelmo::pbDessin2MouseUp(QObject* sender, int button, int, int) {
   if (QWidget::mouseGrabber() == box) box->releaseMouse();
   if (!dragging_) return;
   TMesureSlot& current = m->Slot(m->CurrentSlot);
-  if (MainTicked("b_export")) {
+  if (MainDown(MainButton::Export)) {
     dragging_ = false;
     if (band_) band_->hide();
     // The main window keeps only the dragged part of the picture, at real size.

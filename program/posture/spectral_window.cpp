@@ -129,9 +129,8 @@ void SpectralWindow::showEvent(QShowEvent* event) {
 
 void SpectralWindow::FormShow() {
   for (int tag : {1, 2}) {
-    const QByteArray mainFilter = PanelName("B_Ana_Filtre", tag).toLatin1();
     findChild<QAbstractButton*>(PanelName("B_Filtre", tag))
-        ->setChecked(footprint::MainTicked(mainFilter.constData()));
+        ->setChecked(footprint::MainDown(FilterButton(tag)));
   }
   const TMesures* model = Mesures();
   const auto* posture = LongLived<TfmAnaKelmo>();
@@ -150,8 +149,7 @@ void SpectralWindow::FormShow() {
       const QString hint = slotButton != nullptr ? slotButton->toolTip() : QString();
       button->setToolTip(hint);
       marker->setToolTip(hint);
-      const QByteArray mainMarkerName = PanelName("P_Graph_", n).toLatin1();
-      if (const auto* mainMarker = footprint::MainControl<QWidget>(mainMarkerName.constData()))
+      if (const auto* mainMarker = footprint::MainSlotMarker(n))
         marker->setPalette(mainMarker->palette());
     }
     AfficheInfos(n, n);
@@ -198,8 +196,7 @@ void SpectralWindow::ShowSlotHeader(int slot, int panel, bool loaded) {
 
 void SpectralWindow::B_FiltreClick(int tag) {
   auto* mine = findChild<QAbstractButton*>(PanelName("B_Filtre", tag));
-  const QByteArray mainFilter = PanelName("B_Ana_Filtre", tag).toLatin1();
-  auto* main = footprint::MainControl<QAbstractButton>(mainFilter.constData());
+  auto* main = footprint::MainButtonOf(FilterButton(tag));
   if (auto* posture = LongLived<TfmAnaKelmo>(); posture != nullptr && main != nullptr) {
     main->setChecked(mine->isChecked());
     posture->AppliqueFiltre(main);

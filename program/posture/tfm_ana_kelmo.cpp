@@ -128,7 +128,7 @@ void TfmAnaKelmo::resizeEvent(QResizeEvent* event) {
 
 void TfmAnaKelmo::FormResize() {
   const QWidget* main = footprint::MainWindow();
-  const QWidget* fond = footprint::MainControl<QWidget>("P_Fond");
+  const QWidget* fond = footprint::MainBackground();
   if (main != nullptr && (fond == nullptr || fond->width() <= 0)) return;
   const int w = width() - ui_->P_Info->width() - ui_->P_Dora_G->width() - ui_->P_Dora_D->width() -
                 ui_->pColor->width() - kFreeWidthMargin;
@@ -202,7 +202,7 @@ void TfmAnaKelmo::tbSpeedChange() {
   const TMesures* m = Mesures();
   const int position = ui_->tbSpeed->value();
   const int f = m != nullptr ? m->Slot(m->CurrentSlot).Frequency : 0;
-  auto* timer = footprint::MainControl<QTimer>("timerAnime");
+  auto* timer = footprint::MainAnimationTimer();
   if (f != 0 && timer != nullptr) timer->setInterval(std::max(1, 1000 / f - 65 * position));
   for (const char* window : {"TfmAnalyse", "TfmVideo"})
     if (auto* bar = footprint::ControlOf<QSlider>(AppWindow(window), "tbSpeed");

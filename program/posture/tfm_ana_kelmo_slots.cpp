@@ -21,7 +21,6 @@ namespace vard99 {
 namespace {
 
 using footprint::AppWindow;
-using footprint::MainControl;
 
 constexpr int kComparisonView = 8;
 constexpr int kAnalysisPage = 5;
@@ -30,11 +29,6 @@ constexpr uint16_t kExternalProgramFrequency = 40;
 
 QString Numbered(const char* prefix, int n) {
   return QString::fromLatin1(prefix) + QString::number(n);
-}
-
-template <typename Control = QWidget>
-Control* MainNumbered(const char* prefix, int n) {
-  return MainControl<Control>(Numbered(prefix, n).toLatin1().constData());
 }
 
 // The slot or filter number of a control: its Tag, else the digit that ends its name.
@@ -52,7 +46,7 @@ bool Shown(const QWidget* marker) {
 }
 
 void ShowCurrentMeasure() {
-  footprint::CallWindow("TfmVardMain", "ShowCurrentMeasure");
+  footprint::ShowCurrentMeasure();
 }
 
 QString SlotHint(const TMesureSlot& s) {
@@ -70,14 +64,14 @@ void TfmAnaKelmo::MajBoutons(bool keepMarkers) {
   bool external = m->LoadedCount > 0;
   for (int n = 1; n <= std::min<int>(m->LoadedCount, 4); ++n)
     external = external && m->Slot(n).Frequency == kExternalProgramFrequency;
-  if (auto* program = MainControl<QWidget>("B_Graph_PPro")) program->setEnabled(external);
+  footprint::EnableMain(MainButton::PostureProgram, external);
 
   for (int n = 1; n <= 4; ++n) {
     const TMesureSlot& s = m->Slot(n);
     QWidget* button = control<QWidget>(Numbered("B_Ana_", n).toLatin1().constData());
     QWidget* marker = control<QWidget>(Numbered("P_Ana_", n).toLatin1().constData());
-    QWidget* mainButton = MainNumbered("B_Graph_", n);
-    QWidget* mainMarker = MainNumbered("P_Graph_", n);
+    QWidget* mainButton = footprint::MainSlotButton(n);
+    QWidget* mainMarker = footprint::MainSlotMarker(n);
     const bool loaded = s.Kind == MeasureKind::Coupled && s.AcqKey > 0;
     const QString hint = loaded ? SlotHint(s) : QString();
     for (QWidget* w : {button, mainButton, marker, mainMarker})
@@ -99,7 +93,7 @@ void TfmAnaKelmo::MajBoutons(bool keepMarkers) {
   }
   if (auto* current = control<QAbstractButton>(Numbered("B_Ana_", m->CurrentSlot).toLatin1().constData()))
     current->setChecked(true);
-  if (auto* current = MainNumbered<QAbstractButton>("B_Graph_", m->CurrentSlot)) current->setChecked(true);
+  if (auto* current = footprint::MainSlotButton(m->CurrentSlot)) current->setChecked(true);
 }
 
 void TfmAnaKelmo::SelectSlot(int slot) {
@@ -114,7 +108,7 @@ void TfmAnaKelmo::B_MesClick(QObject* sender) {
   TMesures* m = Mesures();
   const int n = NumberOf(sender);
   if (m == nullptr || n < 1 || n > 4) return;
-  if (Shown(MainNumbered("P_Graph_", n))) {
+  if (Shown(footprint::MainSlotMarker(n))) {
     SelectSlot(n);
     return;
   }
@@ -127,7 +121,7 @@ void TfmAnaKelmo::B_MesClick(QObject* sender) {
   }
   QAbstractButton* current =
       m->CurrentView == kGraphPage
-          ? MainNumbered<QAbstractButton>("B_Graph_", m->CurrentSlot)
+          ? footprint::MainSlotButton(m->CurrentSlot)
           : control<QAbstractButton>(Numbered("B_Ana_", m->CurrentSlot).toLatin1().constData());
   if (current != nullptr) current->setChecked(true);
 }
@@ -137,19 +131,19 @@ void TfmAnaKelmo::B_MesMouseDown(QObject* sender, int button, int, int, int) {
   const int n = NumberOf(sender);
   if (m == nullptr || n < 1 || n > 4) return;
   QWidget* marker = control<QWidget>(Numbered("P_Ana_", n).toLatin1().constData());
-  QWidget* mainMarker = MainNumbered("P_Graph_", n);
+  QWidget* mainMarker = footprint::MainSlotMarker(n);
   if (button == Qt::RightButton) {
     const bool show = !Shown(mainMarker != nullptr ? mainMarker : marker);
     marker->setVisible(show);
     if (mainMarker != nullptr) mainMarker->setVisible(show);
-    const auto* mainButton = MainNumbered<QAbstractButton>("B_Graph_", n);
+    const auto* mainButton = footprint::MainSlotButton(n);
     if (!show && mainButton != nullptr && mainButton->isChecked()) {
       int next = 0;
       for (int k = n + 1; k <= m->LoadedCount && next == 0; ++k)
-        if (Shown(MainNumbered("P_Graph_", k))) next = k;
+        if (Shown(footprint::MainSlotMarker(k))) next = k;
       for (int k = 1; k < n && next == 0; ++k)
-        if (Shown(MainNumbered("P_Graph_", k))) next = k;
-      if (next != 0) B_MesClick(MainNumbered<QAbstractButton>("B_Graph_", next));
+        if (Shown(footprint::MainSlotMarker(k))) next = k;
+      if (next != 0) B_MesClick(footprint::MainSlotButton(next));
     }
     const MeasureKind kind = m->Slot(m->CurrentSlot).Kind;
     auto* graph = LongLived<TfmGraph>();
@@ -167,7 +161,7 @@ void TfmAnaKelmo::B_MesMouseDown(QObject* sender, int button, int, int, int) {
   }
   if (button == Qt::LeftButton && sender->objectName().startsWith(QStringLiteral("P_"))) {
     auto* slotButton = m->CurrentView == kGraphPage
-                           ? MainNumbered<QAbstractButton>("B_Graph_", n)
+                           ? footprint::MainSlotButton(n)
                            : control<QAbstractButton>(Numbered("B_Ana_", n).toLatin1().constData());
     if (slotButton != nullptr) {
       slotButton->setChecked(true);
@@ -217,9 +211,10 @@ void TfmAnaKelmo::AppliqueFiltre(QObject* sender) {
   RecomputeSlots();
   // Low-pass and high-pass are one group that may be all up.
   const int other = 3 - tag;
-  for (const char* prefix : {"B_Graph_Filtre", "B_Ana_Filtre"}) {
-    if (auto* same = MainNumbered<QAbstractButton>(prefix, tag)) same->setChecked(down);
-    if (auto* opposite = MainNumbered<QAbstractButton>(prefix, other); opposite != nullptr && down)
+  for (const bool graphPage : {true, false}) {
+    if (auto* same = footprint::MainButtonOf(FilterButton(tag, graphPage))) same->setChecked(down);
+    if (auto* opposite = footprint::MainButtonOf(FilterButton(other, graphPage));
+        opposite != nullptr && down)
       opposite->setChecked(false);
   }
   ShowAndRefresh();
@@ -228,7 +223,7 @@ void TfmAnaKelmo::AppliqueFiltre(QObject* sender) {
   QLabel* normsTitle = footprint::ControlOf<QLabel>(AppWindow("TfmCalculs"), "lNormes");
   QString suffix;
   for (int filter : {1, 2}) {
-    const auto* button = MainNumbered<QAbstractButton>("B_Ana_Filtre", filter);
+    const auto* button = footprint::MainButtonOf(FilterButton(filter));
     if (suffix.isEmpty() && button != nullptr && button->isChecked())
       suffix = QStringLiteral(" - ") + button->text();
   }
@@ -240,9 +235,9 @@ void TfmAnaKelmo::AppliqueFiltre(QObject* sender) {
 void TfmAnaKelmo::DechargeMesure() {
   TMesures* m = Mesures();
   if (m == nullptr) return;
-  QWidget* main = footprint::MainWindow();
-  if (main != nullptr && main->property("CtrlHeld").toBool()) {
-    main->setProperty("CtrlHeld", false);
+  MainWindowControls* main = footprint::MainControls();
+  if (main != nullptr && main->CtrlHeld()) {
+    main->SetCtrlHeld(false);
     if (!Confirm(tr("Voulez-vous vraiment décharger toutes les mesures ? "))) return;
     for (int n = 1; n <= 4; ++n) m->UnloadSlot(n);
     m->CurrentSlot = 1;

@@ -248,8 +248,8 @@ void TfmBalance::btStartClick() {
   RunAcquisition();
 }
 
-void TfmBalance::TakeButtonLook(const char* mainButton) {
-  const auto* holder = footprint::MainControl<QAbstractButton>(mainButton);
+void TfmBalance::TakeButtonLook(MainButton mainButton) {
+  const auto* holder = footprint::MainButtonOf(mainButton);
   if (holder == nullptr) return;
   ui_->btPause->setIcon(holder->icon());
   ui_->btPause->setToolTip(holder->toolTip());
@@ -261,10 +261,10 @@ void TfmBalance::btPauseClick() {
   ui_->btPrint->setEnabled(paused);
   ui_->btRAZ->setEnabled(paused);
   if (paused) {
-    TakeButtonLook("B_Anime");
+    TakeButtonLook(MainButton::Animate);
     if (timer_.isActive()) EndLoop();
   } else {
-    TakeButtonLook("B_Pause_2");
+    TakeButtonLook(MainButton::Pause);
     RunAcquisition();
   }
 }

@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QDialog>
 #include <QTimer>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -23,6 +24,8 @@ class TfmBalance;
 }
 
 namespace vard99 {
+
+enum class MainButton : uint8_t;
 
 struct Configuration;
 class TAcqCgDora;
@@ -85,7 +88,7 @@ class TfmBalance : public QDialog {
   void ShowCurve(bool left, size_t added);
   void ShowStatistics(bool left);
   void ShowBar(bool left);
-  void TakeButtonLook(const char* mainButton);
+  void TakeButtonLook(MainButton mainButton);
 
   Configuration& config_;
   TAcqCgDora& reader_;

@@ -196,7 +196,7 @@ void TfmCalculs::FormShow() {
     button->setToolTip(hint);
     button->setChecked(n == m->CurrentSlot);
     marker->setToolTip(hint);
-    if (const auto* mainMarker = footprint::MainControl<QWidget>("P_Graph_" + suffix)) {
+    if (const auto* mainMarker = footprint::MainSlotMarker(n)) {
       QPalette palette = marker->palette();
       palette.setColor(QPalette::Window, mainMarker->palette().color(QPalette::Window));
       marker->setPalette(palette);
@@ -204,8 +204,8 @@ void TfmCalculs::FormShow() {
   }
   ShownSlot = m->CurrentSlot;
   Affiche();
-  ui_->B_Filtre1->setChecked(footprint::MainTicked("B_Ana_Filtre1"));
-  ui_->B_Filtre2->setChecked(footprint::MainTicked("B_Ana_Filtre2"));
+  ui_->B_Filtre1->setChecked(footprint::MainDown(MainButton::AnalysisLowPass));
+  ui_->B_Filtre2->setChecked(footprint::MainDown(MainButton::AnalysisHighPass));
 }
 
 void TfmCalculs::B_CalculClick(int slot) {

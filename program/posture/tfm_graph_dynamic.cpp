@@ -254,7 +254,7 @@ void TfmGraph::rgGraphDynClick(QObject* sender) {
   ui_->lX->clear();
   ui_->lY->clear();
   if (sender == ui_->rgGraphDyn) UndoZoom();
-  const int measure = footprint::MainTicked("B_Graph_1") ? 1 : 2;
+  const int measure = footprint::MainSlotDown(1) ? 1 : 2;
   const int item = ItemIndex(ui_->rgGraphDyn);
   if (item >= 0 && item <= 3) {
     DrawDynamicCurves(kBothMeasures, item);

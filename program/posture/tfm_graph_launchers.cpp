@@ -29,11 +29,12 @@ namespace {
 constexpr uint8_t kTwoZoneEdition = 12;
 
 void GaitLineBack() {
-  LibrarySwitches::Set(LibrarySwitch::CopTrace, footprint::MainTicked("cbGaitLineD") ? 1 : 0);
+  LibrarySwitches::Set(LibrarySwitch::CopTrace,
+                       footprint::GaitLineShown(footprint::LineBoxes::Dynamic) ? 1 : 0);
 }
 
 void PhasesBack() {
-  LibrarySwitches::Set(LibrarySwitch::Phases, footprint::MainTicked("cbPhase") ? 1 : 0);
+  LibrarySwitches::Set(LibrarySwitch::Phases, footprint::MainDown(MainButton::Phase) ? 1 : 0);
 }
 
 }  // namespace
@@ -76,7 +77,7 @@ void TfmGraph::OpenAnalysis12Zones() {
     own = std::make_unique<TfrmAnal12Zone>(config_, window());
     frame = own.get();
   }
-  if (footprint::MainTicked("B_LeftFoot") || footprint::MainTicked("B_Twice"))
+  if (footprint::MainDown(MainButton::LeftFoot) || footprint::MainDown(MainButton::Twice))
     frame->control<QAbstractButton>("B_LeftFoot")->setChecked(true);
   page->PenWidth = PenWidth;
   QWidget* home = page->parentWidget();

@@ -50,7 +50,7 @@ int Sens() {
 }
 
 QColor MarkerColour() {
-  const auto* marker = footprint::MainControl<QWidget>("P_Graph_1");
+  const auto* marker = footprint::MainSlotMarker(1);
   return marker != nullptr ? marker->palette().color(QPalette::Window) : QColor(Qt::black);
 }
 

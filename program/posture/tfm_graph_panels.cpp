@@ -24,10 +24,6 @@ namespace {
 constexpr int kCurvesPerChart = 4;
 constexpr int kSlotButtons = 4;
 
-QWidget* MainControlNamed(const QString& name) {
-  return footprint::MainControl<QWidget>(name.toLatin1().constData());
-}
-
 }  // namespace
 
 MeasureKind TfmGraph::CurrentKind() const {
@@ -92,9 +88,8 @@ void TfmGraph::UpdateMeasureButtons() {
   QAbstractButton* buttons[kSlotButtons] = {};
   QWidget* markers[kSlotButtons] = {};
   for (int n = 1; n <= kSlotButtons; ++n) {
-    buttons[n - 1] =
-        qobject_cast<QAbstractButton*>(MainControlNamed(QStringLiteral("B_Graph_%1").arg(n)));
-    markers[n - 1] = MainControlNamed(QStringLiteral("P_Graph_%1").arg(n));
+    buttons[n - 1] = footprint::MainSlotButton(n);
+    markers[n - 1] = footprint::MainSlotMarker(n);
     for (QWidget* w : {static_cast<QWidget*>(buttons[n - 1]), markers[n - 1]})
       if (w != nullptr) w->hide();
   }
@@ -176,17 +171,18 @@ void TfmGraph::UpdatePanels() {
   ui_->P_FFT->setVisible(k == MeasureKind::Coupled && coupled == 3);
   ui_->P_Histo->setVisible(k == MeasureKind::Coupled && coupled == 1);
   ui_->P_Base->setVisible(k == MeasureKind::Coupled && (coupled == 0 || coupled == 1));
-  const bool tables = k == MeasureKind::Coupled && coupled == 3 && footprint::MainTicked("cbTab");
+  const bool tables = k == MeasureKind::Coupled && coupled == 3 &&
+                      footprint::MainDown(MainButton::SpectrumTables);
   for (const char* name : {"sgFFT_X", "sgFFT_Y"})
     findChild<QTableWidget*>(name)->setVisible(tables);
   // 7. The coupled tool-bar of the main window: the spectral windows for a spectrum.
-  if (QWidget* toolbar = MainControlNamed(QStringLiteral("P_Graph_Kelmo"));
+  if (QWidget* toolbar = footprint::MainBarOf(MainBar::PostureGraph);
       toolbar != nullptr && toolbar->isVisibleTo(toolbar->window())) {
     const TMesures* model = Mesures();
     const bool spectrum = coupled == 3 && model != nullptr && model->LoadedCount > 0;
-    for (const char* name : {"B_FFT", "B_Pics"})
-      if (QWidget* button = MainControlNamed(QString::fromLatin1(name))) button->setEnabled(spectrum);
-    if (QWidget* box = MainControlNamed(QStringLiteral("cbTab"))) box->setEnabled(coupled == 3);
+    for (const MainButton button : {MainButton::Spectrum, MainButton::Peaks})
+      footprint::EnableMain(button, spectrum);
+    footprint::EnableMain(MainButton::SpectrumTables, coupled == 3);
   }
   // 8. The walkway selector.
   ui_->rgTrack->setVisible(k == MeasureKind::Walkway);

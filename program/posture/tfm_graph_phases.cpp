@@ -178,7 +178,7 @@ void TfmGraph::btMoveLeftClick(QObject* sender) {
       scale[1] -= kRefStep;
       break;
   }
-  DrawReferenceCurves(footprint::MainTicked("B_Graph_1") ? 1 : 2);
+  DrawReferenceCurves(footprint::MainSlotDown(1) ? 1 : 2);
 }
 
 }  // namespace vard99

@@ -78,7 +78,7 @@ void FillTable(QTableWidget* table, const BandCells& cells) {
 
 // The posture recording is drawn in the colour of the graph page's first slot marker.
 QColor MarkerColour() {
-  const auto* marker = footprint::MainControl<QWidget>("P_Graph_1");
+  const auto* marker = footprint::MainSlotMarker(1);
   return marker != nullptr ? marker->palette().color(QPalette::Window) : QColor(Qt::black);
 }
 

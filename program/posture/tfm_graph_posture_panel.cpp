@@ -112,7 +112,7 @@ void TfmGraph::ShowPicsFFT() {
 
 void TfmGraph::SyncFFTTables() {
   const bool shown = CurrentKind() == MeasureKind::Coupled && ItemIndex(ui_->rgGraph) == 3 &&
-                     footprint::MainTicked("cbTab");
+                     footprint::MainDown(MainButton::SpectrumTables);
   for (const char* name : {"sgFFT_X", "sgFFT_Y"}) findChild<QTableWidget*>(name)->setVisible(shown);
 }
 

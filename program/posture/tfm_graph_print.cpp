@@ -33,7 +33,7 @@ constexpr int kSectorItem = 2;
 // The hourglass and the disabled print button for the time of a print, whatever happens.
 class PrintingTime {
  public:
-  PrintingTime() : button_(footprint::MainControl<QAbstractButton>("B_Graph_Print")) {
+  PrintingTime() : button_(footprint::MainButtonOf(MainButton::GraphPrint)) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     if (button_ != nullptr) button_->setEnabled(false);
   }

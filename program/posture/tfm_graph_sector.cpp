@@ -26,7 +26,7 @@ constexpr int kMargin = 20;
 bool CurrentSlotOnly() {
   MainWindowLink* main = MainLink();
   if (main == nullptr || main->PC_PAGE()->currentIndex() != kPageRapport) return false;
-  return footprint::MainTicked("B_Mode0") || footprint::MainTicked("B_Mode1");
+  return footprint::MainDown(MainButton::PrintMode0) || footprint::MainDown(MainButton::PrintMode1);
 }
 
 }  // namespace

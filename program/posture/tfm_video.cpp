@@ -125,10 +125,9 @@ void TfmVideo::FormCreate() {
   connect(ui_->B_Video_Mesure, &QAbstractButton::clicked, this,
           [this] { B_Video_MesureClick(ui_->B_Video_Mesure); });
   // The free window's foot buttons press the main window's, which choose the foot.
-  for (auto [foot, main] : {std::pair{ui_->B_VideoLeft, "B_VideoLeft"}, {ui_->B_VideoRight, "B_VideoRight"}})
-    connect(foot, &QAbstractButton::clicked, this, [main] {
-      if (auto* button = footprint::MainControl<QAbstractButton>(main)) button->click();
-    });
+  for (auto [foot, main] : {std::pair{ui_->B_VideoLeft, MainButton::VideoLeft},
+                            {ui_->B_VideoRight, MainButton::VideoRight}})
+    connect(foot, &QAbstractButton::clicked, this, [main] { footprint::PressMain(main); });
   // The measuring overlay follows the frame's and the picture's mouse.
   for (VideoWindow* window : {ui_->VideoWindow, ui_->ImgVideo}) {
     window->SetOverlay([this](QPainter& painter) {
@@ -173,7 +172,7 @@ void TfmVideo::ListDevices() {
   if (capture_)
     connect(capture_.get(), &VideoCapture::recordingStarted, this, [this] { captureStartTick_ = platform::tickCount(); });
   SetRecordButtons(false);
-  if (auto* main = footprint::MainControl<QAbstractButton>("B_Video_Rec")) main->setEnabled(!videoDevices_.isEmpty());
+  footprint::EnableMain(MainButton::VideoRecord, !videoDevices_.isEmpty());
 }
 
 TMesureSlot* TfmVideo::CurrentSlot() const {
@@ -188,15 +187,15 @@ int TfmVideo::FootSide() const {
 
 void TfmVideo::SetMeasureButtons(bool on) {
   ui_->B_Video_Mesure->setEnabled(on);
-  if (auto* main = footprint::MainControl<QAbstractButton>("B_Video_Mesure")) main->setEnabled(on);
+  footprint::EnableMain(MainButton::VideoMeasure, on);
 }
 
 void TfmVideo::SetRecordButtons(bool recording) {
   const bool device = !videoDevices_.isEmpty();
   ui_->B_Video_Rec->setEnabled(device && !recording);
   ui_->B_Video_StopRec->setEnabled(recording);
-  if (auto* main = footprint::MainControl<QAbstractButton>("B_Video_Rec")) main->setEnabled(device && !recording);
-  if (auto* main = footprint::MainControl<QAbstractButton>("B_Video_StopRec")) main->setEnabled(recording);
+  footprint::EnableMain(MainButton::VideoRecord, device && !recording);
+  footprint::EnableMain(MainButton::VideoStopRecord, recording);
 }
 
 void TfmVideo::StopAnimation() {
@@ -383,7 +382,7 @@ void TfmVideo::tbSpeedChange() {
   const TMesureSlot* s = CurrentSlot();
   const int position = ui_->tbSpeed->value();
   const int f = s != nullptr ? s->Frequency : 0;
-  auto* timer = footprint::MainControl<QTimer>("timerAnime");
+  auto* timer = footprint::MainAnimationTimer();
   if (f != 0 && timer != nullptr) timer->setInterval(std::max(1, 1000 / f - 65 * position));
   for (const char* window : {"TfmAnalyse", "TfmAnaKelmo"})
     if (auto* bar = footprint::ControlOf<QSlider>(footprint::AppWindow(window), "tbSpeed");

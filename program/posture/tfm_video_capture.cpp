@@ -38,6 +38,12 @@ constexpr const char* kVideoFilter =
 constexpr const char* kLeftCapture = "_left.avi";
 constexpr const char* kRightCapture = "_right.avi";
 
+// The main window's live preview beside the acquisition picture, or nullptr.
+VideoWindow* MainVideoPreview() {
+  const MainWindowControls* main = footprint::MainControls();
+  return main != nullptr ? main->VideoPreview() : nullptr;
+}
+
 }  // namespace
 
 bool TfmVideo::StoreVideo(const std::filesystem::path& file, int side, bool deleteSource) {
@@ -119,7 +125,7 @@ void TfmVideo::B_Video_StopRecClick(QObject*) {
 
 void TfmVideo::StartCapture(int side) {
   if (!capture_ || videoDevices_.isEmpty()) return;
-  auto* preview = footprint::MainControl<VideoWindow>("vwPreview");
+  VideoWindow* preview = MainVideoPreview();
   if (preview != nullptr) preview->show();
   captureFile_ = config_.ProgramFolder / (side == 2 ? kRightCapture : kLeftCapture);
   if (preview != nullptr) capture_->Preview(preview);
@@ -141,7 +147,7 @@ void TfmVideo::StopCapture() {
   if (!capture_ || !capturing_) return;
   capturing_ = false;
   capture_->Stop();
-  if (auto* preview = footprint::MainControl<VideoWindow>("vwPreview")) preview->hide();
+  if (VideoWindow* preview = MainVideoPreview()) preview->hide();
 }
 
 void TfmVideo::B_LoadVideoClick(QObject* sender) {
@@ -180,7 +186,7 @@ void TfmVideo::B_Video_PrintClick(QObject*) {
   if (!print) return;
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
   ui_->B_Video_Print->setEnabled(false);
-  if (auto* main = footprint::MainControl<QAbstractButton>("B_Video_Print")) main->setEnabled(false);
+  footprint::EnableMain(MainButton::VideoPrint, false);
   const bool grid = ui_->cbGrid->isChecked();
   ui_->cbGrid->setChecked(false);
   ui_->VideoWindow->SetGrid(false);
@@ -188,7 +194,7 @@ void TfmVideo::B_Video_PrintClick(QObject*) {
   ui_->cbGrid->setChecked(grid);
   ui_->VideoWindow->SetGrid(grid);
   ui_->B_Video_Print->setEnabled(true);
-  if (auto* main = footprint::MainControl<QAbstractButton>("B_Video_Print")) main->setEnabled(true);
+  footprint::EnableMain(MainButton::VideoPrint, true);
   QGuiApplication::restoreOverrideCursor();
   FocusBack();
 }

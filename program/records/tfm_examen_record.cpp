@@ -60,7 +60,7 @@ int TfmExamen::CurrentView() const {
 }
 
 void TfmExamen::FocusExamToolBar() {
-  if (auto* bar = footprint::MainControl<QWidget>("TB_Examen")) bar->setFocus();
+  if (auto* bar = footprint::MainBarOf(MainBar::Examination)) bar->setFocus();
 }
 
 void TfmExamen::Fail(const QString& message) {

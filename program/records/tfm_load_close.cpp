@@ -174,7 +174,7 @@ void TfmLoad::btnDeleteClick() {
                   : CurrentPage() == LoadPage::Examen ? kDeleteExam
                                                       : kDeleteMeasure;
   ui_->btnDelete->setProperty("Tag", tag);
-  CallNamed("TfmVardMain", "B_DeleteClick", Q_ARG(int, tag));
+  if (MainWindowLink* main = MainLink()) main->B_DeleteClick(tag);
   ButtonSet();
 }
 

@@ -35,7 +35,9 @@ TfmProf::~TfmProf() = default;
 // The patient page's list, showing the current patient's profession (empty when the
 // patient's key names none).
 void TfmProf::RefillOtherList() {
-  auto* list = footprint::MainControl<QComboBox>("T_Prof");
+  const MainWindowControls* main = footprint::MainControls();
+  auto* list = qobject_cast<QComboBox*>(
+      main != nullptr ? main->PatientControl(PatientField::Profession) : nullptr);
   if (list == nullptr) return;
   FillComboWithNames(*list, data_.tProf, "Prof");
   const db::Value key = data_.tPat.isOpen() ? data_.tPat.value("FK_PRO") : db::Value();

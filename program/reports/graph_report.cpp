@@ -218,8 +218,7 @@ report::Report* MeasureReports::PrepareGraphReport(const TfmGraph& graph) {
         shape->brush = platform::colorFromRef(static_cast<uint32_t>(colour));
         shape->visible = true;
       }
-      const QByteArray button = "B_Graph_" + QByteArray::number(slot);
-      const auto* caption = footprint::MainControl<QAbstractButton>(button.constData());
+      const auto* caption = footprint::MainSlotButton(slot);
       Put(*r, QStringLiteral("ppGraphMes%1").arg(line),
           caption ? caption->text().replace(QLatin1Char('\n'), QStringLiteral(" - ")) : QString());
       Show(*r, QStringLiteral("ppGraphMes%1").arg(line), true);

@@ -30,11 +30,11 @@ void SetLineSwitches(const TMesureSlot& s, const Configuration& config) {
   if (s.Kind == MeasureKind::Static && config.PlateFamily == PlateFamilyCode::Single) {
     gait = max = false;
   } else if (s.Kind == MeasureKind::Static) {
-    gait = footprint::MainTicked("cbGaitLineS");
-    max = footprint::MainTicked("cbMaxLineS");
+    gait = footprint::GaitLineShown(footprint::LineBoxes::Static);
+    max = footprint::MaxLineShown(footprint::LineBoxes::Static);
   } else {
-    gait = footprint::MainTicked("cbGaitLineD");
-    max = footprint::MainTicked("cbMaxLineD");
+    gait = footprint::GaitLineShown(footprint::LineBoxes::Dynamic);
+    max = footprint::MaxLineShown(footprint::LineBoxes::Dynamic);
   }
   LibrarySwitches::Set(LibrarySwitch::CopTrace, gait ? 1 : 0);
   LibrarySwitches::Set(LibrarySwitch::MaxTrace, max ? 1 : 0);

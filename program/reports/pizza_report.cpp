@@ -81,8 +81,7 @@ class GraphMarkers {
  public:
   GraphMarkers(int first, int second) {
     for (int n = 1; n <= 4; ++n) {
-      const QByteArray name = QStringLiteral("P_Graph_%1").arg(n).toLatin1();
-      QWidget* marker = footprint::MainControl<QWidget>(name.constData());
+      QWidget* marker = footprint::MainSlotMarker(n);
       markers_[n - 1] = marker;
       if (marker == nullptr) continue;
       shown_[n - 1] = !marker->isHidden();

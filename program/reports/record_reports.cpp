@@ -51,8 +51,9 @@ QString ShownText(const QObject* control) {
   return QString();
 }
 
-QString PatientPageText(const char* name) {
-  return ShownText(footprint::MainControl<QWidget>(name));
+QString PatientPageText(PatientField field) {
+  const MainWindowControls* main = footprint::MainControls();
+  return ShownText(main != nullptr ? main->PatientControl(field) : nullptr);
 }
 
 // The caption of item `index` of a choice of the examination page (its radio buttons in
@@ -97,16 +98,25 @@ report::Report* TF_Print::recordLayout(const QString& name, TF_Data& data) {
 report::Report* TF_Print::PreparePatientCardReport(TF_Data& data) {
   report::Report* r = recordLayout(QStringLiteral("ppFichePatient"), data);
   if (!r) return nullptr;
-  const std::pair<const char*, const char*> copies[] = {
-      {"ppFPNom", "T_Nom"},           {"ppFPPrenom", "T_Prenom"},     {"ppFPAdresse", "T_Adresse"},
-      {"ppFPCPostal", "T_CP"},        {"ppFPVille", "T_Ville"},       {"ppFPDateNais", "T_BirthDT"},
-      {"ppFPLieuNais", "T_LieuNais"}, {"ppFPPointure", "T_Pointure"}, {"ppFPProfession", "T_Prof"},
-      {"ppFPTelPerso", "T_TelPrv"},   {"ppFPTelProf", "T_TelOff"},    {"ppFPMobile", "T_Mobile"},
-      {"ppFPMail", "T_Mail"}};
+  const std::pair<const char*, PatientField> copies[] = {
+      {"ppFPNom", PatientField::Name},
+      {"ppFPPrenom", PatientField::FirstName},
+      {"ppFPAdresse", PatientField::Address},
+      {"ppFPCPostal", PatientField::PostCode},
+      {"ppFPVille", PatientField::Town},
+      {"ppFPDateNais", PatientField::BirthDate},
+      {"ppFPLieuNais", PatientField::BirthPlace},
+      {"ppFPPointure", PatientField::ShoeSize},
+      {"ppFPProfession", PatientField::Profession},
+      {"ppFPTelPerso", PatientField::HomePhone},
+      {"ppFPTelProf", PatientField::WorkPhone},
+      {"ppFPMobile", PatientField::Mobile},
+      {"ppFPMail", PatientField::Mail}};
   for (const auto& [label, control] : copies) SetText(*r, label, PatientPageText(control));
   // An empty page prints empty labels, without a sex or a unit of nothing.
-  const QString sex = PatientPageText("T_Sex"), height = PatientPageText("T_Taille"),
-                weight = PatientPageText("T_Poids");
+  const QString sex = PatientPageText(PatientField::Sex),
+                height = PatientPageText(PatientField::Height),
+                weight = PatientPageText(PatientField::Weight);
   SetText(*r, "ppFPSexe", sex.isEmpty() ? sex : ppSexGetText(sex));
   SetText(*r, "ppFPTaille", height.isEmpty() ? height : ppTailleGetText(height));
   SetText(*r, "ppFPPoids", weight.isEmpty() ? weight : ppPoidsGetText(weight));

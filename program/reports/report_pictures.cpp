@@ -95,15 +95,15 @@ void ShowColourScale(const report::Report& r, const LegendNames& names, DisplayM
 void ShowLineLegend(const report::Report& r, const char* prefix) {
   const QString p = QLatin1String(prefix);
   const struct {
-    const char* box;
+    MainButton box;
     PaletteEntry colour;
     const char* swatch;
     const char* caption;
-  } lines[] = {{"cbGaitLineD", PaletteEntry::GaitLine, "ColGaitLine", "LabGaitLine"},
-               {"cbMaxLineD", PaletteEntry::MaxLine, "ColMaxLine", "LabMaxLine"}};
+  } lines[] = {{MainButton::GaitLineDynamic, PaletteEntry::GaitLine, "ColGaitLine", "LabGaitLine"},
+               {MainButton::MaxLineDynamic, PaletteEntry::MaxLine, "ColMaxLine", "LabMaxLine"}};
   for (const auto& line : lines) {
     auto* swatch = r.find<report::Shape>(p + QLatin1String(line.swatch));
-    const bool drawn = footprint::MainTicked(line.box);
+    const bool drawn = footprint::MainDown(line.box);
     if (swatch) {
       const uint32_t colour = VDGetColor(EntryIndex(line.colour)) & 0xFFFFFF;
       // A white line would not show on paper: its swatch prints black.

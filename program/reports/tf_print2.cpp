@@ -333,12 +333,12 @@ report::Report* TF_Print2::PrepareDRCompare() {
     bool gait = false, maxLine = false;
     if (s.Kind == MeasureKind::Static) {
       if (config_.PlateFamily != PlateFamilyCode::Single) {
-        gait = footprint::MainTicked("cbGaitLineS");
-        maxLine = footprint::MainTicked("cbMaxLineS");
+        gait = footprint::GaitLineShown(footprint::LineBoxes::Static);
+        maxLine = footprint::MaxLineShown(footprint::LineBoxes::Static);
       }
     } else {
-      gait = footprint::MainTicked("cbGaitLineD");
-      maxLine = footprint::MainTicked("cbMaxLineD");
+      gait = footprint::GaitLineShown(footprint::LineBoxes::Dynamic);
+      maxLine = footprint::MaxLineShown(footprint::LineBoxes::Dynamic);
     }
     LibrarySwitches::Set(LibrarySwitch::CopTrace, gait ? 1 : 0);
     LibrarySwitches::Set(LibrarySwitch::MaxTrace, maxLine ? 1 : 0);

@@ -69,9 +69,10 @@ QString TF_Print::ppPoidsGetText(const QString& text) const {
 
 QString TF_Print::ppRealSizeTitleGetText(const QString& shoeSize) const {
   const QWidget* main = footprint::MainWindow();
-  const auto* label = footprint::MainControl<QLabel>("lPatPointure");
+  const MainWindowControls* controls = footprint::MainControls();
   return (main ? main->windowTitle() : QString()) + QLatin1Char(' ') +
-         (label ? label->text() : QStringLiteral("Pointure")) + QLatin1Char(' ') + shoeSize;
+         (controls ? controls->ShoeSizeCaption() : QStringLiteral("Pointure")) + QLatin1Char(' ') +
+         shoeSize;
 }
 
 QString TF_Print::ppInfoFFTGetText(MeasureKind currentKind, int view) const {
@@ -90,12 +91,13 @@ QString TF_Print::ppInfoFFTGetText(MeasureKind currentKind, int view) const {
 
 QString TF_Print::ppRefGetText(MeasureKind currentKind) const {
   auto* base = footprint::ControlOf<QComboBox>(footprint::AppWindow("TfmAnaKelmo"), "cbBaseAna");
-  auto downCaption = [](const char* name) {
-    auto* button = footprint::MainControl<QAbstractButton>(name);
+  auto downCaption = [](MainButton filter) {
+    auto* button = footprint::MainButtonOf(filter);
     return button && button->isChecked() ? button->text() : QString();
   };
   return ReferenceLine(currentKind, base ? base->currentText() : QString(),
-                       downCaption("B_Ana_Filtre1"), downCaption("B_Ana_Filtre2"));
+                       downCaption(MainButton::AnalysisLowPass),
+                       downCaption(MainButton::AnalysisHighPass));
 }
 
 void TF_Print::PreparePageFrame(report::Report& r, report::RecordSource& practice,

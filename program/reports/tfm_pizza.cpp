@@ -144,9 +144,7 @@ void TfmPizza::FormShow() {
   TF_Print* print = Print();
   const int mode = print != nullptr ? print->ComposerPrintMode() : 0;
   SetPrintMode(mode);
-  const QByteArray name = QStringLiteral("B_Mode%1").arg(mode).toLatin1();
-  if (auto* button = footprint::MainControl<QAbstractButton>(name.constData()))
-    button->setChecked(true);
+  if (auto* button = footprint::MainPrintModeButton(mode)) button->setChecked(true);
 }
 
 void TfmPizza::BuildPrints() {
@@ -260,7 +258,7 @@ void TfmPizza::UpdatePalette() {
   ui_->P_Res_Dyn->move(ui_->P_Res_Dyn->x(), ui_->P_Res_Unitaire->y());
   ui_->P_Graph_Post->setVisible(k == MeasureKind::Posture);
   ui_->P_Graph_Kelmo->setVisible(k == MeasureKind::Coupled);
-  const bool twoResults = k == MeasureKind::Coupled && footprint::MainTicked("B_Mode2");
+  const bool twoResults = k == MeasureKind::Coupled && footprint::MainDown(MainButton::PrintMode2);
   ui_->P_2_Res->setVisible(twoResults);
   ui_->P_Res_Unitaire->setVisible(!twoResults);
   ui_->P_Res_Kelmo->setVisible(!twoResults && k == MeasureKind::Coupled);

@@ -18,7 +18,7 @@ namespace vard99 {
 
 namespace {
 
-constexpr const char* kPrintButtons[] = {"B_Rapport_Print", "B_Rapport_PrintDown"};
+constexpr MainButton kPrintButtons[] = {MainButton::ReportPrint, MainButton::ReportPrintDown};
 
 // The main window's composer print buttons disabled and the hourglass shown for the
 // time of the print, both put back however it ends.
@@ -26,12 +26,10 @@ class PrintInProgress {
  public:
   PrintInProgress() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    for (const char* name : kPrintButtons)
-      if (auto* button = footprint::MainControl<QAbstractButton>(name)) button->setEnabled(false);
+    for (const MainButton button : kPrintButtons) footprint::EnableMain(button, false);
   }
   ~PrintInProgress() {
-    for (const char* name : kPrintButtons)
-      if (auto* button = footprint::MainControl<QAbstractButton>(name)) button->setEnabled(true);
+    for (const MainButton button : kPrintButtons) footprint::EnableMain(button, true);
     QApplication::restoreOverrideCursor();
   }
   PrintInProgress(const PrintInProgress&) = delete;

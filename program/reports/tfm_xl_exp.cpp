@@ -185,9 +185,9 @@ bool TfmXLExp::WriteSheets(Workbook& workbook, bool existing, std::string* error
     x.base = posture->BaseCaption();
     x.baseIndex = std::max(0, posture->BaseIndex());
   }
-  x.filter = footprint::MainTicked("B_Ana_Filtre1")   ? "PB"
-             : footprint::MainTicked("B_Ana_Filtre2") ? "PH"
-                                                      : "Aucun";
+  x.filter = footprint::MainDown(MainButton::AnalysisLowPass)    ? "PB"
+             : footprint::MainDown(MainButton::AnalysisHighPass) ? "PH"
+                                                                 : "Aucun";
   for (int slot = 1; slot <= kSlotCount; ++slot)
     if (SlotShown(slot)) x.shown.push_back(slot);
   x.dataFolder = data_->DataFolder;

@@ -120,8 +120,8 @@ void TfmOptions::OptionChange(QLineEdit* edit) {
 }
 
 void TfmOptions::EnableRemoteButton() {
-  if (auto* remote = footprint::MainControl<QWidget>("B_Remote"))
-    remote->setEnabled(config_.AcquisitionsEnabled && ui_->Port->text() != "0");
+  footprint::EnableMain(MainButton::Remote,
+                        config_.AcquisitionsEnabled && ui_->Port->text() != "0");
 }
 
 void TfmOptions::Phase1Exit() {

@@ -17,6 +17,11 @@ void AttachMainWindowPopup(QWidget* area, MainPopup popup) {
   if (MainWindowLink* main = MainLink()) main->AttachPopup(area, popup);
 }
 
+MainButton FilterButton(int filter, bool graphPage) {
+  if (graphPage) return filter == 2 ? MainButton::GraphHighPass : MainButton::GraphLowPass;
+  return filter == 2 ? MainButton::AnalysisHighPass : MainButton::AnalysisLowPass;
+}
+
 }  // namespace vard99
 
 namespace vard99::footprint {
@@ -38,13 +43,78 @@ MainWindowLink* RealMainWindow() {
   return MainLink();
 }
 
-bool MainTicked(const char* name) {
-  const auto* box = MainControl<QAbstractButton>(name);
-  return box != nullptr && box->isChecked();
+MainWindowControls* MainControls() {
+  return dynamic_cast<MainWindowControls*>(MainWindow());
 }
 
-void SetMainTicked(const char* name, bool on) {
-  if (auto* box = MainControl<QAbstractButton>(name)) box->setChecked(on);
+QAbstractButton* MainButtonOf(MainButton button) {
+  const MainWindowControls* main = MainControls();
+  return main != nullptr ? main->Button(button) : nullptr;
+}
+
+bool MainDown(MainButton button) {
+  const QAbstractButton* b = MainButtonOf(button);
+  return b != nullptr && b->isChecked();
+}
+
+void PressMain(MainButton button) {
+  if (QAbstractButton* b = MainButtonOf(button)) b->click();
+}
+
+void EnableMain(MainButton button, bool on) {
+  if (QAbstractButton* b = MainButtonOf(button)) b->setEnabled(on);
+}
+
+void SetMainDown(MainButton button, bool down) {
+  if (QAbstractButton* b = MainButtonOf(button)) b->setChecked(down);
+}
+
+bool GaitLineShown(LineBoxes boxes) {
+  return MainDown(boxes == LineBoxes::Static    ? MainButton::GaitLineStatic
+                  : boxes == LineBoxes::Dynamic ? MainButton::GaitLineDynamic
+                                                : MainButton::GaitLine);
+}
+
+bool MaxLineShown(LineBoxes boxes) {
+  return MainDown(boxes == LineBoxes::Static    ? MainButton::MaxLineStatic
+                  : boxes == LineBoxes::Dynamic ? MainButton::MaxLineDynamic
+                                                : MainButton::MaxLine);
+}
+
+QAbstractButton* MainSlotButton(int slot) {
+  const MainWindowControls* main = MainControls();
+  return main != nullptr ? main->SlotButton(slot) : nullptr;
+}
+
+bool MainSlotDown(int slot) {
+  const QAbstractButton* b = MainSlotButton(slot);
+  return b != nullptr && b->isChecked();
+}
+
+QAbstractButton* MainPrintModeButton(int mode) {
+  constexpr MainButton kModes[] = {MainButton::PrintMode0, MainButton::PrintMode1,
+                                   MainButton::PrintMode2, MainButton::PrintMode3};
+  return mode >= 0 && mode <= 3 ? MainButtonOf(kModes[mode]) : nullptr;
+}
+
+QWidget* MainSlotMarker(int slot) {
+  const MainWindowControls* main = MainControls();
+  return main != nullptr ? main->SlotMarker(slot) : nullptr;
+}
+
+QTimer* MainAnimationTimer() {
+  const MainWindowControls* main = MainControls();
+  return main != nullptr ? main->AnimationTimer() : nullptr;
+}
+
+QWidget* MainBarOf(MainBar bar) {
+  const MainWindowControls* main = MainControls();
+  return main != nullptr ? main->Bar(bar) : nullptr;
+}
+
+const QWidget* MainBackground() {
+  const MainWindowControls* main = MainControls();
+  return main != nullptr ? main->P_Fond() : nullptr;
 }
 
 int TagOf(const QObject* control) {
@@ -55,22 +125,13 @@ void SetTag(QObject* control, int tag) {
   if (control != nullptr) control->setProperty("tag", tag);
 }
 
-// The zoom is read and set by property name, as any main window offers it.
 Zoom MainZoom() {
-  const QWidget* main = MainWindow();
-  if (main == nullptr) return {};
-  const QVariant factor = main->property("ZoomFactor");
-  return {static_cast<int16_t>(main->property("ZoomOffsetX").toInt()),
-          static_cast<int16_t>(main->property("ZoomOffsetY").toInt()),
-          factor.isValid() ? factor.toFloat() : 1.0f};
+  const MainWindowControls* main = MainControls();
+  return main != nullptr ? main->Zoom() : Zoom{};
 }
 
 void SetMainZoom(const Zoom& zoom) {
-  if (QWidget* main = MainWindow()) {
-    main->setProperty("ZoomOffsetX", QVariant::fromValue<short>(zoom.offsetX));
-    main->setProperty("ZoomOffsetY", QVariant::fromValue<short>(zoom.offsetY));
-    main->setProperty("ZoomFactor", QVariant::fromValue<float>(zoom.factor));
-  }
+  if (MainWindowControls* main = MainControls()) main->SetZoom(zoom);
 }
 
 void ResetMainZoom() {
@@ -78,8 +139,8 @@ void ResetMainZoom() {
 }
 
 bool MainClosing() {
-  const QWidget* main = MainWindow();
-  return main != nullptr && main->property("Closing").toBool();
+  const MainWindowControls* main = MainControls();
+  return main != nullptr && main->Closing();
 }
 
 bool MainRecording() {
@@ -88,19 +149,26 @@ bool MainRecording() {
 }
 
 void FocusAnalysisToolBar() {
-  if (auto* bar = MainControl<QWidget>("TB_Analyse")) bar->setFocus();
+  if (QWidget* bar = MainBarOf(MainBar::Analysis)) bar->setFocus();
+}
+
+void ShowCurrentMeasure() {
+  if (MainWindowControls* main = MainControls()) main->ShowCurrentMeasure();
+}
+
+void FocusActivePage() {
+  if (MainWindowControls* main = MainControls()) main->FocusActivePage();
 }
 
 AnimationPause::AnimationPause() {
-  if (auto* timer = ControlOf<QTimer>(MainWindow(), "timerAnime")) {
+  if (QTimer* timer = MainAnimationTimer()) {
     wasRunning_ = timer->isActive();
     timer->stop();
   }
 }
 
 AnimationPause::~AnimationPause() {
-  if (auto* timer = ControlOf<QTimer>(MainWindow(), "timerAnime"); timer && wasRunning_)
-    timer->start();
+  if (QTimer* timer = MainAnimationTimer(); timer && wasRunning_) timer->start();
 }
 
 bool CallWindow(const char* window, const char* routine) {

@@ -19,6 +19,7 @@
 #include "footprint/tfm_ana_dyn.h"
 #include "footprint/tfm_analyse.h"
 #include "measurements/t_mesures.h"
+#include "shell/main_window_link.h"
 #include "shell/tests/started_library/started_library_fixture.h"
 #include "settings/tfm_options.h"
 #include "shell/vard_application.h"
@@ -32,15 +33,10 @@ inline void Mouse(QWidget* widget, QEvent::Type type, QPoint point) {
   QCoreApplication::sendEvent(widget, &event);
 }
 
-// The main window's controls that the footprint views read and set.
-class AnalysisControls : public QWidget {
+// The main window's controls that the footprint views read and set, standing in a
+// window of their own under the main window's class name.
+class AnalysisControls : public QWidget, public MainWindowControls {
   Q_OBJECT
-  // Read and set by name by the views, declared as the main window declares them.
-  Q_PROPERTY(short ZoomOffsetX MEMBER ZoomOffsetX)
-  Q_PROPERTY(short ZoomOffsetY MEMBER ZoomOffsetY)
-  Q_PROPERTY(float ZoomFactor MEMBER ZoomFactor)
-  Q_PROPERTY(bool Closing MEMBER Closing)
-  Q_PROPERTY(bool CtrlHeld MEMBER CtrlHeld)
 
  public:
   AnalysisControls() {
@@ -70,16 +66,99 @@ class AnalysisControls : public QWidget {
     }
     make<QFrame>("P_Fond")->resize(800, 600);
     make<QWidget>("TB_Analyse");
-    auto* timer = new QTimer(this);
-    timer->setObjectName("timerAnime");
+    timer_ = new QTimer(this);
+    timer_->setObjectName("timerAnime");
   }
-  Q_INVOKABLE void ShowCurrentMeasure() { ++shows; }
+
+  // MainWindowControls: the stand-in's controls of those codes (a test may replace a
+  // marker by another of the same name).
+  QAbstractButton* Button(MainButton button) const override {
+    switch (button) {
+      case MainButton::LeftFoot:
+        return child<QAbstractButton>("B_LeftFoot");
+      case MainButton::RightFoot:
+        return child<QAbstractButton>("B_RightFoot");
+      case MainButton::Twice:
+        return child<QAbstractButton>("B_Twice");
+      case MainButton::GaitLine:
+        return child<QAbstractButton>("cbGaitLine");
+      case MainButton::MaxLine:
+        return child<QAbstractButton>("cbMaxLine");
+      case MainButton::GaitLineStatic:
+        return child<QAbstractButton>("cbGaitLineS");
+      case MainButton::MaxLineStatic:
+        return child<QAbstractButton>("cbMaxLineS");
+      case MainButton::GaitLineDynamic:
+        return child<QAbstractButton>("cbGaitLineD");
+      case MainButton::MaxLineDynamic:
+        return child<QAbstractButton>("cbMaxLineD");
+      case MainButton::Phase:
+        return child<QAbstractButton>("cbPhase");
+      case MainButton::Phase2:
+        return child<QAbstractButton>("cbPhase2");
+      case MainButton::Line:
+        return child<QAbstractButton>("cbLine");
+      case MainButton::Sensor:
+        return child<QAbstractButton>("cbSensor");
+      case MainButton::AnalysisLowPass:
+        return child<QAbstractButton>("B_Ana_Filtre1");
+      case MainButton::AnalysisHighPass:
+        return child<QAbstractButton>("B_Ana_Filtre2");
+      case MainButton::GraphLowPass:
+        return child<QAbstractButton>("B_Graph_Filtre1");
+      case MainButton::GraphHighPass:
+        return child<QAbstractButton>("B_Graph_Filtre2");
+      case MainButton::PostureProgram:
+        return child<QAbstractButton>("B_Graph_PPro");
+      case MainButton::Export:
+        return child<QAbstractButton>("b_export");
+      default:
+        return nullptr;
+    }
+  }
+  QAbstractButton* SlotButton(int slot) const override {
+    return slot >= 1 && slot <= 4
+               ? child<QAbstractButton>(("B_Graph_" + std::to_string(slot)).c_str())
+               : nullptr;
+  }
+  QWidget* SlotMarker(int slot) const override {
+    return slot >= 1 && slot <= 4 ? child<QWidget>(("P_Graph_" + std::to_string(slot)).c_str())
+                                  : nullptr;
+  }
+  QWidget* Bar(MainBar bar) const override {
+    return bar == MainBar::Analysis ? child<QWidget>("TB_Analyse") : nullptr;
+  }
+  // The patient page's fields a test types into the stand-in, by the page's names.
+  QWidget* PatientControl(PatientField field) const override {
+    static const char* const kNames[] = {"T_Nom",   "T_Prenom",  "T_Adresse",  "T_CP",
+                                         "T_Ville", "T_BirthDT", "T_LieuNais", "T_Pointure",
+                                         "T_Prof",  "T_TelPrv",  "T_TelOff",   "T_Mobile",
+                                         "T_Mail",  "T_Sex",     "T_Taille",   "T_Poids"};
+    return child<QWidget>(kNames[static_cast<size_t>(field)]);
+  }
+  QString ShoeSizeCaption() const override { return QStringLiteral("Pointure"); }
+  QFrame* P_Fond() const override { return child<QFrame>("P_Fond"); }
+  QTimer* AnimationTimer() const override { return timer_; }
+  VideoWindow* VideoPreview() const override { return nullptr; }
+  DrawingZoom Zoom() const override { return {ZoomOffsetX, ZoomOffsetY, ZoomFactor}; }
+  void SetZoom(const DrawingZoom& zoom) override {
+    ZoomOffsetX = zoom.offsetX;
+    ZoomOffsetY = zoom.offsetY;
+    ZoomFactor = zoom.factor;
+  }
+  bool Closing() const override { return closing; }
+  bool CtrlHeld() const override { return ctrlHeld; }
+  void SetCtrlHeld(bool held) override { ctrlHeld = held; }
+  void ShowCurrentMeasure() override { ++shows; }
+  void FocusActivePage() override {}
+  void PopSavePBClick() override {}
+
   int shows = 0;
   short ZoomOffsetX = 0;
   short ZoomOffsetY = 0;
   float ZoomFactor = 1.0f;
-  bool Closing = false;
-  bool CtrlHeld = false;
+  bool closing = false;
+  bool ctrlHeld = false;
 
  private:
   template <typename Control>
@@ -88,6 +167,11 @@ class AnalysisControls : public QWidget {
     control->setObjectName(name);
     return control;
   }
+  template <typename Control>
+  Control* child(const char* name) const {
+    return findChild<Control*>(QString::fromLatin1(name));
+  }
+  QTimer* timer_ = nullptr;
 };
 
 // The colours of a box's picture; a drawn footprint has more than the background's.

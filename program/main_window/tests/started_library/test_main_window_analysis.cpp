@@ -60,28 +60,26 @@ TEST_P(AnalysisPageControls, DisplayModesFollowThePairAndTheZoom) {
   ASSERT_TRUE(dyn_->isVisible());
   ASSERT_EQ(m.CurrentSlot, 1);
 
-  w.ZoomFactor = 2.5f;
-  w.ZoomOffsetX = 40;
+  w.SetZoom({40, 0, 2.5f});
   ctl("sbtIso")->click();
   EXPECT_EQ(m.Slot(1).DisplayMode, DisplayMode::Iso);
   EXPECT_EQ(m.Slot(2).DisplayMode, DisplayMode::Iso) << "the right foot of the pair follows";
   EXPECT_TRUE(iso_->isVisible());
-  EXPECT_EQ(w.ZoomFactor, 1.0f);
+  EXPECT_EQ(w.Zoom().factor, 1.0f);
 
-  w.ZoomFactor = 2.5f;
-  w.ZoomOffsetX = 40;
+  w.SetZoom({40, 0, 2.5f});
   ctl("sbtTrace")->click();
   EXPECT_EQ(m.Slot(1).DisplayMode, DisplayMode::IsoPlain);
   EXPECT_EQ(m.Slot(2).DisplayMode, DisplayMode::IsoPlain);
   EXPECT_FALSE(iso_->isVisible()) << "another mode hides the thresholds";
-  EXPECT_EQ(w.ZoomFactor, 2.5f) << "centres of pressure keep the zoom";
-  EXPECT_EQ(w.ZoomOffsetX, 40);
+  EXPECT_EQ(w.Zoom().factor, 2.5f) << "centres of pressure keep the zoom";
+  EXPECT_EQ(w.Zoom().offsetX, 40);
 
   ctl("sbtNormal")->click();
   EXPECT_EQ(m.Slot(1).DisplayMode, DisplayMode::Normal);
   EXPECT_EQ(m.Slot(2).DisplayMode, DisplayMode::Normal);
-  EXPECT_EQ(w.ZoomFactor, 1.0f);
-  EXPECT_EQ(w.ZoomOffsetX, 0);
+  EXPECT_EQ(w.Zoom().factor, 1.0f);
+  EXPECT_EQ(w.Zoom().offsetX, 0);
 
   // The other pages' buttons set the same modes by their Tags.
   for (const auto& [name, mode] : {std::pair{"SpeedButton9", DisplayMode::Percent},
@@ -285,18 +283,18 @@ TEST_P(AnalysisPageControls, CtrlAsksOnceForThePrintAtRealSize) {
   w.PC_PAGE()->setCurrentIndex(kPageAnalyse);
   {
     SCOPED_TRACE("an empty slot prints nothing");
-    w.CtrlHeld = true;
+    w.SetCtrlHeld(true);
     w.B_Ana_PrintClick();
     EXPECT_TRUE(realSize.empty());
-    EXPECT_TRUE(w.CtrlHeld);
+    EXPECT_TRUE(w.CtrlHeld());
   }
   FakeSlot(1, 'S');
   m.CurrentSlot = 1;
   QTest::mouseRelease(ctl<QWidget>("B_Ana_Del"), Qt::LeftButton, Qt::ControlModifier);
-  EXPECT_TRUE(w.CtrlHeld) << "Ctrl held over the unload button";
+  EXPECT_TRUE(w.CtrlHeld()) << "Ctrl held over the unload button";
   ctl("B_Ana_Print")->click();
   EXPECT_EQ(realSize, std::vector<std::string>{"Execute"});
-  EXPECT_FALSE(w.CtrlHeld) << "once";
+  EXPECT_FALSE(w.CtrlHeld()) << "once";
   ctl("B_Ana_Print")->click();
   EXPECT_EQ(realSize.size(), 1u) << "then the report again";
   EXPECT_TRUE(ctl("B_Ana_Print")->isEnabled());
@@ -306,12 +304,12 @@ TEST_P(AnalysisPageControls, CtrlAsksOnceForThePrintAtRealSize) {
   FakeSlot(1, 'D');
   FakeSlot(2, 'D');
   ctl("B_Twice")->setChecked(true);
-  w.CtrlHeld = true;
+  w.SetCtrlHeld(true);
   ctl("B_Ana_Print")->click();
   EXPECT_EQ(realSize.size(), 1u);
-  EXPECT_TRUE(w.CtrlHeld);
+  EXPECT_TRUE(w.CtrlHeld());
   QTest::mouseRelease(ctl<QWidget>("B_Ana_Del"), Qt::LeftButton);
-  EXPECT_FALSE(w.CtrlHeld);
+  EXPECT_FALSE(w.CtrlHeld());
 }
 
 TEST_P(AnalysisPageControls, ThePostureComparisonGoesToTheLibraryOnlyForAPostureFirstSlot) {

@@ -286,9 +286,9 @@ TEST_P(MainWindow, EditingRefusesTheCloseAndTheQuestionDecides) {
   w.SetEditMode(false, kPagePatient);
   EXPECT_FALSE(closeAnswering(platform::Answer::Cancel));
   EXPECT_EQ(messages(), std::vector<std::string>{kQuitQuestion});
-  EXPECT_FALSE(w.Closing);
+  EXPECT_FALSE(w.Closing());
   EXPECT_TRUE(closeAnswering(platform::Answer::Ok));
-  EXPECT_TRUE(w.Closing);
+  EXPECT_TRUE(w.Closing());
 }
 
 TEST_P(MainWindow, EveryOtherCloseMakesTheBackupWithSaveFreqTwo) {

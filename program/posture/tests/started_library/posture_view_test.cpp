@@ -489,10 +489,10 @@ TEST_P(PostureView, NothingIsPaintedWhileTheMainWindowCloses) {
   auto* area = posture<platform::PaintBox>("pbDessin2");
   area->ensureSize();
   area->image().fill(Qt::cyan);
-  controls_->setProperty("Closing", true);
+  controls_->closing = true;
   kelmo_->pbDessin2Paint(area);
   EXPECT_EQ(ColourCount(area->image()), 1);
-  controls_->setProperty("Closing", false);
+  controls_->closing = false;
   kelmo_->pbDessin2Paint(area);
   EXPECT_GT(ColourCount(area->image()), 1);
 }

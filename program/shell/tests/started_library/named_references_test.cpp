@@ -141,7 +141,7 @@ class NamedReferences : public OptionsTest {
 
 TEST_P(NamedReferences, EveryNameInTheSourcesResolvesOrWaitsForItsWindow) {
   const std::vector<Reference> references = Gather({"program"});
-  ASSERT_GT(references.size(), 200u) << "the script found the calls by name";
+  ASSERT_GT(references.size(), 100u) << "the script found the calls by name";
   std::set<std::pair<std::string, std::string>> used;
   const std::vector<std::string> misses = Unresolved(references, &used);
   for (const std::string& miss : misses) ADD_FAILURE() << "finds nothing: " << miss;

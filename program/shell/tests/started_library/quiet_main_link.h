@@ -26,6 +26,7 @@ class QuietMainLink : public MainWindowLink, public MeasureViewsLink {
   void AttachPopup(QWidget*, MainPopup) override {}
   void pbDessin1Paint(platform::PaintBox&) override {}
   void SetAnimation(bool) override {}
+  void B_DeleteClick(int) override {}
   MeasureViewsLink& Views() override { return *this; }
 
   // MeasureViewsLink
