@@ -14,6 +14,7 @@
 
 #include "footprint/lateral_index.h"
 #include "footprint/slot_display_keeper.h"
+#include "footprint/tf_iso.h"
 #include "footprint/tfm_analyse.h"
 #include "footprint/ui_tfm_ana_lateral.h"
 #include "measurements/t_mesures.h"
@@ -27,6 +28,7 @@
 #include "shell/graph_chart.h"
 #include "shell/library_picture.h"
 #include "shell/library_switches.h"
+#include "shell/long_lived.h"
 #include "shell/main_window_link.h"
 #include "shell/unit_labels.h"
 #include "shell/print_busy.h"
@@ -408,7 +410,7 @@ void TfmAnaLateral::toolbarManage(QAbstractButton* button) {
 }
 
 void TfmAnaLateral::sbtNormalClick(int mode) {
-  QWidget* iso = footprint::AppWindow("TF_Iso");
+  QWidget* iso = LongLived<TF_Iso>();
   if (mode == kIsoMode) {
     const QWidget* options = footprint::AppWindow("TfmOptions");
     const auto* contour = footprint::ControlOf<QCheckBox>(const_cast<QWidget*>(options), "BordIso");
@@ -439,7 +441,7 @@ void TfmAnaLateral::PaintDrawing(platform::PaintBox& box) {
     DrawPicture(box, foot);
     return;
   }
-  auto* single = qobject_cast<TfmAnalyse*>(footprint::AppWindow("TfmAnalyse"));
+  auto* single = LongLived<TfmAnalyse>();
   if (single == nullptr) return;
   const SlotDrawingScope scope(model_, tag, tag % 2 == 1 ? 1 : 2,
                                std::min(slot.ImageCount + 1, shownImage_));
@@ -584,7 +586,7 @@ void TfmAnaLateral::done(int result) {
 void TfmAnaLateral::FormClose() {
   if (closed_) return;
   closed_ = true;
-  if (QWidget* iso = footprint::AppWindow("TF_Iso")) iso->hide();
+  if (QWidget* iso = LongLived<TF_Iso>()) iso->hide();
   borrowed_.reset();
   for (auto& measure : walk_)
     for (auto& list : measure) list.clear();

@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "shell/named_controls.h"
 #include "vardbox.h"
 
 class QAbstractButton;
@@ -31,7 +32,7 @@ class GraphCurve;
 class SlotDisplayKeeper;
 class TMesures;
 
-class TfmAnaLateral : public QDialog {
+class TfmAnaLateral : public QDialog, public OwnControls<TfmAnaLateral> {
   Q_OBJECT
 
  public:
@@ -85,11 +86,6 @@ class TfmAnaLateral : public QDialog {
   GraphChart* chRight() const;
   // The curve of a measure (1, 2) and a quantity on one chart.
   GraphCurve* Curve(GraphChart* chart, int measure, int quantity) const;
-
-  template <typename Control>
-  Control* control(const char* name) const {
-    return findChild<Control*>(QString::fromLatin1(name));
-  }
 
  public slots:
   void done(int result) override;

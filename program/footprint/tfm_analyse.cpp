@@ -10,6 +10,7 @@
 #include <QSlider>
 #include <cmath>
 
+#include "footprint/tfm_ana_seq.h"
 #include "shell/field_text.h"
 #include "shell/main_window_link.h"
 #include "footprint/settings_swatches.h"
@@ -23,6 +24,7 @@
 #include "shell/form_style.h"
 #include "shell/library_switches.h"
 #include "measurements/t_mesures.h"
+#include "shell/named_controls.h"
 #include "vardbox.h"
 
 namespace vard99 {
@@ -212,7 +214,7 @@ std::optional<PictureRequest> TfmAnalyse::Picture(int8_t slot, bool forPrint) {
   }
   const int left = MainTicked("B_LeftFoot") ? 1 : 0;
   const int right = MainTicked("B_RightFoot") ? 1 : 0;
-  if (footprint::AppWindowVisible("TfmAnaSeq")) {
+  if (const auto* sequence = LongLived<TfmAnaSeq>(); sequence != nullptr && sequence->isVisible()) {
     r.switches.insert(r.switches.end(), {{LibrarySwitch::StatoGlobal, 0},
                                          {LibrarySwitch::LeftCopTrace, left},
                                          {LibrarySwitch::RightCopTrace, right},
@@ -294,19 +296,19 @@ void TfmAnalyse::tbZoomChange() {
 void TfmAnalyse::tbSpeedChange(QObject* sender) {
   const footprint::AnimationPause pause;
   const TMesures* m = Mesures();
-  auto* timer = footprint::ControlOf<QTimer>(footprint::MainWindow(), "timerAnime");
+  auto* timer = NamedControlOf<QTimer>(footprint::MainWindow(), "timerAnime");
   const auto* bar = qobject_cast<const QSlider*>(sender);
   const int position = bar != nullptr ? bar->value() : ui_->tbSpeed->value();
   const int f = m != nullptr ? m->Slot(m->CurrentSlot).Frequency : 0;
   if (f != 0 && timer != nullptr) timer->setInterval(std::max(1, 1000 / f - 65 * position));
   const auto copyTo = [position](QWidget* window) {
-    if (auto* other = footprint::ControlOf<QSlider>(window, "tbSpeed")) other->setValue(position);
+    if (auto* other = NamedControlOf<QSlider>(window, "tbSpeed")) other->setValue(position);
   };
   if (footprint::TagOf(sender) == 0) copyTo(LongLived<TfmAnaDrov>());
   else ui_->tbSpeed->setValue(position);
   const int own = ui_->tbSpeed->value();
   for (const char* window : {"TfmAnaKelmo", "TfmVideo"})
-    if (auto* other = footprint::ControlOf<QSlider>(AppWindow(window), "tbSpeed")) other->setValue(own);
+    if (auto* other = NamedControlOf<QSlider>(AppWindow(window), "tbSpeed")) other->setValue(own);
   QCoreApplication::processEvents();
 }
 

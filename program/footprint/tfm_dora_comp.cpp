@@ -20,6 +20,7 @@
 #include "shell/form_style.h"
 #include "shell/long_lived.h"
 #include "shell/main_window_link.h"
+#include "shell/named_controls.h"
 #include "shell/print_busy.h"
 #include "vardbox.h"
 
@@ -61,7 +62,7 @@ QString CellText(const QTableWidget* grid, int row, int column) {
 // A caption of the single footprint view, or the same text when the view is not there.
 QString Caption(const char* name, const char* fallback) {
   const auto* view = LongLived<TfmAnalyse>();
-  const auto* label = view != nullptr ? view->control<QLabel>(name) : nullptr;
+  const auto* label = view != nullptr ? NamedControlOf<QLabel>(view, name) : nullptr;
   return label != nullptr ? label->text() : QString::fromUtf8(fallback);
 }
 

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "shell/named_controls.h"
+
 class QAbstractButton;
 
 namespace platform {
@@ -28,7 +30,7 @@ class GraphChart;
 class GraphCurve;
 class TMesures;
 
-class TfmDyn2Zones : public QDialog {
+class TfmDyn2Zones : public QDialog, public OwnControls<TfmDyn2Zones> {
   Q_OBJECT
 
  public:
@@ -52,11 +54,6 @@ class TfmDyn2Zones : public QDialog {
   GraphCurve* Forefoot(int foot) const;
   GraphCurve* Rearfoot(int foot) const;
   QTimer& Timer() { return timer_; }
-
-  template <typename Control>
-  Control* control(const char* name) const {
-    return findChild<Control*>(QString::fromLatin1(name));
-  }
 
  protected:
   void showEvent(QShowEvent* event) override;

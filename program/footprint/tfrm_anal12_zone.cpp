@@ -10,6 +10,7 @@
 #include "measurements/t_mesures.h"
 #include "platform/prompt.h"
 #include "shell/configuration.h"
+#include "shell/control_tag.h"
 #include "shell/footprint_services.h"
 #include "shell/form_style.h"
 #include "shell/long_lived.h"
@@ -96,7 +97,7 @@ void TfrmAnal12Zone::FormClose() {
 void TfrmAnal12Zone::sbtNormalClick(QObject* sender) {
   static const char* const kMainModes[] = {"sbtNormal", "sbtIso", "sbtTrace", "sbtPercent",
                                            "B_Impulse_Det", "B_Time_Det"};
-  const int tag = sender != nullptr ? sender->property("Tag").toInt() : 0;
+  const int tag = sender != nullptr ? TagOf(sender) : 0;
   if (tag >= 1 && tag <= 6)
     if (auto* mode = footprint::MainControl<QAbstractButton>(kMainModes[tag - 1])) mode->click();
   TfmAnaSeq* page = page_ != nullptr ? page_ : LongLived<TfmAnaSeq>();
@@ -104,7 +105,7 @@ void TfrmAnal12Zone::sbtNormalClick(QObject* sender) {
 }
 
 void TfrmAnal12Zone::B_LeftFootClick(QObject* sender) {
-  const bool left = sender != nullptr && sender->property("Tag").toInt() == 1;
+  const bool left = sender != nullptr && TagOf(sender) == 1;
   if (auto* foot = footprint::MainControl<QAbstractButton>(left ? "B_LeftFoot" : "B_RightFoot"))
     foot->click();
 }

@@ -11,6 +11,7 @@
 #include "footprint/tfm_mosaiq.h"
 #include "footprint/tfm_real_size.h"
 #include "footprint/tfm_spacio_temp.h"
+#include "footprint/tfm_vevov.h"
 #include "platform/prompt.h"
 #include "posture/tfm_post_comp.h"
 #include "posture/tfm_video.h"
@@ -195,8 +196,10 @@ void TfmVardMain::B_VevovClick() {
     platform::showMessage(kNotDynamic);
     return;
   }
-  if (QWidget* landmarks = measure_views::WindowNamed("TfmVevov")) ApplyFormStyle(landmarks, config_);
-  measure_views::CallWindow("TfmVevov", "ShowModal");
+  if (auto* landmarks = LongLived<TfmVevov>()) {
+    ApplyFormStyle(landmarks, config_);
+    landmarks->ShowModal();
+  }
 }
 
 void TfmVardMain::B_Ana_VideoClick() {

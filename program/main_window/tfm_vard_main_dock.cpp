@@ -5,6 +5,15 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "footprint/tfm_ana_drov.h"
+#include "footprint/tfm_ana_dyn.h"
+#include "footprint/tfm_ana_seq.h"
+#include "footprint/tfm_analyse.h"
+#include "footprint/tfm_compare.h"
+#include "posture/tfm_ana_kelmo.h"
+#include "posture/tfm_graph.h"
+#include "posture/tfm_video.h"
+#include "records/tfm_courrier.h"
 #include "reports/tfm_pizza.h"
 #include "records/tf_cnil.h"
 #include "records/tfm_accueil.h"
@@ -25,21 +34,27 @@ namespace vard99 {
 
 namespace {
 
+// A docked window, by its form's type.
+template <typename Form>
+QWidget* Docked() {
+  return LongLived<Form>();
+}
+
 struct PageWindow {
-  const char* name;
+  QWidget* (*window)();
   MainPage page;
   bool shown;  // the analysis views show when a measurement needs them
 };
 
 constexpr PageWindow kPageWindows[] = {
-    {"TfmAnalyse", kPageAnalyse, false},  {"TfmAnaKelmo", kPageAnalyse, false},
-    {"TfmAnaDyn", kPageAnalyse, false},   {"TfmAnaDrov", kPageAnalyse, false},
-    {"TfmGraph", kPageGraphes, true},     {"TfmCompare", kPageComparaison, true},
-    {"TfmExamen", kPageExamen, true},     {"TfmAnaSeq", kPageSequence, true}};
+    {&Docked<TfmAnalyse>, kPageAnalyse, false},  {&Docked<TfmAnaKelmo>, kPageAnalyse, false},
+    {&Docked<TfmAnaDyn>, kPageAnalyse, false},   {&Docked<TfmAnaDrov>, kPageAnalyse, false},
+    {&Docked<TfmGraph>, kPageGraphes, true},     {&Docked<TfmCompare>, kPageComparaison, true},
+    {&Docked<TfmExamen>, kPageExamen, true},     {&Docked<TfmAnaSeq>, kPageSequence, true}};
 // Not for the single-plate family, which has neither home page, agenda, composer nor letters.
-constexpr PageWindow kOfficePageWindows[] = {{"TfmAccueil", kPageAccueil, true},
-                                             {"TfmAgenda", kPageAgenda, true},
-                                             {"TfmCourrier", kPageCourrier, true}};
+constexpr PageWindow kOfficePageWindows[] = {{&Docked<TfmAccueil>, kPageAccueil, true},
+                                             {&Docked<TfmAgenda>, kPageAgenda, true},
+                                             {&Docked<TfmCourrier>, kPageCourrier, true}};
 constexpr int kSmallFontPoints = 8;
 // The analysis views sit under the Analyse page's buttons and tool bar, left of its
 // vertical tool bar.
@@ -55,10 +70,6 @@ constexpr int kSequenceViewTop = 34;
 // The composer sits under the Rapport page's tool bar.
 constexpr int kComposerViewTop = 34;
 
-QWidget* AppWindow(const char* name) {
-  return WindowNamed(name);
-}
-
 void SetFontPoints(QWidget* window, const char* control, int points) {
   auto* widget = NamedControlOf<QWidget>(window, control);
   if (widget == nullptr) return;
@@ -68,10 +79,6 @@ void SetFontPoints(QWidget* window, const char* control, int points) {
 }
 
 }  // namespace
-
-void TfmVardMain::DockWindow(const char* name, int page, bool shown) {
-  DockWindow(AppWindow(name), page, shown);
-}
 
 void TfmVardMain::DockWindow(QWidget* window, int page, bool shown) {
   if (window == nullptr) return;
@@ -103,11 +110,11 @@ void TfmVardMain::UndockPages() {
 }
 
 void TfmVardMain::DockPages() {
-  for (const PageWindow& w : kPageWindows) DockWindow(w.name, w.page, w.shown);
+  for (const PageWindow& w : kPageWindows) DockWindow(w.window(), w.page, w.shown);
   // The video page is docked, but a window of its own in the video edition.
   if (config_.EditionCode != kVideoEdition) {
-    DockWindow("TfmVideo", kPageVideo, true);
-  } else if (QWidget* video = AppWindow("TfmVideo")) {
+    DockWindow(LongLived<TfmVideo>(), kPageVideo, true);
+  } else if (QWidget* video = LongLived<TfmVideo>()) {
     ApplyFormStyle(video, config_);
   }
   SetFontPoints(LongLived<TfmExamen>(), "DB_Autre", kSmallFontPoints);
@@ -116,7 +123,7 @@ void TfmVardMain::DockPages() {
     activatePage(kPagePatient);
     if (mesures_) mesures_->CurrentView = kPagePatient;
   } else {
-    for (const PageWindow& w : kOfficePageWindows) DockWindow(w.name, w.page, w.shown);
+    for (const PageWindow& w : kOfficePageWindows) DockWindow(w.window(), w.page, w.shown);
     auto* composer = LongLived<TfmPizza>();
     DockWindow(composer, kPageRapport, true);
     for (const char* label : {"lGlisse", "lCoche"}) SetFontPoints(composer, label, kSmallFontPoints);

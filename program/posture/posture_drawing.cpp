@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <cmath>
 
+#include "footprint/tfm_ana_seq.h"
+#include "footprint/tfm_analyse.h"
 #include "shell/main_window_link.h"
 #include "footprint/settings_swatches.h"
 #include "footprint/split_line.h"
@@ -22,6 +24,7 @@
 #include "posture/ui_tfm_ana_kelmo.h"
 #include "shell/library_picture.h"
 #include "measurements/t_mesures.h"
+#include "shell/named_controls.h"
 #include "vardbox.h"
 
 namespace vard99 {
@@ -155,7 +158,7 @@ std::optional<PictureRequest> TfmAnaKelmo::Picture(int slot, bool all, int outpu
 
   PictureRequest r;
   r.kind = PictureKind::None;
-  if (footprint::AppWindowVisible("TfmAnaSeq")) {
+  if (const auto* sequence = LongLived<TfmAnaSeq>(); sequence != nullptr && sequence->isVisible()) {
     r.switches = {{LibrarySwitch::StatoGlobal, 0},
                   {LibrarySwitch::LeftCopTrace, MainTicked("B_LeftFoot") ? 1 : 0},
                   {LibrarySwitch::RightCopTrace, MainTicked("B_RightFoot") ? 1 : 0},
@@ -302,10 +305,11 @@ void TfmAnaKelmo::pbDessin2MouseMove(QObject* sender, int x, int y) {
   const double value = VDGetValue(s.AcqKey, s.CurrentImage, s.Foot, x, y);
   const QString text = QString::fromStdString(FormatValue(PressureFormat(), value));
   auto* walkway = LongLived<TfmAnaDrov>();
-  QLineEdit* field = s.Kind == MeasureKind::Coupled ? ui_->edVal
-                     : s.Kind == MeasureKind::Walkway
-                         ? (walkway != nullptr ? walkway->control<QLineEdit>("edValCurseur") : nullptr)
-                         : footprint::ControlOf<QLineEdit>(AppWindow("TfmAnalyse"), "edVal");
+  QLineEdit* field =
+      s.Kind == MeasureKind::Coupled ? ui_->edVal
+      : s.Kind == MeasureKind::Walkway
+          ? (walkway != nullptr ? NamedControlOf<QLineEdit>(walkway, "edValCurseur") : nullptr)
+          : NamedControlOf<QLineEdit>(LongLived<TfmAnalyse>(), "edVal");
   if (field != nullptr) field->setText(text);
 }
 
@@ -332,9 +336,9 @@ void TfmAnaKelmo::pbDessin2MouseUp(QObject* sender, int button, int, int) {
   if (current.Kind == MeasureKind::Coupled) {
     ui_->pLigne->setVisible(ui_->cbAxes->isChecked() && real);
     ui_->pHauteur->setVisible(ui_->cbAxes->isChecked() && real);
-  } else if (QWidget* single = AppWindow("TfmAnalyse")) {
+  } else if (QWidget* single = LongLived<TfmAnalyse>()) {
     for (const char* name : {"pLigne", "pHauteur"})
-      if (auto* w = footprint::ControlOf<QWidget>(single, name)) w->setVisible(real);
+      if (auto* w = NamedControlOf<QWidget>(single, name)) w->setVisible(real);
   }
 }
 

@@ -14,6 +14,8 @@
 #include <memory>
 #include <vector>
 
+#include "shell/named_controls.h"
+
 class QAbstractButton;
 class QGroupBox;
 class QMenu;
@@ -32,7 +34,7 @@ class GraphCurve;
 class TF_Data;
 class TMesures;
 
-class TfmGraph : public QWidget {
+class TfmGraph : public QWidget, public OwnControls<TfmGraph> {
   Q_OBJECT
 
  public:
@@ -142,10 +144,6 @@ class TfmGraph : public QWidget {
 
   GraphChart* grX() const;
   GraphChart* grY() const;
-  template <typename Control>
-  Control* control(const char* name) const {
-    return findChild<Control*>(QString::fromLatin1(name));
-  }
   // The item of a selector, -1 for none.
   static int ItemIndex(const QGroupBox* selector);
   static void SetItemIndex(QGroupBox* selector, int index);

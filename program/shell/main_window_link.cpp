@@ -47,14 +47,6 @@ void SetMainTicked(const char* name, bool on) {
   if (auto* box = MainControl<QAbstractButton>(name)) box->setChecked(on);
 }
 
-int TagOf(const QObject* control) {
-  return control != nullptr ? control->property("tag").toInt() : 0;
-}
-
-void SetTag(QObject* control, int tag) {
-  if (control != nullptr) control->setProperty("tag", tag);
-}
-
 // The zoom is read and set by property name, as any main window offers it.
 Zoom MainZoom() {
   const QWidget* main = MainWindow();

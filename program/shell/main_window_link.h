@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <cstdint>
 
+#include "shell/control_tag.h"
 #include "shell/measure_views_link.h"
 #include "shell/named_controls.h"
 
@@ -113,9 +114,9 @@ Control* MainControl(const char* name) {
 bool MainTicked(const char* name);
 void SetMainTicked(const char* name, bool on);
 
-// The "tag" of a control (its Tag), 0 when unset.
-int TagOf(const QObject* control);
-void SetTag(QObject* control, int tag);
+// The Tag of a control (shell/control_tag.h).
+using vard99::SetTag;
+using vard99::TagOf;
 
 // The main window's zoom of the drawing: offsets and factor (1.0 when not zoomed).
 struct Zoom {
