@@ -8,7 +8,6 @@
 
 #include "platform/db/query.h"
 #include "platform/prompt.h"
-#include "settings/tfm_options.h"
 #include "shell/configuration.h"
 #include "shell/form_style.h"
 #include "accounts/password_hash.h"
@@ -244,7 +243,7 @@ void TfmUser::B_DelClick() {
 }
 
 void TfmUser::FormClose() {
-  if (QWidget* options = LongLived<TfmOptions>())
+  if (QWidget* options = WindowNamed("TfmOptions"))
     if (auto* edUser = options->findChild<QLineEdit*>("edUser"))
       edUser->setText(QString::number(CurrentKey()));
   if (!changed_) return;
