@@ -11,7 +11,6 @@
 #include "footprint/tfm_mosaiq.h"
 #include "footprint/tfm_real_size.h"
 #include "footprint/tfm_spacio_temp.h"
-#include "footprint/tfm_vevov.h"
 #include "platform/prompt.h"
 #include "posture/tfm_post_comp.h"
 #include "posture/tfm_video.h"
@@ -196,10 +195,9 @@ void TfmVardMain::B_VevovClick() {
     platform::showMessage(kNotDynamic);
     return;
   }
-  if (auto* landmarks = LongLived<TfmVevov>()) {
-    ApplyFormStyle(landmarks, config_);
-    landmarks->ShowModal();
-  }
+  // By name: the tests stand a recorder in for the landmarks window.
+  if (QWidget* landmarks = WindowNamed("TfmVevov")) ApplyFormStyle(landmarks, config_);
+  CallNamed("TfmVevov", "ShowModal");
 }
 
 void TfmVardMain::B_Ana_VideoClick() {

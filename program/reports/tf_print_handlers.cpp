@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QCoreApplication>
 
-#include "posture/tfm_ana_kelmo.h"
 #include "shell/main_window_link.h"
 #include "platform/report/report.h"
 #include "shell/age_text.h"
@@ -91,7 +90,8 @@ QString TF_Print::ppInfoFFTGetText(MeasureKind currentKind, int view) const {
 }
 
 QString TF_Print::ppRefGetText(MeasureKind currentKind) const {
-  auto* base = NamedControlOf<QComboBox>(LongLived<TfmAnaKelmo>(), "cbBaseAna");
+  // By name: the tests stand a plain window in for the posture view.
+  auto* base = NamedControlOf<QComboBox>(WindowNamed("TfmAnaKelmo"), "cbBaseAna");
   auto downCaption = [](const char* name) {
     auto* button = footprint::MainControl<QAbstractButton>(name);
     return button && button->isChecked() ? button->text() : QString();
