@@ -5,15 +5,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "footprint/tfm_ana_drov.h"
-#include "footprint/tfm_ana_dyn.h"
-#include "footprint/tfm_ana_seq.h"
-#include "footprint/tfm_analyse.h"
-#include "footprint/tfm_compare.h"
-#include "posture/tfm_ana_kelmo.h"
-#include "posture/tfm_graph.h"
 #include "posture/tfm_video.h"
-#include "records/tfm_courrier.h"
 #include "reports/tfm_pizza.h"
 #include "records/tf_cnil.h"
 #include "records/tfm_accueil.h"
@@ -34,27 +26,22 @@ namespace vard99 {
 
 namespace {
 
-// A docked window, by its form's type.
-template <typename Form>
-QWidget* Docked() {
-  return LongLived<Form>();
-}
-
+// By class name: the tests stand other windows in for some of them.
 struct PageWindow {
-  QWidget* (*window)();
+  const char* name;
   MainPage page;
   bool shown;  // the analysis views show when a measurement needs them
 };
 
 constexpr PageWindow kPageWindows[] = {
-    {&Docked<TfmAnalyse>, kPageAnalyse, false},  {&Docked<TfmAnaKelmo>, kPageAnalyse, false},
-    {&Docked<TfmAnaDyn>, kPageAnalyse, false},   {&Docked<TfmAnaDrov>, kPageAnalyse, false},
-    {&Docked<TfmGraph>, kPageGraphes, true},     {&Docked<TfmCompare>, kPageComparaison, true},
-    {&Docked<TfmExamen>, kPageExamen, true},     {&Docked<TfmAnaSeq>, kPageSequence, true}};
+    {"TfmAnalyse", kPageAnalyse, false},  {"TfmAnaKelmo", kPageAnalyse, false},
+    {"TfmAnaDyn", kPageAnalyse, false},   {"TfmAnaDrov", kPageAnalyse, false},
+    {"TfmGraph", kPageGraphes, true},     {"TfmCompare", kPageComparaison, true},
+    {"TfmExamen", kPageExamen, true},     {"TfmAnaSeq", kPageSequence, true}};
 // Not for the single-plate family, which has neither home page, agenda, composer nor letters.
-constexpr PageWindow kOfficePageWindows[] = {{&Docked<TfmAccueil>, kPageAccueil, true},
-                                             {&Docked<TfmAgenda>, kPageAgenda, true},
-                                             {&Docked<TfmCourrier>, kPageCourrier, true}};
+constexpr PageWindow kOfficePageWindows[] = {{"TfmAccueil", kPageAccueil, true},
+                                             {"TfmAgenda", kPageAgenda, true},
+                                             {"TfmCourrier", kPageCourrier, true}};
 constexpr int kSmallFontPoints = 8;
 // The analysis views sit under the Analyse page's buttons and tool bar, left of its
 // vertical tool bar.
@@ -110,7 +97,7 @@ void TfmVardMain::UndockPages() {
 }
 
 void TfmVardMain::DockPages() {
-  for (const PageWindow& w : kPageWindows) DockWindow(w.window(), w.page, w.shown);
+  for (const auto& [name, page, shown] : kPageWindows) DockWindow(WindowNamed(name), page, shown);
   // The video page is docked, but a window of its own in the video edition.
   if (config_.EditionCode != kVideoEdition) {
     DockWindow(LongLived<TfmVideo>(), kPageVideo, true);
@@ -123,7 +110,7 @@ void TfmVardMain::DockPages() {
     activatePage(kPagePatient);
     if (mesures_) mesures_->CurrentView = kPagePatient;
   } else {
-    for (const PageWindow& w : kOfficePageWindows) DockWindow(w.window(), w.page, w.shown);
+    for (const auto& [name, page, shown] : kOfficePageWindows) DockWindow(WindowNamed(name), page, shown);
     auto* composer = LongLived<TfmPizza>();
     DockWindow(composer, kPageRapport, true);
     for (const char* label : {"lGlisse", "lCoche"}) SetFontPoints(composer, label, kSmallFontPoints);
