@@ -13,6 +13,7 @@
 #include "shell/long_lived.h"
 #include "settings/tfm_options.h"
 #include "accounts/password_hash.h"
+#include "shell/long_lived.h"
 #include "shell/named_controls.h"
 #include "shell/tf_confirm.h"
 #include "shell/tf_data.h"
@@ -45,12 +46,11 @@ void Tell(const char* text) {
   platform::showMessage(text, kCaption, platform::PromptIcon::Warning);
 }
 
-// The long-lived window `name` when the program runs, else `own` (created at first use).
+// The program's long-lived window of that form when it runs, else `own` (created at first
+// use).
 template <class Form>
-Form& SharedOrOwn(const char* name, std::unique_ptr<Form>& own, Configuration& config,
-                  QWidget* parent) {
-  if (VardApplication* app = VardApplication::Instance())
-    if (Form* shared = app->Window<Form>(name)) return *shared;
+Form& SharedOrOwn(std::unique_ptr<Form>& own, Configuration& config, QWidget* parent) {
+  if (Form* shared = LongLived<Form>()) return *shared;
   if (!own) own = std::make_unique<Form>(config, parent);
   return *own;
 }
@@ -87,11 +87,11 @@ TfmUser::TfmUser(Configuration& config, TF_Data& data, QWidget* parent)
 TfmUser::~TfmUser() = default;
 
 TfmInputBox& TfmUser::InputBox() {
-  return SharedOrOwn<TfmInputBox>("TfmInputBox", ownInputBox_, config_, this);
+  return SharedOrOwn<TfmInputBox>(ownInputBox_, config_, this);
 }
 
 TF_Confirm& TfmUser::Confirm() {
-  return SharedOrOwn<TF_Confirm>("TF_Confirm", ownConfirm_, config_, this);
+  return SharedOrOwn<TF_Confirm>(ownConfirm_, config_, this);
 }
 
 void TfmUser::ShowCurrentRow() {

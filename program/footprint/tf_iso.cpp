@@ -8,14 +8,17 @@
 #include <iterator>
 
 #include "footprint/tfm_ana_lateral.h"
+#include "footprint/tfm_analyse.h"
 #include "footprint/ui_tf_iso.h"
 #include "measurements/t_mesures.h"
 #include "platform/files.h"
 #include "platform/ini.h"
 #include "shell/configuration.h"
 #include "shell/form_style.h"
+#include "shell/long_lived.h"
 #include "shell/main_window_link.h"
 #include "shell/palette_entry.h"
+#include "shell/named_controls.h"
 #include "vardbox.h"
 
 namespace vard99 {
@@ -35,12 +38,11 @@ constexpr int kCaptionWidth = 240;
 // The footprint drawing of the shown single view, else the shown page itself.
 QWidget* ShownPage(bool& drawing) {
   drawing = true;
-  if (QWidget* analyse = footprint::AppWindow("TfmAnalyse"))
-    if (auto* single = analyse->findChild<QWidget*>(QStringLiteral("pDessin2")))
-      if (single->isVisible()) return single;
+  if (auto* single = NamedControlOf<QWidget>(LongLived<TfmAnalyse>(), "pDessin2"))
+    if (single->isVisible()) return single;
   drawing = false;
-  if (QWidget* main = footprint::MainWindow())
-    if (auto* pages = main->findChild<QTabWidget*>(QStringLiteral("PC_PAGE")))
+  if (MainWindowLink* main = MainLink())
+    if (QTabWidget* pages = main->PC_PAGE())
       if (pages->isVisible()) return pages->currentWidget();
   return nullptr;
 }

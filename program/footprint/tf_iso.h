@@ -5,6 +5,8 @@
 #include <QWidget>
 #include <memory>
 
+#include "shell/named_controls.h"
+
 namespace Ui {
 class TF_Iso;
 }
@@ -14,7 +16,7 @@ namespace vard99 {
 struct Configuration;
 class TMesures;
 
-class TF_Iso : public QWidget {
+class TF_Iso : public QWidget, public OwnControls<TF_Iso> {
   Q_OBJECT
 
  public:
@@ -28,11 +30,6 @@ class TF_Iso : public QWidget {
 
   bool Loaded = false;
   bool Modified = false;
-
-  template <typename Control>
-  Control* control(const char* name) const {
-    return findChild<Control*>(QString::fromLatin1(name));
-  }
 
  protected:
   void showEvent(QShowEvent* event) override;

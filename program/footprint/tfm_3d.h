@@ -13,6 +13,7 @@
 
 #include "footprint/surface_data.h"
 #include "footprint/surface_heights.h"
+#include "shell/named_controls.h"
 
 class QTimer;
 
@@ -33,7 +34,7 @@ struct Configuration;
 class TF_Data;
 class TMesures;
 
-class Tfm3D : public QDialog {
+class Tfm3D : public QDialog, public OwnControls<Tfm3D> {
   Q_OBJECT
 
  public:
@@ -64,11 +65,6 @@ class Tfm3D : public QDialog {
   QImage ChartPicture() const;
   // The chart saved as a bitmap file: true when written.
   bool SaveChart(const std::filesystem::path& file) const;
-
-  template <typename Control>
-  Control* control(const char* name) const {
-    return findChild<Control*>(QString::fromLatin1(name));
-  }
 
   // Handlers, as the controls call them.
   void B_PrintClick();

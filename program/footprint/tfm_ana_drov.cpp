@@ -23,7 +23,9 @@
 #include "shell/foot.h"
 #include "shell/form_style.h"
 #include "shell/graph_chart.h"
+#include "shell/long_lived.h"
 #include "shell/main_window_link.h"
+#include "shell/named_controls.h"
 #include "vardbox.h"
 
 namespace vard99 {
@@ -95,7 +97,7 @@ void TfmAnaDrov::FormCreate() {
   chart->SetKeepPicture(true);
   chart->SetAfterDraw([this](QPainter& painter, const QRectF& plot) { Chart1AfterDraw(painter, plot); });
 
-  setSingleView(qobject_cast<TfmAnalyse*>(AppWindow("TfmAnalyse")));
+  setSingleView(LongLived<TfmAnalyse>());
   ApplyFormStyle(this, config_);
 }
 
@@ -106,7 +108,7 @@ void TfmAnaDrov::setSingleView(TfmAnalyse* view) {
   // The row titles are the single view's captions of the same results.
   const char* captions[] = {"L_SurfaceT", "L_PMoy", "L_PMAx"};
   for (int row = 0; row < 3; ++row) {
-    const auto* label = single_->control<QLabel>(captions[row]);
+    const auto* label = NamedControlOf<QLabel>(single_, captions[row]);
     ui_->sgResults->setItem(row, 0, new QTableWidgetItem(label != nullptr ? label->text() : QString()));
   }
   // The selection stands outside the cells.
@@ -143,7 +145,7 @@ void TfmAnaDrov::hideEvent(QHideEvent* event) {
   // The page leaves the analysis drawing to the view shown next.
   TMesures* m = Mesures();
   if (m != nullptr && m->AnalysisBox == ui_->pbTrack && single_ != nullptr)
-    m->AnalysisBox = single_->control<platform::PaintBox>("pbDessin2");
+    m->AnalysisBox = NamedControlOf<platform::PaintBox>(single_, "pbDessin2");
 }
 
 void TfmAnaDrov::AfficheResultats() {

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "shell/named_controls.h"
+
 class QPainter;
 class QPointF;
 class QRectF;
@@ -30,7 +32,7 @@ class GraphChart;
 class TfmAnalyse;
 class TMesures;
 
-class TfmAnaDrov : public QWidget {
+class TfmAnaDrov : public QWidget, public OwnControls<TfmAnaDrov> {
   Q_OBJECT
 
  public:
@@ -74,11 +76,6 @@ class TfmAnaDrov : public QWidget {
   QPoint ZoomOrigin() const { return {zoomLeft_, zoomTop_}; }
   // The frame over the zoomed part in the overview.
   QRect ZoomFrameRect() const;
-
-  template <typename Control>
-  Control* control(const char* name) const {
-    return findChild<Control*>(QString::fromLatin1(name));
-  }
 
  protected:
   void showEvent(QShowEvent* event) override;

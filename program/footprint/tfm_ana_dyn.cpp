@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 
 #include "shell/field_text.h"
+#include "shell/long_lived.h"
 #include "shell/main_window_link.h"
 #include "footprint/tfm_analyse.h"
 #include "footprint/ui_tfm_ana_dyn.h"
@@ -50,9 +51,7 @@ TfmAnaDyn::TfmAnaDyn(Configuration& config, QWidget* parent)
   footprint::SetTag(ui_->pbDessin3, 0);
   footprint::SetTag(ui_->pbDessin4, 1);
   ui_->pbColor->setDrawRoutine([this](platform::PaintBox& b) { pbColorPaint(b); });
-  setSingleView(footprint::AppWindow("TfmAnalyse") != nullptr
-                    ? qobject_cast<TfmAnalyse*>(footprint::AppWindow("TfmAnalyse"))
-                    : nullptr);
+  setSingleView(LongLived<TfmAnalyse>());
   ApplyFormStyle(this, config_);
   for (QLineEdit* field : {ui_->ed_Surf_Left, ui_->ed_PMax_Left, ui_->ed_PMoy_Left,
                            ui_->ed_Surf_Right, ui_->ed_PMax_Right, ui_->ed_PMoy_Right})

@@ -16,13 +16,14 @@ class TfmAnaDyn;
 }
 
 #include "footprint/tfm_analyse.h"
+#include "shell/named_controls.h"
 
 namespace vard99 {
 
 struct Configuration;
 class TMesures;
 
-class TfmAnaDyn : public QWidget {
+class TfmAnaDyn : public QWidget, public OwnControls<TfmAnaDyn> {
   Q_OBJECT
 
  public:
@@ -41,11 +42,6 @@ class TfmAnaDyn : public QWidget {
   void pbDessin3Click();
   void pbColorPaint(platform::PaintBox& box);
   Q_INVOKABLE void FormResize();
-
-  template <typename Control>
-  Control* control(const char* name) const {
-    return findChild<Control*>(QString::fromLatin1(name));
-  }
 
  protected:
   void showEvent(QShowEvent* event) override;

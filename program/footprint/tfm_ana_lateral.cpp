@@ -14,6 +14,7 @@
 
 #include "footprint/lateral_index.h"
 #include "footprint/slot_display_keeper.h"
+#include "footprint/tf_iso.h"
 #include "footprint/tfm_analyse.h"
 #include "footprint/ui_tfm_ana_lateral.h"
 #include "measurements/t_mesures.h"
@@ -27,6 +28,7 @@
 #include "shell/graph_chart.h"
 #include "shell/library_picture.h"
 #include "shell/library_switches.h"
+#include "shell/long_lived.h"
 #include "shell/main_window_link.h"
 #include "settings/settings_model.h"
 #include "shell/unit_labels.h"
@@ -412,7 +414,7 @@ void TfmAnaLateral::toolbarManage(QAbstractButton* button) {
 }
 
 void TfmAnaLateral::sbtNormalClick(DisplayMode mode) {
-  QWidget* iso = footprint::AppWindow("TF_Iso");
+  QWidget* iso = LongLived<TF_Iso>();
   if (mode == DisplayMode::Iso) {
     const Settings* settings = CurrentSettings();
     LibrarySwitches::Set(LibrarySwitch::IsoContours,
@@ -443,7 +445,7 @@ void TfmAnaLateral::PaintDrawing(platform::PaintBox& box) {
     DrawPicture(box, foot);
     return;
   }
-  auto* single = qobject_cast<TfmAnalyse*>(footprint::AppWindow("TfmAnalyse"));
+  auto* single = LongLived<TfmAnalyse>();
   if (single == nullptr) return;
   const SlotDrawingScope scope(model_, tag, tag % 2 == 1 ? 1 : 2,
                                std::min(slot.ImageCount + 1, shownImage_));
@@ -588,7 +590,7 @@ void TfmAnaLateral::done(int result) {
 void TfmAnaLateral::FormClose() {
   if (closed_) return;
   closed_ = true;
-  if (QWidget* iso = footprint::AppWindow("TF_Iso")) iso->hide();
+  if (QWidget* iso = LongLived<TF_Iso>()) iso->hide();
   borrowed_.reset();
   for (auto& measure : walk_)
     for (auto& list : measure) list.clear();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "shell/display_mode.h"
+#include "shell/named_controls.h"
 #include "vardbox.h"
 
 class QAbstractButton;
@@ -32,7 +33,7 @@ class GraphCurve;
 class SlotDisplayKeeper;
 class TMesures;
 
-class TfmAnaLateral : public QDialog {
+class TfmAnaLateral : public QDialog, public OwnControls<TfmAnaLateral> {
   Q_OBJECT
 
  public:
@@ -86,11 +87,6 @@ class TfmAnaLateral : public QDialog {
   GraphChart* chRight() const;
   // The curve of a measure (1, 2) and a quantity on one chart.
   GraphCurve* Curve(GraphChart* chart, int measure, int quantity) const;
-
-  template <typename Control>
-  Control* control(const char* name) const {
-    return findChild<Control*>(QString::fromLatin1(name));
-  }
 
  public slots:
   void done(int result) override;

@@ -20,6 +20,7 @@
 #include "platform/files.h"
 #include "platform/paint_box.h"
 #include "shell/configuration.h"
+#include "shell/control_tag.h"
 #include "shell/form_style.h"
 #include "shell/graph_chart.h"
 #include "shell/long_lived.h"
@@ -131,7 +132,7 @@ void TfmAnaSeq::FormCreate() {
   ui_->pbChiffre->setDrawRoutine([this](platform::PaintBox& box) { pbChiffrePaint(box); });
   for (int n = 1; n <= kZones12; ++n) {
     QLabel* image = control<QLabel>(QStringLiteral("Image%1").arg(n).toLatin1().constData());
-    image->setProperty("tag", n);
+    SetTag(image, n);
     image->installEventFilter(this);
     images_[static_cast<size_t>(n - 1)] = image;
   }
@@ -363,7 +364,7 @@ bool TfmAnaSeq::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   if (type == QEvent::MouseButtonPress) {
-    const int zone = watched->property("tag").toInt();
+    const int zone = TagOf(watched);
     if (zone >= 1 && zone <= kZones12 && watched == images_[static_cast<size_t>(zone - 1)]) {
       ImageClick(zone);
       return true;

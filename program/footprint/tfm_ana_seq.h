@@ -14,6 +14,7 @@
 
 #include "footprint/twelve_zone_markers.h"
 #include "footprint/twelve_zone_table.h"
+#include "shell/named_controls.h"
 #include "vardbox.h"
 
 class QLabel;
@@ -35,7 +36,7 @@ class TF_Data;
 class TMesures;
 struct TMesureSlot;
 
-class TfmAnaSeq : public QWidget {
+class TfmAnaSeq : public QWidget, public OwnControls<TfmAnaSeq> {
   Q_OBJECT
 
  public:
@@ -82,11 +83,6 @@ class TfmAnaSeq : public QWidget {
   void eAngleChange(int angle);
   void B_Valid_RotClick();
   void B_Cancel_RotClick();
-
-  template <typename Control>
-  Control* control(const char* name) const {
-    return findChild<Control*>(QString::fromLatin1(name));
-  }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

@@ -10,6 +10,7 @@
 #include <QSlider>
 #include <cmath>
 
+#include "footprint/tfm_ana_seq.h"
 #include "shell/field_text.h"
 #include "shell/main_window_link.h"
 #include "footprint/tfm_ana_drov.h"
@@ -24,6 +25,7 @@
 #include "shell/form_style.h"
 #include "shell/library_switches.h"
 #include "measurements/t_mesures.h"
+#include "shell/named_controls.h"
 #include "vardbox.h"
 
 namespace vard99 {
@@ -204,7 +206,7 @@ std::optional<PictureRequest> TfmAnalyse::Picture(int8_t slot, bool forPrint) {
   }
   const int left = MainDown(MainButton::LeftFoot) ? 1 : 0;
   const int right = MainDown(MainButton::RightFoot) ? 1 : 0;
-  if (footprint::AppWindowVisible("TfmAnaSeq")) {
+  if (const auto* sequence = LongLived<TfmAnaSeq>(); sequence != nullptr && sequence->isVisible()) {
     r.switches.insert(r.switches.end(), {{LibrarySwitch::StatoGlobal, 0},
                                          {LibrarySwitch::LeftCopTrace, left},
                                          {LibrarySwitch::RightCopTrace, right},
@@ -293,13 +295,13 @@ void TfmAnalyse::tbSpeedChange(QObject* sender) {
   const int f = m != nullptr ? m->Slot(m->CurrentSlot).Frequency : 0;
   if (f != 0 && timer != nullptr) timer->setInterval(std::max(1, 1000 / f - 65 * position));
   const auto copyTo = [position](QWidget* window) {
-    if (auto* other = footprint::ControlOf<QSlider>(window, "tbSpeed")) other->setValue(position);
+    if (auto* other = NamedControlOf<QSlider>(window, "tbSpeed")) other->setValue(position);
   };
   if (footprint::TagOf(sender) == 0) copyTo(LongLived<TfmAnaDrov>());
   else ui_->tbSpeed->setValue(position);
   const int own = ui_->tbSpeed->value();
   for (const char* window : {"TfmAnaKelmo", "TfmVideo"})
-    if (auto* other = footprint::ControlOf<QSlider>(AppWindow(window), "tbSpeed")) other->setValue(own);
+    if (auto* other = NamedControlOf<QSlider>(AppWindow(window), "tbSpeed")) other->setValue(own);
   QCoreApplication::processEvents();
 }
 

@@ -13,6 +13,7 @@
 
 #include "shell/library_picture.h"
 #include "shell/palette_entry.h"
+#include "shell/named_controls.h"
 
 class QAbstractButton;
 class QPlainTextEdit;
@@ -35,7 +36,7 @@ class TF_Data;
 class TMesures;
 struct TMesureSlot;
 
-class TfmAnalyse : public QWidget {
+class TfmAnalyse : public QWidget, public OwnControls<TfmAnalyse> {
   Q_OBJECT
 
  public:
@@ -83,11 +84,6 @@ class TfmAnalyse : public QWidget {
   bool LinesOn = true;
   // The gait-line and max-line switches of the single plate for "P" and "S" measurements.
   uint8_t GaitLineByte = 0, MaxLineByte = 0;
-
-  template <typename Control>
-  Control* control(const char* name) const {
-    return findChild<Control*>(QString::fromLatin1(name));
-  }
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -21,6 +21,7 @@
 #include "shell/form_style.h"
 #include "shell/long_lived.h"
 #include "shell/main_window_link.h"
+#include "shell/named_controls.h"
 #include "shell/print_busy.h"
 #include "vardbox.h"
 
@@ -48,7 +49,7 @@ QString Formatted(const std::string& format, double value) {
 // A caption of the single footprint view, or the same text when the view is not there.
 QString Caption(const char* name, const char* fallback) {
   const auto* view = LongLived<TfmAnalyse>();
-  const auto* label = view != nullptr ? view->control<QLabel>(name) : nullptr;
+  const auto* label = view != nullptr ? NamedControlOf<QLabel>(view, name) : nullptr;
   return label != nullptr ? label->text() : QString::fromUtf8(fallback);
 }
 

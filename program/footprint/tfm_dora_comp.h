@@ -7,6 +7,8 @@
 #include <QDialog>
 #include <memory>
 
+#include "shell/named_controls.h"
+
 class QTableWidget;
 
 namespace Ui {
@@ -19,7 +21,7 @@ struct Configuration;
 class TF_Data;
 class TMesures;
 
-class TfmDoraComp : public QDialog {
+class TfmDoraComp : public QDialog, public OwnControls<TfmDoraComp> {
   Q_OBJECT
 
  public:
@@ -35,11 +37,6 @@ class TfmDoraComp : public QDialog {
 
   // The text that Ctrl+C puts on the clipboard.
   QString ClipboardText() const;
-
-  template <typename Control>
-  Control* control(const char* name) const {
-    return findChild<Control*>(QString::fromLatin1(name));
-  }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -24,6 +24,7 @@
 #include "platform/canvas.h"
 #include "platform/paint_box.h"
 #include "shell/configuration.h"
+#include "shell/control_tag.h"
 #include "shell/form_style.h"
 #include "shell/graph_chart.h"
 #include "shell/library_switches.h"
@@ -135,7 +136,7 @@ void TfmDyn2Zones::FormCreate() {
     fore->SetActive(true);
     rear->SetActive(true);
     platform::PaintBox* box = Box(foot);
-    box->setProperty("tag", foot);
+    SetTag(box, foot);
     box->setMouseTracking(true);
     box->installEventFilter(this);
     box->setDrawRoutine([this](platform::PaintBox& b) { PBLeftPaint(b); });
@@ -246,7 +247,7 @@ void TfmDyn2Zones::PBLeftPaint(platform::PaintBox& box) {
   box.ensureSize();
   MainWindowLink* main = MainLink();
   if (main == nullptr) return;
-  const int tag = box.property("tag").toInt();
+  const int tag = TagOf(&box);
   const uint8_t saved = measures_.CurrentSlot;
   measures_.CurrentSlot = static_cast<uint8_t>(saved <= 2 ? tag : tag + 2);
   main->pbDessin1Paint(box);

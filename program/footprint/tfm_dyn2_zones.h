@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "shell/display_mode.h"
+#include "shell/named_controls.h"
 
 class QAbstractButton;
 
@@ -32,7 +33,7 @@ class GraphChart;
 class GraphCurve;
 class TMesures;
 
-class TfmDyn2Zones : public QDialog {
+class TfmDyn2Zones : public QDialog, public OwnControls<TfmDyn2Zones> {
   Q_OBJECT
 
  public:
@@ -56,11 +57,6 @@ class TfmDyn2Zones : public QDialog {
   GraphCurve* Forefoot(int foot) const;
   GraphCurve* Rearfoot(int foot) const;
   QTimer& Timer() { return timer_; }
-
-  template <typename Control>
-  Control* control(const char* name) const {
-    return findChild<Control*>(QString::fromLatin1(name));
-  }
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -17,6 +17,7 @@
 #include "shell/configuration.h"
 #include "shell/form_style.h"
 #include "shell/graph_chart.h"
+#include "shell/long_lived.h"
 #include "shell/main_window_link.h"
 #include "shell/unit_labels.h"
 #include "shell/print_busy.h"
@@ -212,7 +213,7 @@ void TfmGraphDynLR::DrawCursor(GraphChart* chart, QPainter& p, const QRectF& plo
 void TfmGraphDynLR::pbDessin_LPaint(platform::PaintBox& box) {
   const TMesureSlot& slot = model_.Slot(model_.CurrentSlot);
   if (slot.Kind != MeasureKind::Dynamic || footprint::MainClosing()) return;
-  auto* single = qobject_cast<TfmAnalyse*>(footprint::AppWindow("TfmAnalyse"));
+  auto* single = LongLived<TfmAnalyse>();
   if (single == nullptr) return;
   const uint8_t foot = footprint::TagOf(&box) == 1 ? 1 : 2;
   const SlotDrawingScope scope(model_, model_.CurrentSlot, foot, cursorImage_);

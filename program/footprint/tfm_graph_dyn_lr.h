@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "shell/named_controls.h"
+
 namespace platform {
 class PaintBox;
 }
@@ -21,7 +23,7 @@ struct Configuration;
 class GraphChart;
 class TMesures;
 
-class TfmGraphDynLR : public QDialog {
+class TfmGraphDynLR : public QDialog, public OwnControls<TfmGraphDynLR> {
   Q_OBJECT
 
  public:
@@ -48,11 +50,6 @@ class TfmGraphDynLR : public QDialog {
   GraphChart* chSurf() const;
   GraphChart* chAvg() const;
   GraphChart* chMax() const;
-
-  template <typename Control>
-  Control* control(const char* name) const {
-    return findChild<Control*>(QString::fromLatin1(name));
-  }
 
  protected:
   void showEvent(QShowEvent* event) override;

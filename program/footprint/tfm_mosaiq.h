@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "footprint/mosaic_paging.h"
+#include "shell/named_controls.h"
 
 class QLabel;
 
@@ -28,7 +29,7 @@ struct Configuration;
 class TF_Data;
 class TMesures;
 
-class TfmMosaiq : public QDialog {
+class TfmMosaiq : public QDialog, public OwnControls<TfmMosaiq> {
   Q_OBJECT
 
  public:
@@ -51,11 +52,6 @@ class TfmMosaiq : public QDialog {
   int32_t AcquisitionKey() const { return key_; }
   // The foot code the library's images take: 1 left, 2 right.
   uint8_t Foot() const { return LeftFootChosen() ? 1 : 2; }
-
-  template <typename Control>
-  Control* control(const char* name) const {
-    return findChild<Control*>(QString::fromLatin1(name));
-  }
 
   // Handlers, as the controls call them.
   void B_Zoom(QObject* sender);

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "shell/named_controls.h"
 #include "vardbox.h"
 
 class QMenu;
@@ -29,7 +30,7 @@ struct Configuration;
 class GraphChart;
 class TF_Data;
 
-class TfmMultitrack : public QDialog {
+class TfmMultitrack : public QDialog, public OwnControls<TfmMultitrack> {
   Q_OBJECT
 
  public:
@@ -64,11 +65,6 @@ class TfmMultitrack : public QDialog {
   bool Capturing() const { return looping_; }
   bool StopRequested() const { return stopRequested_; }
   GraphChart* Chart() const;
-
-  template <typename Control>
-  Control* control(const char* name) const {
-    return findChild<Control*>(QString::fromLatin1(name));
-  }
 
  public slots:
   void reject() override;

@@ -8,6 +8,7 @@
 #include "footprint/tfm_multitrack.h"
 #include "footprint/ui_tfm_multitrack.h"
 #include "platform/paint_box.h"
+#include "shell/control_tag.h"
 #include "shell/graph_chart.h"
 
 namespace vard99 {
@@ -42,7 +43,7 @@ void TfmMultitrack::AddPassCurves(int pass) {
                                        right ? Qt::DashDotLine : Qt::SolidLine);
     curve->SetColour(kPassColours[n]);
     curve->SetPenWidth(kPenWidth);
-    curve->Series()->setProperty("tag", pass);
+    SetTag(curve->Series(), pass);
     curve->Series()->setName(QString::number(pass + 1));
     const PassCurve values = PassCurveOf(right ? RightPassLists[n] : LeftPassLists[n], quantity);
     for (size_t i = 0; i < values.size(); ++i) curve->Add(double(i), values[i]);

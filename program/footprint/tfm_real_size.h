@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "footprint/real_size_frame.h"
+#include "shell/named_controls.h"
 
 namespace Ui {
 class TfmRealSize;
@@ -27,7 +28,7 @@ struct Configuration;
 class TF_Data;
 class TMesures;
 
-class TfmRealSize : public QDialog {
+class TfmRealSize : public QDialog, public OwnControls<TfmRealSize> {
   Q_OBJECT
 
  public:
@@ -48,11 +49,6 @@ class TfmRealSize : public QDialog {
   int Margin() const { return margin_; }
   // The picture the last print cut out (null before one, or when the library wrote none).
   const QImage& LastCut() const { return lastCut_; }
-
-  template <typename Control>
-  Control* control(const char* name) const {
-    return findChild<Control*>(QString::fromLatin1(name));
-  }
 
   // Handlers, as the controls call them.
   void pbDessinMouseDown(QPoint point);

@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <memory>
 
+#include "shell/named_controls.h"
+
 namespace Ui {
 class TfmSaveMulti;
 }
@@ -14,7 +16,7 @@ namespace vard99 {
 
 struct Configuration;
 
-class TfmSaveMulti : public QDialog {
+class TfmSaveMulti : public QDialog, public OwnControls<TfmSaveMulti> {
   Q_OBJECT
 
  public:
@@ -30,11 +32,6 @@ class TfmSaveMulti : public QDialog {
   bool IsChecked(int n) const;
   // Convert mode: two of the first three boxes, one button "Convertir".
   int ShowModal(bool convert);
-
-  template <typename Control>
-  Control* control(const char* name) const {
-    return findChild<Control*>(QString::fromLatin1(name));
-  }
 
  private:
   std::unique_ptr<Ui::TfmSaveMulti> ui_;

@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <memory>
 
+#include "shell/named_controls.h"
+
 namespace Ui {
 class TfmSaveMultiKS;
 }
@@ -16,7 +18,7 @@ struct Configuration;
 class TF_Data;
 class TfmXAcqDyn;
 
-class TfmSaveMultiKS : public QDialog {
+class TfmSaveMultiKS : public QDialog, public OwnControls<TfmSaveMultiKS> {
   Q_OBJECT
 
  public:
@@ -33,11 +35,6 @@ class TfmSaveMultiKS : public QDialog {
   void btnValidateClick();
   // The box of `slot` was stored with an earlier pair.
   bool Stored(int slot) const;
-
-  template <typename Control>
-  Control* control(const char* name) const {
-    return findChild<Control*>(QString::fromLatin1(name));
-  }
 
  public slots:
   void reject() override;

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "shell/named_controls.h"
+
 namespace Ui {
 class TfmSelectZoom;
 }
@@ -14,7 +16,7 @@ namespace vard99 {
 
 struct Configuration;
 
-class TfmSelectZoom : public QWidget {
+class TfmSelectZoom : public QWidget, public OwnControls<TfmSelectZoom> {
   Q_OBJECT
 
  public:
@@ -29,11 +31,6 @@ class TfmSelectZoom : public QWidget {
   Q_INVOKABLE void SelectZone(int zone);
 
   uint16_t Zone = 0;
-
-  template <typename Control>
-  Control* control(const char* name) const {
-    return findChild<Control*>(QString::fromLatin1(name));
-  }
 
  private:
   Configuration& config_;

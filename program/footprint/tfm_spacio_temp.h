@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <memory>
 
+#include "shell/named_controls.h"
+
 class QTableWidget;
 
 namespace Ui {
@@ -17,7 +19,7 @@ namespace vard99 {
 struct Configuration;
 class TMesures;
 
-class TfmSpacioTemp : public QDialog {
+class TfmSpacioTemp : public QDialog, public OwnControls<TfmSpacioTemp> {
   Q_OBJECT
 
  public:
@@ -29,11 +31,6 @@ class TfmSpacioTemp : public QDialog {
   Q_INVOKABLE int ShowModal(int mode);
   // Grid 1..4.
   QTableWidget* Grid(int n) const;
-
-  template <typename Control>
-  Control* control(const char* name) const {
-    return findChild<Control*>(QString::fromLatin1(name));
-  }
 
  private:
   void FormCreate();

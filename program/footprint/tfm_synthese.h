@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "shell/named_controls.h"
+
 class QAbstractButton;
 class QPainter;
 class QRectF;
@@ -26,7 +28,7 @@ struct Configuration;
 class GraphChart;
 class TMesures;
 
-class TfmSynthese : public QDialog {
+class TfmSynthese : public QDialog, public OwnControls<TfmSynthese> {
   Q_OBJECT
 
  public:
@@ -48,11 +50,6 @@ class TfmSynthese : public QDialog {
   int Frequency = 1;
 
   GraphChart* Chart(int n) const;
-
-  template <typename Control>
-  Control* control(const char* name) const {
-    return findChild<Control*>(QString::fromLatin1(name));
-  }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "footprint/landmark_geometry.h"
+#include "shell/named_controls.h"
 
 class QTimer;
 
@@ -28,7 +29,7 @@ struct Configuration;
 class TF_Data;
 class TMesures;
 
-class TfmVevov : public QDialog {
+class TfmVevov : public QDialog, public OwnControls<TfmVevov> {
   Q_OBJECT
 
  public:
@@ -55,11 +56,6 @@ class TfmVevov : public QDialog {
   bool Blinking() const;
   // The results file of the current measurement.
   std::filesystem::path ResultsFile() const;
-
-  template <typename Control>
-  Control* control(const char* name) const {
-    return findChild<Control*>(QString::fromLatin1(name));
-  }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

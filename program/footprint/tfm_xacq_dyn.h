@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "footprint/step_slots.h"
+#include "shell/named_controls.h"
 
 class QAbstractButton;
 class QFrame;
@@ -38,7 +39,7 @@ struct Configuration;
 class GraphChart;
 class TF_Data;
 
-class TfmXAcqDyn : public QDialog {
+class TfmXAcqDyn : public QDialog, public OwnControls<TfmXAcqDyn> {
   Q_OBJECT
 
  public:
@@ -90,11 +91,6 @@ class TfmXAcqDyn : public QDialog {
   void popSaveClick();
   // The popup of the thumbnails (its Tag is the slot it was opened on).
   QMenu* PopTypePied() const { return popup_; }
-
-  template <typename Control>
-  Control* control(const char* name) const {
-    return findChild<Control*>(QString::fromLatin1(name));
-  }
 
  public slots:
   void reject() override;

@@ -14,8 +14,10 @@
 #include "footprint/tfm_zoom_dyn.h"
 #include "footprint/ui_tfm_xacq_dyn.h"
 #include "platform/paint_box.h"
+#include "shell/control_tag.h"
 #include "shell/graph_chart.h"
 #include "shell/main_window_link.h"
+#include "shell/named_controls.h"
 #include "shell/screen_capture.h"
 #include "shell/library_picture.h"
 #include "vardbox.h"
@@ -211,8 +213,7 @@ void TfmXAcqDyn::itemSuppClick() {
 }
 
 void TfmXAcqDyn::popSaveClick() {
-  if (QWidget* main = footprint::MainWindow())
-    if (auto* save = main->findChild<QAction*>(QStringLiteral("popSaveMes"))) save->trigger();
+  if (auto* save = NamedControlOf<QAction>(footprint::MainWindow(), "popSaveMes")) save->trigger();
 }
 
 // The foot's chart from the steps held: four curves a step (force, surface, Pmax, Pmoy),
@@ -228,7 +229,7 @@ void TfmXAcqDyn::ShowFootCurves(uint8_t foot) {
     const StepCurves& curves = steps_->Curves(foot, n);
     for (int k = 0; k < kCurveKinds; ++k) {
       GraphCurve* curve = chart->AddCurve(QString::number(n));
-      curve->Series()->setProperty("Tag", n);
+      SetTag(curve->Series(), n);
       curve->SetColour(StepColour(n, StepsPerFoot));
       const Curve& values = curves[static_cast<std::size_t>(k)];
       const double scale = k == kForce ? percent : 1.0;

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "shell/named_controls.h"
+
 namespace Ui {
 class TfmZoomDyn;
 }
@@ -19,7 +21,7 @@ namespace vard99 {
 
 struct Configuration;
 
-class TfmZoomDyn : public QDialog {
+class TfmZoomDyn : public QDialog, public OwnControls<TfmZoomDyn> {
   Q_OBJECT
 
  public:
@@ -37,11 +39,6 @@ class TfmZoomDyn : public QDialog {
 
   int32_t ItemKey() const { return key_; }
   int ItemKind() const { return kind_; }
-
-  template <typename Control>
-  Control* control(const char* name) const {
-    return findChild<Control*>(QString::fromLatin1(name));
-  }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

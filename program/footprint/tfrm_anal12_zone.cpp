@@ -10,6 +10,7 @@
 #include "measurements/t_mesures.h"
 #include "platform/prompt.h"
 #include "shell/configuration.h"
+#include "shell/control_tag.h"
 #include "shell/footprint_services.h"
 #include "shell/form_style.h"
 #include "shell/long_lived.h"
@@ -97,14 +98,14 @@ void TfrmAnal12Zone::sbtNormalClick(QObject* sender) {
   static constexpr MainButton kMainModes[] = {MainButton::Normal,        MainButton::Iso,
                                               MainButton::Trace,         MainButton::Percent,
                                               MainButton::ImpulseDetail, MainButton::TimeDetail};
-  const int tag = sender != nullptr ? sender->property("Tag").toInt() : 0;
+  const int tag = sender != nullptr ? TagOf(sender) : 0;
   if (tag >= 1 && tag <= 6) footprint::PressMain(kMainModes[tag - 1]);
   TfmAnaSeq* page = page_ != nullptr ? page_ : LongLived<TfmAnaSeq>();
   if (page != nullptr) page->PaintPage();
 }
 
 void TfrmAnal12Zone::B_LeftFootClick(QObject* sender) {
-  const bool left = sender != nullptr && sender->property("Tag").toInt() == 1;
+  const bool left = sender != nullptr && TagOf(sender) == 1;
   footprint::PressMain(left ? MainButton::LeftFoot : MainButton::RightFoot);
 }
 

@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <memory>
 
+#include "shell/named_controls.h"
+
 namespace Ui {
 class TfrmAnal12Zone;
 }
@@ -14,7 +16,7 @@ namespace vard99 {
 struct Configuration;
 class TfmAnaSeq;
 
-class TfrmAnal12Zone : public QDialog {
+class TfrmAnal12Zone : public QDialog, public OwnControls<TfrmAnal12Zone> {
   Q_OBJECT
 
  public:
@@ -29,11 +31,6 @@ class TfrmAnal12Zone : public QDialog {
   void B_LeftFootClick(QObject* sender);
   void B_PrintClick();
   void btExcelClick();
-
-  template <typename Control>
-  Control* control(const char* name) const {
-    return findChild<Control*>(QString::fromLatin1(name));
-  }
 
  protected:
   void showEvent(QShowEvent* event) override;

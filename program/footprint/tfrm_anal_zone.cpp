@@ -21,6 +21,7 @@
 #include "settings/zone_colours.h"
 #include "shell/chart_pictures.h"
 #include "shell/configuration.h"
+#include "shell/control_tag.h"
 #include "shell/form_style.h"
 #include "shell/graph_chart.h"
 #include "shell/long_lived.h"
@@ -103,7 +104,7 @@ void TfrmAnalZone::FormCreate() {
       });
     }
     platform::PaintBox* box = Box(foot);
-    box->setProperty("tag", foot - 1);
+    SetTag(box, foot - 1);
     box->setMouseTracking(true);
     box->installEventFilter(this);
     box->setDrawRoutine([this](platform::PaintBox& b) { PBLeftPaint(b); });
@@ -245,7 +246,7 @@ void TfrmAnalZone::PBLeftPaint(platform::PaintBox& box) {
   box.ensureSize();
   if (view == nullptr || s.AcqKey == 0) return;
   VDInitDraw(&box, 0, 0, static_cast<uint16_t>(box.height()), static_cast<uint16_t>(box.width()));
-  const uint8_t foot = box.property("tag").toInt() == 0 ? 1 : 2;
+  const uint8_t foot = TagOf(&box) == 0 ? 1 : 2;
   const uint8_t savedFoot = s.Foot;
   const int32_t savedImage = s.CurrentImage;
   s.Foot = foot;

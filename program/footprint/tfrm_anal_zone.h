@@ -14,6 +14,7 @@
 
 #include "footprint/zone_layout.h"
 #include "shell/foot.h"
+#include "shell/named_controls.h"
 #include "vardbox.h"
 
 class QMenu;
@@ -33,7 +34,7 @@ class GraphChart;
 class TF_Data;
 class TMesures;
 
-class TfrmAnalZone : public QDialog {
+class TfrmAnalZone : public QDialog, public OwnControls<TfrmAnalZone> {
   Q_OBJECT
 
  public:
@@ -76,11 +77,6 @@ class TfrmAnalZone : public QDialog {
   // The zone report's picture of a foot box: black made white, saved as "_system.bmp"
   // in `folder`. False when it could not be written.
   static bool SaveImage(platform::PaintBox* box, const std::filesystem::path& folder);
-
-  template <typename Control>
-  Control* control(const char* name) const {
-    return findChild<Control*>(QString::fromLatin1(name));
-  }
 
  protected:
   void showEvent(QShowEvent* event) override;

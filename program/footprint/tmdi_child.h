@@ -7,6 +7,8 @@
 #include <QMdiSubWindow>
 #include <memory>
 
+#include "shell/named_controls.h"
+
 class QLabel;
 
 namespace platform {
@@ -23,7 +25,7 @@ struct Configuration;
 class TMesures;
 class TfmCompare;
 
-class TMDIChild : public QMdiSubWindow {
+class TMDIChild : public QMdiSubWindow, public OwnControls<TMDIChild> {
   Q_OBJECT
 
  public:
@@ -51,10 +53,6 @@ class TMDIChild : public QMdiSubWindow {
 
   QLabel* lStimu() const;
   platform::PaintBox* pbDessin() const;
-  template <typename Control>
-  Control* control(const char* name) const {
-    return widget()->findChild<Control*>(QString::fromLatin1(name));
-  }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -27,6 +27,7 @@
 #include "shell/footprint_services.h"
 #include "shell/library_switches.h"
 #include "shell/main_window_link.h"
+#include "shell/named_controls.h"
 #include "shell/vard_application.h"
 
 namespace vard99 {
@@ -123,8 +124,8 @@ void GiveFootprintServices() {
       PrintOrPreviewIfFilled(reports->PrepareAnaSeqReport(*twelveZones), window);
     } else if (auto* landmarks = qobject_cast<TfmVevov*>(window)) {
       // The drawing as the window shows it, handed over in the program folder.
-      auto* box = landmarks->control<QWidget>("pBox");
-      const auto* memo = landmarks->control<QPlainTextEdit>("resMemo");
+      auto* box = NamedControlOf<QWidget>(landmarks, "pBox");
+      const auto* memo = NamedControlOf<QPlainTextEdit>(landmarks, "resMemo");
       const auto file = Config().ProgramFolder / "_system.bmp";
       if (box != nullptr) box->grab().save(QString::fromStdString(file.string()), "BMP");
       TF_Print2& module = VardApplication::Instance()->Print()->Print2();

@@ -12,6 +12,7 @@
 #include <QToolButton>
 
 #include "main_window/tfm_vard_main.h"
+#include "shell/control_tag.h"
 
 namespace vard99 {
 
@@ -26,10 +27,6 @@ struct Added {
   int tag = 0;
   bool checkable = false;
 };
-
-void SetTag(QObject* control, int tag) {
-  control->setProperty("Tag", tag);
-}
 
 // The bar's layout, from its frame; a frame without one gets a row.
 QBoxLayout* LayoutOf(QWidget* bar, QBoxLayout::Direction direction = QBoxLayout::LeftToRight) {
@@ -300,7 +297,7 @@ void OnAction(TfmVardMain& w, const char* name, Call call) {
 }  // namespace
 
 int ControlTag(const QObject* control) {
-  return control != nullptr ? control->property("Tag").toInt() : 0;
+  return TagOf(control);
 }
 
 void BuildAnalysisControls(TfmVardMain& w) {

@@ -18,7 +18,7 @@ void WireAnalysisControls(TfmVardMain& window);
 // (the graph window, the comparison frame, the sequence view, the composer, the video page).
 void WireForwardingButtons(TfmVardMain& window);
 
-// The Tag of a control (its "Tag" property), 0 when it has none.
+// The Tag of a control (shell/control_tag.h), 0 when it has none.
 int ControlTag(const QObject* control);
 
 }  // namespace vard99

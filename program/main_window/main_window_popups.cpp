@@ -5,6 +5,7 @@
 #include <QMenu>
 
 #include "shell/configuration.h"
+#include "shell/control_tag.h"
 #include "shell/named_controls.h"
 #include "shell/vard_application.h"
 
@@ -47,7 +48,7 @@ void BuildExportPopups(TfmVardMain& w, const Configuration& config) {
         {"PopExportMatrixClip", "Exporter les matrices"},
         {"popFornel", "CadCam"},
         {"popRealSize", "Enregistrer en taille réelle"}});
-  w.control<QAction>("popFornel")->setProperty("Tag", 1);
+  SetTag(w.control<QAction>("popFornel"), 1);
   // The CadCam item replaces the matrices item where the settings ask for it.
   const bool fornel = config.FornelExport == 1;
   w.control<QAction>("popFornel")->setVisible(fornel);

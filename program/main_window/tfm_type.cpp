@@ -7,6 +7,7 @@
 #include "platform/ini.h"
 #include "platform/prompt.h"
 #include "shell/configuration.h"
+#include "shell/control_tag.h"
 #include "shell/form_style.h"
 #include "main_window/tfm_vard_main_acquisition.h"
 #include "ui_tfm_type.h"
@@ -37,7 +38,7 @@ TfmType::TfmType(Configuration& config, QWidget* parent)
                                                 {ui_->B_DynMulti, kKindMulti},
                                                 {ui_->B_Posturo, kKindPosture}};
   for (const auto& [button, tag] : kinds) {
-    button->setProperty("tag", tag);
+    SetTag(button, tag);
     connect(button, &QPushButton::clicked, this, [this, button] {
       B_StatClick(button);
       done(Accepted);
@@ -59,7 +60,7 @@ void TfmType::FormCreate() {
     ui_->cbPos->setChecked(PositionerMode != 0);
     if (family == PlateFamilyCode::Posture) {
       ui_->B_Posturo->setText(QStringLiteral("Couplage"));
-      ui_->B_Posturo->setProperty("tag", int(kKindCoupled));
+      SetTag(ui_->B_Posturo, int(kKindCoupled));
     }
   } else {
     ui_->cbPos->hide();
@@ -80,7 +81,7 @@ void TfmType::cbPosClick() {
 }
 
 void TfmType::B_StatClick(QObject* sender) {
-  ChosenKind = static_cast<int16_t>(sender->property("tag").toInt());
+  ChosenKind = static_cast<int16_t>(TagOf(sender));
   if (config_.PlateFamily == PlateFamilyCode::Walkway && ChosenKind == kKindStatic &&
       parentWidget() != nullptr) {
     for (const char* name : {"B_Mes_Zoom", "B_ZoomDown"})

@@ -14,6 +14,7 @@
 #include "footprint/tfm_multitrack.h"
 #include "platform/messages.h"
 #include "shell/main_window_link.h"
+#include "shell/named_controls.h"
 #include "shell/plate_family.h"
 
 class QAbstractButton;
@@ -53,7 +54,8 @@ int32_t LibraryStartFlags(PlateFamilyCode plateFamily);
 class TfmVardMain : public QMainWindow,
                     public platform::MessageReceiver,
                     public MainWindowLink,
-                    public MainWindowControls {
+                    public MainWindowControls,
+                    public OwnControls<TfmVardMain> {
   Q_OBJECT
 
  public:
@@ -66,10 +68,6 @@ class TfmVardMain : public QMainWindow,
   // The tab sheet of a page.
   QWidget* Page(MainPage page) const;
   TMesures* Mesures() const override { return mesures_.get(); }
-  template <typename Control>
-  Control* control(const char* name) const {
-    return findChild<Control*>(QString::fromLatin1(name));
-  }
 
   // Switches to the page as code does: no question, no page-change handling.
   void activatePage(int index) override;
@@ -345,7 +343,6 @@ class TfmVardMain : public QMainWindow,
   void FormCanResize();
   // Puts the long-lived page windows that exist into their pages and chooses the first page.
   void DockPages();
-  void DockWindow(const char* name, int page, bool shown);
   void DockWindow(QWidget* window, int page, bool shown);
   // First show of the posture plate family without acquisitions: the settings window
   // on its "Communication" page while the plate has no port.

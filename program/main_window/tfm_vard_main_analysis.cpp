@@ -219,7 +219,7 @@ void TfmVardMain::B_Ana_ZoomClick() {
     if (auto* posture = LongLived<TfmAnaKelmo>()) posture->MajReperes();
   if (kind == MeasureKind::Walkway) {
     auto* walkway = LongLived<TfmAnaDrov>();
-    if (auto* bar = walkway != nullptr ? walkway->control<QSlider>("tbZoom") : nullptr)
+    if (auto* bar = walkway != nullptr ? NamedControlOf<QSlider>(walkway, "tbZoom") : nullptr)
       bar->setValue(bar->minimum());
   }
 }

@@ -184,8 +184,9 @@ void TfmVardMain::B_VevovClick() {
     platform::showMessage(kNotDynamic);
     return;
   }
-  if (QWidget* landmarks = measure_views::WindowNamed("TfmVevov")) ApplyFormStyle(landmarks, config_);
-  measure_views::CallWindow("TfmVevov", "ShowModal");
+  // By name: the tests stand a recorder in for the landmarks window.
+  if (QWidget* landmarks = WindowNamed("TfmVevov")) ApplyFormStyle(landmarks, config_);
+  CallNamed("TfmVevov", "ShowModal");
 }
 
 void TfmVardMain::B_Ana_VideoClick() {

@@ -12,6 +12,7 @@
 #include <QToolBar>
 
 #include "footprint/tfrm_anal12_zone.h"
+#include "shell/control_tag.h"
 #include "shell/long_lived.h"
 #include "shell/configuration.h"
 #include "measurements/t_mesures.h"
@@ -74,9 +75,9 @@ bool Shown(const TfmVardMain& w, const char* name) {
 
 void CopyQuietly(TfmVardMain& w, const char* to, const char* from) {
   auto* target = w.control<QAbstractButton>(to);
-  target->setProperty("Tag", 1);
+  SetTag(target, 1);
   target->setChecked(Down(w, from));
-  target->setProperty("Tag", 0);
+  SetTag(target, 0);
 }
 
 void SetTab(QTabWidget* pages, int page, bool on) {
@@ -114,7 +115,8 @@ void TfmVardMain::UpdateButtons() {
   auto* video = LongLived<TfmVideo>();
   // The free video window carries its own feet; docked, the page's tool bar has them.
   if (video != nullptr)
-    video->control<QWidget>("P_Video_Dyn")->setVisible(k == MeasureKind::Dynamic && config_.EditionCode == 2);
+    NamedControlOf<QWidget>(video, "P_Video_Dyn")
+        ->setVisible(k == MeasureKind::Dynamic && config_.EditionCode == 2);
   Visible(w, {"P_Graph_Dyn"}, k == MeasureKind::Dynamic || k == MeasureKind::Walkway);
   Visible(w, {"pColor"},
           options->Model().Values().Sample &&
@@ -128,10 +130,12 @@ void TfmVardMain::UpdateButtons() {
       Press(w, {"B_RightFoot", "B_VideoRight", "B_SeqRight"});
     }
     if (video != nullptr)
-      video->control<QAbstractButton>(slot.Foot == 1 ? "B_VideoLeft" : "B_VideoRight")->setChecked(true);
+      NamedControlOf<QAbstractButton>(video, slot.Foot == 1 ? "B_VideoLeft" : "B_VideoRight")
+          ->setChecked(true);
     // The twelve-zone frame's foot row follows too.
     if (auto* zones = LongLived<TfrmAnal12Zone>()) {
-      auto* foot = zones->control<QAbstractButton>(slot.Foot == 1 ? "B_LeftFoot" : "B_RightFoot");
+      auto* foot =
+          NamedControlOf<QAbstractButton>(zones, slot.Foot == 1 ? "B_LeftFoot" : "B_RightFoot");
       if (foot != nullptr) foot->setChecked(true);
     }
   }

@@ -13,6 +13,7 @@
 
 #include "platform/prompt.h"
 #include "shell/configuration.h"
+#include "shell/control_tag.h"
 #include "shell/library_switches.h"
 #include "shell/long_lived.h"
 #include "footprint/tf_iso.h"
@@ -54,9 +55,9 @@ bool Checked(const QWidget* window, const char* name) {
 void SetQuietly(QWidget* window, const char* name, bool on) {
   auto* box = window->findChild<QAbstractButton*>(QString::fromLatin1(name));
   if (box == nullptr) return;
-  box->setProperty("Tag", 1);
+  SetTag(box, 1);
   box->setChecked(on);
-  box->setProperty("Tag", 0);
+  SetTag(box, 0);
 }
 
 int FirstEmptySlot(const TMesures& model) {

@@ -5,6 +5,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "posture/tfm_video.h"
 #include "reports/tfm_pizza.h"
 #include "records/tf_cnil.h"
 #include "records/tfm_accueil.h"
@@ -25,6 +26,7 @@ namespace vard99 {
 
 namespace {
 
+// By class name: the tests stand other windows in for some of them.
 struct PageWindow {
   const char* name;
   MainPage page;
@@ -55,10 +57,6 @@ constexpr int kSequenceViewTop = 34;
 // The composer sits under the Rapport page's tool bar.
 constexpr int kComposerViewTop = 34;
 
-QWidget* AppWindow(const char* name) {
-  return WindowNamed(name);
-}
-
 void SetFontPoints(QWidget* window, const char* control, int points) {
   auto* widget = NamedControlOf<QWidget>(window, control);
   if (widget == nullptr) return;
@@ -68,10 +66,6 @@ void SetFontPoints(QWidget* window, const char* control, int points) {
 }
 
 }  // namespace
-
-void TfmVardMain::DockWindow(const char* name, int page, bool shown) {
-  DockWindow(AppWindow(name), page, shown);
-}
 
 void TfmVardMain::DockWindow(QWidget* window, int page, bool shown) {
   if (window == nullptr) return;
@@ -103,11 +97,11 @@ void TfmVardMain::UndockPages() {
 }
 
 void TfmVardMain::DockPages() {
-  for (const PageWindow& w : kPageWindows) DockWindow(w.name, w.page, w.shown);
+  for (const auto& [name, page, shown] : kPageWindows) DockWindow(WindowNamed(name), page, shown);
   // The video page is docked, but a window of its own in the video edition.
   if (config_.EditionCode != kVideoEdition) {
-    DockWindow("TfmVideo", kPageVideo, true);
-  } else if (QWidget* video = AppWindow("TfmVideo")) {
+    DockWindow(LongLived<TfmVideo>(), kPageVideo, true);
+  } else if (QWidget* video = LongLived<TfmVideo>()) {
     ApplyFormStyle(video, config_);
   }
   SetFontPoints(LongLived<TfmExamen>(), "DB_Autre", kSmallFontPoints);
@@ -116,7 +110,7 @@ void TfmVardMain::DockPages() {
     activatePage(kPagePatient);
     if (mesures_) mesures_->CurrentView = kPagePatient;
   } else {
-    for (const PageWindow& w : kOfficePageWindows) DockWindow(w.name, w.page, w.shown);
+    for (const auto& [name, page, shown] : kOfficePageWindows) DockWindow(WindowNamed(name), page, shown);
     auto* composer = LongLived<TfmPizza>();
     DockWindow(composer, kPageRapport, true);
     for (const char* label : {"lGlisse", "lCoche"}) SetFontPoints(composer, label, kSmallFontPoints);

@@ -22,8 +22,9 @@
 namespace vard99 {
 
 void TfmVardMain::WireLoadButtons() {
-  for (const char* name : {"B_Pat_Load", "B_Exa_Load", "B_Mes_Load", "B_Ana_Load", "B_Seq_Load",
-                           "B_ResSeq_Load", "B_Video_Load"})
+  // The Search buttons the pages have; the analysis, sequence, results and video pages
+  // have none.
+  for (const char* name : {"B_Pat_Load", "B_Exa_Load", "B_Mes_Load"})
     if (auto* button = control<QAbstractButton>(name))
       connect(button, &QAbstractButton::clicked, this, [this] { B_LoadClick(); });
 }

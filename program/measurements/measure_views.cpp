@@ -4,13 +4,8 @@
 
 #include "platform/paint_box.h"
 #include "shell/main_window_link.h"
-#include "shell/named_controls.h"
 
 namespace vard99::measure_views {
-
-QWidget* WindowNamed(const char* name) {
-  return vard99::WindowNamed(name);
-}
 
 namespace {
 
@@ -20,26 +15,6 @@ MeasureViewsLink* Views() {
 }
 
 }  // namespace
-
-bool CallWindow(const char* window, const char* routine) {
-  return CallNamed(window, routine);
-}
-
-bool CallWindow(const char* window, const char* routine, int a) {
-  return CallNamed(window, routine, Q_ARG(int, a));
-}
-
-bool CallWindow(const char* window, const char* routine, bool on) {
-  return CallNamed(window, routine, Q_ARG(bool, on));
-}
-
-bool CallWindow(const char* window, const char* routine, int a, qint64 b) {
-  return CallNamed(window, routine, Q_ARG(int, a), Q_ARG(qint64, b));
-}
-
-bool CallWindow(const char* window, const char* routine, QObject* sender) {
-  return CallNamed(window, routine, Q_ARG(QObject*, sender));
-}
 
 void OpenComparisonChild(int slot) {
   if (MeasureViewsLink* views = Views()) views->OpenComparisonChild(slot);

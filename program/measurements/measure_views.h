@@ -1,7 +1,7 @@
 // The views around the loaded-measurement model, reached through the main window's link
 // (shell/main_window_link.h): the comparison frame and its child windows, the analysis
 // views, the report composer and the main window's buttons. Without a main window
-// nothing is done. Besides, the calls by class name of the windows not built yet.
+// nothing is done.
 #pragma once
 
 #include <QtGlobal>
@@ -10,7 +10,6 @@
 
 #include "shell/measure_views_link.h"
 
-class QObject;
 class QWidget;
 
 namespace platform {
@@ -45,17 +44,6 @@ void ClearComposer();
 // The main window, the single footprint view, the video page and the walkway view are
 // laid out again.
 void RelayoutMainViews();
-
-// A long-lived window by its class name, or nullptr while it does not exist (the miss is
-// logged, shell/named_controls.h).
-QWidget* WindowNamed(const char* name);
-// That window runs an invokable routine; false while the window or the routine is missing.
-bool CallWindow(const char* window, const char* routine);
-bool CallWindow(const char* window, const char* routine, int a);
-bool CallWindow(const char* window, const char* routine, bool on);
-bool CallWindow(const char* window, const char* routine, int a, qint64 b);
-// The routine is given the control that was clicked.
-bool CallWindow(const char* window, const char* routine, QObject* sender);
 
 // A box's draw routine runs and the box is shown at once; nothing for nullptr.
 void PaintNow(platform::PaintBox* box);

@@ -12,6 +12,8 @@
 #include <cmath>
 
 #include "platform/canvas.h"
+#include "footprint/tfm_ana_seq.h"
+#include "footprint/tfm_analyse.h"
 #include "shell/main_window_link.h"
 #include "shell/split_line.h"
 #include "footprint/tfm_ana_drov.h"
@@ -23,6 +25,7 @@
 #include "shell/library_picture.h"
 #include "measurements/t_mesures.h"
 #include "settings/settings_model.h"
+#include "shell/named_controls.h"
 #include "vardbox.h"
 
 namespace vard99 {
@@ -141,7 +144,7 @@ std::optional<PictureRequest> TfmAnaKelmo::Picture(int slot, bool all, int outpu
 
   PictureRequest r;
   r.kind = PictureKind::None;
-  if (footprint::AppWindowVisible("TfmAnaSeq")) {
+  if (const auto* sequence = LongLived<TfmAnaSeq>(); sequence != nullptr && sequence->isVisible()) {
     r.switches = {{LibrarySwitch::StatoGlobal, 0},
                   {LibrarySwitch::LeftCopTrace, MainDown(MainButton::LeftFoot) ? 1 : 0},
                   {LibrarySwitch::RightCopTrace, MainDown(MainButton::RightFoot) ? 1 : 0},
@@ -286,10 +289,11 @@ void TfmAnaKelmo::pbDessin2MouseMove(QObject* sender, int x, int y) {
   const double value = VDGetValue(s.AcqKey, s.CurrentImage, s.Foot, x, y);
   const QString text = QString::fromStdString(FormatValue(PressureFormat(), value));
   auto* walkway = LongLived<TfmAnaDrov>();
-  QLineEdit* field = s.Kind == MeasureKind::Coupled ? ui_->edVal
-                     : s.Kind == MeasureKind::Walkway
-                         ? (walkway != nullptr ? walkway->control<QLineEdit>("edValCurseur") : nullptr)
-                         : footprint::ControlOf<QLineEdit>(AppWindow("TfmAnalyse"), "edVal");
+  QLineEdit* field =
+      s.Kind == MeasureKind::Coupled ? ui_->edVal
+      : s.Kind == MeasureKind::Walkway
+          ? (walkway != nullptr ? NamedControlOf<QLineEdit>(walkway, "edValCurseur") : nullptr)
+          : NamedControlOf<QLineEdit>(LongLived<TfmAnalyse>(), "edVal");
   if (field != nullptr) field->setText(text);
 }
 
@@ -316,9 +320,9 @@ void TfmAnaKelmo::pbDessin2MouseUp(QObject* sender, int button, int, int) {
   if (current.Kind == MeasureKind::Coupled) {
     ui_->pLigne->setVisible(ui_->cbAxes->isChecked() && real);
     ui_->pHauteur->setVisible(ui_->cbAxes->isChecked() && real);
-  } else if (QWidget* single = AppWindow("TfmAnalyse")) {
+  } else if (QWidget* single = LongLived<TfmAnalyse>()) {
     for (const char* name : {"pLigne", "pHauteur"})
-      if (auto* w = footprint::ControlOf<QWidget>(single, name)) w->setVisible(real);
+      if (auto* w = NamedControlOf<QWidget>(single, name)) w->setVisible(real);
   }
 }
 

@@ -17,6 +17,7 @@
 #include "shell/grid_cells.h"
 #include "shell/long_lived.h"
 #include "shell/main_window_link.h"
+#include "shell/named_controls.h"
 #include "shell/print_busy.h"
 #include "shell/posture_services.h"
 
@@ -144,7 +145,7 @@ void SpectralWindow::FormShow() {
     if (loaded) {
       const QWidget* slotButton =
           posture != nullptr
-              ? posture->control<QWidget>(PanelName("B_Ana_", n).toLatin1().constData())
+              ? NamedControlOf<QWidget>(posture, PanelName("B_Ana_", n).toLatin1().constData())
               : nullptr;
       const QString hint = slotButton != nullptr ? slotButton->toolTip() : QString();
       button->setToolTip(hint);
@@ -155,9 +156,9 @@ void SpectralWindow::FormShow() {
     AfficheInfos(n, n);
   }
   // Without slot 3 or 4 the lower row is cut off.
-  const bool lower = !findChild<QWidget*>("B_Calcul_3")->isHidden() ||
-                     !findChild<QWidget*>("B_Calcul_4")->isHidden();
-  const QWidget* panel = findChild<QWidget*>(lower ? "P_Slot3" : "P_Slot1");
+  const bool lower = !findChild<QWidget*>(PanelName("B_Calcul_", 3))->isHidden() ||
+                     !findChild<QWidget*>(PanelName("B_Calcul_", 4))->isHidden();
+  const QWidget* panel = findChild<QWidget*>(PanelName("P_Slot", lower ? 3 : 1));
   resize(width(), panel->geometry().bottom() + 1 + kBottomMargin);
   if (auto* total = findChild<QLabel*>("lTotal")) total->move(total->x(), height() - kBottomMargin);
   if (const QScreen* screen = this->screen()) move(x(), screen->availableGeometry().top());
@@ -178,7 +179,7 @@ void SpectralWindow::ShowSlotHeader(int slot, int panel, bool loaded) {
   const auto* posture = LongLived<TfmAnaKelmo>();
   const QWidget* slotButton =
       posture != nullptr
-          ? posture->control<QWidget>(PanelName("B_Ana_", slot).toLatin1().constData())
+          ? NamedControlOf<QWidget>(posture, PanelName("B_Ana_", slot).toLatin1().constData())
           : nullptr;
   description->setText(slotButton != nullptr
                            ? slotButton->toolTip().replace('\n', QStringLiteral(" - "))
@@ -211,7 +212,8 @@ void SpectralWindow::cbTypeChange() {
   auto* graph = LongLived<TfmGraph>();
   if (graph == nullptr) return;
   for (const char* name : {"cbType", "cbFenetre"})
-    graph->control<QComboBox>(name)->setCurrentIndex(findChild<QComboBox*>(name)->currentIndex());
+    NamedControlOf<QComboBox>(graph, name)
+        ->setCurrentIndex(findChild<QComboBox*>(name)->currentIndex());
   graph->cbTypeChange();
 }
 

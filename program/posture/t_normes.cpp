@@ -6,11 +6,14 @@
 #include <array>
 #include <string>
 
+#include "posture/tfm_ana_kelmo.h"
+#include "shell/long_lived.h"
 #include "shell/main_window_link.h"
 #include "platform/db/database.h"
 #include "platform/text.h"
 #include "measurements/t_mesures.h"
 #include "settings/settings_model.h"
+#include "shell/named_controls.h"
 #include "shell/vard_application.h"
 
 namespace vard99 {
@@ -55,7 +58,7 @@ NormInputs ApplicationNormInputs() {
     return settings != nullptr && settings->Normes85;
   };
   inputs.analysisBase = [] {
-    const auto* base = footprint::ControlOf<QComboBox>(footprint::AppWindow("TfmAnaKelmo"), "cbBaseAna");
+    const auto* base = NamedControlOf<QComboBox>(LongLived<TfmAnaKelmo>(), "cbBaseAna");
     return base != nullptr ? base->currentIndex() : -1;
   };
   return inputs;

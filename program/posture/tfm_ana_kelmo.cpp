@@ -12,11 +12,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "posture/tfm_video.h"
+#include "shell/long_lived.h"
 #include "shell/main_window_link.h"
 #include "shell/split_line.h"
 #include "footprint/tfm_analyse.h"
 #include "platform/paint_box.h"
 #include "posture/ui_tfm_ana_kelmo.h"
+#include "shell/named_controls.h"
 #include "shell/posture_services.h"
 #include "shell/configuration.h"
 #include "shell/form_style.h"
@@ -91,7 +94,7 @@ void TfmAnaKelmo::FormCreate() {
   connect(ui_->cbBaseAna, &QComboBox::activated, this, [this] { cbBaseAnaChange(); });
   connect(ui_->tbSpeed, &QSlider::valueChanged, this, [this] { tbSpeedChange(); });
   // The note is edited and stored by the single footprint view's handlers.
-  if (auto* single = qobject_cast<TfmAnalyse*>(AppWindow("TfmAnalyse"))) {
+  if (auto* single = LongLived<TfmAnalyse>()) {
     single->AttachNote(ui_->ed_Note);
     noteHandler_ = single;
   }
@@ -204,8 +207,8 @@ void TfmAnaKelmo::tbSpeedChange() {
   const int f = m != nullptr ? m->Slot(m->CurrentSlot).Frequency : 0;
   auto* timer = footprint::MainAnimationTimer();
   if (f != 0 && timer != nullptr) timer->setInterval(std::max(1, 1000 / f - 65 * position));
-  for (const char* window : {"TfmAnalyse", "TfmVideo"})
-    if (auto* bar = footprint::ControlOf<QSlider>(AppWindow(window), "tbSpeed");
+  for (QWidget* window : {static_cast<QWidget*>(LongLived<TfmAnalyse>()), static_cast<QWidget*>(LongLived<TfmVideo>())})
+    if (auto* bar = NamedControlOf<QSlider>(window, "tbSpeed");
         bar != nullptr && bar->value() != position) {
       const QSignalBlocker quiet(bar);
       bar->setValue(position);

@@ -21,6 +21,7 @@
 #include "posture/posture_norms.h"
 #include "shell/library_picture.h"
 #include "shell/palette_entry.h"
+#include "shell/named_controls.h"
 
 class QAbstractButton;
 class QLabel;
@@ -46,7 +47,7 @@ struct TMesureSlot;
 // Where Dessine draws.
 enum PostureOutput : uint8_t { kOutputWindow = 0, kOutputFile = 1, kOutputClipboard = 2 };
 
-class TfmAnaKelmo : public QWidget {
+class TfmAnaKelmo : public QWidget, public OwnControls<TfmAnaKelmo> {
   Q_OBJECT
 
  public:
@@ -103,11 +104,6 @@ class TfmAnaKelmo : public QWidget {
   const std::array<int32_t, 4>& PathColours() const { return pathColours_; }
   const std::array<int32_t, 4>& ToolColours() const { return toolColours_; }
   const std::array<int32_t, 4>& NormKeys() const { return normKeys_; }
-
-  template <typename Control>
-  Control* control(const char* name) const {
-    return findChild<Control*>(QString::fromLatin1(name));
-  }
 
  protected:
   void showEvent(QShowEvent* event) override;

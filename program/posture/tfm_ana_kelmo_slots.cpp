@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <algorithm>
 
+#include "posture/tfm_calculs.h"
+#include "shell/control_tag.h"
 #include "shell/main_window_link.h"
 #include "platform/paint_box.h"
 #include "posture/tfm_ana_kelmo.h"
@@ -13,6 +15,7 @@
 #include "shell/long_lived.h"
 #include "posture/ui_tfm_ana_kelmo.h"
 #include "measurements/t_mesures.h"
+#include "shell/named_controls.h"
 #include "shell/window_links.h"
 #include "vardbox.h"
 
@@ -34,8 +37,7 @@ QString Numbered(const char* prefix, int n) {
 // The slot or filter number of a control: its Tag, else the digit that ends its name.
 int NumberOf(const QObject* control) {
   if (control == nullptr) return 0;
-  for (const char* property : {"Tag", "tag"})
-    if (const int tag = control->property(property).toInt(); tag > 0) return tag;
+  if (const int tag = TagOf(control); tag > 0) return tag;
   const QString name = control->objectName();
   return name.isEmpty() ? 0 : name.back().digitValue();
 }
@@ -219,8 +221,8 @@ void TfmAnaKelmo::AppliqueFiltre(QObject* sender) {
   }
   ShowAndRefresh();
 
-  QLabel* otherTitle = footprint::ControlOf<QLabel>(AppWindow("TfmCalculs"), "lParam");
-  QLabel* normsTitle = footprint::ControlOf<QLabel>(AppWindow("TfmCalculs"), "lNormes");
+  QLabel* otherTitle = NamedControlOf<QLabel>(LongLived<TfmCalculs>(), "lParam");
+  QLabel* normsTitle = NamedControlOf<QLabel>(LongLived<TfmCalculs>(), "lNormes");
   QString suffix;
   for (int filter : {1, 2}) {
     const auto* button = footprint::MainButtonOf(FilterButton(filter));

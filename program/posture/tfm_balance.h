@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "posture/balance_curves.h"
+#include "shell/named_controls.h"
 
 class QAreaSeries;
 class QLineSeries;
@@ -30,7 +31,7 @@ enum class MainButton : uint8_t;
 struct Configuration;
 class TAcqCgDora;
 
-class TfmBalance : public QDialog {
+class TfmBalance : public QDialog, public OwnControls<TfmBalance> {
   Q_OBJECT
 
  public:
@@ -67,11 +68,6 @@ class TfmBalance : public QDialog {
   // A foot's floating bar: the upper line at its Max, the lower at its Min.
   QAreaSeries* Bar(bool left) const { return left ? barG_ : barD_; }
   const FootStatistics& Statistics(bool left) const { return left ? statsG_ : statsD_; }
-
-  template <typename Control>
-  Control* control(const char* name) const {
-    return findChild<Control*>(QString::fromLatin1(name));
-  }
 
  public slots:
   // FormClose: the loop ends and the window closes with OK, however it is closed.

@@ -16,6 +16,9 @@
 #include <optional>
 
 #include "shell/grid_cells.h"
+#include "footprint/tfm_analyse.h"
+#include "posture/tfm_ana_kelmo.h"
+#include "shell/long_lived.h"
 #include "shell/main_window_link.h"
 #include "platform/db/database.h"
 #include "posture/calculs_values.h"
@@ -24,6 +27,7 @@
 #include "shell/configuration.h"
 #include "shell/form_style.h"
 #include "measurements/t_mesures.h"
+#include "shell/named_controls.h"
 #include "shell/tf_data.h"
 
 namespace vard99 {
@@ -31,9 +35,6 @@ namespace vard99 {
 namespace db = platform::db;
 
 namespace {
-
-constexpr const char* kPostureView = "TfmAnaKelmo";
-constexpr const char* kPlatePostureView = "TfmAnalyse";
 
 // The normed rows of the grid: the norm's column prefix, the value and its decimals.
 struct NormRow {
@@ -93,7 +94,7 @@ QString Fixed(std::optional<double> value, int decimals) {
 // The caption of a label of another window, or `fallback` when that window or label is
 // missing; both windows then use the same words.
 QString CaptionOf(QWidget* window, const char* label, const char* fallback) {
-  const auto* caption = footprint::ControlOf<QLabel>(window, label);
+  const auto* caption = NamedControlOf<QLabel>(window, label);
   return caption != nullptr ? caption->text() : Tr(fallback);
 }
 
@@ -143,7 +144,7 @@ void TfmCalculs::FormCreate() {
 }
 
 void TfmCalculs::MajTitres() {
-  QWidget* posture = footprint::AppWindow(kPostureView);
+  QWidget* posture = LongLived<TfmAnaKelmo>();
   const UnitLabels& u = config_.Units;
   const auto withUnit = [](const QString& caption, const QString& unit) {
     return caption + " (" + unit + ")";
@@ -180,7 +181,7 @@ int TfmCalculs::ShowModal() {
 void TfmCalculs::FormShow() {
   const TMesures* m = Mesures();
   if (m == nullptr) return;
-  QWidget* posture = footprint::AppWindow(kPostureView);
+  QWidget* posture = LongLived<TfmAnaKelmo>();
   for (int n = 1; n <= kSlotCount; ++n) {
     const QByteArray suffix = QByteArray::number(n);
     auto* button = control<QAbstractButton>("B_Calcul_" + suffix);
@@ -191,7 +192,7 @@ void TfmCalculs::FormShow() {
     marker->setVisible(coupled);
     if (!coupled) continue;
     // The same hint as the posture view's slot button; none without that view.
-    const auto* viewButton = footprint::ControlOf<QWidget>(posture, "B_Ana_" + suffix);
+    const auto* viewButton = NamedControlOf<QWidget>(posture, "B_Ana_" + suffix);
     const QString hint = viewButton != nullptr ? viewButton->toolTip() : QString();
     button->setToolTip(hint);
     button->setChecked(n == m->CurrentSlot);
@@ -325,8 +326,8 @@ void TfmCalculs::ShowValues(const TMesureSlot& s) {
 void TfmCalculs::ShowLfsTitle(const TMesureSlot& s) {
   QString title = QStringLiteral("LFS");
   if (IsPlatePosture(s)) {
-    QWidget* page = footprint::AppWindow(kPlatePostureView);
-    const auto* caption = footprint::ControlOf<QLabel>(page, "labLS");
+    QWidget* page = LongLived<TfmAnalyse>();
+    const auto* caption = NamedControlOf<QLabel>(page, "labLS");
     const QString words = caption != nullptr ? caption->text() : Tr("L/S");
     title = words + " (1/" + config_.Units.Length + ")";
   }

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "shell/named_controls.h"
+
 class QAbstractButton;
 
 namespace Ui {
@@ -21,7 +23,7 @@ class TF_Data;
 class TMesures;
 struct TMesureSlot;
 
-class TfmCalculs : public QDialog {
+class TfmCalculs : public QDialog, public OwnControls<TfmCalculs> {
   Q_OBJECT
 
  public:
@@ -48,11 +50,6 @@ class TfmCalculs : public QDialog {
 
   // The slot shown, 0 before the first show.
   uint8_t ShownSlot = 0;
-
-  template <typename Control>
-  Control* control(const char* name) const {
-    return findChild<Control*>(QString::fromLatin1(name));
-  }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <memory>
 
+#include "shell/named_controls.h"
+
 namespace Ui {
 class TfmDefNormes;
 }
@@ -17,7 +19,7 @@ class TableEditor;
 class TableFormBinding;
 class TF_Data;
 
-class TfmDefNormes : public QDialog {
+class TfmDefNormes : public QDialog, public OwnControls<TfmDefNormes> {
   Q_OBJECT
 
  public:
@@ -31,11 +33,6 @@ class TfmDefNormes : public QDialog {
   void B_OKClick();
   void B_CancelClick();
   void B_DelClick();
-
-  template <typename Control>
-  Control* control(const char* name) const {
-    return findChild<Control*>(QString::fromLatin1(name));
-  }
 
  public slots:
   // FormCloseQuery: refused while editing.

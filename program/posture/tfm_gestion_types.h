@@ -8,6 +8,8 @@
 #include <QString>
 #include <memory>
 
+#include "shell/named_controls.h"
+
 class QComboBox;
 
 namespace Ui {
@@ -21,7 +23,7 @@ class TableEditor;
 class TableFormBinding;
 class TF_Data;
 
-class TfmGestionTypes : public QDialog {
+class TfmGestionTypes : public QDialog, public OwnControls<TfmGestionTypes> {
   Q_OBJECT
 
  public:
@@ -45,11 +47,6 @@ class TfmGestionTypes : public QDialog {
   void T_NbMesChange();
   void cbStimuChange(QComboBox* list);
   void dbgCodeCellClick();
-
-  template <typename Control>
-  Control* control(const char* name) const {
-    return findChild<Control*>(QString::fromLatin1(name));
-  }
 
  public slots:
   // FormCloseQuery, then FormClose.

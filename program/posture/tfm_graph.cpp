@@ -23,6 +23,7 @@
 #include "platform/ini.h"
 #include "settings/settings_model.h"
 #include "shell/configuration.h"
+#include "shell/control_tag.h"
 #include "shell/form_style.h"
 #include "shell/graph_chart.h"
 #include "shell/long_lived.h"
@@ -109,8 +110,8 @@ float TfmGraph::ReferenceForce() const {
 void TfmGraph::FormCreate() {
   AddCurves(*ui_->grX, kUpperCurves);
   AddCurves(*ui_->grY, kLowerCurves);
-  ui_->grX->setProperty("Tag", 0);
-  ui_->grY->setProperty("Tag", 1);
+  SetTag(ui_->grX, 0);
+  SetTag(ui_->grY, 1);
   footprint::SetTag(ui_->B_RAZ_G, 1);
   footprint::SetTag(ui_->B_RAZ_D, 2);
   BandTable(ui_->grX, "sgFFT_X");

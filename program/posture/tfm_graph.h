@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "shell/measure_kind.h"
+#include "shell/named_controls.h"
 
 class QAbstractButton;
 class QGroupBox;
@@ -34,7 +35,7 @@ class GraphCurve;
 class TF_Data;
 class TMesures;
 
-class TfmGraph : public QWidget {
+class TfmGraph : public QWidget, public OwnControls<TfmGraph> {
   Q_OBJECT
 
  public:
@@ -144,10 +145,6 @@ class TfmGraph : public QWidget {
 
   GraphChart* grX() const;
   GraphChart* grY() const;
-  template <typename Control>
-  Control* control(const char* name) const {
-    return findChild<Control*>(QString::fromLatin1(name));
-  }
   // The item of a selector, -1 for none.
   static int ItemIndex(const QGroupBox* selector);
   static void SetItemIndex(QGroupBox* selector, int index);

@@ -20,6 +20,7 @@
 #include "shell/library_switches.h"
 #include "shell/long_lived.h"
 #include "shell/main_window_link.h"
+#include "shell/named_controls.h"
 
 namespace vard99 {
 
@@ -78,10 +79,10 @@ void TfmGraph::OpenAnalysis12Zones() {
     frame = own.get();
   }
   if (footprint::MainDown(MainButton::LeftFoot) || footprint::MainDown(MainButton::Twice))
-    frame->control<QAbstractButton>("B_LeftFoot")->setChecked(true);
+    NamedControlOf<QAbstractButton>(frame, "B_LeftFoot")->setChecked(true);
   page->PenWidth = PenWidth;
   QWidget* home = page->parentWidget();
-  auto* rotation = page->control<QWidget>("cbRotation");
+  auto* rotation = NamedControlOf<QWidget>(page, "cbRotation");
   const bool rotationShown = !rotation->isHidden();
   page->hide();
   frame->Lend(page);

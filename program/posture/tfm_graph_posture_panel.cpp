@@ -13,6 +13,7 @@
 #include "shell/graph_chart.h"
 #include "shell/long_lived.h"
 #include "shell/main_window_link.h"
+#include "shell/named_controls.h"
 #include "ui_tfm_graph.h"
 #include "vardbox.h"
 
@@ -71,7 +72,7 @@ void TfmGraph::cbBaseGraphChange() {
       VDCalculPost(s.PostureKey, GraphBase, &s.PostureStats, &s.PostureSpectrum);
     }
   if (auto* posture = LongLived<TfmAnaKelmo>())
-    posture->control<QComboBox>("cbBaseAna")->setCurrentIndex(GraphBase);
+    NamedControlOf<QComboBox>(posture, "cbBaseAna")->setCurrentIndex(GraphBase);
   rgGraphClick();
 }
 

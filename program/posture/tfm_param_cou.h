@@ -7,6 +7,8 @@
 #include <QDialog>
 #include <memory>
 
+#include "shell/named_controls.h"
+
 namespace Ui {
 class TfmParamCou;
 }
@@ -16,7 +18,7 @@ namespace vard99 {
 class TF_Data;
 struct Configuration;
 
-class TfmParamCou : public QDialog {
+class TfmParamCou : public QDialog, public OwnControls<TfmParamCou> {
   Q_OBJECT
 
  public:
@@ -36,11 +38,6 @@ class TfmParamCou : public QDialog {
   void FillProtocols();
   // The chosen protocol becomes the current row of Type; its image count shows.
   void cbTypeAcqChange();
-
-  template <typename Control>
-  Control* control(const char* name) const {
-    return findChild<Control*>(QString::fromLatin1(name));
-  }
 
  private:
   std::string NewestCoupledProtocol(int64_t exam);

@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 
+#include "shell/named_controls.h"
+
 class QPushButton;
 class QTableWidget;
 
@@ -20,7 +22,7 @@ namespace vard99 {
 struct Configuration;
 class TMesures;
 
-class TfmPostComp : public QDialog {
+class TfmPostComp : public QDialog, public OwnControls<TfmPostComp> {
   Q_OBJECT
 
  public:
@@ -44,11 +46,6 @@ class TfmPostComp : public QDialog {
   void btPrintClick();
   // The window's content as tab-separated text with line feeds (Ctrl+C).
   QString ClipboardText() const;
-
-  template <typename Control>
-  Control* control(const char* name) const {
-    return findChild<Control*>(QString::fromLatin1(name));
-  }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "posture/measure_tool_math.h"
+#include "shell/named_controls.h"
 
 class QPainter;
 
@@ -34,7 +35,7 @@ struct TOutilItem {
 };
 using TOutils = std::vector<TOutilItem>;
 
-class TfmToolMesure : public QWidget {
+class TfmToolMesure : public QWidget, public OwnControls<TfmToolMesure> {
   Q_OBJECT
 
  public:
@@ -67,11 +68,6 @@ class TfmToolMesure : public QWidget {
   void btnClearClick();
   void btnClearAllClick();
   void btnMarkClick();
-
-  template <typename Control>
-  Control* control(const char* name) const {
-    return findChild<Control*>(QString::fromLatin1(name));
-  }
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -12,10 +12,12 @@
 #include <functional>
 #include <limits>
 
+#include "footprint/tfm_analyse.h"
 #include "measurements/t_mesures.h"
 #include "platform/clock.h"
 #include "platform/ini.h"
 #include "platform/paint_box.h"
+#include "posture/tfm_ana_kelmo.h"
 #include "posture/tfm_tool_mesure.h"
 #include "posture/ui_tfm_video.h"
 #include "posture/video_capture.h"
@@ -28,6 +30,7 @@
 #include "shell/library_switches.h"
 #include "shell/long_lived.h"
 #include "shell/main_window_link.h"
+#include "shell/named_controls.h"
 #include "vardbox.h"
 
 namespace vard99 {
@@ -384,8 +387,8 @@ void TfmVideo::tbSpeedChange() {
   const int f = s != nullptr ? s->Frequency : 0;
   auto* timer = footprint::MainAnimationTimer();
   if (f != 0 && timer != nullptr) timer->setInterval(std::max(1, 1000 / f - 65 * position));
-  for (const char* window : {"TfmAnalyse", "TfmAnaKelmo"})
-    if (auto* bar = footprint::ControlOf<QSlider>(footprint::AppWindow(window), "tbSpeed");
+  for (QWidget* window : {static_cast<QWidget*>(LongLived<TfmAnalyse>()), static_cast<QWidget*>(LongLived<TfmAnaKelmo>())})
+    if (auto* bar = NamedControlOf<QSlider>(window, "tbSpeed");
         bar != nullptr && bar->value() != position) {
       const QSignalBlocker quiet(bar);
       bar->setValue(position);

@@ -15,6 +15,8 @@
 #include <memory>
 #include <string>
 
+#include "shell/named_controls.h"
+
 class QMediaPlayer;
 class QTimer;
 
@@ -32,7 +34,7 @@ class TfmToolMesure;
 class VideoCapture;
 class VideoWindow;
 
-class TfmVideo : public QWidget {
+class TfmVideo : public QWidget, public OwnControls<TfmVideo> {
   Q_OBJECT
 
  public:
@@ -112,11 +114,6 @@ class TfmVideo : public QWidget {
   int64_t PlayerPositionMs() const;
   VideoWindow* Frame() const;
   TfmToolMesure* Overlay() const;
-
-  template <typename Control>
-  Control* control(const char* name) const {
-    return findChild<Control*>(QString::fromLatin1(name));
-  }
 
  protected:
   void showEvent(QShowEvent* event) override;

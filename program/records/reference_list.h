@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "platform/db/table.h"
+#include "shell/named_controls.h"
 #include "shell/reference_wizard.h"
 
 class QIdentityProxyModel;
@@ -42,7 +43,7 @@ struct ReferenceListControls {
   QPushButton *B_New, *B_Mod, *B_Del;
 };
 
-class TfmReferenceList : public QDialog {
+class TfmReferenceList : public QDialog, public OwnControls<TfmReferenceList> {
   Q_OBJECT
 
  public:
@@ -59,11 +60,6 @@ class TfmReferenceList : public QDialog {
   // FormClose, also run by F5: the other window's list filled again, showing the name
   // its record points to; the table stays on its row.
   void FormClose();
-
-  template <typename Control>
-  Control* control(const char* name) const {
-    return findChild<Control*>(QString::fromLatin1(name));
-  }
 
  public slots:
   void done(int result) override;

@@ -30,6 +30,7 @@
 #include "records/tfm_contact.h"
 #include "records/tfm_param.h"
 #include "shell/configuration.h"
+#include "shell/control_tag.h"
 #include "shell/form_style.h"
 #include "shell/long_lived.h"
 #include "shell/main_window_link.h"
@@ -90,8 +91,8 @@ TfmAccueil::TfmAccueil(Configuration& config, TF_Data& data, TfmAgenda* agenda, 
   panel1_->setStyleSheet(QStringLiteral("QFrame#Panel1 { background: %1; }")
                              .arg(platform::colorFromRef(light ? kLightGrey : kDarkGrey).name()));
   if (light) {
-    pRecap_->setProperty("Tag", 50);
-    pWeb_->setProperty("Tag", 50);
+    SetTag(pRecap_, 50);
+    SetTag(pWeb_, 50);
     for (const char* picture : {"Image1", "Image2"})
       findChild<QLabel*>(QString::fromLatin1(picture))->hide();
   }
@@ -141,7 +142,7 @@ QToolButton* TfmAccueil::PageButton(const char* name, const QString& caption, in
   auto* button = new QToolButton(parent);
   button->setObjectName(QString::fromLatin1(name));
   button->setText(caption);
-  button->setProperty("Tag", tag);
+  SetTag(button, tag);
   button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
   button->setFixedSize(kButtonSize, kButtonSize);
   button->setIconSize(QSize(48, 48));
@@ -217,11 +218,9 @@ void TfmAccueil::BuildControls() {
       connect(b, &QToolButton::clicked, this, &TfmAccueil::B_ContactClick);
     } else if (d.tag == 0 || name == QLatin1String("B_TeamView") ||
                name == QLatin1String("B_Taldor")) {
-      connect(b, &QToolButton::clicked, this,
-              [this, b] { B_ManuelClick(b->property("Tag").toInt()); });
+      connect(b, &QToolButton::clicked, this, [this, b] { B_ManuelClick(TagOf(b)); });
     } else {
-      connect(b, &QToolButton::clicked, this,
-              [this, b] { B_AgendaClick(b->property("Tag").toInt()); });
+      connect(b, &QToolButton::clicked, this, [this, b] { B_AgendaClick(TagOf(b)); });
     }
   }
   pBoutons_->adjustSize();

@@ -33,6 +33,7 @@
 #include "settings/acquisition_row.h"
 #include "shell/app_log.h"
 #include "shell/configuration.h"
+#include "shell/control_tag.h"
 #include "shell/form_style.h"
 #include "shell/long_lived.h"
 #include "shell/main_window_link.h"
@@ -62,12 +63,8 @@ constexpr int kMaxPrintedUsers = 2;
 QPushButton* Button(const QString& caption, const char* name, int tag, QWidget* parent) {
   auto* button = new QPushButton(caption, parent);
   button->setObjectName(QString::fromLatin1(name));
-  button->setProperty("Tag", tag);
+  SetTag(button, tag);
   return button;
-}
-
-int TagOf(const QObject* object) {
-  return object->property("Tag").toInt();
 }
 
 QDate MondayOf(const QDate& day) {
@@ -143,7 +140,7 @@ void TfmAgenda::BuildControls() {
   for (int slot = 0; slot < kMaxAgendaUsers; ++slot) {
     auto* box = new QCheckBox(panTop);
     box->setObjectName(QStringLiteral("cbUser%1").arg(slot));
-    box->setProperty("Tag", -1);
+    SetTag(box, -1);
     box->hide();
     top->addWidget(box);
     cbUsers_[slot] = box;
@@ -279,9 +276,9 @@ void TfmAgenda::LoadUsers() {
   for (int k = 0; k < n; ++k) {
     QCheckBox* box = cbUsers_[kMaxAgendaUsers - 1 - k];
     box->setText(layout_.Users[k].Name);
-    box->setProperty("Tag", -1);
+    SetTag(box, -1);
     box->setChecked(true);
-    box->setProperty("Tag", layout_.Users[k].UserKey);
+    SetTag(box, layout_.Users[k].UserKey);
     box->show();
   }
   for (int slot = 0; slot < kMaxAgendaUsers - n; ++slot) cbUsers_[slot]->hide();

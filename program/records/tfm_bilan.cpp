@@ -12,6 +12,7 @@
 #include "platform/db/table.h"
 #include "platform/prompt.h"
 #include "records/tfm_examen.h"
+#include "shell/control_tag.h"
 #include "shell/database_failure.h"
 #include "shell/delete_question.h"
 #include "shell/form_style.h"
@@ -75,7 +76,7 @@ TfmBilan::TfmBilan(Configuration& config, TF_Data& data, TfmExamen* exam, QWidge
     platform::showMessage(LoggedFailure(kDatabaseNotRead, s), {}, platform::PromptIcon::Error);
   for (int item = 1; item <= kItems; ++item) {
     QRadioButton* button = Button(item);
-    button->setProperty("Tag", item);
+    SetTag(button, item);
     // As wide as its caption: a click beside a short caption would fall outside what a
     // radio button takes as its own and select nothing, however wide the panel.
     button->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
@@ -88,7 +89,7 @@ TfmBilan::TfmBilan(Configuration& config, TF_Data& data, TfmExamen* exam, QWidge
       {ui_->B_Modif_Titre, kLabel}, {ui_->B_New, kLeft},   {ui_->B_Modif, kLeft},
       {ui_->B_Del, kLeft},          {ui_->B_NewD, kRight}, {ui_->B_ModifD, kRight},
       {ui_->B_DelD, kRight}};
-  for (const auto& [button, tag] : tags) button->setProperty("Tag", tag);
+  for (const auto& [button, tag] : tags) SetTag(button, tag);
   connect(ui_->B_Modif_Titre, &QPushButton::clicked, this, [this] { B_ModifClick(kLabel); });
   connect(ui_->B_New, &QPushButton::clicked, this, [this] { B_NewClick(kLeft); });
   connect(ui_->B_Modif, &QPushButton::clicked, this, [this] { B_ModifClick(kLeft); });

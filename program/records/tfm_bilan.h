@@ -8,6 +8,8 @@
 #include <array>
 #include <memory>
 
+#include "shell/named_controls.h"
+
 namespace Ui {
 class TfmBilan;
 }
@@ -25,7 +27,7 @@ struct Configuration;
 class TF_Data;
 class TfmExamen;
 
-class TfmBilan : public QDialog {
+class TfmBilan : public QDialog, public OwnControls<TfmBilan> {
   Q_OBJECT
 
  public:
@@ -46,11 +48,6 @@ class TfmBilan : public QDialog {
   void B_ModifClick(int tag);
   void B_DelClick(int side);
   bool Changed(int item) const { return changed_[static_cast<size_t>(item - 1)]; }
-
-  template <typename Control>
-  Control* control(const char* name) const {
-    return findChild<Control*>(QString::fromLatin1(name));
-  }
 
  public slots:
   // FormClose: the examination page reloads each changed item, in item order.

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "shell/named_controls.h"
 #include "shell/reference_wizard.h"
 
 namespace Ui {
@@ -27,7 +28,7 @@ struct Configuration;
 class TableFormBinding;
 class TF_Data;
 
-class TfmChangeRef : public QDialog {
+class TfmChangeRef : public QDialog, public OwnControls<TfmChangeRef> {
   Q_OBJECT
 
  public:
@@ -51,11 +52,6 @@ class TfmChangeRef : public QDialog {
   void btLastEndClick();
   void btcancelClick();
   int CurrentPage() const;
-
-  template <typename Control>
-  Control* control(const char* name) const {
-    return findChild<Control*>(QString::fromLatin1(name));
-  }
 
  public slots:
   // Escape is "&Annuler", while it can be pressed.

@@ -31,6 +31,7 @@
 #include "reports/tf_print.h"
 #include "reports/tfm_pizza.h"
 #include "shell/configuration.h"
+#include "shell/control_tag.h"
 #include "shell/form_style.h"
 #include "shell/long_lived.h"
 #include "shell/main_window_link.h"
@@ -186,7 +187,7 @@ void TfmCourrier::FormCreate() {
   for (QAbstractButton* b : {static_cast<QAbstractButton*>(ui_->B_AlignLeft),
                              static_cast<QAbstractButton*>(ui_->B_AlignCenter),
                              static_cast<QAbstractButton*>(ui_->B_AlignRight)})
-    connect(b, &QAbstractButton::clicked, this, [this, b] { Align(b->property("Tag").toInt()); });
+    connect(b, &QAbstractButton::clicked, this, [this, b] { Align(TagOf(b)); });
   connect(ui_->TVCommun, &QTreeWidget::itemDoubleClicked, this,
           [this](QTreeWidgetItem* item) { TVCommunDblClick(item); });
   for (QTreeWidget* tree : {ui_->TVEmpreintes, ui_->TVEmpreintesDyn})

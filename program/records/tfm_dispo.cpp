@@ -20,6 +20,7 @@
 #include "records/tfm_param.h"
 #include "shell/app_log.h"
 #include "shell/configuration.h"
+#include "shell/control_tag.h"
 #include "shell/form_style.h"
 #include "shell/tf_data.h"
 
@@ -38,7 +39,7 @@ const char* const kShortYear = "dd/MM/yy";
 QPushButton* Button(const QString& caption, const char* name, int tag, QWidget* parent) {
   auto* button = new QPushButton(caption, parent);
   button->setObjectName(QString::fromLatin1(name));
-  button->setProperty("Tag", tag);
+  SetTag(button, tag);
   return button;
 }
 
@@ -154,7 +155,7 @@ void TfmDispo::BuildControls() {
   });
   for (QPushButton* b : {bPrev, bNext})
     connect(b, &QPushButton::clicked, this, [this, b] {
-      if (b->property("Tag").toInt() == 10) {
+      if (TagOf(b) == 10) {
         calendar2_->showNextMonth();
       } else {
         calendar2_->showPreviousMonth();

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "platform/db/status.h"
+#include "shell/named_controls.h"
 
 namespace platform::db {
 class TableModel;
@@ -27,7 +28,7 @@ class TF_Data;
 class MainWindowLink;
 class RecordFieldDelegate;
 
-class TfmExamen : public QWidget {
+class TfmExamen : public QWidget, public OwnControls<TfmExamen> {
   Q_OBJECT
 
  public:
@@ -57,11 +58,6 @@ class TfmExamen : public QWidget {
   // that the examination points to (empty when its key names no row).
   void RefillPresList();
   void RefillPathList();
-
-  template <typename Control>
-  Control* control(const char* name) const {
-    return findChild<Control*>(QString::fromLatin1(name));
-  }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

@@ -11,6 +11,7 @@
 #include "records/tfm_examen.h"
 #include "records/tfm_pres.h"
 #include "shell/database_failure.h"
+#include "shell/long_lived.h"
 #include "shell/named_controls.h"
 #include "shell/table_texts.h"
 #include "shell/tf_confirm.h"
@@ -33,7 +34,7 @@ QString Tr(const char* text) {
 
 // The program's confirmation window: true on OK.
 bool Confirmed(const QString& question) {
-  auto* confirm = WindowNamed<TF_Confirm>("TF_Confirm");
+  auto* confirm = LongLived<TF_Confirm>();
   if (confirm != nullptr) return confirm->ShowModal(question) == kOk;
   return platform::askOkCancel(question.toStdString());
 }
@@ -68,7 +69,7 @@ void TfmExamen::T_PresExit() {
   exiting_ = true;
   bool added = false;
   if (Confirmed(AddQuestion("Ajout du correspondant", typed))) {
-    auto* box = WindowNamed<TfmInputBox>("TfmInputBox");
+    auto* box = LongLived<TfmInputBox>();
     QString name;
     if (box != nullptr &&
         box->ShowModal(Tr("Correspondants"), Tr("Prénom"), name, true, {}, typed) == kOk &&

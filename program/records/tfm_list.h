@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/db/db.h"
+#include "shell/named_controls.h"
 
 namespace Ui {
 class TfmList;
@@ -23,7 +24,7 @@ namespace vard99 {
 struct Configuration;
 class TF_Data;
 
-class TfmList : public QDialog {
+class TfmList : public QDialog, public OwnControls<TfmList> {
   Q_OBJECT
 
  public:
@@ -47,11 +48,6 @@ class TfmList : public QDialog {
   const platform::db::QueryModel& Rows() const { return *rows_; }
   // The kind's statement with its name condition (empty: none) and its bound values.
   static std::string Statement(int kind, bool named, const char* lengthFunction);
-
-  template <typename Control>
-  Control* control(const char* name) const {
-    return findChild<Control*>(QString::fromLatin1(name));
-  }
 
  private:
   Configuration& config_;

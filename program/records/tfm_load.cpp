@@ -15,6 +15,7 @@
 #include "platform/prompt.h"
 #include "shell/configuration.h"
 #include "measurements/coupled_corrections.h"
+#include "shell/control_tag.h"
 #include "shell/form_style.h"
 #include "shell/grid_wheel.h"
 #include "shell/library_picture.h"
@@ -155,7 +156,7 @@ void TfmLoad::FormCreate() {
     edSearchPatChange(ui_->edSearchPat->text());
   });
   for (QPushButton* b : {ui_->btnPrev, ui_->btnPlay, ui_->btnNext})
-    connect(b, &QPushButton::clicked, this, [this, b] { btnControlClick(b->property("Tag").toInt()); });
+    connect(b, &QPushButton::clicked, this, [this, b] { btnControlClick(TagOf(b)); });
   timer_ = new QTimer(this);
   timer_->setObjectName("Timer");
   timer_->setInterval(kPlayMs);

@@ -10,6 +10,7 @@
 #include "platform/prompt.h"
 #include "records/tfm_load.h"
 #include "shell/configuration.h"
+#include "shell/control_tag.h"
 #include "shell/database_failure.h"
 #include "shell/library_switches.h"
 #include "measurements/t_mesures.h"
@@ -42,7 +43,7 @@ QWidget* MainWindow() {
 // A check box of the main window, when it has it: its state as a switch value.
 std::optional<int32_t> MainWindowBox(const char* name) {
   QWidget* main = MainWindow();
-  auto* box = main ? footprint::ControlOf<QCheckBox>(main, name) : nullptr;
+  auto* box = main ? NamedControlOf<QCheckBox>(main, name) : nullptr;
   if (!box) return std::nullopt;
   return box->isChecked() ? 1 : 0;
 }
@@ -173,7 +174,7 @@ void TfmLoad::btnDeleteClick() {
   const int tag = CurrentPage() == LoadPage::Patient  ? kDeletePatient
                   : CurrentPage() == LoadPage::Examen ? kDeleteExam
                                                       : kDeleteMeasure;
-  ui_->btnDelete->setProperty("Tag", tag);
+  SetTag(ui_->btnDelete, tag);
   if (MainWindowLink* main = MainLink()) main->B_DeleteClick(tag);
   ButtonSet();
 }

@@ -7,6 +7,8 @@
 #include <array>
 #include <memory>
 
+#include "shell/named_controls.h"
+
 namespace Ui {
 class TfmNotes;
 }
@@ -23,7 +25,7 @@ namespace vard99 {
 struct Configuration;
 class TF_Data;
 
-class TfmNotes : public QDialog {
+class TfmNotes : public QDialog, public OwnControls<TfmNotes> {
   Q_OBJECT
 
  public:
@@ -42,11 +44,6 @@ class TfmNotes : public QDialog {
   void B_PrintClick();
 
   const platform::db::QueryModel& Exams() const { return *exams_; }
-
-  template <typename Control>
-  Control* control(const char* name) const {
-    return findChild<Control*>(QString::fromLatin1(name));
-  }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

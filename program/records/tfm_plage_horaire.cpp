@@ -8,6 +8,7 @@
 #include "platform/ini.h"
 #include "records/t_range_selector.h"
 #include "shell/configuration.h"
+#include "shell/control_tag.h"
 #include "shell/form_style.h"
 
 namespace vard99 {
@@ -38,7 +39,7 @@ TfmPlageHoraire::TfmPlageHoraire(Configuration& config, QWidget* parent)
     grid->addWidget(new QLabel(QString::fromUtf8(kDayNames[n]), this), n + 2, 0);
     auto* selector = new TRangeSelector(this);
     selector->setObjectName(QStringLiteral("RangeSelector%1").arg(n + 1));
-    selector->setProperty("Tag", n + 1);
+    SetTag(selector, n + 1);
     selector->SetMax(design.days[n].Max());
     selector->SetMin(design.days[n].Min());
     selector->SetSelStart(design.days[n].SelStart());

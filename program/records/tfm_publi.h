@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "shell/named_controls.h"
+
 namespace Ui {
 class TfmPubli;
 }
@@ -19,7 +21,7 @@ struct Configuration;
 class MaskedEdit;
 class TF_Data;
 
-class TfmPubli : public QDialog {
+class TfmPubli : public QDialog, public OwnControls<TfmPubli> {
   Q_OBJECT
 
  public:
@@ -36,11 +38,6 @@ class TfmPubli : public QDialog {
   void B_OKClick();
   // The mailing lines of the chosen patients into `file`; false with `error` set.
   bool WriteMailing(const std::filesystem::path& file, QString& error);
-
-  template <typename Control>
-  Control* control(const char* name) const {
-    return findChild<Control*>(QString::fromLatin1(name));
-  }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -21,6 +21,7 @@
 #include "records/tfm_rech.h"
 #include "shell/app_log.h"
 #include "shell/configuration.h"
+#include "shell/control_tag.h"
 #include "shell/form_style.h"
 #include "shell/long_lived.h"
 #include "shell/tf_data.h"
@@ -69,7 +70,7 @@ const char* const kLieux[] = {"Cabinet", "Extérieur"};
 QPushButton* Button(const QString& caption, const char* name, int tag, QWidget* parent) {
   auto* button = new QPushButton(caption, parent);
   button->setObjectName(QString::fromLatin1(name));
-  button->setProperty("Tag", tag);
+  SetTag(button, tag);
   return button;
 }
 
@@ -194,7 +195,7 @@ void TfmRdv::BuildControls() {
   page->addLayout(buttons);
 
   for (QPushButton* b : {btOk, bCancel, btExam})
-    connect(b, &QPushButton::clicked, this, [this, b] { btOkClick(b->property("Tag").toInt()); });
+    connect(b, &QPushButton::clicked, this, [this, b] { btOkClick(TagOf(b)); });
   connect(btFind_, &QPushButton::clicked, this, &TfmRdv::btFindClick);
   connect(btNew_, &QPushButton::clicked, this, &TfmRdv::btNewClick);
   connect(cbDuree_, &QComboBox::activated, this, &TfmRdv::cbDureeChange);

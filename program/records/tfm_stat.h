@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/db/db.h"
+#include "shell/named_controls.h"
 
 namespace Ui {
 class TfmStat;
@@ -63,7 +64,7 @@ CountScale CountAxis(double largest);
 
 }  // namespace stat_counts
 
-class TfmStat : public QDialog {
+class TfmStat : public QDialog, public OwnControls<TfmStat> {
   Q_OBJECT
 
  public:
@@ -101,11 +102,6 @@ class TfmStat : public QDialog {
   QStringList Marks() const;
   QChartView* Chart() const { return view_; }
   QTableView* List() const { return list_; }
-
-  template <typename Control>
-  Control* control(const char* name) const {
-    return findChild<Control*>(QString::fromLatin1(name));
-  }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

@@ -21,6 +21,7 @@
 #include "shell/configuration.h"
 #include "shell/graph_chart.h"
 #include "shell/long_lived.h"
+#include "shell/named_controls.h"
 #include "vardbox.h"
 
 namespace vard99 {
@@ -138,8 +139,8 @@ report::Report* MeasureReports::PrepareMedialReport(const TfmAnaLateral& window)
   const TfmGraph* graph = LongLived<TfmGraph>();
   // The code of a walkway drawing: 1 when the first of its two buttons is down, 2 the second.
   const auto stepCode = [&window](const char* first, const char* second) {
-    const auto* a = window.control<QAbstractButton>(first);
-    const auto* b = window.control<QAbstractButton>(second);
+    const auto* a = NamedControlOf<QAbstractButton>(&window, first);
+    const auto* b = NamedControlOf<QAbstractButton>(&window, second);
     return a && a->isChecked() ? 1 : b && b->isChecked() ? 2 : 0;
   };
   const struct {
@@ -149,9 +150,9 @@ report::Report* MeasureReports::PrepareMedialReport(const TfmAnaLateral& window)
   for (int n = 1; n <= 2; ++n) {
     const QString number = QString::number(n);
     CopyLabel(*r, QStringLiteral("ppMedialMes") + number,
-              window.control<QLabel>(("lMes" + number).toLatin1().constData()));
+              NamedControlOf<QLabel>(&window, ("lMes" + number).toLatin1().constData()));
     CopyLabel(*r, QStringLiteral("ppMedialabMes") + number,
-              window.control<QLabel>(("labMes" + number).toLatin1().constData()));
+              NamedControlOf<QLabel>(&window, ("labMes" + number).toLatin1().constData()));
     auto* left = PictureOf(*r, QStringLiteral("ppMedial_Im_L") + number);
     auto* right = PictureOf(*r, QStringLiteral("ppMedial_Im_R") + number);
     for (report::Picture* picture : {left, right})
@@ -177,8 +178,10 @@ report::Report* MeasureReports::PrepareMedialReport(const TfmAnaLateral& window)
                   VDDrawDRFoot(key, static_cast<uint16_t>(window.ShownImage()), code, mode, 1) > 0);
       }
     }
-    const auto* totalLeft = window.control<QLineEdit>(("eL" + number).toLatin1().constData());
-    const auto* totalRight = window.control<QLineEdit>(("eR" + number).toLatin1().constData());
+    const auto* totalLeft =
+        NamedControlOf<QLineEdit>(&window, ("eL" + number).toLatin1().constData());
+    const auto* totalRight =
+        NamedControlOf<QLineEdit>(&window, ("eR" + number).toLatin1().constData());
     if (auto* label = r->find<report::Label>(QStringLiteral("ppMedial_Total_L") + number))
       label->text = totalLeft ? totalLeft->text() : QString();
     if (auto* label = r->find<report::Label>(QStringLiteral("ppMedial_Total_R") + number))

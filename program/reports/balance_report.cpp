@@ -17,8 +17,11 @@
 #include "shell/configuration.h"
 #include "shell/date_text.h"
 #include "shell/logo_picture.h"
+#include "shell/long_lived.h"
 #include "shell/main_window_link.h"
+#include "shell/named_controls.h"
 #include "shell/tf_data.h"
+#include "shell/tfm_cab.h"
 #include "shell/vard_application.h"
 
 namespace vard99 {
@@ -28,14 +31,14 @@ namespace report = platform::report;
 namespace {
 
 QString Cell(const TfmBalance& window, const char* grid, int row) {
-  const auto* table = window.control<QTableWidget>(grid);
+  const auto* table = NamedControlOf<QTableWidget>(&window, grid);
   const QTableWidgetItem* item = table != nullptr ? table->item(row, 1) : nullptr;
   return item != nullptr ? item->text() : QString();
 }
 
 // The chart on white, handed over as a bitmap file, then in its own colour again.
 QImage ChartPicture(const TfmBalance& window) {
-  auto* view = window.control<QChartView>("chP");
+  auto* view = NamedControlOf<QChartView>(&window, "chP");
   if (view == nullptr || view->chart() == nullptr) return {};
   QChart* chart = view->chart();
   const QBrush own = chart->backgroundBrush();
@@ -78,7 +81,8 @@ report::Report* TF_Print::PrepareBalanceReport(TF_Data* data) {
   }
   report::Report& r = *balanceReport_;
   balancePractice_ = std::make_unique<CursorSource>(data->tClefs, config_.ShortDateFormat);
-  auto* logo = footprint::ControlOf<LogoPicture>(footprint::AppWindow("TfmCab"), "imLogo");
+  const TfmCab* cab = LongLived<TfmCab>();
+  auto* logo = cab != nullptr ? cab->imLogo() : nullptr;
   PreparePageFrame(r, *balancePractice_, logo ? logo->picture() : QImage());
 
   // Whose reading, and when: the patient of the main window, at the moment of printing.

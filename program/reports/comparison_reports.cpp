@@ -20,6 +20,7 @@
 #include "reports/tf_print.h"
 #include "shell/configuration.h"
 #include "shell/foot.h"
+#include "shell/named_controls.h"
 #include "shell/posture_services.h"
 #include "shell/tf_data.h"
 #include "vardbox.h"
@@ -173,7 +174,7 @@ report::Report* MeasureReports::PreparePostCompReport(const TfmPostComp& window,
       Put(*r, Numbered(norm.label, n), text);
     }
   }
-  const auto* quotient1 = window.findChild<QPushButton*>(QStringLiteral("B_Q21"));
+  const auto* quotient1 = NamedControlOf<QPushButton>(&window, "B_Q21");
   Put(*r, QStringLiteral("ppLabQ1"), quotient1 ? quotient1->text() : QString());
   Put(*r, QStringLiteral("ppQ21S"), CellText(window, QStringLiteral("sgQuotient1"), 1, 0));
   Put(*r, QStringLiteral("ppQ21L"), CellText(window, QStringLiteral("sgQuotient1"), 1, 1));

@@ -15,6 +15,7 @@
 #include "reports/tfm_pizza.h"
 #include "shell/configuration.h"
 #include "shell/long_lived.h"
+#include "shell/named_controls.h"
 #include "shell/tf_data.h"
 #include "shell/vard_application.h"
 #include "vardbox.h"
@@ -109,7 +110,7 @@ bool DrawGraph(TfmGraph& graph, int kind, uint8_t target) {
   // The dynamic curves take -1 for both measures of the pair.
   const int measures = target == kEveryShown ? -1 : target;
   const auto index = [&graph](const char* name) {
-    const auto* box = graph.control<QComboBox>(name);
+    const auto* box = NamedControlOf<QComboBox>(&graph, name);
     return box != nullptr ? box->currentIndex() : 0;
   };
   if (kind >= 27 && kind <= 29)

@@ -14,6 +14,7 @@
 #include "reports/measure_reports.h"
 #include "reports/tf_print.h"
 #include "shell/long_lived.h"
+#include "shell/named_controls.h"
 
 namespace vard99 {
 
@@ -42,9 +43,9 @@ QString SlotLine(const TMesureSlot& s) {
 // width and half its height; the page's colours and graph come back afterwards.
 void DrawSpectra(TfmGraph& graph, const TMesures& m,
                  std::array<ComposerSlot, kComposerSlotCount>& frames) {
-  const auto* type = graph.control<QComboBox>("cbType");
-  const auto* window = graph.control<QComboBox>("cbFenetre");
-  const auto* panel = graph.control<QWidget>("pGraph");
+  const auto* type = NamedControlOf<QComboBox>(&graph, "cbType");
+  const auto* window = NamedControlOf<QComboBox>(&graph, "cbFenetre");
+  const auto* panel = NamedControlOf<QWidget>(&graph, "pGraph");
   const QSize size(panel ? panel->width() : 600, panel ? panel->height() / 2 : 200);
   graph.Printing = true;
   graph.SetSeriesColours();
@@ -87,8 +88,8 @@ report::Report* MeasureReports::PrepareFFTReport(int number) {
         picture->image = a <= (lower ? 8 : 4) ? frames[size_t(a - 1)].bitmap : QImage();
   }
   if (graph) {
-    const auto* type = graph->control<QComboBox>("cbType");
-    const auto* window = graph->control<QComboBox>("cbFenetre");
+    const auto* type = NamedControlOf<QComboBox>(graph, "cbType");
+    const auto* window = NamedControlOf<QComboBox>(graph, "cbFenetre");
     if (auto* label = r->find<report::Label>(Suffixed("ppTypeFFT_R", number)))
       label->text = type ? type->currentText() : QString();
     if (auto* label = r->find<report::Label>(Suffixed("ppFenFFT_R", number)))

@@ -10,6 +10,7 @@
 #include "posture/tfm_pics_fft.h"
 #include "reports/composer_frames.h"
 #include "shell/long_lived.h"
+#include "shell/named_controls.h"
 
 namespace vard99 {
 
@@ -51,8 +52,8 @@ void FillFFTTables(report::Report& r, int slot, int frame, int number) {
     CopyGrids(r, LongLived<TfmPicsFFT>(), slot, "ppPic", number);
   if (number != kComposerNumber) return;
   if (const auto* graph = LongLived<TfmGraph>()) {
-    const auto* type = graph->control<QComboBox>("cbType");
-    const auto* window = graph->control<QComboBox>("cbFenetre");
+    const auto* type = NamedControlOf<QComboBox>(graph, "cbType");
+    const auto* window = NamedControlOf<QComboBox>(graph, "cbFenetre");
     SetLabel(r, QStringLiteral("ppTypeFFT_R63"), type != nullptr ? type->currentText() : QString());
     SetLabel(r, QStringLiteral("ppFenFFT_R63"),
              window != nullptr ? window->currentText() : QString());

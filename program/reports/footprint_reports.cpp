@@ -2,6 +2,7 @@
 #include <QCoreApplication>
 #include <filesystem>
 
+#include "footprint/tfm_analyse.h"
 #include "platform/report/report.h"
 #include "reports/hand_over.h"
 #include "reports/measure_reports.h"
@@ -14,6 +15,7 @@
 #include "shell/configuration.h"
 #include "measurements/measure_note.h"
 #include "measurements/t_mesures.h"
+#include "shell/long_lived.h"
 #include "shell/tf_data.h"
 #include "shell/foot.h"
 
@@ -38,7 +40,7 @@ report::Report* MeasureReports::PrepareStaticReport() {
   const LegendNames legend = StandardLegend(QStringLiteral("ppStatic"));
   ClearLegends(*r, legend);
   const UnitLabels& units = config_.Units;
-  PutFeetAndLoads(*r, QStringLiteral("ppStatic"), "PresMax", s, "TfmAnalyse", units);
+  PutFeetAndLoads(*r, QStringLiteral("ppStatic"), "PresMax", s, LongLived<TfmAnalyse>(), units);
   for (const bool left : {true, false})
     PutFrontRear(*r, CornerBlockNames(QStringLiteral("ppStatic"), left),
                  FrontRearResults(s.AcqKey, s.CurrentImage, left ? 1 : 2, m.SplitRatio, units));

@@ -19,6 +19,7 @@
 #include "shell/graph_chart.h"
 #include "shell/long_lived.h"
 #include "shell/main_window_link.h"
+#include "shell/named_controls.h"
 
 namespace vard99 {
 
@@ -41,7 +42,7 @@ QString TextOf(const TfmGraph& graph, const QString& name) {
 
 // The caption of the selector's chosen item ("<selector>_<index>"), empty for none.
 QString ChosenItem(const TfmGraph& graph, const char* selector) {
-  const auto* box = graph.control<QGroupBox>(selector);
+  const auto* box = NamedControlOf<QGroupBox>(&graph, selector);
   const int index = box ? TfmGraph::ItemIndex(box) : -1;
   if (index < 0) return {};
   const auto* item = graph.findChild<QAbstractButton*>(QLatin1String(selector) + QLatin1Char('_') +
@@ -50,7 +51,7 @@ QString ChosenItem(const TfmGraph& graph, const char* selector) {
 }
 
 int ChosenIndex(const TfmGraph& graph, const char* selector) {
-  const auto* box = graph.control<QGroupBox>(selector);
+  const auto* box = NamedControlOf<QGroupBox>(&graph, selector);
   return box ? TfmGraph::ItemIndex(box) : -1;
 }
 

@@ -4,9 +4,11 @@
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 
+#include "footprint/tfm_analyse.h"
 #include "posture/tfm_graph.h"
 #include "reports/print_or_preview.h"
 #include "shell/graph_report_link.h"
+#include "shell/long_lived.h"
 #include "shell/main_window_link.h"
 #include "platform/prompt.h"
 #include "platform/report/report.h"
@@ -17,7 +19,9 @@
 #include "shell/logo_picture.h"
 #include "measurements/measure_views.h"
 #include "measurements/t_mesures.h"
+#include "shell/named_controls.h"
 #include "shell/tf_data.h"
+#include "shell/tfm_cab.h"
 #include "shell/vard_application.h"
 
 namespace vard99 {
@@ -37,7 +41,7 @@ PrintSlots PrintSlotsOf(const TMesures& measures) {
 
 void ShowMeasureNote(TMesures& measures, int slot, const QString& note) {
   measures.Slot(slot).MeasureNoteLine = note.toStdString();
-  auto* memo = footprint::ControlOf<QPlainTextEdit>(footprint::AppWindow("TfmAnalyse"), "ed_Note");
+  auto* memo = NamedControlOf<QPlainTextEdit>(LongLived<TfmAnalyse>(), "ed_Note");
   if (memo) {
     // The note is stored already: showing it is no edit.
     const QSignalBlocker quiet(memo);
@@ -130,7 +134,8 @@ report::Report* MeasureReports::Begin(const QString& name, bool patientBlock) {
   }
   if (!practice_) practice_ = std::make_unique<CursorSource>(data->tClefs, config_.ShortDateFormat);
   if (!rows_) rows_ = std::make_unique<MeasureRows>(data->DB, config_.ShortDateFormat);
-  auto* logo = footprint::ControlOf<LogoPicture>(footprint::AppWindow("TfmCab"), "imLogo");
+  const TfmCab* cab = LongLived<TfmCab>();
+  auto* logo = cab != nullptr ? cab->imLogo() : nullptr;
   print_.PreparePageFrame(*layout, *practice_, logo ? logo->picture() : QImage());
   if (patientBlock) {
     rows_->load(measures->Slot(measures->CurrentSlot).MeasureKey);

@@ -7,7 +7,9 @@
 #include "shell/date_text.h"
 #include "shell/footprint_services.h"
 #include "shell/logo_picture.h"
+#include "shell/long_lived.h"
 #include "shell/main_window_link.h"
+#include "shell/tfm_cab.h"
 
 namespace vard99 {
 
@@ -16,7 +18,8 @@ namespace report = platform::report;
 report::Report* MeasureReports::PrepareMultiDynReport(const MultiDynPictures& pictures) {
   report::Report* r = Begin(QStringLiteral("ppMultiDyn"), false);
   if (!r) return nullptr;
-  auto* logo = footprint::ControlOf<LogoPicture>(footprint::AppWindow("TfmCab"), "imLogo");
+  const TfmCab* cab = LongLived<TfmCab>();
+  auto* logo = cab != nullptr ? cab->imLogo() : nullptr;
   if (auto* picture = r->find<report::Picture>(QStringLiteral("ppMultiAcqLogo")))
     picture->image = logo ? logo->picture() : QImage();
   if (auto* date = r->find<report::SystemVariable>(QStringLiteral("ppMultiAcqSystemVariable"))) {

@@ -24,8 +24,10 @@
 #include "shell/logo_picture.h"
 #include "shell/long_lived.h"
 #include "shell/main_window_link.h"
+#include "shell/named_controls.h"
 #include "shell/posture_services.h"
 #include "shell/tf_data.h"
+#include "shell/tfm_cab.h"
 #include "shell/vard_application.h"
 #include "vardbox.h"
 
@@ -135,13 +137,13 @@ QString CalculsCaption(const TfmCalculs& calculs, const char* name) {
       {"XMin", "labXmin"},   {"YMax", "labYMax"},   {"YMin", "labYmin"}};
   for (const auto& [caption, row] : kRows)
     if (std::string_view(caption) == name) {
-      const auto* grid = calculs.control<QTableWidget>("sgVal");
+      const auto* grid = NamedControlOf<QTableWidget>(&calculs, "sgVal");
       const QTableWidgetItem* header = grid != nullptr ? grid->verticalHeaderItem(row) : nullptr;
       return header != nullptr ? header->text() : QString();
     }
   for (const auto& [caption, label] : kLabels)
     if (std::string_view(caption) == name) {
-      const auto* widget = calculs.control<QLabel>(label);
+      const auto* widget = NamedControlOf<QLabel>(&calculs, label);
       return widget != nullptr ? widget->text() : QString();
     }
   return {};
@@ -226,7 +228,8 @@ report::Report* PizzaReport::PreparePizzaReport(int page) {
     FillMeasureBlock(target);
   }
   if (!practice_) practice_ = std::make_unique<CursorSource>(data->tClefs, config_.ShortDateFormat);
-  auto* logo = footprint::ControlOf<LogoPicture>(footprint::AppWindow("TfmCab"), "imLogo");
+  const TfmCab* cab = LongLived<TfmCab>();
+  auto* logo = cab != nullptr ? cab->imLogo() : nullptr;
   print_.PreparePageFrame(r, *practice_, logo != nullptr ? logo->picture() : QImage());
   Set(r, QStringLiteral("ppRRef"), print_.ppRefGetText(model->Slot(model->CurrentSlot).Kind));
 

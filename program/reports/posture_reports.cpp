@@ -6,6 +6,8 @@
 #include <QLocale>
 #include <filesystem>
 
+#include "posture/tfm_ana_kelmo.h"
+#include "shell/long_lived.h"
 #include "shell/main_window_link.h"
 #include "footprint/tfm_analyse.h"
 #include "shell/value_format.h"
@@ -46,7 +48,7 @@ report::Report* MeasureReports::PreparePosturoReport() {
   const UnitLabels& units = config_.Units;
   const LegendNames legend = StandardLegend(QStringLiteral("ppPosturo"));
   ClearLegends(*r, legend);
-  PutFeetAndLoads(*r, QStringLiteral("ppPosturo"), "PresMAx", s, "TfmAnalyse", units);
+  PutFeetAndLoads(*r, QStringLiteral("ppPosturo"), "PresMAx", s, LongLived<TfmAnalyse>(), units);
   for (const bool left : {true, false})
     PutFrontRear(*r, CornerBlockNames(QStringLiteral("ppPosturo"), left),
                  FrontRearResults(s.AcqKey, s.CurrentImage, left ? 1 : 2, m.SplitRatio, units));
@@ -56,7 +58,7 @@ report::Report* MeasureReports::PreparePosturoReport() {
   picture->image = QImage();
   picture->bounds.setHeight(VDGetPlateMeasure() == kWidePlate ? picture->bounds.width() / 2
                                                                : picture->bounds.width());
-  if (auto* view = qobject_cast<TfmAnalyse*>(footprint::AppWindow("TfmAnalyse"))) {
+  if (auto* view = LongLived<TfmAnalyse>()) {
     const auto folder = std::filesystem::current_path();
     RemoveHandOverFile(folder);
     view->Dessine(static_cast<int8_t>(slot), true);
@@ -119,13 +121,13 @@ report::Report* MeasureReports::PrepareCouplageReport() {
   SetText(*r, "ppCouFreq", QStringLiteral("%1 Hz").arg(s.Frequency));
   SetText(*r, "ppCouStimu", QString::fromStdString(s.StimulationLabel));
 
-  PutFeetAndLoads(*r, QStringLiteral("ppCou"), "PresMAx", s, "TfmAnaKelmo", units);
+  PutFeetAndLoads(*r, QStringLiteral("ppCou"), "PresMAx", s, LongLived<TfmAnaKelmo>(), units);
   // The front and rear results as the posture view shows them.
   const QString percent = QStringLiteral("%");
   for (const bool left : {true, false}) {
     const char* f = left ? "G" : "D";
     auto shown = [f](const char* part) {
-      return WindowText("TfmAnaKelmo", (QByteArray("T_") + f + part).constData());
+      return WindowText(LongLived<TfmAnaKelmo>(), (QByteArray("T_") + f + part).constData());
     };
     FrontRearTexts t;
     t.frontSurface = shown("HS") + ' ' + units.Surface;

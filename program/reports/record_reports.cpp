@@ -21,9 +21,11 @@
 #include "reports/tf_print.h"
 #include "shell/configuration.h"
 #include "shell/logo_picture.h"
+#include "shell/long_lived.h"
 #include "shell/main_window_link.h"
 #include "shell/named_controls.h"
 #include "shell/tf_data.h"
+#include "shell/tfm_cab.h"
 
 namespace vard99 {
 
@@ -72,7 +74,8 @@ bool HasSelection(const QGroupBox* choice) {
 }
 
 QImage PracticeLogo() {
-  auto* logo = footprint::ControlOf<LogoPicture>(footprint::AppWindow("TfmCab"), "imLogo");
+  const TfmCab* cab = LongLived<TfmCab>();
+  auto* logo = cab != nullptr ? cab->imLogo() : nullptr;
   return logo ? logo->picture() : QImage();
 }
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "footprint/tfm_analyse.h"
 #include "measurements/measure_note.h"
 #include "measurements/t_mesures.h"
 #include "platform/files.h"
@@ -22,6 +23,7 @@
 #include "reports/tfm_input_phrase.h"
 #include "shell/configuration.h"
 #include "shell/foot.h"
+#include "shell/long_lived.h"
 #include "shell/tf_data.h"
 #include "vardbox.h"
 
@@ -96,7 +98,7 @@ bool MeasureReports::PrintReferSta(TfmInputPhrase& inputPhrase,
                           : FootNames{"ppRefSurfPD", "ppRefPresMaxPD", "ppRefPresMoyPD"},
                      FootResults(s.AcqKey, s.CurrentImage, foot, units));
       Put(*r, left ? "ppRefPOidsPG" : "ppRefPoidsPD",
-          WindowText("TfmAnalyse", left ? "Poids_G" : "Poids_D") + ' ' + units.Weight);
+          WindowText(LongLived<TfmAnalyse>(), left ? "Poids_G" : "Poids_D") + ' ' + units.Weight);
     }
     for (const uint8_t foot : {uint8_t{1}, uint8_t{2}}) {
       const bool left = foot == kLeftFoot;

@@ -6,6 +6,7 @@
 #include "shell/main_window_link.h"
 #include "platform/report/report.h"
 #include "measurements/t_mesures.h"
+#include "shell/named_controls.h"
 #include "shell/unit_labels.h"
 
 namespace vard99 {
@@ -43,15 +44,14 @@ void PutFrontRear(const report::Report& r, const FrontRearNames& n, const FrontR
   Put(r, n.footThrust, t.footThrust);
 }
 
-QString WindowText(const char* window, const char* name) {
-  QWidget* w = footprint::AppWindow(window);
-  if (auto* label = footprint::ControlOf<QLabel>(w, name)) return label->text();
-  if (auto* field = footprint::ControlOf<QLineEdit>(w, name)) return field->text();
+QString WindowText(const QWidget* window, const char* name) {
+  if (auto* label = NamedControlOf<QLabel>(window, name)) return label->text();
+  if (auto* field = NamedControlOf<QLineEdit>(window, name)) return field->text();
   return {};
 }
 
 void PutFeetAndLoads(const report::Report& r, const QString& p, const char* maxPressure,
-                     const TMesureSlot& s, const char* loadsWindow, const UnitLabels& units) {
+                     const TMesureSlot& s, const QWidget* loadsWindow, const UnitLabels& units) {
   for (const bool left : {true, false}) {
     const QString side = left ? QStringLiteral("PG") : QStringLiteral("PD");
     PutFootResults(r, {p + "Surf" + side, p + maxPressure + side, p + "PresMoy" + side},

@@ -6,6 +6,8 @@
 
 #include "reports/result_blocks.h"
 
+class QWidget;
+
 namespace platform::report {
 class Report;
 }
@@ -33,15 +35,15 @@ void PutFootResults(const platform::report::Report& report, const FootNames& nam
 void PutFrontRear(const platform::report::Report& report, const FrontRearNames& names,
                   const FrontRearTexts& texts);
 
-// The text of a label or field of a long-lived window; empty when it is absent.
-QString WindowText(const char* window, const char* name);
+// The text of a label or field of a window; empty when either is absent.
+QString WindowText(const QWidget* window, const char* name);
 
 // Both feet's results and loads of a page laid out as the static one:
 // "<prefix>SurfPG", "<prefix>" + `maxPressure` + "PG", "<prefix>PresMoyPG",
 // "<prefix>PoidsPG" and the same with "PD"; the loads are the labels Poids_G and
 // Poids_D of window `loadsWindow` with the weight unit.
 void PutFeetAndLoads(const platform::report::Report& report, const QString& prefix,
-                     const char* maxPressure, const TMesureSlot& slot, const char* loadsWindow,
+                     const char* maxPressure, const TMesureSlot& slot, const QWidget* loadsWindow,
                      const UnitLabels& units);
 
 }  // namespace vard99

@@ -4,9 +4,12 @@
 #include <filesystem>
 
 #include "platform/canvas.h"
+#include "footprint/tf_iso.h"
+#include "shell/long_lived.h"
 #include "shell/main_window_link.h"
 #include "platform/report/report.h"
 #include "reports/hand_over.h"
+#include "shell/named_controls.h"
 #include "shell/posture_services.h"
 #include "shell/library_picture.h"
 #include "measurements/t_mesures.h"
@@ -25,7 +28,7 @@ constexpr double kScaleWidth = 679;  // the colour scale's designed width
 QColor IsoPanelColour(int level) {
   static const QColor defaults[] = {QColor(255, 0, 0), QColor(0, 255, 0), QColor(0, 0, 255)};
   const QByteArray name = "P_Iso" + QByteArray::number(level + 1);
-  auto* panel = footprint::ControlOf<QFrame>(footprint::AppWindow("TF_Iso"), name.constData());
+  auto* panel = NamedControlOf<QFrame>(LongLived<TF_Iso>(), name.constData());
   if (!panel) return defaults[level];
   panel->ensurePolished();  // the colour is given by its style sheet
   return panel->palette().color(panel->backgroundRole());

@@ -27,7 +27,9 @@
 #include "shell/logo_picture.h"
 #include "shell/long_lived.h"
 #include "shell/main_window_link.h"
+#include "shell/named_controls.h"
 #include "shell/tf_data.h"
+#include "shell/tfm_cab.h"
 #include "shell/vard_application.h"
 #include "vardbox.h"
 
@@ -189,7 +191,8 @@ report::Report* TF_Print2::Begin(const QString& name, bool patientBlock) {
   if (!data || !layout) return nullptr;
   if (!practice_) practice_ = std::make_unique<CursorSource>(data->tClefs, config_.ShortDateFormat);
   if (!rows_) rows_ = std::make_unique<MeasureRows>(data->DB, config_.ShortDateFormat);
-  auto* logo = footprint::ControlOf<LogoPicture>(footprint::AppWindow("TfmCab"), "imLogo");
+  const TfmCab* cab = LongLived<TfmCab>();
+  auto* logo = cab != nullptr ? cab->imLogo() : nullptr;
   print_.PreparePageFrame(*layout, *practice_, logo ? logo->picture() : QImage());
   if (patientBlock && measures) {
     rows_->load(measures->Slot(measures->CurrentSlot).MeasureKey);
@@ -276,7 +279,7 @@ void TF_Print2::FillDRDetail(report::Report& r) {
 
   // The results of the first three steps, as the walkway page shows them.
   if (auto* walkway = LongLived<TfmAnaDrov>()) {
-    const auto* results = walkway->control<QTableWidget>("sgResults");
+    const auto* results = NamedControlOf<QTableWidget>(walkway, "sgResults");
     for (int col = 1; col <= 3; ++col) {
       Put(r, Numbered("ppSurface", col), Cell(results, 0, col));
       Put(r, Numbered("ppMoy", col), Cell(results, 1, col));

@@ -17,6 +17,7 @@
 #include "shell/date_text.h"
 #include "shell/long_lived.h"
 #include "posture/tfm_graph.h"
+#include "shell/named_controls.h"
 
 namespace vard99 {
 
@@ -79,18 +80,19 @@ QString TF_Print::ppInfoFFTGetText(MeasureKind currentKind, int view) const {
   constexpr int kSpectrumItem = 3;
   const auto* graph = LongLived<TfmGraph>();
   if (currentKind != MeasureKind::Coupled || view != kPageGraphes || graph == nullptr) return {};
-  const auto* choice = graph->control<QGroupBox>("rgGraph");
+  const auto* choice = NamedControlOf<QGroupBox>(graph, "rgGraph");
   if (choice == nullptr || TfmGraph::ItemIndex(choice) != kSpectrumItem) return {};
-  const auto* panel = graph->control<QGroupBox>("P_FFT");
-  const auto* type = graph->control<QComboBox>("cbType");
-  const auto* window = graph->control<QComboBox>("cbFenetre");
+  const auto* panel = NamedControlOf<QGroupBox>(graph, "P_FFT");
+  const auto* type = NamedControlOf<QComboBox>(graph, "cbType");
+  const auto* window = NamedControlOf<QComboBox>(graph, "cbFenetre");
   return (panel ? panel->title() : QString()) + QStringLiteral(" : ") +
          (type ? type->currentText() : QString()) + QLatin1Char('-') +
          (window ? window->currentText() : QString());
 }
 
 QString TF_Print::ppRefGetText(MeasureKind currentKind) const {
-  auto* base = footprint::ControlOf<QComboBox>(footprint::AppWindow("TfmAnaKelmo"), "cbBaseAna");
+  // By name: the tests stand a plain window in for the posture view.
+  auto* base = NamedControlOf<QComboBox>(WindowNamed("TfmAnaKelmo"), "cbBaseAna");
   auto downCaption = [](MainButton filter) {
     auto* button = footprint::MainButtonOf(filter);
     return button && button->isChecked() ? button->text() : QString();

@@ -9,6 +9,7 @@
 #include "shell/form_style.h"
 #include "shell/long_lived.h"
 #include "shell/main_window_link.h"
+#include "shell/named_controls.h"
 #include "ui_tfm_choix_mes.h"
 
 namespace vard99 {
@@ -66,16 +67,16 @@ void TfmChoixMes::FormShow() {
     auto* box = findChild<QCheckBox*>(QStringLiteral("cbMes%1").arg(n));
     auto* panel = findChild<QLabel*>(QStringLiteral("Panel%1").arg(n));
     const QWidget* button =
-        posture != nullptr
-            ? posture->control<QWidget>(QStringLiteral("B_Ana_%1").arg(n).toLatin1().constData())
-            : nullptr;
+        posture != nullptr ? NamedControlOf<QWidget>(
+                                 posture, QStringLiteral("B_Ana_%1").arg(n).toLatin1().constData())
+                           : nullptr;
     const bool shown = button != nullptr && !button->isHidden();
     box->setVisible(shown);
     panel->setVisible(shown);
     box->setChecked(false);
     if (!shown || model == nullptr) continue;
-    if (const QWidget* marker =
-            posture->control<QWidget>(QStringLiteral("P_Ana_%1").arg(n).toLatin1().constData())) {
+    if (const QWidget* marker = NamedControlOf<QWidget>(
+            posture, QStringLiteral("P_Ana_%1").arg(n).toLatin1().constData())) {
       QPalette palette = panel->palette();
       const QColor colour = marker->palette().color(QPalette::Window);
       palette.setColor(QPalette::Window, colour);

@@ -19,6 +19,7 @@
 #include "reports/t_prints.h"
 #include "reports/tf_print.h"
 #include "shell/configuration.h"
+#include "shell/control_tag.h"
 #include "shell/form_style.h"
 #include "shell/main_window_link.h"
 #include "shell/tf_data.h"
@@ -41,10 +42,6 @@ constexpr const char* kDragFormat = "application/x-vard-composer-item";
 
 QString Tr(const char* text) {
   return QCoreApplication::translate("TfmPizza", text);
-}
-
-int TagOf(const QObject* object) {
-  return object->property("Tag").toInt();
 }
 
 // The fixed picture of a palette item: its group's tint and its hint.

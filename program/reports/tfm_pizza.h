@@ -9,6 +9,8 @@
 #include <functional>
 #include <memory>
 
+#include "shell/named_controls.h"
+
 class QDrag;
 class QLabel;
 
@@ -24,7 +26,7 @@ class TF_Print;
 class TMesures;
 class TPrints;
 
-class TfmPizza : public QWidget {
+class TfmPizza : public QWidget, public OwnControls<TfmPizza> {
   Q_OBJECT
 
  public:
@@ -72,11 +74,6 @@ class TfmPizza : public QWidget {
   using DragRunner = std::function<void(QDrag& drag)>;
   void setDragRunner(DragRunner runner) { dragRunner_ = std::move(runner); }
   static const char* DragFormat();
-
-  template <typename Control>
-  Control* control(const char* name) const {
-    return findChild<Control*>(QString::fromLatin1(name));
-  }
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -13,6 +13,7 @@
 #include "platform/files.h"
 #include "platform/ini.h"
 #include "shell/configuration.h"
+#include "shell/control_tag.h"
 #include "shell/form_style.h"
 
 namespace vard99 {
@@ -52,7 +53,7 @@ TfmSelectPrint::TfmSelectPrint(Configuration& config, QWidget* parent) : QDialog
   for (int n = 1; n <= kPrintSectionCount; ++n) {
     auto* box = new QCheckBox(tr(kCaptions[n - 1]), this);
     box->setObjectName(QStringLiteral("cb%1").arg(n));
-    box->setProperty("tag", n);
+    SetTag(box, n);
     if (n >= 12)
       coupledLayout->addWidget(box);
     else if (n >= 8)

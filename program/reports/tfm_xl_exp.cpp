@@ -19,6 +19,7 @@
 #include "shell/form_style.h"
 #include "shell/long_lived.h"
 #include "shell/main_window_link.h"
+#include "shell/named_controls.h"
 #include "shell/tf_data.h"
 #include "ui_tfm_xl_exp.h"
 
@@ -38,7 +39,7 @@ QStringList GraphNames(MeasureKind kind) {
                          : kind == MeasureKind::Walkway ? "rgTrack"
                                                         : "rgGraph";
   if (const TfmGraph* graph = LongLived<TfmGraph>())
-    if (const auto* list = graph->control<QGroupBox>(selector)) {
+    if (const auto* list = NamedControlOf<QGroupBox>(graph, selector)) {
       QStringList names;
       for (const QRadioButton* item : list->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
         names << item->text();

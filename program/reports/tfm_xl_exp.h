@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/workbook/workbook.h"
+#include "shell/named_controls.h"
 
 namespace Ui {
 class TfmXLExp;
@@ -24,7 +25,7 @@ struct Configuration;
 class TF_Data;
 class TMesures;
 
-class TfmXLExp : public QDialog {
+class TfmXLExp : public QDialog, public OwnControls<TfmXLExp> {
   Q_OBJECT
 
  public:
@@ -59,11 +60,6 @@ class TfmXLExp : public QDialog {
   // when the name is refused.
   platform::workbook::Sheet* TrouveFeuille(platform::workbook::Workbook& workbook,
                                            const std::string& name, std::string* error);
-
-  template <typename Control>
-  Control* control(const char* name) const {
-    return findChild<Control*>(QString::fromLatin1(name));
-  }
 
  private:
   // The posture view shows the slot.

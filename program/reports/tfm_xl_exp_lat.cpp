@@ -16,6 +16,7 @@
 #include "shell/graph_chart.h"
 #include "shell/long_lived.h"
 #include "shell/main_window_link.h"
+#include "shell/named_controls.h"
 #include "shell/tf_data.h"
 #include "ui_tfm_xl_exp_lat.h"
 
@@ -145,7 +146,7 @@ void TfmXLExpLat::ExporteQuotients(Sheet& sheet, const XlExport& x, int quantity
   for (int d : drawings) drawnSlots.push_back(SlotOf(d));
   ExporteEnteteLateral(sheet, x, drawnSlots, 4, o);
   if (window == nullptr) return;
-  const auto* total = window->findChild<QLabel*>("lTotal1");
+  const auto* total = NamedControlOf<QLabel>(window, "lTotal1");
   const std::string index = total != nullptr ? total->text().toStdString() : std::string();
   for (size_t k = 0; k < drawings.size(); ++k) {
     const int d = drawings[k];

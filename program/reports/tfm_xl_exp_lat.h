@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/workbook/workbook.h"
+#include "shell/named_controls.h"
 
 namespace Ui {
 class TfmXLExpLat;
@@ -23,7 +24,7 @@ class TF_Data;
 class TfmAnaLateral;
 class TMesures;
 
-class TfmXLExpLat : public QDialog {
+class TfmXLExpLat : public QDialog, public OwnControls<TfmXLExpLat> {
   Q_OBJECT
 
  public:
@@ -40,11 +41,6 @@ class TfmXLExpLat : public QDialog {
   void B_OKClick();
   void ExporteCourbes(platform::workbook::Sheet& sheet, const XlExport& x, int quantity);
   void ExporteQuotients(platform::workbook::Sheet& sheet, const XlExport& x, int quantity);
-
-  template <typename Control>
-  Control* control(const char* name) const {
-    return findChild<Control*>(QString::fromLatin1(name));
-  }
 
  private:
   TMesures* Mesures() const;

@@ -48,7 +48,7 @@ TfmXLExpSeq::~TfmXLExpSeq() = default;
 void TfmXLExpSeq::FormCreate() {
   // The quantities are named as the page's result grid heads its columns.
   if (const TfmAnaSeq* page = Page())
-    if (const auto* grid = page->control<QTableWidget>("ResGrid"))
+    if (const auto* grid = NamedControlOf<QTableWidget>(page, "ResGrid"))
       for (int q = 0; q < 4 && q + 1 < grid->columnCount(); ++q)
         if (const QTableWidgetItem* title = grid->item(0, q + 1))
           control<QCheckBox>(QStringLiteral("cbGraph%1").arg(q).toLatin1())->setText(title->text());

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/workbook/workbook.h"
+#include "shell/named_controls.h"
 
 namespace Ui {
 class TfmXLExpSeq;
@@ -21,7 +22,7 @@ class TF_Data;
 class TfmAnaSeq;
 class TMesures;
 
-class TfmXLExpSeq : public QDialog {
+class TfmXLExpSeq : public QDialog, public OwnControls<TfmXLExpSeq> {
   Q_OBJECT
 
  public:
@@ -41,11 +42,6 @@ class TfmXLExpSeq : public QDialog {
   void ExporteZones(platform::workbook::Sheet& sheet, const XlExport& x, int quantity);
   // The sheet name of a quantity: its caption before " (" and " par zone".
   std::string SheetName(int quantity) const;
-
-  template <typename Control>
-  Control* control(const char* name) const {
-    return findChild<Control*>(QString::fromLatin1(name));
-  }
 
  private:
   void FormCreate();

@@ -15,6 +15,7 @@
 #include "shell/configuration.h"
 #include "shell/foot.h"
 #include "shell/long_lived.h"
+#include "shell/named_controls.h"
 #include "shell/screen_capture.h"
 #include "vardbox.h"
 
@@ -43,11 +44,13 @@ report::Report* MeasureReports::PrepareVideoReport() {
   const std::filesystem::path folder = std::filesystem::current_path();
   std::error_code ignored;
 
-  SetText(*r, "ppVideoTemps", page != nullptr ? page->control<QLabel>("videoTime")->text() : QString());
+  SetText(*r, "ppVideoTemps",
+          page != nullptr ? NamedControlOf<QLabel>(page, "videoTime")->text() : QString());
   // The frame as the panel shows it on the screen.
   auto* frame = r->find<report::Picture>(QStringLiteral("ppVideoPict"));
   frame->image = QImage();
-  if (QWidget* panel = page != nullptr ? page->control<QWidget>("dpVideo") : nullptr; panel && panel->isVisible()) {
+  if (QWidget* panel = page != nullptr ? NamedControlOf<QWidget>(page, "dpVideo") : nullptr;
+      panel && panel->isVisible()) {
     const QRect onScreen(panel->mapToGlobal(QPoint(0, 0)), panel->size());
     const std::filesystem::path file = folder / kFrameFile;
     if (CaptureScreenRect(onScreen, file)) frame->image = QImage(QString::fromStdString(file.string()));

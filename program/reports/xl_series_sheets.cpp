@@ -17,6 +17,7 @@
 #include "reports/xl_sheets.h"
 #include "shell/graph_chart.h"
 #include "shell/long_lived.h"
+#include "shell/named_controls.h"
 #include "vardbox.h"
 
 namespace vard99 {
@@ -171,9 +172,9 @@ void ExporteGraphe(Sheet& sheet, const XlExport& x, int graph) {
   std::unique_ptr<LinesOff> lines;
   if (page != nullptr) {
     if (coupled && graph == kSpectrumGraph)
-      lines = std::make_unique<LinesOff>(page->control<QCheckBox>("cbRaies"));
+      lines = std::make_unique<LinesOff>(NamedControlOf<QCheckBox>(page, "cbRaies"));
     const GraphSelector selector = SelectorOf(kind);
-    TfmGraph::SetItemIndex(page->control<QGroupBox>(selector.name), graph);
+    TfmGraph::SetItemIndex(NamedControlOf<QGroupBox>(page, selector.name), graph);
     (page->*selector.click)(nullptr);
   }
   const bool single =

@@ -15,6 +15,7 @@
 #include "shell/date_text.h"
 #include "shell/foot.h"
 #include "shell/long_lived.h"
+#include "shell/named_controls.h"
 #include "shell/number_text.h"
 #include "vardbox.h"
 
@@ -263,7 +264,7 @@ void ExportePiste(Sheet& sheet, const XlExport& x) {
   for (const std::string& title : StepTitles(steps)) titles += "\t" + title;
   rows.push_back(titles);
   if (const auto* walkway = LongLived<TfmAnaDrov>())
-    if (const auto* results = walkway->control<QTableWidget>("sgResults"))
+    if (const auto* results = NamedControlOf<QTableWidget>(walkway, "sgResults"))
       for (int r = 0; r < results->rowCount(); ++r) rows.push_back(GridRow(results, r, steps + 1));
   rows.push_back("");
   // The spatio-temporal window is made for the export, filled without being shown.

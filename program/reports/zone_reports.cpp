@@ -18,6 +18,7 @@
 #include "shell/chart_pictures.h"
 #include "shell/configuration.h"
 #include "shell/graph_chart.h"
+#include "shell/named_controls.h"
 
 namespace vard99 {
 
@@ -87,9 +88,9 @@ report::Report* MeasureReports::PrepareDyn2ZonesReport(const TfmDyn2Zones& windo
     // The window keeps its charts to itself: they are found by name.
     ChartsOnWhite charts;
     PutPicture(*r, "ppGraphL",
-               charts.Capture(window.findChild<GraphChart*>(QStringLiteral("chLeft"))));
+               charts.Capture(NamedControlOf<GraphChart>(&window, "chLeft")));
     PutPicture(*r, "ppGraphR",
-               charts.Capture(window.findChild<GraphChart*>(QStringLiteral("chRight"))));
+               charts.Capture(NamedControlOf<GraphChart>(&window, "chRight")));
   }
   RemoveHandOverFile(fs::current_path());
   return r;
@@ -121,7 +122,7 @@ report::Report* MeasureReports::PrepareAnaSeqReport(const TfmAnaSeq& page) {
   };
   PutPicture(*r, "ppChiffre", grabbed("pbChiffre"));
   PutPicture(*r, "ppAnaSeq_Im", grabbed("pbProtoc"));
-  const auto* grid = page.findChild<QTableWidget*>(QStringLiteral("ResGrid"));
+  const auto* grid = NamedControlOf<QTableWidget>(&page, "ResGrid");
   for (int row = 0; row < kGridRows; ++row)
     for (int column = 0; column < kGridColumns; ++column) {
       auto* label = r->find<report::Label>(QStringLiteral("ppResGrid%1%2").arg(row).arg(column));

@@ -17,6 +17,7 @@
 #include "platform/files.h"
 #include "platform/prompt.h"
 #include "shell/configuration.h"
+#include "shell/control_tag.h"
 #include "shell/form_style.h"
 #include "settings/periodic_backup.h"
 #include "shell/tf_data.h"
@@ -62,7 +63,7 @@ TfmOptions::TfmOptions(Configuration& config, TF_Data& data, QWidget* parent)
   for (const char* name : kNumericEdits)
     if (auto* edit = findChild<QLineEdit*>(name)) edit->installEventFilter(this);
   for (QFrame* swatch : ui_->PC->widget(kOptionsCouleurs)->findChildren<QFrame*>())
-    if (swatch->property("Tag").isValid()) swatch->installEventFilter(this);
+    if (HasTag(swatch)) swatch->installEventFilter(this);
   // The page "Communication" previews the keys typed in any of its controls.
   for (QWidget* child : ui_->PC->widget(kOptionsCommunication)->findChildren<QWidget*>())
     child->installEventFilter(this);
@@ -160,7 +161,7 @@ void TfmOptions::ConnectHandlers() {
           [this](int index) { cbCompressChange(index); });
   for (QRadioButton* button : {ui_->Normal, ui_->QuadSq, ui_->OctCircle})
     connect(button, &QRadioButton::toggled, this, [this, button](bool on) {
-      if (on) NormalClick(button->property("Tag").toInt());
+      if (on) NormalClick(TagOf(button));
     });
   connect(ui_->cbUserFilter, &QCheckBox::toggled, this, [this] { cbUserFilterClick(); });
   connect(ui_->edUser, &QLineEdit::textChanged, this, [this] { edUserChange(); });

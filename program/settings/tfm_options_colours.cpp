@@ -6,6 +6,7 @@
 #include "platform/canvas.h"
 #include "platform/prompt.h"
 #include "shell/configuration.h"
+#include "shell/control_tag.h"
 #include "shell/named_controls.h"
 #include "measurements/t_mesures.h"
 #include "settings/tfm_options.h"
@@ -148,14 +149,14 @@ void TfmOptions::shLigneMouseDown(QFrame* swatch) {
   const QColor colour = ChooseColour(SwatchColour(swatch->objectName()), this);
   if (!colour.isValid()) return;
   SetSwatch(swatch->objectName(), colour);
-  PaintSeriesPanels(swatch->property("Tag").toInt(), colour);
+  PaintSeriesPanels(TagOf(swatch), colour);
   WriteSwatch(swatch->objectName());
   RefreshCurrentView();
   RedrawGraphPage();
 }
 
 void TfmOptions::shCouleurMouseDown(QFrame* swatch) {
-  const int tag = swatch->property("Tag").toInt();
+  const int tag = TagOf(swatch);
   if (tag >= kFirstLevelTag && tag <= kLastLevelTag) return;
   const QColor colour = ChooseColour(SwatchColour(swatch->objectName()), this);
   if (!colour.isValid()) return;

@@ -8,6 +8,7 @@
 
 #include "platform/prompt.h"
 #include "measurements/t_mesures.h"
+#include "shell/control_tag.h"
 #include "shell/database_failure.h"
 #include "shell/main_window_link.h"
 #include "shell/named_controls.h"
@@ -52,7 +53,7 @@ void TfmOptions::RedrawGraphPage(bool postureOnly) {
 }
 
 void TfmOptions::OrdonneesChange(QLineEdit* edit) {
-  if (edit->text().isEmpty() && edit->property("Tag").toInt() != kStoredWhenEmpty) return;
+  if (edit->text().isEmpty() && TagOf(edit) != kStoredWhenEmpty) return;
   if (WritesEdits())
     ProgramIni().writeString(kGraphs, edit->objectName().toStdString(), edit->text().toStdString());
   RedrawGraphPage();
@@ -80,7 +81,7 @@ void TfmOptions::NoLigneClick(QCheckBox* box) {
   if (WritesEdits())
     ProgramIni().writeBool(kGraphs, box->objectName().toStdString(), box->isChecked());
   lineGuard_ = true;
-  if (box->property("Tag").toInt() != kNoLineTag) {
+  if (TagOf(box) != kNoLineTag) {
     ui_->NoLigne->setChecked(false);
   } else {
     for (QCheckBox* line : {ui_->LigneMoy, ui_->LigneMinMax, ui_->LigneEType})

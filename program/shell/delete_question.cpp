@@ -2,8 +2,8 @@
 
 #include <QCoreApplication>
 
+#include "shell/long_lived.h"
 #include "shell/tf_confirm.h"
-#include "shell/vard_application.h"
 
 namespace vard99 {
 
@@ -17,9 +17,7 @@ bool ConfirmDelete(Configuration& config, QWidget* owner, const QString& name) {
   const QString question =
       QCoreApplication::translate("ConfirmDelete", "Voulez-vous vraiment supprimer ") + name +
       QStringLiteral(" ?");
-  if (VardApplication* app = VardApplication::Instance())
-    if (auto* confirm = app->Window<TF_Confirm>("TF_Confirm"))
-      return confirm->ShowModal(question) == kConfirmOk;
+  if (auto* confirm = LongLived<TF_Confirm>()) return confirm->ShowModal(question) == kConfirmOk;
   TF_Confirm own(config, owner);
   return own.ShowModal(question) == kConfirmOk;
 }

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "shell/configuration.h"
+#include "shell/control_tag.h"
 
 namespace vard99 {
 
@@ -27,10 +28,6 @@ bool IsOneOf(const char* className, const char* const (&names)[N]) {
     if (std::strcmp(className, name) == 0) return true;
   }
   return false;
-}
-
-int Tag(const QWidget* widget) {
-  return widget->property("tag").toInt();
 }
 
 void SetFont(QWidget* widget, const QString& family, int pointSize = 0) {
@@ -61,7 +58,7 @@ void StyleControl(QWidget* widget, const Configuration& config) {
   const QString& family = config.StyleFontName;
   const int size = config.StyleFontSize;
   if (std::strcmp(cls, "QLabel") == 0) {
-    const int tag = Tag(widget);
+    const int tag = TagOf(widget);
     SetFont(widget, family, tag == 0 ? size : tag / 10 + size);
     if (tag != 0) SetColour(widget, QPalette::WindowText, config.StyleLabelColour);
   } else if (std::strcmp(cls, "QGroupBox") == 0) {
@@ -84,7 +81,7 @@ void StyleControl(QWidget* widget, const Configuration& config) {
     auto* frame = static_cast<QFrame*>(widget);
     frame->setFrameShadow(QFrame::Plain);
     frame->setFrameShape(QFrame::NoFrame);
-    const QColor colour = PanelColour(Tag(widget), config.EditionCode);
+    const QColor colour = PanelColour(TagOf(widget), config.EditionCode);
     if (colour.isValid()) {
       SetColour(widget, QPalette::Window, colour);
       widget->setAutoFillBackground(true);

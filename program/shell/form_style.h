@@ -1,6 +1,6 @@
 // The form preparation routine that ends every window's creation: the style font and
 // colours of the edition and plate family, given to the child controls by class.
-// The Tag of a control is its "tag" property.
+// The Tag of a control is read through shell/control_tag.h.
 #pragma once
 
 #include <QColor>

@@ -117,14 +117,6 @@ const QWidget* MainBackground() {
   return main != nullptr ? main->P_Fond() : nullptr;
 }
 
-int TagOf(const QObject* control) {
-  return control != nullptr ? control->property("tag").toInt() : 0;
-}
-
-void SetTag(QObject* control, int tag) {
-  if (control != nullptr) control->setProperty("tag", tag);
-}
-
 Zoom MainZoom() {
   const MainWindowControls* main = MainControls();
   return main != nullptr ? main->Zoom() : Zoom{};

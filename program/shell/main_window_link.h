@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <cstdint>
 
+#include "shell/control_tag.h"
 #include "shell/measure_views_link.h"
 #include "shell/named_controls.h"
 
@@ -282,9 +283,9 @@ QWidget* MainBarOf(MainBar bar);
 // The panel the pages lie on, or nullptr.
 const QWidget* MainBackground();
 
-// The "tag" of a control (its Tag), 0 when unset.
-int TagOf(const QObject* control);
-void SetTag(QObject* control, int tag);
+// The Tag of a control (shell/control_tag.h).
+using vard99::SetTag;
+using vard99::TagOf;
 
 using Zoom = DrawingZoom;
 Zoom MainZoom();

@@ -80,14 +80,14 @@ bool HasRoutine(const QObject& object, const char* routine) {
   return false;
 }
 
-QObject* NamedControl(QWidget* window, const char* name) {
+QObject* NamedControl(const QWidget* window, const char* name) {
   if (window == nullptr) return nullptr;
   // Keyed by the window's address; a window freed and another made at that address is
   // told apart by the guarded pointer, which is then null.
   static std::map<std::pair<const QWidget*, std::string>, Found> remembered;
   Found& found = remembered[{window, name}];
   if (!StillValid(found, window, name)) {
-    found.window = window;
+    found.window = const_cast<QWidget*>(window);
     found.control = window->findChild<QObject*>(QString::fromLatin1(name));
     if (found.control.isNull()) LogNameMiss("control " + ClassNameOf(*window) + "." + name);
   }

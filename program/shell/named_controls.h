@@ -27,16 +27,35 @@ Form* WindowNamed(const char* window) {
 // The first child of `window` named `name` (any type), or nullptr; logged when the window
 // exists and has no such child. Remembered while it keeps its name and stays inside that
 // window.
-QObject* NamedControl(QWidget* window, const char* name);
+QObject* NamedControl(const QWidget* window, const char* name);
 
 // The child of `window` of that type and name, or nullptr.
 template <typename Control>
-Control* NamedControlOf(QWidget* window, const char* name) {
+Control* NamedControlOf(const QWidget* window, const char* name) {
   if (window == nullptr) return nullptr;
   if (auto* control = qobject_cast<Control*>(NamedControl(window, name))) return control;
   // Another control of another type holds the name first: search by type as well.
   return window->findChild<Control*>(QString::fromLatin1(name));
 }
+
+// A form's own controls by name, for the names it builds at run time ("B_Ana_" + n) and
+// the controls a form built in code keeps no member for; a control the form's .ui names
+// is reached through ui_. A form takes it once as a second base:
+//   class TfmPizza : public QWidget, public OwnControls<TfmPizza> { ... };
+// Another window's control goes through NamedControlOf, where the window is written.
+template <typename Form>
+class OwnControls {
+ public:
+  // The form's control of that type and name, or nullptr.
+  template <typename Control>
+  Control* control(const char* name) const {
+    return static_cast<const Form*>(this)->template findChild<Control*>(QString::fromLatin1(name));
+  }
+
+ protected:
+  OwnControls() = default;
+  ~OwnControls() = default;
+};
 
 // The object declares an invokable routine (or slot) of that name.
 bool HasRoutine(const QObject& object, const char* routine);

@@ -28,10 +28,6 @@ constexpr const char* kExamWindow = "TfmExamen";
 // The day a date counts from in the library (its day 0).
 const QDate kDayZero(1899, 12, 30);
 
-QWidget* Window(const char* name) {
-  return WindowNamed(name);
-}
-
 bool Enabled(QWidget* window, const char* button) {
   auto* b = window != nullptr ? window->findChild<QWidget*>(button) : nullptr;
   return b != nullptr && b->isEnabled();
@@ -84,7 +80,7 @@ double LibraryDate(const QDate& date) {
 }
 
 void TF_Data::sPatDataChange() {
-  QWidget* main = Window(kMainWindow);
+  QWidget* main = WindowNamed(kMainWindow);
   if (!Enabled(main, "B_Pat_New")) return;
   Show(main, "T_Prof", NameByKey(tProf, "PK_PRO", tPat.value("FK_PRO"), "Nom"));
   recupListeVilles();
@@ -92,13 +88,13 @@ void TF_Data::sPatDataChange() {
   const QString age = AgeText(birth.isNull() ? std::nullopt : std::optional<QDate>(birth.asDate()),
                               QDate::currentDate());
   Show(main, "lPatAge", age);
-  Show(Window(kExamWindow), "lExaAge", age);
+  Show(WindowNamed(kExamWindow), "lExaAge", age);
   Show(main, "lWeight", WeightWarning(tPat.value("POIDS").asString(), config_.PlateFamily));
 }
 
 void TF_Data::sExaDataChange() {
-  QWidget* main = Window(kMainWindow);
-  QWidget* exam = Window(kExamWindow);
+  QWidget* main = WindowNamed(kMainWindow);
+  QWidget* exam = WindowNamed(kExamWindow);
   if (exam == nullptr || !Enabled(main, "B_Exa_New")) return;
   Show(exam, "T_Pres", NameByKey(tPres, "PK_PRE", tExa.value("FK_PRE"), "NOM"));
   Show(exam, "T_Path", NameByKey(tPath, "PK_PTH", tExa.value("FK_PTH"), "NOM"));
@@ -109,8 +105,7 @@ void TF_Data::sExaDataChange() {
 
 // The towns of the current patient's post code, into the main window's city list.
 void TF_Data::recupListeVilles() {
-  QWidget* main = Window(kMainWindow);
-  if (auto* towns = main != nullptr ? main->findChild<QComboBox*>("T_Ville") : nullptr)
+  if (auto* towns = NamedControlOf<QComboBox>(WindowNamed(kMainWindow), "T_Ville"))
     recupListeVilles(*towns);
 }
 

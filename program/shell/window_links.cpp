@@ -1,3 +1,4 @@
+#include "shell/long_lived.h"
 #include "shell/named_controls.h"
 #include "shell/window_links.h"
 
@@ -22,8 +23,7 @@ void PaintNamedWidgets(const QString& name, const QColor& colour) {
 }
 
 bool Confirm(const QString& question) {
-  if (TF_Confirm* confirm = WindowNamed<TF_Confirm>("TF_Confirm"))
-    return confirm->ShowModal(question) == 1;
+  if (TF_Confirm* confirm = LongLived<TF_Confirm>()) return confirm->ShowModal(question) == 1;
   return platform::askOkCancel(question.toStdString(), {}, platform::PromptIcon::Question);
 }
 

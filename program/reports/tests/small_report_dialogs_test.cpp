@@ -8,6 +8,7 @@
 
 #include "reports/tfm_input_phrase.h"
 #include "reports/tfm_select_print.h"
+#include "shell/control_tag.h"
 #include "shell/tests/program_home.h"
 
 namespace vard99 {
@@ -80,7 +81,7 @@ TEST_F(SmallReportDialogsTest, SectionChoiceShowsTheRememberedSections) {
   for (int n = 1; n <= kPrintSectionCount; ++n) {
     auto* box = child<QCheckBox>(choice, QString("cb%1").arg(n).toLatin1().constData());
     EXPECT_EQ(box->isChecked(), n == 3 || n == 12) << n;
-    EXPECT_EQ(box->property("tag").toInt(), n);
+    EXPECT_EQ(TagOf(box), n);
   }
   EXPECT_EQ(child<QCheckBox>(choice, "cb12")->text(), "Calculs FFT");
 }

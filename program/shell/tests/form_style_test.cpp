@@ -15,6 +15,7 @@
 
 #include "platform/tests/qt_test_app.h"
 #include "shell/configuration.h"
+#include "shell/control_tag.h"
 #include "shell/form_style.h"
 
 namespace vard99 {
@@ -66,13 +67,13 @@ TEST(FormStyle, ControlsAreRestyledByTheirExactClass) {
   QWidget form;
   auto* plain = new QLabel("Nom", &form);
   auto* tagged = new QLabel("Titre", &form);
-  tagged->setProperty("tag", 25);
+  SetTag(tagged, 25);
   auto* edit = new QLineEdit(&form);
   auto* grid = new QTableView(&form);
   auto* stringGrid = new QTableWidget(&form);
   auto* tree = new QTreeView(&form);
   auto* panel = new QFrame(&form);
-  panel->setProperty("tag", 50);
+  SetTag(panel, 50);
   panel->setFrameShape(QFrame::Box);
   auto* untagged = new QFrame(&form);
   untagged->setFrameShape(QFrame::Box);
@@ -105,7 +106,7 @@ TEST(FormStyle, RestyledFieldRepaintsAloneOverItsPanel) {
   form.resize(200, 60);
   auto* panel = new QFrame(&form);
   panel->setGeometry(0, 0, 200, 60);
-  panel->setProperty("tag", 50);
+  SetTag(panel, 50);
   auto* field = new QLineEdit(panel);
   field->setGeometry(20, 20, 80, 18);
   field->setReadOnly(true);

@@ -185,6 +185,39 @@ TEST_P(VideoPage, AMissingFileOrALinkOutsideTheFolderMayBeDropped) {
   ASSERT_EQ(messages().size(), 1u);
 }
 
+// The main window's video-page buttons pass the page the button pressed, whose Tag tells
+// a picture from a film: "Insérer une image" asks for a picture in the documents folder,
+// "Associer une vidéo" for a film in the movies folder.
+TEST_P(VideoPage, TheMainWindowsLoadButtonsAskForAPictureOrAFilm) {
+  LoadTwoFeet(25);
+  ASSERT_FALSE(HasFatalFailure());
+  struct Case {
+    const char* button;
+    const char* caption;
+    const char* filter;
+    std::filesystem::path folder;
+  };
+  const Case cases[] = {
+      {"B_LoadImg", "Insérer une image", "Tout (*.jpg *.jpeg *.bmp)", config_.DocumentsFolder},
+      {"B_LoadVideo", "Associer une vidéo", "Vidéo AVI (*.avi)", config_.MoviesFolder},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    auto* button = main().findChild<QAbstractButton*>(QString::fromLatin1(c.button));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(), QString::fromUtf8(c.caption));
+    const std::size_t before = responder_.asked().size();
+    responder_.answer(Answer::Cancel);
+    button->click();
+    ASSERT_EQ(responder_.asked().size(), before + 1) << "one question";
+    const platform::PromptRequest& asked = responder_.asked().back();
+    EXPECT_EQ(asked.kind, platform::PromptKind::OpenFile);
+    EXPECT_EQ(asked.filter.rfind(c.filter, 0), 0u) << asked.filter;
+    EXPECT_EQ(asked.folder, c.folder.string());
+    EXPECT_TRUE(Row().value("VIDEO_LEFT").asString().empty()) << "nothing linked on Cancel";
+  }
+}
+
 TEST_P(VideoPage, TheSimulatedCameraRecordsAndTheFilmIsLinked) {
   LoadTwoFeet(25);
   ASSERT_FALSE(HasFatalFailure());

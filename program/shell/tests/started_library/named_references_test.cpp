@@ -1,14 +1,23 @@
-// Every name the sources give to the calls by name (a window's class name, a routine, a
-// control) resolves in the program as its start leaves it, or waits on the list of names
-// of windows not built yet; the list holds no window that exists and no line no source
-// uses.
+// Every name the sources use by name (a window's class name, a routine, a control, a
+// name in a table a loop hands to a look-up, a dynamic property) resolves in the program as
+// its start leaves it, among the names its forms and code give, or waits on the list of
+// names of windows not built yet; the list holds no window that exists and no line no
+// source uses. A misspelled name of each form fails with its file and line.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -29,13 +38,14 @@ namespace {
 
 const std::filesystem::path kSourceRoot = VARD_SOURCE_ROOT;
 const std::filesystem::path kWaitingList = kSourceRoot / "program/shell/waiting_names.txt";
-const std::filesystem::path kMisspelledFixture =
-    kSourceRoot / "program/shell/tests/named_references/misspelled_routine.cpp";
+const std::filesystem::path kMisspelledFixtures =
+    kSourceRoot / "program/shell/tests/named_references";
+const std::filesystem::path kMisspelledFixture = kMisspelledFixtures / "misspelled_routine.cpp";
 
 struct Reference {
   std::string where;  // file:line
   std::string window;  // "*" when the source does not write it as a name
-  std::string kind;    // window, routine or control
+  std::string kind;    // window, routine, control, property, setproperty; names, declares
   std::string name;
 };
 
@@ -98,18 +108,72 @@ class NamedReferences : public OptionsTest {
     OptionsTest::TearDown();
   }
 
+  // What the sources give: object names by form ("*" for names set in code), the other
+  // names they write, and the properties declared, set and read by name.
+  struct Given {
+    std::map<std::string, std::set<std::string>> names;
+    std::set<std::string> mentioned, declared, set, read;
+  };
+  static Given GivenBy(const std::vector<Reference>& references) {
+    Given given;
+    for (const Reference& r : references) {
+      if (r.kind == "names") given.names[r.window].insert(r.name);
+      if (r.kind == "mentions") given.mentioned.insert(r.name);
+      if (r.kind == "declares") given.declared.insert(r.name);
+      if (r.kind == "setproperty") given.set.insert(r.name);
+      if (r.kind == "property") given.read.insert(r.name);
+    }
+    return given;
+  }
+  static bool IsReference(const Reference& r) {
+    return r.kind != "names" && r.kind != "declares" && r.kind != "mentions";
+  }
+
   bool Has(const Reference& r, QWidget* window) const {
     if (window == nullptr) return false;
     if (r.kind == "window") return true;
     if (r.kind == "routine") return HasRoutine(*window, r.name.c_str());
     return window->findChild<QObject*>(QString::fromStdString(r.name)) != nullptr;
   }
-  bool Resolves(const Reference& r) const {
-    if (r.window != "*") return Has(r, app_->Window(r.window));
+  bool AnyWindowHas(const Reference& r) const {
     for (const WindowGroup& group : ProgramParts().windows)
       for (const LongLivedWindow& entry : group.windows)
         if (Has(r, app_->Window(entry.name))) return true;
     return false;
+  }
+  // A property of Qt's own controls, read or set by name like a dynamic one.
+  static bool QtProperty(const std::string& name) {
+    for (const QMetaObject* meta :
+         {&QWidget::staticMetaObject, &QAbstractButton::staticMetaObject,
+          &QLineEdit::staticMetaObject, &QPlainTextEdit::staticMetaObject,
+          &QComboBox::staticMetaObject, &QAction::staticMetaObject, &QTimer::staticMetaObject})
+      if (meta->indexOfProperty(name.c_str()) >= 0) return true;
+    return false;
+  }
+  bool Resolves(const Reference& r, const Given& given) const {
+    if (r.kind == "property" || r.kind == "setproperty") {
+      // A dynamic property is set somewhere and read somewhere under the same name.
+      return given.declared.count(r.name) || QtProperty(r.name) ||
+             (given.set.count(r.name) && given.read.count(r.name));
+    }
+    const auto gives = [&given, &r](const std::string& form) {
+      const auto names = given.names.find(form);
+      return names != given.names.end() && names->second.count(r.name) > 0;
+    };
+    if (r.kind != "control") {
+      return r.window == "*" ? AnyWindowHas(r) : Has(r, app_->Window(r.window));
+    }
+    // A control: named in code, or found in the window the start made, or given by the
+    // .ui of a form the start does not make; a form built in code names its controls
+    // through tables and helpers, so a name its sources write elsewhere counts for it.
+    if (gives("*")) return true;
+    if (r.window != "*") {
+      if (QWidget* window = app_->Window(r.window)) return Has(r, window) || gives(r.window);
+      return gives(r.window) || given.mentioned.count(r.name) > 0;
+    }
+    if (AnyWindowHas(r) || given.mentioned.count(r.name) > 0) return true;
+    return std::any_of(given.names.begin(), given.names.end(),
+                       [&r](const auto& form) { return form.second.count(r.name) > 0; });
   }
   // The waiting-list line the reference waits on, or nullptr.
   static const std::pair<std::string, std::string>* WaitsOn(
@@ -119,13 +183,17 @@ class NamedReferences : public OptionsTest {
       if ((r.window == "*" || line.first == r.window) && line.second == name) return &line;
     return nullptr;
   }
-  // "file:line: Window.name" for each reference that neither resolves nor waits.
+  // "file:line: Window.name" for each reference of the files starting so that neither
+  // resolves nor waits.
   std::vector<std::string> Unresolved(const std::vector<Reference>& references,
-                                      std::set<std::pair<std::string, std::string>>* used) const {
+                                      std::set<std::pair<std::string, std::string>>* used,
+                                      const std::string& files = "") const {
     const auto waiting = WaitingList();
+    const Given given = GivenBy(references);
     std::vector<std::string> misses;
     for (const Reference& r : references) {
-      if (Resolves(r)) continue;
+      if (!IsReference(r) || r.where.rfind(files, 0) != 0) continue;
+      if (Resolves(r, given)) continue;
       if (const auto* line = WaitsOn(r, waiting)) {
         if (used != nullptr) used->insert(*line);
         continue;
@@ -142,6 +210,11 @@ class NamedReferences : public OptionsTest {
 TEST_P(NamedReferences, EveryNameInTheSourcesResolvesOrWaitsForItsWindow) {
   const std::vector<Reference> references = Gather({"program"});
   ASSERT_GT(references.size(), 100u) << "the script found the calls by name";
+  // Each form is gathered: tables, other windows' controls, raw look-ups, properties.
+  std::set<std::string> kinds;
+  for (const Reference& r : references) kinds.insert(r.kind);
+  EXPECT_EQ(kinds, (std::set<std::string>{"control", "declares", "mentions", "names", "property",
+                                          "routine", "setproperty", "window"}));
   std::set<std::pair<std::string, std::string>> used;
   const std::vector<std::string> misses = Unresolved(references, &used);
   for (const std::string& miss : misses) ADD_FAILURE() << "finds nothing: " << miss;
@@ -163,6 +236,27 @@ TEST_P(NamedReferences, AMisspelledRoutineOfAnExistingWindowFailsNamingFileAndLi
       std::filesystem::relative(kMisspelledFixture, kSourceRoot).string();
   EXPECT_EQ(Unresolved(references, nullptr),
             (std::vector<std::string>{file + ":9: TfmVardMain.ShowCurentMeasure"}));
+}
+
+// One misspelled name of each form, in sources beside the program's: a routine called by
+// name, a name in a table, another window's control through its form's look-up and through
+// the helper, a raw findChild, a dynamic property read and one set.
+TEST_P(NamedReferences, AMisspelledNameOfEachFormFailsNamingFileAndLine) {
+  ASSERT_NE(app_->Window("TfmVardMain"), nullptr);
+  const std::string folder =
+      std::filesystem::relative(kMisspelledFixtures, kSourceRoot).string() + "/";
+  const std::vector<Reference> references =
+      Gather({"program", QString::fromStdString(kMisspelledFixtures.string())});
+  const std::vector<std::string> expected = {
+      folder + "misspelled_control.cpp:15: TfmVideo.videoTme",
+      folder + "misspelled_control.cpp:19: TfmGraph.cbTyp",
+      folder + "misspelled_find_child.cpp:11: TfmVardMain.PC_PAG",
+      folder + "misspelled_property.cpp:9: *.Closng",
+      folder + "misspelled_property.cpp:10: *.ZomFactor",
+      folder + "misspelled_routine.cpp:9: TfmVardMain.ShowCurentMeasure",
+      folder + "misspelled_table.cpp:14: TfmVardMain.B_Rapport_Sav",
+  };
+  EXPECT_EQ(Unresolved(references, nullptr, folder), expected);
 }
 
 TEST_P(NamedReferences, AfterTheStartAMissingWindowIsLoggedAndOneFoundIsNot) {
