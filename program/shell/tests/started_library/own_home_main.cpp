@@ -1,6 +1,8 @@
 // The program's tests on the started library. The library takes its home folder when
 // it is loaded, before main runs, so the test program starts itself again with a home
-// folder of its own; parallel runs never share settings, aliases or step stores.
+// folder of its own; parallel runs never share settings, aliases or step stores. It also
+// works in that folder: the library hands its pictures over through a file in the working
+// folder, which tests running side by side in one folder would take from each other.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -28,9 +30,14 @@ int main(int argc, char** argv) {
     std::perror("execv");
     return 1;
   }
+  std::error_code ec;
+  std::filesystem::current_path(std::getenv(kOwnHome), ec);
+  if (ec) {
+    std::fprintf(stderr, "cannot work in %s: %s\n", std::getenv(kOwnHome), ec.message().c_str());
+    return 1;
+  }
   ::testing::InitGoogleTest(&argc, argv);
   const int result = RUN_ALL_TESTS();
-  std::error_code ec;
   std::filesystem::remove_all(std::getenv(kOwnHome), ec);
   return result;
 }
