@@ -8,7 +8,6 @@
 
 #include <QApplication>
 #include <QTableView>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,17 +30,6 @@ struct Case {
   int size;
 };
 
-bench::RecordsPractice* PracticeOf(db::Engine engine, int size) {
-  static std::map<std::pair<int, int>, std::unique_ptr<bench::RecordsPractice>> practices;
-  auto& p = practices[{static_cast<int>(engine), size}];
-  if (!p) {
-    for (auto& [key, other] : practices)
-      if (&other != &p) other.reset();
-    p = std::make_unique<bench::RecordsPractice>(engine, size);
-  }
-  return p->fresh ? p.get() : nullptr;
-}
-
 // The grid's first page as the grid shows it: every cell of its rows read.
 void ReadFirstPage(QTableView* grid) {
   const QAbstractItemModel* model = grid->model();
@@ -52,7 +40,7 @@ void ReadFirstPage(QTableView* grid) {
 }
 
 void ListWindow(benchmark::State& state, Case c) {
-  bench::RecordsPractice* p = PracticeOf(c.engine, c.size);
+  bench::RecordsPractice* p = bench::PracticeOf(c.engine, c.size);
   if (p == nullptr) {
     state.SkipWithError("engine not configured");
     return;
@@ -75,7 +63,7 @@ void ListWindow(benchmark::State& state, Case c) {
 
 // Per step, bare: one COUNT(*) of the list's statement and its first page.
 void ListStatements(benchmark::State& state, Case c) {
-  bench::RecordsPractice* p = PracticeOf(c.engine, c.size);
+  bench::RecordsPractice* p = bench::PracticeOf(c.engine, c.size);
   if (p == nullptr) {
     state.SkipWithError("engine not configured");
     return;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -99,5 +100,18 @@ struct RecordsPractice {
   vard99::Configuration config;
   std::unique_ptr<vard99::TF_Data> data;
 };
+
+// The practice of an engine and a size, made once; one practice at a time (the others are
+// freed first). None when it could not be made.
+inline RecordsPractice* PracticeOf(platform::db::Engine engine, int size) {
+  static std::map<std::pair<int, int>, std::unique_ptr<RecordsPractice>> practices;
+  auto& p = practices[{static_cast<int>(engine), size}];
+  if (!p) {
+    for (auto& [key, other] : practices)
+      if (&other != &p) other.reset();
+    p = std::make_unique<RecordsPractice>(engine, size);
+  }
+  return p->fresh ? p.get() : nullptr;
+}
 
 }  // namespace bench

@@ -7,7 +7,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,20 +29,8 @@ struct Case {
   int kind;
 };
 
-bench::RecordsPractice* PracticeOf(db::Engine engine, int size) {
-  static std::map<std::pair<int, int>, std::unique_ptr<bench::RecordsPractice>> practices;
-  auto& p = practices[{static_cast<int>(engine), size}];
-  if (!p) {
-    // One practice at a time: the others are freed first.
-    for (auto& [key, other] : practices)
-      if (&other != &p) other.reset();
-    p = std::make_unique<bench::RecordsPractice>(engine, size);
-  }
-  return p->fresh ? p.get() : nullptr;
-}
-
 void StatWindow(benchmark::State& state, Case c) {
-  bench::RecordsPractice* p = PracticeOf(c.engine, c.size);
+  bench::RecordsPractice* p = bench::PracticeOf(c.engine, c.size);
   if (p == nullptr) {
     state.SkipWithError("engine not configured");
     return;
@@ -59,7 +46,7 @@ void StatWindow(benchmark::State& state, Case c) {
 
 // The statements the window runs, bare.
 void StatStatements(benchmark::State& state, Case c) {
-  bench::RecordsPractice* p = PracticeOf(c.engine, c.size);
+  bench::RecordsPractice* p = bench::PracticeOf(c.engine, c.size);
   if (p == nullptr) {
     state.SkipWithError("engine not configured");
     return;
