@@ -12,11 +12,11 @@
 namespace platform {
 namespace {
 
-struct Received {
+struct ReceivedMessage {
   uint32_t msg;
   int64_t wParam;
   int64_t lParam;
-  bool operator==(const Received&) const = default;
+  bool operator==(const ReceivedMessage&) const = default;
 };
 
 // A window that records what it receives and answers wParam * 2.
@@ -26,7 +26,7 @@ class RecordingWindow : public QObject, public MessageReceiver {
     received.push_back({msg, wParam, lParam});
     return wParam * 2;
   }
-  std::vector<Received> received;
+  std::vector<ReceivedMessage> received;
 };
 
 class MessagesTest : public ::testing::Test {
@@ -44,11 +44,11 @@ TEST_F(MessagesTest, PostedMessageArrivesOnlyWhenTheEventLoopRuns) {
   EXPECT_TRUE(window.received.empty());
 
   QCoreApplication::processEvents();
-  EXPECT_EQ(window.received, (std::vector<Received>{{32530, 0, 0}, {32541, 1, 2}}));
+  EXPECT_EQ(window.received, (std::vector<ReceivedMessage>{{32530, 0, 0}, {32541, 1, 2}}));
 }
 
 TEST_F(MessagesTest, MessagePostedToAWindowThatGoesAwayIsDropped) {
-  std::vector<Received> received;
+  std::vector<ReceivedMessage> received;
   auto* window = new QObject;
   setMessageHandler(window, [&](uint32_t msg, int64_t w, int64_t l) {
     received.push_back({msg, w, l});
@@ -64,7 +64,7 @@ TEST_F(MessagesTest, MessagePostedToAWindowThatGoesAwayIsDropped) {
 TEST_F(MessagesTest, SentMessageIsHandledAtOnceAndReturnsTheResult) {
   RecordingWindow receiverWindow;
   EXPECT_EQ(sendMessage(&receiverWindow, 32529, 8, 0), 16);
-  EXPECT_EQ(receiverWindow.received, (std::vector<Received>{{32529, 8, 0}}));
+  EXPECT_EQ(receiverWindow.received, (std::vector<ReceivedMessage>{{32529, 8, 0}}));
 
   QObject handledWindow;
   setMessageHandler(&handledWindow,
@@ -126,7 +126,7 @@ TEST_F(MessagesTest, BroadcastReachesEveryRegisteredTopLevelWindowAndNoOther) {
 
   broadcastMessage(stop, 0, 0);
 
-  const std::vector<Received> once{{stop, 0, 0}};
+  const std::vector<ReceivedMessage> once{{stop, 0, 0}};
   EXPECT_EQ(main1.received, once) << "delivered at once, before any event loop";
   EXPECT_EQ(main2.received, once);
   EXPECT_TRUE(notRegistered.received.empty());

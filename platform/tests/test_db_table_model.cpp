@@ -17,7 +17,7 @@ namespace {
 
 using ::testing::ElementsAre;
 
-constexpr int kManyRows = 10000;
+constexpr int kModelManyRows = 10000;
 
 class DbTableModelTest : public DbTest {
  protected:
@@ -46,7 +46,7 @@ class DbTableModelTest : public DbTest {
                      "INSERT INTO \"Item\" (\"Code\", \"Name\", \"Qty\") "
                      "SELECT 'C' || substr(CAST(100000 + x AS VARCHAR(6)), 2), "
                      "'N' || substr(CAST(100000 + x AS VARCHAR(6)), 2), x FROM n",
-                     {kManyRows}));
+                     {kModelManyRows}));
   }
   std::string stored(const std::string& code, const std::string& field) {
     auto other = connectAgain();
@@ -65,7 +65,7 @@ class DbTableModelTest : public DbTest {
 TEST_P(DbTableModelTest, AGridOnTenThousandRowsReadsOnePageToOpen) {
   fillMany();
   TableModel& model = openModel();
-  EXPECT_EQ(model.rowCount(), kManyRows);
+  EXPECT_EQ(model.rowCount(), kModelManyRows);
   EXPECT_EQ(model.pagesRead(), 0);
   QTableView view;
   view.resize(600, 400);
@@ -76,7 +76,7 @@ TEST_P(DbTableModelTest, AGridOnTenThousandRowsReadsOnePageToOpen) {
   EXPECT_EQ(cell(0, 1), "N00001");
   EXPECT_EQ(cell(TableModel::kPageRows - 1, 0), "C00100");
   EXPECT_EQ(model.pagesRead(), 1);
-  EXPECT_EQ(cell(kManyRows - 1, 2), QString::number(kManyRows));
+  EXPECT_EQ(cell(kModelManyRows - 1, 2), QString::number(kModelManyRows));
   EXPECT_EQ(model.pagesRead(), 2);
   EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), "Name");
 }

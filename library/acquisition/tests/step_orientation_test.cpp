@@ -10,7 +10,7 @@ namespace {
 
 using namespace vardbox::testing;
 
-constexpr int kSide = 12;
+constexpr int kOrientationSide = 12;
 // Twelve images: six of the step, six empty; the look-ahead image is image 2.
 constexpr int kImages = 12;
 
@@ -19,7 +19,7 @@ class StepOrientation : public FootTest {
   // A step whose contact image 0 loads (ax, ay) and image `later` loads (bx, by), each
   // with a short tail towards the next column so that a turn shows.
   static void Step(TAcqui& a, int ax, int ay, int later, int bx, int by) {
-    Shape(a, kSide, kSide, 1, kImages);
+    Shape(a, kOrientationSide, kOrientationSide, 1, kImages);
     Set(a, 0, ax, ay, 90);
     Set(a, 0, ax + 1, ay, 30);
     if (later >= 0) {

@@ -13,7 +13,7 @@
 namespace vardbox {
 namespace {
 
-const QColor kUntouched(1, 2, 3);  // what the picture holds where the legend must not go
+const QColor kLegendUntouched(1, 2, 3);  // what the picture holds where the legend must not go
 
 // A table whose levels all differ, so that every pixel tells its level.
 TPalette DistinctLevels() {
@@ -29,7 +29,7 @@ class ColourLegend : public ::testing::Test {
  protected:
   QImage Draw(int width, int height, int left, int top, int right, int bottom, uint8_t kind = 1) {
     QImage image(width, height, QImage::Format_RGB32);
-    image.fill(kUntouched);
+    image.fill(kLegendUntouched);
     QPainter dc(&image);
     DrawColorSample(dc, palette_, left, top, right, bottom, true, kind);
     return image;
@@ -51,7 +51,7 @@ TEST_F(ColourLegend, WiderThanTallRunsFromLeftToRight) {
   }
   // Right and bottom edges are outside, as for any rectangle.
   for (QPoint outside : {QPoint(9, 10), QPoint(110, 10), QPoint(50, 4), QPoint(50, 15)}) {
-    EXPECT_EQ(image.pixelColor(outside), kUntouched) << outside.x() << "," << outside.y();
+    EXPECT_EQ(image.pixelColor(outside), kLegendUntouched) << outside.x() << "," << outside.y();
   }
 }
 
@@ -66,8 +66,8 @@ TEST_F(ColourLegend, SquareOrTallerRunsFromTopToBottom) {
     EXPECT_EQ(At(image, c.right - 1, 1), Level(1)) << c.what;
     EXPECT_EQ(At(image, 0, 2), Level(2)) << c.what;
     EXPECT_EQ(At(image, 0, 199), Level(100)) << c.what;
-    EXPECT_EQ(image.pixelColor(c.right, 0), kUntouched) << c.what;
-    EXPECT_EQ(image.pixelColor(0, 200), kUntouched) << c.what;
+    EXPECT_EQ(image.pixelColor(c.right, 0), kLegendUntouched) << c.what;
+    EXPECT_EQ(image.pixelColor(0, 200), kLegendUntouched) << c.what;
   }
 }
 

@@ -30,7 +30,7 @@ using testing::EngineState;
 using testing::LibraryHome;
 using Bytes = std::vector<uint8_t>;
 
-constexpr const char* kAlias = "VARDROTATE";
+constexpr const char* kRotationAlias = "VARDROTATE";
 constexpr int kSide = 48;
 constexpr int32_t kSquarePlate = 9;  // 48 x 48 sensors
 constexpr uint16_t kRecorded = 4;    // two images a foot
@@ -76,10 +76,10 @@ Bytes RightTurned(int n) {
 class RotateFootExport : public ::testing::Test {
  protected:
   void SetUp() override {
-    database_ = testing::AliasDatabase(home_, kAlias);
+    database_ = testing::AliasDatabase(home_, kRotationAlias);
     ASSERT_TRUE(database_);
     DataModule = std::make_unique<TfmMain>();
-    DataModule->OpenDatabase(kAlias);
+    DataModule->OpenDatabase(kRotationAlias);
     DataModule->OpenMainTables();
     DataModule->OpenPosturo();
     FilterZpd = kPlateThreshold;  // the threshold a load of the plate takes

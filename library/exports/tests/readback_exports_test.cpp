@@ -19,17 +19,17 @@ namespace {
 using namespace vardbox::testing;
 
 constexpr uint8_t kLoaded = 100;
-constexpr uint8_t kSentinel = 0xEE;
+constexpr uint8_t kReadbackSentinel = 0xEE;
 
 // An image of 48 x 48 whose sensor 1 tells its number k.
-Bytes Numbered(int k) {
+Bytes NumberedBytes(int k) {
   Bytes image(2304, 0);
   image[1] = static_cast<uint8_t>(k);
   return image;
 }
 Bytes NumberedStream(int count) {
   std::vector<Bytes> images;
-  for (int k = 0; k < count; ++k) images.push_back(Numbered(k));
+  for (int k = 0; k < count; ++k) images.push_back(NumberedBytes(k));
   return Join(images);
 }
 
@@ -42,9 +42,9 @@ class ReadBack : public StoredAcquisitions {
 };
 
 TEST_F(ReadBack, TheCountingExportsReadTheRecordWithoutLoadingIt) {
-  const int32_t twoFeet = Store(1, 151, Repeat(Numbered(0), 153));
-  const int32_t sequence = Store(2, 50, Repeat(Numbered(0), 51), kPlate64, 40);
-  const int32_t still = Store(0, 1, Numbered(0));
+  const int32_t twoFeet = Store(1, 151, Repeat(NumberedBytes(0), 153));
+  const int32_t sequence = Store(2, 50, Repeat(NumberedBytes(0), 51), kPlate64, 40);
+  const int32_t still = Store(0, 1, NumberedBytes(0));
   const int32_t missing = still + 100;
   const struct {
     const char* name;
@@ -83,7 +83,7 @@ TEST_F(ReadBack, TheCountingExportsRefuseTheHeadersALoadRefuses) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const int32_t key = Store(2, 4, Repeat(Numbered(0), 5));
+    const int32_t key = Store(2, 4, Repeat(NumberedBytes(0), 5));
     ASSERT_TRUE(DataModule->Database
                     .execute(std::string("UPDATE \"Data\" SET ") + c.assignment +
                                  " WHERE \"ID_Acq\" = ?",
@@ -99,7 +99,7 @@ TEST_F(ReadBack, TheCountingExportsRefuseTheHeadersALoadRefuses) {
 TEST_F(ReadBack, InPostureModeTheCountsComeFromThePostureRecord) {
   PairsPerFrame = 1;
   const int32_t posture = StorePosturo(std::vector<float>(2 * 125, 1.0f), 25);  // 5000 ms
-  const int32_t data = Store(0, 1, Numbered(0));
+  const int32_t data = Store(0, 1, NumberedBytes(0));
   PostureMode = true;
   EXPECT_EQ(VDNbImg(posture), 125);
   EXPECT_DOUBLE_EQ(VDGetDuree(posture), 5.0);
@@ -113,8 +113,8 @@ TEST_F(ReadBack, DeletingACoupledRecordTakesItsPostureRecordAlong) {
   const int32_t first = StorePosturo(std::vector<float>(8 * 10, 0.0f));
   const int32_t second = StorePosturo(std::vector<float>(8 * 10, 0.0f));
   ASSERT_EQ(first, 1) << "the video mark 1 names this record";
-  const int32_t coupled = Store(4, 2, Repeat(Numbered(0), 3), kPlate48, 10, second);
-  const int32_t video = Store(1, 4, Repeat(Numbered(0), 6), kPlate48, 50, 1);
+  const int32_t coupled = Store(4, 2, Repeat(NumberedBytes(0), 3), kPlate48, 10, second);
+  const int32_t video = Store(1, 4, Repeat(NumberedBytes(0), 6), kPlate48, 50, 1);
 
   EXPECT_EQ(VDDelete(video), 1);
   EXPECT_FALSE(Exists(kDataTable, video));
@@ -130,7 +130,7 @@ TEST_F(ReadBack, DeletingACoupledRecordTakesItsPostureRecordAlong) {
 
 TEST_F(ReadBack, InPostureModeADeletedCoupledRecordLeavesThePostureRecord) {
   const int32_t posture = StorePosturo(std::vector<float>(8 * 10, 0.0f));
-  const int32_t coupled = Store(4, 2, Repeat(Numbered(0), 3), kPlate48, 10, posture);
+  const int32_t coupled = Store(4, 2, Repeat(NumberedBytes(0), 3), kPlate48, 10, posture);
   PostureMode = true;
   EXPECT_EQ(VDDelete(coupled), 1);
   EXPECT_FALSE(Exists(kDataTable, coupled));
@@ -139,20 +139,20 @@ TEST_F(ReadBack, InPostureModeADeletedCoupledRecordLeavesThePostureRecord) {
 
 TEST_F(ReadBack, LoadDataCopiesTheRecordedImagesOnly) {
   const int32_t key = Store(2, 3, NumberedStream(4));
-  Bytes buffer(4 * 2304, kSentinel);
+  Bytes buffer(4 * 2304, kReadbackSentinel);
   EXPECT_EQ(VDLoadData(key, buffer.data()), 3);
   EXPECT_EQ(Acqui().IdAcq, key);
   EXPECT_EQ(Bytes(buffer.begin(), buffer.begin() + 3 * 2304), NumberedStream(3));
-  EXPECT_EQ(buffer[3 * 2304], kSentinel) << "the maximum image is not copied";
+  EXPECT_EQ(buffer[3 * 2304], kReadbackSentinel) << "the maximum image is not copied";
   EXPECT_EQ(VDLoadData(key, nullptr), 3);
   EXPECT_EQ(VDLoadData(key + 1, buffer.data()), -1);
 }
 
 TEST_F(ReadBack, TheTimeOfAnImageIsLimitedToTheRecording) {
-  const int32_t sequence = Store(2, 50, Repeat(Numbered(0), 51), kPlate48, 40);
-  const int32_t twoFeet = Store(1, 100, Repeat(Numbered(0), 102), kPlate48, 50);
-  const int32_t still = Store(0, 1, Numbered(0), kPlate48, 40);
-  const int32_t unclocked = Store(2, 5, Repeat(Numbered(0), 6), kPlate48, 0);
+  const int32_t sequence = Store(2, 50, Repeat(NumberedBytes(0), 51), kPlate48, 40);
+  const int32_t twoFeet = Store(1, 100, Repeat(NumberedBytes(0), 102), kPlate48, 50);
+  const int32_t still = Store(0, 1, NumberedBytes(0), kPlate48, 40);
+  const int32_t unclocked = Store(2, 5, Repeat(NumberedBytes(0), 6), kPlate48, 0);
   const struct {
     const char* name;
     int32_t key, image, ms;
@@ -173,7 +173,7 @@ TEST_F(ReadBack, TheTimeOfAnImageIsLimitedToTheRecording) {
 }
 
 TEST_F(ReadBack, GetMatrixCopiesTheImageTheNumberSelects) {
-  const int32_t still = Store(0, 1, Numbered(7));
+  const int32_t still = Store(0, 1, NumberedBytes(7));
   const int32_t twoFeet = Store(1, 100, NumberedStream(102));
   const int32_t sequence = Store(2, 10, NumberedStream(11));
   const struct {
@@ -196,13 +196,13 @@ TEST_F(ReadBack, GetMatrixCopiesTheImageTheNumberSelects) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    Bytes buffer(2304, kSentinel);
+    Bytes buffer(2304, kReadbackSentinel);
     uint8_t* target = buffer.data();
     EXPECT_EQ(VDGetMatrix(c.key, c.image, c.foot, &target), c.result);
     if (c.result > 0) {
-      EXPECT_EQ(buffer, c.key == still ? Numbered(7) : Numbered(c.result - 1));
+      EXPECT_EQ(buffer, c.key == still ? NumberedBytes(7) : NumberedBytes(c.result - 1));
     } else {
-      EXPECT_EQ(buffer, Bytes(2304, kSentinel)) << "nothing copied";
+      EXPECT_EQ(buffer, Bytes(2304, kReadbackSentinel)) << "nothing copied";
     }
   }
 }
@@ -318,7 +318,7 @@ TEST_F(ReadBack, StepPeriodsAreGivenOnlyWhenBothAreKnown) {
 }
 
 TEST_F(ReadBack, PhaseMarksAreSetStoredAndGivenByFoot) {
-  const int32_t key = Store(1, 20, Repeat(Numbered(0), 22));
+  const int32_t key = Store(1, 20, Repeat(NumberedBytes(0), 22));
   EXPECT_TRUE(VDSetTimeDyn(key, 1, 2, 33));
   EXPECT_TRUE(VDSetTimeDyn(key, 2, 4, 18));
   EXPECT_TRUE(VDSetTimeDyn(key, 9, 1, 12)) << "any foot but 1 is the right one";

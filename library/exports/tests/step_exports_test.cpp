@@ -43,10 +43,10 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 using Records = std::vector<TZoneResultRec>;
 
-constexpr const char* kAlias = "VARDSTEPS";
+constexpr const char* kStepAlias = "VARDSTEPS";
 constexpr int32_t kDynamicDialog = 1;
-constexpr int kSide = 40;  // the MELKA
-constexpr uint16_t kSensors = kSide * kSide;
+constexpr int kStepSide = 40;  // the MELKA
+constexpr uint16_t kSensors = kStepSide * kStepSide;
 constexpr TPlateModel kMelka = TPlateModel::Melka;
 constexpr int kImagesPerFoot = 10;  // VDSetParamAcq (1, 1 s, 10 Hz)
 
@@ -77,7 +77,7 @@ Bytes Picture(const std::vector<Block>& blocks) {
   Bytes b(kSensors, 0);
   for (const Block& k : blocks)
     for (int l = k.top; l <= k.bottom; ++l)
-      for (int c = k.left; c <= k.right; ++c) b[l * kSide + c] = k.value;
+      for (int c = k.left; c <= k.right; ++c) b[l * kStepSide + c] = k.value;
   return b;
 }
 
@@ -88,7 +88,7 @@ std::set<int> ValuesOf(const Bytes& stream) {
 class StepExports : public ::testing::Test {
  protected:
   void SetUp() override {
-    database_ = testing::AliasDatabase(home_, kAlias);
+    database_ = testing::AliasDatabase(home_, kStepAlias);
     ASSERT_TRUE(database_);
     saved_ = DisplayOptions;
     positioner_ = Positioner;
@@ -96,7 +96,7 @@ class StepExports : public ::testing::Test {
                 "[PLATE]\nInterface=USB\nNAME=MELKA\nTransport=simulated\nSimulatedScene=step\n");
     {
       const platform::FakeClock settle;  // the plate's settle waits pass at once
-      ASSERT_EQ(VDInit(0, &host_, kAlias, kDynamicDialog), 1);
+      ASSERT_EQ(VDInit(0, &host_, kStepAlias, kDynamicDialog), 1);
     }
     box_ = std::make_unique<platform::PaintBox>();
     box_->resize(160, 120);
@@ -144,7 +144,7 @@ class StepExports : public ::testing::Test {
     s.Images.assign((std::size_t{images} + 2) * kSensors, 0);
     for (int k = 0; k < images / 2; ++k)
       for (int l = 10; l < 30; ++l)
-        std::fill_n(s.Images.begin() + k * kSensors + l * kSide + left, right - left, value);
+        std::fill_n(s.Images.begin() + k * kSensors + l * kStepSide + left, right - left, value);
     return s.SaveTmpStep(Steps());
   }
   // A Data record of the MELKA of type `type` holding `stream`: its key.
@@ -301,8 +301,8 @@ TEST_F(StepExports, AMergeOfALeftAndARightStepIsATwoFeetRecord) {
   ASSERT_GE(key, 1);
   ASSERT_EQ(VDLoadData(key, nullptr), 8);
   EXPECT_EQ(VDType(key), 1);
-  EXPECT_EQ(Acqui().Images[10 * kSide + 5], 128) << "the first step on the left, rescaled";
-  EXPECT_EQ(Acqui().Images[4 * kSensors + 10 * kSide + 25], 255) << "the second on the right";
+  EXPECT_EQ(Acqui().Images[10 * kStepSide + 5], 128) << "the first step on the left, rescaled";
+  EXPECT_EQ(Acqui().Images[4 * kSensors + 10 * kStepSide + 25], 255) << "the second on the right";
 
   const int rows = DataRows();
   EXPECT_EQ(VDModifyStepDyn(4, left, nullptr), -1);

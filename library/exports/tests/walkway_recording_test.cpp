@@ -29,7 +29,7 @@
 namespace vardbox {
 namespace {
 
-constexpr const char* kAlias = "VARDWALK";
+constexpr const char* kWalkwayAlias = "VARDWALK";
 constexpr uint8_t kDynamic = 1;
 
 // A walkway on which the patient never starts: it records and counts nothing.
@@ -47,7 +47,7 @@ class StillWalkway : public simulators::SimulatedWalkway {
 
 class WalkwayRecording : public testing::WalkwayLibraryTest {
  protected:
-  WalkwayRecording() : WalkwayLibraryTest(kAlias) {}
+  WalkwayRecording() : WalkwayLibraryTest(kWalkwayAlias) {}
 
   // VDSetParamAcq (1, 3, 100) then VDCreate (1, 70 kg, no dialog).
   int32_t RecordThreeSeconds() {

@@ -21,7 +21,7 @@
 namespace vardbox::testing {
 namespace {
 
-constexpr uint32_t kWindowClosed = 32541;
+constexpr uint32_t kLiveWindowClosed = 32541;
 
 class LiveWindow : public LiveWindowTest {
  protected:
@@ -191,7 +191,7 @@ TEST_F(LiveWindow, TheLoopTracesThePlateUntilQuitAndTellsTheHost) {
   EXPECT_FALSE(form_->isVisible());
   EXPECT_TRUE(Idle);
   ASSERT_EQ(PostedToHost().size(), 1u);
-  EXPECT_EQ(PostedToHost()[0].msg, kWindowClosed);
+  EXPECT_EQ(PostedToHost()[0].msg, kLiveWindowClosed);
   ASSERT_FALSE(home_.responder.asked().empty());
   EXPECT_EQ(home_.responder.asked()[0].text, "Positionnez le patient en appui bi-podal !");
 }

@@ -17,7 +17,6 @@ namespace {
 
 using posture_test::Frames;
 using posture_test::Point;
-constexpr double kPi = std::numbers::pi;
 
 // A sway-like recording: a random walk with two slow oscillations, about 30 mm off centre.
 std::vector<Point> RecordedLike(int frames, int frequency, unsigned seed = 7) {
@@ -29,7 +28,7 @@ std::vector<Point> RecordedLike(int frames, int frequency, unsigned seed = 7) {
     const double t = static_cast<double>(i) / frequency;
     x += noise(gen);
     y += noise(gen);
-    points.emplace_back(x + 4 * std::sin(2 * kPi * 0.3 * t), y + 6 * std::cos(2 * kPi * 0.21 * t));
+    points.emplace_back(x + 4 * std::sin(2 * std::numbers::pi * 0.3 * t), y + 6 * std::cos(2 * std::numbers::pi * 0.21 * t));
   }
   return points;
 }
@@ -55,9 +54,9 @@ std::vector<float> SpectrumOf(const TPostureInput& input, uint8_t kind, int axis
 double ReferenceWeight(uint8_t window, double t, double n) {
   switch (window) {
     case kWindowHamming:
-      return 0.54 - 0.46 * std::cos(2 * kPi * t / n);
+      return 0.54 - 0.46 * std::cos(2 * std::numbers::pi * t / n);
     case kWindowHanning:
-      return 0.5 - 0.5 * std::cos(2 * kPi * t / n);
+      return 0.5 - 0.5 * std::cos(2 * std::numbers::pi * t / n);
     default:
       return 1;
   }
@@ -76,7 +75,7 @@ std::vector<std::complex<double>> ReferenceSpectrum(const std::vector<double>& v
     std::complex<double> sum = 0;
     for (std::size_t t = 0; t < n; ++t) {
       const double x = (values[t] - mean) * ReferenceWeight(window, static_cast<double>(t), n);
-      sum += x * std::polar(1.0, -2 * kPi * static_cast<double>((k * t) % n) / n);
+      sum += x * std::polar(1.0, -2 * std::numbers::pi * static_cast<double>((k * t) % n) / n);
     }
     bins[k] = sum * (2.0 / static_cast<double>(n));
   }
@@ -145,7 +144,7 @@ TEST(PostureSpectrumTest, ASineOfFourCyclesPeaksAtIndexFour) {
   for (int frames : {1024, 2048, 1000, 1500}) {  // bin k stays at k F / N for every N
     SCOPED_TRACE(frames);
     std::vector<Point> raw;
-    for (int t = 0; t < frames; ++t) raw.emplace_back(10 * std::sin(2 * kPi * 4 * t / frames), 0);
+    for (int t = 0; t < frames; ++t) raw.emplace_back(10 * std::sin(2 * std::numbers::pi * 4 * t / frames), 0);
     const std::vector<float> s = SpectrumOf(Channel(raw, 40), kSpectrumAmplitude, kAxisX, 0);
     EXPECT_EQ(std::max_element(s.begin(), s.end()) - s.begin(), 4);
     EXPECT_NEAR(s[4], 10, 1e-3);  // scaled by 2 / N, the amplitude of the sine
@@ -190,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
         WindowCase{"NaturelIsFlat", 0, 37, 1}, WindowCase{"TriangleStartsAt2", 1, 0, 2},
         WindowCase{"TriangleHalfway", 1, 50, 1},
         WindowCase{"BlackmanStartsNearZero", 2, 0,
-                   0.42 - 0.5 * std::cos(-kPi / 100) + 0.08 * std::cos(-2 * kPi / 100)},
+                   0.42 - 0.5 * std::cos(-std::numbers::pi / 100) + 0.08 * std::cos(-2 * std::numbers::pi / 100)},
         WindowCase{"ClocheStartsAtZero", 3, 0, 0},
         WindowCase{"ClocheRisesOverTheFirstTenth", 3, 5, 0.5},
         WindowCase{"ClocheIsWholeInTheMiddle", 3, 50, 1},
@@ -261,8 +260,8 @@ TEST(PostureFreqResultsTest, FillsBandRatiosAndSpectralPointsOfBothAxes) {
   std::vector<Point> raw(frames, Point{0, 50});
   for (int t = 0; t < frames; ++t) {
     for (int k = 1; k <= 12; ++k) {
-      raw[t].first += (13 - k) * std::sin(2 * kPi * k * t / frames);
-      raw[t].second += 2 * (13 - k) * std::cos(2 * kPi * k * t / frames);
+      raw[t].first += (13 - k) * std::sin(2 * std::numbers::pi * k * t / frames);
+      raw[t].second += 2 * (13 - k) * std::cos(2 * std::numbers::pi * k * t / frames);
     }
   }
   TPostureInput input = Channel(raw, frequency);
@@ -294,8 +293,8 @@ TEST(PostureFreqResultsTest, BandRatiosWeighWithHammingWhateverTheChosenWindow) 
   const int frames = 2000, frequency = 40;
   std::vector<Point> raw;
   for (int t = 0; t < frames; ++t) {
-    raw.emplace_back(5 * std::sin(2 * kPi * 10 * t / frames),
-                     5 * std::sin(2 * kPi * 15 * t / frames));
+    raw.emplace_back(5 * std::sin(2 * std::numbers::pi * 10 * t / frames),
+                     5 * std::sin(2 * std::numbers::pi * 15 * t / frames));
   }
   TPostureInput input = Channel(raw, frequency);
   input.SpectrumKind = kSpectrumPower;

@@ -11,7 +11,6 @@ namespace {
 
 using posture_test::Frames;
 using posture_test::Point;
-constexpr double kPi = std::numbers::pi;
 
 TPostureInput Channel(const std::vector<Point>& raw, const std::vector<Point>& cog = {}) {
   TPostureInput input;
@@ -80,7 +79,7 @@ TEST_P(PostureSectorTest, PutsThePointInItsSector) {
   r.SectorHistogram(x, y, 5, -2);
   for (int i = 0; i < kSectorCount; ++i) {
     const double count = i == c.sector ? 1 : 0;
-    const double angle = i * 10 * kPi / 180 + kPi;
+    const double angle = i * 10 * std::numbers::pi / 180 + std::numbers::pi;
     EXPECT_NEAR(x[i], std::cos(angle) * count, 1e-6) << i;
     EXPECT_NEAR(y[i], std::sin(angle) * count, 1e-6) << i;
   }
@@ -128,7 +127,7 @@ TEST(PostureCorrelationTest, AutoCorrelationIsOneAtLagZero) {
 
 TEST(PostureCorrelationTest, AutoCorrelationFollowsThePeriod) {
   std::vector<double> values;
-  for (int i = 0; i < 400; ++i) values.push_back(std::sin(2 * kPi * i / 40));
+  for (int i = 0; i < 400; ++i) values.push_back(std::sin(2 * std::numbers::pi * i / 40));
   const std::vector<float> r = AutoCorrelationOf(values, kAxisX);
   EXPECT_NEAR(r[20], -1, 1e-3);  // half a period
   EXPECT_NEAR(r[40], 1, 1e-3);   // a whole period

@@ -8,7 +8,6 @@
 namespace vardbox {
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 
 // A 4 x 4 plate of 10 mm sensors: column c lies at X = 10 c - 15 mm and line l at
 // Y = 15 - 10 l mm, so centres at half sensors fall on round millimetres.
@@ -53,8 +52,8 @@ TEST(PostureComputeTest, SquarePathGivesItsLengthsSpeedsAndSurfaces) {
   EXPECT_NEAR(r.MinX, 0, 1e-9);
   EXPECT_NEAR(r.RangeX, 10, 1e-9);
   EXPECT_NEAR(r.RectArea, 100, 1e-9);
-  EXPECT_NEAR(r.EllipseArea, 25 * kPi, 1e-9);
-  EXPECT_NEAR(r.CircleArea, 50 * kPi, 1e-9);
+  EXPECT_NEAR(r.EllipseArea, 25 * std::numbers::pi, 1e-9);
+  EXPECT_NEAR(r.CircleArea, 50 * std::numbers::pi, 1e-9);
   EXPECT_NEAR(r.SectorArea, 0, 1e-9);  // the four corners lie in sectors far apart
   const std::vector<double> instability = InstabilityOf(r);
   ASSERT_EQ(instability.size(), 4u);
@@ -149,7 +148,7 @@ TEST(PostureComputeTest, InchesScaleLengthsByTheLengthFactorAndSurfacesByTheSurf
   EXPECT_NEAR(r.PathLength, 3 * side, 1e-12);
   EXPECT_NEAR(r.RangeX, side, 1e-12);
   EXPECT_NEAR(r.RectArea, side * side * 0.155 * 0.01, 1e-12);
-  EXPECT_NEAR(r.CircleArea, 2 * (side / 2) * (side / 2) * kPi * 0.155 * 0.01, 1e-12);
+  EXPECT_NEAR(r.CircleArea, 2 * (side / 2) * (side / 2) * std::numbers::pi * 0.155 * 0.01, 1e-12);
 }
 
 TEST(PostureComputeTest, ResultBlockListsTheValuesInTheirOrder) {
@@ -158,12 +157,12 @@ TEST(PostureComputeTest, ResultBlockListsTheValuesInTheirOrder) {
   r.Compute();
   const TPostResult block = r.ResultBlock();
   EXPECT_FLOAT_EQ(block.Value[kResPathLength], 30);
-  EXPECT_FLOAT_EQ(block.Value[kResEllipseArea], static_cast<float>(25 * kPi));
+  EXPECT_FLOAT_EQ(block.Value[kResEllipseArea], static_cast<float>(25 * std::numbers::pi));
   EXPECT_FLOAT_EQ(block.Value[kResSpeedX], 50);
   EXPECT_FLOAT_EQ(block.Value[kResSpeedY], 25);
   EXPECT_FLOAT_EQ(block.Value[kResMeanX], 5);
   EXPECT_FLOAT_EQ(block.Value[kResRectArea], 100);
-  EXPECT_FLOAT_EQ(block.Value[kResCircleArea], static_cast<float>(50 * kPi));
+  EXPECT_FLOAT_EQ(block.Value[kResCircleArea], static_cast<float>(50 * std::numbers::pi));
   EXPECT_FLOAT_EQ(block.Value[kResMaxX], 10);
   EXPECT_FLOAT_EQ(block.Value[kResMinY], 0);
   EXPECT_FLOAT_EQ(block.Value[kResSdXAgain], block.Value[kResSdX]);

@@ -11,7 +11,6 @@ namespace {
 
 using posture_test::Frames;
 using posture_test::Point;
-constexpr double kPi = std::numbers::pi;
 
 TPostureInput Recording(const std::vector<Point>& raw, int32_t frequency,
                         const std::vector<Point>& cog = {}) {
@@ -106,7 +105,7 @@ TEST_P(PostureAxisTest, GivesTheSemiAxesAndOrientation) {
   EXPECT_NEAR(s.Value[kStatAxisA], c.a, 1e-5);
   EXPECT_NEAR(s.Value[kStatAxisB], c.b, 1e-5);
   EXPECT_NEAR(s.Value[kStatAxisAngle], c.angle, 1e-6);
-  EXPECT_NEAR(s.Value[kStatEllipseSurface], kPi * c.a * c.b, 1e-4);
+  EXPECT_NEAR(s.Value[kStatEllipseSurface], std::numbers::pi * c.a * c.b, 1e-4);
   EXPECT_NEAR(s.Value[kStatCorrelationXY], c.correlation, 1e-6);
 }
 
@@ -118,20 +117,20 @@ INSTANTIATE_TEST_SUITE_P(
                  {{2, 0}, {-2, 0}, {0, 1}, {0, -1}},
                  std::sqrt(0.5 * 4.6),
                  std::sqrt(1.25 * 4.6),
-                 -kPi / 4,
+                 -std::numbers::pi / 4,
                  0},
         // Principal variances 1 along y = x and 0.25 across.
         AxisCase{"PositiveCovariance",
                  {{1, 1}, {-1, -1}, {0.5, -0.5}, {-0.5, 0.5}},
                  std::sqrt(4.6),
                  std::sqrt(0.25 * 4.6),
-                 kPi / 4,
+                 std::numbers::pi / 4,
                  0.6},
         AxisCase{"NegativeCovarianceTurnsByHalfATurn",
                  {{1, -1}, {-1, 1}, {0.5, 0.5}, {-0.5, -0.5}},
                  std::sqrt(4.6),
                  std::sqrt(0.25 * 4.6),
-                 3 * kPi / 4,
+                 3 * std::numbers::pi / 4,
                  -0.6}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -182,9 +181,9 @@ TEST(PostureStatsTest, BodyAnglesAreTakenFromMillimetresInEveryUnit) {
     ap += std::atan((p.second - reference.MalleolarBase) / cgHeight);
     lateral += std::atan(p.first / cgHeight);
   }
-  const double apDegrees = ap / 4 * 180 / kPi, lateralDegrees = lateral / 4 * 180 / kPi;
+  const double apDegrees = ap / 4 * 180 / std::numbers::pi, lateralDegrees = lateral / 4 * 180 / std::numbers::pi;
   const double forceDegrees =
-      std::atan((reference.ForceCentre - reference.MalleolarBase) / cgHeight) * 180 / kPi;
+      std::atan((reference.ForceCentre - reference.MalleolarBase) / cgHeight) * 180 / std::numbers::pi;
 
   for (double lengthFactor : {1.0, 0.03937}) {
     SCOPED_TRACE(lengthFactor);

@@ -15,7 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // One patient with one examination and one measurement of 3 images of 2304 bytes.
-EarlierSource onePatient() {
+EarlierSource oneEarlierPatient() {
   EarlierSource s;
   s.patients = {{{"NAME", Value("MARTIN")},
                  {"FIRSTNAME", Value("Paul")},
@@ -86,7 +86,7 @@ TEST_P(LumbrackTest, NextNeedsTheFourFilesOutsideTheLiveDataFolder) {
 }
 
 TEST_P(LumbrackTest, ADamagedSourceIsToldAndTheFirstPageStays) {
-  write(onePatient());
+  write(oneEarlierPatient());
   writeFile(source() / "Patient.DB", std::string(4096, 'x'));
   TfmLumbrack wizard(*data);
   wizard.setSourceFolder(source());
@@ -101,14 +101,14 @@ TEST_P(LumbrackTest, ADamagedSourceIsToldAndTheFirstPageStays) {
   EXPECT_NE(told.find("Patient.DB"), std::string::npos) << told;
   // Another folder choice enables it again.
   const fs::path other = home() / "autre";
-  ASSERT_TRUE(writeEarlierSource(other, onePatient(), nullptr));
+  ASSERT_TRUE(writeEarlierSource(other, oneEarlierPatient(), nullptr));
   wizard.setSourceFolder(other);
   EXPECT_TRUE(control<QPushButton>(wizard, "btNextIntro")->isEnabled());
   EXPECT_TRUE(rows("Patient", "PK_PAT").empty()) << "nothing is written";
 }
 
 TEST_P(LumbrackTest, SourceCountsAndTheChosenUserShowBeforeTheRun) {
-  EarlierSource s = onePatient();
+  EarlierSource s = oneEarlierPatient();
   s.patients.push_back({{"NAME", Value("BLANC")}});
   write(s);
   TfmLumbrack wizard(*data);
@@ -129,7 +129,7 @@ TEST_P(LumbrackTest, SourceCountsAndTheChosenUserShowBeforeTheRun) {
 }
 
 TEST_P(LumbrackTest, NewAndExistingPatientsAndTwoRunsInTheLog) {
-  EarlierSource s = onePatient();
+  EarlierSource s = oneEarlierPatient();
   s.patients.push_back({{"NAME", Value("PETIT")},
                         {"FIRSTNAME", Value("Léo")},
                         {"BIRTHDATE", Value(QDate::currentDate().addYears(-8))}});
@@ -172,7 +172,7 @@ TEST_P(LumbrackTest, NewAndExistingPatientsAndTwoRunsInTheLog) {
 }
 
 TEST_P(LumbrackTest, AnAdultIsClassOneAndEveryPatientFieldIsMapped) {
-  write(onePatient());
+  write(oneEarlierPatient());
   TfmLumbrack wizard(*data);
   ASSERT_TRUE(run(wizard, source()));
   const auto patients = rows("Patient", "PK_PAT");
@@ -196,7 +196,7 @@ TEST_P(LumbrackTest, AnAdultIsClassOneAndEveryPatientFieldIsMapped) {
 
 TEST_P(LumbrackTest, PathologiesAreReusedOrAppendedAndEveryExaminationHasItsAssessment) {
   const int64_t known = addRow(db(), "Path", {{"NOM", Value("Hallux valgus")}});
-  EarlierSource s = onePatient();
+  EarlierSource s = oneEarlierPatient();
   s.measurements.clear();
   s.examinations = {
       {{"FK_PAT", Value(1)}, {"MOTIF", Value("Hallux valgus")}, {"CONCLUSION", Value("Semelles")}},
@@ -235,7 +235,7 @@ TEST_P(LumbrackTest, MeasurementKindsImagesAndDurations) {
       {"posture", 2, 300, 40, "P", 300, 7500},
       {"an unknown kind has no letter", 3, 10, 10, "", 10, 1000},
   };
-  EarlierSource s = onePatient();
+  EarlierSource s = oneEarlierPatient();
   s.measurements.clear();
   s.acquisitions.clear();
   for (const Case& c : cases) {
@@ -272,7 +272,7 @@ TEST_P(LumbrackTest, MeasurementKindsImagesAndDurations) {
 }
 
 TEST_P(LumbrackTest, TheImagesAreStoredByteForByte) {
-  EarlierSource s = onePatient();
+  EarlierSource s = oneEarlierPatient();
   const Bytes images = pressureImages(40, 2304);
   s.acquisitions[0] = {{"TypeAcq", Value(1)},     {"NbImages", Value(40)}, {"Frequence", Value(50)},
                        {"DimImage", Value(2304)}, {"ID_Pla", Value(14)},   {"Poids", Value(71.5)},
@@ -296,7 +296,7 @@ TEST_P(LumbrackTest, TheImagesAreStoredByteForByte) {
 }
 
 TEST_P(LumbrackTest, ANameOfACodePage1252SourceIsStoredAsUtf8) {
-  EarlierSource s = onePatient();
+  EarlierSource s = oneEarlierPatient();
   s.patients[0]["NAME"] = Value("Forêt Côté");
   write(s);
   EXPECT_NE(readFile(source() / "Patient.DB").find("For\xEAt C\xF4t\xE9"), std::string::npos);
@@ -306,7 +306,7 @@ TEST_P(LumbrackTest, ANameOfACodePage1252SourceIsStoredAsUtf8) {
 }
 
 TEST_P(LumbrackTest, VideosAreCopiedFromMoviesOrToldMissing) {
-  EarlierSource s = onePatient();
+  EarlierSource s = oneEarlierPatient();
   s.measurements[0]["Video_Left"] = Value("gauche.avi");
   s.measurements[0]["Video_Right"] = Value("droite.avi");
   write(s);
@@ -348,7 +348,7 @@ TEST_P(LumbrackTest, VideosAreCopiedFromMoviesOrToldMissing) {
 // again to its end it stores each source row once.
 TEST_P(LumbrackTest, AnImportKilledAnywhereStoresNothingAndThenEachRowOnce) {
   constexpr int kPatients = 12;
-  const EarlierSource one = onePatient();
+  const EarlierSource one = oneEarlierPatient();
   EarlierSource s = one;
   s.patients.clear();
   s.examinations.clear();
@@ -389,7 +389,7 @@ TEST_P(LumbrackTest, AnImportKilledAnywhereStoresNothingAndThenEachRowOnce) {
 // A video that is a link in the source is not followed: its measurement goes without
 // it, and IMPORT.log names the link.
 TEST_P(LumbrackTest, AVideoThatIsALinkIsNotFollowed) {
-  EarlierSource s = onePatient();
+  EarlierSource s = oneEarlierPatient();
   s.measurements[0]["Video_Left"] = Value("gauche.avi");
   write(s);
   const fs::path movies = home() / "Lumbrack" / "movies";
@@ -409,7 +409,7 @@ TEST_P(LumbrackTest, AVideoThatIsALinkIsNotFollowed) {
 }
 
 TEST_P(LumbrackTest, AFailedPatientSkipsItsExaminationsEachReported) {
-  EarlierSource s = onePatient();
+  EarlierSource s = oneEarlierPatient();
   s.patients.insert(s.patients.begin(),
                     {{"PK_PAT", Value(5)}, {"NAME", Value("ECHEC")}, {"FIRSTNAME", Value("Jean")}});
   s.patients[1]["PK_PAT"] = Value(1);
@@ -442,7 +442,7 @@ TEST_P(LumbrackTest, AFailedPatientSkipsItsExaminationsEachReported) {
 }
 
 TEST_P(LumbrackTest, ARefusedMeasurementRowLeavesItsAcquisitionRow) {
-  EarlierSource s = onePatient();
+  EarlierSource s = oneEarlierPatient();
   s.measurements.push_back(
       {{"FK_EXA", Value(1)}, {"FK_DAT", Value(2)}, {"TYPE", Value(0)}, {"TITLE", Value("ECHEC")}});
   s.acquisitions.push_back(s.acquisitions[0]);
@@ -459,7 +459,7 @@ TEST_P(LumbrackTest, ARefusedMeasurementRowLeavesItsAcquisitionRow) {
 }
 
 TEST_P(LumbrackTest, ARefusedPathologyLeavesTheExaminationWithoutOne) {
-  EarlierSource s = onePatient();
+  EarlierSource s = oneEarlierPatient();
   s.examinations[0]["MOTIF"] = Value("Talalgie");
   write(s);
   refuseAppends("Path", "NOM", "Talalgie", "pathologie refusée");
@@ -473,7 +473,7 @@ TEST_P(LumbrackTest, ARefusedPathologyLeavesTheExaminationWithoutOne) {
 }
 
 TEST_P(LumbrackTest, GoingBackToTheFirstPageReopensTheSourceAndItsCounts) {
-  write(onePatient());
+  write(oneEarlierPatient());
   TfmLumbrack wizard(*data);
   wizard.setSourceFolder(source());
   click(wizard, "btNextIntro");
@@ -481,7 +481,7 @@ TEST_P(LumbrackTest, GoingBackToTheFirstPageReopensTheSourceAndItsCounts) {
   EXPECT_EQ(control<QLabel>(wizard, "dbCountPat")->text(), "1");
   click(wizard, "btPriorImport");
   click(wizard, "btPriorUser");
-  EarlierSource more = onePatient();
+  EarlierSource more = oneEarlierPatient();
   more.patients.push_back({{"NAME", Value("BLANC")}});
   write(more);
   click(wizard, "btNextIntro");
@@ -494,7 +494,7 @@ TEST_P(LumbrackTest, GoingBackToTheFirstPageReopensTheSourceAndItsCounts) {
 TEST_P(LumbrackTest, ThePracticeRecordWhenTicked) {
   fs::create_directories(home() / "Lumbrack");
   writeFile(home() / "Lumbrack" / "Ardune.INI", "[TfmConfig]\nODBmp_FileName=C:\\logo.bmp\n");
-  write(onePatient());
+  write(oneEarlierPatient());
   TfmLumbrack wizard(*data);
   wizard.setSourceFolder(source());
   click(wizard, "btNextIntro");

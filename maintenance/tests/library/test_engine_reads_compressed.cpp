@@ -7,8 +7,8 @@
 namespace harvel::testing {
 namespace {
 
-constexpr int kModel = 14;  // a plate of 64 x 64 sensors
-constexpr int kImages = 10;
+constexpr int kCompressedModel = 14;  // a plate of 64 x 64 sensors
+constexpr int kCompressedImages = 10;
 
 class EngineReadsCompressedTest : public HarvelTest {
  protected:
@@ -19,7 +19,7 @@ class EngineReadsCompressedTest : public HarvelTest {
                 posturo.open("Posturo").ok());
     vardbox::TAcqui acquisition;
     vardbox::TThreadTiming thread;
-    EXPECT_EQ(acquisition.LoadFromDB(key, data, plates, posturo, thread), kImages);
+    EXPECT_EQ(acquisition.LoadFromDB(key, data, plates, posturo, thread), kCompressedImages);
     return acquisition.Images;
   }
 };
@@ -29,12 +29,12 @@ TEST_P(EngineReadsCompressedTest, ACompressedRowLoadsAsBefore) {
   ASSERT_OK(data.open("Data"));
   ASSERT_OK(plates.open("Plates"));
   vardbox::TAcqui recorded;
-  recorded.Plate.LoadById(kModel, plates);
+  recorded.Plate.LoadById(kCompressedModel, plates);
   recorded.TypeAcq = vardbox::TAcqType::Sequence;
-  recorded.NbImages = kImages;
+  recorded.NbImages = kCompressedImages;
   recorded.DimImage = recorded.Plate.SensorCount;
   recorded.Frequence = 50;
-  recorded.Images = pressureImages(kImages, recorded.DimImage);
+  recorded.Images = pressureImages(kCompressedImages, recorded.DimImage);
   // Below the engine's own compression size, so stored as it is.
   const int32_t key = recorded.AppendToDB(data);
   ASSERT_GT(key, 0);
@@ -79,15 +79,15 @@ TEST_P(EngineReadsCompressedTest, EveryRowLoadsAfterTheCompressionAsBefore) {
   }
   for (Row& row : rows) {
     vardbox::TAcqui recorded;
-    recorded.Plate.LoadById(kModel, plates);
+    recorded.Plate.LoadById(kCompressedModel, plates);
     recorded.TypeAcq = row.type;
-    recorded.NbImages = kImages;
+    recorded.NbImages = kCompressedImages;
     recorded.DimImage = recorded.Plate.SensorCount;
     recorded.Frequence = 50;
-    recorded.Images = pressureImages(kImages, recorded.DimImage);
+    recorded.Images = pressureImages(kCompressedImages, recorded.DimImage);
     row.key = recorded.AppendToDB(data);
     ASSERT_GT(row.key, 0);
-    Bytes blob = pressureImages(kImages + row.maxImages, recorded.DimImage);
+    Bytes blob = pressureImages(kCompressedImages + row.maxImages, recorded.DimImage);
     blob.resize(blob.size() + row.beyond, 0x5A);
     ASSERT_OK(db().execute("UPDATE \"Data\" SET \"Data\" = ?, \"Zipped\" = 0 WHERE \"ID_Acq\" = ?",
                            {Value(blob), Value(row.key)}));
@@ -110,7 +110,7 @@ TEST_P(EngineReadsCompressedTest, EveryRowLoadsAfterTheCompressionAsBefore) {
     return all;
   };
   const std::vector<Loaded> before = loadAll();
-  for (const Loaded& l : before) ASSERT_EQ(l.result, kImages) << "every raw row loads";
+  for (const Loaded& l : before) ASSERT_EQ(l.result, kCompressedImages) << "every raw row loads";
 
   const auto module = openData();
   TfmCompress window(*module);

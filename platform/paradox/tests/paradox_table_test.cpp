@@ -18,7 +18,7 @@ using platform::paradox::Row;
 
 class ParadoxTableTest : public platform::testing::TempFolderTest {};
 
-Bytes pattern(size_t n, int seed) {
+Bytes tablePattern(size_t n, int seed) {
   Bytes b(n);
   for (size_t i = 0; i < n; ++i) b[i] = static_cast<uint8_t>(i * 31 + static_cast<size_t>(seed));
   return b;
@@ -37,7 +37,7 @@ Value sample(const FieldDef& f, int r, size_t column) {
           .left(f.width > 0 ? f.width : 20)
           .toStdString();
     case FieldType::Memo: return std::string(static_cast<size_t>(300 * r + 3), 'e') + "é€";
-    case FieldType::Blob: return pattern(static_cast<size_t>(230400 / (r + 1)), n);
+    case FieldType::Blob: return tablePattern(static_cast<size_t>(230400 / (r + 1)), n);
     case FieldType::Logical: return (n % 2) == 0;
     case FieldType::Date: return QDate(1950 + r, 1 + r, 28);
     case FieldType::Time: return QTime(13, 7, r);
@@ -103,18 +103,18 @@ TEST_F(ParadoxTableTest, AnEmptyTableHasItsThreeFiles) {
 
 TEST_F(ParadoxTableTest, FieldsAndTheBlobFileAreFoundWhateverTheirCase) {
   const TableDef def{"TmpData", {{"ID_Acq", FieldType::AutoInc, 0}, {"Data", FieldType::Blob, 0}}, {}, {}};
-  ASSERT_TRUE(platform::paradox::writeTable(dir(), def, {{1, pattern(5000, 3)}}, nullptr));
+  ASSERT_TRUE(platform::paradox::writeTable(dir(), def, {{1, tablePattern(5000, 3)}}, nullptr));
   std::filesystem::rename(dir() / "TmpData.DB", dir() / "tmpdata.db");
   std::filesystem::rename(dir() / "TmpData.MB", dir() / "TMPDATA.mb");
   const auto back = platform::paradox::readTable(dir() / "tmpdata.db", nullptr);
   ASSERT_TRUE(back);
-  EXPECT_TRUE(back->value(back->rows[0], "DATA") == Value(pattern(5000, 3)));
+  EXPECT_TRUE(back->value(back->rows[0], "DATA") == Value(tablePattern(5000, 3)));
   EXPECT_TRUE(back->value(back->rows[0], "NoSuchField").isNull());
 }
 
 TEST_F(ParadoxTableTest, AMissingBlobFileOrAnUnknownFileIsRefused) {
   const TableDef def{"T", {{"K", FieldType::AutoInc, 0}, {"Data", FieldType::Blob, 0}}, {}, {}};
-  ASSERT_TRUE(platform::paradox::writeTable(dir(), def, {{1, pattern(5000, 3)}}, nullptr));
+  ASSERT_TRUE(platform::paradox::writeTable(dir(), def, {{1, tablePattern(5000, 3)}}, nullptr));
   std::filesystem::remove(dir() / "T.MB");
   std::string error;
   EXPECT_FALSE(platform::paradox::readTable(dir() / "T.DB", &error));

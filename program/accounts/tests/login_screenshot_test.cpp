@@ -17,7 +17,7 @@
 namespace vard99 {
 namespace {
 
-void Save(QWidget& w, const char* name) {
+void SaveLoginPicture(QWidget& w, const char* name) {
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
   QTest::qWait(100);
@@ -45,10 +45,10 @@ TEST(LoginScreenshot, LoginAndUserEditor) {
   login.findChild<QLineEdit*>("eLogin")->setText("DUPONT");
   login.show();
   QTest::keyClicks(login.findChild<QLineEdit*>("ePassWd"), "demo1");
-  Save(login, "tfm_login.png");
+  SaveLoginPicture(login, "tfm_login.png");
 
   TfmUser editor(config, data);
-  Save(editor, "tfm_user.png");
+  SaveLoginPicture(editor, "tfm_user.png");
 }
 
 }  // namespace

@@ -4,10 +4,8 @@
 
 #include "footprint/step_slots.h"
 
-namespace vard99 {
+namespace vard99::multistep {
 namespace {
-
-using namespace multistep;
 
 // Curves of `kind` all equal to `value` over `length` images.
 StepCurves Flat(double value, std::size_t length = 3) {
@@ -106,4 +104,4 @@ TEST(StepForce, MeanPressureTimesSurfaceInTheUnitOfThePressure) {
 }
 
 }  // namespace
-}  // namespace vard99
+}  // namespace vard99::multistep

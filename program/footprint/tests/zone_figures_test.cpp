@@ -6,10 +6,9 @@
 #include "footprint/zone_curves.h"
 #include "footprint/zone_xl_sheet.h"
 
-namespace vard99::testing {
+namespace vard99::footprint {
 namespace {
 
-using namespace footprint;
 using platform::workbook::Sheet;
 using platform::workbook::Workbook;
 
@@ -121,4 +120,4 @@ TEST(ZoneSheet, TheSheetTakesThePatientsNameWhenItIsFreeAndAccepted) {
 }
 
 }  // namespace
-}  // namespace vard99::testing
+}  // namespace vard99::footprint

@@ -34,7 +34,7 @@ TEST(SpectralPeaks, StrongestFiveEachWithItsFrequency) {
   for (const auto& a : axes) {
     const auto strongest = StrongestPeaks(block, a.axis);
     for (int row = 0; row < kShownPeaks; ++row) {
-      SCOPED_TRACE(testing::Message() << "axis " << a.axis << " row " << row + 1);
+      SCOPED_TRACE(::testing::Message() << "axis " << a.axis << " row " << row + 1);
       EXPECT_FLOAT_EQ(strongest[row].amplitude, a.scale * amplitudes[row]);
       EXPECT_FLOAT_EQ(strongest[row].frequency, peaks[row] * a.frequencyStep);
     }

@@ -13,7 +13,7 @@
 namespace vard99::testing {
 namespace {
 
-constexpr const char* kEditMode = "Mode édition activé ... Vous devez valider ou annuler !";
+constexpr const char* kTypesEditMode = "Mode édition activé ... Vous devez valider ou annuler !";
 constexpr const char* kDuplicate = "Ce code est déjà utilisé ! Veuillez le modifier.";
 constexpr const char* kFillEverything = "Veuillez remplir tous les champs !";
 constexpr const char* kLimit = "La durée est limitée à 102.4 s !";
@@ -143,7 +143,7 @@ TEST_P(GestionTypes, TheChecksBeforePostingKeepTheEditOpen) {
     EXPECT_EQ(count("Type"), 1);
   }
   window_->close();
-  EXPECT_EQ(messages(), std::vector<std::string>{kEditMode});
+  EXPECT_EQ(messages(), std::vector<std::string>{kTypesEditMode});
   EXPECT_TRUE(window_->isVisible());
 
   window_->control<QLineEdit>("T_Code")->setText("Nouveau");

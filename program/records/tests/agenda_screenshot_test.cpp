@@ -25,7 +25,7 @@ namespace db = platform::db;
 using testing::AddRow;
 using testing::SavePicture;
 
-const QDate kMonday(2026, 12, 14);
+const QDate kPictureMonday(2026, 12, 14);
 
 using AgendaScreenshot = testing::RecordScreenshotTest;
 
@@ -57,7 +57,7 @@ TEST_F(AgendaScreenshot, WeekMonthSettingsAndRanges) {
     AddRow(base, "rdv",
            {{"Fk_pat", db::Value(pat)},
             {"Fk_use", db::Value(user)},
-            {"Date_rdv", db::Value(kMonday.addDays(day))},
+            {"Date_rdv", db::Value(kPictureMonday.addDays(day))},
             {"Heure_rdv", db::Value(QTime(h, m))},
             {"Duree", db::Value(duree)},
             {"Objet", db::Value(objet)},
@@ -75,7 +75,7 @@ TEST_F(AgendaScreenshot, WeekMonthSettingsAndRanges) {
   TF_Data data(config_);
   TfmParam param(config_, data);
   TfmAgenda agenda(config_, data, &param);
-  agenda.SetClockForTests([] { return QDateTime(kMonday.addDays(2), QTime(11, 10)); });
+  agenda.SetClockForTests([] { return QDateTime(kPictureMonday.addDays(2), QTime(11, 10)); });
   agenda.resize(1240, 860);
   agenda.show();
   agenda.SetActive(true);

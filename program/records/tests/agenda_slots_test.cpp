@@ -16,9 +16,9 @@
 namespace vard99 {
 namespace {
 
-const QDate kMonday(2026, 12, 14);
+const QDate kSlotsMonday(2026, 12, 14);
 
-AgendaSettings Settings(int start, int end, int shortLength) {
+AgendaSettings SlotSettings(int start, int end, int shortLength) {
   AgendaSettings s;
   s.DayStart = start;
   s.DayEnd = end;
@@ -30,10 +30,10 @@ AgendaSettings Settings(int start, int end, int shortLength) {
 AgendaLayout Day() {
   AgendaLayout l;
   l.View = AgendaView::Day;
-  l.CurrentDate = kMonday;
-  l.Today = kMonday;
+  l.CurrentDate = kSlotsMonday;
+  l.Today = kSlotsMonday;
   l.Users = {{QStringLiteral("ADMIN"), 1, 3}};
-  EXPECT_TRUE(l.Build(false, Settings(540, 720, 30)));
+  EXPECT_TRUE(l.Build(false, SlotSettings(540, 720, 30)));
   return l;
 }
 
@@ -82,7 +82,7 @@ TEST(AgendaSlots, TheLengthFitsOnlyIntoEmptyOrPartialSlots) {
 FreeSlotSearch Search(std::map<QDate, std::vector<BookedSlot>> booked, int length, int shortLength,
                       int start = 540, int end = 720) {
   FreeSlotSearch s;
-  s.From = kMonday;
+  s.From = kSlotsMonday;
   s.Length = length;
   s.ShortLength = shortLength;
   s.DayRange = [start, end](int) { return std::pair{start, end}; };
@@ -100,7 +100,7 @@ std::vector<QString> Lines(const std::vector<FreeSlot>& found) {
 }
 
 TEST(AgendaSlots, FreeSlotsAroundAnAppointmentEndingOffTheGrid) {
-  const auto found = FindFreeSlots(Search({{kMonday, {{600, 45}}}}, 30, 15));
+  const auto found = FindFreeSlots(Search({{kSlotsMonday, {{600, 45}}}}, 30, 15));
   ASSERT_EQ(found.size(), 10u);
   const std::vector<QString> lines = Lines(found);
   EXPECT_EQ(std::vector<QString>(lines.begin(), lines.begin() + 5),
@@ -109,7 +109,7 @@ TEST(AgendaSlots, FreeSlotsAroundAnAppointmentEndingOffTheGrid) {
 }
 
 TEST(AgendaSlots, AnAppointmentInsideALongerOneDoesNotMoveTheSearchBack) {
-  const auto found = FindFreeSlots(Search({{kMonday, {{540, 120}, {570, 30}}}}, 30, 30));
+  const auto found = FindFreeSlots(Search({{kSlotsMonday, {{540, 120}, {570, 30}}}}, 30, 30));
   ASSERT_FALSE(found.empty());
   EXPECT_EQ(FreeSlotLine(found[0]), "14/12/2026 - 11:00");
   EXPECT_EQ(FreeSlotLine(found[1]), "14/12/2026 - 11:30");
@@ -160,15 +160,15 @@ TEST(AgendaPrint, AThreeSlotAppointmentPrintsPatientTelephoneAndPurpose) {
   ObjetTables() = DesignObjets();
   AgendaLayout l;
   l.View = AgendaView::Day;
-  l.CurrentDate = kMonday;
-  l.Today = kMonday;
+  l.CurrentDate = kSlotsMonday;
+  l.Today = kSlotsMonday;
   l.Users = {{QStringLiteral("ADMIN"), 1, 3}};
-  const AgendaSettings settings = Settings(540, 720, 30);
+  const AgendaSettings settings = SlotSettings(540, 720, 30);
   ASSERT_TRUE(l.Build(false, settings));
   AgendaRdv r;
   r.Key = 7;
   r.UserKey = 1;
-  r.Date = kMonday;
+  r.Date = kSlotsMonday;
   r.Time = QTime(9, 30);
   r.Duree = 90;
   r.Objet = 1;

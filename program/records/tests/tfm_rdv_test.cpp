@@ -40,7 +40,7 @@ namespace {
 
 namespace db = platform::db;
 
-const QDate kToday(2026, 12, 16);  // a Wednesday
+const QDate kRdvToday(2026, 12, 16);  // a Wednesday
 const char* const kNoRoom = "Le créneau n'est pas disponible sur cette durée";
 const char* const kNotFound = "Erreur : enregistrement non trouvé !";
 
@@ -117,11 +117,11 @@ class TfmRdvTest : public ProgramDbTest {
     LongLived<TfmOptions>()->Edit([this](Settings& s) { s.User = QString::number(admin_); });
     app_->AdoptWindow("TfmParam", std::make_unique<TfmParam>(config_, data()));
     auto agendaWindow = std::make_unique<TfmAgenda>(config_, data());
-    agendaWindow->SetClockForTests([] { return QDateTime(kToday, QTime(8, 0)); });
+    agendaWindow->SetClockForTests([] { return QDateTime(kRdvToday, QTime(8, 0)); });
     app_->AdoptWindow("TfmAgenda", std::move(agendaWindow));
     app_->AdoptWindow("TfmAccueil", std::make_unique<TfmAccueil>(config_, data()));
     auto rdv = std::make_unique<TfmRdv>(config_, data());
-    rdv->SetClockForTests([] { return kToday; });
+    rdv->SetClockForTests([] { return kRdvToday; });
     app_->AdoptWindow("TfmRdv", std::move(rdv));
     Agenda().resize(1100, 800);
     Agenda().show();
@@ -196,8 +196,8 @@ TEST_P(TfmRdvTest, ALengthRunningIntoAClosedSlotIsRefusedAndTheDialogStays) {
 }
 
 TEST_P(TfmRdvTest, EditingLongerExaminesOnlyTheNewSlots) {
-  const int64_t key = Rdv(admin_, kToday, QTime(9, 0), 45);
-  Rdv(admin_, kToday, QTime(10, 0), 30, durand_);
+  const int64_t key = Rdv(admin_, kRdvToday, QTime(9, 0), 45);
+  Rdv(admin_, kRdvToday, QTime(10, 0), 30, durand_);
   Start();
   // 45 minutes hold one whole slot and a partial one: 60 fits over its own tail, 90 not.
   WhenModal("fmRdv", [&](QWidget* dialog) {
@@ -217,7 +217,7 @@ TEST_P(TfmRdvTest, EditingLongerExaminesOnlyTheNewSlots) {
 }
 
 TEST_P(TfmRdvTest, AnAppointmentDeletedMeanwhileStoresNothing) {
-  const int64_t key = Rdv(admin_, kToday, QTime(9, 0), 30);
+  const int64_t key = Rdv(admin_, kRdvToday, QTime(9, 0), 30);
   Start();
   ASSERT_OK(db().execute("DELETE FROM \"rdv\" WHERE \"Pk_rdv\" = ?", {db::Value(key)}));
   int strays = 0;
@@ -341,8 +341,8 @@ TEST_P(TfmRdvTest, TheSearchFindsTheFirstNameBeginningWithTheText) {
 }
 
 TEST_P(TfmRdvTest, AFreeSlotTakenOpensANewAppointmentThere) {
-  Rdv(admin_, kToday, QTime(9, 0), 120);
-  Rdv(admin_, kToday, QTime(9, 30), 30);
+  Rdv(admin_, kRdvToday, QTime(9, 0), 120);
+  Rdv(admin_, kRdvToday, QTime(9, 30), 30);
   Start();
   QStringList lines;
   WhenModal("fmDispo", [&](QWidget* dialog) {

@@ -14,7 +14,7 @@
 namespace vard99::testing {
 namespace {
 
-void SavePicture(QWidget* window, const std::string& name) { SaveChartWindowPicture(*window, name); }
+void SavePhasesPicture(QWidget* window, const std::string& name) { SaveChartWindowPicture(*window, name); }
 
 class StepOverlayScreenshots : public GraphPageTest {};
 
@@ -36,7 +36,7 @@ TEST_P(StepOverlayScreenshots, SurfacesWithPhaseMarksAndReferenceBand) {
   graph_->SetPhaseFromMouse(1, 2 * n / 3);
   graph_->SetPhaseFromMouse(2, n / 4);
   ASSERT_GT(graph_->grX()->Curve(9)->Count(), 1);
-  SavePicture(&main(), "graphes_phases_references");
+  SavePhasesPicture(&main(), "graphes_phases_references");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sqlite, StepOverlayScreenshots,

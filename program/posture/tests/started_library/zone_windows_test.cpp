@@ -28,7 +28,7 @@ namespace {
 namespace fs = std::filesystem;
 using footprint::ZonePoint;
 
-void Mouse(QWidget* widget, QEvent::Type type, QPoint point, bool held = true) {
+void ZoneMouse(QWidget* widget, QEvent::Type type, QPoint point, bool held = true) {
   QMouseEvent event(type, QPointF(point), widget->mapToGlobal(QPointF(point)), Qt::LeftButton,
                     held && type != QEvent::MouseButtonRelease ? Qt::LeftButton : Qt::NoButton, {});
   QCoreApplication::sendEvent(widget, &event);
@@ -132,24 +132,24 @@ TEST_P(ZoneWindows, AHandleDraggedWithTheMouseMovesItsLinesAndSnapsToTheGridOnRe
   auto window = SevenZones();
   platform::PaintBox* box = window->Box(2);
   const std::vector<QPointF> before = window->Chart(2, TfrmAnalZone::kSurface)->Curve(2)->Points();
-  Mouse(box, QEvent::MouseMove, {240, 140}, false);
+  ZoneMouse(box, QEvent::MouseMove, {240, 140}, false);
   EXPECT_EQ(box->cursor().shape(), Qt::PointingHandCursor);
-  Mouse(box, QEvent::MouseButtonPress, {240, 140});
-  Mouse(box, QEvent::MouseMove, {250, 150});
+  ZoneMouse(box, QEvent::MouseButtonPress, {240, 140});
+  ZoneMouse(box, QEvent::MouseMove, {250, 150});
   EXPECT_EQ(window->Layout(2).Handle(3).x, 250);
   EXPECT_EQ(window->Layout(2).Handle(1).y, 150);
   EXPECT_EQ(window->Layout(2).Handle(5).y, 150);
   EXPECT_NE(window->Chart(2, TfrmAnalZone::kSurface)->Curve(2)->Points(), before)
       << "zone 3 recomputed during the drag";
-  Mouse(box, QEvent::MouseMove, {253, 147});
-  Mouse(box, QEvent::MouseButtonRelease, {253, 147});
+  ZoneMouse(box, QEvent::MouseMove, {253, 147});
+  ZoneMouse(box, QEvent::MouseButtonRelease, {253, 147});
   EXPECT_EQ(window->Layout(2).Handle(2), (ZonePoint{250, 150}));
   // H1 pushed against the frame stops at its last accepted place.
-  Mouse(box, QEvent::MouseMove, {160, 150}, false);
-  Mouse(box, QEvent::MouseButtonPress, {160, 150});
-  Mouse(box, QEvent::MouseMove, {90, 150});
-  Mouse(box, QEvent::MouseMove, {84, 150});
-  Mouse(box, QEvent::MouseButtonRelease, {84, 150});
+  ZoneMouse(box, QEvent::MouseMove, {160, 150}, false);
+  ZoneMouse(box, QEvent::MouseButtonPress, {160, 150});
+  ZoneMouse(box, QEvent::MouseMove, {90, 150});
+  ZoneMouse(box, QEvent::MouseMove, {84, 150});
+  ZoneMouse(box, QEvent::MouseButtonRelease, {84, 150});
   EXPECT_EQ(window->Layout(2).Handle(1), (ZonePoint{90, 150}));
   EXPECT_EQ(window->Layout(1).Handle(1), (ZonePoint{140, 140})) << "the other foot keeps its zones";
 }
@@ -157,10 +157,10 @@ TEST_P(ZoneWindows, AHandleDraggedWithTheMouseMovesItsLinesAndSnapsToTheGridOnRe
 TEST_P(ZoneWindows, AResizeLaysTheWindowOutAgainWithEachFootsZonesInsideItsBox) {
   auto window = SevenZones();
   platform::PaintBox* box = window->Box(2);
-  Mouse(box, QEvent::MouseMove, {240, 140}, false);
-  Mouse(box, QEvent::MouseButtonPress, {240, 140});
-  Mouse(box, QEvent::MouseMove, {250, 150});
-  Mouse(box, QEvent::MouseButtonRelease, {250, 150});
+  ZoneMouse(box, QEvent::MouseMove, {240, 140}, false);
+  ZoneMouse(box, QEvent::MouseButtonPress, {240, 140});
+  ZoneMouse(box, QEvent::MouseMove, {250, 150});
+  ZoneMouse(box, QEvent::MouseButtonRelease, {250, 150});
   ASSERT_EQ(window->Layout(2).Handle(2), (ZonePoint{250, 150}));
   // A small screen's window, then a large one: (height - 150) / 2 each time.
   const struct {
@@ -315,9 +315,9 @@ TEST_P(ZoneWindows, TheTwoZoneSplitAnimationAndCloseFollowTheSlot) {
   EXPECT_EQ(window->Forefoot(1)->Point(0).x(), 1) << "point i is image i + 1";
   // The left line dragged to the top: every cell in the rear zone.
   platform::PaintBox* box = window->control<platform::PaintBox>("PBLeft");
-  Mouse(box, QEvent::MouseButtonPress, {10, window->LineY(1)});
-  Mouse(box, QEvent::MouseMove, {10, 0});
-  Mouse(box, QEvent::MouseButtonRelease, {10, 0});
+  ZoneMouse(box, QEvent::MouseButtonPress, {10, window->LineY(1)});
+  ZoneMouse(box, QEvent::MouseMove, {10, 0});
+  ZoneMouse(box, QEvent::MouseButtonRelease, {10, 0});
   EXPECT_EQ(window->LineY(1), 0);
   EXPECT_EQ(window->SplitRow(1), 0);
   EXPECT_NE(window->SplitRow(2), 0) << "each foot keeps its own line";

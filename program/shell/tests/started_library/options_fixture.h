@@ -81,8 +81,8 @@ class OptionsTest : public ProgramDbTest {
     config_.AcquisitionsEnabled = result > 0;
     return result;
   }
-  simulators::PosturePlatePeer& peer() {
-    if (!peer_) peer_ = std::make_unique<simulators::PosturePlatePeer>(2);
+  ::simulators::PosturePlatePeer& peer() {
+    if (!peer_) peer_ = std::make_unique<::simulators::PosturePlatePeer>(2);
     return *peer_;
   }
 
@@ -120,7 +120,7 @@ class OptionsTest : public ProgramDbTest {
   platform::ScriptedResponder responder_;
 
  private:
-  std::unique_ptr<simulators::PosturePlatePeer> peer_;
+  std::unique_ptr<::simulators::PosturePlatePeer> peer_;
   std::unique_ptr<TfmOptions> window_;
   bool libraryStarted_ = false;
   std::size_t seen_ = 0;

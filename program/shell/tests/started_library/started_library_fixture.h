@@ -57,7 +57,7 @@ class StartedLibraryTest : public ProgramDbTest {
         "[PLATE]\nInterface=USB\nNAME=MELKA\nTransport=simulated\n" + plateLines;
     int32_t flags = kBothParameterDialogs;
     if (posturePlate) {
-      peer_ = std::make_unique<simulators::PosturePlatePeer>();
+      peer_ = std::make_unique<::simulators::PosturePlatePeer>();
       settings +=
           "[PlatePosturo]\nPortComm=3\nTypePlate=1\nPortDevice=" + peer_->devicePath().string() +
           "\n";
@@ -85,7 +85,7 @@ class StartedLibraryTest : public ProgramDbTest {
   // eyes closed. The posture plate streams by the recording's clock, which moves on only
   // as the library reads the plate: a busy machine cannot make the plate look silent.
   int32_t RecordCoupled(int32_t durationMs = 1000, int32_t frequency = 10) {
-    const simulators::PostureStreamClock clock(*peer_);
+    const ::simulators::PostureStreamClock clock(*peer_);
     return WhileValidating([=] {
       return VDCreateCouplage(durationMs, frequency, "ROMBERG", "1000000", 1, 40, 0, 70, false);
     });
@@ -134,7 +134,7 @@ class StartedLibraryTest : public ProgramDbTest {
   ProgramHome home_;  // answers the questions
   QObject host_;
   platform::PaintBox box_;
-  std::unique_ptr<simulators::PosturePlatePeer> peer_;
+  std::unique_ptr<::simulators::PosturePlatePeer> peer_;
 
  private:
   static constexpr int32_t kBothParameterDialogs = 3;
