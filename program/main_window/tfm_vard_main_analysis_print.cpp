@@ -11,6 +11,7 @@
 #include "footprint/tfm_mosaiq.h"
 #include "footprint/tfm_real_size.h"
 #include "footprint/tfm_spacio_temp.h"
+#include "footprint/tfm_vevov.h"
 #include "platform/prompt.h"
 #include "posture/tfm_post_comp.h"
 #include "posture/tfm_video.h"
@@ -184,9 +185,10 @@ void TfmVardMain::B_VevovClick() {
     platform::showMessage(kNotDynamic);
     return;
   }
-  // By name: the tests stand a recorder in for the landmarks window.
-  if (QWidget* landmarks = WindowNamed("TfmVevov")) ApplyFormStyle(landmarks, config_);
-  CallNamed("TfmVevov", "ShowModal");
+  auto* landmarks = LongLived<TfmVevov>();
+  if (landmarks == nullptr) return;
+  ApplyFormStyle(landmarks, config_);
+  landmarks->ShowModal();
 }
 
 void TfmVardMain::B_Ana_VideoClick() {

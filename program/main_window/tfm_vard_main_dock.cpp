@@ -5,11 +5,19 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "footprint/tfm_ana_drov.h"
+#include "footprint/tfm_ana_dyn.h"
+#include "footprint/tfm_ana_seq.h"
+#include "footprint/tfm_analyse.h"
+#include "footprint/tfm_compare.h"
+#include "posture/tfm_ana_kelmo.h"
+#include "posture/tfm_graph.h"
 #include "posture/tfm_video.h"
 #include "reports/tfm_pizza.h"
 #include "records/tf_cnil.h"
 #include "records/tfm_accueil.h"
 #include "records/tfm_agenda.h"
+#include "records/tfm_courrier.h"
 #include "records/tfm_examen.h"
 #include "shell/long_lived.h"
 #include "shell/configuration.h"
@@ -26,22 +34,6 @@ namespace vard99 {
 
 namespace {
 
-// By class name: the tests stand other windows in for some of them.
-struct PageWindow {
-  const char* name;
-  MainPage page;
-  bool shown;  // the analysis views show when a measurement needs them
-};
-
-constexpr PageWindow kPageWindows[] = {
-    {"TfmAnalyse", kPageAnalyse, false},  {"TfmAnaKelmo", kPageAnalyse, false},
-    {"TfmAnaDyn", kPageAnalyse, false},   {"TfmAnaDrov", kPageAnalyse, false},
-    {"TfmGraph", kPageGraphes, true},     {"TfmCompare", kPageComparaison, true},
-    {"TfmExamen", kPageExamen, true},     {"TfmAnaSeq", kPageSequence, true}};
-// Not for the single-plate family, which has neither home page, agenda, composer nor letters.
-constexpr PageWindow kOfficePageWindows[] = {{"TfmAccueil", kPageAccueil, true},
-                                             {"TfmAgenda", kPageAgenda, true},
-                                             {"TfmCourrier", kPageCourrier, true}};
 constexpr int kSmallFontPoints = 8;
 // The analysis views sit under the Analyse page's buttons and tool bar, left of its
 // vertical tool bar.
@@ -97,7 +89,15 @@ void TfmVardMain::UndockPages() {
 }
 
 void TfmVardMain::DockPages() {
-  for (const auto& [name, page, shown] : kPageWindows) DockWindow(WindowNamed(name), page, shown);
+  // The analysis views show when a measurement needs them.
+  DockWindow(LongLived<TfmAnalyse>(), kPageAnalyse, false);
+  DockWindow(LongLived<TfmAnaKelmo>(), kPageAnalyse, false);
+  DockWindow(LongLived<TfmAnaDyn>(), kPageAnalyse, false);
+  DockWindow(LongLived<TfmAnaDrov>(), kPageAnalyse, false);
+  DockWindow(LongLived<TfmGraph>(), kPageGraphes, true);
+  DockWindow(LongLived<TfmCompare>(), kPageComparaison, true);
+  DockWindow(LongLived<TfmExamen>(), kPageExamen, true);
+  DockWindow(LongLived<TfmAnaSeq>(), kPageSequence, true);
   // The video page is docked, but a window of its own in the video edition.
   if (config_.EditionCode != kVideoEdition) {
     DockWindow(LongLived<TfmVideo>(), kPageVideo, true);
@@ -110,7 +110,11 @@ void TfmVardMain::DockPages() {
     activatePage(kPagePatient);
     if (mesures_) mesures_->CurrentView = kPagePatient;
   } else {
-    for (const auto& [name, page, shown] : kOfficePageWindows) DockWindow(WindowNamed(name), page, shown);
+    // Not for the single-plate family, which has neither home page, agenda, composer nor
+    // letters.
+    DockWindow(LongLived<TfmAccueil>(), kPageAccueil, true);
+    DockWindow(LongLived<TfmAgenda>(), kPageAgenda, true);
+    DockWindow(LongLived<TfmCourrier>(), kPageCourrier, true);
     auto* composer = LongLived<TfmPizza>();
     DockWindow(composer, kPageRapport, true);
     for (const char* label : {"lGlisse", "lCoche"}) SetFontPoints(composer, label, kSmallFontPoints);

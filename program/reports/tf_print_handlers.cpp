@@ -16,6 +16,7 @@
 #include "shell/configuration.h"
 #include "shell/date_text.h"
 #include "shell/long_lived.h"
+#include "posture/tfm_ana_kelmo.h"
 #include "posture/tfm_graph.h"
 #include "shell/named_controls.h"
 
@@ -91,13 +92,12 @@ QString TF_Print::ppInfoFFTGetText(MeasureKind currentKind, int view) const {
 }
 
 QString TF_Print::ppRefGetText(MeasureKind currentKind) const {
-  // By name: the tests stand a plain window in for the posture view.
-  auto* base = NamedControlOf<QComboBox>(WindowNamed("TfmAnaKelmo"), "cbBaseAna");
+  const auto* posture = LongLived<TfmAnaKelmo>();
   auto downCaption = [](MainButton filter) {
     auto* button = footprint::MainButtonOf(filter);
     return button && button->isChecked() ? button->text() : QString();
   };
-  return ReferenceLine(currentKind, base ? base->currentText() : QString(),
+  return ReferenceLine(currentKind, posture ? posture->BaseCaption() : QString(),
                        downCaption(MainButton::AnalysisLowPass),
                        downCaption(MainButton::AnalysisHighPass));
 }

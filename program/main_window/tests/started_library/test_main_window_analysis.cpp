@@ -19,6 +19,7 @@
 #include "footprint/tfm_mosaiq.h"
 #include "footprint/tfm_real_size.h"
 #include "footprint/tfm_spacio_temp.h"
+#include "footprint/tfm_vevov.h"
 #include "posture/tests/started_library/modal_window_probe.h"
 #include "posture/tfm_ana_kelmo.h"
 #include "posture/tfm_post_comp.h"
@@ -29,18 +30,17 @@
 #include "reports/tfm_xl_exp_seq.h"
 #include "shell/library_switches.h"
 #include "shell/tests/started_library/analysis_page_fixture.h"
-#include "shell/tests/started_library/call_recorder_window.h"
 
 namespace vard99::testing {
 namespace {
 
 class AnalysisPageControls : public AnalysisPageTest {
  protected:
-  // A stand-in window under a class name.
-  CallRecorderWindow& standIn(const char* name) {
-    auto window = std::make_unique<CallRecorderWindow>();
-    CallRecorderWindow& w = *window;
-    app_->AdoptWindow(name, std::move(window));
+  // The real landmark window, as the start creates it.
+  TfmVevov& landmarkWindow() {
+    auto window = std::make_unique<TfmVevov>(config_, &data());
+    TfmVevov& w = *window;
+    app_->AdoptWindow("TfmVevov", std::move(window));
     return w;
   }
   // The real posture view, as the start creates it.
@@ -433,7 +433,13 @@ TEST_P(AnalysisPageControls, DetailWindowsOpenForTheirKindsOnly) {
     }
   });
   closer.start(10);
-  auto& landmarks = standIn("TfmVevov");
+  landmarkWindow();
+  // Each opening of the landmark window, seen while it runs and closed.
+  int landmarkOpenings = 0;
+  const auto pressLandmarks = [&] {
+    ModalProbe<TfmVevov> probe([&landmarkOpenings](TfmVevov&) { ++landmarkOpenings; });
+    ctl("B_Vevov")->click();
+  };
   w.PC_PAGE()->setCurrentIndex(kPageAnalyse);
 
   std::vector<QString> threeD;
@@ -450,9 +456,9 @@ TEST_P(AnalysisPageControls, DetailWindowsOpenForTheirKindsOnly) {
 
   ctl("B_SpacioTemp")->click();
   EXPECT_TRUE(spacio.empty()) << "walkway measurements only";
-  ctl("B_Vevov")->click();
+  pressLandmarks();
   EXPECT_EQ(messages(), std::vector<std::string>{"Measure shoud be Dynamique to proceed"});
-  EXPECT_TRUE(landmarks.calls.empty());
+  EXPECT_EQ(landmarkOpenings, 0);
 
   FakeSlot(1, 'T');
   w.timerAnime()->start();
@@ -465,8 +471,8 @@ TEST_P(AnalysisPageControls, DetailWindowsOpenForTheirKindsOnly) {
   w.timerAnime()->stop();
 
   FakeSlot(1, 'D');
-  ctl("B_Vevov")->click();
-  EXPECT_EQ(landmarks.calls, std::vector<std::string>{"ShowModal"});
+  pressLandmarks();
+  EXPECT_EQ(landmarkOpenings, 1);
 }
 
 TEST_P(AnalysisPageControls, TheMosaicLeavesTheDrawingOptionsOfThePage) {

@@ -2,6 +2,7 @@
 // show, its layout, its close with the question and the periodic backup.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -35,12 +36,13 @@
 #include "shell/tests/started_library/library_call_log.h"
 #include "shell/tests/started_library/options_fixture.h"
 #include "footprint/tfm_analyse.h"
+#include "footprint/tfm_compare.h"
 #include "posture/tfm_ana_kelmo.h"
 #include "settings/tfm_options.h"
 #include "reports/tfm_pizza.h"
-#include "shell/tests/started_library/stand_in_views.h"
 #include "main_window/tfm_vard_main.h"
 #include "shell/translation.h"
+#include "shell/vard_application.h"
 
 namespace vard99::testing {
 namespace {
@@ -53,8 +55,8 @@ constexpr const char* kQuitQuestion =
     "Voulez-vous quitter ?\n\nNous vous rappelons qu'il faut sauvegarder régulièrement votre "
     "fichier patient sur un support externe";
 
-// The page windows as the start creates them: the real analysis views and settings, and
-// a stand-in for the comparison frame, and the report composer.
+// The page windows as the start creates them: the analysis views, the settings, the
+// comparison frame and the report composer.
 struct PageWindows {
   PageWindows(VardApplication& app, Configuration& config, TF_Data& data) {
     app.AdoptWindow("TfmOptions", std::make_unique<TfmOptions>(config, data));
@@ -65,7 +67,7 @@ struct PageWindows {
     postureView = ownedPosture.get();
     statoDora = postureView->findChild<QAbstractButton*>(QStringLiteral("cbStatoDora"));
     app.AdoptWindow("TfmAnaKelmo", std::move(ownedPosture));
-    auto ownedFrame = std::make_unique<StandInCompare>();
+    auto ownedFrame = std::make_unique<TfmCompare>(config);
     frame = ownedFrame.get();
     app.AdoptWindow("TfmCompare", std::move(ownedFrame));
     auto ownedComposer = std::make_unique<TfmPizza>(config, &data);
@@ -75,7 +77,7 @@ struct PageWindows {
   TfmAnalyse* singleView = nullptr;
   TfmAnaKelmo* postureView = nullptr;
   QAbstractButton* statoDora = nullptr;
-  StandInCompare* frame = nullptr;
+  TfmCompare* frame = nullptr;
   TfmPizza* composerWindow = nullptr;
 };
 

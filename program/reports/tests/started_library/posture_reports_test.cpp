@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QPushButton>
 
+#include "posture/tfm_ana_kelmo.h"
 #include "shell/value_format.h"
 #include "shell/posture_services.h"
 #include "reports/tests/started_library/report_fixture.h"
@@ -168,12 +169,9 @@ TEST_P(PostureReports, TheReferenceLineNamesTheBaseAndTheFilterDown) {
   StartReports();
   Load(1, kStatic, 'S');
   model_->Slot(1).Kind = MeasureKind::Coupled;
-  auto kelmo = std::make_unique<QWidget>();
-  auto* base = new QComboBox(kelmo.get());
-  base->setObjectName("cbBaseAna");
-  base->addItems({"Centre du Triangle", "Centre Stat. des Forces", "Axe Inter-Malléolaire",
-                  "Centre du Polygone", "Centre Plate Forme"});
-  base->setCurrentIndex(3);
+  // The posture view as the start creates it, on a base other than its first.
+  auto kelmo = std::make_unique<TfmAnaKelmo>(config_, &data());
+  kelmo->control<QComboBox>("cbBaseAna")->setCurrentIndex(1);
   app_->AdoptWindow("TfmAnaKelmo", std::move(kelmo));
   auto* low = controls_->findChild<QPushButton*>("B_Ana_Filtre1");
   ASSERT_NE(low, nullptr);
@@ -182,7 +180,7 @@ TEST_P(PostureReports, TheReferenceLineNamesTheBaseAndTheFilterDown) {
   const QString pdf = folder_.filePath("ref.pdf");
   ASSERT_TRUE(r->printToPdf(pdf));
   EXPECT_THAT(pdfText(pdf).toStdString(),
-              HasSubstr("Référentiel : Centre du Polygone - Filtrage : PB"));
+              HasSubstr("Référentiel : Centre Stat. des Forces - Filtrage : PB"));
 }
 
 TEST_P(PostureReports, ACoupledRecordingPrintsItsHeaderAndStatistics) {

@@ -268,6 +268,22 @@ TEST_P(NamedReferences, AfterTheStartAMissingWindowIsLoggedAndOneFoundIsNot) {
   EXPECT_EQ(log.find("TfmPizza\r\n"), std::string::npos) << log;
 }
 
+// A window whose type the caller's room may include is taken by type, never by name: the
+// script's count of them is 0, and a failure names each line.
+TEST(NamedReferencesOfWindows, NoneNamesAWindowWhoseTypeIsReachable) {
+  QProcess script;
+  script.setWorkingDirectory(QString::fromStdString(kSourceRoot.string()));
+  script.start(QString::fromStdString((kSourceRoot / "scripts/named-references").string()),
+               {QStringLiteral("--counts"), QStringLiteral("program")});
+  ASSERT_TRUE(script.waitForFinished(60000));
+  ASSERT_EQ(script.exitCode(), 0) << script.readAllStandardError().toStdString();
+  const std::string counts = script.readAllStandardOutput().toStdString();
+  const std::string heading = "by name where the type is reachable\t";
+  const size_t at = counts.find(heading);
+  ASSERT_NE(at, std::string::npos) << counts;
+  EXPECT_EQ(counts.substr(at + heading.size(), 2), "0\n") << counts.substr(at);
+}
+
 INSTANTIATE_TEST_SUITE_P(Sqlite, NamedReferences, ::testing::Values(platform::db::Engine::Sqlite),
                          ::platform::db::testing::engineTestName);
 
