@@ -21,13 +21,12 @@ inline QApplication& qtApp() {
 
 // Points XDG_RUNTIME_DIR at a folder of the test run, so that the bus never
 // reaches the programs of the user running the tests. Child processes inherit it.
+// The folder goes with the test program's end (Qt itself is never torn down, so
+// nothing of it still uses the folder then).
 inline void useTestRuntimeFolder() {
-  static QTemporaryDir* dir = [] {
-    auto* d = new QTemporaryDir();
-    qputenv("XDG_RUNTIME_DIR", d->path().toUtf8());
-    return d;
-  }();
-  (void)dir;
+  static QTemporaryDir dir;
+  static const bool set = qputenv("XDG_RUNTIME_DIR", dir.path().toUtf8());
+  (void)set;
 }
 
 // Runs the event loop until `done` or the time-out; returns `done()`.
