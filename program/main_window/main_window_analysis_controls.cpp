@@ -10,6 +10,8 @@
 #include <QMouseEvent>
 #include <QTimer>
 #include <QToolButton>
+#include <iterator>
+#include <utility>
 
 #include "main_window/tfm_vard_main.h"
 #include "shell/control_tag.h"
@@ -22,6 +24,7 @@ constexpr int kVerticalBarWidth = 76;
 constexpr int kVerticalBarTop = 74;
 
 struct Added {
+  QToolButton** control;  // where the window keeps the button, if it keeps it
   const char* name;
   const char* caption;
   int tag = 0;
@@ -56,6 +59,7 @@ QToolButton* AddButton(QWidget* bar, const Added& item) {
   button->setCheckable(item.checkable);
   SetTag(button, item.tag);
   Append(bar, button);
+  if (item.control != nullptr) *item.control = button;
   return button;
 }
 
@@ -72,24 +76,19 @@ QCheckBox* AddBox(QWidget* bar, const char* name, const char* caption, bool tick
 }
 
 // Buttons of which one only is down; their Tags in order when given.
-void RadioGroup(TfmVardMain& w, std::initializer_list<const char*> names, int firstTag = -1) {
+void RadioGroup(TfmVardMain& w, std::initializer_list<QAbstractButton*> buttons,
+                int firstTag = -1) {
   auto* group = new QButtonGroup(&w);
   int tag = firstTag;
-  for (const char* name : names) {
-    auto* button = w.control<QAbstractButton>(name);
+  for (QAbstractButton* button : buttons) {
     button->setCheckable(true);
     group->addButton(button);
     if (firstTag >= 0) SetTag(button, tag++);
   }
 }
 
-void Tags(TfmVardMain& w, std::initializer_list<std::pair<const char*, int>> tags) {
-  for (const auto& [name, tag] : tags) SetTag(w.control<QObject>(name), tag);
-}
-
-// A control another builder placed elsewhere moves to the bar of its page.
-void Move(TfmVardMain& w, const char* name, QWidget* bar) {
-  Append(bar, w.control<QWidget>(name));
+void Tags(std::initializer_list<std::pair<QObject*, int>> tags) {
+  for (const auto& [control, tag] : tags) SetTag(control, tag);
 }
 
 QWidget* Panel(QWidget* parent, const char* name) {
@@ -123,85 +122,94 @@ class RightEdge : public QObject {
 };
 
 void BuildAnalysisBars(TfmVardMain& w) {
-  QWidget* bar = w.control<QWidget>("TB_Analyse");
-  AddButtons(bar, {{"sbtNormal", "Normal", 1, true},
-                   {"sbtIso", "Isopression", 2, true},
-                   {"sbtTrace", "Centres de pression", 3, true},
-                   {"sbtPercent", "Pourcentages", 4, true}});
-  RadioGroup(w, {"sbtNormal", "sbtIso", "sbtTrace", "sbtPercent"});
-  w.control<QAbstractButton>("sbtNormal")->setChecked(true);
-  Tags(w, {{"B_Impulse_Det", 5}, {"B_Time_Det", 6}, {"B_Ana_Filtre1", 1}, {"B_Ana_Filtre2", 2}});
-  AddBox(bar, "cbLine", "Lignes", true);
+  AnalysisPageWidgets& a = w.Widgets().analysis;
+  QWidget* bar = a.TB_Analyse;
+  AddButtons(bar, {{&a.sbtNormal, "sbtNormal", "Normal", 1, true},
+                   {&a.sbtIso, "sbtIso", "Isopression", 2, true},
+                   {&a.sbtTrace, "sbtTrace", "Centres de pression", 3, true},
+                   {&a.sbtPercent, "sbtPercent", "Pourcentages", 4, true}});
+  RadioGroup(w, {a.sbtNormal, a.sbtIso, a.sbtTrace, a.sbtPercent});
+  a.sbtNormal->setChecked(true);
+  const AcquisitionPageWidgets& acq = w.Widgets().acquisition;
+  Tags({{acq.B_Impulse_Det, 5}, {acq.B_Time_Det, 6}, {a.B_Ana_Filtre1, 1}, {a.B_Ana_Filtre2, 2}});
+  a.cbLine = AddBox(bar, "cbLine", "Lignes", true);
   // The sensor box was a plain button: it is the ticked "Contours" box of the posture view.
-  auto* sensor = w.control<QAbstractButton>("cbSensor");
-  sensor->setText(QStringLiteral("Contours"));
-  sensor->setCheckable(true);
-  sensor->setChecked(true);
+  a.cbSensor->setText(QStringLiteral("Contours"));
+  a.cbSensor->setCheckable(true);
+  a.cbSensor->setChecked(true);
   // "2 pieds" and the feet: choosing a foot leaves the two-feet view.
-  RadioGroup(w, {"B_Twice", "B_LeftFoot", "B_RightFoot"}, 0);
-  w.control<QAbstractButton>("B_Twice")->setChecked(true);
+  RadioGroup(w, {a.B_Twice, a.B_LeftFoot, a.B_RightFoot}, 0);
+  a.B_Twice->setChecked(true);
 
   auto* vertical = new QFrame(w.Page(kPageAnalyse));
   vertical->setObjectName(QStringLiteral("TB_AnaVert"));
+  a.TB_AnaVert = vertical;
   new RightEdge(w.Page(kPageAnalyse), vertical, bar);
   LayoutOf(vertical, QBoxLayout::TopToBottom);
-  AddButtons(vertical, {{"B_3D_Det", "3D"}, {"btMos", "Mosaïque"}, {"B_SpacioTemp", "Spatio", 1}});
-  for (const char* name : {"B_Vevov", "B_Ana_Video"}) Move(w, name, vertical);
+  AddButtons(vertical, {{&a.B_3D_Det, "B_3D_Det", "3D"},
+                        {&a.btMos, "btMos", "Mosaïque"},
+                        {&a.B_SpacioTemp, "B_SpacioTemp", "Spatio", 1}});
+  for (QWidget* moved : {static_cast<QWidget*>(a.B_Vevov), static_cast<QWidget*>(a.B_Ana_Video)})
+    Append(vertical, moved);
   // The posture comparison's panel in the column, where the docked views leave it reachable.
-  QWidget* postComp = w.control<QWidget>("P_PostComp");
-  Move(w, "B_PostComp", postComp);
-  Append(vertical, postComp);
+  Append(a.P_PostComp, a.B_PostComp);
+  Append(vertical, a.P_PostComp);
 }
 
 void BuildPageBars(TfmVardMain& w) {
-  QWidget* sequence = w.control<QWidget>("TB_Seq");
-  AddButtons(sequence, {{"SpeedButton1", "Normal", 1, true},
-                        {"SpeedButton2", "Isopression", 2, true},
-                        {"SpeedButton8", "Centres de pression", 3, true},
-                        {"SpeedButton9", "Pourcentages", 4, true},
-                        {"B_Seq_Print", "Imprimer"},
-                        {"btExcel_Seq", "Exporter les séries dans Excel"},
-                        {"B_AnaTrace", "Analyse de la trace"}});
-  Tags(w, {{"B_Impulse_Seq", 5}, {"B_Time_Seq", 6}});
-  RadioGroup(w, {"B_SeqLeft", "B_SeqRight"}, 1);
+  MainWindowWidgets& widgets = w.Widgets();
+  AnalysisPageWidgets& a = widgets.analysis;
+  SequencePageWidgets& seq = widgets.sequence;
+  AddButtons(seq.TB_Seq, {{&seq.SpeedButton1, "SpeedButton1", "Normal", 1, true},
+                          {&seq.SpeedButton2, "SpeedButton2", "Isopression", 2, true},
+                          {&seq.SpeedButton8, "SpeedButton8", "Centres de pression", 3, true},
+                          {&seq.SpeedButton9, "SpeedButton9", "Pourcentages", 4, true},
+                          {&seq.B_Seq_Print, "B_Seq_Print", "Imprimer"},
+                          {&seq.btExcel_Seq, "btExcel_Seq", "Exporter les séries dans Excel"},
+                          {&seq.B_AnaTrace, "B_AnaTrace", "Analyse de la trace"}});
+  Tags({{seq.B_Impulse_Seq, 5}, {seq.B_Time_Seq, 6}});
+  RadioGroup(w, {seq.B_SeqLeft, seq.B_SeqRight}, 1);
 
-  QWidget* comparison = w.control<QWidget>("TB_CompVert");
-  AddButtons(comparison, {{"B_Comp_Load", "Recherche"},
-                          {"SpeedButton3", "Normal", 1, true},
-                          {"SpeedButton4", "Isopression", 2, true},
-                          {"SpeedButton5", "Centres de pression", 3, true},
-                          {"SpeedButton10", "Pourcentages", 4, true},
-                          {"SpeedButton7", "Durée x Pression", 5, true},
-                          {"SpeedButton6", "Durée de contact", 6, true},
-                          {"B_Vertical", "Mosaique verticale"},
-                          {"B_Horizontal", "Mosaique horizontale"}});
-  Tags(w, {{"B_Comp_Prem_Img", 1}, {"B_Comp_Img_Prec", 2}, {"B_Comp_Img_Suiv", 3}, {"B_Comp_Last_Img", 4}});
-  RadioGroup(w, {"B_Vertical", "B_Horizontal"});
-  w.control<QAbstractButton>("B_Vertical")->setChecked(true);
+  ComparisonPageWidgets& comp = widgets.comparison;
+  AddButtons(comp.TB_CompVert,
+             {{&comp.B_Comp_Load, "B_Comp_Load", "Recherche"},
+              {&comp.SpeedButton3, "SpeedButton3", "Normal", 1, true},
+              {&comp.SpeedButton4, "SpeedButton4", "Isopression", 2, true},
+              {&comp.SpeedButton5, "SpeedButton5", "Centres de pression", 3, true},
+              {&comp.SpeedButton10, "SpeedButton10", "Pourcentages", 4, true},
+              {&comp.SpeedButton7, "SpeedButton7", "Durée x Pression", 5, true},
+              {&comp.SpeedButton6, "SpeedButton6", "Durée de contact", 6, true},
+              {&comp.B_Vertical, "B_Vertical", "Mosaique verticale"},
+              {&comp.B_Horizontal, "B_Horizontal", "Mosaique horizontale"}});
+  Tags({{comp.B_Comp_Prem_Img, 1},
+        {comp.B_Comp_Img_Prec, 2},
+        {comp.B_Comp_Img_Suiv, 3},
+        {comp.B_Comp_Last_Img, 4}});
+  RadioGroup(w, {comp.B_Vertical, comp.B_Horizontal});
+  comp.B_Vertical->setChecked(true);
   // The comparison column of the analysis page.
-  Move(w, "B_DoraComp", w.control<QWidget>("P_DoraComp"));
-  AddButton(w.control<QWidget>("P_SpacioComp"), {"B_SpacioComp", "Calculs", 2});
+  Append(a.P_DoraComp, a.B_DoraComp);
+  AddButton(a.P_SpacioComp, {&a.B_SpacioComp, "B_SpacioComp", "Calculs", 2});
   // Their panels join the posture comparison's in the page's column, where the docked views
   // leave them reachable.
-  QWidget* column = w.control<QWidget>("TB_AnaVert");
-  for (const char* name : {"P_DoraComp", "P_SpacioComp"}) Append(column, w.control<QWidget>(name));
-  w.control<QWidget>("B_PostComp")->setToolTip(QStringLiteral("Comparaison données posturographiques"));
-  w.control<QWidget>("B_DoraComp")->setToolTip(QStringLiteral("Comparaison données podographiques"));
+  for (QWidget* panel : {a.P_DoraComp, a.P_SpacioComp}) Append(a.TB_AnaVert, panel);
+  a.B_PostComp->setToolTip(QStringLiteral("Comparaison données posturographiques"));
+  a.B_DoraComp->setToolTip(QStringLiteral("Comparaison données podographiques"));
 
-  QWidget* graph = w.control<QWidget>("TB_Graph");
-  AddButtons(graph, {{"B_Graph_Zoom", "Echelle graphe 1:1"}});
-  QWidget* graphDyn = w.control<QWidget>("P_Graph_Dyn");
-  for (const char* name : {"B_AnaZone", "B_AnaLat", "B_Ana12Zone"}) Move(w, name, graphDyn);
-  AddButtons(graphDyn, {{"B_Synthese", "Synthèse pied gauche / pied droit"}});
-  QWidget* graphPosture = w.control<QWidget>("P_Graph_Kelmo");
-  AddButtons(graphPosture, {{"B_FFT", "Calculs FFT"},
-                            {"B_Pics", "Pics FFT"},
-                            {"B_Graph_Filtre1", "PB", 1, true},
-                            {"B_Graph_Filtre2", "PH", 2, true}});
-  AddBox(graphPosture, "cbTab", "Tableaux d'énergie", true);
+  GraphPageWidgets& graph = widgets.graph;
+  AddButtons(graph.TB_Graph, {{&graph.B_Graph_Zoom, "B_Graph_Zoom", "Echelle graphe 1:1"}});
+  for (QWidget* moved : {a.B_AnaZone, a.B_AnaLat, a.B_Ana12Zone}) Append(graph.P_Graph_Dyn, moved);
+  AddButtons(graph.P_Graph_Dyn,
+             {{&graph.B_Synthese, "B_Synthese", "Synthèse pied gauche / pied droit"}});
+  QWidget* graphPosture = graph.P_Graph_Kelmo;
+  AddButtons(graphPosture, {{&graph.B_FFT, "B_FFT", "Calculs FFT"},
+                            {&graph.B_Pics, "B_Pics", "Pics FFT"},
+                            {&graph.B_Graph_Filtre1, "B_Graph_Filtre1", "PB", 1, true},
+                            {&graph.B_Graph_Filtre2, "B_Graph_Filtre2", "PH", 2, true}});
+  graph.cbTab = AddBox(graphPosture, "cbTab", "Tableaux d'énergie", true);
   const char* markers[] = {"P_Graph_1", "P_Graph_2", "P_Graph_3", "P_Graph_4"};
   const char* slotButtons[] = {"B_Graph_1", "B_Graph_2", "B_Graph_3", "B_Graph_4"};
-  for (int i = 0; i < 4; ++i) {
+  for (size_t i = 0; i < graph.P_Graph.size(); ++i) {
     QWidget* marker = Panel(graphPosture, markers[i]);
     marker->setMinimumWidth(30);
     Append(graphPosture, marker);
@@ -209,60 +217,71 @@ void BuildPageBars(TfmVardMain& w) {
     button->setObjectName(QString::fromLatin1(slotButtons[i]));
     button->setText(QString::number(i + 1));
     button->setGeometry(3, 3, 24, 24);
+    graph.P_Graph[i] = marker;
+    graph.B_Graph[i] = button;
   }
-  RadioGroup(w, {"B_Graph_1", "B_Graph_2", "B_Graph_3", "B_Graph_4"});
+  RadioGroup(w, {graph.B_Graph[0], graph.B_Graph[1], graph.B_Graph[2], graph.B_Graph[3]});
 
   auto* interpretation = new QFrame(w.Page(kPageInterpretation));
   interpretation->setObjectName(QStringLiteral("TB_ResSeq"));
   interpretation->setGeometry(0, 0, 1020, 34);
-  AddButtons(interpretation, {{"B_Critere", "Critère de jugement"},
-                              {"B_LigneCopy", "Dupliquer la ligne"},
-                              {"B_LigneDel", "Supprimer la ligne"},
-                              {"B_ResSeq_Print", "Imprimer"}});
+  // No routine handles these buttons: the window keeps none of them.
+  AddButtons(interpretation, {{nullptr, "B_Critere", "Critère de jugement"},
+                              {nullptr, "B_LigneCopy", "Dupliquer la ligne"},
+                              {nullptr, "B_LigneDel", "Supprimer la ligne"},
+                              {nullptr, "B_ResSeq_Print", "Imprimer"}});
 
-  QWidget* report = w.control<QWidget>("TB_Rapport");
-  AddButtons(report, {{"B_Rapport_Load", "Ouvrir le modèle"},
-                      {"B_Rapport_Save", "Sauver le modèle"},
-                      {"B_Rapport_RAZ", "Remise à zéro"}});
-  const std::pair<const char*, const char*> modes[] = {
-      {"B_Mode0", "Mesure active"},
-      {"B_Mode1", "Toutes les mesures séparées"},
-      {"B_Mode2", "2 Mesures superposées"},
-      {"B_Mode3", "Toutes les mesures superposées"}};
-  for (const auto& [name, caption] : modes) {
-    Move(w, name, report);
-    w.control<QAbstractButton>(name)->setText(QString::fromUtf8(caption));
+  ReportPageWidgets& report = widgets.report;
+  AddButtons(report.TB_Rapport, {{&report.B_Rapport_Load, "B_Rapport_Load", "Ouvrir le modèle"},
+                                 {&report.B_Rapport_Save, "B_Rapport_Save", "Sauver le modèle"},
+                                 {&report.B_Rapport_RAZ, "B_Rapport_RAZ", "Remise à zéro"}});
+  const char* modes[] = {"Mesure active", "Toutes les mesures séparées", "2 Mesures superposées",
+                         "Toutes les mesures superposées"};
+  for (size_t i = 0; i < report.B_Mode.size(); ++i) {
+    Append(report.TB_Rapport, report.B_Mode[i]);
+    report.B_Mode[i]->setText(QString::fromUtf8(modes[i]));
   }
-  RadioGroup(w, {"B_Mode0", "B_Mode1", "B_Mode2", "B_Mode3"}, 0);
-  w.control<QAbstractButton>("B_Mode0")->setChecked(true);
+  RadioGroup(w, {report.B_Mode[0], report.B_Mode[1], report.B_Mode[2], report.B_Mode[3]}, 0);
+  report.B_Mode[0]->setChecked(true);
 
-  QWidget* video = w.control<QWidget>("TB_Video");
-  AddButtons(video, {{"B_LoadVideo", "Associer une vidéo", 0},
-                     {"B_LoadImg", "Insérer une image", 1},
-                     {"B_Video_Rec", "Enregistrer une vidéo"},
-                     {"B_Video_StopRec", "Arrêter l'enregistrement"},
-                     {"B_Video_Mesure", "Mesure"}});
-  RadioGroup(w, {"B_VideoLeft", "B_VideoRight"}, 1);
+  VideoPageWidgets& video = widgets.video;
+  AddButtons(video.TB_Video,
+             {{&video.B_LoadVideo, "B_LoadVideo", "Associer une vidéo", 0},
+              {&video.B_LoadImg, "B_LoadImg", "Insérer une image", 1},
+              {&video.B_Video_Rec, "B_Video_Rec", "Enregistrer une vidéo"},
+              {&video.B_Video_StopRec, "B_Video_StopRec", "Arrêter l'enregistrement"},
+              {&video.B_Video_Mesure, "B_Video_Mesure", "Mesure"}});
+  RadioGroup(w, {video.B_VideoLeft, video.B_VideoRight}, 1);
 }
 
 void BuildPlayAndPrint(TfmVardMain& w) {
-  Tags(w, {{"B_Ana_Prem_Img", 1}, {"B_Ana_Img_Prec", 2}, {"B_Ana_Img_Suiv", 3}, {"B_Ana_Last_Img", 4}});
-  for (const char* name : {"B_Ana_Anime", "B_Comp_Anime"}) w.control<QAbstractButton>(name)->setCheckable(true);
+  MainWindowWidgets& widgets = w.Widgets();
+  AnalysisPageWidgets& a = widgets.analysis;
+  Tags(
+      {{a.B_Ana_Prem_Img, 1}, {a.B_Ana_Img_Prec, 2}, {a.B_Ana_Img_Suiv, 3}, {a.B_Ana_Last_Img, 4}});
+  a.B_Ana_Anime->setCheckable(true);
+  widgets.comparison.B_Comp_Anime->setCheckable(true);
   // The hidden pictures of the play buttons; a click would step one image.
-  QWidget* glyphs = w.control<QWidget>("P_AnimeGlyphs");
-  AddButtons(glyphs, {{"B_Anime32", "▶"}, {"B_Pause32", "❚❚"}});
-  Tags(w, {{"B_Anime", 3}, {"B_Pause_2", 3}, {"B_Anime32", 3}, {"B_Pause32", 3}});
-  Tags(w, {{"B_Ana_PrintDown", 1}, {"B_Rapport_PrintDown", 2}, {"B_Video_PrintDown", 3}});
+  AddButtons(a.P_AnimeGlyphs,
+             {{&a.B_Anime32, "B_Anime32", "▶"}, {&a.B_Pause32, "B_Pause32", "❚❚"}});
+  Tags({{a.B_Anime, 3}, {a.B_Pause_2, 3}, {a.B_Anime32, 3}, {a.B_Pause32, 3}});
+  Tags({{a.B_Ana_PrintDown, 1},
+        {widgets.report.B_Rapport_PrintDown, 2},
+        {widgets.video.B_Video_PrintDown, 3}});
 
-  auto* menu = new QMenu(&w);
-  menu->setObjectName(QStringLiteral("PopPrint"));
-  const std::pair<const char*, const char*> items[] = {
-      {"popPrintAttach", "Attacher à l'examen"},
-      {"popPrintReal", "Impression taille réelle"},
-      {"popPrintSpecific", "Rapports spécifiques"}};
-  for (const auto& [name, caption] : items) {
-    QAction* action = menu->addAction(QString::fromUtf8(caption));
-    action->setObjectName(QString::fromLatin1(name));
+  MainPopupWidgets& popups = widgets.popups;
+  popups.PopPrint = new QMenu(&w);
+  popups.PopPrint->setObjectName(QStringLiteral("PopPrint"));
+  const std::pair<QAction**, const char*> items[] = {
+      {&popups.popPrintAttach, "popPrintAttach"},
+      {&popups.popPrintReal, "popPrintReal"},
+      {&popups.popPrintSpecific, "popPrintSpecific"}};
+  const char* captions[] = {"Attacher à l'examen", "Impression taille réelle",
+                            "Rapports spécifiques"};
+  for (size_t i = 0; i < std::size(items); ++i) {
+    QAction* action = popups.PopPrint->addAction(QString::fromUtf8(captions[i]));
+    action->setObjectName(QString::fromLatin1(items[i].second));
+    *items[i].first = action;
   }
 }
 
@@ -280,18 +299,17 @@ class DeleteButtonMouse : public QObject {
   TfmVardMain& window_;
 };
 
-// Connects each named button's click to a handler given the button.
+// Connects each button's click to a handler given the button.
 template <typename Handler>
-void OnClick(TfmVardMain& w, std::initializer_list<const char*> names, Handler handler) {
-  for (const char* name : names) {
-    auto* button = w.control<QAbstractButton>(name);
-    QObject::connect(button, &QAbstractButton::clicked, &w, [&w, button, handler] { handler(w, button); });
-  }
+void OnClick(TfmVardMain& w, std::initializer_list<QAbstractButton*> buttons, Handler handler) {
+  for (QAbstractButton* button : buttons)
+    QObject::connect(button, &QAbstractButton::clicked, &w,
+                     [&w, button, handler] { handler(w, button); });
 }
 
 template <typename Call>
-void OnAction(TfmVardMain& w, const char* name, Call call) {
-  QObject::connect(w.control<QAction>(name), &QAction::triggered, &w, [&w, call] { call(w); });
+void OnAction(TfmVardMain& w, QAction* action, Call call) {
+  QObject::connect(action, &QAction::triggered, &w, [&w, call] { call(w); });
 }
 
 }  // namespace
@@ -308,50 +326,61 @@ void BuildAnalysisControls(TfmVardMain& w) {
 
 void WireAnalysisControls(TfmVardMain& w) {
   using W = TfmVardMain;
+  const MainWindowWidgets& c = w.Widgets();
+  const AnalysisPageWidgets& a = c.analysis;
+  const AcquisitionPageWidgets& acq = c.acquisition;
+  const SequencePageWidgets& seq = c.sequence;
+  const ComparisonPageWidgets& comp = c.comparison;
+  const GraphPageWidgets& graph = c.graph;
+  const VideoPageWidgets& video = c.video;
   OnClick(w,
-          {"sbtNormal", "sbtIso", "sbtTrace", "sbtPercent", "B_Impulse_Det", "B_Time_Det",
-           "SpeedButton1", "SpeedButton2", "SpeedButton8", "SpeedButton9", "B_Impulse_Seq",
-           "B_Time_Seq", "SpeedButton3", "SpeedButton4", "SpeedButton5", "SpeedButton10",
-           "SpeedButton7", "SpeedButton6"},
+          {a.sbtNormal, a.sbtIso, a.sbtTrace, a.sbtPercent, acq.B_Impulse_Det, acq.B_Time_Det,
+           seq.SpeedButton1, seq.SpeedButton2, seq.SpeedButton8, seq.SpeedButton9,
+           seq.B_Impulse_Seq, seq.B_Time_Seq, comp.SpeedButton3, comp.SpeedButton4,
+           comp.SpeedButton5, comp.SpeedButton10, comp.SpeedButton7, comp.SpeedButton6},
           [](W& m, QObject* s) { m.sbtNormalClick(s); });
-  OnClick(w, {"B_LeftFoot", "B_RightFoot", "B_SeqLeft", "B_SeqRight", "B_VideoLeft", "B_VideoRight"},
-          [](W& m, QObject* s) { m.B_LeftFootClick(s); });
-  OnClick(w, {"B_Twice"}, [](W& m, QObject*) { m.B_TwiceClick(); });
-  OnClick(w, {"B_Ana_Anime", "B_Comp_Anime"}, [](W& m, QObject* s) { m.B_AnimeClick(s); });
   OnClick(w,
-          {"B_Ana_Prem_Img", "B_Ana_Img_Prec", "B_Ana_Img_Suiv", "B_Ana_Last_Img", "B_Comp_Prem_Img",
-           "B_Comp_Img_Prec", "B_Comp_Img_Suiv", "B_Comp_Last_Img", "B_Anime", "B_Pause_2",
-           "B_Anime32", "B_Pause32"},
+          {a.B_LeftFoot, a.B_RightFoot, seq.B_SeqLeft, seq.B_SeqRight, video.B_VideoLeft,
+           video.B_VideoRight},
+          [](W& m, QObject* s) { m.B_LeftFootClick(s); });
+  OnClick(w, {a.B_Twice}, [](W& m, QObject*) { m.B_TwiceClick(); });
+  OnClick(w, {a.B_Ana_Anime, comp.B_Comp_Anime}, [](W& m, QObject* s) { m.B_AnimeClick(s); });
+  OnClick(w,
+          {a.B_Ana_Prem_Img, a.B_Ana_Img_Prec, a.B_Ana_Img_Suiv, a.B_Ana_Last_Img,
+           comp.B_Comp_Prem_Img, comp.B_Comp_Img_Prec, comp.B_Comp_Img_Suiv, comp.B_Comp_Last_Img,
+           a.B_Anime, a.B_Pause_2, a.B_Anime32, a.B_Pause32},
           [](W& m, QObject* s) { m.B_NavigeClick(s); });
   QObject::connect(w.timerAnime(), &QTimer::timeout, &w, [&w] { w.timerAnimeTimer(); });
-  OnClick(w, {"B_Ana_Zoom"}, [](W& m, QObject*) { m.B_Ana_ZoomClick(); });
-  OnClick(w, {"sbtMesure"}, [](W& m, QObject*) { m.sbtMesureClick(); });
-  OnClick(w, {"B_Calcul"}, [](W& m, QObject*) { m.B_CalculClick(); });
-  OnClick(w, {"B_Graph_PPro"}, [](W& m, QObject*) { m.B_Graph_PProClick(); });
-  OnClick(w, {"B_Ana_Filtre1", "B_Ana_Filtre2", "B_Graph_Filtre1", "B_Graph_Filtre2"},
+  OnClick(w, {a.B_Ana_Zoom}, [](W& m, QObject*) { m.B_Ana_ZoomClick(); });
+  OnClick(w, {a.sbtMesure}, [](W& m, QObject*) { m.sbtMesureClick(); });
+  OnClick(w, {a.B_Calcul}, [](W& m, QObject*) { m.B_CalculClick(); });
+  OnClick(w, {graph.B_Graph_PPro}, [](W& m, QObject*) { m.B_Graph_PProClick(); });
+  OnClick(w, {a.B_Ana_Filtre1, a.B_Ana_Filtre2, graph.B_Graph_Filtre1, graph.B_Graph_Filtre2},
           [](W& m, QObject* s) { m.B_FiltreClick(s); });
-  OnClick(w, {"B_Ana_Del"}, [](W& m, QObject*) { m.B_Ana_DelClick(); });
-  w.control<QWidget>("B_Ana_Del")->installEventFilter(new DeleteButtonMouse(w));
-  OnClick(w, {"cbMaxLine", "cbMaxLineS", "cbMaxLineD"}, [](W& m, QObject* s) { m.cbMaxLineClick(s); });
-  OnClick(w, {"cbGaitLine", "cbGaitLineS", "cbGaitLineD"}, [](W& m, QObject* s) { m.cbGaitLineClick(s); });
-  OnClick(w, {"cbPhase", "cbPhase2"}, [](W& m, QObject* s) { m.cbPhaseClick(s); });
-  OnClick(w, {"cbLine"}, [](W& m, QObject*) { m.cbLineClick(); });
-  OnClick(w, {"cbSensor"}, [](W& m, QObject*) { m.cbSensorClick(); });
-  OnClick(w, {"B_Ana_Print"}, [](W& m, QObject*) { m.B_Ana_PrintClick(); });
-  OnClick(w, {"B_Ana_PrintDown", "B_Rapport_PrintDown", "B_Video_PrintDown"},
+  OnClick(w, {a.B_Ana_Del}, [](W& m, QObject*) { m.B_Ana_DelClick(); });
+  a.B_Ana_Del->installEventFilter(new DeleteButtonMouse(w));
+  OnClick(w, {a.cbMaxLine, a.cbMaxLineS, a.cbMaxLineD},
+          [](W& m, QObject* s) { m.cbMaxLineClick(s); });
+  OnClick(w, {a.cbGaitLine, a.cbGaitLineS, a.cbGaitLineD},
+          [](W& m, QObject* s) { m.cbGaitLineClick(s); });
+  OnClick(w, {a.cbPhase, a.cbPhase2}, [](W& m, QObject* s) { m.cbPhaseClick(s); });
+  OnClick(w, {a.cbLine}, [](W& m, QObject*) { m.cbLineClick(); });
+  OnClick(w, {a.cbSensor}, [](W& m, QObject*) { m.cbSensorClick(); });
+  OnClick(w, {a.B_Ana_Print}, [](W& m, QObject*) { m.B_Ana_PrintClick(); });
+  OnClick(w, {a.B_Ana_PrintDown, c.report.B_Rapport_PrintDown, video.B_Video_PrintDown},
           [](W& m, QObject* s) { m.B_Ana_PrintDownClick(s); });
-  OnAction(w, "popPrintReal", [](W& m) { m.popPrintRealClick(); });
-  OnAction(w, "popPrintSpecific", [](W& m) { m.popPrintSpecificClick(); });
-  OnClick(w, {"B_3D_Det"}, [](W& m, QObject*) { m.B_3D_DetClick(); });
-  OnClick(w, {"btMos"}, [](W& m, QObject*) { m.btMosClick(); });
-  OnClick(w, {"B_SpacioTemp", "B_SpacioComp"}, [](W& m, QObject* s) { m.B_SpacioTempClick(s); });
-  OnClick(w, {"B_Vevov"}, [](W& m, QObject*) { m.B_VevovClick(); });
-  OnClick(w, {"B_Ana_Video"}, [](W& m, QObject*) { m.B_Ana_VideoClick(); });
-  OnClick(w, {"B_Comp_Load"}, [](W& m, QObject*) { m.B_LoadClick(); });
-  OnClick(w, {"B_Comp_Print"}, [](W& m, QObject*) { m.B_Comp_PrintClick(); });
-  OnClick(w, {"B_PostComp"}, [](W& m, QObject*) { m.B_PostCompClick(); });
-  OnClick(w, {"B_DoraComp"}, [](W& m, QObject*) { m.B_DoraCompClick(); });
-  OnClick(w, {"btExcel_Seq"}, [](W& m, QObject*) { m.btExcel_SeqClick(); });
+  OnAction(w, c.popups.popPrintReal, [](W& m) { m.popPrintRealClick(); });
+  OnAction(w, c.popups.popPrintSpecific, [](W& m) { m.popPrintSpecificClick(); });
+  OnClick(w, {a.B_3D_Det}, [](W& m, QObject*) { m.B_3D_DetClick(); });
+  OnClick(w, {a.btMos}, [](W& m, QObject*) { m.btMosClick(); });
+  OnClick(w, {a.B_SpacioTemp, a.B_SpacioComp}, [](W& m, QObject* s) { m.B_SpacioTempClick(s); });
+  OnClick(w, {a.B_Vevov}, [](W& m, QObject*) { m.B_VevovClick(); });
+  OnClick(w, {a.B_Ana_Video}, [](W& m, QObject*) { m.B_Ana_VideoClick(); });
+  OnClick(w, {comp.B_Comp_Load}, [](W& m, QObject*) { m.B_LoadClick(); });
+  OnClick(w, {comp.B_Comp_Print}, [](W& m, QObject*) { m.B_Comp_PrintClick(); });
+  OnClick(w, {a.B_PostComp}, [](W& m, QObject*) { m.B_PostCompClick(); });
+  OnClick(w, {a.B_DoraComp}, [](W& m, QObject*) { m.B_DoraCompClick(); });
+  OnClick(w, {seq.btExcel_Seq}, [](W& m, QObject*) { m.btExcel_SeqClick(); });
   WireForwardingButtons(w);
 }
 

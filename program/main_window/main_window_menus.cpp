@@ -30,6 +30,7 @@ namespace vard99 {
 namespace {
 
 struct Item {
+  QAction** action;  // where the window keeps the item
   const char* name;
   const char* caption;
 };
@@ -48,20 +49,19 @@ void AddItems(QMenu* menu, std::initializer_list<Item> items) {
     QAction* action = menu->addAction(QString::fromUtf8(item.caption));
     action->setObjectName(QString::fromLatin1(item.name));
     action->setEnabled(false);  // enabled below once its window exists
+    *item.action = action;
   }
 }
 
 // The Configuration and Help headings while one of their windows is open.
 void WithMenusLocked(TfmVardMain& window, const std::function<void()>& run) {
-  for (const char* name : {"mnuParametres", "mnuAide"})
-    window.control<QMenu>(name)->menuAction()->setEnabled(false);
+  const MainMenuWidgets& m = window.Widgets().menus;
+  for (QMenu* menu : {m.mnuParametres, m.mnuAide}) menu->menuAction()->setEnabled(false);
   run();
-  for (const char* name : {"mnuParametres", "mnuAide"})
-    window.control<QMenu>(name)->menuAction()->setEnabled(true);
+  for (QMenu* menu : {m.mnuParametres, m.mnuAide}) menu->menuAction()->setEnabled(true);
 }
 
-void Wire(TfmVardMain& window, const char* name, std::function<void()> command) {
-  QAction* action = window.findChild<QAction*>(QString::fromLatin1(name));
+void Wire(TfmVardMain& window, QAction* action, std::function<void()> command) {
   action->setEnabled(true);
   QObject::connect(action, &QAction::triggered, &window, std::move(command));
 }
@@ -69,80 +69,82 @@ void Wire(TfmVardMain& window, const char* name, std::function<void()> command) 
 }  // namespace
 
 void BuildMainMenu(TfmVardMain& window) {
+  MainMenuWidgets& m = window.Widgets().menus;
   QMenuBar* bar = window.menuBar();
   bar->setObjectName(QStringLiteral("mnuMain"));
-  QMenu* file = Heading(bar, "mnuFile", QStringLiteral("&Fichiers"));
-  AddItems(file, {{"mnuPres", "Correspondants"},
-                  {"mnuBilan", "Examen clinique"},
-                  {"mnuNormes", "Normes"},
-                  {"mnuPath", "Pathologies"},
-                  {"mnuProf", "Professions"},
-                  {"mnuTypes", "Protocoles"},
-                  {"mnuCondition", "Conditions d'acq."},
-                  {"mnuTest", "Tests PS"},
-                  {"mnuQuit", "&Quitter"}});
-  QMenu* util = Heading(bar, "mnuUtil", QStringLiteral("Utilitaires"));
-  AddItems(util, {{"mnuExport", "Exportation examens"},
-                  {"mnuImport", "Importation examens"},
-                  {"mnuPubli", "Publipostage"}});
-  QMenu* stat = Heading(bar, "mnuStat", QStringLiteral("Statistiques"));
-  QMenu* graphs = stat->addMenu(QStringLiteral("Graphiques"));
-  AddItems(graphs, {{"mnuStatPath", "Pathologies"},
-                    {"mnuStatSize", "Pointures"},
-                    {"mnuStatPres", "Correspondants"},
-                    {"mnuStatProf", "Professions"}});
-  QMenu* lists = stat->addMenu(QStringLiteral("Listes"));
-  AddItems(lists, {{"mnuPatPres", "Patients par correspondant"},
-                   {"mnuPatPath", "Patients par pathologie"},
-                   {"mnuPatProf", "Patients par profession"}});
-  QMenu* settings = Heading(bar, "mnuParametres", QStringLiteral("&Configuration"));
-  AddItems(settings, {{"mnuParam", "Paramètres"},
-                      {"mnuAgenda", "Agenda"},
-                      {"mnuCabinet", "Cabinet médical"},
-                      {"mnuDroits", "Droits d'accès"},
-                      {"mnuLangue", "Langue"}});
-  QMenu* help = Heading(bar, "mnuAide", QStringLiteral("Aide"));
-  AddItems(help, {{"mnuSommaire", "Sommaire"},
-                  {"mnuSearch", "Rechercher"},
-                  {"mnuAnrep", "Légende Didari"},
-                  {"mnuNews", "Nouveautés"},
-                  {"mnuPropos", "A propos"}});
-  for (const char* hidden : {"mnuCondition", "mnuTest", "mnuSommaire", "mnuSearch"})
-    window.findChild<QAction*>(QString::fromLatin1(hidden))->setVisible(false);
+  m.mnuFile = Heading(bar, "mnuFile", QStringLiteral("&Fichiers"));
+  AddItems(m.mnuFile, {{&m.mnuPres, "mnuPres", "Correspondants"},
+                       {&m.mnuBilan, "mnuBilan", "Examen clinique"},
+                       {&m.mnuNormes, "mnuNormes", "Normes"},
+                       {&m.mnuPath, "mnuPath", "Pathologies"},
+                       {&m.mnuProf, "mnuProf", "Professions"},
+                       {&m.mnuTypes, "mnuTypes", "Protocoles"},
+                       {&m.mnuCondition, "mnuCondition", "Conditions d'acq."},
+                       {&m.mnuTest, "mnuTest", "Tests PS"},
+                       {&m.mnuQuit, "mnuQuit", "&Quitter"}});
+  m.mnuUtil = Heading(bar, "mnuUtil", QStringLiteral("Utilitaires"));
+  AddItems(m.mnuUtil, {{&m.mnuExport, "mnuExport", "Exportation examens"},
+                       {&m.mnuImport, "mnuImport", "Importation examens"},
+                       {&m.mnuPubli, "mnuPubli", "Publipostage"}});
+  m.mnuStat = Heading(bar, "mnuStat", QStringLiteral("Statistiques"));
+  QMenu* graphs = m.mnuStat->addMenu(QStringLiteral("Graphiques"));
+  AddItems(graphs, {{&m.mnuStatCharts[0], "mnuStatPath", "Pathologies"},
+                    {&m.mnuStatCharts[1], "mnuStatSize", "Pointures"},
+                    {&m.mnuStatCharts[2], "mnuStatPres", "Correspondants"},
+                    {&m.mnuStatCharts[3], "mnuStatProf", "Professions"}});
+  QMenu* lists = m.mnuStat->addMenu(QStringLiteral("Listes"));
+  AddItems(lists, {{&m.mnuPatLists[0], "mnuPatPres", "Patients par correspondant"},
+                   {&m.mnuPatLists[1], "mnuPatPath", "Patients par pathologie"},
+                   {&m.mnuPatLists[2], "mnuPatProf", "Patients par profession"}});
+  m.mnuParametres = Heading(bar, "mnuParametres", QStringLiteral("&Configuration"));
+  AddItems(m.mnuParametres, {{&m.mnuParam, "mnuParam", "Paramètres"},
+                             {&m.mnuAgenda, "mnuAgenda", "Agenda"},
+                             {&m.mnuCabinet, "mnuCabinet", "Cabinet médical"},
+                             {&m.mnuDroits, "mnuDroits", "Droits d'accès"},
+                             {&m.mnuLangue, "mnuLangue", "Langue"}});
+  m.mnuAide = Heading(bar, "mnuAide", QStringLiteral("Aide"));
+  AddItems(m.mnuAide, {{&m.mnuSommaire, "mnuSommaire", "Sommaire"},
+                       {&m.mnuSearch, "mnuSearch", "Rechercher"},
+                       {&m.mnuAnrep, "mnuAnrep", "Légende Didari"},
+                       {&m.mnuNews, "mnuNews", "Nouveautés"},
+                       {&m.mnuPropos, "mnuPropos", "A propos"}});
+  for (QAction* hidden : {m.mnuCondition, m.mnuTest, m.mnuSommaire, m.mnuSearch})
+    hidden->setVisible(false);
 
-  Wire(window, "mnuQuit", [&window] { window.close(); });
-  Wire(window, "mnuParam", [&window] {
+  Wire(window, m.mnuQuit, [&window] { window.close(); });
+  Wire(window, m.mnuParam, [&window] {
     if (auto* options = LongLived<TfmOptions>())
       WithMenusLocked(window, [options] { options->ShowModal(0); });
   });
-  Wire(window, "mnuCabinet", [&window] {
+  Wire(window, m.mnuCabinet, [&window] {
     if (auto* cab = LongLived<TfmCab>()) WithMenusLocked(window, [cab] { cab->exec(); });
   });
-  Wire(window, "mnuDroits", [&window] { window.mnuDroitsClick(); });
-  Wire(window, "mnuAgenda",
+  Wire(window, m.mnuDroits, [&window] { window.mnuDroitsClick(); });
+  Wire(window, m.mnuAgenda,
        [&window] { WithMenusLocked(window, [&window] { window.mnuAgendaClick(); }); });
-  Wire(window, "mnuNormes", [&window] { window.mnuNormesClick(); });
-  Wire(window, "mnuPres", [&window] { window.mnuPresClick(); });
-  Wire(window, "mnuPath", [&window] { window.mnuPathClick(); });
-  Wire(window, "mnuProf", [&window] { window.mnuProfClick(); });
-  Wire(window, "mnuBilan", [&window] { window.mnuBilanClick(); });
-  const char* charts[] = {"mnuStatPath", "mnuStatSize", "mnuStatPres", "mnuStatProf"};
+  Wire(window, m.mnuNormes, [&window] { window.mnuNormesClick(); });
+  Wire(window, m.mnuPres, [&window] { window.mnuPresClick(); });
+  Wire(window, m.mnuPath, [&window] { window.mnuPathClick(); });
+  Wire(window, m.mnuProf, [&window] { window.mnuProfClick(); });
+  Wire(window, m.mnuBilan, [&window] { window.mnuBilanClick(); });
   for (int tag = 0; tag < 4; ++tag)
-    Wire(window, charts[tag], [&window, tag] { window.mnuStatPresClick(tag); });
-  const char* patientLists[] = {"mnuPatPres", "mnuPatPath", "mnuPatProf"};
+    Wire(window, m.mnuStatCharts[static_cast<size_t>(tag)],
+         [&window, tag] { window.mnuStatPresClick(tag); });
   for (int tag = 0; tag < 3; ++tag)
-    Wire(window, patientLists[tag], [&window, tag] { window.mnuPatPresClick(tag); });
-  Wire(window, "mnuPubli", [&window] { window.mnuPubliClick(); });
-  Wire(window, "mnuTypes", [&window] { window.mnuTypesClick(); });
-  Wire(window, "mnuExport",
+    Wire(window, m.mnuPatLists[static_cast<size_t>(tag)],
+         [&window, tag] { window.mnuPatPresClick(tag); });
+  Wire(window, m.mnuPubli, [&window] { window.mnuPubliClick(); });
+  Wire(window, m.mnuTypes, [&window] { window.mnuTypesClick(); });
+  Wire(window, m.mnuExport,
        [&window] { WithMenusLocked(window, [&window] { window.mnuExportClick(); }); });
-  Wire(window, "mnuImport",
+  Wire(window, m.mnuImport,
        [&window] { WithMenusLocked(window, [&window] { window.mnuImportClick(); }); });
-  Wire(window, "mnuLangue",
+  Wire(window, m.mnuLangue,
        [&window] { WithMenusLocked(window, [&window] { window.mnuLangueClick(); }); });
-  Wire(window, "mnuAnrep", [] { ShowFootprintLegend(Config()); });
-  Wire(window, "mnuNews", [&window] { WithMenusLocked(window, [&window] { window.mnuNewsClick(); }); });
-  Wire(window, "mnuPropos", [&window] {
+  Wire(window, m.mnuAnrep, [] { ShowFootprintLegend(Config()); });
+  Wire(window, m.mnuNews,
+       [&window] { WithMenusLocked(window, [&window] { window.mnuNewsClick(); }); });
+  Wire(window, m.mnuPropos, [&window] {
     WithMenusLocked(window, [&window] {
       TF_About about(Config(), &window);
       about.exec();
@@ -151,12 +153,11 @@ void BuildMainMenu(TfmVardMain& window) {
 }
 
 void ApplyMenuFamily(TfmVardMain& window, PlateFamilyCode plateFamily) {
-  for (const char* name : {"mnuNormes", "mnuTypes"})
-    window.findChild<QAction*>(QString::fromLatin1(name))
-        ->setVisible(plateFamily == PlateFamilyCode::Posture);
+  const MainMenuWidgets& m = window.Widgets().menus;
+  for (QAction* item : {m.mnuNormes, m.mnuTypes})
+    item->setVisible(plateFamily == PlateFamilyCode::Posture);
   if (plateFamily == PlateFamilyCode::Single) {
-    for (const char* name : {"mnuPubli", "mnuAgenda", "mnuAnrep", "mnuNews"})
-      window.findChild<QAction*>(QString::fromLatin1(name))->setVisible(false);
+    for (QAction* item : {m.mnuPubli, m.mnuAgenda, m.mnuAnrep, m.mnuNews}) item->setVisible(false);
   }
 }
 
@@ -188,19 +189,21 @@ bool MainWindowKeys::eventFilter(QObject* watched, QEvent* event) {
 
 bool MainWindowKeys::FormKeyUp(int key) {
   if (key < Qt::Key_F2 || key > Qt::Key_F7) return false;
-  static const std::map<int, std::array<const char*, 3>> kButtons = {
-      {Qt::Key_F2, {"B_Pat_New", "B_Exa_New", "B_Mes_New"}},
-      {Qt::Key_F3, {"B_Pat_Load", "B_Exa_Load", "B_Mes_Load"}},
-      {Qt::Key_F4, {"B_Pat_Modif", "B_Exa_Modif", nullptr}},
-      {Qt::Key_F5, {"B_Pat_OK", "B_Exa_OK", nullptr}},
-      {Qt::Key_F6, {"B_Pat_Cancel", "B_Exa_Cancel", nullptr}},
-      {Qt::Key_F7, {"B_Pat_Del", "B_Exa_Del", "B_Mes_Del"}},
+  const MainWindowWidgets& w = window_.Widgets();
+  const PatientPageWidgets& p = w.patient;
+  const ExamPageWidgets& e = w.exam;
+  const AcquisitionPageWidgets& a = w.acquisition;
+  const std::map<int, std::array<QPushButton*, 3>> buttons = {
+      {Qt::Key_F2, {p.B_Pat_New, e.B_Exa_New, a.B_Mes_New}},
+      {Qt::Key_F3, {p.B_Pat_Load, e.B_Exa_Load, a.B_Mes_Load}},
+      {Qt::Key_F4, {p.B_Pat_Modif, e.B_Exa_Modif, nullptr}},
+      {Qt::Key_F5, {p.B_Pat_OK, e.B_Exa_OK, nullptr}},
+      {Qt::Key_F6, {p.B_Pat_Cancel, e.B_Exa_Cancel, nullptr}},
+      {Qt::Key_F7, {p.B_Pat_Del, e.B_Exa_Del, a.B_Mes_Del}},
   };
   const int page = window_.Mesures()->CurrentView;
   if (page < kPagePatient || page > kPageAcquisition) return false;
-  const char* name = kButtons.at(key)[page - kPagePatient];
-  if (name == nullptr) return false;
-  auto* button = window_.control<QPushButton>(name);
+  QPushButton* button = buttons.at(key)[static_cast<size_t>(page - kPagePatient)];
   if (button == nullptr || !button->isEnabled()) return false;
   button->click();
   return true;

@@ -2,7 +2,10 @@
 // docked in the page, reached by its type (a window not there does nothing).
 // The buttons of the interpretation page, B_AnaTrace and B_PostSeq have no handler.
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QMouseEvent>
+#include <QPushButton>
+#include <QToolButton>
 #include <utility>
 
 #include "footprint/tfm_ana_seq.h"
@@ -46,83 +49,84 @@ class SlotMarkerPress : public QObject {
 }  // namespace
 
 void WireForwardingButtons(TfmVardMain& w) {
+  const MainWindowWidgets& c = w.Widgets();
   // The video page's commands, with the button that was pressed.
-  const std::pair<const char*, void (TfmVideo::*)(QObject*)> videoCommands[] = {
-      {"B_LoadVideo", &TfmVideo::B_LoadVideoClick},         {"B_LoadImg", &TfmVideo::B_LoadVideoClick},
-      {"B_Video_Rec", &TfmVideo::B_Video_RecClick},         {"B_Video_StopRec", &TfmVideo::B_Video_StopRecClick},
-      {"B_Video_Print", &TfmVideo::B_Video_PrintClick},     {"B_Video_Mesure", &TfmVideo::B_Video_MesureClick},
+  const VideoPageWidgets& v = c.video;
+  const std::pair<QAbstractButton*, void (TfmVideo::*)(QObject*)> videoCommands[] = {
+      {v.B_LoadVideo, &TfmVideo::B_LoadVideoClick},
+      {v.B_LoadImg, &TfmVideo::B_LoadVideoClick},
+      {v.B_Video_Rec, &TfmVideo::B_Video_RecClick},
+      {v.B_Video_StopRec, &TfmVideo::B_Video_StopRecClick},
+      {v.B_Video_Print, &TfmVideo::B_Video_PrintClick},
+      {v.B_Video_Mesure, &TfmVideo::B_Video_MesureClick},
   };
-  for (const auto& [name, command] : videoCommands) {
-    auto* button = w.control<QAbstractButton>(name);
-    QObject::connect(button, &QAbstractButton::clicked, &w, [button, command = command] {
+  for (const auto& [button, command] : videoCommands) {
+    QObject::connect(button, &QAbstractButton::clicked, &w, [button = button, command = command] {
       if (auto* video = LongLived<TfmVideo>()) (video->*command)(button);
     });
   }
   // The composer page's commands and print modes.
-  const std::pair<const char*, void (TfmPizza::*)()> composerCommands[] = {
-      {"B_Rapport_Load", &TfmPizza::LoadTemplate},
-      {"B_Rapport_Save", &TfmPizza::SaveTemplate},
-      {"B_Rapport_Print", &TfmPizza::PrintReport},
-      {"B_Rapport_RAZ", &TfmPizza::ClearLayout}};
-  for (const auto& [name, command] : composerCommands)
-    QObject::connect(w.control<QAbstractButton>(name), &QAbstractButton::clicked, &w, [command] {
+  const ReportPageWidgets& r = c.report;
+  const std::pair<QAbstractButton*, void (TfmPizza::*)()> composerCommands[] = {
+      {r.B_Rapport_Load, &TfmPizza::LoadTemplate},
+      {r.B_Rapport_Save, &TfmPizza::SaveTemplate},
+      {r.B_Rapport_Print, &TfmPizza::PrintReport},
+      {r.B_Rapport_RAZ, &TfmPizza::ClearLayout}};
+  for (const auto& [button, command] : composerCommands)
+    QObject::connect(button, &QAbstractButton::clicked, &w, [command = command] {
       if (auto* composer = LongLived<TfmPizza>()) (composer->*command)();
     });
   for (int mode = 0; mode < 4; ++mode) {
-    const QByteArray name = QStringLiteral("B_Mode%1").arg(mode).toLatin1();
-    QObject::connect(w.control<QAbstractButton>(name.constData()), &QAbstractButton::clicked, &w,
-                     [mode] {
-                       if (auto* composer = LongLived<TfmPizza>()) composer->SetPrintMode(mode);
-                     });
+    QObject::connect(r.B_Mode[static_cast<size_t>(mode)], &QAbstractButton::clicked, &w, [mode] {
+      if (auto* composer = LongLived<TfmPizza>()) composer->SetPrintMode(mode);
+    });
   }
   // The comparison frame's tiling.
-  for (const auto& [name, vertical] :
-       {std::pair{"B_Vertical", true}, std::pair{"B_Horizontal", false}}) {
-    QObject::connect(w.control<QAbstractButton>(name), &QAbstractButton::clicked, &w,
-                     [vertical = vertical] {
-                       auto* frame = LongLived<TfmCompare>();
-                       if (frame == nullptr) return;
-                       if (vertical) {
-                         frame->DisposeVertical();
-                       } else {
-                         frame->DisposeHorizontal();
-                       }
-                     });
+  for (const auto& [button, vertical] :
+       {std::pair{c.comparison.B_Vertical, true}, std::pair{c.comparison.B_Horizontal, false}}) {
+    QObject::connect(button, &QAbstractButton::clicked, &w, [vertical = vertical] {
+      auto* frame = LongLived<TfmCompare>();
+      if (frame == nullptr) return;
+      if (vertical) {
+        frame->DisposeVertical();
+      } else {
+        frame->DisposeHorizontal();
+      }
+    });
   }
   // The twelve-zone page prints its report.
-  QObject::connect(w.control<QAbstractButton>("B_Seq_Print"), &QAbstractButton::clicked, &w, [] {
+  QObject::connect(c.sequence.B_Seq_Print, &QAbstractButton::clicked, &w, [] {
     if (auto* page = LongLived<TfmAnaSeq>()) page->Imprime();
   });
   // The graph page's commands.
-  const std::pair<const char*, void (TfmGraph::*)()> graphCommands[] = {
-      {"B_Graph_Zoom", &TfmGraph::UndoZoom},
-      {"B_Graph_Print", &TfmGraph::PrintGraphs},
-      {"B_AnaZone", &TfmGraph::OpenZoneAnalysis},
-      {"B_AnaLat", &TfmGraph::OpenLateralAnalysis},
-      {"B_Ana12Zone", &TfmGraph::OpenAnalysis12Zones},
-      {"B_Synthese", &TfmGraph::OpenSynthesis},
-      {"B_FFT", &TfmGraph::ShowInfosFFT},
-      {"B_Pics", &TfmGraph::ShowPicsFFT},
-      {"cbTab", &TfmGraph::SyncFFTTables}};
-  for (const auto& [name, command] : graphCommands) {
-    QObject::connect(w.control<QAbstractButton>(name), &QAbstractButton::clicked, &w, [command] {
+  const GraphPageWidgets& g = c.graph;
+  const AnalysisPageWidgets& a = c.analysis;
+  const std::pair<QAbstractButton*, void (TfmGraph::*)()> graphCommands[] = {
+      {g.B_Graph_Zoom, &TfmGraph::UndoZoom},
+      {g.B_Graph_Print, &TfmGraph::PrintGraphs},
+      {a.B_AnaZone, &TfmGraph::OpenZoneAnalysis},
+      {a.B_AnaLat, &TfmGraph::OpenLateralAnalysis},
+      {a.B_Ana12Zone, &TfmGraph::OpenAnalysis12Zones},
+      {g.B_Synthese, &TfmGraph::OpenSynthesis},
+      {g.B_FFT, &TfmGraph::ShowInfosFFT},
+      {g.B_Pics, &TfmGraph::ShowPicsFFT},
+      {g.cbTab, &TfmGraph::SyncFFTTables}};
+  for (const auto& [button, command] : graphCommands) {
+    QObject::connect(button, &QAbstractButton::clicked, &w, [command = command] {
       if (auto* graph = LongLived<TfmGraph>()) (graph->*command)();
     });
   }
   // The graph page's slot markers belong to the posture view.
-  for (int n = 1; n <= 4; ++n) {
-    auto* button =
-        w.control<QAbstractButton>(QStringLiteral("B_Graph_%1").arg(n).toLatin1().constData());
+  for (QAbstractButton* button : g.B_Graph) {
     QObject::connect(button, &QAbstractButton::clicked, &w, [button] {
       if (auto* posture = LongLived<TfmAnaKelmo>()) posture->B_MesClick(button);
     });
   }
   auto* press = new SlotMarkerPress(&w);
-  for (int n = 1; n <= 4; ++n)
-    for (const char* prefix : {"B_Graph_", "P_Graph_"})
-      w.control<QWidget>(
-           QString::fromLatin1(prefix).append(QString::number(n)).toLatin1().constData())
-          ->installEventFilter(press);
+  for (size_t n = 0; n < g.B_Graph.size(); ++n) {
+    g.B_Graph[n]->installEventFilter(press);
+    g.P_Graph[n]->installEventFilter(press);
+  }
 }
 
 }  // namespace vard99

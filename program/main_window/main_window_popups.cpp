@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QMenu>
+#include <QPushButton>
 
 #include "shell/configuration.h"
 #include "shell/control_tag.h"
@@ -14,6 +15,7 @@ namespace vard99 {
 namespace {
 
 struct Item {
+  QAction** action;  // where the window keeps the item
   const char* name;
   const char* caption;
 };
@@ -24,13 +26,13 @@ QMenu* Menu(TfmVardMain& window, const char* name, std::initializer_list<Item> i
   for (const Item& item : items) {
     QAction* action = menu->addAction(QString::fromUtf8(item.caption));
     action->setObjectName(QString::fromLatin1(item.name));
+    *item.action = action;
   }
   return menu;
 }
 
 template <typename Call>
-void OnItem(TfmVardMain& w, const char* name, Call call) {
-  QAction* action = w.control<QAction>(name);
+void OnItem(TfmVardMain& w, QAction* action, Call call) {
   QObject::connect(action, &QAction::triggered, &w, [&w, action, call] { call(w, action); });
 }
 
@@ -38,46 +40,48 @@ void OnItem(TfmVardMain& w, const char* name, Call call) {
 
 void BuildExportPopups(TfmVardMain& w, const Configuration& config) {
   using W = TfmVardMain;
-  Menu(w, "PopMesure",
-       {{"PopCopieMes", "Copier dans le presse papier"},
-        {"popSaveMes", "Enregistrer dans un fichier"},
-        {"popConverD", "Convertir en mesure 'D'"},
-        {"popAttached", "Attacher à l'examen"},
-        {"popExportVideo", "Exporter une vidéo"},
-        {"PopExportClip", "Exporter les séries dans Excel"},
-        {"PopExportMatrixClip", "Exporter les matrices"},
-        {"popFornel", "CadCam"},
-        {"popRealSize", "Enregistrer en taille réelle"}});
-  SetTag(w.control<QAction>("popFornel"), 1);
+  MainPopupWidgets& p = w.Widgets().popups;
+  p.PopMesure = Menu(w, "PopMesure",
+                     {{&p.PopCopieMes, "PopCopieMes", "Copier dans le presse papier"},
+                      {&p.popSaveMes, "popSaveMes", "Enregistrer dans un fichier"},
+                      {&p.popConverD, "popConverD", "Convertir en mesure 'D'"},
+                      {&p.popAttached, "popAttached", "Attacher à l'examen"},
+                      {&p.popExportVideo, "popExportVideo", "Exporter une vidéo"},
+                      {&p.PopExportClip, "PopExportClip", "Exporter les séries dans Excel"},
+                      {&p.PopExportMatrixClip, "PopExportMatrixClip", "Exporter les matrices"},
+                      {&p.popFornel, "popFornel", "CadCam"},
+                      {&p.popRealSize, "popRealSize", "Enregistrer en taille réelle"}});
+  SetTag(p.popFornel, 1);
   // The CadCam item replaces the matrices item where the settings ask for it.
   const bool fornel = config.FornelExport == 1;
-  w.control<QAction>("popFornel")->setVisible(fornel);
-  w.control<QAction>("PopExportMatrixClip")->setVisible(!fornel);
-  Menu(w, "PopPaintBox",
-       {{"PopCopiePB", "Copier dans le presse papier"},
-        {"PopSavePB", "Enregistrer dans un fichier"},
-        {"PopAttachPB", "Attacher à l'examen"}});
-  Menu(w, "PopGraph",
-       {{"PopCopieGraph", "Copier dans le presse papier"}, {"PopSaveGraph", "Enregistrer dans un fichier"}});
+  p.popFornel->setVisible(fornel);
+  p.PopExportMatrixClip->setVisible(!fornel);
+  p.PopPaintBox = Menu(w, "PopPaintBox",
+                       {{&p.PopCopiePB, "PopCopiePB", "Copier dans le presse papier"},
+                        {&p.PopSavePB, "PopSavePB", "Enregistrer dans un fichier"},
+                        {&p.PopAttachPB, "PopAttachPB", "Attacher à l'examen"}});
+  p.PopGraph = Menu(w, "PopGraph",
+                    {{&p.PopCopieGraph, "PopCopieGraph", "Copier dans le presse papier"},
+                     {&p.PopSaveGraph, "PopSaveGraph", "Enregistrer dans un fichier"}});
 
-  OnItem(w, "PopCopieMes", [](W& m, QObject*) { m.PopCopieMesClick(); });
-  OnItem(w, "popSaveMes", [](W& m, QObject*) { m.popSaveMesClick(); });
-  OnItem(w, "popAttached", [](W& m, QObject*) { m.popAttachedClick(); });
-  OnItem(w, "PopExportClip", [](W& m, QObject*) { m.PopExportClipClick(); });
-  OnItem(w, "PopExportMatrixClip", [](W& m, QObject* s) { m.PopExportMatrixClipClick(s); });
-  OnItem(w, "popFornel", [](W& m, QObject* s) { m.PopExportMatrixClipClick(s); });
-  OnItem(w, "popRealSize", [](W& m, QObject* s) { m.popRealSizeClick(s); });
-  OnItem(w, "popExportVideo", [](W& m, QObject*) { m.popExportVideoClick(); });
-  OnItem(w, "popConverD", [](W& m, QObject*) { m.popConverDClick(); });
-  OnItem(w, "PopSavePB", [](W& m, QObject*) { m.PopSavePBClick(); });
-  OnItem(w, "PopAttachPB", [](W& m, QObject*) { m.PopAttachPBClick(); });
-  OnItem(w, "PopCopieGraph", [](W& m, QObject*) { m.PopCopieGraphClick(); });
-  OnItem(w, "PopSaveGraph", [](W& m, QObject*) { m.PopSaveGraphClick(); });
-  OnItem(w, "popPrintAttach", [](W& m, QObject*) { m.popPrintAttachClick(); });
-  QObject::connect(w.control<QAbstractButton>("btSave2File"), &QAbstractButton::clicked, &w,
+  OnItem(w, p.PopCopieMes, [](W& m, QObject*) { m.PopCopieMesClick(); });
+  OnItem(w, p.popSaveMes, [](W& m, QObject*) { m.popSaveMesClick(); });
+  OnItem(w, p.popAttached, [](W& m, QObject*) { m.popAttachedClick(); });
+  OnItem(w, p.PopExportClip, [](W& m, QObject*) { m.PopExportClipClick(); });
+  OnItem(w, p.PopExportMatrixClip, [](W& m, QObject* s) { m.PopExportMatrixClipClick(s); });
+  OnItem(w, p.popFornel, [](W& m, QObject* s) { m.PopExportMatrixClipClick(s); });
+  OnItem(w, p.popRealSize, [](W& m, QObject* s) { m.popRealSizeClick(s); });
+  OnItem(w, p.popExportVideo, [](W& m, QObject*) { m.popExportVideoClick(); });
+  OnItem(w, p.popConverD, [](W& m, QObject*) { m.popConverDClick(); });
+  OnItem(w, p.PopSavePB, [](W& m, QObject*) { m.PopSavePBClick(); });
+  OnItem(w, p.PopAttachPB, [](W& m, QObject*) { m.PopAttachPBClick(); });
+  OnItem(w, p.PopCopieGraph, [](W& m, QObject*) { m.PopCopieGraphClick(); });
+  OnItem(w, p.PopSaveGraph, [](W& m, QObject*) { m.PopSaveGraphClick(); });
+  OnItem(w, p.popPrintAttach, [](W& m, QObject*) { m.popPrintAttachClick(); });
+  const MainWindowWidgets& c = w.Widgets();
+  QObject::connect(c.acquisition.btSave2File, &QAbstractButton::clicked, &w,
                    [&w] { w.btSave2FileClick(); });
-  QObject::connect(w.control<QAbstractButton>("b_export"), &QAbstractButton::clicked, &w,
-                   [&w] { w.b_exportClick(); });
+  QObject::connect(c.analysis.b_export, &QAbstractButton::clicked, &w, [&w] { w.b_exportClick(); });
 }
 
 }  // namespace vard99

@@ -1,6 +1,6 @@
 // The tool bars and option boxes of the main window's acquisition, analysis, graph,
 // comparison, report and video pages, and the image animation timer: the controls the
-// current-measurement routines show, hide and enable by name.
+// current-measurement routines show, hide and enable, kept in the window's Widgets().
 #pragma once
 
 class QTimer;

@@ -1,60 +1,102 @@
 // The controls of the main window that the views reach through MainWindowControls: each
-// code of the interface is one control of the window, found once when it is built.
+// code of the interface is one control of the window, kept once the window is built.
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
-#include <utility>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <algorithm>
+#include <array>
+#include <tuple>
 
+#include "main_window/key_combo.h"
 #include "main_window/tfm_vard_main.h"
 #include "posture/video_window.h"
+#include "shell/masked_edit.h"
 
 namespace vard99 {
 
-namespace {
-
-// The button of each MainButton, in the enum's order.
-constexpr const char* kButtonNames[] = {
-    "B_LeftFoot",      "B_RightFoot",    "B_Twice",         "cbGaitLine",
-    "cbMaxLine",       "cbGaitLineS",    "cbMaxLineS",      "cbGaitLineD",
-    "cbMaxLineD",      "cbPhase",        "cbPhase2",        "cbLine",
-    "cbSensor",        "B_Ana_Filtre1",  "B_Ana_Filtre2",   "B_Graph_Filtre1",
-    "B_Graph_Filtre2", "B_Graph_Print",  "B_Graph_PPro",    "B_FFT",
-    "B_Pics",          "cbTab",          "B_Mode0",         "B_Mode1",
-    "B_Mode2",         "B_Mode3",        "B_Rapport_Print", "B_Rapport_PrintDown",
-    "B_Anime",         "B_Pause_2",      "B_Ana_Prem_Img",  "B_Ana_Img_Prec",
-    "B_Ana_Img_Suiv",  "B_Ana_Last_Img", "sbtNormal",       "sbtIso",
-    "sbtTrace",        "sbtPercent",     "B_Impulse_Det",   "B_Time_Det",
-    "B_SeqLeft",       "B_SeqRight",     "B_Seq_Print",     "B_AnaTrace",
-    "btExcel_Seq",     "B_Vertical",     "B_Horizontal",    "B_Comp_Load",
-    "B_VideoLeft",     "B_VideoRight",   "B_Video_Rec",     "B_Video_StopRec",
-    "B_Video_Mesure",  "B_Video_Print",  "b_export",        "B_Mes_Zoom",
-    "B_Remote"};
-static_assert(std::size(kButtonNames) == kMainButtonCount, "one button for each code");
-
-// The tool bars of MainBar, in its order.
-constexpr const char* kBarNames[] = {"TB_Analyse", "TB_Examen", "TB_CompVert", "P_Graph_Kelmo"};
-
-// The patient page's fields of PatientField, in its order.
-constexpr const char* kPatientFieldNames[] = {"T_Nom",   "T_Prenom",  "T_Adresse",  "T_CP",
-                                              "T_Ville", "T_BirthDT", "T_LieuNais", "T_Pointure",
-                                              "T_Prof",  "T_TelPrv",  "T_TelOff",   "T_Mobile",
-                                              "T_Mail",  "T_Sex",     "T_Taille",   "T_Poids"};
-static_assert(std::size(kPatientFieldNames) == static_cast<size_t>(PatientField::Weight) + 1,
-              "one field for each code");
-
-}  // namespace
-
-void TfmVardMain::FindViewControls() {
-  for (size_t i = 0; i < viewButtons_.size(); ++i)
-    viewButtons_[i] = control<QAbstractButton>(kButtonNames[i]);
-  for (size_t i = 0; i < bars_.size(); ++i) bars_[i] = control<QWidget>(kBarNames[i]);
-  for (size_t i = 0; i < patientFields_.size(); ++i)
-    patientFields_[i] = control<QWidget>(kPatientFieldNames[i]);
-  for (int n = 1; n <= 4; ++n) {
-    const QByteArray suffix = QByteArray::number(n);
-    slotButtons_[n - 1] = control<QAbstractButton>(("B_Graph_" + suffix).constData());
-    slotMarkers_[n - 1] = control<QWidget>(("P_Graph_" + suffix).constData());
-  }
-  shoeSizeCaption_ = control<QLabel>("lPatPointure");
+void TfmVardMain::KeepViewControls() {
+  const AnalysisPageWidgets& a = widgets_.analysis;
+  const GraphPageWidgets& g = widgets_.graph;
+  const SequencePageWidgets& seq = widgets_.sequence;
+  const ReportPageWidgets& r = widgets_.report;
+  const VideoPageWidgets& v = widgets_.video;
+  const AcquisitionPageWidgets& acq = widgets_.acquisition;
+  // The button of each MainButton, in the enum's order.
+  const std::array<QAbstractButton*, kMainButtonCount> buttons = {a.B_LeftFoot,
+                                                                  a.B_RightFoot,
+                                                                  a.B_Twice,
+                                                                  a.cbGaitLine,
+                                                                  a.cbMaxLine,
+                                                                  a.cbGaitLineS,
+                                                                  a.cbMaxLineS,
+                                                                  a.cbGaitLineD,
+                                                                  a.cbMaxLineD,
+                                                                  a.cbPhase,
+                                                                  a.cbPhase2,
+                                                                  a.cbLine,
+                                                                  a.cbSensor,
+                                                                  a.B_Ana_Filtre1,
+                                                                  a.B_Ana_Filtre2,
+                                                                  g.B_Graph_Filtre1,
+                                                                  g.B_Graph_Filtre2,
+                                                                  g.B_Graph_Print,
+                                                                  g.B_Graph_PPro,
+                                                                  g.B_FFT,
+                                                                  g.B_Pics,
+                                                                  g.cbTab,
+                                                                  r.B_Mode[0],
+                                                                  r.B_Mode[1],
+                                                                  r.B_Mode[2],
+                                                                  r.B_Mode[3],
+                                                                  r.B_Rapport_Print,
+                                                                  r.B_Rapport_PrintDown,
+                                                                  a.B_Anime,
+                                                                  a.B_Pause_2,
+                                                                  a.B_Ana_Prem_Img,
+                                                                  a.B_Ana_Img_Prec,
+                                                                  a.B_Ana_Img_Suiv,
+                                                                  a.B_Ana_Last_Img,
+                                                                  a.sbtNormal,
+                                                                  a.sbtIso,
+                                                                  a.sbtTrace,
+                                                                  a.sbtPercent,
+                                                                  acq.B_Impulse_Det,
+                                                                  acq.B_Time_Det,
+                                                                  seq.B_SeqLeft,
+                                                                  seq.B_SeqRight,
+                                                                  seq.B_Seq_Print,
+                                                                  seq.B_AnaTrace,
+                                                                  seq.btExcel_Seq,
+                                                                  widgets_.comparison.B_Vertical,
+                                                                  widgets_.comparison.B_Horizontal,
+                                                                  widgets_.comparison.B_Comp_Load,
+                                                                  v.B_VideoLeft,
+                                                                  v.B_VideoRight,
+                                                                  v.B_Video_Rec,
+                                                                  v.B_Video_StopRec,
+                                                                  v.B_Video_Mesure,
+                                                                  v.B_Video_Print,
+                                                                  a.b_export,
+                                                                  acq.B_Mes_Zoom,
+                                                                  acq.B_Remote};
+  viewButtons_ = buttons;
+  // The tool bars of MainBar, in its order.
+  bars_ = {a.TB_Analyse, widgets_.exam.TB_Examen, widgets_.comparison.TB_CompVert, g.P_Graph_Kelmo};
+  // The patient page's fields of PatientField, in its order.
+  const PatientPageWidgets& p = widgets_.patient;
+  patientFields_ = {p.T_Nom,      p.T_Prenom,   p.T_Adresse, p.T_CP,     p.T_Ville,  p.T_BirthDT,
+                    p.T_LieuNais, p.T_Pointure, p.T_Prof,    p.T_TelPrv, p.T_TelOff, p.T_Mobile,
+                    p.T_Mail,     p.T_Sex,      p.T_Taille,  p.T_Poids};
+  static_assert(
+      std::tuple_size_v<decltype(patientFields_)> == static_cast<size_t>(PatientField::Weight) + 1,
+      "one field for each code");
+  std::copy(g.B_Graph.begin(), g.B_Graph.end(), slotButtons_.begin());
+  slotMarkers_ = g.P_Graph;
+  shoeSizeCaption_ = p.lPatPointure;
 }
 
 QAbstractButton* TfmVardMain::Button(MainButton button) const {

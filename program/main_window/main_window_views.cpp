@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QToolButton>
 #include <QVariant>
 #include <QWidget>
 
@@ -61,12 +62,11 @@ void MainWindowViews::RefreshComparisonCaption(int slot) {
 }
 
 bool MainWindowViews::TwoFeetButtonDown() const {
-  const auto* button = main_.control<QAbstractButton>("B_Twice");
-  return button != nullptr && button->isChecked();
+  return main_.Widgets().analysis.B_Twice->isChecked();
 }
 
 void MainWindowViews::EnableComparisonLoad() {
-  if (auto* button = main_.control<QWidget>("B_Comp_Load")) button->setEnabled(true);
+  main_.Widgets().comparison.B_Comp_Load->setEnabled(true);
 }
 
 int MainWindowViews::AnalysisBase() const {

@@ -15,16 +15,6 @@ namespace db = platform::db;
 
 namespace {
 
-// Control and field; the profession is shown by name, not bound.
-constexpr std::pair<const char*, const char*> kBoundFields[] = {
-    {"T_NO", "PK_PAT"},          {"T_DateCreat", "DATE_PAT"}, {"T_Pat_Use", "FK_USE"},
-    {"T_Nom", "NOM"},            {"T_Prenom", "PRENOM"},      {"T_Sex", "SEXE"},
-    {"T_BirthDT", "BIRTHDT"},    {"T_LieuNais", "BIRTHPLACE"}, {"T_Pointure", "POINTURE"},
-    {"T_Taille", "TAILLE"},      {"T_Poids", "POIDS"},        {"T_TelPrv", "TELPRV"},
-    {"T_TelOff", "TELOFF"},      {"T_Adresse", "ADRESSE"},    {"T_CP", "CP"},
-    {"T_Ville", "VILLE"},        {"T_Mobile", "MOBILE"},      {"T_Mail", "MAIL"},
-    {"TM_Note", "NOTE"}};
-
 // The property a control is bound by: the one named at the mapping, else its own.
 QByteArray BoundProperty(const QDataWidgetMapper& mapper, QWidget* control) {
   const QByteArray named = mapper.mappedPropertyName(control);
@@ -33,12 +23,12 @@ QByteArray BoundProperty(const QDataWidgetMapper& mapper, QWidget* control) {
 
 }  // namespace
 
-PatientPageBinding::PatientPageBinding(QWidget& page, db::Table& patients)
+PatientPageBinding::PatientPageBinding(std::initializer_list<BoundField> fields,
+                                       db::Table& patients)
     : patients_(patients), model_(patients) {
   mapper_.setModel(&model_);
   mapper_.setSubmitPolicy(QDataWidgetMapper::ManualSubmit);
-  for (const auto& [name, field] : kBoundFields) {
-    QWidget* control = page.findChild<QWidget*>(QString::fromLatin1(name));
+  for (const auto& [control, field] : fields) {
     const int column = model_.columnOf(field);
     if (control == nullptr || column < 0) continue;
     // An editable list binds its text, as the town and the sex are typed.

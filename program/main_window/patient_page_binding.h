@@ -7,7 +7,10 @@
 #include <QDataWidgetMapper>
 #include <QObject>
 #include <functional>
+#include <initializer_list>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "platform/db/table_model.h"
 
@@ -17,8 +20,10 @@ namespace vard99 {
 
 class PatientPageBinding : public QObject {
  public:
-  // Binds the controls of `page` named after the patient fields to `patients`.
-  PatientPageBinding(QWidget& page, platform::db::Table& patients);
+  // A control of the page and the patient field it shows.
+  using BoundField = std::pair<QWidget*, const char*>;
+  // Binds each control to its field of `patients`.
+  PatientPageBinding(std::initializer_list<BoundField> fields, platform::db::Table& patients);
   ~PatientPageBinding() override;
 
   // The fields typed so far into the record being edited or added; nothing while browsing.

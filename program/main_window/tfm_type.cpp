@@ -83,10 +83,8 @@ void TfmType::cbPosClick() {
 void TfmType::B_StatClick(QObject* sender) {
   ChosenKind = static_cast<int16_t>(TagOf(sender));
   if (config_.PlateFamily == PlateFamilyCode::Walkway && ChosenKind == kKindStatic &&
-      parentWidget() != nullptr) {
-    for (const char* name : {"B_Mes_Zoom", "B_ZoomDown"})
-      if (auto* button = parentWidget()->findChild<QWidget*>(name)) button->setEnabled(true);
-  }
+      OnWalkwayStatic)
+    OnWalkwayStatic();
 }
 
 bool TfmType::FormCloseQuery() {

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace Ui {
@@ -43,6 +44,8 @@ class TfmType : public QDialog {
   int16_t ChosenKind = kKindStatic;
   // The kind was set by a remote command: no chooser, no library dialogs.
   bool RemotePreset = false;
+  // A static measurement chosen on the walkway: the acquisition page's zoom buttons serve.
+  std::function<void()> OnWalkwayStatic;
 
  protected:
   void done(int result) override;

@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QFrame>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTabBar>
@@ -75,10 +76,6 @@ constexpr int kCreationGaugeStep = 10;
 constexpr int kPlateNotFound = -5;
 constexpr int kPosturePlateMissing = -6;
 
-// Controls that acquire; off when the library found no plate.
-constexpr const char* kAcquisitionControls[] = {"B_Mes_Test", "btLive", "btElectro", "B_BarGraph",
-                                                "cap_Mesure_New"};
-
 }  // namespace
 
 int32_t LibraryStartFlags(PlateFamilyCode plateFamily) {
@@ -138,13 +135,13 @@ TfmVardMain::TfmVardMain(Configuration& config, TF_Data* data, QWidget* parent)
   BuildMainMenu(*this);
   new MainWindowKeys(*this);
   pages_->tabBar()->installEventFilter(this);
-  control<QWidget>("B_Pause")->installEventFilter(this);
+  widgets_.acquisition.B_Pause->installEventFilter(this);
   BuildInactivityLock();
   WireLoadButtons();
   WirePatientPage();
   WireAnalysisControls(*this);
   BuildAcquisitionControls();
-  FindViewControls();
+  KeepViewControls();
   connect(pages_, &QTabWidget::currentChanged, this, [this](int index) {
     if (!silentPageChange_) PC_PAGEChange(index);
   });
@@ -190,7 +187,7 @@ void TfmVardMain::FormCreate() {
     // New posture measurements take the newest row; a failed move leaves the first.
     (void)data_->tStimu.last();
     mesures_ = std::make_unique<TMesures>(pbDessin1_, *data_, config_);
-    FillComboWithNames(*control<QComboBox>("T_Prof"), data_->tProf, "Prof");
+    FillComboWithNames(*widgets_.patient.T_Prof, data_->tProf, "Prof");
     if (config_.PlateFamily == PlateFamilyCode::Posture) CreateCoupledParameters();
   }
   zoom_ = {};
@@ -255,28 +252,34 @@ void TfmVardMain::FormShow() {
   if (auto* posture = LongLived<TfmAnaKelmo>()) posture->MajUnites();
   if (auto* graph = LongLived<TfmGraph>()) graph->MajUnites();
   if (auto* twoFeet = LongLived<TfmAnaDyn>()) twoFeet->MajUnites();
-  for (const char* name : kAcquisitionControls)
-    control<QWidget>(name)->setEnabled(config_.AcquisitionsEnabled);
+  // The controls that acquire: off when the library found no plate.
+  const AcquisitionPageWidgets& acq = widgets_.acquisition;
+  for (QWidget* control : std::initializer_list<QWidget*>{acq.B_Mes_Test, acq.btLive, acq.btElectro,
+                                                          acq.B_BarGraph, acq.cap_Mesure_New})
+    control->setEnabled(config_.AcquisitionsEnabled);
   const bool portSet = options != nullptr && options->Model().Values().Port != QStringLiteral("0");
-  control<QWidget>("B_Remote")->setEnabled(config_.AcquisitionsEnabled && portSet);
-  if ((config_.LinkMode & 4) != 0) control<QWidget>("btSave2File")->show();
+  acq.B_Remote->setEnabled(config_.AcquisitionsEnabled && portSet);
+  if ((config_.LinkMode & 4) != 0) acq.btSave2File->show();
   if (options != nullptr && options->Model().Values().DelaiActif) timerTemps_->start();
   FirstShow = false;
   ReadCouplingFilesAtShow();
   ApplyMenuFamily(*this, config_.PlateFamily);
   if (IsWalkwayFamily(config_.PlateFamily)) {
-    for (const char* name : {"btLive", "btElectro", "B_BarGraph"}) control<QWidget>(name)->hide();
-    for (const char* name : {"B_Mes_Zoom", "B_ZoomDown"})
-      control<QWidget>(name)->setVisible(config_.PlateFamily == PlateFamilyCode::Walkway);
+    for (QWidget* live : {acq.btLive, acq.btElectro, acq.B_BarGraph}) live->hide();
+    for (QWidget* zoom : {acq.B_Mes_Zoom, acq.B_ZoomDown})
+      zoom->setVisible(config_.PlateFamily == PlateFamilyCode::Walkway);
     // The plate test takes the place of the hidden live buttons in the column; moved
     // sideways it stood half outside the panel, over the zoom buttons' tool bar.
     StackAcquisitionButtons(*this);
   }
   if (config_.PlateFamily == PlateFamilyCode::Single) {
-    for (const char* name : {"B_BarGraph", "B_AnaZone", "B_Ana12Zone", "B_DoraComp"})
-      control<QWidget>(name)->hide();
+    const AnalysisPageWidgets& analysis = widgets_.analysis;
+    for (QWidget* hidden :
+         {static_cast<QWidget*>(acq.B_BarGraph), static_cast<QWidget*>(analysis.B_AnaZone),
+          static_cast<QWidget*>(analysis.B_Ana12Zone), static_cast<QWidget*>(analysis.B_DoraComp)})
+      hidden->hide();
     // The medio-lateral analysis belongs to the two-zone edition on these plates.
-    control<QWidget>("B_AnaLat")->setVisible(config_.EditionCode == 12);
+    analysis.B_AnaLat->setVisible(config_.EditionCode == 12);
     for (int page : {kPageAccueil, kPageAgenda, kPageRapport, kPageCourrier})
       pages_->setTabVisible(page, false);
   }
@@ -289,8 +292,10 @@ void TfmVardMain::FormShow() {
 }
 
 void TfmVardMain::SetEditMode(bool on, int page) {
-  for (const char* menu : {"mnuFile", "mnuUtil", "mnuStat", "mnuParametres", "mnuAide"})
-    if (auto* item = findChild<QObject*>(menu)) item->setProperty("enabled", !on);
+  const MainMenuWidgets& menus = widgets_.menus;
+  for (QMenu* menu :
+       {menus.mnuFile, menus.mnuUtil, menus.mnuStat, menus.mnuParametres, menus.mnuAide})
+    menu->setEnabled(!on);
   SetPageEditMode(*this, on, page);
   if (page == kPagePatient && on) MarkRequiredPatientFields(*this, config_.PlateFamily);
   if (page == kPageExamen)
@@ -304,7 +309,7 @@ void TfmVardMain::resizeEvent(QResizeEvent* event) {
 }
 
 void TfmVardMain::FormCanResize() {
-  const bool running = control<QWidget>("B_Pause")->isEnabled();
+  const bool running = widgets_.acquisition.B_Pause->isEnabled();
   if (running) {
     // A maximised window already holds its place; a fixed size would make the window
     // manager drop the maximised state, and the window would come back smaller.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "footprint/tfm_multitrack.h"
+#include "main_window/main_window_widgets.h"
 #include "platform/messages.h"
 #include "shell/main_window_link.h"
 #include "shell/named_controls.h"
@@ -65,6 +66,9 @@ class TfmVardMain : public QMainWindow,
 
   QFrame* P_Fond() const override { return fond_; }
   QTabWidget* PC_PAGE() const override { return pages_; }
+  // The controls built on the pages, each set by its builder.
+  MainWindowWidgets& Widgets() { return widgets_; }
+  const MainWindowWidgets& Widgets() const { return widgets_; }
   // The tab sheet of a page.
   QWidget* Page(MainPage page) const;
   TMesures* Mesures() const override { return mesures_.get(); }
@@ -396,6 +400,7 @@ class TfmVardMain : public QMainWindow,
 
   Configuration& config_;
   TF_Data* data_ = nullptr;
+  MainWindowWidgets widgets_;
   QFrame* fond_ = nullptr;
   QTabWidget* pages_ = nullptr;
   platform::PaintBox* pbDessin1_ = nullptr;
@@ -422,7 +427,7 @@ class TfmVardMain : public QMainWindow,
   DrawingZoom zoom_;
   bool closing_ = false;
   bool ctrlHeld_ = false;
-  void FindViewControls();
+  void KeepViewControls();
   std::array<QAbstractButton*, kMainButtonCount> viewButtons_{};
   std::array<QAbstractButton*, 4> slotButtons_{};
   std::array<QWidget*, 4> slotMarkers_{};

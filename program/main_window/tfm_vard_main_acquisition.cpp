@@ -6,10 +6,12 @@
 #include <QCheckBox>
 #include <QDate>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTime>
 #include <QTimer>
+#include <QToolButton>
 #include <cmath>
 #include <filesystem>
 
@@ -148,7 +150,7 @@ void TfmVardMain::NewAcquisition() {
   } else {
     try {
       pbDessin1_->drawNow();
-      auto* note = control<QPlainTextEdit>("ed_Note");
+      QPlainTextEdit* note = widgets_.acquisition.ed_Note;
       note->clear();
       note->setFocus();
       LibrarySwitches::Set(LibrarySwitch::CopTrace, 1);
@@ -200,7 +202,7 @@ int32_t TfmVardMain::RecordChosenKind(std::string& note, uint16_t& videoFlag) {
   videoFlag = 0;
   const int32_t key = VDCreate(static_cast<uint8_t>(kind), weight, &videoFlag,
                                chooser_->RemotePreset, videoAllowed);
-  note = control<QPlainTextEdit>("ed_Note")->toPlainText().toStdString();
+  note = widgets_.acquisition.ed_Note->toPlainText().toStdString();
   return key;
 }
 
@@ -223,7 +225,7 @@ void TfmVardMain::StoreMeasurement(int32_t key, const std::string& note, uint16_
       StraightenFeet(key);
   }
   if (videoFlag != 0) StoreAcquisitionVideos(config_);
-  if (!control<QPushButton>("B_Remote")->isChecked()) {
+  if (!widgets_.acquisition.B_Remote->isChecked()) {
     activatePage(kPageAnalyse);
     mesures_->CurrentView = kPageAnalyse;
   }
@@ -304,18 +306,22 @@ void TfmVardMain::RunAutomaticExport() {
 }
 
 void TfmVardMain::SetAcquisitionMode(bool busy) {
-  for (const char* menu : {"mnuFile", "mnuUtil", "mnuStat", "mnuParametres", "mnuAide"})
-    if (auto* item = findChild<QObject*>(menu)) item->setProperty("enabled", !busy);
-  control<QWidget>("B_Mes_Cancel")->setEnabled(busy);
-  control<QWidget>("B_Pause")->setEnabled(busy);
+  const MainMenuWidgets& menus = widgets_.menus;
+  for (QMenu* menu :
+       {menus.mnuFile, menus.mnuUtil, menus.mnuStat, menus.mnuParametres, menus.mnuAide})
+    menu->setEnabled(!busy);
+  const AcquisitionPageWidgets& acq = widgets_.acquisition;
+  acq.B_Mes_Cancel->setEnabled(busy);
+  acq.B_Pause->setEnabled(busy);
   const bool examination = data_ != nullptr && !data_->tExa.isEmpty();
   const bool today = examination && data_->tExa.value("DATE_EXA").asDate() == QDate::currentDate();
-  for (const char* name : {"B_Mes_New", "B_PostSeq"})
-    if (auto* button = control<QWidget>(name))
-      button->setEnabled(examination && !busy && today && config_.AcquisitionsEnabled);
-  for (const char* name : {"B_Mes_Load", "B_Mes_Del", "B_Mes_Test", "btElectro", "btLive", "B_BarGraph"})
-    control<QWidget>(name)->setEnabled(!busy);
-  control<QWidget>("B_Mes_Ok")->setEnabled(busy && !PlateTestRunning);
+  for (QWidget* button :
+       {static_cast<QWidget*>(acq.B_Mes_New), static_cast<QWidget*>(acq.B_PostSeq)})
+    button->setEnabled(examination && !busy && today && config_.AcquisitionsEnabled);
+  for (QWidget* button :
+       {acq.B_Mes_Load, acq.B_Mes_Del, acq.B_Mes_Test, acq.btElectro, acq.btLive, acq.B_BarGraph})
+    button->setEnabled(!busy);
+  acq.B_Mes_Ok->setEnabled(busy && !PlateTestRunning);
   if (SettingTicked(&Settings::DelaiActif)) {
     if (busy)
       timerTemps_->stop();

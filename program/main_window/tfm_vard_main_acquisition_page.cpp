@@ -3,11 +3,14 @@
 // and the serial remote control.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFrame>
 #include <QLineEdit>
 #include <QMetaObject>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
 #include <utility>
 
 #include "footprint/tfm_analyse.h"
@@ -52,24 +55,32 @@ const QColor kPortClosed(128, 128, 128);
 }  // namespace
 
 void TfmVardMain::BuildAcquisitionControls() {
-  const std::pair<const char*, const char*> hints[] = {
-      {"B_Mes_Ok", "Acquisition"},
-      {"B_Mes_Cancel", "Annuler"},
-      {"B_Pause", "Pause"},
-      {"B_Mes_Test", "Test de la plateforme"},
-      {"btElectro", "Electro-Stabilogramme"},
-      {"btLive", "Visualisation temps réel"},
-      {"B_BarGraph", "Poussée G/D temps réel"},
-      {"B_Remote", "Télécommande"}};
-  for (const auto& [name, hint] : hints) control<QWidget>(name)->setToolTip(QString::fromUtf8(hint));
+  const AcquisitionPageWidgets& acq = widgets_.acquisition;
+  const std::pair<QPushButton*, const char*> hints[] = {{acq.B_Mes_Ok, "Acquisition"},
+                                                        {acq.B_Mes_Cancel, "Annuler"},
+                                                        {acq.B_Pause, "Pause"},
+                                                        {acq.B_Mes_Test, "Test de la plateforme"},
+                                                        {acq.btElectro, "Electro-Stabilogramme"},
+                                                        {acq.btLive, "Visualisation temps réel"},
+                                                        {acq.B_BarGraph, "Poussée G/D temps réel"},
+                                                        {acq.B_Remote, "Télécommande"}};
+  for (const auto& [button, hint] : hints) button->setToolTip(QString::fromUtf8(hint));
 
   chooser_ = new TfmType(config_, this);
+  chooser_->OnWalkwayStatic = [this] {
+    for (QWidget* zoom : {widgets_.acquisition.B_Mes_Zoom, widgets_.acquisition.B_ZoomDown})
+      zoom->setEnabled(true);
+  };
   prompt_ = new TfmMsgBox(
       config_, [this] { return chooser_ != nullptr && chooser_->ChosenKind == kKindCoupled; },
       [this] { return data_ != nullptr ? data_->tPat.value("POIDS").asInt() : 0; }, this);
   comPort_ = new RemotePort(this);
-  comPort_->OnAfterOpen = [this] { control<QWidget>("shPortOpen")->setPalette(QPalette(kPortOpen)); };
-  comPort_->OnAfterClose = [this] { control<QWidget>("shPortOpen")->setPalette(QPalette(kPortClosed)); };
+  comPort_->OnAfterOpen = [this] {
+    widgets_.acquisition.shPortOpen->setPalette(QPalette(kPortOpen));
+  };
+  comPort_->OnAfterClose = [this] {
+    widgets_.acquisition.shPortOpen->setPalette(QPalette(kPortClosed));
+  };
   comPort_->OnRxLine = [this](const std::string& text) { ComPort1ReceiveCallBack(text); };
   timerCOM_ = new QTimer(this);
   timerCOM_->setObjectName(QStringLiteral("TimerCOM"));
@@ -80,20 +91,22 @@ void TfmVardMain::BuildAcquisitionControls() {
   timerInfos_->setObjectName(QStringLiteral("TimerInfos"));
   connect(timerInfos_, &QTimer::timeout, this, [this] { TimerInfosTimer(); });
 
-  const auto wire = [this](const char* name, void (TfmVardMain::*handler)()) {
-    connect(control<QAbstractButton>(name), &QAbstractButton::clicked, this, [this, handler] { (this->*handler)(); });
+  const auto wire = [this](QAbstractButton* button, void (TfmVardMain::*handler)()) {
+    connect(button, &QAbstractButton::clicked, this, [this, handler] { (this->*handler)(); });
   };
-  for (const char* name : {"B_Pat_New", "B_Exa_New", "B_Mes_New"}) wire(name, &TfmVardMain::B_NewClick);
-  wire("B_Mes_Ok", &TfmVardMain::B_Mes_OkClick);
-  wire("B_Mes_Cancel", &TfmVardMain::B_Mes_CancelClick);
-  wire("B_Pause", &TfmVardMain::B_PauseClick);
-  wire("B_Mes_Test", &TfmVardMain::B_Mes_TestClick);
-  wire("btElectro", &TfmVardMain::btElectroClick);
-  wire("btLive", &TfmVardMain::btLiveClick);
-  wire("B_BarGraph", &TfmVardMain::B_BarGraphClick);
-  wire("B_Remote", &TfmVardMain::B_RemoteClick);
+  for (QAbstractButton* button :
+       {widgets_.patient.B_Pat_New, widgets_.exam.B_Exa_New, acq.B_Mes_New})
+    wire(button, &TfmVardMain::B_NewClick);
+  wire(acq.B_Mes_Ok, &TfmVardMain::B_Mes_OkClick);
+  wire(acq.B_Mes_Cancel, &TfmVardMain::B_Mes_CancelClick);
+  wire(acq.B_Pause, &TfmVardMain::B_PauseClick);
+  wire(acq.B_Mes_Test, &TfmVardMain::B_Mes_TestClick);
+  wire(acq.btElectro, &TfmVardMain::btElectroClick);
+  wire(acq.btLive, &TfmVardMain::btLiveClick);
+  wire(acq.B_BarGraph, &TfmVardMain::B_BarGraphClick);
+  wire(acq.B_Remote, &TfmVardMain::B_RemoteClick);
   // The black panel of the acquisition picture, black before anything is drawn.
-  for (QWidget* black : {control<QWidget>("pDessin1"), static_cast<QWidget*>(pbDessin1_)}) {
+  for (QWidget* black : {static_cast<QWidget*>(acq.pDessin1), static_cast<QWidget*>(pbDessin1_)}) {
     black->setAutoFillBackground(true);
     black->setPalette(QPalette(Qt::black));
   }
@@ -101,7 +114,7 @@ void TfmVardMain::BuildAcquisitionControls() {
   pbDessin1_->setDrawRoutine([this](platform::PaintBox& box) { pbDessin1Paint(box); });
   // The camera's live picture while an acquisition records its video, beside the
   // pressure picture; the video page shows and hides it.
-  auto* preview = new VideoWindow(control<QWidget>("pDessin1")->parentWidget());
+  auto* preview = new VideoWindow(acq.pDessin1->parentWidget());
   preview->setObjectName(QStringLiteral("vwPreview"));
   preview->setGeometry(kPreviewLeft, kPreviewTop, kPreviewWidth, kPreviewHeight);
   preview->hide();
@@ -113,9 +126,10 @@ bool TfmVardMain::PromptOnScreen() const {
 }
 
 void TfmVardMain::RestoreAcquisitionZoom() {
-  if (!control<QWidget>("B_Mes_Zoom")->isEnabled()) return;
+  const AcquisitionPageWidgets& acq = widgets_.acquisition;
+  if (!acq.B_Mes_Zoom->isEnabled()) return;
   FormResize();
-  for (const char* name : {"B_Mes_Zoom", "B_ZoomDown"}) control<QWidget>(name)->setEnabled(false);
+  for (QWidget* zoom : {acq.B_Mes_Zoom, acq.B_ZoomDown}) zoom->setEnabled(false);
 }
 
 void TfmVardMain::B_Mes_OkClick() {
@@ -131,14 +145,16 @@ void TfmVardMain::B_Mes_CancelClick() {
 
 void TfmVardMain::B_PauseClick() {
   if (PromptOnScreen()) return;
-  auto* cancel = control<QWidget>("B_Mes_Cancel");
+  const AcquisitionPageWidgets& acq = widgets_.acquisition;
+  QWidget* cancel = acq.B_Mes_Cancel;
   cancel->setEnabled(!cancel->isEnabled());
-  const auto* holder = control<QAbstractButton>(cancel->isEnabled() ? "B_Pause_2" : "B_Anime");
-  auto* pause = control<QAbstractButton>("B_Pause");
+  const QAbstractButton* holder =
+      cancel->isEnabled() ? widgets_.analysis.B_Pause_2 : widgets_.analysis.B_Anime;
+  QAbstractButton* pause = acq.B_Pause;
   pause->setText(holder->text());
   pause->setIcon(holder->icon());
   pause->setToolTip(holder->toolTip());
-  if (!PlateTestRunning) control<QWidget>("B_Mes_Ok")->setEnabled(cancel->isEnabled());
+  if (!PlateTestRunning) acq.B_Mes_Ok->setEnabled(cancel->isEnabled());
   VDPause();
 }
 
@@ -176,9 +192,11 @@ void TfmVardMain::TimerInfosTimer() {
   float weight = 0, inclination = 0, offset = 0;
   VDGetInfoAcqui(&weight, &inclination, &offset);
   // The system's decimal separator, as every other view.
-  for (const auto& [field, value] : {std::pair{"ePoids", weight}, std::pair{"eInclinaison", inclination},
-                                     std::pair{"eDeport", offset}})
-    control<QLineEdit>(field)->setText(QString::fromStdString(platform::formatNumber("%.2f", value)));
+  const AcquisitionPageWidgets& acq = widgets_.acquisition;
+  for (const auto& [field, value] :
+       {std::pair{acq.ePoids, weight}, std::pair{acq.eInclinaison, inclination},
+        std::pair{acq.eDeport, offset}})
+    field->setText(QString::fromStdString(platform::formatNumber("%.2f", value)));
 }
 
 void TfmVardMain::pbDessin1Paint(platform::PaintBox& box) {
@@ -186,7 +204,7 @@ void TfmVardMain::pbDessin1Paint(platform::PaintBox& box) {
   box.ensureSize();
   const int w = box.width(), h = box.height();
   if (mesures_->CurrentView == kPageAcquisition) {
-    if (control<QWidget>("B_Mes_Cancel")->isEnabled()) {
+    if (widgets_.acquisition.B_Mes_Cancel->isEnabled()) {
       // Recording: the library's live picture lands in the box.
       VDInitDraw(&box, 0, 0, uint16_t(h), uint16_t(w));
     } else {
@@ -202,7 +220,7 @@ void TfmVardMain::pbDessin1Paint(platform::PaintBox& box) {
     // that page expect a window; the comparison children are drawn here.
     if (&box == pbDessin1_) return;
   }
-  if (control<QWidget>("B_Pause")->isEnabled()) return;
+  if (widgets_.acquisition.B_Pause->isEnabled()) return;
   const TMesureSlot& slot = mesures_->Slot(mesures_->CurrentSlot);
   if (slot.AcqKey == 0) return;
   if (slot.Kind == MeasureKind::Coupled) {
@@ -214,7 +232,7 @@ void TfmVardMain::pbDessin1Paint(platform::PaintBox& box) {
 
 void TfmVardMain::B_RemoteClick() {
   const int port = SettingText(&Settings::Port).toInt();
-  if (control<QAbstractButton>("B_Remote")->isChecked() && port > 0) {
+  if (widgets_.acquisition.B_Remote->isChecked() && port > 0) {
     const std::string device =
         platform::IniFile(config_.ProgramSettings()).readString("Options", "PortDevice", "");
     comPort_->setPortName(RemotePortDevice(port, device));

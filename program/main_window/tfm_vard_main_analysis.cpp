@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QSlider>
 #include <QTimer>
+#include <QToolButton>
 
 #include "footprint/tf_iso.h"
 #include "footprint/tfm_ana_drov.h"
@@ -31,9 +32,13 @@ namespace vard99 {
 
 namespace {
 
-bool Down(const QWidget& window, const char* name) {
-  const auto* button = window.findChild<QAbstractButton*>(QString::fromLatin1(name));
+bool Down(const QAbstractButton* button) {
   return button != nullptr && button->isChecked();
+}
+
+// A button of another window, by its name there.
+const QAbstractButton* ButtonIn(const QWidget& window, const char* name) {
+  return window.findChild<QAbstractButton*>(QString::fromLatin1(name));
 }
 
 // The settings' box is ticked.
@@ -43,12 +48,11 @@ bool OptionTicked(bool Settings::*box) {
 }
 
 // The feet of the Analyse page take the state of another pair of foot buttons.
-void TakeFeet(QWidget& main, const QWidget* from, const char* left, const char* right) {
-  if (from == nullptr) return;
-  for (const auto& [target, source] : {std::pair{"B_LeftFoot", left}, std::pair{"B_RightFoot", right}}) {
-    auto* button = main.findChild<QAbstractButton*>(QString::fromLatin1(target));
-    if (button != nullptr && Down(*from, source)) button->setChecked(true);
-  }
+void TakeFeet(const AnalysisPageWidgets& page, const QAbstractButton* left,
+              const QAbstractButton* right) {
+  for (const auto& [target, source] :
+       {std::pair{page.B_LeftFoot, left}, std::pair{page.B_RightFoot, right}})
+    if (Down(source)) target->setChecked(true);
 }
 
 }  // namespace
@@ -73,7 +77,7 @@ void TfmVardMain::sbtNormalClick(QObject* sender) {
   if (mode != DisplayMode::IsoPlain) {
     zoom_ = {};
   } else if (slot.Kind == MeasureKind::Posture) {
-    LibrarySwitches::Set(LibrarySwitch::IsoContours, Down(*this, "cbSensor"));
+    LibrarySwitches::Set(LibrarySwitch::IsoContours, Down(widgets_.analysis.cbSensor));
   }
   slot.DisplayMode = mode;
   if (slot.Kind == MeasureKind::Dynamic)
@@ -93,18 +97,20 @@ void TfmVardMain::B_LeftFootClick(QObject* sender) {
     if (auto* dyn = LongLived<TfmAnaDyn>()) dyn->hide();
     if (single != nullptr) single->show();
   } else if (page == kPageSequence) {
-    TakeFeet(*this, this, "B_SeqLeft", "B_SeqRight");
+    TakeFeet(widgets_.analysis, widgets_.sequence.B_SeqLeft, widgets_.sequence.B_SeqRight);
   } else if (page == kPageVideo) {
     const QWidget* video = LongLived<TfmVideo>();
     const QWidget* title = video != nullptr ? video->findChild<QWidget*>("P_Titre") : nullptr;
     if (title != nullptr && title->isVisible()) {
-      TakeFeet(*this, video, "B_VideoLeft", "B_VideoRight");
+      TakeFeet(widgets_.analysis, ButtonIn(*video, "B_VideoLeft"),
+               ButtonIn(*video, "B_VideoRight"));
     } else {
-      TakeFeet(*this, this, "B_VideoLeft", "B_VideoRight");
+      TakeFeet(widgets_.analysis, widgets_.video.B_VideoLeft, widgets_.video.B_VideoRight);
     }
   }
   const QWidget* zones = LongLived<TfrmAnal12Zone>();
-  if (zones != nullptr && zones->isVisible()) TakeFeet(*this, zones, "B_LeftFoot", "B_RightFoot");
+  if (zones != nullptr && zones->isVisible())
+    TakeFeet(widgets_.analysis, ButtonIn(*zones, "B_LeftFoot"), ButtonIn(*zones, "B_RightFoot"));
   if (single != nullptr) single->ChoisitPied();
 }
 
@@ -183,7 +189,7 @@ void TfmVardMain::timerAnimeTimer() {
       model.RefreshView(kViewAnalysis);
       if (current.Kind == MeasureKind::Coupled) {
         if (auto* posture = LongLived<TfmAnaKelmo>()) posture->AfficheResultats();
-      } else if (current.Kind == MeasureKind::Dynamic && Down(*this, "B_Twice")) {
+      } else if (current.Kind == MeasureKind::Dynamic && Down(widgets_.analysis.B_Twice)) {
         if (auto* dyn = LongLived<TfmAnaDyn>()) dyn->AfficheResultats();
       } else if (auto* single = LongLived<TfmAnalyse>()) {
         single->AfficheResultats();
@@ -198,7 +204,7 @@ void TfmVardMain::timerAnimeTimer() {
       model.NextImage(model.CurrentSlot);
       model.RefreshView(kViewVideo);
       auto* video = LongLived<TfmVideo>();
-      if (video != nullptr && Down(*video, "chkSynchro")) {
+      if (video != nullptr && Down(ButtonIn(*video, "chkSynchro"))) {
         video->SeekToImage();
         video->UpdateTimes();
       }
@@ -267,14 +273,14 @@ void TfmVardMain::cbPhaseClick(QObject* sender) {
 }
 
 void TfmVardMain::cbLineClick() {
-  const bool ticked = Down(*this, "cbLine");
+  const bool ticked = Down(widgets_.analysis.cbLine);
   LibrarySwitches::Set(LibrarySwitch::JoinPoints, ticked);
   LibrarySwitches::Set(LibrarySwitch::Axes, ticked);
   if (mesures_) mesures_->RefreshView(mesures_->CurrentView);
 }
 
 void TfmVardMain::cbSensorClick() {
-  LibrarySwitches::Set(LibrarySwitch::IsoContours, Down(*this, "cbSensor"));
+  LibrarySwitches::Set(LibrarySwitch::IsoContours, Down(widgets_.analysis.cbSensor));
   if (mesures_) mesures_->RefreshView(mesures_->CurrentView);
 }
 

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QTimer>
+#include <QToolButton>
 
 #include "footprint/tfm_3d.h"
 #include "footprint/tfm_dora_comp.h"
@@ -41,11 +42,6 @@ constexpr const char* kNotDynamic = "Measure shoud be Dynamique to proceed";
 constexpr int kAnalysisDropDown = 1;
 constexpr int kEditionSpecificReports = 2;
 
-bool Down(const QWidget& window, const char* name) {
-  const auto* button = window.findChild<QAbstractButton*>(QString::fromLatin1(name));
-  return button != nullptr && button->isChecked();
-}
-
 // The print at scale 1:1 of the current measurement, in a window of its own.
 void PrintRealSize(Configuration& config, TMesures& measures, TF_Data* data, QWidget* owner) {
   auto* window = new TfmRealSize(config, measures, data, owner);
@@ -60,17 +56,17 @@ void TfmVardMain::B_Ana_PrintClick() {
   const TMesureSlot& slot = model.Slot(model.CurrentSlot);
   if (slot.AcqKey < 1) return;
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  auto* print = control<QWidget>("B_Ana_Print");
-  auto* down = control<QWidget>("B_Ana_PrintDown");
+  QWidget* print = widgets_.analysis.B_Ana_Print;
+  QWidget* down = widgets_.analysis.B_Ana_PrintDown;
   print->setEnabled(false);
   down->setEnabled(false);
   SetAnimation(false);
   if (model.NoteModified) {
     // Leaving the note stores it.
-    control<QWidget>("TB_Analyse")->setFocus();
+    widgets_.analysis.TB_Analyse->setFocus();
     QCoreApplication::processEvents();
   }
-  const bool twoFeet = slot.Kind == MeasureKind::Dynamic && Down(*this, "B_Twice");
+  const bool twoFeet = slot.Kind == MeasureKind::Dynamic && widgets_.analysis.B_Twice->isChecked();
   if (ctrlHeld_) {
     // Ctrl asks for the print at scale 1:1, once; both feet together have none.
     if (!twoFeet) {
@@ -100,13 +96,14 @@ void TfmVardMain::B_Ana_PrintDownClick(QObject* sender) {
   if (!mesures_) return;
   const TMesureSlot& slot = mesures_->Slot(mesures_->CurrentSlot);
   const int tag = ControlTag(sender);
-  auto* menu = control<QMenu>("PopPrint");
-  control<QAction>("popPrintSpecific")
-      ->setVisible(tag == kAnalysisDropDown && config_.EditionCode == kEditionSpecificReports &&
-                   slot.Kind != MeasureKind::Walkway);
-  auto* real = control<QAction>("popPrintReal");
+  const MainPopupWidgets& popups = widgets_.popups;
+  QMenu* menu = popups.PopPrint;
+  popups.popPrintSpecific->setVisible(tag == kAnalysisDropDown &&
+                                      config_.EditionCode == kEditionSpecificReports &&
+                                      slot.Kind != MeasureKind::Walkway);
+  QAction* real = popups.popPrintReal;
   real->setVisible(tag == kAnalysisDropDown);
-  real->setEnabled(!(slot.Kind == MeasureKind::Dynamic && Down(*this, "B_Twice")));
+  real->setEnabled(!(slot.Kind == MeasureKind::Dynamic && widgets_.analysis.B_Twice->isChecked()));
   // The attach item reads which button opened the menu.
   menu->setProperty("PopupComponent", QVariant::fromValue(sender));
   if (auto* button = qobject_cast<QWidget*>(sender))
@@ -159,7 +156,7 @@ void TfmVardMain::btMosClick() {
   if (mesures_->Slot(mesures_->CurrentSlot).Kind != MeasureKind::Coupled)
     LibrarySwitches::Set(LibrarySwitch::LastLineMarks, AnaPageOptionA);
   LibrarySwitches::Set(LibrarySwitch::AngleGuides, AnaPageOptionB);
-  LibrarySwitches::Set(LibrarySwitch::Phases, Down(*this, "cbPhase"));
+  LibrarySwitches::Set(LibrarySwitch::Phases, widgets_.analysis.cbPhase->isChecked());
   FocusActivePage();
 }
 

@@ -1,5 +1,5 @@
 // The main window's controls for the kind, display mode and load state of the current
-// slot. Controls that come with later views are set by name once they are docked here.
+// slot. The controls of the views docked here that bear the same names follow them.
 #include <QAbstractButton>
 #include <QAction>
 #include <QActionGroup>
@@ -8,8 +8,11 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTabWidget>
-#include <QToolBar>
+#include <QToolButton>
+#include <array>
+#include <functional>
 
 #include "footprint/tfrm_anal12_zone.h"
 #include "shell/control_tag.h"
@@ -29,54 +32,44 @@ namespace vard99 {
 
 namespace {
 
-// A menu item is the window's own when only menus and tool bars stand between it and the
-// window: a docked view's popup may carry an item of the same name that the view governs.
-bool OwnItem(const TfmVardMain& w, const QObject* item) {
-  for (const QObject* o = item->parent(); o != nullptr; o = o->parent()) {
-    if (o == &w) return true;
-    if (qobject_cast<const QMenu*>(o) == nullptr && qobject_cast<const QMenuBar*>(o) == nullptr &&
-        qobject_cast<const QToolBar*>(o) == nullptr && qobject_cast<const QActionGroup*>(o) == nullptr)
-      return false;
+// A view docked here, or a window opened over this one, may carry a control of the same
+// name as one of the window's own: it follows the window's control. Menu items are the
+// window's own only: a docked view's popup governs its items.
+void ForEach(TfmVardMain& w, std::initializer_list<QObject*> controls,
+             const std::function<void(QObject*)>& apply) {
+  for (QObject* own : controls) {
+    apply(own);
+    if (qobject_cast<QAction*>(own) != nullptr) continue;
+    for (QObject* o : w.findChildren<QObject*>(own->objectName()))
+      if (o != own && qobject_cast<QAction*>(o) == nullptr) apply(o);
   }
-  return false;
 }
 
-// Every control of that name in the window (a view docked here may repeat a name), and
-// the window's own menu items.
-void ForEach(TfmVardMain& w, const char* name, const std::function<void(QObject*)>& apply) {
-  for (QObject* o : w.findChildren<QObject*>(QString::fromLatin1(name)))
-    if (qobject_cast<QAction*>(o) == nullptr || OwnItem(w, o)) apply(o);
+void Visible(TfmVardMain& w, std::initializer_list<QObject*> controls, bool on) {
+  ForEach(w, controls, [on](QObject* o) { o->setProperty("visible", on); });
 }
 
-void Visible(TfmVardMain& w, std::initializer_list<const char*> names, bool on) {
-  for (const char* name : names) ForEach(w, name, [on](QObject* o) { o->setProperty("visible", on); });
+void Enabled(TfmVardMain& w, std::initializer_list<QObject*> controls, bool on) {
+  ForEach(w, controls, [on](QObject* o) { o->setProperty("enabled", on); });
 }
 
-void Enabled(TfmVardMain& w, std::initializer_list<const char*> names, bool on) {
-  for (const char* name : names) ForEach(w, name, [on](QObject* o) { o->setProperty("enabled", on); });
+void Press(TfmVardMain& w, std::initializer_list<QObject*> controls) {
+  ForEach(w, controls, [](QObject* o) {
+    if (auto* b = qobject_cast<QAbstractButton*>(o)) b->setChecked(true);
+  });
 }
 
-void Press(TfmVardMain& w, std::initializer_list<const char*> names) {
-  for (const char* name : names)
-    ForEach(w, name, [](QObject* o) {
-      if (auto* b = qobject_cast<QAbstractButton*>(o)) b->setChecked(true);
-    });
+bool Down(const QAbstractButton* b) {
+  return b->isChecked();
 }
 
-bool Down(const TfmVardMain& w, const char* name) {
-  const auto* b = w.control<QAbstractButton>(name);
-  return b != nullptr && b->isChecked();
+bool Shown(const QWidget* c) {
+  return !c->isHidden();
 }
 
-bool Shown(const TfmVardMain& w, const char* name) {
-  const auto* c = w.control<QWidget>(name);
-  return c != nullptr && !c->isHidden();
-}
-
-void CopyQuietly(TfmVardMain& w, const char* to, const char* from) {
-  auto* target = w.control<QAbstractButton>(to);
+void CopyQuietly(QAbstractButton* target, const QAbstractButton* from) {
   SetTag(target, 1);
-  target->setChecked(Down(w, from));
+  target->setChecked(Down(from));
   SetTag(target, 0);
 }
 
@@ -90,6 +83,13 @@ void TfmVardMain::UpdateButtons() {
   const TfmOptions* options = LongLived<TfmOptions>();
   if (options == nullptr || !mesures_) return;
   TfmVardMain& w = *this;
+  const MainWindowWidgets& c = widgets_;
+  const AnalysisPageWidgets& a = c.analysis;
+  const AcquisitionPageWidgets& acq = c.acquisition;
+  const SequencePageWidgets& seq = c.sequence;
+  const ComparisonPageWidgets& comp = c.comparison;
+  const MainPopupWidgets& pop = c.popups;
+  const std::array<QToolButton*, 4>& modes = c.report.B_Mode;
   const TMesures& model = *mesures_;
   const TMesureSlot& slot = model.Slot(model.CurrentSlot);
   const MeasureKind k = slot.Kind;
@@ -97,37 +97,39 @@ void TfmVardMain::UpdateButtons() {
   const bool loaded = slot.AcqKey != 0;
   const bool f3 = config_.PlateFamily == PlateFamilyCode::Single;
   const bool nonStatic = k != MeasureKind::Static;
-  const bool twice = Down(w, "B_Twice");
+  const bool twice = Down(a.B_Twice);
 
-  if (!f3 || config_.TimeV) Visible(w, {"B_Time_Det", "B_Impulse_Det", "P_Comp_Dyn"}, nonStatic);
-  Visible(w, {"P_Mos"}, nonStatic && k != MeasureKind::Walkway);
+  if (!f3 || config_.TimeV)
+    Visible(w, {acq.B_Time_Det, acq.B_Impulse_Det, a.P_Comp_Dyn}, nonStatic);
+  Visible(w, {a.P_Mos}, nonStatic && k != MeasureKind::Walkway);
   // The spatio-temporal table opens for a walkway slot only.
-  Visible(w, {"B_SpacioTemp"}, k == MeasureKind::Walkway);
-  Visible(w, {"B_Time_Seq", "B_Impulse_Seq"}, nonStatic);
+  Visible(w, {a.B_SpacioTemp}, k == MeasureKind::Walkway);
+  Visible(w, {seq.B_Time_Seq, seq.B_Impulse_Seq}, nonStatic);
   Visible(w,
-          {"B_Ana_Prem_Img", "B_Ana_Img_Prec", "B_Ana_Anime", "B_Ana_Img_Suiv", "B_Ana_Last_Img",
-           "P_Comp_Anime"},
+          {a.B_Ana_Prem_Img, a.B_Ana_Img_Prec, a.B_Ana_Anime, a.B_Ana_Img_Suiv, a.B_Ana_Last_Img,
+           a.P_Comp_Anime},
           nonStatic && !IsContactMap(m));
   SetTab(pages_, kPageGraphes, loaded && nonStatic);
-  Enabled(w, {"PopExportClip"}, config_.ExcelAvailable && nonStatic);
-  Enabled(w, {"popExportVideo"}, nonStatic);
-  Visible(w, {"P_Ana_Dyn", "P_Video_Dyn"}, k == MeasureKind::Dynamic);
+  Enabled(w, {pop.PopExportClip}, config_.ExcelAvailable && nonStatic);
+  Enabled(w, {pop.popExportVideo}, nonStatic);
+  Visible(w, {a.P_Ana_Dyn, c.video.P_Video_Dyn}, k == MeasureKind::Dynamic);
   auto* video = LongLived<TfmVideo>();
   // The free video window carries its own feet; docked, the page's tool bar has them.
   if (video != nullptr)
     NamedControlOf<QWidget>(video, "P_Video_Dyn")
         ->setVisible(k == MeasureKind::Dynamic && config_.EditionCode == 2);
-  Visible(w, {"P_Graph_Dyn"}, k == MeasureKind::Dynamic || k == MeasureKind::Walkway);
-  Visible(w, {"pColor"},
-          options->Model().Values().Sample &&
-              (m == DisplayMode::Normal || m == DisplayMode::Percent || IsContactMap(m)));
-  Visible(w, {"cbPhase"}, k == MeasureKind::Dynamic || k == MeasureKind::Walkway);
-  Visible(w, {"cbPhase2"}, k == MeasureKind::Dynamic);
+  Visible(w, {c.graph.P_Graph_Dyn}, k == MeasureKind::Dynamic || k == MeasureKind::Walkway);
+  // The colour scales of the views docked here.
+  const bool scales = options->Model().Values().Sample &&
+                      (m == DisplayMode::Normal || m == DisplayMode::Percent || IsContactMap(m));
+  for (QWidget* scale : findChildren<QWidget*>(QStringLiteral("pColor"))) scale->setVisible(scales);
+  Visible(w, {a.cbPhase}, k == MeasureKind::Dynamic || k == MeasureKind::Walkway);
+  Visible(w, {a.cbPhase2}, k == MeasureKind::Dynamic);
   if (k == MeasureKind::Dynamic && !twice) {
     if (slot.Foot == kLeftFoot) {
-      Press(w, {"B_LeftFoot", "B_VideoLeft", "B_SeqLeft"});
+      Press(w, {a.B_LeftFoot, c.video.B_VideoLeft, seq.B_SeqLeft});
     } else {
-      Press(w, {"B_RightFoot", "B_VideoRight", "B_SeqRight"});
+      Press(w, {a.B_RightFoot, c.video.B_VideoRight, seq.B_SeqRight});
     }
     if (video != nullptr)
       NamedControlOf<QAbstractButton>(video, slot.Foot == 1 ? "B_VideoLeft" : "B_VideoRight")
@@ -143,64 +145,65 @@ void TfmVardMain::UpdateButtons() {
                      k == MeasureKind::Walkway || (f3 && k == MeasureKind::Posture);
   // The boxes keep their row above the tool bar for every kind: lower down they would
   // lie over the tool bar's buttons or under the views.
-  Visible(w, {"P_CB", "P_CB2"}, boxes);
+  Visible(w, {a.P_CB, a.P_CB2}, boxes);
   const bool staticPair = k == MeasureKind::Posture || k == MeasureKind::Static;
-  Visible(w, {"cbMaxLineS", "cbGaitLineS"}, staticPair);
-  Visible(w, {"cbMaxLineD", "cbGaitLineD"}, k == MeasureKind::Dynamic || k == MeasureKind::Walkway);
+  Visible(w, {a.cbMaxLineS, a.cbGaitLineS}, staticPair);
+  Visible(w, {a.cbMaxLineD, a.cbGaitLineD}, k == MeasureKind::Dynamic || k == MeasureKind::Walkway);
   if (staticPair) {
-    CopyQuietly(w, "cbGaitLine", "cbGaitLineS");
-    CopyQuietly(w, "cbMaxLine", "cbMaxLineS");
+    CopyQuietly(a.cbGaitLine, a.cbGaitLineS);
+    CopyQuietly(a.cbMaxLine, a.cbMaxLineS);
   } else if (k == MeasureKind::Dynamic || k == MeasureKind::Walkway) {
-    CopyQuietly(w, "cbGaitLine", "cbGaitLineD");
-    CopyQuietly(w, "cbMaxLine", "cbMaxLineD");
+    CopyQuietly(a.cbGaitLine, a.cbGaitLineD);
+    CopyQuietly(a.cbMaxLine, a.cbMaxLineD);
   }
   if (f3) {
     const bool d = k == MeasureKind::Dynamic;
     const char* texts[] = {d ? "M" : "\\/", d ? "M" : "\\/", d ? "C" : "--", d ? "C" : "--"};
-    const char* marks[] = {"lM", "lM2", "lC", "lC2"};
-    for (int i = 0; i < 4; ++i) control<QLabel>(marks[i])->setText(QString::fromLatin1(texts[i]));
-    control<QWidget>("cbGaitLine")->setToolTip(QString::fromUtf8(d ? "Ligne de marche" : "Ligne talon"));
-    control<QWidget>("cbMaxLine")->setToolTip(QString::fromUtf8(d ? "Ligne max" : "Positionneur virtuel"));
+    QLabel* marks[] = {a.lM, a.lM2, a.lC, a.lC2};
+    for (int i = 0; i < 4; ++i) marks[i]->setText(QString::fromLatin1(texts[i]));
+    a.cbGaitLine->setToolTip(QString::fromUtf8(d ? "Ligne de marche" : "Ligne talon"));
+    a.cbMaxLine->setToolTip(QString::fromUtf8(d ? "Ligne max" : "Positionneur virtuel"));
   }
-  Visible(w, {"P_VisuPosturo"}, k == MeasureKind::Posture);
-  Visible(w, {"B_Ana_Zoom"},
+  Visible(w, {a.P_VisuPosturo}, k == MeasureKind::Posture);
+  Visible(w, {a.B_Ana_Zoom},
           k == MeasureKind::Coupled || k == MeasureKind::Posture || k == MeasureKind::Walkway);
   const bool posture = k == MeasureKind::Coupled || k == MeasureKind::Posture;
-  Visible(w, {"P_PostComp"}, posture);
+  Visible(w, {a.P_PostComp}, posture);
   bool sameKind = true;
   for (int s = 1; s <= kSlotCount; ++s)
     if (model.Slot(s).AcqKey != 0 && model.Slot(s).Kind != k) sameKind = false;
-  if (posture) Enabled(w, {"B_PostComp"}, sameKind);
-  Enabled(w, {"cbSensor"}, m == DisplayMode::IsoPlain);
-  Visible(w, {"P_Bt_Graph"},
+  if (posture) Enabled(w, {a.B_PostComp}, sameKind);
+  Enabled(w, {a.cbSensor}, m == DisplayMode::IsoPlain);
+  Visible(w, {a.P_Bt_Graph},
           k == MeasureKind::Coupled || k == MeasureKind::Dynamic || k == MeasureKind::Walkway);
-  Visible(w, {"P_Ana_Kelmo", "P_Graph_Kelmo"}, k == MeasureKind::Coupled);
-  Visible(w, {"popConverD"}, k == MeasureKind::Walkway);
-  Visible(w, {"B_AnaZone"}, k != MeasureKind::Walkway && !(f3 && config_.EditionCode != 12));
-  Visible(w, {"B_Ana12Zone"}, k != MeasureKind::Walkway && !f3);
+  Visible(w, {a.P_Ana_Kelmo, c.graph.P_Graph_Kelmo}, k == MeasureKind::Coupled);
+  Visible(w, {pop.popConverD}, k == MeasureKind::Walkway);
+  Visible(w, {a.B_AnaZone}, k != MeasureKind::Walkway && !(f3 && config_.EditionCode != 12));
+  Visible(w, {a.B_Ana12Zone}, k != MeasureKind::Walkway && !f3);
   SetTab(pages_, kPageRapport, loaded && !f3 && k != MeasureKind::Walkway);
-  Visible(w, {"P_Ana_Track", "P_SpacioComp"}, k == MeasureKind::Walkway);
-  Visible(w, {"P_DoraComp"}, k != MeasureKind::Walkway);
+  Visible(w, {a.P_Ana_Track, a.P_SpacioComp}, k == MeasureKind::Walkway);
+  Visible(w, {a.P_DoraComp}, k != MeasureKind::Walkway);
 
   const bool several = model.LoadedCount > 1 && sameKind;
-  Visible(w, {"B_Mode1", "B_Mode0"}, several);
-  Visible(w, {"B_Mode2", "B_Mode3"}, several && k == MeasureKind::Coupled);
-  if (!Shown(w, "B_Mode2") && !Shown(w, "B_Mode3")) {
-    const bool keep = Shown(w, "B_Mode1") && (Down(w, "B_Mode0") || Down(w, "B_Mode1"));
-    if (!keep) Press(w, {"B_Mode0"});
+  Visible(w, {modes[1], modes[0]}, several);
+  Visible(w, {modes[2], modes[3]}, several && k == MeasureKind::Coupled);
+  if (!Shown(modes[2]) && !Shown(modes[3])) {
+    const bool keep = Shown(modes[1]) && (Down(modes[0]) || Down(modes[1]));
+    if (!keep) Press(w, {modes[0]});
   }
 
   bool measuring = !IsContactMap(m);
   if (k == MeasureKind::Coupled || k == MeasureKind::Posture)
     measuring = measuring && m != DisplayMode::IsoPlain;
   if (k == MeasureKind::Dynamic) measuring = measuring && !twice;
-  Enabled(w, {"sbtMesure"}, measuring);
+  Enabled(w, {a.sbtMesure}, measuring);
   if (!measuring) VDMesureHide();
 
   const bool exportable = !(k == MeasureKind::Dynamic && twice);
-  for (const char* name : {"b_export", "btSave2File"}) {
-    if (Shown(w, name) && (config_.EditionCode != 20 || std::string(name) == "btSave2File"))
-      Enabled(w, {name}, exportable);
+  for (QWidget* button :
+       {static_cast<QWidget*>(a.b_export), static_cast<QWidget*>(acq.btSave2File)}) {
+    if (Shown(button) && (config_.EditionCode != 20 || button == acq.btSave2File))
+      Enabled(w, {button}, exportable);
   }
 
   if (model.CurrentView <= kPageAcquisition && !EditingOrRecording() && data_ != nullptr) {
@@ -208,21 +211,21 @@ void TfmVardMain::UpdateButtons() {
     const bool exam = !data_->tExa.eof();
     switch (model.CurrentView) {
       case kPagePatient:
-        Enabled(w, {"B_Pat_New", "B_Pat_Load"}, true);
-        Enabled(w, {"B_Pat_Modif", "B_Pat_Del"}, patient);
+        Enabled(w, {c.patient.B_Pat_New, c.patient.B_Pat_Load}, true);
+        Enabled(w, {c.patient.B_Pat_Modif, c.patient.B_Pat_Del}, patient);
         break;
       case kPageExamen:
-        Enabled(w, {"B_Exa_New"}, patient);
-        Enabled(w, {"B_Exa_Modif", "B_Exa_Del", "B_Notes", "B_Exa_Docs"}, exam);
+        Enabled(w, {c.exam.B_Exa_New}, patient);
+        Enabled(w, {c.exam.B_Exa_Modif, c.exam.B_Exa_Del, c.exam.B_Notes, c.exam.B_Exa_Docs}, exam);
         break;
       case kPageAcquisition: {
         const bool today = exam &&
                            data_->tExa.value("DATE_EXA").asDate().toString(Qt::ISODate) ==
                                QDate::currentDate().toString(Qt::ISODate) &&
                            config_.AcquisitionsEnabled;
-        Enabled(w, {"B_Mes_New", "B_PostSeq"}, today);
-        Enabled(w, {"B_Mes_Del", "cap_mes_delete"}, !data_->tMes.isEmpty());
-        Enabled(w, {"cap_exam_delete"}, exam);
+        Enabled(w, {acq.B_Mes_New, acq.B_PostSeq}, today);
+        Enabled(w, {acq.B_Mes_Del, pop.cap_mes_delete}, !data_->tMes.isEmpty());
+        Enabled(w, {pop.cap_exam_delete}, exam);
         break;
       }
       default:
@@ -230,11 +233,29 @@ void TfmVardMain::UpdateButtons() {
     }
   }
   Enabled(w,
-          {"B_Ana_Print", "B_Ana_PrintDown", "B_Calcul", "B_Ana_Prem_Img", "B_Ana_Filtre1",
-           "B_Ana_Img_Prec", "B_Ana_Filtre2", "B_Ana_Anime", "B_Ana_Img_Suiv", "B_Ana_Del",
-           "B_Ana_Last_Img", "B_Ana_Video", "B_Graph_Print", "B_Comp_Print", "B_Comp_Prem_Img",
-           "B_Comp_Img_Prec", "B_Comp_Img_Suiv", "B_Comp_Last_Img", "B_Comp_Anime",
-           "B_Rapport_Print", "B_Rapport_PrintDown", "B_Video_Print", "B_Video_PrintDown"},
+          {a.B_Ana_Print,
+           a.B_Ana_PrintDown,
+           a.B_Calcul,
+           a.B_Ana_Prem_Img,
+           a.B_Ana_Filtre1,
+           a.B_Ana_Img_Prec,
+           a.B_Ana_Filtre2,
+           a.B_Ana_Anime,
+           a.B_Ana_Img_Suiv,
+           a.B_Ana_Del,
+           a.B_Ana_Last_Img,
+           a.B_Ana_Video,
+           c.graph.B_Graph_Print,
+           comp.B_Comp_Print,
+           comp.B_Comp_Prem_Img,
+           comp.B_Comp_Img_Prec,
+           comp.B_Comp_Img_Suiv,
+           comp.B_Comp_Last_Img,
+           comp.B_Comp_Anime,
+           c.report.B_Rapport_Print,
+           c.report.B_Rapport_PrintDown,
+           c.video.B_Video_Print,
+           c.video.B_Video_PrintDown},
           loaded);
   // A hidden tab still shows its page when it is the current one, as the original's page
   // control did; here hiding the current tab would switch pages.

@@ -41,8 +41,9 @@ fs::path BackupFolder(const Configuration& config) {
 }  // namespace
 
 bool TfmVardMain::FormCloseQuery() {
-  for (const char* name : {"B_Pat_OK", "B_Exa_OK", "B_Pause"}) {
-    if (control<QWidget>(name)->isEnabled()) {
+  for (QWidget* button :
+       {widgets_.patient.B_Pat_OK, widgets_.exam.B_Exa_OK, widgets_.acquisition.B_Pause}) {
+    if (button->isEnabled()) {
       platform::showMessage("Mode édition activé ... Vous devez valider ou annuler !");
       return false;
     }

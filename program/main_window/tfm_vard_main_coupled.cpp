@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTime>
 #include <cmath>
 
@@ -69,7 +70,8 @@ int32_t TfmVardMain::CoupledSeries() {
   for (int slot = 1; slot <= kSlotCount; ++slot) mesures_->UnloadSlot(slot);
   mesures_->LoadedCount = 0;
   mesures_->LoadMultiPost();
-  for (const char* name : {"B_Mes_Ok", "B_Mes_Cancel", "B_Pause"}) control<QWidget>(name)->setEnabled(false);
+  const AcquisitionPageWidgets& acq = widgets_.acquisition;
+  for (QWidget* button : {acq.B_Mes_Ok, acq.B_Mes_Cancel, acq.B_Pause}) button->setEnabled(false);
 
   if (const Settings* settings = CurrentSettings()) {
     VDSetColor(EntryIndex(PaletteEntry::Background), platform::colorToRef(settings->Shape[0]));
@@ -133,7 +135,7 @@ int32_t TfmVardMain::CoupledSeries() {
     if (written.ok())
       written = mes.setValues({
           {"FK_USE", platform::db::Value(LoggedUserKey())},
-          {"NOTE", platform::db::Value(control<QPlainTextEdit>("ed_Note")->toPlainText().toStdString())},
+          {"NOTE", platform::db::Value(widgets_.acquisition.ed_Note->toPlainText().toStdString())},
       });
     if (const auto status = mes.postOrCancel(written); !status.ok())
       throw std::runtime_error(status.message());
@@ -181,7 +183,8 @@ int32_t TfmVardMain::CoupledSeries() {
     }
     LoadCurrentMeasure(static_cast<uint8_t>(count));
   }
-  for (const char* name : {"ePoids", "eInclinaison", "eDeport"}) control<QLineEdit>(name)->clear();
+  const AcquisitionPageWidgets& reading = widgets_.acquisition;
+  for (QLineEdit* field : {reading.ePoids, reading.eInclinaison, reading.eDeport}) field->clear();
   return kSeriesDone;
 }
 

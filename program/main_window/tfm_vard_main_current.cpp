@@ -6,10 +6,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSlider>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
 
 #include "platform/prompt.h"
 #include "shell/configuration.h"
@@ -46,15 +49,12 @@ constexpr int32_t kSmallImageBytes = 8192;
 constexpr int kSpeedStepMs = 65;
 constexpr int kComparisonTopMargin = 76;
 
-bool Checked(const QWidget* window, const char* name) {
-  const auto* box = window->findChild<QAbstractButton*>(QString::fromLatin1(name));
-  return box != nullptr && box->isChecked();
+bool Checked(const QAbstractButton* box) {
+  return box->isChecked();
 }
 
 // Checks a box while its Tag tells its click handler to ignore the change.
-void SetQuietly(QWidget* window, const char* name, bool on) {
-  auto* box = window->findChild<QAbstractButton*>(QString::fromLatin1(name));
-  if (box == nullptr) return;
+void SetQuietly(QAbstractButton* box, bool on) {
   SetTag(box, 1);
   box->setChecked(on);
   SetTag(box, 0);
@@ -75,8 +75,8 @@ int SpeedPosition(const QWidget* view) {
 }  // namespace
 
 void TfmVardMain::LineSwitches(bool off) {
-  LibrarySwitches::Set(LibrarySwitch::CopTrace, off ? 0 : Checked(this, "cbGaitLine"));
-  LibrarySwitches::Set(LibrarySwitch::MaxTrace, off ? 0 : Checked(this, "cbMaxLine"));
+  LibrarySwitches::Set(LibrarySwitch::CopTrace, off ? 0 : Checked(widgets_.analysis.cbGaitLine));
+  LibrarySwitches::Set(LibrarySwitch::MaxTrace, off ? 0 : Checked(widgets_.analysis.cbMaxLine));
 }
 
 void TfmVardMain::LoadCurrentMeasure(uint8_t count) {
@@ -114,9 +114,9 @@ void TfmVardMain::LoadCurrentMeasure(uint8_t count) {
         }
       }
     }
-    if (Checked(this, "B_Ana_Filtre1")) {
+    if (Checked(widgets_.analysis.B_Ana_Filtre1)) {
       VDSetFilterPost(model.PostureKeyList.data(), 1);
-    } else if (Checked(this, "B_Ana_Filtre2")) {
+    } else if (Checked(widgets_.analysis.B_Ana_Filtre2)) {
       VDSetFilterPost(model.PostureKeyList.data(), 2);
     }
     if (auto* posture = LongLived<TfmAnaKelmo>()) posture->MajBoutons(false);
@@ -133,17 +133,19 @@ void TfmVardMain::LoadCurrentMeasure(uint8_t count) {
 
   const bool dynamic = slot.Kind == MeasureKind::Dynamic || slot.Kind == MeasureKind::Walkway;
   const bool familyOption = config_.PlateFamily == PlateFamilyCode::Single && AnaPageOptionA != 0;
-  SetQuietly(this, "cbGaitLine", dynamic || familyOption);
-  SetQuietly(this, "cbMaxLine", false);
+  const AnalysisPageWidgets& lines = widgets_.analysis;
+  SetQuietly(lines.cbGaitLine, dynamic || familyOption);
+  SetQuietly(lines.cbMaxLine, false);
   if (dynamic) {
-    SetQuietly(this, "cbGaitLineD", true);
-    for (const char* name : {"cbMaxLineD", "cbPhase", "cbPhase2"}) SetQuietly(this, name, false);
+    SetQuietly(lines.cbGaitLineD, true);
+    for (QAbstractButton* box : {lines.cbMaxLineD, lines.cbPhase, lines.cbPhase2})
+      SetQuietly(box, false);
   } else if (slot.Kind == MeasureKind::Posture || slot.Kind == MeasureKind::Static) {
-    SetQuietly(this, "cbGaitLineS", familyOption);
-    SetQuietly(this, "cbMaxLineS", false);
+    SetQuietly(lines.cbGaitLineS, familyOption);
+    SetQuietly(lines.cbMaxLineS, false);
   }
   LineSwitches(config_.PlateFamily == PlateFamilyCode::Single && slot.Kind == MeasureKind::Static);
-  LibrarySwitches::Set(LibrarySwitch::Phases, Checked(this, "cbPhase"));
+  LibrarySwitches::Set(LibrarySwitch::Phases, Checked(widgets_.analysis.cbPhase));
 
   ShowCurrentMeasure();
   model.RefreshView(model.CurrentView);
@@ -179,18 +181,19 @@ void TfmVardMain::ShowCurrentMeasure() {
 
   switch (model.CurrentView) {
     case kPageAcquisition:
-      if (auto* note = control<QWidget>("ed_Note"))
-        note->setProperty("plainText", QString::fromStdString(slot.MeasureNoteLine));
+      widgets_.acquisition.ed_Note->setProperty("plainText",
+                                                QString::fromStdString(slot.MeasureNoteLine));
       break;
     case kPageAnalyse: {
       auto* posture = LongLived<TfmAnaKelmo>();
       auto* twoFeet = LongLived<TfmAnaDyn>();
       auto* single = LongLived<TfmAnalyse>();
       auto* walkway = LongLived<TfmAnaDrov>();
-      QWidget* shown = slot.Kind == MeasureKind::Coupled                               ? static_cast<QWidget*>(posture)
-                       : slot.Kind == MeasureKind::Walkway                             ? static_cast<QWidget*>(walkway)
-                       : slot.Kind == MeasureKind::Dynamic && Checked(this, "B_Twice") ? static_cast<QWidget*>(twoFeet)
-                                                                      : static_cast<QWidget*>(single);
+      QWidget* shown = slot.Kind == MeasureKind::Coupled   ? static_cast<QWidget*>(posture)
+                       : slot.Kind == MeasureKind::Walkway ? static_cast<QWidget*>(walkway)
+                       : slot.Kind == MeasureKind::Dynamic && Checked(widgets_.analysis.B_Twice)
+                           ? static_cast<QWidget*>(twoFeet)
+                           : static_cast<QWidget*>(single);
       for (QWidget* view : {static_cast<QWidget*>(posture), static_cast<QWidget*>(walkway), static_cast<QWidget*>(twoFeet),
                             static_cast<QWidget*>(single)}) {
         if (view != nullptr) view->setVisible(view == shown);
@@ -266,13 +269,14 @@ void TfmVardMain::SetAnimation(bool on) {
     timerAnime_->stop();
     VDMesureHide();
   }
-  auto* play = control<QAbstractButton>("B_Ana_Anime");
-  const auto* picture = control<QAbstractButton>(on ? "B_Pause_2" : "B_Anime");
+  const AnalysisPageWidgets& a = widgets_.analysis;
+  QAbstractButton* play = a.B_Ana_Anime;
+  const QAbstractButton* picture = on ? a.B_Pause_2 : a.B_Anime;
   play->setText(picture->text());
   play->setToolTip(picture->toolTip());
   const int page = pages_->currentIndex();
   if (page == kPageAnalyse) play->setChecked(on);
-  auto* comparison = control<QAbstractButton>("B_Comp_Anime");
+  QAbstractButton* comparison = widgets_.comparison.B_Comp_Anime;
   if (page == kPageComparaison) comparison->setChecked(on);
   comparison->setText(play->text());
   comparison->setToolTip(play->toolTip());
@@ -283,7 +287,7 @@ void TfmVardMain::SetAnimation(bool on) {
 
 void TfmVardMain::ZoomAcquisitionMiddle() {
   if (auto* zones = LongLived<TfmSelectZoom>()) zones->SelectZone(1);
-  if (auto* zoom = control<QAbstractButton>("B_Mes_Zoom")) zoom->click();
+  widgets_.acquisition.B_Mes_Zoom->click();
 }
 
 bool TfmVardMain::PC_PAGEChanging() {
@@ -295,8 +299,8 @@ bool TfmVardMain::PC_PAGEChanging() {
   }
   if (mesures_ && mesures_->NoteModified) {
     const int page = pages_->currentIndex();
-    if (page == kPageAcquisition) control<QWidget>("TB_Acqui")->setFocus();
-    if (page == kPageAnalyse) control<QWidget>("TB_Analyse")->setFocus();
+    if (page == kPageAcquisition) widgets_.acquisition.TB_Acqui->setFocus();
+    if (page == kPageAnalyse) widgets_.analysis.TB_Analyse->setFocus();
     QCoreApplication::processEvents();
   }
   switch (pages_->currentIndex()) {
@@ -349,7 +353,7 @@ void TfmVardMain::PC_PAGEChange(int index) {
   LibrarySwitches::Set(LibrarySwitch::LoadDistribution, PageOption24);
   LibrarySwitches::Set(LibrarySwitch::LastLineMarks,
                        kind == MeasureKind::Coupled ? 0 : AnaPageOptionA);
-  control<QWidget>("TB_CompVert")->setVisible(index == kPageComparaison);
+  widgets_.comparison.TB_CompVert->setVisible(index == kPageComparaison);
   fond_->setMaximumHeight(index == kPageComparaison ? pages_->tabBar()->height() + kComparisonTopMargin
                                                     : QWIDGETSIZE_MAX);
   const bool familyStatic =
@@ -373,7 +377,7 @@ void TfmVardMain::PC_PAGEChange(int index) {
     case kPageAnalyse:
       LibrarySwitches::Set(LibrarySwitch::AngleGuides, AnaPageOptionB);
       LibrarySwitches::Set(LibrarySwitch::ToolItems, 1);
-      LibrarySwitches::Set(LibrarySwitch::Phases, Checked(this, "cbPhase"));
+      LibrarySwitches::Set(LibrarySwitch::Phases, Checked(widgets_.analysis.cbPhase));
       LineSwitches(familyStatic);
       break;
     case kPageSequence:
@@ -388,7 +392,7 @@ void TfmVardMain::PC_PAGEChange(int index) {
       break;
     case kPageComparaison:
       LibrarySwitches::Set(LibrarySwitch::AngleGuides, AnaPageOptionB);
-      LibrarySwitches::Set(LibrarySwitch::Phases, Checked(this, "cbPhase"));
+      LibrarySwitches::Set(LibrarySwitch::Phases, Checked(widgets_.analysis.cbPhase));
       LineSwitches(familyStatic);
       break;
     case kPageRapport:
@@ -398,8 +402,8 @@ void TfmVardMain::PC_PAGEChange(int index) {
     case kPageVideo:
       LibrarySwitches::Set(LibrarySwitch::Phases, 0);
       LineSwitches(kind == MeasureKind::Static);
-      if (kind == MeasureKind::Dynamic && Checked(this, "B_Twice")) {
-        if (auto* left = control<QAbstractButton>("B_VideoLeft")) left->click();
+      if (kind == MeasureKind::Dynamic && Checked(widgets_.analysis.B_Twice)) {
+        widgets_.video.B_VideoLeft->click();
       }
       if (auto* video = LongLived<TfmVideo>()) {
         video->SwitchPage(true);

@@ -143,10 +143,10 @@ void TfmVardMain::DockPages() {
         test->setEnabled(config_.AcquisitionsEnabled);
     }
     if (data_ != nullptr && data_->tExa.isOpen() && !data_->tExa.isEmpty())
-      control<QPushButton>("B_Exa_Docs")->setText(
+      widgets_.exam.B_Exa_Docs->setText(
           data_->tExa.value("FLAG1").asInt() >= 1 ? QStringLiteral("*") : QString());
   }
-  control<QWidget>("b_export")->show();
+  widgets_.analysis.b_export->show();
   // The data-protection notice, once, until the user asks not to see it again.
   if (config_.InfoCnil && config_.Language == kFrenchLanguage) {
     TtfCnil notice(config_, this);
@@ -155,17 +155,17 @@ void TfmVardMain::DockPages() {
   switch (config_.EditionCode) {
     case 2:
       pages_->setTabVisible(kPageVideo, false);
-      control<QWidget>("B_Ana_Video")->show();
+      widgets_.analysis.B_Ana_Video->show();
       break;
     case 20:
-      control<QWidget>("b_export")->setToolTip(QStringLiteral("Export 1:1"));
-      control<QPushButton>("b_export")->setCheckable(true);
+      widgets_.analysis.b_export->setToolTip(QStringLiteral("Export 1:1"));
+      widgets_.analysis.b_export->setCheckable(true);
       break;
     case 17:
-      control<QWidget>("B_Vevov")->show();
+      widgets_.analysis.B_Vevov->show();
       break;
     case 12:
-      control<QWidget>("B_AnaZone")->setToolTip({});
+      widgets_.analysis.B_AnaZone->setToolTip({});
       break;
     default:
       break;

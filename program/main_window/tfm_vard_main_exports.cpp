@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QMenu>
 #include <QPainter>
+#include <QPushButton>
+#include <QToolButton>
 #include <cmath>
 #include <filesystem>
 #include <system_error>
@@ -137,11 +139,6 @@ AttachedReport ReportToAttach(int opener, MeasureKind kind, bool twoFeet) {
   return {ExportPrefix(kind), report};
 }
 
-bool ButtonDown(const TfmVardMain& w, const char* name) {
-  const auto* b = w.control<QAbstractButton>(name);
-  return b != nullptr && b->isChecked();
-}
-
 }  // namespace
 
 void TfmVardMain::AttachPopup(QWidget* area, MainPopup popup) {
@@ -158,11 +155,12 @@ void TfmVardMain::AttachPopup(QWidget* area, MainPopup popup) {
 
 void TfmVardMain::OpenPopup(MainPopup popup, QWidget* component, const QPoint& globalPos) {
   popupComponent_ = component;
-  const char* name = popup == MainPopup::Mesure     ? "PopMesure"
-                     : popup == MainPopup::PaintBox ? "PopPaintBox"
-                                                    : "PopGraph";
+  const MainPopupWidgets& popups = widgets_.popups;
+  QMenu* menu = popup == MainPopup::Mesure     ? popups.PopMesure
+                : popup == MainPopup::PaintBox ? popups.PopPaintBox
+                                               : popups.PopGraph;
   if (popup == MainPopup::PaintBox) PopPaintBoxPopup();
-  control<QMenu>(name)->popup(globalPos);
+  menu->popup(globalPos);
 }
 
 bool TfmVardMain::AskPictureFile(std::string& path) {
@@ -262,7 +260,7 @@ void TfmVardMain::popRealSizeClick(QObject* sender, const QRect& drag) {
   const fs::path bitmap = fs::current_path() / kRealSizeBitmap;
   VDSaveToFile(s.AcqKey, s.CurrentImage, s.Foot, ModeByte(s.DisplayMode), 0, 0, size.width(),
                size.height(), bitmap.string().c_str(), 0);
-  if (sender != control<QAction>("popRealSize")) {
+  if (sender != widgets_.popups.popRealSize) {
     // Only the rectangle dragged on the posture drawing, scaled from the single view's
     // drawing panel to the picture.
     const QWidget* view = LongLived<TfmAnalyse>();
@@ -307,9 +305,10 @@ void TfmVardMain::popAttachedClick() {
 }
 
 void TfmVardMain::popPrintAttachClick() {
-  const QObject* opener = control<QMenu>("PopPrint")->property("PopupComponent").value<QObject*>();
+  const QObject* opener = widgets_.popups.PopPrint->property("PopupComponent").value<QObject*>();
   const TMesureSlot& s = mesures_->Slot(mesures_->CurrentSlot);
-  const AttachedReport chosen = ReportToAttach(ControlTag(opener), s.Kind, ButtonDown(*this, "B_Twice"));
+  const AttachedReport chosen =
+      ReportToAttach(ControlTag(opener), s.Kind, widgets_.analysis.B_Twice->isChecked());
   VardApplication* app = VardApplication::Instance();
   if (chosen.report == nullptr || app == nullptr || app->Print() == nullptr) return;
   const std::string name = FreeAttachmentName(
@@ -392,7 +391,7 @@ void TfmVardMain::btSave2FileClick() {
 
 void TfmVardMain::b_exportClick() {
   if (config_.EditionCode == kToggleExportEdition) return;
-  const PrintBusy busy(control<QAbstractButton>("b_export"));
+  const PrintBusy busy(widgets_.analysis.b_export);
   try {
     if (VDExportMatrixDyn(kAsciiMatrices) > 0 && data_ != nullptr) {
       WriteExportIni(*data_, config_, config_.ProgramFolder / "link" / "patient.ini");

@@ -37,8 +37,8 @@ void TfmVardMain::AskPosturePortAtFirstShow() {
 }
 
 void TfmVardMain::SetUnitLabels() {
-  control<QLabel>("lPatKG")->setText(config_.Units.Weight);
-  control<QLabel>("lPatm")->setText(config_.Units.Height);
+  widgets_.patient.lPatKG->setText(config_.Units.Weight);
+  widgets_.patient.lPatm->setText(config_.Units.Height);
   if (auto* exam = LongLived<TfmExamen>()) {
     if (auto* weight = exam->findChild<QLabel*>(QStringLiteral("lblExamPoidsUnit")))
       weight->setText(config_.Units.Weight);

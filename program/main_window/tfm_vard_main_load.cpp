@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QSlider>
 
 #include "posture/tfm_ana_kelmo.h"
@@ -24,9 +25,9 @@ namespace vard99 {
 void TfmVardMain::WireLoadButtons() {
   // The Search buttons the pages have; the analysis, sequence, results and video pages
   // have none.
-  for (const char* name : {"B_Pat_Load", "B_Exa_Load", "B_Mes_Load"})
-    if (auto* button = control<QAbstractButton>(name))
-      connect(button, &QAbstractButton::clicked, this, [this] { B_LoadClick(); });
+  for (QAbstractButton* button :
+       {widgets_.patient.B_Pat_Load, widgets_.exam.B_Exa_Load, widgets_.acquisition.B_Mes_Load})
+    connect(button, &QAbstractButton::clicked, this, [this] { B_LoadClick(); });
 }
 
 int TfmVardMain::B_LoadClick() {

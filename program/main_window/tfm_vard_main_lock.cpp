@@ -17,8 +17,9 @@ namespace {
 
 constexpr int kLockTickMs = 1000;
 // Moving the mouse over these counts as activity.
-constexpr const char* kWatchedSheets[] = {"TS_Patient", "TS_Detail",  "TS_Graph",   "TS_Mesure",
-                                          "TS_Examen",  "TS_Compare", "TS_Rapport", "TS_Courrier"};
+constexpr MainPage kWatchedSheets[] = {kPagePatient,     kPageAnalyse, kPageGraphes,
+                                       kPageAcquisition, kPageExamen,  kPageComparaison,
+                                       kPageRapport,     kPageCourrier};
 
 }  // namespace
 
@@ -29,8 +30,8 @@ void TfmVardMain::BuildInactivityLock() {
   connect(timerTemps_, &QTimer::timeout, this, &TfmVardMain::TimerTempsTimer);
   pages_->setMouseTracking(true);
   pages_->installEventFilter(this);
-  for (const char* name : kWatchedSheets) {
-    QWidget* sheet = control<QWidget>(name);
+  for (const MainPage page : kWatchedSheets) {
+    QWidget* sheet = Page(page);
     sheet->setMouseTracking(true);
     sheet->installEventFilter(this);
   }
@@ -38,9 +39,7 @@ void TfmVardMain::BuildInactivityLock() {
 
 void TfmVardMain::OngletMouseMove(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::MouseMove) return;
-  const auto watchedSheet = [watched](const char* name) {
-    return watched->objectName() == QLatin1String(name);
-  };
+  const auto watchedSheet = [this, watched](MainPage page) { return watched == Page(page); };
   if (watched == pages_ || std::any_of(std::begin(kWatchedSheets), std::end(kWatchedSheets),
                                        watchedSheet))
     InactivityTicks = 0;

@@ -76,8 +76,9 @@ void TfmVardMain::PrintPostCompFull() {
 }
 
 bool TfmVardMain::EditingOrRecording() const {
-  for (const char* name : {"B_Pat_OK", "B_Exa_OK", "B_Pause"})
-    if (control<QWidget>(name)->isEnabled()) return true;
+  for (QWidget* button :
+       {widgets_.patient.B_Pat_OK, widgets_.exam.B_Exa_OK, widgets_.acquisition.B_Pause})
+    if (button->isEnabled()) return true;
   return false;
 }
 
@@ -244,21 +245,21 @@ void TfmVardMain::NewExamForRemote() {
 }
 
 void TfmVardMain::FocusActivePage() {
-  const char* bar = nullptr;
+  QWidget* bar = nullptr;
   switch (pages_->currentIndex()) {
     case kPageAcquisition:
-      bar = "TB_Acqui";
+      bar = widgets_.acquisition.TB_Acqui;
       break;
     case kPageAnalyse:
-      bar = "TB_Analyse";
+      bar = widgets_.analysis.TB_Analyse;
       break;
     case kPageVideo:
-      bar = "TB_Video";
+      bar = widgets_.video.TB_Video;
       break;
     default:
       return;
   }
-  if (auto* target = control<QWidget>(bar)) target->setFocus();
+  bar->setFocus();
 }
 
 void TfmVardMain::ClosePreviews() {

@@ -63,33 +63,55 @@ constexpr int kBackspace = 8;
 
 void TfmVardMain::WirePatientPage() {
   if (data_ == nullptr || !data_->tPat.isOpen()) return;
-  patientPage_ = std::make_unique<PatientPageBinding>(*Page(kPagePatient), data_->tPat);
-  if (auto* users = control<KeyCombo>("T_Pat_Use")) users->Fill(data_->tUser, "PK_USE", "NOM");
-  if (auto* professions = control<QComboBox>("T_Prof"))
-    FillComboWithNames(*professions, data_->tProf, "Prof");
-  const auto click = [this](const char* name, auto handler) {
-    if (auto* button = control<QAbstractButton>(name))
-      connect(button, &QAbstractButton::clicked, this, handler);
+  const PatientPageWidgets& p = widgets_.patient;
+  // Control and field; the profession is shown by name, not bound.
+  patientPage_ = std::make_unique<PatientPageBinding>(
+      std::initializer_list<PatientPageBinding::BoundField>{{p.T_NO, "PK_PAT"},
+                                                            {p.T_DateCreat, "DATE_PAT"},
+                                                            {p.T_Pat_Use, "FK_USE"},
+                                                            {p.T_Nom, "NOM"},
+                                                            {p.T_Prenom, "PRENOM"},
+                                                            {p.T_Sex, "SEXE"},
+                                                            {p.T_BirthDT, "BIRTHDT"},
+                                                            {p.T_LieuNais, "BIRTHPLACE"},
+                                                            {p.T_Pointure, "POINTURE"},
+                                                            {p.T_Taille, "TAILLE"},
+                                                            {p.T_Poids, "POIDS"},
+                                                            {p.T_TelPrv, "TELPRV"},
+                                                            {p.T_TelOff, "TELOFF"},
+                                                            {p.T_Adresse, "ADRESSE"},
+                                                            {p.T_CP, "CP"},
+                                                            {p.T_Ville, "VILLE"},
+                                                            {p.T_Mobile, "MOBILE"},
+                                                            {p.T_Mail, "MAIL"},
+                                                            {p.TM_Note, "NOTE"}},
+      data_->tPat);
+  const ExamPageWidgets& e = widgets_.exam;
+  p.T_Pat_Use->Fill(data_->tUser, "PK_USE", "NOM");
+  FillComboWithNames(*p.T_Prof, data_->tProf, "Prof");
+  const auto click = [this](QAbstractButton* button, auto handler) {
+    connect(button, &QAbstractButton::clicked, this, handler);
   };
-  for (const char* name : {"B_Pat_Modif", "B_Exa_Modif"}) click(name, [this] { B_ModifClick(); });
-  for (const char* name : {"B_Pat_OK", "B_Exa_OK"}) click(name, [this] { B_ValidClick(); });
-  for (const char* name : {"B_Pat_Cancel", "B_Exa_Cancel"}) click(name, [this] { B_CancelClick(); });
-  click("B_Pat_Del", [this] { B_DeleteClick(kDeletePatient); });
-  click("B_Exa_Del", [this] { B_DeleteClick(kDeleteExam); });
-  click("B_Mes_Del", [this] { B_DeleteClick(kDeleteMeasure); });
-  click("B_Notes", [this] { B_NotesClick(); });
-  click("B_Exa_Docs", [this] { B_Exa_DocsClick(); });
-  click("B_Pat_Print", [this] { B_Pat_PrintClick(); });
-  click("B_ListPat_Print", [this] { B_ListPat_PrintClick(); });
-  click("B_Exa_Print", [this] { B_Exa_PrintClick(); });
-  patientPage_->OnExit(control<QWidget>("T_Prof"), [this] { T_ProfExit(); });
-  patientPage_->OnExit(control<QWidget>("T_CP"), [this] { T_CPExit(); });
-  patientPage_->OnExit(control<QWidget>("T_Ville"), [this] { T_VilleExit(); });
-  patientPage_->OnExit(control<QWidget>("T_BirthDT"), [this] { T_BirthDTExit(); });
-  patientPage_->FilterKeys(control<QComboBox>("T_Sex"), &TfmVardMain::T_SexKeyPress);
-  patientPage_->OnRightClick(control<QWidget>("B_Pat_Print"), [this] {
-    B_Pat_PrintMouseDown(Qt::RightButton);
-  });
+  for (QAbstractButton* button : {p.B_Pat_Modif, e.B_Exa_Modif})
+    click(button, [this] { B_ModifClick(); });
+  for (QAbstractButton* button : {p.B_Pat_OK, e.B_Exa_OK})
+    click(button, [this] { B_ValidClick(); });
+  for (QAbstractButton* button : {p.B_Pat_Cancel, e.B_Exa_Cancel})
+    click(button, [this] { B_CancelClick(); });
+  click(p.B_Pat_Del, [this] { B_DeleteClick(kDeletePatient); });
+  click(e.B_Exa_Del, [this] { B_DeleteClick(kDeleteExam); });
+  click(widgets_.acquisition.B_Mes_Del, [this] { B_DeleteClick(kDeleteMeasure); });
+  click(e.B_Notes, [this] { B_NotesClick(); });
+  click(e.B_Exa_Docs, [this] { B_Exa_DocsClick(); });
+  click(p.B_Pat_Print, [this] { B_Pat_PrintClick(); });
+  click(p.B_ListPat_Print, [this] { B_ListPat_PrintClick(); });
+  click(e.B_Exa_Print, [this] { B_Exa_PrintClick(); });
+  patientPage_->OnExit(p.T_Prof, [this] { T_ProfExit(); });
+  patientPage_->OnExit(p.T_CP, [this] { T_CPExit(); });
+  patientPage_->OnExit(p.T_Ville, [this] { T_VilleExit(); });
+  patientPage_->OnExit(p.T_BirthDT, [this] { T_BirthDTExit(); });
+  patientPage_->FilterKeys(p.T_Sex, &TfmVardMain::T_SexKeyPress);
+  patientPage_->OnRightClick(p.B_Pat_Print, [this] { B_Pat_PrintMouseDown(Qt::RightButton); });
   // The patient popup of the page.
   auto* popup = new QMenu(this);
   popup->setObjectName(QStringLiteral("PopPatient"));
@@ -123,7 +145,7 @@ void TfmVardMain::NewPatient() {
   }
   NewRecordPending = true;
   SetEditMode(true, kPagePatient);
-  if (auto* name = control<QWidget>("T_Nom")) name->setFocus();
+  widgets_.patient.T_Nom->setFocus();
 }
 
 void TfmVardMain::B_ModifClick() {
@@ -137,7 +159,7 @@ void TfmVardMain::B_ModifClick() {
         return;
       }
       SetEditMode(true, kPagePatient);
-      if (auto* name = control<QWidget>("T_Nom")) name->setFocus();
+      widgets_.patient.T_Nom->setFocus();
       break;
     }
     case kPageExamen:
@@ -163,7 +185,7 @@ void TfmVardMain::B_ValidClick() {
   if (state != db::Table::State::Edit && state != db::Table::State::Insert) return;
   patientPage_->Commit();
   const auto text = [&](const char* field) { return patients.value(field).asString(); };
-  auto* birth = control<MaskedEdit>("T_BirthDT");
+  MaskedEdit* birth = widgets_.patient.T_BirthDT;
   // 1. What must be typed.
   bool missing = text("NOM").empty() || text("PRENOM").empty();
   // The reduced interface of the single plate asks only for the names.
@@ -184,7 +206,7 @@ void TfmVardMain::B_ValidClick() {
   };
   const std::optional<float> weight = readNumber("POIDS", kBadWeight);
   if (!weight) return;
-  auto* weightWarning = control<QLabel>("lWeight");
+  QLabel* weightWarning = widgets_.patient.lWeight;
   if (*weight != 0) {
     weightWarning->clear();
   } else {
@@ -211,7 +233,7 @@ void TfmVardMain::B_ValidClick() {
                                       ? kAdult
                                       : kChild}));
   // 8. The profession typed, when the list knows it.
-  const std::string profession = control<QComboBox>("T_Prof")->currentText().toStdString();
+  const std::string profession = widgets_.patient.T_Prof->currentText().toStdString();
   if (written && data_->tProf.locate("Nom", db::Value(profession), true))
     written = patients.setValue("FK_PRO", data_->tProf.value("PK_PRO"));
   // 9. Added, or modified after an exchange.
@@ -239,7 +261,7 @@ void TfmVardMain::B_ValidClick() {
     LoadCurrentMeasure(1);
     mesures_->CurrentView = kPageExamen;
     activatePage(kPageExamen);
-    if (auto* newExam = control<QAbstractButton>("B_Exa_New")) newExam->click();
+    widgets_.exam.B_Exa_New->click();
   } else {
     NotifyShoeSizeProgram(*data_, config_, 'M');
   }
@@ -273,7 +295,7 @@ void TfmVardMain::B_CancelClick() {
 
 void TfmVardMain::T_ProfExit() {
   if (data_ == nullptr) return;
-  auto* professions = control<QComboBox>("T_Prof");
+  QComboBox* professions = widgets_.patient.T_Prof;
   const QString typed = professions->currentText();
   db::Table& prof = data_->tProf;
   if (!typed.isEmpty() && !prof.findKey({db::Value(typed.toStdString())})) {
@@ -298,7 +320,7 @@ void TfmVardMain::T_ProfExit() {
 void TfmVardMain::T_CPExit() {
   if (data_ == nullptr || !patientPage_) return;
   patientPage_->Commit();
-  auto* towns = control<QComboBox>("T_Ville");
+  QComboBox* towns = widgets_.patient.T_Ville;
   const QString typed = towns->currentText();
   data_->recupListeVilles(*towns);
   if (towns->count() == 0) {
@@ -315,10 +337,10 @@ void TfmVardMain::T_CPExit() {
 void TfmVardMain::T_VilleExit() {
   if (data_ == nullptr || !patientPage_) return;
   patientPage_->Commit();
-  const std::string town = control<QComboBox>("T_Ville")->currentText().toStdString();
+  const std::string town = widgets_.patient.T_Ville->currentText().toStdString();
   if (town.empty()) return;  // no town named, nothing to remember
   AddTownWhenNew(*data_, data_->tPat.value("CP"), data_->tPat.value("VILLE"),
-                 control<QLineEdit>("T_CP")->text().toStdString(), town);
+                 widgets_.patient.T_CP->text().toStdString(), town);
 }
 
 void TfmVardMain::T_BirthDTExit() {
@@ -335,7 +357,7 @@ bool TfmVardMain::T_SexKeyPress(QChar key) {
 void TfmVardMain::ShowPatientAge() {
   QString age;
   if (data_ != nullptr) {
-    if (auto* birth = control<MaskedEdit>("T_BirthDT"); birth && IsEditing(data_->tPat)) {
+    if (const MaskedEdit* birth = widgets_.patient.T_BirthDT; IsEditing(data_->tPat)) {
       age = birth->isEmptyMask() ? AgeText(std::nullopt, QDate::currentDate())
                                  : AgeText(birth->date(), QDate::currentDate());
     } else {
@@ -344,7 +366,7 @@ void TfmVardMain::ShowPatientAge() {
                     QDate::currentDate());
     }
   }
-  control<QLabel>("lPatAge")->setText(age);
+  widgets_.patient.lPatAge->setText(age);
   if (auto* exam = LongLived<TfmExamen>())
     if (auto* label = exam->findChild<QLabel*>(QStringLiteral("lExaAge"))) label->setText(age);
 }
@@ -355,7 +377,7 @@ void TfmVardMain::ShowProfessionOfPatient() {
   QString name;
   if (!key.isNull() && data_->tProf.locate("PK_PRO", key))
     name = QString::fromStdString(data_->tProf.value("Nom").asString());
-  control<QComboBox>("T_Prof")->setCurrentText(name);
+  widgets_.patient.T_Prof->setCurrentText(name);
 }
 
 bool TfmVardMain::PatientFromOutside() const {
@@ -371,7 +393,8 @@ void TfmVardMain::PopCopyClipClick() {
   const auto field = [this](const char* name) {
     return QString::fromStdString(data_->tPat.value(name).asString());
   };
-  const auto caption = [this](const char* label) { return control<QLabel>(label)->text(); };
+  const PatientPageWidgets& p = widgets_.patient;
+  const auto caption = [](const QLabel* label) { return label->text(); };
   const db::Value born = data_->tPat.value("BIRTHDT");
   const QString birth =
       born.isNull() ? QString()
@@ -380,14 +403,14 @@ void TfmVardMain::PopCopyClipClick() {
       field("NOM") + " " + field("PRENOM"),
       field("ADRESSE"),
       field("CP") + " " + field("VILLE"),
-      caption("lPatTel") + " " + caption("lPatPrive") + " : " + field("TELPRV"),
-      caption("lPatTel") + " " + caption("lPatBureau") + " : " + field("TELOFF"),
-      caption("lPatDateNais") + " : " + birth,
-      caption("lPatLieuNais") + " : " + field("BIRTHPLACE"),
-      caption("lPatPoids") + " : " + field("POIDS") + " " + caption("lPatKG"),
-      caption("lPatTaille") + " : " + field("TAILLE") + " " + caption("lPatm"),
-      caption("lPatPointure") + " : " + field("POINTURE")};
-  auto* memo = control<QPlainTextEdit>("ClipMemo");
+      caption(p.lPatTel) + " " + caption(p.lPatPrive) + " : " + field("TELPRV"),
+      caption(p.lPatTel) + " " + caption(p.lPatBureau) + " : " + field("TELOFF"),
+      caption(p.lPatDateNais) + " : " + birth,
+      caption(p.lPatLieuNais) + " : " + field("BIRTHPLACE"),
+      caption(p.lPatPoids) + " : " + field("POIDS") + " " + caption(p.lPatKG),
+      caption(p.lPatTaille) + " : " + field("TAILLE") + " " + caption(p.lPatm),
+      caption(p.lPatPointure) + " : " + field("POINTURE")};
+  QPlainTextEdit* memo = p.ClipMemo;
   memo->setPlainText(lines.join(QLatin1Char('\n')));
   memo->selectAll();
   QApplication::clipboard()->setText(memo->toPlainText());

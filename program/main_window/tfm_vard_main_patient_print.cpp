@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QImage>
+#include <QPushButton>
 
 #include "platform/db/table.h"
 #include "platform/report/report.h"
@@ -50,7 +51,7 @@ TF_Print* Print() {
 void TfmVardMain::B_Pat_PrintClick() {
   TF_Print* print = Print();
   if (print == nullptr || data_ == nullptr) return;
-  const PrintingScope printing(control<QAbstractButton>("B_Pat_Print"));
+  const PrintingScope printing(widgets_.patient.B_Pat_Print);
   if (platform::report::Report* card = print->PreparePatientCardReport(*data_))
     PrintOrPreview(config_, *card, this);
 }
@@ -65,7 +66,7 @@ void TfmVardMain::B_Pat_PrintMouseDown(Qt::MouseButton button) {
 void TfmVardMain::B_ListPat_PrintClick() {
   TF_Print* print = Print();
   if (print == nullptr || data_ == nullptr) return;
-  const PrintingScope printing(control<QAbstractButton>("B_ListPat_Print"));
+  const PrintingScope printing(widgets_.patient.B_ListPat_Print);
   const QImage logo(QString::fromStdString(data_->tClefs.value("Logo").asString()));
   print->PrintPatientList(*data_, logo, this);
 }
@@ -73,7 +74,7 @@ void TfmVardMain::B_ListPat_PrintClick() {
 void TfmVardMain::B_Exa_PrintClick() {
   TF_Print* print = Print();
   if (print == nullptr || data_ == nullptr) return;
-  const PrintingScope printing(control<QAbstractButton>("B_Exa_Print"));
+  const PrintingScope printing(widgets_.exam.B_Exa_Print);
   if (platform::report::Report* sheet = print->PrepareExamenReport(*data_))
     PrintOrPreview(config_, *sheet, this);
 }

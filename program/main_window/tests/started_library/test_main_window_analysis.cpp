@@ -7,13 +7,16 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFrame>
 #include <QLabel>
 #include <QPointer>
 #include <QMenu>
+#include <QPushButton>
 #include <QSlider>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include "footprint/tfm_3d.h"
 #include "footprint/tfm_mosaiq.h"
@@ -538,6 +541,34 @@ TEST_P(AnalysisPageControls, TheWindowGovernsItsOwnMenuItemsNotADockedViewsOfThe
   w.UpdateButtons();
   EXPECT_TRUE(w.control<QMenu>("PopMesure")->findChild<QAction*>("PopExportClip")->isEnabled());
   EXPECT_FALSE(viewItem->isEnabled()) << "the view keeps its own item as it set it";
+  delete view;
+}
+
+TEST_P(AnalysisPageControls, ADockedViewsControlsNamedAsTheWindowsFollowItsOwn) {
+  TfmVardMain& w = main();
+  // A docked view with a panel and a button named as the window's.
+  auto* view = new QWidget(w.Page(kPageGraphes));
+  auto* viewBar = new QFrame(view);
+  viewBar->setObjectName(QStringLiteral("P_Graph_Dyn"));
+  auto* viewMeasure = new QPushButton(view);
+  viewMeasure->setObjectName(QStringLiteral("sbtMesure"));
+  const QWidget* bar = w.Widgets().graph.P_Graph_Dyn;
+  const QWidget* measure = w.Widgets().analysis.sbtMesure;
+  struct Case {
+    char kind;
+    bool barShown;
+    bool measuring;  // both feet shown, a dynamic slot has no measuring tool
+  } const cases[] = {{'S', false, true}, {'D', true, false}, {'S', false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(1, c.kind));
+    FakeSlot(1, c.kind);
+    model().CurrentSlot = 1;
+    w.UpdateButtons();
+    EXPECT_EQ(!bar->isHidden(), c.barShown);
+    EXPECT_EQ(!viewBar->isHidden(), c.barShown);
+    EXPECT_EQ(measure->isEnabled(), c.measuring);
+    EXPECT_EQ(viewMeasure->isEnabled(), c.measuring);
+  }
   delete view;
 }
 
