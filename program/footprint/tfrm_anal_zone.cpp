@@ -214,7 +214,10 @@ void TfrmAnalZone::ComputeZones(int foot) {
   }
   const float cell = static_cast<float>(Box(foot)->width()) / static_cast<float>(s.PlateRows);
   const ZoneLayout& layout = Layout(foot);
-  const float reference = footprint::MeasurementReferenceForce(s.AcqKey);
+  const bool dragging = dragging_[0] || dragging_[1];
+  if (!dragging || !dragReference_) dragReference_ = footprint::MeasurementReferenceForce(s.AcqKey);
+  const float reference = *dragReference_;
+  if (!dragging) dragReference_.reset();
   LoadAcquisition();
   for (int k = 1; k <= footprint::kZoneCount; ++k) {
     const footprint::ZoneCells c = layout.Cells(k, cell);
@@ -321,7 +324,10 @@ bool TfrmAnalZone::eventFilter(QObject* watched, QEvent* event) {
 
 void TfrmAnalZone::PBMouseDown(int foot, Qt::MouseButton button) {
   const size_t i = static_cast<size_t>(foot - 1);
-  if (button == Qt::LeftButton && selected_[i] != 0) dragging_[i] = true;
+  if (button == Qt::LeftButton && selected_[i] != 0) {
+    dragging_[i] = true;
+    dragReference_.reset();
+  }
 }
 
 void TfrmAnalZone::PBMouseMove(int foot, int x, int y, bool leftHeld) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "footprint/zone_layout.h"
@@ -109,6 +110,10 @@ class TfrmAnalZone : public QDialog, public OwnControls<TfrmAnalZone> {
   std::array<footprint::ZoneLayout, 2> layouts_;
   std::array<int, 2> selected_{};
   std::array<bool, 2> dragging_{};
+  // The measurement's reference force, kept from a drag's first step to its release: a
+  // drag moves zones only, and working the reference out again takes a library result
+  // per image and foot at every step.
+  std::optional<float> dragReference_;
   bool tracking_ = false;
   int shownImage_ = 1;
   int pressureUnit_ = 0;

@@ -141,9 +141,14 @@ TEST_P(ZoneWindows, AHandleDraggedWithTheMouseMovesItsLinesAndSnapsToTheGridOnRe
   EXPECT_EQ(window->Layout(2).Handle(5).y, 150);
   EXPECT_NE(window->Chart(2, TfrmAnalZone::kSurface)->Curve(2)->Points(), before)
       << "zone 3 recomputed during the drag";
+  const std::vector<QPointF> forceWhileDragged =
+      window->Chart(2, TfrmAnalZone::kForce)->Curve(2)->Points();
   ZoneMouse(box, QEvent::MouseMove, {253, 147});
   ZoneMouse(box, QEvent::MouseButtonRelease, {253, 147});
   EXPECT_EQ(window->Layout(2).Handle(2), (ZonePoint{250, 150}));
+  // The release works the measurement's reference out afresh: the force shares the drag
+  // showed at this place, with the reference it kept, are the same.
+  EXPECT_EQ(window->Chart(2, TfrmAnalZone::kForce)->Curve(2)->Points(), forceWhileDragged);
   // H1 pushed against the frame stops at its last accepted place.
   ZoneMouse(box, QEvent::MouseMove, {160, 150}, false);
   ZoneMouse(box, QEvent::MouseButtonPress, {160, 150});
