@@ -37,6 +37,7 @@ class TfmAnaSeq;
 class TfmMosaiq;
 class TfmPostComp;
 class ReportTextControl;
+class ReportControlError;
 class TMesures;
 struct MultiDynPictures;
 struct TMesureSlot;
@@ -143,6 +144,10 @@ class MeasureReports {
   bool FinishRefer(platform::report::Report& report, const char* memo, const QString& text,
                    TfmInputPhrase& inputPhrase, std::unique_ptr<ReportTextControl> control,
                    QWidget* owner);
+  // A report control that failed: it goes with its hand-over file, and the user is told
+  // why. Always false.
+  bool ReferControlFailed(std::unique_ptr<ReportTextControl>& control,
+                          const ReportControlError& error);
 
   TF_Print& print_;
   Configuration& config_;

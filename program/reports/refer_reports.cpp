@@ -127,12 +127,7 @@ bool MeasureReports::PrintReferSta(TfmInputPhrase& inputPhrase,
     control->call(2);
     text = control->text(kReportText);
   } catch (const ReportControlError& error) {
-    // Nothing is stored or printed of a text the control did not finish.
-    control.reset();
-    RemoveHandOverFile(std::filesystem::current_path());
-    platform::showMessage(error.what(), config_.ApplicationTitle.toStdString(),
-                          platform::PromptIcon::Error);
-    return false;
+    return ReferControlFailed(control, error);
   }
   return FinishRefer(*r, "ppRefMemo", text, inputPhrase, std::move(control), owner);
 }
@@ -170,13 +165,19 @@ bool MeasureReports::PrintReferDyn(TfmInputPhrase& inputPhrase,
     control->call(2);
     text = control->text(kReportText);
   } catch (const ReportControlError& error) {
-    control.reset();
-    RemoveHandOverFile(std::filesystem::current_path());
-    platform::showMessage(error.what(), config_.ApplicationTitle.toStdString(),
-                          platform::PromptIcon::Error);
-    return false;
+    return ReferControlFailed(control, error);
   }
   return FinishRefer(*r, "ppRefMemoDyn", text, inputPhrase, std::move(control), owner);
+}
+
+bool MeasureReports::ReferControlFailed(std::unique_ptr<ReportTextControl>& control,
+                                        const ReportControlError& error) {
+  // Nothing is stored or printed of a text the control did not finish.
+  control.reset();
+  RemoveHandOverFile(std::filesystem::current_path());
+  platform::showMessage(error.what(), config_.ApplicationTitle.toStdString(),
+                        platform::PromptIcon::Error);
+  return false;
 }
 
 bool MeasureReports::FinishRefer(report::Report& r, const char* memo, const QString& text,

@@ -33,7 +33,7 @@
 #include "reports/tf_print.h"
 #include "settings/tfm_options.h"
 #include "shell/masked_edit.h"
-#include "shell/tests/started_library/options_fixture.h"
+#include "records/tests/started_library/records_windows_fixture.h"
 #include "shell/tf_confirm.h"
 #include "shell/tfm_input_box.h"
 #include "shell/vard_application.h"
@@ -48,77 +48,14 @@ using platform::Answer;
 constexpr const char* kNotRead = "Lecture de la base de données impossible !";
 constexpr const char* kBadDates = "Format incorrect pour les dates ... Corrigez S.V.P. !";
 
-class PracticeStatistics : public OptionsTest {
+class PracticeStatistics : public RecordsWindowsTest {
  protected:
-  void SetUp() override {
-    OptionsTest::SetUp();
-    if (IsSkipped() || HasFatalFailure()) return;
-    config_.AcquisitionsEnabled = false;
-  }
-  void TearDown() override {
-    app_.reset();
-    VDExit();
-    OptionsTest::TearDown();
-  }
-  TfmVardMain& Main() {
-    if (main_ == nullptr) {
-      app_->AdoptWindow("TF_Confirm", std::make_unique<TF_Confirm>(config_));
-      app_->AdoptWindow("TfmInputBox", std::make_unique<TfmInputBox>(config_));
-      auto options = std::make_unique<TfmOptions>(config_, data());
-      options_ = options.get();
-      app_->AdoptWindow("TfmOptions", std::move(options));
-      app_->AdoptWindow("TfmExamen", std::make_unique<TfmExamen>(config_, data()));
-      write("Vardbox.ini", "[PLATE]\nInterface=USB\nNAME=MELKA\nTransport=simulated\n");
-      auto main = std::make_unique<TfmVardMain>(config_, &data());
-      main_ = main.get();
-      app_->AdoptWindow("TfmVardMain", std::move(main));
-      main_->show();
-      EXPECT_TRUE(QTest::qWaitForWindowExposed(main_));
-      config_.AcquisitionsEnabled = false;
-    }
-    return *main_;
-  }
-  void Reread() {
-    for (db::Table* t : {&data().tPres, &data().tPath, &data().tProf, &data().tPat, &data().tExa}) {
-      EXPECT_OK(t->refresh());
-      EXPECT_OK(t->first());
-    }
-  }
-  int64_t Patient(const char* name, const std::map<std::string, db::Value>& more = {}) {
-    std::map<std::string, db::Value> f = {{"NOM", name}, {"PRENOM", "Lea"}};
-    for (const auto& [k, v] : more) f[k] = v;
-    return add("Patient", f);
-  }
-  int64_t Examination(int64_t patient, const std::map<std::string, db::Value>& more = {}) {
-    std::map<std::string, db::Value> f = {
-        {"FK_PAT", patient}, {"DATE_EXA", QDate(2026, 3, 14)}, {"INTITULE", "Bilan"}};
-    for (const auto& [k, v] : more) f[k] = v;
-    return add("Examen", f);
-  }
-  std::vector<std::string> messages() {
-    std::vector<std::string> texts;
-    for (size_t i = seen_; i < responder_.asked().size(); ++i)
-      if (!responder_.asked()[i].text.empty()) texts.push_back(responder_.asked()[i].text);
-    seen_ = responder_.asked().size();
-    return texts;
-  }
-  static QStringList Column(const db::QueryModel& rows, int column) {
-    QStringList texts;
-    for (int r = 0; r < rows.rowCount(); ++r)
-      texts << rows.index(r, column).data().toString();
-    return texts;
-  }
   static std::string Bytes(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     std::ostringstream all;
     all << in.rdbuf();
     return all.str();
   }
-
-  std::unique_ptr<VardApplication> app_ = std::make_unique<VardApplication>(config_);
-  TfmVardMain* main_ = nullptr;
-  TfmOptions* options_ = nullptr;
-  size_t seen_ = 0;
 };
 
 TEST_P(PracticeStatistics, APatientCountsOncePerPathology) {
@@ -137,8 +74,8 @@ TEST_P(PracticeStatistics, APatientCountsOncePerPathology) {
   EXPECT_EQ(stat.windowTitle(), "Pathologies");
   EXPECT_EQ(stat.Categories(), (QStringList{"Hallux valgus", "Talalgie"}));
   EXPECT_EQ(stat.Values(), (std::vector<double>{1, 2}));
-  EXPECT_EQ(Column(stat.Counts(stat_counts::kAll), 0), (QStringList{"Hallux valgus", "Talalgie"}));
-  EXPECT_EQ(Column(stat.Counts(stat_counts::kAll), 1), (QStringList{"1", "2"}));
+  EXPECT_EQ(Rows(stat.Counts(stat_counts::kAll), 0), (QStringList{"Hallux valgus", "Talalgie"}));
+  EXPECT_EQ(Rows(stat.Counts(stat_counts::kAll), 1), (QStringList{"1", "2"}));
   EXPECT_EQ(stat.Marks(), (QStringList{QLocale::system().toString(33.3, 'f', 1) + " %",
                                        QLocale::system().toString(66.7, 'f', 1) + " %"}));
   EXPECT_EQ(stat.Patients(), 2);
@@ -293,7 +230,7 @@ TEST_P(PracticeStatistics, TheListKeepsTheNamesBeginningWithWhatIsTyped) {
     list.edFilterChange({});
     QTest::keyClicks(filter, c.typed);
     EXPECT_EQ(filter->text(), QString::fromUtf8(c.typed).toUpper());
-    QStringList shown = Column(list.Rows(), 0);
+    QStringList shown = Rows(list.Rows(), 0);
     shown.sort(Qt::CaseInsensitive);
     QStringList expected = c.names;
     expected.sort(Qt::CaseInsensitive);
@@ -311,8 +248,8 @@ TEST_P(PracticeStatistics, APatientIsListedOncePerPathology) {
   Main();
   TfmList list(config_, data());
   ASSERT_TRUE(list.Prepare(TfmList::kByPathology));
-  EXPECT_EQ(Column(list.Rows(), 0), (QStringList{"Hallux valgus", "Talalgie"}));
-  EXPECT_EQ(Column(list.Rows(), 1), (QStringList{"ARNAUD Lea", "ARNAUD Lea"}));
+  EXPECT_EQ(Rows(list.Rows(), 0), (QStringList{"Hallux valgus", "Talalgie"}));
+  EXPECT_EQ(Rows(list.Rows(), 1), (QStringList{"ARNAUD Lea", "ARNAUD Lea"}));
 }
 
 TEST_P(PracticeStatistics, TheMailingFileHasOneLinePerChosenPatient) {

@@ -28,7 +28,7 @@
 #include "records/tfm_prof.h"
 #include "shell/app_log.h"
 #include "shell/reference_wizard.h"
-#include "shell/tests/started_library/options_fixture.h"
+#include "records/tests/started_library/records_windows_fixture.h"
 #include "shell/tf_confirm.h"
 #include "shell/tfm_input_box.h"
 #include "shell/vard_application.h"
@@ -44,78 +44,17 @@ constexpr const char* kDuplicate = "Référence existante !";
 constexpr const char* kEditMode = "Mode édition activé ... Vous devez valider ou annuler !";
 constexpr const char* kDone = "Opération réussie...";
 
-class ReferenceLists : public OptionsTest {
+class ReferenceLists : public RecordsWindowsTest {
  protected:
-  void SetUp() override {
-    OptionsTest::SetUp();
-    if (IsSkipped() || HasFatalFailure()) return;
-    config_.AcquisitionsEnabled = false;
-  }
   void TearDown() override {
     SetReferenceWizard({});
-    app_.reset();  // the windows go before the data module they are bound to
-    VDExit();
-    OptionsTest::TearDown();
-  }
-  // The examination page and the main window whose lists the windows refill.
-  TfmVardMain& Main() {
-    if (main_ == nullptr) {
-      app_->AdoptWindow("TF_Confirm", std::make_unique<TF_Confirm>(config_));
-      app_->AdoptWindow("TfmInputBox", std::make_unique<TfmInputBox>(config_));
-      app_->AdoptWindow("TfmOptions", std::make_unique<TfmOptions>(config_, data()));
-      auto exam = std::make_unique<TfmExamen>(config_, data());
-      exam_ = exam.get();
-      app_->AdoptWindow("TfmExamen", std::move(exam));
-      write("Vardbox.ini", "[PLATE]\nInterface=USB\nNAME=MELKA\nTransport=simulated\n");
-      auto main = std::make_unique<TfmVardMain>(config_, &data());
-      main_ = main.get();
-      app_->AdoptWindow("TfmVardMain", std::move(main));
-      main_->show();
-      EXPECT_TRUE(QTest::qWaitForWindowExposed(main_));
-      config_.AcquisitionsEnabled = false;
-    }
-    return *main_;
-  }
-  TfmExamen& Exam() {
-    Main();
-    return *exam_;
-  }
-  // The shared cursors read again after the test wrote its rows.
-  void Reread() {
-    for (db::Table* t : {&data().tPres, &data().tPath, &data().tProf, &data().tNorme, &data().tPat,
-                         &data().tExa}) {
-      EXPECT_OK(t->refresh());
-      EXPECT_OK(t->first());
-    }
-  }
-  int64_t Patient(const char* name, const std::map<std::string, db::Value>& more = {}) {
-    std::map<std::string, db::Value> f = {{"NOM", name}, {"PRENOM", "Lea"}};
-    for (const auto& [k, v] : more) f[k] = v;
-    return add("Patient", f);
-  }
-  int64_t Examination(int64_t patient, const std::map<std::string, db::Value>& more = {}) {
-    std::map<std::string, db::Value> f = {
-        {"FK_PAT", patient}, {"DATE_EXA", QDate(2026, 3, 14)}, {"INTITULE", "Bilan"}};
-    for (const auto& [k, v] : more) f[k] = v;
-    return add("Examen", f);
-  }
-  std::vector<std::string> messages() {
-    std::vector<std::string> texts;
-    for (size_t i = seen_; i < responder_.asked().size(); ++i)
-      texts.push_back(responder_.asked()[i].text);
-    seen_ = responder_.asked().size();
-    return texts;
+    RecordsWindowsTest::TearDown();
   }
   std::string Stored(const char* table, const char* key, int64_t id, const char* field) {
     const auto v = texts(
         "SELECT \"" + std::string(field) + "\" FROM \"" + table + "\" WHERE \"" + key + "\" = ?",
         {id});
     return v.empty() ? "<no row>" : v[0];
-  }
-  static QStringList Rows(QAbstractItemModel* model, int column) {
-    QStringList rows;
-    for (int r = 0; r < model->rowCount(); ++r) rows << model->index(r, column).data().toString();
-    return rows;
   }
   // A wizard on the reference that is the current row of its table, shown without its
   // own loop so that the test clicks through it.
@@ -132,10 +71,6 @@ class ReferenceLists : public OptionsTest {
     b->click();
   }
 
-  std::unique_ptr<VardApplication> app_ = std::make_unique<VardApplication>(config_);
-  TfmVardMain* main_ = nullptr;
-  TfmExamen* exam_ = nullptr;
-  size_t seen_ = 0;
 };
 
 TEST_P(ReferenceLists, ANewCorrespondentIsAddedOncePerNameAndFirstName) {
