@@ -32,34 +32,10 @@ PassCurve PassCurveOf(const TDrResultList& records, PassQuantity quantity) {
   return curve;
 }
 
-PassCurve MeanCurve(const std::vector<const PassCurve*>& curves) {
-  std::size_t length = 0;
-  for (const PassCurve* c : curves) length = std::max(length, c->size());
-  PassCurve mean(length, 0.0);
-  for (std::size_t i = 0; i < length; ++i) {
-    double sum = 0;
-    int count = 0;
-    for (const PassCurve* c : curves)
-      if (i < c->size()) {
-        sum += (*c)[i];
-        ++count;
-      }
-    mean[i] = sum / count;
-  }
-  return mean;
-}
-
 PassCurve SumCurve(const PassCurve& a, const PassCurve& b) {
   PassCurve sum(std::max(a.size(), b.size()), 0.0);
   for (std::size_t i = 0; i < sum.size(); ++i)
     sum[i] = (i < a.size() ? a[i] : 0.0) + (i < b.size() ? b[i] : 0.0);
-  return sum;
-}
-
-double Deviation(const PassCurve& reference, const PassCurve& curve) {
-  double sum = 0;
-  for (std::size_t i = 0; i < std::min(reference.size(), curve.size()); ++i)
-    sum += std::abs(reference[i] - curve[i]);
   return sum;
 }
 

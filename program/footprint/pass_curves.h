@@ -5,11 +5,12 @@
 
 #include <vector>
 
+#include "footprint/mean_curve.h"
 #include "vardbox.h"
 
 namespace vard99 {
 
-using PassCurve = std::vector<double>;  // one value per image of the pass
+using PassCurve = ImageCurve;  // one value per image of the pass
 
 // The quantities of the pass chooser: 0 force, 1 surface, 2 peak pressure, 3 mean pressure.
 enum class PassQuantity { Force = 0, Surface = 1, Pmax = 2, Pmoy = 3 };
@@ -18,15 +19,8 @@ enum class PassQuantity { Force = 0, Surface = 1, Pmax = 2, Pmoy = 3 };
 // maximum image) is not part of the curve.
 PassCurve PassCurveOf(const TDrResultList& records, PassQuantity quantity);
 
-// Point i is the mean of the curves that reach point i: passes of unequal length keep
-// their tail in the mean.
-PassCurve MeanCurve(const std::vector<const PassCurve*>& curves);
-
 // Point i is the sum of the two curves' values there (one alone where the other ended).
 PassCurve SumCurve(const PassCurve& a, const PassCurve& b);
-
-// The sum of |reference - curve| over the points both have.
-double Deviation(const PassCurve& reference, const PassCurve& curve);
 
 // The pass whose left and right curves lie nearest the reference: the smallest non-zero
 // rounded sum of both deviations, the lower pass on equal sums; pass 0 alone is chosen

@@ -32,35 +32,11 @@ StepCurves CurvesOf(const std::vector<StepPoint>& points, int32_t pressureUnit) 
   return curves;
 }
 
-Curve MeanCurve(const std::vector<const Curve*>& curves) {
-  std::size_t length = 0;
-  for (const Curve* c : curves) length = std::max(length, c->size());
-  Curve mean(length, 0.0);
-  for (std::size_t i = 0; i < length; ++i) {
-    double sum = 0;
-    int count = 0;
-    for (const Curve* c : curves) {
-      if (i >= c->size()) continue;
-      sum += (*c)[i];
-      ++count;
-    }
-    mean[i] = sum / count;
-  }
-  return mean;
-}
-
-double DeviationSum(const Curve& mean, const Curve& curve) {
-  const std::size_t common = std::min(mean.size(), curve.size());
-  double sum = 0;
-  for (std::size_t i = 0; i < common; ++i) sum += std::abs(mean[i] - curve[i]);
-  return sum;
-}
-
 int NearestToMean(const Curve& mean, const std::vector<const Curve*>& curves) {
   int nearest = -1;
   double smallest = std::numeric_limits<double>::infinity();
   for (std::size_t n = 0; n < curves.size(); ++n) {
-    const double sum = DeviationSum(mean, *curves[n]);
+    const double sum = Deviation(mean, *curves[n]);
     if (sum != 0 && sum < smallest) {
       smallest = sum;
       nearest = static_cast<int>(n);

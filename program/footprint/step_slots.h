@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "footprint/mean_curve.h"
 #include "shell/foot.h"
 
 namespace vard99::multistep {
@@ -19,7 +20,7 @@ constexpr int kNoSelection = -1;
 // Curve kinds, in the order each step's curves are made; the radio buttons' Tags.
 enum CurveKind { kForce = 0, kSurface = 1, kPmax = 2, kPmoy = 3, kCurveKinds = 4 };
 
-using Curve = std::vector<double>;
+using Curve = ImageCurve;
 using StepCurves = std::array<Curve, kCurveKinds>;
 
 // One record of a captured step's list: what one image gives.
@@ -33,11 +34,6 @@ double StepForce(const StepPoint& point, int32_t pressureUnit);
 // The four curves of a step from its list.
 StepCurves CurvesOf(const std::vector<StepPoint>& points, int32_t pressureUnit);
 
-// Point by point, the average of the curves that reach that point (the longest curve
-// sets the length).
-Curve MeanCurve(const std::vector<const Curve*>& curves);
-// Sum of the absolute differences to the mean over the points both have.
-double DeviationSum(const Curve& mean, const Curve& curve);
 // The curve nearest the mean: the smallest sum that is not zero, the first on equal
 // sums; -1 when every sum is zero.
 int NearestToMean(const Curve& mean, const std::vector<const Curve*>& curves);

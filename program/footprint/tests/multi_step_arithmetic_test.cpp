@@ -85,11 +85,9 @@ TEST(StepSlots, FromThreeStepsTheStepNearestTheMeanIsChosen) {
   EXPECT_EQ(chosen.SelectedLeft(), 2) << "with two steps the user's choice stays";
 }
 
-TEST(MeanCurve, CurvesOfUnequalLengthsAverageWhereTheyReachAndDifferOnCommonPoints) {
+TEST(NearestToMean, TheSmallestNonZeroDeviationFromTheMean) {
   const Curve a = {2, 4, 6}, b = {4, 8};
-  EXPECT_EQ(MeanCurve({&a, &b}), (Curve{3, 6, 6}));
-  EXPECT_DOUBLE_EQ(DeviationSum(MeanCurve({&a, &b}), b), 1 + 2);
-  EXPECT_DOUBLE_EQ(DeviationSum(Curve{1, 1}, Curve{2, 2, 9}), 2) << "past the mean: not counted";
+  EXPECT_DOUBLE_EQ(Deviation(MeanCurve({&a, &b}), b), 1 + 2);
   EXPECT_EQ(NearestToMean(Curve{1, 1}, {&a, &b}), 0);
 }
 

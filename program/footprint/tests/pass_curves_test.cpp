@@ -26,6 +26,8 @@ TEST(PassCurves, UnequalPassesAverageWhereTheyReachAndDeviateOverCommonPoints) {
   EXPECT_EQ(MeanCurve({&a, &b}), (PassCurve{3, 6, 6})) << "the longer pass alone makes the tail";
   EXPECT_EQ(SumCurve(a, b), (PassCurve{6, 12, 6}));
   EXPECT_DOUBLE_EQ(Deviation(PassCurve{5, 5, 5}, b), 1 + 3) << "the point b lacks is not counted";
+  EXPECT_DOUBLE_EQ(Deviation(PassCurve{1, 1}, PassCurve{2, 2, 9}), 2)
+      << "past the reference: not counted";
   EXPECT_TRUE(MeanCurve({}).empty());
 }
 
