@@ -44,6 +44,7 @@ class RecordsWindowsTest : public OptionsTest {
       app_->AdoptWindow("TfmInputBox", std::make_unique<TfmInputBox>(config_));
       auto options = std::make_unique<TfmOptions>(config_, data());
       options_ = options.get();
+      SetOptions(*options_);
       app_->AdoptWindow("TfmOptions", std::move(options));
       auto exam = std::make_unique<TfmExamen>(config_, data());
       exam_ = exam.get();
@@ -62,6 +63,8 @@ class RecordsWindowsTest : public OptionsTest {
     Main();
     return *exam_;
   }
+  // The settings a test's windows start with, set before the main window is made.
+  virtual void SetOptions(TfmOptions&) {}
   // The shared cursors read again after the test wrote its rows.
   void Reread() {
     for (platform::db::Table* t : {&data().tPres, &data().tPath, &data().tProf, &data().tNorme,
@@ -82,7 +85,7 @@ class RecordsWindowsTest : public OptionsTest {
     for (const auto& [k, v] : more) f[k] = v;
     return add("Examen", f);
   }
-  // The texts of the questions asked since the last call.
+  // The texts of the questions asked since the last call, those without text left out.
   std::vector<std::string> messages() {
     std::vector<std::string> texts;
     for (size_t i = seen_; i < responder_.asked().size(); ++i)
@@ -104,7 +107,7 @@ class RecordsWindowsTest : public OptionsTest {
   TfmVardMain* main_ = nullptr;
   TfmExamen* exam_ = nullptr;
   TfmOptions* options_ = nullptr;
-  size_t seen_ = 0;
+  size_t seen_ = 0;  // the questions messages() has given
 };
 
 }  // namespace vard99::testing

@@ -24,7 +24,7 @@
 #include "records/tfm_examen.h"
 #include "records/tfm_pres.h"
 #include "measurements/t_mesures.h"
-#include "shell/tests/started_library/options_fixture.h"
+#include "records/tests/started_library/records_windows_fixture.h"
 #include "shell/tf_confirm.h"
 #include "shell/tfm_input_box.h"
 #include "main_window/tfm_type.h"
@@ -47,38 +47,18 @@ constexpr const char* kWeightWarning =
     "Attention ! Le poids n'est pas renseigné, les valeurs relatives aux pressions ne seront pas "
     "calculées.";
 
-class ExamRecord : public OptionsTest {
+class ExamRecord : public RecordsWindowsTest {
  protected:
-  void SetUp() override {
-    OptionsTest::SetUp();
-    if (IsSkipped() || HasFatalFailure()) return;
-    config_.AcquisitionsEnabled = false;
+  void SetOptions(TfmOptions& options) override {
+    options.Edit([this](Settings& s) { s.User = QString::number(user_); });
   }
-  void TearDown() override {
-    app_.reset();  // the windows go before the data module they are bound to
-    VDExit();
-    OptionsTest::TearDown();
-  }
-  // The record page, the windows it asks through, then the main window it docks into.
+  // The record page, the windows it asks through, then the main window it docks into,
+  // on the record page.
   TfmExamen& Exam() {
-    if (!exam_) {
-      app_->AdoptWindow("TF_Confirm", std::make_unique<TF_Confirm>(config_));
-      app_->AdoptWindow("TfmInputBox", std::make_unique<TfmInputBox>(config_));
-      auto options = std::make_unique<TfmOptions>(config_, data());
-      options->Edit([this](Settings& s) { s.User = QString::number(user_); });
-      app_->AdoptWindow("TfmOptions", std::move(options));
-      auto exam = std::make_unique<TfmExamen>(config_, data());
-      exam_ = exam.get();
-      app_->AdoptWindow("TfmExamen", std::move(exam));
-      write("Vardbox.ini", "[PLATE]\nInterface=USB\nNAME=MELKA\nTransport=simulated\n");
-      auto main = std::make_unique<TfmVardMain>(config_, &data());
-      main_ = main.get();
-      app_->AdoptWindow("TfmVardMain", std::move(main));
-      main_->show();
-      EXPECT_TRUE(QTest::qWaitForWindowExposed(main_));
+    if (main_ == nullptr) {
+      RecordsWindowsTest::Main();
       main_->activatePage(kPageExamen);
       main_->Mesures()->CurrentView = kPageExamen;
-      config_.AcquisitionsEnabled = false;  // a test that wants them says so
     }
     return *exam_;
   }
@@ -126,9 +106,6 @@ class ExamRecord : public OptionsTest {
     return std::find(m.begin(), m.end(), text) != m.end();
   }
 
-  std::unique_ptr<VardApplication> app_ = std::make_unique<VardApplication>(config_);
-  TfmVardMain* main_ = nullptr;
-  TfmExamen* exam_ = nullptr;
   int64_t user_ = 0;
 };
 
