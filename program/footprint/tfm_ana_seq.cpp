@@ -254,6 +254,7 @@ void TfmAnaSeq::Active(int on) {
 void TfmAnaSeq::Recompute(int mode) {
   TMesureSlot* s = CurrentSlot();
   if (s == nullptr) return;
+  if (mode == 0) reference_.reset();
   s->Foot =
       footprint::MainDown(MainButton::LeftFoot) || footprint::MainDown(MainButton::Twice) ? 1 : 2;
   UpdateCellSize();

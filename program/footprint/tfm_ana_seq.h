@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "footprint/twelve_zone_markers.h"
@@ -50,7 +51,8 @@ class TfmAnaSeq : public QWidget, public OwnControls<TfmAnaSeq> {
 
   // 1 when the page is entered, 0 when it is left.
   Q_INVOKABLE void Active(int on);
-  // Mode 0 reads the markers from the library, 1 the rays moved, 2 the rows moved.
+  // Mode 0 reads the markers from the library, 1 the rays moved, 2 the rows moved. Mode 0
+  // also works the measurement's reference force out afresh; a marker's move keeps it.
   Q_INVOKABLE void Recompute(int mode = 0);
   Q_INVOKABLE void Imprime();
   void SetGridTitles();
@@ -100,6 +102,7 @@ class TfmAnaSeq : public QWidget, public OwnControls<TfmAnaSeq> {
   TMesureSlot* CurrentSlot() const;
   bool SeqLeftDown() const;
   void ResetAngles();
+  float MeasurementReference(const TMesureSlot& s);
 
   Configuration& config_;
   TF_Data* data_;
@@ -107,6 +110,12 @@ class TfmAnaSeq : public QWidget, public OwnControls<TfmAnaSeq> {
   std::unique_ptr<Ui::TfmAnaSeq> ui_;
   bool active_ = false;
   int pressureUnit_ = 0;
+  // The reference force of the dynamic measurement shown and its key, worked out at a
+  // full recompute (the page entered, a foot or measurement chosen) and kept while only
+  // the markers move: they change the zones, never the images the reference is taken on,
+  // and the steps, centred at the full recompute, stay where they are.
+  std::optional<float> reference_;
+  int32_t referenceKey_ = 0;
   std::vector<TZoneExtResultRec> work_;
   std::vector<QPointF> points_;  // a curve's points between two recomputes
   std::array<footprint::TZoneFigures, footprint::kZones12> zones_;

@@ -58,6 +58,14 @@ void TfmAnaSeq::ComputeMarkers(int mode) {
   footprint::ComputeDerivedMarkers(m, mode);
 }
 
+float TfmAnaSeq::MeasurementReference(const TMesureSlot& s) {
+  if (!reference_ || referenceKey_ != s.AcqKey) {
+    reference_ = footprint::MeasurementReferenceForce(s.AcqKey);
+    referenceKey_ = s.AcqKey;
+  }
+  return *reference_;
+}
+
 void TfmAnaSeq::ComputeZones() {
   if (!active_) return;
   TAxisSet& m = Markers();
@@ -65,7 +73,7 @@ void TfmAnaSeq::ComputeZones() {
   // The percentages of this measurement, whatever the graph window drew last.
   const TMesureSlot* s = CurrentSlot();
   const float reference = s != nullptr && s->Kind == MeasureKind::Dynamic
-                              ? footprint::MeasurementReferenceForce(s->AcqKey)
+                              ? MeasurementReference(*s)
                               : CurrentReferenceForce();
   // The charts' series are made once and refilled: making series is what costs.
   for (int q = kForce; q <= kMeanPressure; ++q) {

@@ -9,7 +9,9 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSpinBox>
+#include <algorithm>
 #include <filesystem>
+#include <string>
 
 #include "footprint/reference_force.h"
 #include "measurements/force_percentage.h"
@@ -29,6 +31,27 @@ void Mouse(QWidget* widget, QEvent::Type type, QPoint point, bool held = true) {
 
 QString Whole(double value) {
   return QString::asprintf("%.0f", value);
+}
+
+// Checks every point of the page's force curves against the zone force (surface x mean
+// pressure, the pressure in kPa over 10) in percent of `reference`: how many points that
+// bear weight it compared.
+int ForcesInPercentOf(TfmAnaSeq& page, float reference, const std::string& when) {
+  const double kiloPascal = VDGetUnitPressure() == kPressureKiloPascal ? 1.0 : 0.09807;
+  int compared = 0;
+  for (int zone = 1; zone <= 12; ++zone) {
+    const GraphCurve* force = page.Chart(TfmAnaSeq::kForce)->Curve(zone - 1);
+    const GraphCurve* surface = page.Chart(TfmAnaSeq::kSurface)->Curve(zone - 1);
+    const GraphCurve* mean = page.Chart(TfmAnaSeq::kMeanPressure)->Curve(zone - 1);
+    EXPECT_EQ(force->Count(), surface->Count()) << when;
+    for (int i = 0; i < std::min(force->Count(), surface->Count()); ++i) {
+      const double zoneForce = surface->Point(i).y() * (mean->Point(i).y() * kiloPascal / 10);
+      EXPECT_NEAR(force->Point(i).y(), zoneForce * 100 / reference, 1e-3 * (1 + zoneForce))
+          << when << ", zone " << zone << ", image " << i + 1;
+      compared += zoneForce > 0 ? 1 : 0;
+    }
+  }
+  return compared;
 }
 
 using TwelveZonePage = TwelveZoneTest;
@@ -90,27 +113,13 @@ TEST_P(TwelveZonePage, AtAnImageTheTableShowsTheForcePercentageAndLeavesZerosEmp
 TEST_P(TwelveZonePage, TheForceCurveIsTheZoneForceInPercentOfTheMeasurementsLargestForce) {
   LoadOneMeasure(20);
   const float before = CurrentReferenceForce();
-  const double kiloPascal = VDGetUnitPressure() == kPressureKiloPascal ? 1.0 : 0.09807;
   for (const float stale : {1.0f, 250.0f}) {
     SetCurrentReferenceForce(stale);
     EnterSequence();
     const float reference =
         footprint::MeasurementReferenceForce(model().Slot(model().CurrentSlot).AcqKey);
     ASSERT_GT(reference, 1.0f);
-    int compared = 0;
-    for (int zone = 1; zone <= 12; ++zone) {
-      const GraphCurve* force = page_->Chart(TfmAnaSeq::kForce)->Curve(zone - 1);
-      const GraphCurve* surface = page_->Chart(TfmAnaSeq::kSurface)->Curve(zone - 1);
-      const GraphCurve* mean = page_->Chart(TfmAnaSeq::kMeanPressure)->Curve(zone - 1);
-      ASSERT_EQ(force->Count(), surface->Count());
-      for (int i = 0; i < force->Count(); ++i) {
-        const double zoneForce = surface->Point(i).y() * (mean->Point(i).y() * kiloPascal / 10);
-        EXPECT_NEAR(force->Point(i).y(), zoneForce * 100 / reference, 1e-3 * (1 + zoneForce))
-            << "stale reference " << stale << ", zone " << zone << ", image " << i + 1;
-        compared += zoneForce > 0 ? 1 : 0;
-      }
-    }
-    EXPECT_GT(compared, 0);
+    EXPECT_GT(ForcesInPercentOf(*page_, reference, "stale reference " + std::to_string(stale)), 0);
     LeaveForAnalyse();
   }
   SetCurrentReferenceForce(before);
@@ -205,6 +214,28 @@ TEST_P(TwelveZonePage, ARowOrAnAxisEndMovedWithTheMouseRecomputesWhatDependsOnIt
   EXPECT_EQ(m(8).x1, static_cast<int>(v + (u - v) / 3 * 2)) << "the rays follow (mode 1)";
   EXPECT_EQ(m(9).x1, static_cast<int>(v + (u - v) / 3));
   EXPECT_EQ(m(6).y1, row6) << "the rows stay";
+  // The reference the moves kept is the one the measurement gives now.
+  const float reference =
+      footprint::MeasurementReferenceForce(model().Slot(model().CurrentSlot).AcqKey);
+  EXPECT_GT(ForcesInPercentOf(*page_, reference, "after the moves"), 0);
+}
+
+// The reference kept between two moves of a marker is that of the measurement shown: a
+// move on another measurement's slot takes that measurement's own.
+TEST_P(TwelveZonePage, AMarkerMovedOnAnotherMeasurementTakesThatMeasurementsReference) {
+  LoadTwoMeasures(10, 20);
+  model().CurrentSlot = 1;
+  EnterSequence();
+  const float first = footprint::MeasurementReferenceForce(model().Slot(1).AcqKey);
+  const float second = footprint::MeasurementReferenceForce(model().Slot(3).AcqKey);
+  ASSERT_NE(first, second) << "two recordings whose references differ";
+  EXPECT_GT(ForcesInPercentOf(*page_, first, "the first measurement"), 0);
+  model().CurrentSlot = 3;
+  page_->Recompute(2);
+  EXPECT_GT(ForcesInPercentOf(*page_, second, "a row moved on the second"), 0);
+  model().CurrentSlot = 1;
+  page_->Recompute(1);
+  EXPECT_GT(ForcesInPercentOf(*page_, first, "a ray moved back on the first"), 0);
 }
 
 TEST_P(TwelveZonePage, TheLegendMirrorsForTheRightFootAndHidesAZoneClickedInIt) {
