@@ -202,6 +202,9 @@ void TfmAnaSeq::FormResize() {
   GraphChart* order[] = {ui_->chSurface, ui_->chForce, ui_->chPMax, ui_->chPmoy};
   for (int i = 0; i < 4; ++i) order[i]->setGeometry(0, i * quarter, ui_->P_Seq2->width(), quarter);
   UpdateCellSize();
+  // The box keeps its former picture when it grows: the footprint is drawn again at the
+  // size the markers now take.
+  if (active_) PaintPage();
   PlaceLegendImages();
 }
 

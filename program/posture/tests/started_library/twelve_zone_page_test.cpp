@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "footprint/reference_force.h"
 #include "measurements/force_percentage.h"
@@ -290,6 +291,18 @@ TEST_P(TwelveZonePage, TheGraphPageLendsThePageToTheModalFrameAndTakesItBack) {
     EXPECT_TRUE(page_->IsActive());
     EXPECT_GT(FilledCells(), 0);
     EXPECT_TRUE(frame.windowTitle().startsWith(config_.ApplicationTitle + " - "));
+    // The frame made smaller, then larger again: the footprint is drawn again over the
+    // whole box, at the size the markers take, not left at the smaller size with the
+    // page's colour beside it.
+    auto* box = page_->control<platform::PaintBox>("pbProtoc");
+    for (const QSize size : {QSize(600, 500), QSize(780, 780)}) {
+      frame.resize(size);
+      QCoreApplication::processEvents();
+    }
+    const QImage& picture = std::as_const(*box).image();
+    ASSERT_EQ(picture.size(), box->size());
+    EXPECT_EQ(picture.pixel(picture.width() - 2, picture.height() - 2), qRgb(0, 0, 0))
+        << "the library's black background reaches the box's far corner";
     phases = LibrarySwitches::Last(LibrarySwitch::Phases);
     frame.control<QAbstractButton>("B_RightFoot")->click();
     EXPECT_TRUE(ctl("B_RightFoot")->isChecked()) << "the frame's foot reaches the main window";
