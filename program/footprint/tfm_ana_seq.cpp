@@ -203,8 +203,9 @@ void TfmAnaSeq::FormResize() {
   for (int i = 0; i < 4; ++i) order[i]->setGeometry(0, i * quarter, ui_->P_Seq2->width(), quarter);
   UpdateCellSize();
   // The box keeps its former picture when it grows: the footprint is drawn again at the
-  // size the markers now take.
-  if (active_) PaintPage();
+  // size the markers now take. Hidden, the page draws nothing: its drawing would bind the
+  // library's pictures to its box.
+  if (active_ && isVisible()) PaintPage();
   PlaceLegendImages();
 }
 
