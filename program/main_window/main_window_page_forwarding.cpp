@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QToolButton>
+#include <initializer_list>
 #include <utility>
 
 #include "footprint/tfm_ana_seq.h"
@@ -46,6 +47,16 @@ class SlotMarkerPress : public QObject {
   quint64 lastPress_ = 0;
 };
 
+// Each button's click runs its command on the window of type `Window` docked in its page.
+template <class Window>
+void ForwardClicks(TfmVardMain& w,
+                   std::initializer_list<std::pair<QAbstractButton*, void (Window::*)()>> commands) {
+  for (const auto& [button, command] : commands)
+    QObject::connect(button, &QAbstractButton::clicked, &w, [command = command] {
+      if (auto* window = LongLived<Window>()) (window->*command)();
+    });
+}
+
 }  // namespace
 
 void WireForwardingButtons(TfmVardMain& w) {
@@ -67,15 +78,10 @@ void WireForwardingButtons(TfmVardMain& w) {
   }
   // The composer page's commands and print modes.
   const ReportPageWidgets& r = c.report;
-  const std::pair<QAbstractButton*, void (TfmPizza::*)()> composerCommands[] = {
-      {r.B_Rapport_Load, &TfmPizza::LoadTemplate},
-      {r.B_Rapport_Save, &TfmPizza::SaveTemplate},
-      {r.B_Rapport_Print, &TfmPizza::PrintReport},
-      {r.B_Rapport_RAZ, &TfmPizza::ClearLayout}};
-  for (const auto& [button, command] : composerCommands)
-    QObject::connect(button, &QAbstractButton::clicked, &w, [command = command] {
-      if (auto* composer = LongLived<TfmPizza>()) (composer->*command)();
-    });
+  ForwardClicks<TfmPizza>(w, {{r.B_Rapport_Load, &TfmPizza::LoadTemplate},
+                              {r.B_Rapport_Save, &TfmPizza::SaveTemplate},
+                              {r.B_Rapport_Print, &TfmPizza::PrintReport},
+                              {r.B_Rapport_RAZ, &TfmPizza::ClearLayout}});
   for (int mode = 0; mode < 4; ++mode) {
     QObject::connect(r.B_Mode[static_cast<size_t>(mode)], &QAbstractButton::clicked, &w, [mode] {
       if (auto* composer = LongLived<TfmPizza>()) composer->SetPrintMode(mode);
@@ -95,13 +101,11 @@ void WireForwardingButtons(TfmVardMain& w) {
     });
   }
   // The twelve-zone page prints its report.
-  QObject::connect(c.sequence.B_Seq_Print, &QAbstractButton::clicked, &w, [] {
-    if (auto* page = LongLived<TfmAnaSeq>()) page->Imprime();
-  });
+  ForwardClicks<TfmAnaSeq>(w, {{c.sequence.B_Seq_Print, &TfmAnaSeq::Imprime}});
   // The graph page's commands.
   const GraphPageWidgets& g = c.graph;
   const AnalysisPageWidgets& a = c.analysis;
-  const std::pair<QAbstractButton*, void (TfmGraph::*)()> graphCommands[] = {
+  ForwardClicks<TfmGraph>(w, {
       {g.B_Graph_Zoom, &TfmGraph::UndoZoom},
       {g.B_Graph_Print, &TfmGraph::PrintGraphs},
       {a.B_AnaZone, &TfmGraph::OpenZoneAnalysis},
@@ -110,12 +114,7 @@ void WireForwardingButtons(TfmVardMain& w) {
       {g.B_Synthese, &TfmGraph::OpenSynthesis},
       {g.B_FFT, &TfmGraph::ShowInfosFFT},
       {g.B_Pics, &TfmGraph::ShowPicsFFT},
-      {g.cbTab, &TfmGraph::SyncFFTTables}};
-  for (const auto& [button, command] : graphCommands) {
-    QObject::connect(button, &QAbstractButton::clicked, &w, [command = command] {
-      if (auto* graph = LongLived<TfmGraph>()) (graph->*command)();
-    });
-  }
+      {g.cbTab, &TfmGraph::SyncFFTTables}});
   // The graph page's slot markers belong to the posture view.
   for (QAbstractButton* button : g.B_Graph) {
     QObject::connect(button, &QAbstractButton::clicked, &w, [button] {
