@@ -3,6 +3,7 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QSaveFile>
 
 #include "platform/report/pager.h"
 #include "platform/report/printer_choice.h"
@@ -50,31 +51,41 @@ void preparePrinter(QPrinter& printer, const Report& report) {
 
 }  // namespace
 
-void setPrinterFactory(PrinterFactory factory) { printerFactory() = std::move(factory); }
+void setPrinterFactory(PrinterFactory factory) {
+  printerFactory() = std::move(factory);
+}
 
 std::unique_ptr<QPrinter> makePrinter() {
   return printerFactory() ? printerFactory()() : defaultPrinter();
 }
 
 bool Report::printToPdf(const QString& path, QString* error) {
-  QPdfWriter writer(path);
-  writer.setPageLayout(pageLayout());
-  writer.setTitle(title);
-  writer.setCreator(QStringLiteral("Vard"));
-  QPainter painter;
-  if (!painter.begin(&writer)) {
+  // The file is written whole or not at all: a failure leaves an earlier one as it was.
+  QSaveFile file(path);
+  const auto failed = [&] {
     if (error) *error = QStringLiteral("Le fichier PDF %1 ne peut pas être écrit.").arg(path);
     return false;
+  };
+  if (!file.open(QIODevice::WriteOnly)) return failed();
+  {
+    QPdfWriter writer(&file);
+    writer.setPageLayout(pageLayout());
+    writer.setTitle(title);
+    writer.setCreator(QStringLiteral("Vard"));
+    QPainter painter;
+    if (!painter.begin(&writer)) return failed();
+    paintAll(painter, writer, Pager::build(*this));
+    painter.end();
   }
-  paintAll(painter, writer, Pager::build(*this));
-  painter.end();
+  if (!file.commit()) return failed();
   return true;
 }
 
 PrintResult Report::print() {
   std::unique_ptr<QPrinter> printer = makePrinter();
   if (!printer)
-    return {false, QStringLiteral("Aucune imprimante n'est installée : le document n'a pas été imprimé.")};
+    return {false,
+            QStringLiteral("Aucune imprimante n'est installée : le document n'a pas été imprimé.")};
   preparePrinter(*printer, *this);
   QPainter painter;
   if (!painter.begin(printer.get()))

@@ -27,6 +27,15 @@ constexpr int kTitleHeight = 66;
 constexpr int kButtonSize = 66;
 constexpr int kPageDigits = 5;
 
+// The report's title as a file name: the characters no file system takes become "_".
+QString PdfFileName(const platform::report::Report& report) {
+  QString name = report.title.trimmed().isEmpty() ? report.name : report.title.trimmed();
+  if (name.isEmpty()) name = QStringLiteral("Rapport");
+  static const QRegularExpression kUnsafe(QStringLiteral(R"([\\/:*?"<>|\x00-\x1f])"));
+  name.replace(kUnsafe, QStringLiteral("_"));
+  return name + QStringLiteral(".pdf");
+}
+
 }  // namespace
 
 TfmPreview::TfmPreview(const Configuration& config, platform::report::Report& report,
@@ -85,6 +94,11 @@ void TfmPreview::FormCreate(const Configuration& config) {
   QToolButton* print = button("spbPreviewPrint", QStyle::SP_DialogSaveButton, tr("Imprimer"), 2);
   print->setText(tr("Imprimer"));
   print->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  QToolButton* pdf = button("spbPreviewPdf", QStyle::SP_DriveFDIcon, tr("Enregistrer en PDF"), 3);
+  pdf->setText(tr("Enregistrer en PDF"));
+  pdf->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  pdfFolder_ =
+      !config.MyDocumentsFolder.empty() ? config.MyDocumentsFolder : config.DocumentsFolder;
   bar->addStretch();
 
   viewer_ = new QPrintPreviewWidget(&printer_, this);
@@ -103,6 +117,7 @@ void TfmPreview::FormCreate(const Configuration& config) {
   connect(next, &QToolButton::clicked, this, &TfmPreview::spbPreviewNextClick);
   connect(last, &QToolButton::clicked, this, &TfmPreview::spbPreviewLastClick);
   connect(print, &QToolButton::clicked, this, &TfmPreview::spbPreviewPrintClick);
+  connect(pdf, &QToolButton::clicked, this, &TfmPreview::spbPreviewPdfClick);
   connect(pageBox_, &QLineEdit::returnPressed, this, &TfmPreview::mskPreviewPageKeyPress);
   connect(viewer_, &QPrintPreviewWidget::paintRequested, this, &TfmPreview::generatePages);
   connect(viewer_, &QPrintPreviewWidget::previewChanged, this, &TfmPreview::ppViewer1PageChange);
@@ -176,6 +191,25 @@ void TfmPreview::spbPreviewPrintClick() {
   ppViewer1PrintStateChange(false);
   if (!result.printed)
     platform::showMessage(result.message.toStdString(), windowTitle().toStdString(),
+                          platform::PromptIcon::Warning);
+}
+
+void TfmPreview::spbPreviewPdfClick() {
+  platform::FileQuestion question;
+  question.save = true;
+  question.title = tr("Enregistrer en PDF").toStdString();
+  question.folder = pdfFolder_.string();
+  question.fileName = PdfFileName(report_).toStdString();
+  question.filter = "PDF (*.pdf)";
+  question.defaultSuffix = "pdf";
+  std::string path;
+  if (!platform::askFileName(question, path) || path.empty()) return;
+  ppViewer1PrintStateChange(true);
+  QString error;
+  const bool written = report_.printToPdf(QString::fromStdString(path), &error);
+  ppViewer1PrintStateChange(false);
+  if (!written)
+    platform::showMessage(error.toStdString(), windowTitle().toStdString(),
                           platform::PromptIcon::Warning);
 }
 

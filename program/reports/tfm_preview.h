@@ -1,10 +1,12 @@
 // TfmPreview, "Aperçu avant impression": a filled report's pages in a maximised modal
-// window, with zoom, page moves, a page box and a print button. Created for one print;
-// it does not own the report.
+// window, with zoom, page moves, a page box, a print button and "Enregistrer en PDF",
+// which writes the same pages into a file. Created for one print; it does not own the
+// report.
 #pragma once
 
 #include <QDialog>
 #include <QPrinter>
+#include <filesystem>
 
 class QFrame;
 class QLineEdit;
@@ -37,6 +39,8 @@ class TfmPreview : public QDialog {
   void spbPreviewNextClick();
   void spbPreviewLastClick();
   void spbPreviewPrintClick();
+  // Asks a file name in the documents folder and writes the pages there as PDF.
+  void spbPreviewPdfClick();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -54,6 +58,7 @@ class TfmPreview : public QDialog {
   void generatePages(QPrinter* printer);
 
   platform::report::Report& report_;
+  std::filesystem::path pdfFolder_;
   QPrinter printer_{QPrinter::HighResolution};
   QFrame* title_ = nullptr;
   QToolButton* whole_ = nullptr;

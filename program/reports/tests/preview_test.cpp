@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPrintPreviewWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -168,6 +169,49 @@ TEST_F(PreviewTest, PrintingFromThePreviewWithoutAPrinterSaysSo) {
   platform::report::setPrinterFactory({});
   ASSERT_EQ(home_.messages().size(), 1u);
   EXPECT_NE(home_.messages()[0].find("imprim"), std::string::npos);
+}
+
+TEST_F(PreviewTest, WithoutAPrinterThePagesAreSavedAsPdfInTheDocumentsFolder) {
+  QTemporaryDir documents;
+  config_.MyDocumentsFolder = documents.path().toStdString();
+  list_->title = QStringLiteral("Liste des patients : décembre/2026");
+  TfmPreview preview(config_, *list_);
+  preview.setAttribute(Qt::WA_DeleteOnClose, false);
+  platform::report::setPrinterFactory([] { return std::unique_ptr<QPrinter>(); });
+  child<QToolButton>(preview, "spbPreviewPrint")->click();
+  auto* pdf = child<QToolButton>(preview, "spbPreviewPdf");
+  EXPECT_EQ(pdf->text(), "Enregistrer en PDF");
+  EXPECT_TRUE(pdf->isEnabled());
+
+  const QString kept = documents.filePath("liste.pdf");
+  home_.responder.answer(platform::Answer::Ok, kept.toStdString());
+  pdf->click();
+  // Cancelled: nothing written.
+  home_.responder.answer(platform::Answer::Cancel);
+  pdf->click();
+  // A folder that does not exist: said, naming the file.
+  const QString nowhere = documents.filePath("absent/liste.pdf");
+  home_.responder.answer(platform::Answer::Ok, nowhere.toStdString());
+  pdf->click();
+  platform::report::setPrinterFactory({});
+
+  const auto& asked = home_.responder.asked();
+  std::vector<const platform::PromptRequest*> files;
+  for (const auto& r : asked)
+    if (r.kind == platform::PromptKind::SaveFile) files.push_back(&r);
+  ASSERT_EQ(files.size(), 3u);
+  EXPECT_EQ(files[0]->folder, documents.path().toStdString());
+  EXPECT_EQ(files[0]->defaultValue, "Liste des patients _ décembre_2026.pdf");
+  std::vector<std::string> messages;
+  for (const auto& r : asked)
+    if (r.kind == platform::PromptKind::Message) messages.push_back(r.text);
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_NE(messages[0].find("Aucune imprimante"), std::string::npos);
+  EXPECT_NE(messages[1].find(nowhere.toStdString()), std::string::npos);
+  EXPECT_FALSE(QFile::exists(nowhere));
+  ASSERT_TRUE(QFile::exists(kept));
+  EXPECT_GE(testing::pdfPageCount(kept), 3);
+  EXPECT_TRUE(testing::pdfText(kept).contains("PATIENT149"));
 }
 
 // Rows that note what the preview window shows while its pages are being generated.
