@@ -135,8 +135,16 @@ struct Practice {
   std::unique_ptr<vard99::TfmAgenda> agenda;
 };
 
+// The practices are widgets: they must go while the application still runs, not among the
+// statics destroyed after main() returns (that ended every run with SIGSEGV in Qt Widgets).
+std::unique_ptr<Practice> practices[2][2];
+
+void ReleasePractices() {
+  for (auto& engine : practices)
+    for (auto& p : engine) p.reset();
+}
+
 Practice* PracticeOf(db::Engine engine, int years) {
-  static std::unique_ptr<Practice> practices[2][2];
   auto& p = practices[engine == db::Engine::Sqlite ? 0 : 1][years == 1 ? 0 : 1];
   if (!p) {
     // One practice at a time: the other size's is freed first.
@@ -206,7 +214,10 @@ int main(int argc, char** argv) {
   platform::ScriptedResponder prompts;  // nothing may wait for a person
   platform::setResponderForTests(&prompts);
   bench::Times times;
-  if (!bench::RunAll(&argc, argv, &times)) return 1;
+  if (!bench::RunAll(&argc, argv, &times)) {
+    ReleasePractices();
+    return 1;
+  }
   // Goal: at most 2 at both sizes on each engine; ten years within 20 % of one year.
   for (const std::string engine : {"SQLite", "PostgreSQL"}) {
     for (const std::string years : {"1year", "10years"}) {
@@ -218,8 +229,7 @@ int main(int argc, char** argv) {
                       ("WeekGrid/" + engine + "_1year").c_str(),
                       ("week grid ten years / one year (" + engine + ")").c_str());
   }
-  // The figures out before the program's end, which has been seen to crash on the way out.
-  std::fflush(stdout);
+  ReleasePractices();
   platform::setResponderForTests(nullptr);
   return 0;
 }
