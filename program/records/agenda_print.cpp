@@ -1,5 +1,6 @@
 #include "records/agenda_print.h"
 
+#include <QFontMetrics>
 #include <QLocale>
 #include <algorithm>
 #include <cmath>
@@ -19,6 +20,28 @@ constexpr double kFirstColumnShare = 0.6;
 constexpr uint32_t kLineGrey = 12632256;
 constexpr int kPhoneLength = 50;
 constexpr int kTextPoints = 9;
+constexpr int kSmallestTextPoints = 6;
+const char* const kPageFont = "DejaVu Sans";
+
+QFont PageFont(int points) {
+  QFont font(QString::fromLatin1(kPageFont));
+  font.setPointSize(points);
+  return font;
+}
+
+// The words of `text` on lines no wider than `width`; empty when a word alone is wider.
+QStringList WrapWords(const QString& text, const QFontMetrics& metrics, int width) {
+  QStringList lines;
+  for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    if (metrics.horizontalAdvance(word) > width) return {};
+    if (!lines.isEmpty() &&
+        metrics.horizontalAdvance(lines.back() + QLatin1Char(' ') + word) <= width)
+      lines.back() += QLatin1Char(' ') + word;
+    else
+      lines << word;
+  }
+  return lines;
+}
 
 // Halves to the even neighbour.
 int Round(double v) {
@@ -46,10 +69,20 @@ AgendaPageGeometry AgendaPageGeometryOf(int width, int height, int rows, int col
   return g;
 }
 
+AgendaCellText FitAgendaCellText(const QString& text, int width, int height) {
+  for (int points = kTextPoints; points >= kSmallestTextPoints; --points) {
+    const QFontMetrics metrics(PageFont(points));
+    if (metrics.horizontalAdvance(text) <= width) return {points, {text}, true};
+    const QStringList lines = WrapWords(text, metrics, width);
+    if (!lines.isEmpty() && static_cast<int>(lines.size()) * metrics.height() <= height)
+      return {points, lines, true};
+  }
+  return {kTextPoints, {text}, false};
+}
+
 void DrawAgendaPage(platform::Canvas& canvas, const AgendaLayout& layout, int width, int height,
                     std::vector<AgendaPageText>* written) {
-  QFont font(QStringLiteral("DejaVu Sans"));
-  font.setPointSize(kTextPoints);
+  const QFont font = PageFont(kTextPoints);
   canvas.setFont(font);
   canvas.setTextColor(Qt::black);
   const int rows = layout.RowCount();
@@ -121,11 +154,25 @@ void DrawAgendaPage(platform::Canvas& canvas, const AgendaLayout& layout, int wi
       canvas.fillRect(xl + 1, top + 1, xr, top + rh + (object->Slots > 1 ? 2 : 0),
                       platform::colorFromRef(ObjetColour(object->Objet)));
       const bool personal = object->Objet == kPersonalObjet;
-      // On one line within its cell, as the screen shows it.
+      // Whole within its cell: on more lines or smaller where one line does not hold it.
+      const std::string cellText = note(personal ? ObjetLabel(object->Objet) : object->PatientText);
+      const AgendaCellText fit =
+          FitAgendaCellText(QString::fromStdString(cellText), xr - xl - 5, rh - 2);
       canvas.painter().save();
       canvas.painter().setClipRect(QRect(QPoint(xl + 1, top + 1), QPoint(xr - 1, top + rh - 1)));
-      canvas.textOut(xl + 4, top + to + 1,
-                     note(personal ? ObjetLabel(object->Objet) : object->PatientText));
+      if (fit.Lines.size() == 1 && fit.Points == kTextPoints) {
+        canvas.textOut(xl + 4, top + to + 1, cellText);
+      } else {
+        canvas.setFont(PageFont(fit.Points));
+        const int lineHeight = canvas.textHeight();
+        int y =
+            top + 1 + std::max(0, (rh - 2 - static_cast<int>(fit.Lines.size()) * lineHeight) / 2);
+        for (const QString& line : fit.Lines) {
+          canvas.textOut(xl + 4, y, Std(line));
+          y += lineHeight;
+        }
+        canvas.setFont(font);
+      }
       canvas.painter().restore();
       pending.clear();
       if (!personal) pending = {object->Phone.left(kPhoneLength), ObjetLabel(object->Objet)};
@@ -136,14 +183,23 @@ void DrawAgendaPage(platform::Canvas& canvas, const AgendaLayout& layout, int wi
 QString AgendaPrintTitle(const AgendaLayout& layout) {
   const QLocale french(QLocale::French);
   const QDate day = layout.CurrentDate;
-  if (layout.View == AgendaView::Day)
-    return QStringLiteral("Agenda du %1")
-        .arg(french.toString(day, QStringLiteral("dddd dd MMM yyyy")));
-  return QStringLiteral("Agenda du %1 au %2 (%3 %4)")
-      .arg(french.toString(day, QStringLiteral("dd MMM yyyy")),
-           french.toString(day.addDays(6), QStringLiteral("dd MMM yyyy")),
-           QStringLiteral("Semaine "))
-      .arg(day.weekNumber());
+  const auto date = [&](const QDate& d) {
+    return french.toString(d, QStringLiteral("dd MMM yyyy"));
+  };
+  switch (layout.View) {
+    case AgendaView::Day:
+      return QStringLiteral("Agenda du %1")
+          .arg(french.toString(day, QStringLiteral("dddd dd MMM yyyy")));
+    case AgendaView::Week:
+      return QStringLiteral("Agenda du %1 au %2 (Semaine %3)")
+          .arg(date(day), date(day.addDays(6)))
+          .arg(day.weekNumber());
+    case AgendaView::Month:
+      break;
+  }
+  // The month view shows its days from the current date on, not a week.
+  return QStringLiteral("Agenda du %1 au %2")
+      .arg(date(day), date(day.addDays(layout.DaysShown() - 1)));
 }
 
 }  // namespace vard99

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 namespace platform {
@@ -34,7 +35,17 @@ struct AgendaPageText {
 void DrawAgendaPage(platform::Canvas& canvas, const AgendaLayout& layout, int width, int height,
                     std::vector<AgendaPageText>* written = nullptr);
 
-// The report's title: the week (or month, under its first week) or the day shown.
+// The report's title: the day, the week with its number, or the month's days shown.
 QString AgendaPrintTitle(const AgendaLayout& layout);
+
+// How a start cell's text is written into a cell of width × height pixels: whole, on as
+// many lines as the height holds, in the largest size from the page's own down to a
+// smallest readable one. `Whole` is false when even that does not hold it (it is cut).
+struct AgendaCellText {
+  int Points = 0;
+  QStringList Lines;
+  bool Whole = false;
+};
+AgendaCellText FitAgendaCellText(const QString& text, int width, int height);
 
 }  // namespace vard99

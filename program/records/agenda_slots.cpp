@@ -47,23 +47,30 @@ std::vector<FreeSlot> FindFreeSlots(const FreeSlotSearch& search) {
        ++examined, day = day.addDays(1)) {
     const int weekday = day.dayOfWeek();
     if (weekday == kSunday || !search.WorkingDays[weekday]) continue;
+    if (search.Now.isValid() && day < search.Now.date()) continue;
     const auto [start, end] = search.DayRange(weekday);
     int t = start;
+    // Today's slots start at the present moment at the earliest.
+    const int earliest = search.Now.isValid() && day == search.Now.date()
+                             ? search.Now.time().hour() * 60 + search.Now.time().minute()
+                             : 0;
     auto full = [&found] { return static_cast<int>(found.size()) >= kFreeSlotRows; };
+    // Proposes t unless it is past, and moves on.
+    auto propose = [&] {
+      if (t >= earliest)
+        found.push_back({day, t});
+      else if (length <= 0)
+        t = earliest;  // a visit of no length would not move on
+      t += length;
+    };
     for (const BookedSlot& booked : search.Booked(day)) {
       if (full()) break;
-      while (!full() && t + length <= booked.Start) {
-        found.push_back({day, t});
-        t += length;
-      }
+      while (!full() && t + length <= booked.Start) propose();
       // An appointment inside a longer one must not move the search back.
       t = std::max(t, booked.Start + booked.Duree);
       if (s > 0 && t % s > 0) t = (t / s + 1) * s;
     }
-    while (!full() && t + length <= end) {
-      found.push_back({day, t});
-      t += length;
-    }
+    while (!full() && t + length <= end) propose();
   }
   return found;
 }

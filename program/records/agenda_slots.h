@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QTime>
 #include <array>
@@ -41,6 +42,8 @@ struct BookedSlot {
 
 struct FreeSlotSearch {
   QDate From;
+  // No slot starting before this moment is proposed; none when invalid.
+  QDateTime Now;
   int Length = 30;
   int ShortLength = 30;
   // Weekday 1 (Monday) to 6: a working day. Sunday is never proposed.

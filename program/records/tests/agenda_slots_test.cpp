@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QImage>
 #include <map>
 
@@ -135,6 +136,26 @@ TEST(AgendaSlots, SundaysAndDaysOffAreNeverProposedAndTwentyDaysAtMost) {
   EXPECT_EQ(FreeSlotLine(found[9]), "14/12/2026 - 09:00");
 }
 
+TEST(AgendaSlots, NothingBeforeThePresentMomentIsProposed) {
+  // Monday 09:00-12:00, searched from the Saturday before, on Monday at 10:10.
+  FreeSlotSearch search;
+  search.From = kSlotsMonday.addDays(-2);
+  search.Now = QDateTime(kSlotsMonday, QTime(10, 10));
+  search.Length = 30;
+  search.DayRange = [](int) { return std::pair{540, 720}; };
+  search.Booked = [](const QDate&) { return std::vector<BookedSlot>{}; };
+  const std::vector<FreeSlot> found = FindFreeSlots(search);
+  ASSERT_GE(found.size(), 4u);
+  EXPECT_EQ(FreeSlotLine(found[0]), "14/12/2026 - 10:30");
+  EXPECT_EQ(FreeSlotLine(found[2]), "14/12/2026 - 11:30");
+  EXPECT_EQ(FreeSlotLine(found[3]), "15/12/2026 - 09:00");
+  // A visit of no length: from the present minute on.
+  search.Length = 0;
+  const std::vector<FreeSlot> none = FindFreeSlots(search);
+  ASSERT_EQ(none.size(), 10u);
+  EXPECT_EQ(FreeSlotLine(none[0]), "14/12/2026 - 10:10");
+}
+
 TEST(AgendaSlots, TheLineGivesItsDayAndTimeAndAnEmptyRowNone) {
   QDate day;
   QTime time;
@@ -195,6 +216,59 @@ TEST(AgendaPrint, AThreeSlotAppointmentPrintsPatientTelephoneAndPurpose) {
   const AgendaPageGeometry g = AgendaPageGeometryOf(600, 400, l.RowCount(), l.ColCount(), 14);
   const QColor fill = page.pixelColor(5 + g.FirstColumn + g.Column - 3, 5 + 2 * g.RowHeight + 3);
   EXPECT_EQ(fill, platform::colorFromRef(ObjetColour(1)));
+}
+
+TEST(AgendaPrint, EachTitleNamesTheDaysItShows) {
+  platform::testing::qtApp();
+  AgendaLayout l;
+  l.CurrentDate = QDate(2026, 12, 18);
+  l.Users = {{QStringLiteral("ADMIN"), 1, 3}};
+  const struct {
+    AgendaView view;
+    const char* title;
+  } cases[] = {
+      {AgendaView::Day, "Agenda du vendredi 18 déc. 2026"},
+      {AgendaView::Week, "Agenda du 18 déc. 2026 au 24 déc. 2026 (Semaine 51)"},
+      {AgendaView::Month, "Agenda du 18 déc. 2026 au 16 janv. 2027"},
+  };
+  for (const auto& c : cases) {
+    l.View = c.view;
+    EXPECT_EQ(AgendaPrintTitle(l), QString::fromUtf8(c.title));
+  }
+}
+
+TEST(AgendaPrint, ANameIsWrittenWholeWhereTheCellHasRoomForIt) {
+  platform::testing::qtApp();
+  QFont page(QStringLiteral("DejaVu Sans"));
+  page.setPointSize(9);
+  const QFontMetrics metrics(page);
+  // The width that cut "GARCIA Zoé" to "GARCIA Zo" on the week's print.
+  const int narrow = metrics.horizontalAdvance(QStringLiteral("GARCIA Zo"));
+  const int line = metrics.height();
+  const struct {
+    const char* text;
+    int width, height;
+    bool whole;
+    int lines;
+  } cases[] = {
+      {"GARCIA Zoé", narrow, 2 * line + 2, true, 2},                // two lines in a cell of two
+      {"GARCIA Zoé", narrow, line, true, 1},                        // one line: a smaller size
+      {"GARCIA Zoé", 4 * narrow, line, true, 1},                    // room enough as it is
+      {"DELACROIX-MARTINEZ-LEFEBVRE", narrow, 2 * line, false, 1},  // no room: cut
+  };
+  for (const auto& c : cases) {
+    const AgendaCellText fit = FitAgendaCellText(QString::fromUtf8(c.text), c.width, c.height);
+    EXPECT_EQ(fit.Whole, c.whole) << c.text << " " << c.height;
+    EXPECT_EQ(fit.Lines.size(), c.lines) << c.text << " " << c.height;
+    if (!c.whole) continue;
+    EXPECT_EQ(fit.Lines.join(QLatin1Char(' ')), QString::fromUtf8(c.text));
+    QFont used = page;
+    used.setPointSize(fit.Points);
+    const QFontMetrics usedMetrics(used);
+    for (const QString& l : fit.Lines)
+      EXPECT_LE(usedMetrics.horizontalAdvance(l), c.width) << c.text;
+    EXPECT_LE(static_cast<int>(fit.Lines.size()) * usedMetrics.height(), c.height) << c.text;
+  }
 }
 
 }  // namespace
