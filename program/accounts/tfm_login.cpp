@@ -1,17 +1,17 @@
-#include "shell/database_failure.h"
 #include "accounts/tfm_login.h"
 
 #include <QDate>
 #include <QKeyEvent>
 #include <filesystem>
 
+#include "accounts/password_hash.h"
 #include "platform/db/query.h"
 #include "platform/files.h"
 #include "platform/ini.h"
 #include "platform/prompt.h"
 #include "shell/configuration.h"
+#include "shell/database_failure.h"
 #include "shell/form_style.h"
-#include "accounts/password_hash.h"
 #include "shell/tf_data.h"
 #include "shell/tfm_input_box.h"
 #include "ui_tfm_login.h"
@@ -81,7 +81,16 @@ int TfmLogin::ShowModal(bool adminOnly) {
   else
     FillLastUser();
   check_ = kWrong;
+  nameGiven_ = false;
   ui_->eLogin->setReadOnly(adminOnly);
+  return exec() == kOk ? kOk : kCancel;
+}
+
+int TfmLogin::ShowModalFor(const QString& name) {
+  ui_->eLogin->setText(name);
+  check_ = kWrong;
+  nameGiven_ = true;
+  ui_->eLogin->setReadOnly(true);
   return exec() == kOk ? kOk : kCancel;
 }
 
@@ -102,7 +111,11 @@ void TfmLogin::showEvent(QShowEvent* event) {
   nameEdited_ = false;
   ui_->ePassWd->clear();
   typed_.clear();
-  ui_->ePassWd->setFocus();
+  // The caret starts in the first field to fill: a newcomer's name is not typed as a password.
+  if (ui_->eLogin->text().trimmed().isEmpty())
+    ui_->eLogin->setFocus();
+  else
+    ui_->ePassWd->setFocus();
 }
 
 bool TfmLogin::eventFilter(QObject* watched, QEvent* event) {
@@ -208,7 +221,8 @@ void TfmLogin::done(int result) {
     return;
   }
   if (check_ == kAlreadyTold) return;
-  if (nameEdited_) WriteLastUser();
+  // A given name becomes the last user only once its login succeeded.
+  if (nameEdited_ || (nameGiven_ && result == kOk)) WriteLastUser();
   QDialog::done(result);
 }
 

@@ -30,6 +30,9 @@ class TfmLogin : public QDialog {
   // 1 only after a successful check, 2 when the user cancelled. With adminOnly the user
   // is "ADMIN" and cannot be changed.
   int ShowModal(bool adminOnly);
+  // The login of the user `name`, who cannot be changed: 1 once that user's password was
+  // checked, 2 when cancelled. That user becomes the last user.
+  int ShowModalFor(const QString& name);
 
   void B_OKClick();
   void B_CancelClick();
@@ -57,6 +60,7 @@ class TfmLogin : public QDialog {
   std::unique_ptr<Ui::TfmLogin> ui_;
   std::string typed_;  // the typed password, apart from the masked field
   bool nameEdited_ = false;
+  bool nameGiven_ = false;  // ShowModalFor: the name is the caller's
   int check_ = kWrong;
 };
 

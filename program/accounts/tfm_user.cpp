@@ -1,4 +1,3 @@
-#include "shell/database_failure.h"
 #include "accounts/tfm_user.h"
 
 #include <QApplication>
@@ -6,13 +5,14 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include "accounts/password_hash.h"
+#include "accounts/tfm_login.h"
 #include "platform/db/query.h"
 #include "platform/prompt.h"
-#include "shell/configuration.h"
-#include "shell/form_style.h"
-#include "shell/long_lived.h"
 #include "settings/tfm_options.h"
-#include "accounts/password_hash.h"
+#include "shell/configuration.h"
+#include "shell/database_failure.h"
+#include "shell/form_style.h"
 #include "shell/long_lived.h"
 #include "shell/named_controls.h"
 #include "shell/tf_confirm.h"
@@ -245,8 +245,17 @@ void TfmUser::B_DelClick() {
 }
 
 void TfmUser::FormClose() {
-  if (auto* options = LongLived<TfmOptions>())
-    options->Edit([this](Settings& s) { s.User = QString::number(CurrentKey()); });
+  if (auto* options = LongLived<TfmOptions>()) {
+    const int64_t key = CurrentKey();
+    // Another user's row makes that user the current one only after that user's login:
+    // nobody works under a practitioner's name without the practitioner's password.
+    if (key > 0 && key != options->Model().Values().User.toLongLong()) {
+      const QString name = QString::fromStdString(data_.tUser.field("NOM").asString());
+      TfmLogin login(config_, data_, this);
+      if (login.ShowModalFor(name) == kOk)
+        options->Edit([key](Settings& s) { s.User = QString::number(key); });
+    }
+  }
   if (!changed_) return;
   // The agenda's practitioner lists, where those windows exist.
   CallNamed("TfmParam", "LoadUsers");

@@ -1,6 +1,6 @@
 // TfmUser, "Utilisateurs": the user editor. Creates, renames, gives a new password to and
 // deletes the users of the Users table; the row chosen when it closes becomes the
-// current user. Created for each showing and shown modally.
+// current user once that user has logged in. Created for each showing and shown modally.
 #pragma once
 
 #include <QDialog>
@@ -30,7 +30,8 @@ class TfmUser : public QDialog {
   void B_ModClick();
   void B_DelClick();
   void SearchChange(const QString& text);
-  // The closing actions: the current row becomes the current user; after a change the
+  // The closing actions: the current row, another user's after that user's login, becomes
+  // the current user; after a change the
   // agenda's user lists are read again. F5 runs them with the window left open.
   void FormClose();
 

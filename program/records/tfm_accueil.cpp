@@ -1,6 +1,7 @@
 #include "records/tfm_accueil.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
@@ -49,7 +50,11 @@ constexpr int kButtonSize = 120;
 constexpr int kDecoButtons = 4;
 constexpr int kBrowserMargin = 32;
 constexpr int kBrowserTop = 16;
-const char* const kMissingFile = "Le fichier n'existe pas.";
+const char* const kMissingFile = "Le fichier n'existe pas : %1\n%2";
+const char* const kManualWhere = "Le manuel est attendu dans le dossier des documents.";
+const char* const kSupportWhere =
+    "Le programme d'assistance à distance est attendu dans le dossier du programme.";
+const char* const kShoeSizeWhere = "Le programme des pointures est indiqué dans les réglages.";
 const char* const kRemoteSupport = "TeamViewerQL.exe";
 
 std::function<bool()>& OnlineCheck() {
@@ -400,12 +405,15 @@ void TfmAccueil::B_ContactClick() {
 
 void TfmAccueil::B_ManuelClick(int tag) {
   std::filesystem::path file;
+  const char* where = kManualWhere;
   switch (tag) {
     case 2:
       file = config_.ShoeSizeProgramPath;
+      where = kShoeSizeWhere;
       break;
     case 1:
       file = config_.ProgramFolder / kRemoteSupport;
+      where = kSupportWhere;
       break;
     default:
       file = config_.DocumentsFolder /
@@ -414,7 +422,10 @@ void TfmAccueil::B_ManuelClick(int tag) {
   }
   std::error_code error;
   if (file.empty() || !std::filesystem::is_regular_file(file, error)) {
-    platform::showMessage(kMissingFile);
+    // The file the user looks for, and where it is to be put.
+    platform::showMessage(QString::fromUtf8(kMissingFile)
+                              .arg(QDir::toNativeSeparators(Text(file)), QString::fromUtf8(where))
+                              .toStdString());
     return;
   }
   OutsideLaunch launch;

@@ -8,13 +8,13 @@
 #include <QTest>
 #include <fstream>
 
+#include "accounts/password_hash.h"
+#include "accounts/tfm_login.h"
 #include "platform/ini.h"
 #include "platform/prompt.h"
-#include "accounts/password_hash.h"
 #include "shell/tests/login_steps.h"
 #include "shell/tests/modal_steps.h"
 #include "shell/tests/program_db_fixture.h"
-#include "accounts/tfm_login.h"
 #include "vardbox.h"
 
 namespace vard99 {
@@ -171,6 +171,28 @@ TEST_P(TfmLoginTest, AnotherUsersNameBecomesTheLastUser) {
   steps_.add([] { EXPECT_EQ(CurrentLogin()->findChild<QLineEdit*>("eLogin")->text(), "MARTIN"); });
   cancel();
   EXPECT_EQ(run(false), 2);
+}
+
+TEST_P(TfmLoginTest, TheCaretStartsInTheFirstFieldToFill) {
+  setPassword("ADMIN", HashPassword("Podo2026"));
+  const int64_t key = addUser("MARTIN", HashPassword("m4rtin"));
+  const auto settings = config_.ProgramFolder / "Vardbox.ini";
+  // No last user known (a first start), then MARTIN's.
+  const struct {
+    int lastUser;
+    const char* focused;
+  } cases[] = {{12345, "eLogin"}, {static_cast<int>(key), "ePassWd"}};
+  for (const auto& c : cases) {
+    std::ofstream(settings) << "[Main]\nLastUser=" << c.lastUser << "\n";
+    QString focused;
+    steps_.add([&focused] {
+      QWidget* field = CurrentLogin()->focusWidget();
+      focused = field != nullptr ? field->objectName() : QString();
+    });
+    cancel();
+    EXPECT_EQ(run(false), 2);
+    EXPECT_EQ(focused, c.focused) << c.lastUser;
+  }
 }
 
 TEST_P(TfmLoginTest, AnEmptyPasswordAsksANewOneTwiceAndStoresItsHash) {

@@ -6,12 +6,15 @@
 #include <QTableView>
 #include <QTest>
 
-#include "platform/prompt.h"
 #include "accounts/password_hash.h"
+#include "accounts/tfm_user.h"
+#include "platform/prompt.h"
+#include "settings/tfm_options.h"
+#include "shell/long_lived.h"
+#include "shell/tests/login_steps.h"
+#include "shell/tests/modal_steps.h"
 #include "shell/tests/program_db_fixture.h"
 #include "shell/tfm_input_box.h"
-#include "accounts/tfm_user.h"
-#include "settings/tfm_options.h"
 #include "shell/vard_application.h"
 
 namespace vard99 {
@@ -218,7 +221,7 @@ TEST_P(TfmUserTest, ANarrowPasswordColumnStoresNothing) {
   EXPECT_EQ(upgrade, 2);
 }
 
-TEST_P(TfmUserTest, ClosingMakesTheChosenRowTheCurrentUserAndReloadsTheAgendaAfterAChange) {
+TEST_P(TfmUserTest, ClosingOnAnotherUserAsksThatUsersLoginAndReloadsTheAgendaAfterAChange) {
   auto options = std::make_unique<TfmOptions>(config_, data());
   const SettingsModel& settingsModel = options->Model();
   auto settings = std::make_unique<UserListsStandIn>();
@@ -229,24 +232,58 @@ TEST_P(TfmUserTest, ClosingMakesTheChosenRowTheCurrentUserAndReloadsTheAgendaAft
   app.AdoptWindow("TfmOptions", std::move(options));
   app.AdoptWindow("TfmParam", std::move(settings));
   app.AdoptWindow("TfmAgenda", std::move(agenda));
+  const int64_t admin = user("ADMIN")->key;
+  LongLived<TfmOptions>()->Edit([admin](Settings& s) { s.User = QString::number(admin); });
 
-  // F5 runs the closing actions; the window stays open. Nothing changed: no reload.
-  const int64_t key = add("Users", {{"NOM", "MARTIN"}});
+  const int64_t key = add("Users", {{"NOM", "MARTIN"}, {"PASS_WD", HashPassword("m4rtin")}});
   ASSERT_OK(data().tUser.refresh());
   onUser("MARTIN");
   editor_->show();
+  // F5 runs the closing actions with the window left open: MARTIN's login is asked, his
+  // name given and fixed. Cancelled, or with a wrong password, ADMIN stays.
+  QStringList namesShown;
+  testing::ModalSteps steps([] { return testing::CurrentLogin() != nullptr; },
+                            [] { testing::CancelLogin(); });
+  steps.add([&namesShown] {
+    auto* name = testing::CurrentLogin()->findChild<QLineEdit*>("eLogin");
+    namesShown << name->text() + (name->isReadOnly() ? " fixed" : "");
+    testing::CancelLogin();
+  });
+  steps.start();
   QTest::keyClick(editor_.get(), Qt::Key_F5);
-  EXPECT_EQ(settingsModel.Values().User.toLongLong(), key);
+  steps.stop();
+  EXPECT_EQ(namesShown, QStringList{"MARTIN fixed"});
+  EXPECT_EQ(settingsModel.Values().User.toLongLong(), admin);
   EXPECT_TRUE(editor_->isVisible());
+
+  steps.add([] { testing::TypeLogin("MARTIN", "wrong"); });
+  steps.add([] { testing::CancelLogin(); });
+  steps.start();
+  QTest::keyClick(editor_.get(), Qt::Key_F5);
+  steps.stop();
+  EXPECT_EQ(settingsModel.Values().User.toLongLong(), admin);
+
+  // His password: MARTIN works now. Nothing changed: no reload.
+  steps.add([] { testing::TypeLogin("MARTIN", "m4rtin"); });
+  steps.start();
+  QTest::keyClick(editor_.get(), Qt::Key_F5);
+  steps.stop();
+  EXPECT_TRUE(steps.empty());
+  EXPECT_EQ(settingsModel.Values().User.toLongLong(), key);
   EXPECT_EQ(agendaSeen->loads, 0);
 
-  // F2 creates a user; closing then reloads both lists and rebuilds the agenda's grid.
-  responder_.answer(Answer::Ok, "petit", "p1");
+  // F2 creates a user and stays on it; closing asks DUPONT's login, cancelled: MARTIN
+  // stays, and both lists are reloaded and the agenda's grid rebuilt.
+  responder_.answer(Answer::Ok, "dupont", "d1");
   QTest::keyClick(editor_.get(), Qt::Key_F2);
-  ASSERT_TRUE(user("PETIT"));
+  ASSERT_TRUE(user("DUPONT"));
+  steps.add([] { testing::CancelLogin(); });
+  steps.start();
   editor_->reject();
+  steps.stop();
+  EXPECT_TRUE(steps.empty());
   EXPECT_FALSE(editor_->isVisible());
-  EXPECT_EQ(settingsModel.Values().User.toLongLong(), user("PETIT")->key);
+  EXPECT_EQ(settingsModel.Values().User.toLongLong(), key);
   EXPECT_EQ(settingsSeen->loads, 1);
   EXPECT_EQ(agendaSeen->loads, 1);
   EXPECT_EQ(agendaSeen->grids, std::vector<bool>{false});

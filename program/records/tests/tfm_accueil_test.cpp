@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QSslCertificate>
 #include <QSslConfiguration>
@@ -23,6 +26,7 @@
 #include "records/home_layout.h"
 #include "records/news_feed.h"
 #include "records/tf_cnil.h"
+#include "records/tfm_contact.h"
 #include "records/tfm_news.h"
 #include "records/tfm_param.h"
 #include "shell/tests/program_db_fixture.h"
@@ -148,7 +152,13 @@ TEST_P(HomePageTest, EnglishWithoutTheListCentresTheButtonsAndFindsNoManual) {
   const QRect buttons = Named("P_Boutons")->geometry();
   EXPECT_LE(std::abs(buttons.center().x() - Named("Panel1")->width() / 2), 1);
   home.B_ManuelClick(0);
-  EXPECT_EQ(Messages(), std::vector<std::string>{"Le fichier n'existe pas."});
+  const std::string manual =
+      QDir::toNativeSeparators(
+          QString::fromStdString((config_.DocumentsFolder / "UserManual.pdf").string()))
+          .toStdString();
+  EXPECT_EQ(Messages(), std::vector<std::string>{"Le fichier n'existe pas : " + manual +
+                                                 "\nLe manuel est attendu dans le dossier des "
+                                                 "documents."});
   std::filesystem::create_directories(config_.DocumentsFolder);
   std::ofstream(config_.DocumentsFolder / "UserManual.pdf") << "%PDF";
   home.B_ManuelClick(0);
@@ -176,7 +186,31 @@ TEST_P(HomePageTest, OfflineTheLocalPageIsShownAndTodayHasOneEmptyRow) {
   // The shoe-size program not found: its button is off; the remote support is missing.
   EXPECT_FALSE(Named("B_Taldor")->isEnabled());
   home.B_ManuelClick(1);
-  EXPECT_EQ(Messages(), std::vector<std::string>{"Le fichier n'existe pas."});
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_NE(Messages()[0].find("TeamViewerQL.exe"), std::string::npos);
+  EXPECT_NE(Messages()[0].find("dossier du programme"), std::string::npos);
+}
+
+TEST_P(HomePageTest, ContactShowsTheDetailsGivenOrSaysWhereTheyAreSet) {
+  const struct {
+    const char* section;
+    int boxes;
+    bool told;
+  } cases[] = {{"", 0, true}, {"[Contact]\nHeadOffice=Vard SA|1 rue du Port\n", 1, false}};
+  for (const auto& c : cases) {
+    std::ofstream(config_.ProgramSettings(), std::ios::binary) << c.section;
+    TfmContact contact(config_);
+    int boxes = 0;
+    for (auto* memo : contact.findChildren<QPlainTextEdit*>()) boxes += !memo->isHidden();
+    EXPECT_EQ(boxes, c.boxes) << c.section;
+    auto* none = contact.findChild<QLabel*>("lNoContact");
+    EXPECT_EQ(none != nullptr, c.told) << c.section;
+    if (none != nullptr) {
+      EXPECT_TRUE(none->text().contains("[Contact]"));
+      EXPECT_TRUE(none->text().contains(
+          QDir::toNativeSeparators(QString::fromStdString(config_.ProgramSettings().string()))));
+    }
+  }
 }
 
 TEST_P(HomePageTest, TheNoticeTickedIsNotShownAgain) {
