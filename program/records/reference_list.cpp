@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QHeaderView>
-#include <QIdentityProxyModel>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -13,7 +12,9 @@
 #include "platform/db/query.h"
 #include "platform/db/table_model.h"
 #include "platform/prompt.h"
+#include "records/record_helpers.h"
 #include "records/tfm_change_ref.h"
+#include "records/titled_columns.h"
 #include "shell/database_failure.h"
 #include "shell/delete_question.h"
 #include "shell/form_style.h"
@@ -34,20 +35,6 @@ constexpr const char* kDuplicate = "Référence existante !";
 QString Tr(const char* text) {
   return QCoreApplication::translate("TfmReferenceList", text);
 }
-
-// The grid's column titles.
-class TitledColumns : public QIdentityProxyModel {
- public:
-  explicit TitledColumns(QStringList titles) : titles_(std::move(titles)) {}
-  QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section < titles_.size())
-      return titles_[section];
-    return QIdentityProxyModel::headerData(section, orientation, role);
-  }
-
- private:
-  QStringList titles_;
-};
 
 QString Text(const db::Value& v) {
   return QString::fromStdString(v.asString());
@@ -75,8 +62,7 @@ void TfmReferenceList::SetUp(const ReferenceListControls& controls) {
     titles << Tr("Prénom");
   }
   model_->setColumns(columns);
-  titled_ = std::make_unique<TitledColumns>(titles);
-  titled_->setSourceModel(model_.get());
+  titled_ = std::make_unique<TitledColumns>(model_.get(), titles);
   QTableView* grid = c_.grid;
   grid->setModel(titled_.get());
   grid->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -98,15 +84,7 @@ void TfmReferenceList::SetUp(const ReferenceListControls& controls) {
     if (change != db::Table::Change::Field) FollowCursor();
   });
 
-  connect(c_.Search, &QLineEdit::textEdited, this, [this](const QString& text) {
-    // Typed in capitals, as the names are stored.
-    if (text != text.toUpper()) {
-      const int at = c_.Search->cursorPosition();
-      c_.Search->setText(text.toUpper());
-      c_.Search->setCursorPosition(at);
-    }
-    SearchChange(c_.Search->text());
-  });
+  TypeInCapitals(c_.Search, [this](const QString& text) { SearchChange(text); });
   connect(c_.B_New, &QPushButton::clicked, this, [this] { B_NewClick(); });
   connect(c_.B_Mod, &QPushButton::clicked, this, [this] { B_ModClick(); });
   connect(c_.B_Del, &QPushButton::clicked, this, [this] { B_DelClick(); });

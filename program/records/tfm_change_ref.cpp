@@ -15,6 +15,7 @@
 #include "platform/db/query_model.h"
 #include "platform/db/table.h"
 #include "platform/prompt.h"
+#include "records/record_helpers.h"
 #include "shell/configuration.h"
 #include "shell/database_failure.h"
 #include "shell/date_cells.h"
@@ -154,15 +155,7 @@ TfmChangeRef::TfmChangeRef(Configuration& config, TF_Data& data, QWidget* parent
   connect(ui_->btNewPrior, &QPushButton::clicked, this, &TfmChangeRef::btNewPriorClick);
   connect(ui_->btNewNext, &QPushButton::clicked, this, &TfmChangeRef::btNewNextClick);
   connect(ui_->dbgNew, &QAbstractItemView::doubleClicked, this, &TfmChangeRef::btNewNextClick);
-  connect(ui_->edSearch, &QLineEdit::textEdited, this, [this](const QString& text) {
-    // Typed in capitals, as the names are stored.
-    if (text != text.toUpper()) {
-      const int at = ui_->edSearch->cursorPosition();
-      ui_->edSearch->setText(text.toUpper());
-      ui_->edSearch->setCursorPosition(at);
-    }
-    edSearchChange(ui_->edSearch->text());
-  });
+  TypeInCapitals(ui_->edSearch, [this](const QString& text) { edSearchChange(text); });
   connect(ui_->btLastPrior, &QPushButton::clicked, this, &TfmChangeRef::btLastPriorClick);
   connect(ui_->btLastEnd, &QPushButton::clicked, this, &TfmChangeRef::btLastEndClick);
   connect(ui_->btLastClose, &QPushButton::clicked, this, [this] { done(kClosed); });

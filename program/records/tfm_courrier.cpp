@@ -25,6 +25,7 @@
 #include "records/courrier_ruler.h"
 #include "records/document_rows.h"
 #include "records/letter_files.h"
+#include "records/record_helpers.h"
 #include "records/tfm_load_docs.h"
 #include "reports/composer_render.h"
 #include "reports/t_prints.h"
@@ -35,7 +36,6 @@
 #include "shell/form_style.h"
 #include "shell/long_lived.h"
 #include "shell/main_window_link.h"
-#include "shell/tf_confirm.h"
 #include "shell/tf_data.h"
 #include "shell/vard_application.h"
 #include "ui_tfm_courrier.h"
@@ -47,7 +47,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kOk = 1;
 constexpr const char* kSection = "Courrier";
 constexpr const char* kLetterFilter = "Format RTF (*.rtf);;Fichier texte (*.txt)";
 constexpr const char* kTemplateFilter =
@@ -97,11 +96,6 @@ constexpr FootprintNode kRightFootNodes[] = {{"Normal", 11},
                                              {"Durée x Pression", 15}};
 // The last two footprint nodes (contact time) are hidden for a static measurement.
 constexpr int kContactNodes = 2;
-
-bool Confirmed(const QString& question) {
-  if (auto* confirm = LongLived<TF_Confirm>()) return confirm->ShowModal(question) == kOk;
-  return platform::askOkCancel(question.toStdString());
-}
 
 // The blocks of the cursor's selection, each given its format changed by `change`.
 template <typename Change>
@@ -378,9 +372,10 @@ void TfmCourrier::SetLeftIndent() {
 }
 
 void TfmCourrier::SetRightIndent() {
-  const int right = RightIndentPoints(ui_->Ruler->contentsRect().width(), ui_->RightInd->x(),
-                                      dragOffset_);
-  ForEachSelectedBlock(*editor_, [right](QTextBlockFormat& f) { SetParagraphRightIndent(f, right); });
+  const int right =
+      RightIndentPoints(ui_->Ruler->contentsRect().width(), ui_->RightInd->x(), dragOffset_);
+  ForEachSelectedBlock(*editor_,
+                       [right](QTextBlockFormat& f) { SetParagraphRightIndent(f, right); });
 }
 
 void TfmCourrier::ApplyIndents() {

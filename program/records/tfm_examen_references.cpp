@@ -8,13 +8,13 @@
 
 #include "platform/db/table.h"
 #include "platform/prompt.h"
+#include "records/record_helpers.h"
 #include "records/tfm_examen.h"
 #include "records/tfm_pres.h"
 #include "shell/database_failure.h"
 #include "shell/long_lived.h"
 #include "shell/named_controls.h"
 #include "shell/table_texts.h"
-#include "shell/tf_confirm.h"
 #include "shell/tf_data.h"
 #include "shell/tfm_input_box.h"
 #include "shell/vard_application.h"
@@ -30,13 +30,6 @@ constexpr int kOk = 1;
 
 QString Tr(const char* text) {
   return QCoreApplication::translate("TfmExamen", text);
-}
-
-// The program's confirmation window: true on OK.
-bool Confirmed(const QString& question) {
-  auto* confirm = LongLived<TF_Confirm>();
-  if (confirm != nullptr) return confirm->ShowModal(question) == kOk;
-  return platform::askOkCancel(question.toStdString());
 }
 
 QString AddQuestion(const char* what, const QString& name) {

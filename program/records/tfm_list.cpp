@@ -11,6 +11,7 @@
 #include "platform/db/database.h"
 #include "platform/db/query_model.h"
 #include "platform/prompt.h"
+#include "records/record_helpers.h"
 #include "reports/tf_print.h"
 #include "shell/configuration.h"
 #include "shell/database_failure.h"
@@ -86,18 +87,11 @@ TfmList::TfmList(Configuration& config, TF_Data& data, QWidget* parent)
       ui_(std::make_unique<Ui::TfmList>()),
       rows_(std::make_unique<db::QueryModel>(data.DB)) {
   ui_->setupUi(this);
-  const std::string dates = config_.ShortDateFormat.empty() ? "dd/mm/yyyy" : config_.ShortDateFormat;
+  const std::string dates =
+      config_.ShortDateFormat.empty() ? "dd/mm/yyyy" : config_.ShortDateFormat;
   ReadOnlyGrid(ui_->dbgPres, dates);
   ReadOnlyGrid(ui_->dbgPath, dates);
-  connect(ui_->edFilter, &QLineEdit::textEdited, this, [this](const QString& text) {
-    // Typed in capitals.
-    if (text != text.toUpper()) {
-      const int at = ui_->edFilter->cursorPosition();
-      ui_->edFilter->setText(text.toUpper());
-      ui_->edFilter->setCursorPosition(at);
-    }
-    edFilterChange(ui_->edFilter->text());
-  });
+  TypeInCapitals(ui_->edFilter, [this](const QString& text) { edFilterChange(text); });
   connect(ui_->btPrint, &QPushButton::clicked, this, &TfmList::btPrintClick);
   ApplyFormStyle(this, config_);
 }
@@ -111,10 +105,10 @@ std::string TfmList::Statement(int kind, bool named, const char* lengthFunction)
   const ListKind& k = KindOf(kind);
   // The beginning of the name, as long as the text, compared as the case-blind indexes
   // compare: no pattern, so "%" and "_" stand for themselves.
-  const std::string condition =
-      named ? std::string("WHERE substr(") + k.name + ", 1, " + lengthFunction + "(?)) COLLATE " +
-                  db::kCiCollation + " = ?\n"
-            : std::string("\n");
+  const std::string condition = named ? std::string("WHERE substr(") + k.name + ", 1, " +
+                                            lengthFunction + "(?)) COLLATE " + db::kCiCollation +
+                                            " = ?\n"
+                                      : std::string("\n");
   return std::string(k.head) + condition + k.tail;
 }
 
@@ -159,10 +153,9 @@ bool TfmList::edFilterChange(const QString& text) {
     const std::string typed = text.toUpper().toStdString();
     params = {db::Value(typed), db::Value(typed)};
   }
-  const db::Status s =
-      rows_->setQuery(Statement(kind_, named,
-                                data_.DB.engine() == db::Engine::Postgres ? "char_length" : "length"),
-                      params);
+  const db::Status s = rows_->setQuery(
+      Statement(kind_, named, data_.DB.engine() == db::Engine::Postgres ? "char_length" : "length"),
+      params);
   QApplication::restoreOverrideCursor();
   if (!s) {
     platform::showMessage(LoggedFailure(kDatabaseNotRead, s), {}, platform::PromptIcon::Error);

@@ -2,33 +2,34 @@
 
 #include <QCoreApplication>
 #include <QHeaderView>
-#include <QIdentityProxyModel>
 #include <QItemSelectionModel>
 #include <QShowEvent>
 #include <QTableView>
 #include <QTimer>
 #include <algorithm>
 
+#include "measurements/coupled_corrections.h"
+#include "measurements/t_mesures.h"
 #include "platform/canvas.h"
 #include "platform/db/table_model.h"
 #include "platform/paint_box.h"
 #include "platform/prompt.h"
+#include "records/record_helpers.h"
+#include "records/titled_columns.h"
+#include "settings/settings_model.h"
 #include "shell/configuration.h"
-#include "measurements/coupled_corrections.h"
 #include "shell/control_tag.h"
 #include "shell/form_style.h"
 #include "shell/grid_wheel.h"
 #include "shell/library_picture.h"
 #include "shell/library_switches.h"
+#include "shell/main_window_link.h"
 #include "shell/named_controls.h"
 #include "shell/number_text.h"
-#include "measurements/t_mesures.h"
+#include "shell/palette_entry.h"
 #include "shell/table_texts.h"
 #include "shell/tf_data.h"
-#include "settings/settings_model.h"
-#include "shell/main_window_link.h"
 #include "shell/vard_application.h"
-#include "shell/palette_entry.h"
 #include "ui_tfm_load.h"
 #include "vardbox.h"
 
@@ -46,23 +47,6 @@ constexpr int32_t kHalfWidePlate = 13;
 std::string Tr(const char* text) {
   return QCoreApplication::translate("TfmLoad", text).toStdString();
 }
-
-// A grid's column titles over a cursor's model.
-class TitledColumns : public QIdentityProxyModel {
- public:
-  TitledColumns(db::TableModel* source, QStringList titles, QObject* parent)
-      : QIdentityProxyModel(parent), titles_(std::move(titles)) {
-    setSourceModel(source);
-  }
-  QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section < titles_.size())
-      return titles_[section];
-    return QIdentityProxyModel::headerData(section, orientation, role);
-  }
-
- private:
-  QStringList titles_;
-};
 
 QString Text(const db::Value& value) {
   if (value.kind() == db::Value::Kind::Date) return value.asDate().toString("dd/MM/yyyy");
@@ -131,11 +115,9 @@ void TfmLoad::FormCreate() {
   connect(ui_->dbgPatient, &QTableView::clicked, this, [this] { dbgPatientCellClick(); });
   connect(ui_->dbgExamen, &QTableView::clicked, this, [this] { dbgExamenCellClick(); });
   connect(ui_->dbgMesure, &QTableView::clicked, this, [this] { dbgMesureCellClick(); });
-  connect(ui_->dbgPatient, &QTableView::doubleClicked, this,
-          [this] { done(kLoadPatientChosen); });
+  connect(ui_->dbgPatient, &QTableView::doubleClicked, this, [this] { done(kLoadPatientChosen); });
   connect(ui_->dbgExamen, &QTableView::doubleClicked, this, [this] { done(kLoadExamChosen); });
-  connect(ui_->dbgMesure, &QTableView::doubleClicked, this,
-          [this] { done(kLoadMeasureChosen); });
+  connect(ui_->dbgMesure, &QTableView::doubleClicked, this, [this] { done(kLoadMeasureChosen); });
   connect(ui_->dbgMesure->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           [this] { TrackSelection(); });
   connect(measuresModel_, &QAbstractItemModel::modelReset, this,
@@ -146,15 +128,7 @@ void TfmLoad::FormCreate() {
       data_.tExa.addListener([this](db::Table::Change, int) { FollowCursor(LoadPage::Examen); }),
       data_.tMes.addListener([this](db::Table::Change, int) { FollowCursor(LoadPage::Mesure); })};
 
-  connect(ui_->edSearchPat, &QLineEdit::textEdited, this, [this](const QString& text) {
-    // The search is typed in capitals, as the names are stored.
-    if (text != text.toUpper()) {
-      const int at = ui_->edSearchPat->cursorPosition();
-      ui_->edSearchPat->setText(text.toUpper());
-      ui_->edSearchPat->setCursorPosition(at);
-    }
-    edSearchPatChange(ui_->edSearchPat->text());
-  });
+  TypeInCapitals(ui_->edSearchPat, [this](const QString& text) { edSearchPatChange(text); });
   for (QPushButton* b : {ui_->btnPrev, ui_->btnPlay, ui_->btnNext})
     connect(b, &QPushButton::clicked, this, [this, b] { btnControlClick(TagOf(b)); });
   timer_ = new QTimer(this);
@@ -407,13 +381,14 @@ void TfmLoad::dbgMesureCellClick() {
 void TfmLoad::SwitchMultiSelect() {
   const bool multi = CurrentKind() == MeasureKind::Coupled && CurrentView() != kPageComparaison;
   QTableView* grid = ui_->dbgMesure;
-  const auto mode = multi ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection;
+  const auto mode =
+      multi ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection;
   if (grid->selectionMode() == mode) return;
   grid->setSelectionMode(mode);
   if (!multi) {
     following_ = true;
-    grid->selectionModel()->select(grid->currentIndex(), QItemSelectionModel::ClearAndSelect |
-                                                             QItemSelectionModel::Rows);
+    grid->selectionModel()->select(grid->currentIndex(),
+                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     following_ = false;
   }
 }

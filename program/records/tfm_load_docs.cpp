@@ -11,12 +11,12 @@
 #include "platform/db/table_model.h"
 #include "platform/prompt.h"
 #include "records/document_rows.h"
+#include "records/record_helpers.h"
 #include "records/tfm_courrier.h"
 #include "shell/configuration.h"
 #include "shell/form_style.h"
 #include "shell/grid_wheel.h"
 #include "shell/long_lived.h"
-#include "shell/tf_confirm.h"
 #include "shell/tf_data.h"
 #include "shell/tfm_input_box.h"
 #include "ui_tfm_load_docs.h"
@@ -52,11 +52,6 @@ class TitledModel : public db::TableModel {
  private:
   QStringList titles_;
 };
-
-bool Confirmed(const QString& question) {
-  if (auto* confirm = LongLived<TF_Confirm>()) return confirm->ShowModal(question) == kOk;
-  return platform::askOkCancel(question.toStdString());
-}
 
 bool Exists(const fs::path& file) {
   std::error_code ec;
@@ -117,7 +112,8 @@ void TfmLoadDocs::FollowDocs() {
   if (row < 0 || row >= grid->model()->rowCount() || grid->currentIndex().row() == row) return;
   following_ = true;
   grid->selectionModel()->setCurrentIndex(
-      grid->model()->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+      grid->model()->index(row, 0),
+      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   following_ = false;
 }
 
@@ -127,7 +123,8 @@ bool TfmLoadDocs::HasCurrentDoc() const {
 
 void TfmLoadDocs::ShowPatient() {
   const bool patient = data_.tPat.isOpen() && !data_.tPat.isEmpty();
-  ui_->edNom->setText(patient ? QString::fromStdString(data_.tPat.value("NOM").asString()) : QString());
+  ui_->edNom->setText(patient ? QString::fromStdString(data_.tPat.value("NOM").asString())
+                              : QString());
   ui_->edPrenom->setText(patient ? QString::fromStdString(data_.tPat.value("PRENOM").asString())
                                  : QString());
   const db::Value birth = patient ? data_.tPat.value("BIRTHDT") : db::Value();
@@ -280,9 +277,9 @@ void TfmLoadDocs::B_ModifClick() {
   std::error_code ec;
   fs::rename(folder / nom, target, ec);
   if (ec) return;
-  const db::Status s = t.edit() ? t.setValues({{"CHEMIN", db::Value(target.string())},
-                                              {"NOM", db::Value(name + e)}})
-                                : t.lastStatus();
+  const db::Status s =
+      t.edit() ? t.setValues({{"CHEMIN", db::Value(target.string())}, {"NOM", db::Value(name + e)}})
+               : t.lastStatus();
   (void)t.postOrCancel(s);
 }
 
