@@ -25,6 +25,16 @@ int FloorDiv(int a, int b) {
   return a >= 0 ? a / b : -((-a + b - 1) / b);
 }
 
+// A day that ends before it starts (a settings file written by hand) is shown as the
+// fallback day, by the rows and by the appointments alike.
+bool DayUsable(const AgendaSettings& settings) {
+  return settings.DayEnd > settings.DayStart;
+}
+
+int DayStartShown(const AgendaSettings& settings) {
+  return DayUsable(settings) ? settings.DayStart : kFallbackStart;
+}
+
 }  // namespace
 
 int AgendaLayout::DaysShown() const {
@@ -56,7 +66,7 @@ bool AgendaLayout::Build(bool keepRows, const AgendaSettings& settings) {
     short_ = settings.ShortLength;
     start_ = settings.DayStart;
     rows = (settings.DayEnd - settings.DayStart) / short_ + headerRows_ + 1;
-    if (rows <= headerRows_) {
+    if (!DayUsable(settings)) {
       start_ = kFallbackStart;
       rows = kFallbackRows;
     }
@@ -161,7 +171,7 @@ void AgendaLayout::Load(const AgendaSettings& settings, std::vector<AgendaRdv> r
   if (cols_ == 0 || Users.empty()) return;
   ClearTimeRows();
   if (settings.ShortLength > 0) short_ = settings.ShortLength;
-  start_ = settings.DayStart;
+  start_ = DayStartShown(settings);
   const int n = static_cast<int>(Users.size());
   const int days = DaysShown();
   const QString closed = Mark(QLatin1Char('&'), kClosedColour);
@@ -180,12 +190,11 @@ void AgendaLayout::Load(const AgendaSettings& settings, std::vector<AgendaRdv> r
       if (!settings.RangesActive) continue;
       const int rs = settings.RangeStart[weekday];
       const int re = settings.RangeEnd[weekday];
-      if (rs != settings.DayStart)
-        for (int i = 0; i < (rs - settings.DayStart) / short_; ++i)
-          SetText(c, headerRows_ + i, closed);
+      if (rs != start_)
+        for (int i = 0; i < (rs - start_) / short_; ++i) SetText(c, headerRows_ + i, closed);
       if (re != settings.DayEnd)
         for (int r = headerRows_; r < rows_; ++r)
-          if (r - headerRows_ > (re - settings.DayStart) / short_) SetText(c, r, closed);
+          if (r - headerRows_ > (re - start_) / short_) SetText(c, r, closed);
     }
   }
   // Day, practitioner in list order, start time.

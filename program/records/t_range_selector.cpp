@@ -6,6 +6,7 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <QStyleOptionSlider>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/prompt.h"
@@ -111,13 +112,42 @@ void TRangeSelector::mousePressEvent(QMouseEvent* event) {
   const QPoint p = event->position().toPoint();
   pressed_ = event->button() == Qt::LeftButton;
   last_ = p;
+  pressX_ = p.x();
+  pressStart_ = SelStart();
+  pressEnd_ = SelEnd();
   SetState(HitTest(p.x(), p.y(), pressed_));
+}
+
+double TRangeSelector::Snapped(double v) const {
+  const double snapped = Min() + std::round((v - Min()) / step_) * step_;
+  return std::clamp(snapped, Min(), Max());
 }
 
 void TRangeSelector::mouseMoveEvent(QMouseEvent* event) {
   QWidget::mouseMoveEvent(event);
   const QPoint p = event->position().toPoint();
   const double delta = TrackWidth() > 0 ? (Max() - Min()) * (p.x() - last_.x()) / TrackWidth() : 0;
+  if (step_ > 0 && (state_ == kDraggingStart || state_ == kDraggingEnd || state_ == kDraggingBar)) {
+    // Whole steps from where the drag began, so that no time between two steps shows.
+    const double moved = TrackWidth() > 0 ? (Max() - Min()) * (p.x() - pressX_) / TrackWidth() : 0;
+    if (state_ == kDraggingStart) {
+      SetSelStart(Snapped(pressStart_ + moved));
+    } else if (state_ == kDraggingEnd) {
+      SetSelEnd(Snapped(pressEnd_ + moved));
+    } else {
+      const double shift = std::round(moved / step_) * step_;
+      const double start = pressStart_ + shift;
+      const double end = pressEnd_ + shift;
+      if (start >= Min() && start <= Max() && end >= Min() && end <= Max()) {
+        // The end first when moving up, so that the start never passes it.
+        if (shift > 0) SetSelEnd(end);
+        SetSelStart(start);
+        SetSelEnd(end);
+      }
+    }
+    last_ = p;
+    return;
+  }
   switch (state_) {
     case kDraggingStart:
       SetSelStart(SelStart() + delta);

@@ -41,6 +41,10 @@ class TRangeSelector : public QWidget {
   void SetMax(double v);
   void SetSelStart(double v);
   void SetSelEnd(double v);
+  // Dragged thumbs and bar move by whole steps (in the control's units) from Min; 0 moves
+  // them freely.
+  void SetStep(double step) { step_ = step; }
+  double Step() const { return step_; }
 
   int state() const { return state_; }
   QRect trackRect() const { return track_; }
@@ -72,12 +76,18 @@ class TRangeSelector : public QWidget {
   int TrackWidth() const { return width() - 2 * kThumbWidth; }
   void SetState(int state);
   void Changed();
+  double Snapped(double v) const;
 
   RangeValues values_;
   int state_ = kNone;
   bool pressed_ = false;
   QPoint last_;
   bool skipNextMouseDown_ = false;
+  double step_ = 0;
+  // Where the drag began: the pointer's x and the selection then.
+  int pressX_ = 0;
+  double pressStart_ = 0;
+  double pressEnd_ = 0;
   QRect track_, bar_, startThumb_, endThumb_;
 };
 

@@ -17,12 +17,14 @@
 #include "platform/canvas.h"
 #include "platform/prompt.h"
 #include "platform/report/report.h"
+#include "records/agenda_booking.h"
 #include "records/agenda_drawing.h"
 #include "records/agenda_grid.h"
 #include "records/agenda_objets.h"
 #include "records/agenda_print.h"
 #include "records/agenda_rows.h"
 #include "records/agenda_slots.h"
+#include "records/calendar_panel.h"
 #include "records/tfm_accueil.h"
 #include "records/tfm_dispo.h"
 #include "records/tfm_param.h"
@@ -54,6 +56,7 @@ constexpr double kTimeColumnShare = 0.08;
 constexpr int kGridLineWidth = 1;
 const char* const kNoUser = "Activez au moins un utilisateur";
 const char* const kNotFound = "Erreur : enregistrement non trouvé !";
+const char* const kNoRoom = "Le créneau n'est pas disponible sur cette durée";
 const char* const kDeleteQuestion = "Voulez-vous supprimer ce rendez-vous ?";
 const char* const kPrintLimit =
     "Pour une meilleure lisibilité, l'impression est limitée à 2 utilisateurs";
@@ -82,8 +85,9 @@ TfmAgenda::TfmAgenda(Configuration& config, TF_Data& data, TfmParam* param, QWid
       tRdv_(data.DB) {
   setObjectName(QStringLiteral("fmAgenda"));
   BuildControls();
-  layout_.CurrentDate = Today();
   layout_.View = AgendaView::Week;
+  // The first week shown is the one "Semaine" and "Aujourd'hui" show: from its Monday.
+  layout_.CurrentDate = MondayOf(Today());
   // Every change of the page's appointments shows at once in the home page's list.
   tRdv_.addListener([](db::Table::Change, int) {
     if (auto* home = LongLived<TfmAccueil>()) home->RefreshToday();
@@ -102,7 +106,7 @@ TfmRdv* TfmAgenda::Rdv() {
 
 void TfmAgenda::SetClockForTests(std::function<QDateTime()> now) {
   now_ = std::move(now);
-  layout_.CurrentDate = Today();
+  layout_.CurrentDate = layout_.View == AgendaView::Week ? MondayOf(Today()) : Today();
 }
 
 TfmParam* TfmAgenda::Param() const {
@@ -148,26 +152,7 @@ void TfmAgenda::BuildControls() {
   }
   page->addWidget(panTop);
 
-  panCalend_ = new QFrame(this);
-  panCalend_->setObjectName(QStringLiteral("panCalend"));
-  panCalend_->setFrameShape(QFrame::Box);
-  auto* calendar = new QVBoxLayout(panCalend_);
-  auto* month = new QHBoxLayout;
-  auto* calPrevious = Button(QStringLiteral("<"), "bCalPrevious", 11, panCalend_);
-  auto* calNext = Button(QStringLiteral(">"), "bCalNext", 10, panCalend_);
-  label1_ = new QLabel(panCalend_);
-  label1_->setObjectName(QStringLiteral("Label1"));
-  label1_->setAlignment(Qt::AlignCenter);
-  month->addWidget(calPrevious);
-  month->addWidget(label1_, 1);
-  month->addWidget(calNext);
-  calendar->addLayout(month);
-  calendar2_ = new QCalendarWidget(panCalend_);
-  calendar2_->setObjectName(QStringLiteral("Calendar2"));
-  calendar2_->setNavigationBarVisible(false);
-  calendar2_->setLocale(QLocale(QLocale::French));
-  calendar->addWidget(calendar2_);
-  panCalend_->hide();
+  panCalend_ = new CalendarPanel({"bCalPrevious", "bCalNext", "Label1"}, this);
   page->addWidget(panCalend_, 0, Qt::AlignRight);
 
   auto* pGrid = new QFrame(this);
@@ -196,23 +181,16 @@ void TfmAgenda::BuildControls() {
   QAction* popExam = popEditMenu_->addAction(QStringLiteral("Examen"));
   popExam->setObjectName(QStringLiteral("popExam"));
 
-  for (QPushButton* b : {previous, btToday, next, calPrevious, calNext})
+  for (QPushButton* b : {previous, btToday, next})
     connect(b, &QPushButton::clicked, this, [this, b] { ChangeDate(TagOf(b)); });
   for (QPushButton* b : {bDay, bWeek, bMonth})
     connect(b, &QPushButton::clicked, this, [this, b] { bDayClick(TagOf(b)); });
   connect(bCalend_, &QPushButton::toggled, this, [this](bool down) {
     panCalend_->setVisible(down);
-    calendar2_->setSelectedDate(layout_.CurrentDate);
-    label1_->setText(
-        QLocale(QLocale::French).toString(layout_.CurrentDate, QStringLiteral("MMMM yyyy")));
+    panCalend_->ShowDay(layout_.CurrentDate);
   });
-  connect(calendar2_, &QCalendarWidget::currentPageChanged, this, [this](int year, int month) {
-    label1_->setText(
-        QLocale(QLocale::French).toString(QDate(year, month, 1), QStringLiteral("MMMM yyyy")));
-  });
-  connect(calendar2_, &QCalendarWidget::activated, this, [this](const QDate& day) {
+  connect(panCalend_, &CalendarPanel::dayChosen, this, [this](const QDate& day) {
     layout_.CurrentDate = day;
-    panCalend_->hide();
     bCalend_->setChecked(false);
     BuildGrid(true);
   });
@@ -323,7 +301,8 @@ void TfmAgenda::BuildGrid(bool keepRows) {
   layout_.Today = Today();
   layout_.Build(keepRows, settings);
   const QLocale french(QLocale::French);
-  label1_->setText(french.toString(calendar2_->selectedDate(), QStringLiteral("MMMM yyyy")));
+  panCalend_->monthLabel()->setText(
+      french.toString(panCalend_->calendar()->selectedDate(), QStringLiteral("MMMM yyyy")));
   lWeekNo_->setText(QStringLiteral("Semaine ") + QString::number(layout_.CurrentDate.weekNumber()));
   lMonth_->setText(french.toString(layout_.CurrentDate, QStringLiteral("MMMM yyyy")));
   ShowLayout(true);
@@ -421,10 +400,10 @@ void TfmAgenda::ChangeDate(int tag) {
       layout_.CurrentDate = layout_.View == AgendaView::Day ? Today() : MondayOf(Today());
       break;
     case 10:
-      calendar2_->showNextMonth();
+      panCalend_->NextMonth();
       break;
     case 11:
-      calendar2_->showPreviousMonth();
+      panCalend_->PreviousMonth();
       break;
     default:
       break;
@@ -440,11 +419,6 @@ void TfmAgenda::dayGridMouseMove(int col, int row) {
 
 void TfmAgenda::dayGridMouseDown(int col, int row, Qt::MouseButton button) {
   if (button == Qt::RightButton) {
-    dragArmed_ = false;
-    return;
-  }
-  if (skipNextMouseDown_) {
-    skipNextMouseDown_ = false;
     dragArmed_ = false;
     return;
   }
@@ -475,12 +449,31 @@ void TfmAgenda::dayGridDragDrop(int col, int row) {
     platform::showMessage(kNotFound);
     return;
   }
-  db::Status s = tRdv_.edit();
+  // The grid may be older than the rows: the new place is checked as stored, in the
+  // transaction that moves the appointment.
+  db::Transaction transaction(data_.DB);
+  db::Status s = transaction.status();
+  Booking booking;
+  booking.UserKey = layout_.Users[static_cast<size_t>(user)].UserKey;
+  booking.Day = day;
+  booking.Start = minutes;
+  booking.Duree = tRdv_.value("Duree").asInt();
+  booking.OwnKey = source->RdvKey;
+  bool free = false;
+  if (s) s = CheckBookingFree(data_.DB, booking, &free);
+  if (s && !free) {
+    transaction.rollback();
+    platform::showMessage(kNoRoom);
+    LoadRdv();
+    return;
+  }
+  if (s) s = tRdv_.edit();
   if (s)
     s = tRdv_.setValues({{"Date_rdv", db::Value(day)},
                          {"Heure_rdv", db::Value(QTime(minutes / 60, minutes % 60))},
-                         {"Fk_use", db::Value(int64_t{layout_.Users[user].UserKey})}});
+                         {"Fk_use", db::Value(int64_t{booking.UserKey})}});
   s = tRdv_.postOrCancel(s);
+  if (s) s = transaction.commit();
   if (!s) WriteAppLog("rdv: " + s.message());
   LoadRdv();
 }
@@ -536,11 +529,10 @@ void TfmAgenda::dayGridDblClick() {
     return;
   }
   LoadRdv();
-  skipNextMouseDown_ = true;
 }
 
 void TfmAgenda::bDispoClick() {
-  TfmDispo dispo(config_, data_, Param(), layout_.Users, layout_.CurrentDate, this);
+  TfmDispo dispo(config_, data_, Param(), layout_.Users, layout_.CurrentDate, this, now_());
   if (dispo.exec() != 1) return;
   QDate day;
   QTime time;
@@ -598,11 +590,15 @@ void TfmAgenda::TodayList(QStringList& list) {
   const bool showObjet = param != nullptr && param->ShowObjet();
   list.clear();
   for (const AgendaRdv& rdv : rows) {
-    const QString what = showObjet          ? ObjetLabel(rdv.Objet)
-                         : rdv.PatientFound ? rdv.Nom + QLatin1Char(' ') + rdv.Prenom
-                                            : QString();
-    list << rdv.Time.toString(QStringLiteral("HH:mm:ss")) + QStringLiteral(": ") + what +
-                QStringLiteral(" - ") + QString::number(rdv.Duree) + QStringLiteral("mn");
+    // The patient stays named when the purpose is shown too; the practitioner's own time
+    // has no patient.
+    QStringList what;
+    if (rdv.PatientFound && rdv.Objet != kPersonalObjet)
+      what << rdv.Nom + QLatin1Char(' ') + rdv.Prenom;
+    if (showObjet || what.isEmpty()) what << ObjetLabel(rdv.Objet);
+    list << rdv.Time.toString(QStringLiteral("HH:mm")) + QStringLiteral(": ") +
+                what.join(QStringLiteral(" - ")) + QStringLiteral(" - ") +
+                QString::number(rdv.Duree) + QStringLiteral("mn");
   }
 }
 

@@ -13,7 +13,6 @@
 #include "platform/db/table.h"
 #include "records/agenda_layout.h"
 
-class QCalendarWidget;
 class QCheckBox;
 class QFrame;
 class QLabel;
@@ -29,6 +28,7 @@ class TfmParam;
 class TfmRdv;
 class AgendaGridView;
 class AgendaModel;
+class CalendarPanel;
 
 class TfmAgenda : public QWidget {
   Q_OBJECT
@@ -121,16 +121,13 @@ class TfmAgenda : public QWidget {
   int dragCol_ = 0;
   int dragRow_ = 0;
   bool dragArmed_ = false;
-  bool skipNextMouseDown_ = false;
 
   AgendaGridView* dayGrid_ = nullptr;
   AgendaModel* model_ = nullptr;
   std::array<QCheckBox*, kMaxAgendaUsers> cbUsers_{};
   QLabel* lWeekNo_ = nullptr;
   QLabel* lMonth_ = nullptr;
-  QLabel* label1_ = nullptr;
-  QFrame* panCalend_ = nullptr;
-  QCalendarWidget* calendar2_ = nullptr;
+  CalendarPanel* panCalend_ = nullptr;
   QPushButton* bCalend_ = nullptr;
   QMenu* popEditMenu_ = nullptr;
 };

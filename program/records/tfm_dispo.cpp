@@ -13,10 +13,12 @@
 #include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "platform/prompt.h"
 #include "records/agenda_rows.h"
 #include "records/agenda_slots.h"
+#include "records/calendar_panel.h"
 #include "records/tfm_param.h"
 #include "shell/app_log.h"
 #include "shell/configuration.h"
@@ -34,7 +36,7 @@ constexpr int kSlotColumnWidth = 296;
 constexpr int kPictureColumnWidth = 28;
 constexpr int kMaxVisit = 100;
 constexpr int kVisitStep = 5;
-const char* const kShortYear = "dd/MM/yy";
+const char* const kDateFormat = "dd/MM/yyyy";
 
 QPushButton* Button(const QString& caption, const char* name, int tag, QWidget* parent) {
   auto* button = new QPushButton(caption, parent);
@@ -43,27 +45,30 @@ QPushButton* Button(const QString& caption, const char* name, int tag, QWidget* 
   return button;
 }
 
-// "dd/mm/yy" as the masked edit holds it; two-digit years are of this century.
-QDate ReadShortDate(const QString& text) {
-  QDate day = QDate::fromString(text, QString::fromLatin1(kShortYear));
-  if (day.isValid() && day.year() < 2000) day = day.addYears(100);
-  return day;
+// "dd/mm/yyyy" as the masked edit holds it: the year whole, nothing to guess.
+QDate ReadDate(const QString& text) {
+  return QDate::fromString(text, QString::fromLatin1(kDateFormat));
 }
 
 }  // namespace
 
 TfmDispo::TfmDispo(Configuration& config, TF_Data& data, TfmParam* param,
-                   std::vector<TSelectUser> users, const QDate& currentDate, QWidget* parent)
-    : QDialog(parent), config_(config), data_(data), param_(param), users_(std::move(users)) {
+                   std::vector<TSelectUser> users, const QDate& currentDate, QWidget* parent,
+                   const QDateTime& now)
+    : QDialog(parent),
+      config_(config),
+      data_(data),
+      param_(param),
+      users_(std::move(users)),
+      now_(now.isValid() ? now : QDateTime::currentDateTime()) {
   setObjectName(QStringLiteral("fmDispo"));
   setWindowTitle(QStringLiteral("Disponibilités"));
   setModal(true);
   BuildControls();
-  const QDate start = currentDate.addDays(1);
-  calendar2_->setSelectedDate(start);
-  calendar2_->setCurrentPage(start.year(), start.month());
-  ShowCalendarMonth();
-  eDate_->setText(start.toString(QString::fromLatin1(kShortYear)));
+  // The day after the one shown, but never a day already past.
+  const QDate start = std::max(currentDate.addDays(1), now_.date());
+  panCalend_->ShowDay(start);
+  eDate_->setText(start.toString(QString::fromLatin1(kDateFormat)));
   udDuree_->setValue(param_ != nullptr ? param_->ShortLength() : 30);
   for (const TSelectUser& u : users_) cbUser_->addItem(u.Name);
   cbUser_->setCurrentIndex(users_.empty() ? -1 : 0);
@@ -77,7 +82,7 @@ void TfmDispo::BuildControls() {
   auto* top = new QGridLayout;
   eDate_ = new QLineEdit(this);
   eDate_->setObjectName(QStringLiteral("eDate"));
-  eDate_->setInputMask(QStringLiteral("99/99/00;_"));
+  eDate_->setInputMask(QStringLiteral("99/99/0000;_"));
   btDate_ = Button(QStringLiteral("..."), "btDate", 0, this);
   btDate_->setCheckable(true);
   top->addWidget(new QLabel(QStringLiteral("A partir du"), this), 0, 0);
@@ -98,27 +103,7 @@ void TfmDispo::BuildControls() {
   top->addWidget(btTrouver, 3, 1);
   page->addLayout(top);
 
-  panCalend_ = new QFrame(this);
-  panCalend_->setObjectName(QStringLiteral("panCalend"));
-  panCalend_->setFrameShape(QFrame::Box);
-  auto* calendar = new QVBoxLayout(panCalend_);
-  auto* month = new QHBoxLayout;
-  auto* bPrev = Button(QStringLiteral("<"), "B_Prev", 11, panCalend_);
-  auto* bNext = Button(QStringLiteral(">"), "B_Next", 10, panCalend_);
-  label4_ = new QLabel(panCalend_);
-  label4_->setObjectName(QStringLiteral("Label4"));
-  label4_->setAlignment(Qt::AlignCenter);
-  month->addWidget(bPrev);
-  month->addWidget(label4_, 1);
-  month->addWidget(bNext);
-  calendar->addLayout(month);
-  calendar2_ = new QCalendarWidget(panCalend_);
-  calendar2_->setObjectName(QStringLiteral("Calendar2"));
-  calendar2_->setNavigationBarVisible(false);
-  calendar2_->setFirstDayOfWeek(Qt::Monday);
-  calendar2_->setLocale(QLocale(QLocale::French));
-  calendar->addWidget(calendar2_);
-  panCalend_->hide();
+  panCalend_ = new CalendarPanel({"B_Prev", "B_Next", "Label4"}, this);
   page->addWidget(panCalend_);
 
   sg_ = new QTableWidget(kFreeSlotRows, 2, this);
@@ -128,12 +113,9 @@ void TfmDispo::BuildControls() {
   sg_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   sg_->setColumnWidth(0, kSlotColumnWidth);
   sg_->setColumnWidth(1, kPictureColumnWidth);
-  // The picture in every row is the button that takes the row's slot.
-  const QIcon take = style()->standardIcon(QStyle::SP_DialogApplyButton);
   for (int row = 0; row < kFreeSlotRows; ++row) {
     sg_->setItem(row, 0, new QTableWidgetItem);
-    auto* picture = new QTableWidgetItem(take, QString());
-    sg_->setItem(row, 1, picture);
+    sg_->setItem(row, 1, new QTableWidgetItem);
   }
   // The ten rows in sight.
   sg_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -147,26 +129,10 @@ void TfmDispo::BuildControls() {
     panCalend_->setVisible(down);
     if (down) panCalend_->raise();
   });
-  connect(calendar2_, &QCalendarWidget::activated, this, [this](const QDate& day) {
-    panCalend_->hide();
+  connect(panCalend_, &CalendarPanel::dayChosen, this, [this](const QDate& day) {
     btDate_->setChecked(false);
-    ShowCalendarMonth();
-    eDate_->setText(day.toString(QString::fromLatin1(kShortYear)));
+    eDate_->setText(day.toString(QString::fromLatin1(kDateFormat)));
   });
-  for (QPushButton* b : {bPrev, bNext})
-    connect(b, &QPushButton::clicked, this, [this, b] {
-      if (TagOf(b) == 10) {
-        calendar2_->showNextMonth();
-      } else {
-        calendar2_->showPreviousMonth();
-      }
-      ShowCalendarMonth();
-    });
-}
-
-void TfmDispo::ShowCalendarMonth() {
-  const QDate first(calendar2_->yearShown(), calendar2_->monthShown(), 1);
-  label4_->setText(QLocale(QLocale::French).toString(first, QStringLiteral("MMMM yyyy")));
 }
 
 int TfmDispo::ChosenUser() const {
@@ -175,11 +141,21 @@ int TfmDispo::ChosenUser() const {
   return 0;
 }
 
+void TfmDispo::ShowSlots(const QStringList& lines) {
+  // The picture of a row is the button that takes its slot: only where there is one.
+  const QIcon take = style()->standardIcon(QStyle::SP_DialogApplyButton);
+  for (int row = 0; row < kFreeSlotRows; ++row) {
+    const bool slot = row < lines.size();
+    sg_->item(row, 0)->setText(slot ? lines[row] : QString());
+    sg_->item(row, 1)->setIcon(slot ? take : QIcon());
+  }
+}
+
 void TfmDispo::btTrouverClick() {
-  for (int row = 0; row < kFreeSlotRows; ++row) sg_->item(row, 0)->setText(QString());
+  ShowSlots({});
   if (users_.empty()) return;
   const int32_t user = users_[static_cast<size_t>(ChosenUser())].UserKey;
-  const QDate from = ReadShortDate(eDate_->text());
+  const QDate from = ReadDate(eDate_->text());
   if (!from.isValid()) {
     platform::showMessage(
         QStringLiteral("'%1' n'est pas une date correcte").arg(eDate_->text()).toStdString(), {},
@@ -188,6 +164,7 @@ void TfmDispo::btTrouverClick() {
   }
   FreeSlotSearch search;
   search.From = from;
+  search.Now = now_;
   search.Length = udDuree_->value();
   TfmParam* param = param_;
   search.ShortLength = param != nullptr ? param->ShortLength() : 30;
@@ -212,13 +189,18 @@ void TfmDispo::btTrouverClick() {
       booked.push_back({r.Time.isValid() ? r.Time.hour() * 60 + r.Time.minute() : 480, r.Duree});
     return booked;
   };
-  const std::vector<FreeSlot> found = FindFreeSlots(search);
-  for (size_t row = 0; row < found.size(); ++row)
-    sg_->item(static_cast<int>(row), 0)->setText(FreeSlotLine(found[row]));
+  QStringList lines;
+  for (const FreeSlot& slot : FindFreeSlots(search)) lines << FreeSlotLine(slot);
+  ShowSlots(lines);
 }
 
 void TfmDispo::sgClick(int row, int col) {
   if (col != 1) return;
+  // A row without a slot takes nothing; the list stays.
+  QDate day;
+  QTime time;
+  if (row < 0 || row >= sg_->rowCount() || !ReadFreeSlotLine(sg_->item(row, 0)->text(), day, time))
+    return;
   chosenRow_ = row;
   done(1);
 }

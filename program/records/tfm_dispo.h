@@ -3,13 +3,13 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 #include <QDialog>
 #include <QTime>
 #include <vector>
 
 #include "records/agenda_layout.h"
 
-class QCalendarWidget;
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -23,14 +23,16 @@ namespace vard99 {
 struct Configuration;
 class TF_Data;
 class TfmParam;
+class CalendarPanel;
 
 class TfmDispo : public QDialog {
   Q_OBJECT
 
  public:
-  // `users` and `currentDate`: the agenda's active practitioners and its first day shown.
+  // `users` and `currentDate`: the agenda's active practitioners and its first day shown;
+  // `now` (the present moment when invalid): no slot before it is proposed.
   TfmDispo(Configuration& config, TF_Data& data, TfmParam* param, std::vector<TSelectUser> users,
-           const QDate& currentDate, QWidget* parent = nullptr);
+           const QDate& currentDate, QWidget* parent = nullptr, const QDateTime& now = {});
   ~TfmDispo() override;
 
   void btTrouverClick();
@@ -51,19 +53,19 @@ class TfmDispo : public QDialog {
 
  private:
   void BuildControls();
-  void ShowCalendarMonth();
+  // The found slots in the first rows; only they show the picture that takes a slot.
+  void ShowSlots(const QStringList& lines);
 
   Configuration& config_;
   TF_Data& data_;
   TfmParam* param_;
   std::vector<TSelectUser> users_;
+  QDateTime now_;
   int chosenRow_ = -1;
 
   QLineEdit* eDate_ = nullptr;
   QPushButton* btDate_ = nullptr;
-  QFrame* panCalend_ = nullptr;
-  QCalendarWidget* calendar2_ = nullptr;
-  QLabel* label4_ = nullptr;
+  CalendarPanel* panCalend_ = nullptr;
   QSpinBox* udDuree_ = nullptr;
   QComboBox* cbUser_ = nullptr;
   QTableWidget* sg_ = nullptr;

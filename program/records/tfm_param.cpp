@@ -23,8 +23,8 @@
 #include "platform/prompt.h"
 #include "records/agenda_objets.h"
 #include "records/agenda_ranges.h"
-#include "records/tfm_agenda.h"
 #include "records/tfm_accueil.h"
+#include "records/tfm_agenda.h"
 #include "records/tfm_plage_horaire.h"
 #include "shell/configuration.h"
 #include "shell/form_style.h"
@@ -40,6 +40,8 @@ constexpr int kDefaultEndMinutes = 1080;
 constexpr int kOtherDayEnd = 1020;
 constexpr int kUnreadDayLength = 8;
 constexpr int kLabelLength = 32;
+const char* const kDayInverted =
+    "La fin de journée doit venir après le début de journée : corrigez « Fin de journée à ».";
 const char* const kDayNames[] = {"Lundi", "Mardi", "Mercredi", "Jeudi", "Vendredi", "Samedi"};
 const char* const kStatutLabels[] = {"Normal", "Confirmé", "Arrivé", "En cours", "Non Honoré"};
 
@@ -360,10 +362,19 @@ void TfmParam::ChooseColour(int objet) {
 
 void TfmParam::Button1Click() {
   TfmPlageHoraire ranges(config_, this);
+  ranges.SetStepMinutes(ShortLength());
   ranges.exec();
 }
 
 void TfmParam::nOkClick() {
+  const std::optional<int> start = TimeTextMinutes(MaskedTime(eStartT_));
+  const std::optional<int> end = TimeTextMinutes(MaskedTime(eEndT_));
+  if (start && end && *end <= *start) {
+    platform::showMessage(kDayInverted, "Paramètres Agenda", platform::PromptIcon::Warning);
+    pages_->setCurrentIndex(0);
+    eEndT_->setFocus();
+    return;
+  }
   SaveSettings();
   if (usersChanged_) {
     if (auto* agenda = LongLived<TfmAgenda>()) {

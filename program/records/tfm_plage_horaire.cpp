@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 
 #include "platform/ini.h"
 #include "records/t_range_selector.h"
@@ -59,6 +60,18 @@ TfmPlageHoraire::TfmPlageHoraire(Configuration& config, QWidget* parent)
   shown->addWidget(lEnd_);
   shown->addStretch();
   grid->addLayout(shown, kRangeDays + 2, 1);
+  auto* buttons = new QHBoxLayout;
+  auto* btOk = new QPushButton(QStringLiteral("&Ok"), this);
+  btOk->setObjectName(QStringLiteral("btOk"));
+  btOk->setDefault(true);
+  auto* btCancel = new QPushButton(QStringLiteral("&Annuler"), this);
+  btCancel->setObjectName(QStringLiteral("btCancel"));
+  buttons->addStretch();
+  buttons->addWidget(btOk);
+  buttons->addWidget(btCancel);
+  grid->addLayout(buttons, kRangeDays + 3, 0, 1, 2);
+  connect(btOk, &QPushButton::clicked, this, &QDialog::accept);
+  connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
   ApplyFormStyle(this, config_);
 }
 
@@ -70,8 +83,12 @@ void TfmPlageHoraire::showEvent(QShowEvent* event) {
 }
 
 void TfmPlageHoraire::done(int result) {
-  SaveRanges();
+  if (result == QDialog::Accepted) SaveRanges();
   QDialog::done(result);
+}
+
+void TfmPlageHoraire::SetStepMinutes(int minutes) {
+  for (TRangeSelector* selector : selectors_) selector->SetStep(minutes > 0 ? minutes / 60.0 : 0);
 }
 
 void TfmPlageHoraire::LoadRanges() {

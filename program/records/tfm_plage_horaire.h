@@ -1,6 +1,6 @@
 // TfmPlageHoraire ("Personnalisation des plages horaires"): the working-hour range of each
 // weekday from Monday to Saturday and the switch that closes the slots outside them.
-// It has no buttons: closing it stores the ranges.
+// "&Ok" stores the ranges; "&Annuler" or closing the window keeps the stored ones.
 #pragma once
 
 #include <QDialog>
@@ -23,6 +23,8 @@ class TfmPlageHoraire : public QDialog {
   explicit TfmPlageHoraire(Configuration& config, QWidget* parent = nullptr);
   ~TfmPlageHoraire() override;
 
+  // The handles move by the agenda grid's slots of `minutes`.
+  void SetStepMinutes(int minutes);
   void LoadRanges();
   void SaveRanges();
   // The ranges as the controls hold them.

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "platform/prompt.h"
+#include "records/agenda_booking.h"
 #include "records/agenda_objets.h"
 #include "records/agenda_slots.h"
 #include "records/tfm_accueil.h"
@@ -245,6 +246,7 @@ void TfmRdv::LoadUsers() {
 bool TfmRdv::FormShow() {
   prepared_ = true;
   newPatient_ = false;
+  patientChosen_ = false;
   LoadUsers();
   db::Status s =
       tLocPat_.isOpen() ? tLocPat_.first() : tLocPat_.open("Patient", "Patient_Existant");
@@ -266,8 +268,10 @@ bool TfmRdv::FormShow() {
       return false;
     }
     udDuree_->setValue(tRdv_.value("Duree").asInt());
+    storedUser_ = tRdv_.value("Fk_use").asInt();
+    storedDuree_ = udDuree_->value();
     wholeLength_ = shortLength > 0 ? udDuree_->value() / shortLength * shortLength : 0;
-    tLocPat_.locate("PK_PAT", db::Value(int64_t{tRdv_.value("Fk_pat").asInt()}));
+    patientChosen_ = tLocPat_.locate("PK_PAT", db::Value(int64_t{tRdv_.value("Fk_pat").asInt()}));
   } else {
     s = tRdv_.append();
     if (s)
@@ -309,7 +313,8 @@ void TfmRdv::ShowRdv() {
 
 void TfmRdv::ShowPatient() {
   if (newPatient_) return;
-  const bool on = tLocPat_.isOpen() && !tLocPat_.isEmpty();
+  // A new appointment shows no patient until one is chosen or typed.
+  const bool on = patientChosen_ && tLocPat_.isOpen() && !tLocPat_.isEmpty();
   for (size_t i = 0; i < identity_.size(); ++i)
     identity_[i]->setText(on ? QString::fromStdString(tLocPat_.value(kIdentity[i].field).asString())
                              : QString());
@@ -337,9 +342,16 @@ void TfmRdv::udDureeChanged(int value) {
 }
 
 void TfmRdv::btFindClick() {
-  // Each search is a window of its own, kept as long as the dialog (the program's run).
-  auto* search = new TfmRech(config_, &tLocPat_, this);
-  search->ShowModal();
+  // One search window, shown again at each search: it alone follows the patient table.
+  if (search_ == nullptr) search_ = new TfmRech(config_, &tLocPat_, this);
+  // A patient being typed gives way to the one searched for.
+  if (newPatient_) {
+    tLocPat_.cancel();
+    newPatient_ = false;
+    SetIdentityReadOnly(true);
+  }
+  search_->Edit2()->clear();
+  if (search_->ShowModal() == 1 && tLocPat_.isOpen() && !tLocPat_.isEmpty()) patientChosen_ = true;
   ShowPatient();
 }
 
@@ -382,9 +394,33 @@ bool TfmRdv::PatientTaken() const {
   return s && !same.isEmpty();
 }
 
+bool TfmRdv::TakesNewTime() const {
+  if (rdvKey_ == -1) return true;
+  return dbLuser_->currentData().toInt() != storedUser_ || udDuree_->value() > storedDuree_;
+}
+
 bool TfmRdv::StorePatientAndRdv() {
   db::Transaction transaction(data_.DB);
   db::Status s = transaction.status();
+  const bool rdvRow =
+      tRdv_.state() == db::Table::State::Edit || tRdv_.state() == db::Table::State::Insert;
+  // The slot is read again as stored now: another workstation may have taken it since
+  // the grid was drawn, and the free-slot search has no grid cell to check.
+  if (s && rdvRow && TakesNewTime()) {
+    const QTime time = tRdv_.value("Heure_rdv").asTime();
+    Booking booking;
+    booking.UserKey = dbLuser_->currentData().toInt();
+    booking.Day = tRdv_.value("Date_rdv").asDate();
+    booking.Start = time.isValid() ? time.hour() * 60 + time.minute() : 480;
+    booking.Duree = udDuree_->value();
+    booking.OwnKey = rdvKey_;
+    bool free = false;
+    s = CheckBookingFree(data_.DB, booking, &free);
+    if (s && !free) {
+      platform::showMessage(kNoRoom);
+      return false;
+    }
+  }
   if (s && newPatient_) {
     if (PatientTaken()) {
       platform::showMessage(kTaken);
@@ -400,8 +436,6 @@ bool TfmRdv::StorePatientAndRdv() {
       return false;
     }
   }
-  const bool rdvRow =
-      tRdv_.state() == db::Table::State::Edit || tRdv_.state() == db::Table::State::Insert;
   if (s && rdvRow) {
     s = tRdv_.setValues({{"Fk_pat", db::Value(int64_t{tLocPat_.value("PK_PAT").asInt()})},
                          {"Duree", db::Value(int64_t{udDuree_->value()})},
@@ -434,8 +468,8 @@ int TfmRdv::btOkClick(int tag) {
       platform::showMessage(kNoRoom);
       return 0;
     }
-    // An empty patient table leaves no row to book for: the user chooses or types one.
-    if (!newPatient_ && tLocPat_.value("PK_PAT").asInt64() <= 0) {
+    // Nobody is booked unless chosen with "Rechercher" or typed with "Nouveau".
+    if (!newPatient_ && (!patientChosen_ || tLocPat_.value("PK_PAT").asInt64() <= 0)) {
       platform::showMessage(kNoPatient);
       return 0;
     }

@@ -25,6 +25,7 @@ struct Configuration;
 class TF_Data;
 class TfmAgenda;
 class TfmParam;
+class TfmRech;
 
 class TfmRdv : public QDialog {
   Q_OBJECT
@@ -56,6 +57,8 @@ class TfmRdv : public QDialog {
   void cbDureeChange(int item);
 
   platform::db::Table& PatientTable() { return tLocPat_; }
+  // The patient search window, made at the first search; nullptr before.
+  TfmRech* SearchWindow() const { return search_; }
   int GridRow() const { return gridRow_; }
   int GridCol() const { return gridCol_; }
   int WholeLength() const { return wholeLength_; }
@@ -77,6 +80,9 @@ class TfmRdv : public QDialog {
   void ShowRdv();
   void udDureeChanged(int value);
   bool StorePatientAndRdv();
+  // The appointment would hold time it does not hold as stored: new, longer, or moved to
+  // another practitioner.
+  bool TakesNewTime() const;
   bool PatientTaken() const;
   void CloseDatasets();
   void dsRdvDataChange();
@@ -95,8 +101,11 @@ class TfmRdv : public QDialog {
   int gridRow_ = -1;
   int gridCol_ = -1;
   int wholeLength_ = 0;
+  int storedUser_ = 0;
+  int storedDuree_ = 0;
   bool usable_ = false;
   bool newPatient_ = false;
+  bool patientChosen_ = false;
   bool prepared_ = false;
 
   QLineEdit* eDate_ = nullptr;
@@ -112,6 +121,7 @@ class TfmRdv : public QDialog {
   QPushButton* btNew_ = nullptr;
   QLabel* lDate_ = nullptr;
   QLabel* lInfo_ = nullptr;
+  TfmRech* search_ = nullptr;
 };
 
 }  // namespace vard99

@@ -10,6 +10,7 @@
 #include "platform/db/table.h"
 #include "platform/db/table_model.h"
 #include "records/tfm_rdv.h"
+#include "records/titled_columns.h"
 #include "shell/configuration.h"
 #include "shell/form_style.h"
 #include "shell/long_lived.h"
@@ -33,6 +34,7 @@ TfmRech::TfmRech(Configuration& config, db::Table* patients, QWidget* parent)
   lstPatient_->setSelectionMode(QAbstractItemView::SingleSelection);
   lstPatient_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   lstPatient_->verticalHeader()->hide();
+  lstPatient_->horizontalHeader()->setStretchLastSection(true);
   page->addWidget(lstPatient_, 1);
   auto* buttons = new QHBoxLayout;
   auto* btnOk = new QPushButton(QStringLiteral("&Ok"), this);
@@ -63,11 +65,24 @@ void TfmRech::Attach() {
   db::Table* table = Patients();
   if (table == shown_) return;
   shown_ = table;
+  lstPatient_->setModel(nullptr);
+  delete titled_;
+  titled_ = nullptr;
   delete model_;
   model_ = nullptr;
   if (table == nullptr) return;
   model_ = new db::TableModel(*table, this);
-  lstPatient_->setModel(model_);
+  // The name first, under titles a secretary reads, never the database's field names.
+  model_->setColumns({"NOM", "PRENOM", "BIRTHDT", "CP", "VILLE"});
+  delete titled_;
+  titled_ = new TitledColumns(
+      model_,
+      {QStringLiteral("Nom"), QStringLiteral("Prénom"), QStringLiteral("Date de nais."),
+       QStringLiteral("Code postal"), QStringLiteral("Ville")},
+      this);
+  lstPatient_->setModel(titled_);
+  lstPatient_->setColumnWidth(0, 160);
+  lstPatient_->setColumnWidth(1, 120);
   // A row clicked becomes the table's current patient.
   connect(lstPatient_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& index) {
@@ -99,7 +114,7 @@ void TfmRech::ShowCurrent() {
   if (shown_ == nullptr || model_ == nullptr || !shown_->isOpen() || shown_->isEmpty()) return;
   const int row = shown_->recNo();
   if (row < 0) return;
-  const QModelIndex index = model_->index(row, 0);
+  const QModelIndex index = titled_->index(row, 0);
   lstPatient_->selectionModel()->setCurrentIndex(
       index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   lstPatient_->scrollTo(index);

@@ -15,6 +15,7 @@ class TableModel;
 namespace vard99 {
 
 struct Configuration;
+class TitledColumns;
 
 class TfmRech : public QDialog {
   Q_OBJECT
@@ -41,6 +42,7 @@ class TfmRech : public QDialog {
   platform::db::Table* patients_;
   platform::db::Table* shown_ = nullptr;
   platform::db::TableModel* model_ = nullptr;
+  TitledColumns* titled_ = nullptr;
   QLineEdit* edit2_ = nullptr;
   QTableView* lstPatient_ = nullptr;
 };

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "platform/tests/qt_test_app.h"
 #include "records/agenda_objets.h"
 
@@ -84,6 +86,22 @@ TEST_F(Layout, NoPractitionerBuildsNothingAndAnUnreadableDayGivesTenRowsFromEigh
   Build(AgendaView::Day, Settings(1080, 480, 30));
   EXPECT_EQ(layout_.RowCount(), 10);
   EXPECT_EQ(layout_.Text(0, 1), "08:00");
+}
+
+TEST_F(Layout, ADayEndingBeforeItStartsShowsTheFallbackDayInItsRowsAndAppointments) {
+  // Rows labelled from 08:00 while the appointments and clicks counted from 18:00.
+  for (const auto& [start, end] : {std::pair{1080, 480}, std::pair{600, 600}}) {
+    Build(AgendaView::Day, Settings(start, end, 30),
+          {Rdv(1, 7, kMonday, QTime(9, 0), 60), Rdv(2, 7, kMonday, QTime(8, 0), 30)});
+    const int nine = Row("09:00");
+    EXPECT_EQ(layout_.RowToMinutes(Row("08:00")), 480) << start;
+    EXPECT_EQ(layout_.RowToMinutes(nine), 540) << start;
+    EXPECT_EQ(layout_.MinutesToRow(540), nine) << start;
+    ASSERT_NE(layout_.Object(1, nine), nullptr) << start;
+    EXPECT_EQ(layout_.Object(1, nine)->RdvKey, 1);
+    ASSERT_NE(layout_.Object(1, Row("08:00")), nullptr) << start;
+    EXPECT_EQ(layout_.Object(1, Row("08:00"))->RdvKey, 2);
+  }
 }
 
 TEST_F(Layout, LengthsAgainstTheShortSlot) {

@@ -2,12 +2,14 @@
 // and working-hour ranges, the practitioners, OK and Cancel.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <clocale>
 #include <fstream>
@@ -159,13 +161,39 @@ TEST_P(AgendaSettingsTest, ARangeWithADecimalCommaUnderFrenchSettings) {
     monday->SetSelStart(8.5);
     EXPECT_EQ(Child<QLabel>(ranges, "lStart")->text(), "08:30");
     monday->SetSelEnd(17.26);
-    ranges.close();
+    Child<QPushButton>(ranges, "btOk")->click();
   }
   const platform::IniFile file(config_.ProgramSettings());
   EXPECT_EQ(file.readString("Agenda", "startplage1"), "8,5");
   EXPECT_EQ(file.readString("Agenda", "endplage1"), "17,3");
   EXPECT_EQ(file.readString("Agenda", "startplage2"), "9,0");
   std::setlocale(LC_NUMERIC, before.c_str());
+}
+
+TEST_P(AgendaSettingsTest, TheRangesAreStoredByOkOnlyAndTheirHandlesStepByTheGrid) {
+  Settings("examCourt=15\n");
+  TfmParam& p = Param();
+  const struct {
+    const char* button;
+    bool stored;
+  } cases[] = {{"btCancel", false}, {"btOk", true}};
+  for (const auto& c : cases) {
+    QObject scope;
+    bool stepped = false;
+    QTimer::singleShot(0, &scope, [&] {
+      auto* ranges = qobject_cast<TfmPlageHoraire*>(QApplication::activeModalWidget());
+      ASSERT_NE(ranges, nullptr);
+      auto* monday = Child<TRangeSelector>(*ranges, "RangeSelector1");
+      stepped = monday->Step() == 0.25;
+      monday->SetSelStart(10);
+      Child<QPushButton>(*ranges, c.button)->click();
+    });
+    Child<QPushButton>(p, "Button1")->click();
+    EXPECT_TRUE(stepped) << c.button;
+    EXPECT_EQ(platform::IniFile(config_.ProgramSettings()).valueExists("Agenda", "startplage1"),
+              c.stored)
+        << c.button;
+  }
 }
 
 TEST_P(AgendaSettingsTest, TheCountsOfTheDayAndTheRowsOfTheGrid) {
@@ -213,6 +241,29 @@ TEST_P(AgendaSettingsTest, OkWritesTheSectionAndCancelKeepsNothingTyped) {
   EXPECT_EQ(file.readString("Agenda", "debutj"), "09:00");
   a.BuildGrid(false);
   EXPECT_EQ(a.Layout().RowCount() - a.Layout().HeaderRows(), 37);
+}
+
+TEST_P(AgendaSettingsTest, ADayEndingBeforeItStartsIsRefusedAndNothingWritten) {
+  Settings("");
+  TfmParam& p = Param();
+  p.show();
+  const struct {
+    const char* start;
+    const char* end;
+    bool refused;
+  } cases[] = {{"18:00", "08:00", true}, {"09:00", "09:00", true}, {"08:00", "12:00", false}};
+  for (const auto& c : cases) {
+    const size_t told = Messages().size();
+    p.show();
+    Child<QLineEdit>(p, "eStartT")->setText(c.start);
+    Child<QLineEdit>(p, "eEndT")->setText(c.end);
+    Child<QPushButton>(p, "btOk")->click();
+    EXPECT_EQ(p.isVisible(), c.refused) << c.start << "-" << c.end;
+    EXPECT_EQ(Messages().size() - told, c.refused ? 1u : 0u) << c.start << "-" << c.end;
+    EXPECT_EQ(platform::IniFile(config_.ProgramSettings()).readString("Agenda", "finj"),
+              c.refused ? "" : c.end);
+  }
+  EXPECT_EQ(Bounds(), (std::pair{480, 720}));
 }
 
 TEST_P(AgendaSettingsTest, APractitionerLeftOutOfTheAgendaLeavesItsColumns) {

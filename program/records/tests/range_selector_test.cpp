@@ -121,6 +121,35 @@ TEST_F(RangeSelectorTest, HoverDragAndTheBarThatWouldPassMax) {
   EXPECT_EQ(selector().HitTest(start.x(), start.y(), false), TRangeSelector::kDisabled);
 }
 
+TEST_F(RangeSelectorTest, WithAStepTheHandlesAndTheBarMoveByWholeSteps) {
+  selector().SetStep(0.5);  // the grid's 30 minutes; 276 px for 15 hours
+  const struct {
+    const char* what;
+    QPoint from;
+    int dx;
+    double start, end;
+  } cases[] = {
+      {"start +29 px", selector().startThumbRect().center(), 29, 10.5, 18},  // 10.58
+      {"end -7 px", selector().endThumbRect().center(), -7, 10.5, 17.5},     // 17.62
+  };
+  for (const auto& c : cases) {
+    QTest::mouseMove(&selector(), c.from);
+    QTest::mousePress(&selector(), Qt::LeftButton, {}, c.from);
+    QTest::mouseMove(&selector(), c.from + QPoint(c.dx, 0));
+    EXPECT_DOUBLE_EQ(selector().SelStart(), c.start) << c.what;
+    EXPECT_DOUBLE_EQ(selector().SelEnd(), c.end) << c.what;
+    QTest::mouseRelease(&selector(), Qt::LeftButton, {}, c.from + QPoint(c.dx, 0));
+  }
+  // The bar by 20 px (1.09 hours): one hour.
+  const QPoint bar = selector().barRect().center();
+  QTest::mouseMove(&selector(), bar);
+  QTest::mousePress(&selector(), Qt::LeftButton, {}, bar);
+  QTest::mouseMove(&selector(), bar + QPoint(20, 0));
+  EXPECT_DOUBLE_EQ(selector().SelStart(), 11.5);
+  EXPECT_DOUBLE_EQ(selector().SelEnd(), 18.5);
+  QTest::mouseRelease(&selector(), Qt::LeftButton, {}, bar + QPoint(20, 0));
+}
+
 TEST_F(RangeSelectorTest, ADoubleClickOnAThumbAsksForItsValue) {
   const QPoint end = selector().endThumbRect().center();
   QTest::mouseMove(&selector(), end);

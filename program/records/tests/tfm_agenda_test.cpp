@@ -6,11 +6,13 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <fstream>
 
 #include "accounts/tfm_user.h"
@@ -18,9 +20,9 @@
 #include "records/agenda_objets.h"
 #include "records/tfm_param.h"
 #include "settings/tfm_options.h"
+#include "shell/long_lived.h"
 #include "shell/tests/program_db_fixture.h"
 #include "shell/vard_application.h"
-#include "shell/long_lived.h"
 
 namespace vard99 {
 namespace {
@@ -72,8 +74,9 @@ class TfmAgendaTest : public ProgramDbTest {
     agenda_->SetActive(true);
     return *agenda_;
   }
-  // Two practitioners from today: ADMIN then MARTIN, two title rows, 09:00 on row 2.
-  static int Col(int day, int user) { return 2 * day + user + 1; }
+  // Two practitioners, ADMIN then MARTIN, two title rows, 09:00 on row 2; `day` counts from
+  // today, a Wednesday, in the week shown from Monday.
+  static int Col(int day, int user) { return 2 * (day + 2) + user + 1; }
   static int Row(int hour, int minute = 0) { return (hour * 60 + minute - 540) / 30 + 2; }
   std::vector<std::string> Stored(int64_t key) {
     db::ResultSet rs;
@@ -162,6 +165,40 @@ TEST_P(TfmAgendaTest, AnAppointmentMovesToAFreeSlotAndNotOntoItsOwnTail) {
   EXPECT_TRUE(Messages().empty());
 }
 
+TEST_P(TfmAgendaTest, ADropOntoTimeAnotherWorkstationTookMeanwhileIsRefused) {
+  const int64_t key = Rdv(admin_, kToday, QTime(9, 0), 60);
+  TfmAgenda& agenda = Open();
+  // Booked elsewhere after the grid was drawn: 11:30 to 12:00 of MARTIN.
+  Rdv(martin_, kToday, QTime(11, 30), 30, 0, other_);
+  agenda.dayGridMouseDown(Col(0, 0), Row(9), Qt::LeftButton);
+  agenda.dayGridDragDrop(Col(0, 1), Row(11));
+  EXPECT_EQ(Messages(),
+            std::vector<std::string>{"Le créneau n'est pas disponible sur cette durée"});
+  EXPECT_EQ(Stored(key), (std::vector<std::string>{"2026-12-16", "09:00", std::to_string(admin_)}));
+  // The grid shows the rows as they are now.
+  EXPECT_NE(agenda.Layout().Object(Col(0, 1), Row(11, 30)), nullptr);
+}
+
+TEST_P(TfmAgendaTest, TheFirstWeekIsShownAsSemaineShowsItAndTheFirstDragAfterADialogMoves) {
+  const int64_t key = Rdv(admin_, kToday, QTime(9, 0), 30);
+  TfmAgenda& agenda = Open();
+  const QDate monday = kToday.addDays(-2);
+  EXPECT_EQ(agenda.CurrentDate(), monday);
+  agenda.bDayClick(1);
+  EXPECT_EQ(agenda.CurrentDate(), monday);
+
+  // The appointment opened and the dialog cancelled; then the first press and drop move it.
+  QObject scope;
+  QTimer::singleShot(0, &scope, [] {
+    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->reject();
+  });
+  agenda.dayGridMouseMove(Col(0, 0), Row(9));
+  agenda.dayGridDblClick();
+  agenda.dayGridMouseDown(Col(0, 0), Row(9), Qt::LeftButton);
+  agenda.dayGridDragDrop(Col(0, 0), Row(11));
+  EXPECT_EQ(Stored(key), (std::vector<std::string>{"2026-12-16", "11:00", std::to_string(admin_)}));
+}
+
 TEST_P(TfmAgendaTest, AnAppointmentDeletedMeanwhileIsNotFound) {
   const int64_t key = Rdv(admin_, kToday, QTime(9, 0), 30);
   TfmAgenda& agenda = Open();
@@ -204,10 +241,12 @@ TEST_P(TfmAgendaTest, TodaysListOfTheUserLoggedIn) {
   TfmAgenda& agenda = Open();
   QStringList list;
   agenda.TodayList(list);
-  EXPECT_EQ(list, QStringList({"09:00:00: DUPONT Jean - 45mn", "14:00:00: DUPONT Jean - 30mn"}));
+  EXPECT_EQ(list, QStringList({"09:00: DUPONT Jean - 45mn", "14:00: DUPONT Jean - 30mn"}));
+  // With the purpose shown the patient stays named.
   param_->findChild<QCheckBox*>("chkAffActe")->setChecked(true);
   agenda.TodayList(list);
-  EXPECT_EQ(list, QStringList({"09:00:00: Examen Clinique - 45mn", "14:00:00: Soin - 30mn"}));
+  EXPECT_EQ(list, QStringList({"09:00: DUPONT Jean - Examen Clinique - 45mn",
+                               "14:00: DUPONT Jean - Soin - 30mn"}));
 }
 
 TEST_P(TfmAgendaTest, AnAccountAddedInTheUserWindowJoinsTheTreeAndTheColumns) {

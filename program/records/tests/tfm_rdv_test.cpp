@@ -31,9 +31,9 @@
 #include "reports/tf_print.h"
 #include "reports/tf_print2.h"
 #include "settings/tfm_options.h"
+#include "shell/long_lived.h"
 #include "shell/tests/program_db_fixture.h"
 #include "shell/vard_application.h"
-#include "shell/long_lived.h"
 
 namespace vard99 {
 namespace {
@@ -142,7 +142,7 @@ class TfmRdvTest : public ProgramDbTest {
   // Two practitioners from today: ADMIN then MARTIN, two title rows, 09:00 on row 2.
   static int Col(int day, int user) { return 2 * day + user + 1; }
   static int Row(int hour, int minute = 0) { return (hour * 60 + minute - 540) / 30 + 2; }
-  static constexpr int kWednesday = 0;  // the week shown starts today
+  static constexpr int kWednesday = 2;  // the week shown starts on Monday
   void DoubleClick(int col, int row) {
     Agenda().dayGridMouseMove(col, row);
     Agenda().dayGridDblClick();
@@ -156,6 +156,14 @@ class TfmRdvTest : public ProgramDbTest {
     return texts(
         "SELECT \"Date_rdv\" || ' ' || \"Heure_rdv\" || ' ' || \"Duree\" || ' ' || \"Fk_pat\" "
         "FROM \"rdv\" ORDER BY \"Pk_rdv\"");
+  }
+  // "&Rechercher" in the dialog, the first patient whose name begins with `name` taken.
+  static void Choose(QWidget* dialog, const char* name) {
+    WhenModal("fmRech", [name](QWidget* search) {
+      Child<QLineEdit>(search, "Edit2")->setText(QString::fromUtf8(name));
+      Click(search, "btnOk");
+    });
+    Click(dialog, "btFind");
   }
   QStringList Recap() {
     auto* grid = Child<QTableWidget>(&Home(), "sgRecap");
@@ -178,6 +186,7 @@ TEST_P(TfmRdvTest, ALengthRunningIntoAClosedSlotIsRefusedAndTheDialogStays) {
   WhenModal(
       "fmRdv",
       [&](QWidget* dialog) {
+        Choose(dialog, "DUPONT");
         Child<QSpinBox>(dialog, "udDuree")->setValue(90);
         Click(dialog, "btOk");
         stayed = dialog->isVisible();
@@ -259,7 +268,7 @@ TEST_P(TfmRdvTest, ANewPatientAndItsAppointmentAreStoredTogetherAndListedToday) 
   EXPECT_EQ(texts("SELECT \"Fk_pat\" FROM \"rdv\"").at(0), leroy);
   EXPECT_EQ(texts("SELECT \"Duree\" FROM \"rdv\"").at(0), "30");
   EXPECT_NE(Agenda().Layout().Object(Col(kWednesday, 0), Row(11)), nullptr);
-  EXPECT_EQ(Recap(), QStringList{"11:00:00: LEROY Marc - 30mn"});
+  EXPECT_EQ(Recap(), QStringList{"11:00: LEROY Marc - 30mn"});
 }
 
 TEST_P(TfmRdvTest, APatientTheIndexRefusesKeepsTheDialogAndStoresNothing) {
@@ -312,6 +321,55 @@ TEST_P(TfmRdvTest, WithoutAnyPatientOkAsksForOneAndStoresOnlyOnceOneIsTyped) {
             texts("SELECT \"PK_PAT\" FROM \"Patient\" WHERE \"NOM\" = 'LEROY'"));
 }
 
+TEST_P(TfmRdvTest, ANewAppointmentBooksNobodyUntilAPatientIsChosen) {
+  Start();
+  int strays = 0;
+  std::vector<QString> shown;
+  TfmRech* firstSearch = nullptr;
+  WhenModal(
+      "fmRdv",
+      [&](QWidget* dialog) {
+        auto* rdv = static_cast<TfmRdv*>(dialog);
+        shown.push_back(Child<QLineEdit>(dialog, "eNom")->text());
+        Click(dialog, "btOk");
+        shown.push_back(dialog->isVisible() ? "stays" : "closed");
+        // A search cancelled chooses nobody either.
+        WhenModal("fmRech", [](QWidget* search) {
+          Child<QLineEdit>(search, "Edit2")->setText("DURAND");
+          Click(search, "btnCancel");
+        });
+        Click(dialog, "btFind");
+        // The check queued after the cancelled search runs now, not on the next showing.
+        QCoreApplication::processEvents();
+        firstSearch = rdv->SearchWindow();
+        shown.push_back(Child<QLineEdit>(dialog, "eNom")->text());
+        Click(dialog, "btOk");
+        shown.push_back(dialog->isVisible() ? "stays" : "closed");
+        // The same search window serves again.
+        Choose(dialog, "DURAND");
+        EXPECT_EQ(rdv->SearchWindow(), firstSearch);
+        EXPECT_EQ(dialog->findChildren<TfmRech*>().size(), 1);
+        shown.push_back(Child<QLineEdit>(dialog, "eNom")->text());
+        Click(dialog, "btOk");
+      },
+      &strays);
+  DoubleClick(Col(kWednesday, 0), Row(11));
+  EXPECT_EQ(strays, 0);
+  EXPECT_EQ(shown, (std::vector<QString>{"", "stays", "", "stays", "DURAND"}));
+  const char* const noPatient =
+      "Aucun patient pour ce rendez-vous : recherchez-le ou créez-le avec « Nouveau ».";
+  EXPECT_EQ(Messages(), (std::vector<std::string>{noPatient, noPatient}));
+  EXPECT_EQ(texts("SELECT \"Fk_pat\" FROM \"rdv\""),
+            std::vector<std::string>{std::to_string(durand_)});
+
+  // The next new appointment starts empty again.
+  WhenModal("fmRdv", [&](QWidget* dialog) {
+    EXPECT_EQ(Child<QLineEdit>(dialog, "eNom")->text(), "");
+    Click(dialog, "bCancel");
+  });
+  DoubleClick(Col(kWednesday, 0), Row(14));
+}
+
 TEST_P(TfmRdvTest, TheSearchFindsTheFirstNameBeginningWithTheText) {
   Start();
   WhenModal("fmRdv", [&](QWidget* dialog) {
@@ -323,8 +381,11 @@ TEST_P(TfmRdvTest, TheSearchFindsTheFirstNameBeginningWithTheText) {
       auto* list = Child<QTableView>(search, "lstPatient");
       const int row = list->currentIndex().row();
       EXPECT_EQ(row, rdv->PatientTable().recNo());
-      auto* model = static_cast<db::TableModel*>(list->model());
-      EXPECT_EQ(model->index(row, model->columnOf("NOM")).data().toString(), "DURAND");
+      auto* model = list->model();
+      EXPECT_EQ(model->index(row, 0).data().toString(), "DURAND");
+      QStringList titles;
+      for (int c = 0; c < 3; ++c) titles << model->headerData(c, Qt::Horizontal).toString();
+      EXPECT_EQ(titles, (QStringList{"Nom", "Prénom", "Date de nais."}));
       Child<QLineEdit>(search, "Edit2")->setText("durant");
       EXPECT_EQ(rdv->PatientTable().value("NOM").asString(), "DURANT");
       Click(search, "btnOk");
@@ -347,11 +408,16 @@ TEST_P(TfmRdvTest, AFreeSlotTakenOpensANewAppointmentThere) {
   QStringList lines;
   WhenModal("fmDispo", [&](QWidget* dialog) {
     auto* dispo = static_cast<TfmDispo*>(dialog);
-    EXPECT_EQ(dispo->eDate()->text(), "17/12/26");
-    dispo->eDate()->setText("16/12/26");
+    // The week shown starts on Monday 14: the search starts today, not on a day past,
+    // and before any search no row offers a slot.
+    EXPECT_EQ(dispo->eDate()->text(), "16/12/2026");
+    EXPECT_TRUE(dispo->sg()->item(0, 1)->icon().isNull());
     Click(dialog, "btTrouver");
     for (int r = 0; r < dispo->sg()->rowCount(); ++r) lines << dispo->sg()->item(r, 0)->text();
-    WhenModal("fmRdv", [](QWidget* rdv) { Click(rdv, "btOk"); });
+    WhenModal("fmRdv", [](QWidget* rdv) {
+      Choose(rdv, "DUPONT");
+      Click(rdv, "btOk");
+    });
     dispo->sgClick(1, 1);
   });
   Agenda().bDispoClick();
@@ -364,13 +430,86 @@ TEST_P(TfmRdvTest, AFreeSlotTakenOpensANewAppointmentThere) {
                 .substr(0, 5),
             "11:30");
 
-  // A row without a slot opens nothing.
+  // A row without a slot takes nothing: the list stays open.
   int strays = 0;
+  bool stayed = false;
   WhenModal(
-      "fmDispo", [&](QWidget* dialog) { static_cast<TfmDispo*>(dialog)->sgClick(4, 1); }, &strays);
+      "fmDispo",
+      [&](QWidget* dialog) {
+        static_cast<TfmDispo*>(dialog)->sgClick(4, 1);
+        stayed = dialog->isVisible();
+        static_cast<QDialog*>(dialog)->reject();
+      },
+      &strays);
   Agenda().bDispoClick();
+  EXPECT_TRUE(stayed);
   EXPECT_EQ(strays, 0);
   EXPECT_EQ(count("rdv"), 3);
+}
+
+TEST_P(TfmRdvTest, AFreeSlotMadeLongerThanItsRoomIsRefusedAsFromTheGrid) {
+  // 09:30 is free for 30 minutes: 10:00 is booked.
+  Rdv(admin_, kRdvToday, QTime(10, 0), 30);
+  Start();
+  int strays = 0;
+  bool stayed = false;
+  WhenModal(
+      "fmDispo",
+      [&](QWidget* dialog) {
+        auto* dispo = static_cast<TfmDispo*>(dialog);
+        dispo->eDate()->setText("16/12/2026");
+        Click(dialog, "btTrouver");
+        EXPECT_EQ(dispo->sg()->item(1, 0)->text(), "16/12/2026 - 09:30");
+        WhenModal(
+            "fmRdv",
+            [&](QWidget* rdv) {
+              Choose(rdv, "DURAND");
+              Child<QComboBox>(rdv, "cbDuree")->setCurrentIndex(1);
+              static_cast<TfmRdv*>(rdv)->cbDureeChange(1);
+              EXPECT_EQ(Child<QSpinBox>(rdv, "udDuree")->value(), 60);
+              Click(rdv, "btOk");
+              stayed = rdv->isVisible();
+              static_cast<TfmRdv*>(rdv)->cbDureeChange(0);
+              Click(rdv, "btOk");
+            },
+            &strays);
+        dispo->sgClick(1, 1);
+      },
+      &strays);
+  Agenda().bDispoClick();
+  EXPECT_TRUE(stayed);
+  EXPECT_EQ(strays, 0);
+  EXPECT_EQ(Messages(), std::vector<std::string>{kNoRoom});
+  const auto stored =
+      texts("SELECT \"Heure_rdv\" FROM \"rdv\" WHERE \"Fk_pat\" = ?", {db::Value(durand_)});
+  ASSERT_EQ(stored.size(), 1u);
+  EXPECT_EQ(stored[0].substr(0, 5), "09:30");
+  EXPECT_EQ(texts("SELECT \"Duree\" FROM \"rdv\" WHERE \"Fk_pat\" = ?", {db::Value(durand_)}),
+            std::vector<std::string>{"30"});
+}
+
+TEST_P(TfmRdvTest, AnotherPractitionerChosenInTheDialogIsCheckedAtHisOwnAppointments) {
+  const int64_t key = Rdv(admin_, kRdvToday, QTime(11, 0), 30);
+  Rdv(martin_, kRdvToday, QTime(11, 0), 30, durand_);
+  Start();
+  int strays = 0;
+  WhenModal(
+      "fmRdv",
+      [&](QWidget* dialog) {
+        auto* user = Child<QComboBox>(dialog, "DBLuser");
+        user->setCurrentIndex(user->findText("MARTIN"));
+        Click(dialog, "btOk");
+        EXPECT_TRUE(dialog->isVisible());
+        // Its own time, unchanged, stores without a question.
+        user->setCurrentIndex(user->findText("ADMIN"));
+        Click(dialog, "btOk");
+      },
+      &strays);
+  DoubleClick(Col(kWednesday, 0), Row(11));
+  EXPECT_EQ(strays, 0);
+  EXPECT_EQ(Messages(), std::vector<std::string>{kNoRoom});
+  EXPECT_EQ(texts("SELECT \"Fk_use\" FROM \"rdv\" WHERE \"Pk_rdv\" = ?", {db::Value(key)}),
+            std::vector<std::string>{std::to_string(admin_)});
 }
 
 TEST_P(TfmRdvTest, PrintingAWeekOfThreeIsRefusedAndTheDayIsPreviewedWithItsPicture) {
@@ -384,7 +523,9 @@ TEST_P(TfmRdvTest, PrintingAWeekOfThreeIsRefusedAndTheDayIsPreviewedWithItsPictu
                 "Pour une meilleure lisibilité, l'impression est limitée à 2 utilisateurs"});
   const std::filesystem::path bitmap = config_.ProgramFolder / "_system.bmp";
   EXPECT_FALSE(std::filesystem::exists(bitmap));
+  // The day view on today ("Aujourd'hui"): the week shown begins on Monday.
   Agenda().bDayClick(0);
+  Agenda().ChangeDate(2);
   int previews = 0;
   // The agenda previews even with the preview option off.
   WhenModal("fmPreview", [&](QWidget* preview) {
@@ -429,8 +570,10 @@ TEST_P(TfmRdvTest, TheAgendaReportStretchesThePictureGivenWidthFirstAndPrintsIts
   TF_Print print(config_, true);
   QImage drawn(50, 20, QImage::Format_RGB888);
   drawn.fill(Qt::blue);
-  ASSERT_TRUE(drawn.save(QString::fromStdString((config_.ProgramFolder / "_system.bmp").string()), "BMP"));
-  platform::report::Report* r = print.Print2().PrepareAgenda("Agenda du 16 déc. 2026", "", 1000, 700);
+  ASSERT_TRUE(
+      drawn.save(QString::fromStdString((config_.ProgramFolder / "_system.bmp").string()), "BMP"));
+  platform::report::Report* r =
+      print.Print2().PrepareAgenda("Agenda du 16 déc. 2026", "", 1000, 700);
   ASSERT_NE(r, nullptr);
   const auto* picture = r->find<platform::report::Picture>("ppImage1");
   EXPECT_EQ(picture->bounds, QRectF(0, 0, 1000, 700));

@@ -427,7 +427,7 @@ class PracticeDay : public PracticeDayTest {
     ChooseTab(kPageAccueil);
     auto* recap = app_->Window<TfmAccueil>("TfmAccueil")->findChild<QTableWidget*>("sgRecap");
     ASSERT_NE(recap->item(0, 0), nullptr);
-    EXPECT_TRUE(recap->item(0, 0)->text().startsWith("10:00:00: " + name)) << recap->item(0, 0)->text().toStdString();
+    EXPECT_TRUE(recap->item(0, 0)->text().startsWith("10:00: " + name)) << recap->item(0, 0)->text().toStdString();
     Shot("accueil_rendez_vous");
 
     ChooseTab(kPageAgenda);
