@@ -9,6 +9,7 @@
 #include <QStatusBar>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QTextList>
 #include <QTreeWidget>
@@ -25,6 +26,7 @@
 #include "records/courrier_ruler.h"
 #include "records/document_rows.h"
 #include "records/letter_files.h"
+#include "records/rtf_page.h"
 #include "records/tfm_load_docs.h"
 #include "reports/composer_render.h"
 #include "reports/t_prints.h"
@@ -468,13 +470,42 @@ void TfmCourrier::InsertPicture(const QImage& picture, int maxWidth, int maxHeig
 }
 
 void TfmCourrier::LoadText(const fs::path& file, bool clearFirst) {
-  if (clearFirst) editor_->clear();
+  if (clearFirst) {
+    editor_->clear();
+    ClearPageAndLetterhead(*editor_->document());
+  }
   if (file.empty()) return;
+  // Read into a document that is not shown: the editor lays the letter out once, when it
+  // takes it whole.
+  QTextDocument* shown = editor_->document();
+  auto read = std::make_unique<QTextDocument>();
+  read->setDefaultFont(shown->defaultFont());
+  read->setDocumentMargin(shown->documentMargin());
+  const QString name = QString::fromStdString(file.string());
+  switch (LoadLetterFile(file, *read)) {
+    case LetterLoad::Loaded:
+      break;
+    case LetterLoad::TooLarge:
+      platform::showMessage(Tr("Le fichier %1 dépasse %2 Mo : il n'est pas chargé.")
+                                .arg(name)
+                                .arg(kMostLetterBytes >> 20)
+                                .toStdString(),
+                            {}, platform::PromptIcon::Error);
+      return;
+    case LetterLoad::Unreadable:
+      platform::showMessage(Tr("Le fichier %1 ne peut pas être lu.").arg(name).toStdString());
+      return;
+  }
+  if (clearFirst) {
+    // The editor owns the document it is given as its child; the emptied one goes.
+    read->setParent(editor_);
+    editor_->setDocument(read.release());
+    editor_->moveCursor(QTextCursor::Start);
+    return;
+  }
   QTextCursor c = editor_->textCursor();
-  if (!LoadLetterFile(file, c))
-    platform::showMessage(Tr("Le fichier %1 ne peut pas être lu.")
-                              .arg(QString::fromStdString(file.string()))
-                              .toStdString());
+  c.insertFragment(QTextDocumentFragment(read.get()));
+  CopyPageAndLetterhead(*read, *shown);
   editor_->setTextCursor(c);
 }
 
