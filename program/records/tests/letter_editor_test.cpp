@@ -111,6 +111,29 @@ TEST_P(LetterEditor, ANamedLetterIsSavedWhereItWasSavedWhenTheUserSaysSo) {
   EXPECT_FALSE(letters_->Modified());
 }
 
+// The letter and its row in table Docs are stored both, or neither with a message.
+TEST_P(LetterEditor, ALetterWhoseRowIsRefusedIsNotLeftInTheFolder) {
+  type("Cher confrère");
+  asked();
+  RefuseDocs({"INSERT"});
+  saveAs(config_.MailsFolder / "X_Y_001.rtf");
+  EXPECT_FALSE(fs::exists(config_.MailsFolder / "X_Y_001.rtf"));
+  EXPECT_TRUE(rows().empty());
+  EXPECT_TRUE(letters_->Modified()) << "the letter is still to be saved";
+  EXPECT_EQ(letters_->StatusText(2), "");
+  const auto said = asked();
+  ASSERT_FALSE(said.empty());
+  EXPECT_NE(said.back().find("Le courrier " + (config_.MailsFolder / "X_Y_001.rtf").string() +
+                             " n'a pas été enregistré"),
+            std::string::npos)
+      << said.back();
+  RefuseDocs({});
+  saveAs(config_.MailsFolder / "X_Y_001.rtf");
+  EXPECT_TRUE(fs::exists(config_.MailsFolder / "X_Y_001.rtf"));
+  EXPECT_EQ(rows(), std::vector<std::string>{"X_Y_001.rtf 1"});
+  EXPECT_FALSE(letters_->Modified());
+}
+
 // A letter chosen is read into a document of its own and shown from its top; one over the
 // bound is refused with its name.
 TEST_P(LetterEditor, ALetterOpensAtItsTopAndOneTooLargeIsRefused) {
