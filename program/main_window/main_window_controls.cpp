@@ -8,6 +8,7 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QStyle>
+#include <QStyle>
 #include <QTabWidget>
 #include <algorithm>
 #include <string>
@@ -205,6 +206,11 @@ void BuildExaminationPage(QWidget* page, ExamPageWidgets& e) {
     (e.*member)->resize(104, kButtonHeight);
     x += 110;
   }
+  // The documents button's caption is "*" while the examination has documents, empty
+  // otherwise: its icon and hint say what it is.
+  e.B_Exa_Docs->setText(QString());
+  e.B_Exa_Docs->setIcon(e.B_Exa_Docs->style()->standardIcon(QStyle::SP_FileDialogContentsView));
+  e.B_Exa_Docs->setToolTip(QStringLiteral("Documents liés"));
 }
 
 // The buttons and the note in the panel at the left, the drawing beside it.

@@ -25,20 +25,30 @@ bool IsTextName(const std::filesystem::path& file) {
 
 }  // namespace
 
-bool LoadLetterFile(const std::filesystem::path& file, QTextCursor& cursor) {
+LetterLoad LoadLetterFile(const std::filesystem::path& file, QTextDocument& into) {
   QFile in(PathText(file));
-  if (!in.open(QIODevice::ReadOnly)) return false;
-  const QByteArray bytes = in.readAll();
+  if (!in.open(QIODevice::ReadOnly)) return LetterLoad::Unreadable;
+  // The size is checked before the bytes are read.
+  if (in.size() > kMostLetterBytes) return LetterLoad::TooLarge;
+  const QByteArray bytes = in.read(kMostLetterBytes + 1);
+  if (bytes.size() > kMostLetterBytes) return LetterLoad::TooLarge;
+  if (in.error() != QFileDevice::NoError) return LetterLoad::Unreadable;
+  const bool undo = into.isUndoRedoEnabled();
+  into.setUndoRedoEnabled(false);
+  QTextCursor cursor(&into);
+  cursor.movePosition(QTextCursor::End);
   if (IsRtf(bytes)) {
     ReadRtf(bytes, cursor);
-    return true;
+  } else {
+    const std::string raw = bytes.toStdString();
+    QString text =
+        QString::fromStdString(platform::isValidUtf8(raw) ? raw : platform::cp1252ToUtf8(raw));
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QChar('\r'), QChar('\n'));
+    cursor.insertText(text);
   }
-  const std::string raw = bytes.toStdString();
-  QString text = QString::fromStdString(platform::isValidUtf8(raw) ? raw : platform::cp1252ToUtf8(raw));
-  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  text.replace(QChar('\r'), QChar('\n'));
-  cursor.insertText(text);
-  return true;
+  into.setUndoRedoEnabled(undo);
+  return LetterLoad::Loaded;
 }
 
 bool SaveLetterFile(const QTextDocument& document, const std::filesystem::path& file) {

@@ -3,15 +3,22 @@
 // any other as rich text).
 #pragma once
 
+#include <QtGlobal>
 #include <filesystem>
 
-class QTextCursor;
 class QTextDocument;
 
 namespace vard99 {
 
-// Inserts the file at the cursor; false when it cannot be read (nothing inserted).
-bool LoadLetterFile(const std::filesystem::path& file, QTextCursor& cursor);
+// A letter larger than this is not read: no letter comes near it, and reading it would
+// hold the editor for long.
+inline constexpr qint64 kMostLetterBytes = qint64{64} << 20;
+
+enum class LetterLoad { Loaded, Unreadable, TooLarge };
+
+// Reads the file into a document that is not shown (the editor takes it whole once read).
+// Nothing is inserted unless it is Loaded.
+LetterLoad LoadLetterFile(const std::filesystem::path& file, QTextDocument& into);
 // Writes the whole document; false when the file cannot be written.
 bool SaveLetterFile(const QTextDocument& document, const std::filesystem::path& file);
 

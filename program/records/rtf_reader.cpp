@@ -1,24 +1,29 @@
 #include "records/rtf_reader.h"
 
+#include <QBuffer>
 #include <QColor>
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
+#include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextList>
+#include <QTextTable>
 #include <QUrl>
 #include <QUuid>
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <climits>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "platform/text.h"
+#include "records/rtf_page.h"
 #include "records/rtf_units.h"
 
 namespace vard99 {
@@ -30,38 +35,69 @@ namespace {
 constexpr int kMaxDepth = 200;
 // The size of a character when the text names none: 12 points, in half-points.
 constexpr int kDefaultHalfPoints = 24;
+// Pixels unpacked for one picture, and for all the pictures of a letter; past them a
+// picture is kept as it was read and shows as a box.
+constexpr int64_t kMostPicturePixels = int64_t{16} << 20;
+constexpr int64_t kMostLetterPixels = int64_t{64} << 20;
+// List levels a letter may nest.
+constexpr int kListLevels = 9;
+// Cells of a table row, and columns of a table.
+constexpr int kMostColumns = 64;
+constexpr const char* kPlaceholderName = "rtf-placeholder";
 
-enum class Destination { Text, Skip, FontTable, ColorTable, Picture, Bullet };
+enum class Destination { Text, Skip, FontTable, ColorTable, Picture, Bullet, ListMark };
+// What a group's bytes are kept for once it closes.
+enum class Keep { Nothing, Letterhead, FontTable, ColorTable };
 
 struct CharState {
   int font = -1;  // the document's default font until \f names one
   int halfPoints = kDefaultHalfPoints;
   int colour = 0;  // 0: the text's own colour
-  bool bold = false, italic = false, underline = false;
+  bool bold = false, italic = false, underline = false, hidden = false;
 };
 
 struct GroupState {
   Destination destination = Destination::Text;
   CharState ch;
   int skipAfterUnicode = 1;  // \uc
+  Keep keep = Keep::Nothing;
+  qsizetype openAt = 0;  // where the group's "{" is
 };
 
 struct ParaState {
   Qt::Alignment alignment = Qt::AlignLeft;
   int firstIndent = 0, leftIndent = 0, rightIndent = 0;  // twips
-  bool bullet = false;
+  bool inTable = false;
+  bool pageBreakBefore = false;
+  int listLevel = 0;
+  bool listed = false;  // \ls or \pn: an item even without a mark of its own
+  QTextListFormat::Style pnStyle = QTextListFormat::ListDisc;
 };
 
 enum class PictureKind { None, Png, Jpeg, Dib, Other };
 
 struct PictureState {
   PictureKind kind = PictureKind::None;
-  QString word;  // the word that named an undrawable picture, with its parameter
+  QString word;  // the word that named the picture's kind, with its parameter
   int width = 0, height = 0, goalWidth = 0, goalHeight = 0;
   int scaleX = 100, scaleY = 100;
   QByteArray data;
   int pendingNibble = -1;
   int depth = 0;  // the group that holds \pict
+};
+
+// What a table cell holds until the table is whole: Qt's tables lay out their grid again
+// at each row added, so a table is built once, when its end is known.
+struct CellStep {
+  enum Kind { Text, Block, Image, BlockFormat } kind;
+  QString text;
+  QTextFormat format;
+};
+using Cell = std::vector<CellStep>;
+
+struct TableRow {
+  std::vector<Cell> cells;
+  std::vector<int> rightEdges;  // \cellx, twips
 };
 
 int HexValue(char c) {
@@ -71,25 +107,57 @@ int HexValue(char c) {
   return -1;
 }
 
-QString Cp1252Char(uint8_t byte) {
-  return QString::fromStdString(platform::cp1252ToUtf8(std::string(1, static_cast<char>(byte))));
+// The decoder of a Windows code page number, Windows-1252 for one not known.
+QStringDecoder DecoderOf(int codePage) {
+  QByteArray name;
+  if (codePage == 874 || (codePage >= 1250 && codePage <= 1258)) {
+    name = "windows-" + QByteArray::number(codePage);
+  } else if (codePage == 437 || codePage == 850 || codePage == 852 || codePage == 855 ||
+             codePage == 857 || (codePage >= 860 && codePage <= 866) || codePage == 869) {
+    name = "IBM" + QByteArray::number(codePage);
+  } else if (codePage == 932) {
+    name = "Shift_JIS";
+  } else if (codePage == 936) {
+    name = "GBK";
+  } else if (codePage == 949) {
+    name = "windows-949";
+  } else if (codePage == 950) {
+    name = "Big5";
+  } else if (codePage == 10000) {
+    name = "macintosh";
+  } else if (codePage == 65001) {
+    name = "UTF-8";
+  }
+  if (!name.isEmpty()) {
+    QStringDecoder decoder(name.constData());
+    if (decoder.isValid()) return decoder;
+  }
+  return QStringDecoder("windows-1252");
+}
+
+uint32_t U32(const QByteArray& bytes, int at) {
+  return static_cast<uint32_t>(static_cast<uint8_t>(bytes[at])) |
+         static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + 1])) << 8 |
+         static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + 2])) << 16 |
+         static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + 3])) << 24;
+}
+
+// The pixels a device-independent bitmap declares, before any is made.
+int64_t DibPixels(const QByteArray& dib) {
+  if (dib.size() < 40) return -1;
+  const auto width = static_cast<int32_t>(U32(dib, 4)), height = static_cast<int32_t>(U32(dib, 8));
+  return std::abs(static_cast<int64_t>(width)) * std::abs(static_cast<int64_t>(height));
 }
 
 // A device-independent bitmap as a picture: the file header that a bitmap file adds in
 // front of the header, colour table and bits.
 QImage DibImage(const QByteArray& dib) {
   if (dib.size() < 40) return {};
-  const auto u32 = [&dib](int at) {
-    return static_cast<uint32_t>(static_cast<uint8_t>(dib[at])) |
-           static_cast<uint32_t>(static_cast<uint8_t>(dib[at + 1])) << 8 |
-           static_cast<uint32_t>(static_cast<uint8_t>(dib[at + 2])) << 16 |
-           static_cast<uint32_t>(static_cast<uint8_t>(dib[at + 3])) << 24;
-  };
-  const uint32_t headerSize = u32(0);
+  const uint32_t headerSize = U32(dib, 0);
   if (headerSize < 40 || headerSize > static_cast<uint32_t>(dib.size())) return {};
   const int bitCount = static_cast<uint8_t>(dib[14]) | static_cast<uint8_t>(dib[15]) << 8;
-  const uint32_t compression = u32(16);
-  uint32_t colours = u32(32);
+  const uint32_t compression = U32(dib, 16);
+  uint32_t colours = U32(dib, 32);
   if (colours == 0 && bitCount <= 8) colours = 1u << bitCount;
   if (colours > 256) return {};
   uint32_t masks = headerSize == 40 && compression == 3 ? 12 : 0;
@@ -104,9 +172,10 @@ QImage DibImage(const QByteArray& dib) {
   return image;
 }
 
-// The box that stands for a picture the editor cannot draw.
-QImage PlaceholderBox(QSize size) {
-  QImage box(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+// The box that stands for a picture the editor does not draw; the document scales it to
+// each picture's size.
+QImage PlaceholderBox() {
+  QImage box(QSize(48, 48), QImage::Format_RGB32);
   box.fill(QColor(235, 235, 235));
   QPainter p(&box);
   p.setPen(QColor(128, 128, 128));
@@ -114,9 +183,43 @@ QImage PlaceholderBox(QSize size) {
   return box;
 }
 
+// The list style a paragraph's mark shows ("•", "1.", "a)"...), with the text after a
+// number.
+QTextListFormat::Style StyleOfMark(const QString& mark, QString* suffix) {
+  const QString m = mark.trimmed();
+  if (m.isEmpty()) return QTextListFormat::ListDisc;
+  qsizetype end = m.size();
+  if (m.back() == '.' || m.back() == ')') {
+    *suffix = m.back();
+    --end;
+  }
+  const QString body = m.left(end);
+  if (!body.isEmpty() && std::all_of(body.begin(), body.end(), [](QChar c) { return c.isDigit(); }))
+    return QTextListFormat::ListDecimal;
+  if (end < m.size() && body.size() > 1) {
+    if (std::all_of(body.begin(), body.end(), [](QChar c) { return QString("ivxlc").contains(c); }))
+      return QTextListFormat::ListLowerRoman;
+    if (std::all_of(body.begin(), body.end(), [](QChar c) { return QString("IVXLC").contains(c); }))
+      return QTextListFormat::ListUpperRoman;
+  }
+  if (end < m.size() && body.size() == 1 && body[0].isLower())
+    return QTextListFormat::ListLowerAlpha;
+  if (end < m.size() && body.size() == 1 && body[0].isUpper())
+    return QTextListFormat::ListUpperAlpha;
+  suffix->clear();
+  const char16_t c = m[0].unicode();
+  if (c == u'o' || c == 0x25E6 || c == 0x25CB) return QTextListFormat::ListCircle;
+  if (c == 0x25AA || c == 0x25A0 || c == 0xA7) return QTextListFormat::ListSquare;
+  return QTextListFormat::ListDisc;
+}
+
+int Clamped(int64_t value, int64_t least, int64_t most) {
+  return static_cast<int>(std::clamp(value, least, most));
+}
+
 class Reader {
  public:
-  Reader(const QByteArray& rtf, QTextCursor& cursor) : in_(rtf), cursor_(cursor) {}
+  Reader(const QByteArray& rtf, QTextCursor& cursor) : in_(rtf), main_(cursor) {}
 
   void Run() {
     states_.push_back(GroupState{});
@@ -135,7 +238,18 @@ class Reader {
       }
     }
     FlushText();
-    ApplyParagraph();
+    if (table_) {
+      EndTable();
+    } else {
+      ApplyParagraph();
+    }
+    QTextDocument& doc = *main_.document();
+    if (hasPage_) SetPage(doc, page_);
+    if (!letterhead_.groups.isEmpty()) {
+      letterhead_.fontCount = fonts_.empty() ? 0 : fonts_.rbegin()->first + 1;
+      letterhead_.colourCount = static_cast<int>(colours_.size());
+      SetLetterhead(doc, letterhead_);
+    }
   }
 
  private:
@@ -149,6 +263,8 @@ class Reader {
     }
     FlushText();
     states_.push_back(states_.back());
+    State().keep = Keep::Nothing;
+    State().openAt = at_ - 1;
     starOpen_ = false;
   }
 
@@ -158,7 +274,27 @@ class Reader {
     if (Dest() == Destination::Picture && static_cast<int>(states_.size()) == picture_.depth)
       InsertPicture();
     if (Dest() == Destination::FontTable && fontNumber_ >= 0 && !fontName_.isEmpty()) StoreFont();
+    KeepGroup();
     states_.pop_back();
+  }
+
+  // The bytes of a letterhead group, or of a table it may name, from "{" to "}".
+  void KeepGroup() {
+    const GroupState& s = State();
+    if (s.keep == Keep::Nothing) return;
+    const QByteArray group = in_.mid(s.openAt, at_ - s.openAt);
+    if (s.keep == Keep::Letterhead) {
+      letterhead_.groups += group;
+      letterhead_.groups += '\n';
+      return;
+    }
+    // The entries only: "{\fonttbl" or "{\colortbl" and the closing "}" taken off.
+    const QByteArray word = s.keep == Keep::FontTable ? "\\fonttbl" : "\\colortbl";
+    const qsizetype start = group.indexOf(word);
+    if (start < 0) return;
+    const QByteArray entries =
+        group.mid(start + word.size(), group.size() - start - word.size() - 1);
+    (s.keep == Keep::FontTable ? letterhead_.fonts : letterhead_.colours) = entries;
   }
 
   // Reads over the rest of the group just opened, nested groups included.
@@ -185,22 +321,27 @@ class Reader {
       return;
     }
     std::string word;
-    while (at_ < in_.size() && std::isalpha(static_cast<unsigned char>(in_[at_])) && word.size() < 32)
+    while (at_ < in_.size() && std::isalpha(static_cast<unsigned char>(in_[at_])) &&
+           word.size() < 32)
       word += in_[at_++];
     bool hasParameter = false;
-    long parameter = 0;
-    const qsizetype numberStart = at_;
-    if (at_ < in_.size() && (in_[at_] == '-' || std::isdigit(static_cast<unsigned char>(in_[at_])))) {
-      ++at_;
-      while (at_ < in_.size() && std::isdigit(static_cast<unsigned char>(in_[at_])) &&
-             at_ - numberStart < 11)
+    int64_t parameter = 0;
+    if (at_ < in_.size() &&
+        (in_[at_] == '-' || std::isdigit(static_cast<unsigned char>(in_[at_])))) {
+      const bool negative = in_[at_] == '-';
+      if (negative) ++at_;
+      int digits = 0;
+      while (at_ < in_.size() && std::isdigit(static_cast<unsigned char>(in_[at_]))) {
+        // More digits than an int holds read as its largest value.
+        if (digits < 11) parameter = parameter * 10 + (in_[at_] - '0');
+        ++digits;
         ++at_;
-      const std::string digits(in_.constData() + numberStart, at_ - numberStart);
-      parameter = std::strtol(digits.c_str(), nullptr, 10);
-      hasParameter = digits != "-";
+      }
+      hasParameter = digits > 0;
+      if (negative) parameter = -parameter;
     }
     if (at_ < in_.size() && in_[at_] == ' ') ++at_;
-    Word(word, hasParameter, static_cast<int>(parameter));
+    Word(word, hasParameter, Clamped(parameter, INT_MIN, INT_MAX));
   }
 
   void ControlSymbol(char symbol) {
@@ -258,8 +399,17 @@ class Reader {
       return;
     }
     if (dest == Destination::Bullet) {
-      if (word == "pnlvlblt") para_.bullet = true;
-      if (word == "pntxtb" || word == "pntxta") State().destination = Destination::Skip;
+      BulletWord(word);
+      return;
+    }
+    if (dest == Destination::ListMark) {
+      if (word == "tab") return;  // the mark's own tab is the list's
+      if (word == "bin" && hasParameter) SkipBinary(parameter, nullptr);
+      if (word == "u" && hasParameter) {
+        mark_ += QChar(static_cast<char16_t>(parameter < 0 ? parameter + 65536 : parameter));
+        SkipFallback(State().skipAfterUnicode);
+      }
+      if (word == "bullet") mark_ += QChar(0x2022);
       return;
     }
     if (dest == Destination::ColorTable) {
@@ -277,15 +427,16 @@ class Reader {
       }
       return;
     }
+    if (PageWord(word, hasParameter, parameter)) return;
     CharState& ch = State().ch;
     const bool on = !hasParameter || parameter != 0;
     static const char* const kSkipped[] = {
-        "info",      "stylesheet",  "object",      "header",     "footer",   "headerl",
-        "headerr",   "headerf",     "footerl",     "footerr",    "footerf",  "footnote",
-        "pntext",    "listtext",    "listtable",   "listoverridetable",      "filetbl",
-        "revtbl",    "rsidtbl",     "fldinst",     "xmlnstbl",   "nonshppict", "private",
-        "template",  "annotation",  "atnid",       "atnauthor",  "comment",  "operator",
-        "author",    "title",       "subject",     "keywords",   "doccomm"};
+        "info",     "stylesheet", "object",     "footnote", "listtable", "listoverridetable",
+        "filetbl",  "revtbl",     "rsidtbl",    "fldinst",  "xmlnstbl",  "nonshppict",
+        "private",  "template",   "annotation", "atnid",    "atnauthor", "comment",
+        "operator", "author",     "title",      "subject",  "keywords",  "doccomm"};
+    static const char* const kLetterhead[] = {"header",  "footer",  "headerl", "headerr",
+                                              "headerf", "footerl", "footerr", "footerf"};
     for (const char* skipped : kSkipped) {
       if (word == skipped) {
         FlushText();
@@ -293,13 +444,23 @@ class Reader {
         return;
       }
     }
+    for (const char* kept : kLetterhead) {
+      if (word == kept) {
+        FlushText();
+        State().destination = Destination::Skip;
+        State().keep = Keep::Letterhead;
+        return;
+      }
+    }
     if (word == "fonttbl") {
       FlushText();
       State().destination = Destination::FontTable;
+      State().keep = Keep::FontTable;
       fontNumber_ = -1;
     } else if (word == "colortbl") {
       FlushText();
       State().destination = Destination::ColorTable;
+      State().keep = Keep::ColorTable;
       colour_ = QColor(0, 0, 0);
       colourSet_ = false;
     } else if (word == "pict") {
@@ -310,16 +471,57 @@ class Reader {
     } else if (word == "pn") {
       State().destination = Destination::Bullet;
       paragraphWords_ = true;
+      para_.listed = true;
+    } else if (word == "listtext" || word == "pntext") {
+      FlushText();
+      State().destination = Destination::ListMark;
+      mark_.clear();
+      hasMark_ = true;
     } else if (word == "bin" && hasParameter) {
       SkipBinary(parameter, nullptr);
     } else if (word == "deff" && hasParameter) {
       defaultFont_ = parameter;
-    } else if (word == "par") {
+    } else if (word == "ansicpg" && hasParameter) {
+      decoder_ = DecoderOf(parameter);
+    } else if (word == "pc" || word == "pca" || word == "mac") {
+      decoder_ = DecoderOf(word == "pc" ? 437 : word == "pca" ? 850 : 10000);
+    } else if (word == "par" || word == "sect" || word == "column") {
       Paragraph();
+    } else if (word == "page") {
+      PageBreak();
+    } else if (word == "cell" || word == "nestcell") {
+      if (word == "nestcell") {
+        Text(QStringLiteral("\t"));  // a table in a table reads as its text
+      } else {
+        EndCell();
+      }
+    } else if (word == "row") {
+      EndRow();
+    } else if (word == "trowd") {
+      rowEdges_.clear();
+      rowLeft_ = 0;
+    } else if (word == "trleft" && hasParameter) {
+      rowLeft_ = parameter;
+    } else if (word == "cellx" && hasParameter) {
+      if (rowEdges_.size() < kMostColumns) rowEdges_.push_back(parameter);
+    } else if (word == "intbl") {
+      paragraphWords_ = true;
+      para_.inTable = true;
     } else if (word == "pard") {
       FlushText();
+      // A table's paragraphs stay in their table until its row ends.
+      const bool inTable = para_.inTable && table_ != nullptr && !rowEnded_;
       para_ = ParaState{};
+      para_.inTable = inTable;
       paragraphWords_ = true;
+    } else if (word == "pagebb") {
+      paragraphWords_ = true;
+      para_.pageBreakBefore = on;
+    } else if (word == "ls" && hasParameter) {
+      paragraphWords_ = true;
+      para_.listed = parameter > 0;
+    } else if (word == "ilvl" && hasParameter) {
+      para_.listLevel = std::clamp(parameter, 0, kListLevels - 1);
     } else if (word == "ql") {
       paragraphWords_ = true;
       para_.alignment = Qt::AlignLeft;
@@ -349,7 +551,7 @@ class Reader {
       ch.font = parameter;
     } else if (word == "fs" && hasParameter) {
       FlushText();
-      if (parameter > 0) ch.halfPoints = parameter;
+      if (parameter > 0) ch.halfPoints = std::min(parameter, 3276);
     } else if (word == "cf" && hasParameter) {
       FlushText();
       ch.colour = parameter;
@@ -359,6 +561,9 @@ class Reader {
     } else if (word == "i") {
       FlushText();
       ch.italic = on;
+    } else if (word == "v") {
+      FlushText();
+      ch.hidden = on;
     } else if (word == "ul" || word == "uld" || word == "uldb" || word == "ulw") {
       FlushText();
       ch.underline = on;
@@ -366,7 +571,7 @@ class Reader {
       FlushText();
       ch.underline = false;
     } else if (word == "uc" && hasParameter) {
-      State().skipAfterUnicode = std::max(0, parameter);
+      State().skipAfterUnicode = std::clamp(parameter, 0, 16);
     } else if (word == "u" && hasParameter) {
       const int code = parameter < 0 ? parameter + 65536 : parameter;
       Text(QString(QChar(static_cast<char16_t>(code))));
@@ -391,6 +596,34 @@ class Reader {
       Text(QString(QChar(0x201D)));
     }
     // Any other word is formatting that a letter does without.
+  }
+
+  // Paper and margins, of the document or of its first section.
+  bool PageWord(const std::string& word, bool hasParameter, int parameter) {
+    if (!hasParameter) return false;
+    int* field = nullptr;
+    if (word == "paperw" || word == "pgwsxn") field = &page_.paperWidth;
+    if (word == "paperh" || word == "pghsxn") field = &page_.paperHeight;
+    if (word == "margl" || word == "marglsxn") field = &page_.marginLeft;
+    if (word == "margr" || word == "margrsxn") field = &page_.marginRight;
+    if (word == "margt" || word == "margtsxn") field = &page_.marginTop;
+    if (word == "margb" || word == "margbsxn") field = &page_.marginBottom;
+    if (field == nullptr) return false;
+    // From a business card to a poster; margins within a third of that.
+    const bool paper = field == &page_.paperWidth || field == &page_.paperHeight;
+    *field = paper ? std::clamp(parameter, 2880, 31680) : std::clamp(parameter, 0, 10560);
+    hasPage_ = true;
+    return true;
+  }
+
+  void BulletWord(const std::string& word) {
+    if (word == "pnlvlblt") para_.pnStyle = QTextListFormat::ListDisc;
+    if (word == "pndec") para_.pnStyle = QTextListFormat::ListDecimal;
+    if (word == "pnlcltr") para_.pnStyle = QTextListFormat::ListLowerAlpha;
+    if (word == "pnucltr") para_.pnStyle = QTextListFormat::ListUpperAlpha;
+    if (word == "pnlcrm") para_.pnStyle = QTextListFormat::ListLowerRoman;
+    if (word == "pnucrm") para_.pnStyle = QTextListFormat::ListUpperRoman;
+    if (word == "pntxtb" || word == "pntxta") State().destination = Destination::Skip;
   }
 
   // The characters that stand for a \u character in readers that do not know it.
@@ -431,17 +664,20 @@ class Reader {
   }
 
   void PictureWord(const std::string& word, bool hasParameter, int parameter) {
+    const auto named = [&](PictureKind kind) {
+      picture_.kind = kind;
+      picture_.word =
+          QString::fromStdString(word) + (hasParameter ? QString::number(parameter) : QString());
+    };
     if (word == "pngblip") {
-      picture_.kind = PictureKind::Png;
+      named(PictureKind::Png);
     } else if (word == "jpegblip") {
-      picture_.kind = PictureKind::Jpeg;
+      named(PictureKind::Jpeg);
     } else if (word == "dibitmap") {
-      picture_.kind = PictureKind::Dib;
+      named(PictureKind::Dib);
     } else if (word == "wmetafile" || word == "emfblip" || word == "macpict" ||
                word == "pmmetafile" || word == "wbitmap") {
-      picture_.kind = PictureKind::Other;
-      picture_.word = QString::fromStdString(word) +
-                      (hasParameter ? QString::number(parameter) : QString());
+      named(PictureKind::Other);
     } else if (word == "picw" && hasParameter) {
       picture_.width = parameter;
     } else if (word == "pich" && hasParameter) {
@@ -451,69 +687,117 @@ class Reader {
     } else if (word == "pichgoal" && hasParameter) {
       picture_.goalHeight = parameter;
     } else if (word == "picscalex" && hasParameter) {
-      picture_.scaleX = parameter;
+      picture_.scaleX = std::clamp(parameter, 1, 10000);
     } else if (word == "picscaley" && hasParameter) {
-      picture_.scaleY = parameter;
+      picture_.scaleY = std::clamp(parameter, 1, 10000);
     } else if (word == "bin" && hasParameter) {
       SkipBinary(parameter, &picture_.data);
     }
   }
 
-  // The size the picture shows at, in the document's pixels.
-  QSize DisplaySize(QSize natural) const {
-    const auto scaled = [](int goalTwips, int pixels, int scale) {
-      const double px = goalTwips > 0 ? TwipsToPixels(goalTwips) : pixels;
-      return std::max(1, static_cast<int>(std::lround(px * std::max(1, scale) / 100.0)));
-    };
-    return {scaled(picture_.goalWidth, natural.width(), picture_.scaleX),
-            scaled(picture_.goalHeight, natural.height(), picture_.scaleY)};
+  // The size the picture shows at, in the document's pixels: its goal size or its own,
+  // scaled, and fitted into the page's text when larger.
+  QSize DisplaySize(QSizeF natural) const {
+    double width = picture_.goalWidth > 0 ? TwipsToPixels(picture_.goalWidth) : natural.width();
+    double height = picture_.goalHeight > 0 ? TwipsToPixels(picture_.goalHeight) : natural.height();
+    width = std::max(1.0, width * picture_.scaleX / 100.0);
+    height = std::max(1.0, height * picture_.scaleY / 100.0);
+    const QSizeF room = page_.TextSize();
+    const double fit = std::min({1.0, room.width() / width, room.height() / height});
+    return {std::max(1, static_cast<int>(std::lround(width * fit))),
+            std::max(1, static_cast<int>(std::lround(height * fit)))};
+  }
+
+  // Unpacks a picture whose size is known before its pixels are made, within the bounds.
+  QImage Unpacked(const char* format) {
+    QBuffer buffer(&picture_.data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    const QSize size = reader.size();
+    const int64_t pixels = static_cast<int64_t>(size.width()) * size.height();
+    if (size.isValid()) declared_ = size;
+    if (!size.isValid() || pixels > kMostPicturePixels ||
+        letterPixels_ + pixels > kMostLetterPixels)
+      return {};
+    letterPixels_ += pixels;
+    return reader.read();
   }
 
   void InsertPicture() {
-    if (picture_.pendingNibble >= 0) picture_.pendingNibble = -1;
+    picture_.pendingNibble = -1;
+    declared_ = QSize();
     QImage image;
-    QTextImageFormat format;
     switch (picture_.kind) {
       case PictureKind::Png:
-        image.loadFromData(picture_.data, "PNG");
+        image = Unpacked("PNG");
         break;
       case PictureKind::Jpeg:
-        image.loadFromData(picture_.data, "JPEG");
+        image = Unpacked("JPEG");
         break;
-      case PictureKind::Dib:
-        image = DibImage(picture_.data);
-        break;
-      case PictureKind::Other: {
-        // Metafile sizes are in hundredths of a millimetre.
-        const QSize natural(std::max(1, picture_.width * 96 / 2540),
-                            std::max(1, picture_.height * 96 / 2540));
-        image = PlaceholderBox(DisplaySize(natural));
-        format.setProperty(kRtfPictureData, picture_.data);
-        format.setProperty(kRtfPictureKind, picture_.word);
-        format.setProperty(kRtfPictureWidth, picture_.width);
-        format.setProperty(kRtfPictureHeight, picture_.height);
-        format.setProperty(kRtfPictureGoalWidth, picture_.goalWidth);
-        format.setProperty(kRtfPictureGoalHeight, picture_.goalHeight);
+      case PictureKind::Dib: {
+        const int64_t pixels = DibPixels(picture_.data);
+        if (pixels > 0 && pixels <= kMostPicturePixels &&
+            letterPixels_ + pixels <= kMostLetterPixels) {
+          letterPixels_ += pixels;
+          image = DibImage(picture_.data);
+        }
         break;
       }
+      case PictureKind::Other:
       case PictureKind::None:
         break;
     }
+    const PictureKind kind = picture_.kind;
     picture_.kind = PictureKind::None;
-    if (image.isNull()) return;
-    const QSize shown = DisplaySize(image.size());
-    const QString name = QStringLiteral("rtf-picture-") + QUuid::createUuid().toString(QUuid::Id128);
-    cursor_.document()->addResource(QTextDocument::ImageResource, QUrl(name), image);
-    format.setName(name);
-    format.setWidth(shown.width());
-    format.setHeight(shown.height());
-    cursor_.insertImage(format);
+    if (kind == PictureKind::None) return;
+    QTextImageFormat format;
+    QTextDocument& doc = *main_.document();
+    if (!image.isNull()) {
+      const QString name =
+          QStringLiteral("rtf-picture-") + QUuid::createUuid().toString(QUuid::Id128);
+      doc.addResource(QTextDocument::ImageResource, QUrl(name), image);
+      format.setName(name);
+      const QSize shown = DisplaySize(image.size());
+      format.setWidth(shown.width());
+      format.setHeight(shown.height());
+    } else {
+      // Kept as read: a metafile, or a picture that did not unpack within the bounds.
+      if (picture_.data.isEmpty() || picture_.word.isEmpty()) return;
+      if (!placeholderAdded_) {
+        doc.addResource(QTextDocument::ImageResource, QUrl(kPlaceholderName), PlaceholderBox());
+        placeholderAdded_ = true;
+      }
+      // Metafile sizes are in hundredths of a millimetre, the others' in pixels.
+      const double toPixels = kind == PictureKind::Other ? 96.0 / 2540.0 : 1.0;
+      QSizeF natural(std::max(1.0, picture_.width * toPixels),
+                     std::max(1.0, picture_.height * toPixels));
+      if (declared_.isValid() && picture_.width <= 0) natural = declared_;
+      const QSize shown = DisplaySize(natural);
+      format.setName(kPlaceholderName);
+      format.setWidth(shown.width());
+      format.setHeight(shown.height());
+      format.setProperty(kRtfPictureData, picture_.data);
+      format.setProperty(kRtfPictureKind, picture_.word);
+      format.setProperty(kRtfPictureWidth, picture_.width);
+      format.setProperty(kRtfPictureHeight, picture_.height);
+      format.setProperty(kRtfPictureGoalWidth, picture_.goalWidth);
+      format.setProperty(kRtfPictureGoalHeight, picture_.goalHeight);
+    }
+    picture_.data.clear();
+    if (State().ch.hidden) return;
+    StartContent();
+    if (table_) {
+      CurrentCell().push_back({CellStep::Image, {}, format});
+      cellHasContent_ = true;
+    } else {
+      main_.insertImage(format);
+    }
   }
 
   void StoreFont() {
     QString name = fontName_.trimmed();
     if (name.endsWith(';')) name.chop(1);
-    fonts_[fontNumber_] = name.trimmed();
+    if (fonts_.size() < 4096 || fonts_.count(fontNumber_) > 0) fonts_[fontNumber_] = name.trimmed();
     fontName_.clear();
   }
 
@@ -521,6 +805,9 @@ class Reader {
     switch (Dest()) {
       case Destination::Skip:
       case Destination::Bullet:
+        return;
+      case Destination::ListMark:
+        if (mark_.size() < 16) mark_ += byte < 0x80 ? QString(QChar(byte)) : Decoded(byte);
         return;
       case Destination::Picture: {
         const int v = HexValue(static_cast<char>(byte));
@@ -544,18 +831,42 @@ class Reader {
         if (byte == ';' && !escaped) {
           if (fontNumber_ >= 0) StoreFont();
           fontNumber_ = -1;
-        } else {
-          fontName_ += byte < 0x80 ? QString(QChar(byte)) : Cp1252Char(byte);
+        } else if (fontName_.size() < 256) {
+          fontName_ += byte < 0x80 ? QString(QChar(byte)) : Decoded(byte);
         }
         return;
       case Destination::Text:
         break;
     }
-    Text(byte < 0x80 ? QString(QChar(byte)) : Cp1252Char(byte));
+    if (byte < 0x80) {
+      Text(QString(QChar(byte)));
+    } else if (Dest() == Destination::Text && !State().ch.hidden) {
+      // Bytes of the code page wait for the next: some pages take two bytes a character.
+      if (pending_.isEmpty() && raw_.isEmpty()) pendingFormat_ = CurrentCharFormat();
+      raw_.append(static_cast<char>(byte));
+    }
+  }
+
+  // A byte of a font name or list mark, read as Windows-1252.
+  static QString Decoded(uint8_t byte) {
+    static const QString table = [] {
+      QByteArray all(256, 0);
+      for (int i = 0; i < 256; ++i) all[i] = static_cast<char>(i);
+      QString decoded = DecoderOf(1252)(all);
+      return decoded.size() == 256 ? decoded : QString(256, QChar('?'));
+    }();
+    return QString(table[byte]);
+  }
+
+  void DecodeRaw() {
+    if (raw_.isEmpty()) return;
+    pending_ += decoder_(raw_);
+    raw_.clear();
   }
 
   void Text(const QString& text) {
-    if (Dest() != Destination::Text) return;
+    if (Dest() != Destination::Text || State().ch.hidden) return;
+    DecodeRaw();
     if (pending_.isEmpty()) pendingFormat_ = CurrentCharFormat();
     pending_ += text;
   }
@@ -577,47 +888,254 @@ class Reader {
     return f;
   }
 
+  // Text, a picture or a paragraph's end is coming: into a table when the paragraph is
+  // one of a table's, out of it when a row has ended and the paragraph is not.
+  void StartContent() {
+    if (table_ == nullptr && para_.inTable) {
+      table_ = std::make_unique<std::vector<TableRow>>();
+      table_->emplace_back();
+      rowEnded_ = false;
+      cellHasContent_ = false;
+    } else if (table_ != nullptr && rowEnded_ && !para_.inTable) {
+      EndTable();
+    } else if (table_ != nullptr && rowEnded_) {
+      table_->emplace_back();
+      rowEnded_ = false;
+    }
+  }
+
+  Cell& CurrentCell() {
+    TableRow& row = table_->back();
+    if (row.cells.empty()) row.cells.emplace_back();
+    return row.cells.back();
+  }
+
   void FlushText() {
+    DecodeRaw();
     if (pending_.isEmpty()) return;
-    cursor_.insertText(pending_, pendingFormat_);
+    StartContent();
+    if (table_) {
+      CurrentCell().push_back({CellStep::Text, pending_, pendingFormat_});
+      cellHasContent_ = true;
+    } else {
+      main_.insertText(pending_, pendingFormat_);
+    }
     pending_.clear();
   }
 
-  // The paragraph's alignment, indents and bullet, given to the block that ends.
-  void ApplyParagraph() {
-    // Text without paragraph words (a picture streamed in) keeps the paragraph it joins.
-    if (!paragraphWords_) return;
-    QTextBlockFormat block = cursor_.blockFormat();
+  QTextBlockFormat BlockFormatOfParagraph(QTextBlockFormat block) const {
     block.setAlignment(para_.alignment);
     block.setTextIndent(TwipsToPixels(para_.firstIndent));
     block.setLeftMargin(TwipsToPixels(para_.leftIndent));
     block.setRightMargin(TwipsToPixels(para_.rightIndent));
-    cursor_.setBlockFormat(block);
-    if (para_.bullet) {
-      if (list_ != nullptr) {
-        if (cursor_.block().textList() != list_) list_->add(cursor_.block());
-      } else {
-        QTextListFormat format;
-        format.setStyle(QTextListFormat::ListDisc);
-        list_ = cursor_.createList(format);
+    if (para_.pageBreakBefore || pageBreakNext_)
+      block.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    return block;
+  }
+
+  bool IsListItem() const { return hasMark_ || para_.listed; }
+
+  // The paragraph's alignment, indents and list, given to the block that ends.
+  void ApplyParagraph() {
+    // Text without paragraph words (a picture streamed in) keeps the paragraph it joins.
+    if (!paragraphWords_ && !hasMark_) return;
+    if (table_) {
+      QTextBlockFormat block = BlockFormatOfParagraph(QTextBlockFormat());
+      block.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
+      CurrentCell().push_back({CellStep::BlockFormat, {}, block});
+      // A list item in a cell keeps its mark as text.
+      if (hasMark_ && !mark_.isEmpty()) {
+        Cell& cell = CurrentCell();
+        cell.insert(cell.end() - 1, {CellStep::Text, mark_ + '\t', CurrentCharFormat()});
       }
-    } else {
-      if (QTextList* list = cursor_.block().textList()) list->remove(cursor_.block());
-      list_ = nullptr;
+      return;
     }
+    QTextBlockFormat block = BlockFormatOfParagraph(main_.blockFormat());
+    block.setObjectIndex(-1);
+    main_.setBlockFormat(block);
+    pageBreakNext_ = false;
+    if (!IsListItem()) {
+      lists_ = {};
+      return;
+    }
+    QString suffix;
+    const QTextListFormat::Style style = hasMark_ ? StyleOfMark(mark_, &suffix) : para_.pnStyle;
+    if (!hasMark_ && style != QTextListFormat::ListDisc) suffix = QStringLiteral(".");
+    ListRun& run = lists_[para_.listLevel];
+    QTextList* list = run.list;
+    if (list != nullptr && list->format().style() == style && run.items < kRtfListChunk) {
+      list->add(main_.block());
+      ++run.items;
+    } else {
+      QTextListFormat format;
+      format.setStyle(style);
+      format.setIndent(para_.listLevel + 1);
+      if (!suffix.isEmpty()) format.setNumberSuffix(suffix);
+      run.list = main_.createList(format);
+      run.items = 1;
+    }
+    // A deeper list ends where an item of this level comes.
+    for (int level = para_.listLevel + 1; level < kListLevels; ++level) lists_[level] = {};
+  }
+
+  void EndParagraphMark() {
+    hasMark_ = false;
+    mark_.clear();
   }
 
   void Paragraph() {
     if (Dest() != Destination::Text) return;
     FlushText();
+    StartContent();
     ApplyParagraph();
-    cursor_.insertBlock(cursor_.blockFormat(), CurrentCharFormat());
-    // A new block starts outside any list until its paragraph says otherwise.
-    if (QTextList* list = cursor_.block().textList()) list->remove(cursor_.block());
+    EndParagraphMark();
+    if (table_) {
+      CurrentCell().push_back({CellStep::Block, {}, QTextBlockFormat()});
+      cellHasContent_ = true;
+      return;
+    }
+    QTextBlockFormat next = main_.blockFormat();
+    next.setObjectIndex(-1);  // a new block starts outside any list until its paragraph says
+    next.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
+    main_.insertBlock(next, CurrentCharFormat());
   }
 
+  void PageBreak() {
+    if (Dest() != Destination::Text) return;
+    if (table_ != nullptr && !rowEnded_) {
+      Paragraph();  // a page break in a cell ends only its paragraph
+      return;
+    }
+    Paragraph();
+    QTextBlockFormat block = main_.blockFormat();
+    block.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    main_.setBlockFormat(block);
+    pageBreakNext_ = true;
+  }
+
+  void EndCell() {
+    if (Dest() != Destination::Text) return;
+    FlushText();
+    if (table_ == nullptr) {
+      // A cell without a table around it: its text stays, a tab apart from the next.
+      if (!para_.inTable) {
+        Text(QStringLiteral("\t"));
+        return;
+      }
+      StartContent();
+    } else if (rowEnded_) {
+      StartContent();
+      if (!table_) return;
+    }
+    ApplyParagraph();
+    EndParagraphMark();
+    TableRow& row = table_->back();
+    if (row.cells.empty()) row.cells.emplace_back();
+    if (static_cast<int>(row.cells.size()) < kMostColumns) {
+      row.cells.emplace_back();
+    } else {
+      CurrentCell().push_back({CellStep::Text, QStringLiteral("\t"), CurrentCharFormat()});
+    }
+    cellHasContent_ = false;
+  }
+
+  void EndRow() {
+    if (Dest() != Destination::Text || table_ == nullptr || rowEnded_) return;
+    FlushText();
+    TableRow& row = table_->back();
+    // The cell opened by the last \cell holds nothing unless text came after it.
+    if (!row.cells.empty() && !cellHasContent_) row.cells.pop_back();
+    if (row.cells.empty()) {
+      return;  // a row of properties only, as some writers repeat at a row's end
+    }
+    row.rightEdges = rowEdges_;
+    rowEnded_ = true;
+  }
+
+  void EndTable() {
+    std::unique_ptr<std::vector<TableRow>> rows = std::move(table_);
+    if (!rowEnded_ && !rows->empty()) {
+      TableRow& last = rows->back();
+      if (!last.cells.empty() && !cellHasContent_ && last.cells.back().empty())
+        last.cells.pop_back();
+      last.rightEdges = rowEdges_;
+    }
+    rowEnded_ = false;
+    cellHasContent_ = false;
+    std::erase_if(*rows, [](const TableRow& r) { return r.cells.empty(); });
+    if (rows->empty()) return;
+    size_t columns = 0;
+    const TableRow* widest = &rows->front();
+    for (const TableRow& r : *rows) {
+      if (r.cells.size() > columns) widest = &r;
+      columns = std::max(columns, r.cells.size());
+    }
+    QTextTableFormat format;
+    format.setBorder(1);
+    format.setBorderCollapse(true);
+    format.setCellSpacing(0);
+    format.setCellPadding(3);
+    // The widths where the widest row gives one right edge a cell, in order.
+    const std::vector<int>& edges = widest->rightEdges;
+    if (edges.size() == columns) {
+      QList<QTextLength> widths;
+      int left = rowLeft_;
+      for (int edge : edges) {
+        if (edge <= left) break;
+        widths.append(QTextLength(QTextLength::FixedLength, TwipsToPixels(edge - left)));
+        left = edge;
+      }
+      if (static_cast<size_t>(widths.size()) == columns) format.setColumnWidthConstraints(widths);
+    }
+    // The table begins a paragraph of its own and the text goes on after it.
+    if (main_.block().length() > 1) main_.insertBlock();
+    QTextTable* table =
+        main_.insertTable(static_cast<int>(rows->size()), static_cast<int>(columns), format);
+    for (int r = 0; r < static_cast<int>(rows->size()); ++r) {
+      const TableRow& row = (*rows)[r];
+      for (int c = 0; c < static_cast<int>(row.cells.size()); ++c) {
+        QTextCursor at = table->cellAt(r, c).firstCursorPosition();
+        Fill(at, row.cells[c]);
+      }
+    }
+    main_.setPosition(table->lastPosition() + 1);
+    lists_ = {};
+  }
+
+  static void Fill(QTextCursor& at, const Cell& cell) {
+    // A paragraph mark at a cell's end closes its last paragraph: no empty one after it.
+    size_t end = cell.size();
+    while (end > 0 && cell[end - 1].kind != CellStep::Text && cell[end - 1].kind != CellStep::Image)
+      --end;
+    // The format of the last paragraph that holds something.
+    for (size_t i = end; i < cell.size() && cell[i].kind != CellStep::Block; ++i)
+      if (cell[i].kind == CellStep::BlockFormat) end = i + 1;
+    for (size_t i = 0; i < end; ++i) {
+      const CellStep& step = cell[i];
+      switch (step.kind) {
+        case CellStep::Text:
+          at.insertText(step.text, step.format.toCharFormat());
+          break;
+        case CellStep::Image:
+          at.insertImage(step.format.toImageFormat());
+          break;
+        case CellStep::Block:
+          at.insertBlock(QTextBlockFormat());
+          break;
+        case CellStep::BlockFormat:
+          at.setBlockFormat(step.format.toBlockFormat());
+          break;
+      }
+    }
+  }
+
+  struct ListRun {
+    QTextList* list = nullptr;
+    int items = 0;
+  };
+
   const QByteArray& in_;
-  QTextCursor& cursor_;
+  QTextCursor& main_;
   qsizetype at_ = 0;
   std::vector<GroupState> states_;
   bool starOpen_ = false;
@@ -630,10 +1148,26 @@ class Reader {
   std::vector<QColor> colours_;
   QColor colour_;
   bool colourSet_ = false;
+  QStringDecoder decoder_ = DecoderOf(1252);
+  QByteArray raw_;  // bytes of the code page not yet decoded
   QString pending_;
   QTextCharFormat pendingFormat_;
-  QTextList* list_ = nullptr;
+  std::array<ListRun, kListLevels> lists_{};
   bool paragraphWords_ = false;
+  QString mark_;  // the list mark of the paragraph (\listtext, \pntext)
+  bool hasMark_ = false;
+  bool pageBreakNext_ = false;
+  std::unique_ptr<std::vector<TableRow>> table_;  // the table being read
+  std::vector<int> rowEdges_;
+  int rowLeft_ = 0;
+  bool rowEnded_ = false;
+  bool cellHasContent_ = false;
+  RtfPage page_;
+  bool hasPage_ = false;
+  RtfLetterhead letterhead_;
+  int64_t letterPixels_ = 0;
+  QSize declared_;  // the size a picture's own header gave
+  bool placeholderAdded_ = false;
 };
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QStatusBar>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QTextList>
 #include <QTreeWidget>
@@ -25,7 +26,8 @@
 #include "records/courrier_ruler.h"
 #include "records/document_rows.h"
 #include "records/letter_files.h"
-#include "records/record_helpers.h"
+#include "records/rtf_page.h"
+#include "records/tfm_courrier_parts.h"
 #include "records/tfm_load_docs.h"
 #include "reports/composer_render.h"
 #include "reports/t_prints.h"
@@ -47,14 +49,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kSection = "Courrier";
-constexpr const char* kLetterFilter = "Format RTF (*.rtf);;Fichier texte (*.txt)";
 constexpr const char* kTemplateFilter =
     "Format RTF (*.rtf);;Fichier texte (*.txt);;Modèle de lettre (*.ltr)";
 constexpr const char* kPictureFilter =
     "Tout (*.jpg *.jpeg *.bmp);;JPEG Image File (*.jpg);;JPEG Image File (*.jpeg);;"
     "Bitmaps (*.bmp)";
-constexpr const char* kLetterExtension = ".rtf";
 
 struct FieldNode {
   const char* group;  // a new group begins with its name
@@ -96,25 +95,6 @@ constexpr FootprintNode kRightFootNodes[] = {{"Normal", 11},
                                              {"Durée x Pression", 15}};
 // The last two footprint nodes (contact time) are hidden for a static measurement.
 constexpr int kContactNodes = 2;
-
-// The blocks of the cursor's selection, each given its format changed by `change`.
-template <typename Change>
-void ForEachSelectedBlock(QTextEdit& editor, Change change) {
-  QTextCursor c = editor.textCursor();
-  QTextDocument* doc = editor.document();
-  QTextBlock block = doc->findBlock(c.selectionStart());
-  const QTextBlock last = doc->findBlock(c.selectionEnd());
-  c.beginEditBlock();
-  while (block.isValid()) {
-    QTextCursor at(block);
-    QTextBlockFormat f = block.blockFormat();
-    change(f);
-    at.setBlockFormat(f);
-    if (block == last) break;
-    block = block.next();
-  }
-  c.endEditBlock();
-}
 
 class WaitCursor {
  public:
@@ -219,30 +199,6 @@ void TfmCourrier::BuildTrees() {
   };
   fill(ui_->TVEmpreintes, Tr("Images") + " " + Tr("Empreintes"), kStaticNodes);
   fill(ui_->TVEmpreintesDyn, Tr("Images - Pied droit"), kRightFootNodes);
-}
-
-void TfmCourrier::ReadSettings() {
-  const fs::path file = config_.ProgramSettings();
-  std::error_code ec;
-  if (config_.ProgramFolder.empty() || !fs::exists(file, ec)) return;
-  platform::IniFile ini(file);
-  ui_->ImgSize->setChecked(ini.readBool(kSection, "ImgSize", false));
-  ui_->FirstInd->move(ini.readInteger(kSection, "FirstInd", kFirstIndDefault), ui_->FirstInd->y());
-  ui_->LeftInd->move(ini.readInteger(kSection, "LeftInd", kLeftIndDefault), ui_->LeftInd->y());
-  ui_->RightInd->move(
-      std::min(ini.readInteger(kSection, "RightInd", kRightIndDefault), kRightIndStoredMost),
-      ui_->RightInd->y());
-}
-
-void TfmCourrier::WriteSettings() {
-  const fs::path file = config_.ProgramSettings();
-  std::error_code ec;
-  if (config_.ProgramFolder.empty() || !fs::exists(file, ec)) return;
-  platform::IniFile ini(file);
-  ini.writeBool(kSection, "ImgSize", ui_->ImgSize->isChecked());
-  ini.writeInteger(kSection, "FirstInd", ui_->FirstInd->x());
-  ini.writeInteger(kSection, "LeftInd", ui_->LeftInd->x());
-  ini.writeInteger(kSection, "RightInd", ui_->RightInd->x());
 }
 
 QString TfmCourrier::StatusText(int panel) const {
@@ -354,85 +310,6 @@ void TfmCourrier::ToggleBullets(bool on) {
   SelectionChange();
 }
 
-void TfmCourrier::SetFirstIndent() {
-  const int first = FirstIndentPoints(ui_->FirstInd->x(), dragOffset_);
-  ForEachSelectedBlock(*editor_, [first](QTextBlockFormat& f) {
-    // The other lines keep their place relative to the first line.
-    SetParagraphIndents(f, first, LeftIndentOf(f));
-  });
-}
-
-void TfmCourrier::SetLeftIndent() {
-  const int marker = ui_->LeftInd->x();
-  const int d = dragOffset_;
-  ForEachSelectedBlock(*editor_, [marker, d](QTextBlockFormat& f) {
-    const int first = FirstIndentOf(f);
-    SetParagraphIndents(f, first, LeftIndentPoints(marker, d, first));
-  });
-}
-
-void TfmCourrier::SetRightIndent() {
-  const int right =
-      RightIndentPoints(ui_->Ruler->contentsRect().width(), ui_->RightInd->x(), dragOffset_);
-  ForEachSelectedBlock(*editor_,
-                       [right](QTextBlockFormat& f) { SetParagraphRightIndent(f, right); });
-}
-
-void TfmCourrier::ApplyIndents() {
-  SetFirstIndent();
-  SetLeftIndent();
-  SetRightIndent();
-}
-
-bool TfmCourrier::RulerEvent(QWidget* marker, QEvent* event) {
-  switch (event->type()) {
-    case QEvent::MouseButtonPress: {
-      auto* mouse = static_cast<QMouseEvent*>(event);
-      if (mouse->button() != Qt::LeftButton) return false;
-      dragOffset_ = marker->width() / 2;
-      dragging_ = true;
-      marker->move(marker->mapToParent(mouse->position().toPoint()).x() - dragOffset_, marker->y());
-      return true;
-    }
-    case QEvent::MouseMove: {
-      auto* mouse = static_cast<QMouseEvent*>(event);
-      if (!dragging_ || !(mouse->buttons() & Qt::LeftButton)) return false;
-      marker->move(marker->mapToParent(mouse->position().toPoint()).x() - dragOffset_, marker->y());
-      return true;
-    }
-    case QEvent::MouseButtonRelease:
-      if (!dragging_) return false;
-      dragging_ = false;
-      ReleaseMarker(marker);
-      return true;
-    default:
-      return false;
-  }
-}
-
-void TfmCourrier::ReleaseMarker(QWidget* marker) {
-  const auto keepRight = [](QWidget* m, int least) { m->move(std::max(least, m->x()), m->y()); };
-  if (marker == ui_->FirstInd) {
-    keepRight(ui_->FirstInd, kMarkerLeftmost);
-    SetFirstIndent();
-    marker = ui_->LeftInd;
-  }
-  if (marker == ui_->LeftInd) {
-    keepRight(ui_->LeftInd, kMarkerLeftmost);
-    SetLeftIndent();
-  } else if (marker == ui_->RightInd) {
-    ui_->RightInd->move(std::min(kRightIndDraggedMost, ui_->RightInd->x()), ui_->RightInd->y());
-    SetRightIndent();
-  }
-  SelectionChange();
-}
-
-bool TfmCourrier::eventFilter(QObject* watched, QEvent* event) {
-  for (QWidget* marker : {ui_->FirstInd, ui_->LeftInd, ui_->RightInd})
-    if (watched == marker) return RulerEvent(marker, event);
-  return QWidget::eventFilter(watched, event);
-}
-
 void TfmCourrier::TVCommunDblClick(QTreeWidgetItem* item) {
   const int field = item != nullptr ? item->data(0, Qt::UserRole).toInt() : 0;
   if (field == 0) return;
@@ -463,13 +340,42 @@ void TfmCourrier::InsertPicture(const QImage& picture, int maxWidth, int maxHeig
 }
 
 void TfmCourrier::LoadText(const fs::path& file, bool clearFirst) {
-  if (clearFirst) editor_->clear();
+  if (clearFirst) {
+    editor_->clear();
+    ClearPageAndLetterhead(*editor_->document());
+  }
   if (file.empty()) return;
+  // Read into a document that is not shown: the editor lays the letter out once, when it
+  // takes it whole.
+  QTextDocument* shown = editor_->document();
+  auto read = std::make_unique<QTextDocument>();
+  read->setDefaultFont(shown->defaultFont());
+  read->setDocumentMargin(shown->documentMargin());
+  const QString name = QString::fromStdString(file.string());
+  switch (LoadLetterFile(file, *read)) {
+    case LetterLoad::Loaded:
+      break;
+    case LetterLoad::TooLarge:
+      platform::showMessage(Tr("Le fichier %1 dépasse %2 Mo : il n'est pas chargé.")
+                                .arg(name)
+                                .arg(kMostLetterBytes >> 20)
+                                .toStdString(),
+                            {}, platform::PromptIcon::Error);
+      return;
+    case LetterLoad::Unreadable:
+      platform::showMessage(Tr("Le fichier %1 ne peut pas être lu.").arg(name).toStdString());
+      return;
+  }
+  if (clearFirst) {
+    // The editor owns the document it is given as its child; the emptied one goes.
+    read->setParent(editor_);
+    editor_->setDocument(read.release());
+    editor_->moveCursor(QTextCursor::Start);
+    return;
+  }
   QTextCursor c = editor_->textCursor();
-  if (!LoadLetterFile(file, c))
-    platform::showMessage(Tr("Le fichier %1 ne peut pas être lu.")
-                              .arg(QString::fromStdString(file.string()))
-                              .toStdString());
+  c.insertFragment(QTextDocumentFragment(read.get()));
+  CopyPageAndLetterhead(*read, *shown);
   editor_->setTextCursor(c);
 }
 
@@ -477,39 +383,6 @@ void TfmCourrier::LoadChosenLetter(const fs::path& file, const QString& name) {
   LoadText(file, true);
   SetLetterName(name, file);
   SetModified(false);
-}
-
-bool TfmCourrier::SaveAllTo(const fs::path& file) {
-  // The whole letter is written; the user's selection stays as it was.
-  if (SaveLetterFile(*editor_->document(), file)) return true;
-  platform::showMessage(Tr("Le courrier n'a pas pu être enregistré dans %1.")
-                            .arg(QString::fromStdString(file.string()))
-                            .toStdString(),
-                        {}, platform::PromptIcon::Error);
-  return false;
-}
-
-bool TfmCourrier::CheckSaved() {
-  if (!Modified()) return true;
-  const QString name = StatusText(2);
-  if (!name.isEmpty()) {
-    if (Confirmed(Tr("Voulez-vous enregistrer les modifications apportées à ") + name + " ?")) {
-      // Where the letter was saved or loaded from, when that file is there.
-      std::error_code ec;
-      const fs::path file = !letterPath_.empty() && fs::exists(letterPath_, ec)
-                                ? letterPath_
-                                : config_.MailsFolder / name.toStdString();
-      // A letter that cannot be written keeps the user on it, modified.
-      if (!SaveAllTo(file)) return false;
-    }
-    SetModified(false);
-    return true;
-  }
-  // OK: the user stays to save the letter, which stays modified and is asked about again.
-  if (Confirmed(Tr("Voulez-vous enregistrer les modifications apportées au courrier ?")))
-    return false;
-  SetModified(false);
-  return true;
 }
 
 void TfmCourrier::B_Lettre_LoadClick() {
@@ -547,56 +420,6 @@ void TfmCourrier::B_Lettre_RAZClick() {
 void TfmCourrier::B_Lettre_RechercheClick() {
   if (!CheckSaved()) return;
   if (auto* list = LongLived<TfmLoadDocs>()) list->ShowModal(kLettersOfPatient);
-}
-
-void TfmCourrier::B_Save_DocClick() {
-  db::Table& patient = data_.tPat;
-  if (!patient.isOpen() || patient.isEmpty()) return;
-  const db::Value patientKey = patient.value("PK_PAT");
-  db::ResultSet counted;
-  int letters = 0;
-  if (data_.DB.query("SELECT COUNT(*) FROM \"Docs\" WHERE \"FK_PAT\" = ? AND \"TYPE\" = ?",
-                     {patientKey, db::Value(kLetterDocument)}, &counted) &&
-      !counted.rows.empty() && !counted.rows[0].empty())
-    letters = static_cast<int>(counted.rows[0][0].asInt64());
-  QString proposed = StatusText(2);
-  if (proposed.isEmpty())
-    proposed = QStringLiteral("%1_%2_%3")
-                   .arg(QString::fromStdString(patient.value("NOM").asString()),
-                        QString::fromStdString(patient.value("PRENOM").asString()))
-                   .arg(letters + 1, 3, 10, QLatin1Char('0'));
-  // A name stays a name in the letters folder.
-  for (QChar c : {QChar(' '), QChar('/'), QChar('\\')}) proposed.replace(c, QChar('_'));
-
-  platform::FileQuestion question;
-  question.defaultSuffix = "rtf";
-  question.filter = kLetterFilter;
-  question.folder = config_.MailsFolder.string();
-  question.fileName = proposed.toStdString();
-  std::string chosen;
-  if (!data_.SaveDial(question, chosen) || chosen.empty()) return;
-  fs::path file(chosen);
-  if (!file.has_extension()) file += kLetterExtension;
-  if (!SaveAllTo(file)) return;
-  const std::string name = file.filename().string();
-  SetLetterName(QString::fromStdString(name), file);
-  SetModified(false);
-
-  db::ResultSet names;
-  if (!data_.DB.query("SELECT \"NOM\" FROM \"Docs\"", {}, &names)) return;
-  for (const auto& row : names.rows)
-    if (!row.empty() && QString::fromStdString(row[0].asString())
-                                .compare(QString::fromStdString(name), Qt::CaseInsensitive) == 0)
-      return;
-  db::Table& docs = data_.tDocs;
-  if (!docs.append()) return;
-  const db::Status written = docs.setValues({{"DATE_COURRIER", db::Value(DocumentDate(config_))},
-                                             {"FK_PAT", patientKey},
-                                             {"FK_EXA", data_.tExa.value("PK_EXA")},
-                                             {"CHEMIN", db::Value(file.string())},
-                                             {"NOM", db::Value(name)},
-                                             {"TYPE", db::Value(kLetterDocument)}});
-  (void)docs.postOrCancel(written);
 }
 
 void TfmCourrier::B_Lettre_PrintClick() {

@@ -217,10 +217,24 @@ void TfmLoadDocs::B_AttachClick() {
       }
     }
     // Never over an existing file: a failed copy ends the action.
-    if (!fs::copy_file(picked, config_.AttachedFolder / n, fs::copy_options::none, ec) || ec)
+    if (!fs::copy_file(picked, config_.AttachedFolder / n, fs::copy_options::none, ec) || ec) {
+      platform::showMessage(Tr("Le fichier %1 n'a pas pu être copié dans le dossier %2.")
+                                .arg(QString::fromStdString(picked.string()),
+                                     QString::fromStdString(config_.AttachedFolder.string()))
+                                .toStdString(),
+                            {}, platform::PromptIcon::Error);
       return;
+    }
   }
-  AddDocument(QString::fromStdString(n));
+  if (AddDocument(QString::fromStdString(n)) == 1) return;
+  // The row was refused: the copy goes, a file chosen in the folder itself stays.
+  if (!inAttached) fs::remove(config_.AttachedFolder / n, ec);
+  (void)data_.tDocs.refresh();
+  platform::showMessage(
+      Tr("Le document %1 n'a pas été attaché : la base de données a refusé sa fiche.")
+          .arg(QString::fromStdString(n))
+          .toStdString(),
+      {}, platform::PromptIcon::Error);
 }
 
 bool TfmLoadDocs::DeleteRow() {
@@ -274,13 +288,49 @@ void TfmLoadDocs::B_ModifClick() {
     platform::showMessage(Tr("Référence existante !").toStdString());
     return;
   }
+  // The row first, in a transaction that the file's move closes: a row that cannot change
+  // leaves the file where it is, a file that refuses to move puts the row back.
+  const fs::path source = folder / nom;
+  db::Transaction tx(data_.DB);
+  db::Status s = tx.status();
+  if (s) {
+    s = t.edit()
+            ? t.setValues({{"CHEMIN", db::Value(target.string())}, {"NOM", db::Value(name + e)}})
+            : t.lastStatus();
+    s = t.postOrCancel(s);
+  }
+  if (!s) {
+    tx.rollback();
+    (void)t.refresh();
+    platform::showMessage(
+        Tr("Le document %1 n'a pas été renommé : la base de données a refusé le nouveau nom (%2).")
+            .arg(QString::fromStdString(nom), QString::fromStdString(s.message()))
+            .toStdString(),
+        {}, platform::PromptIcon::Error);
+    return;
+  }
   std::error_code ec;
-  fs::rename(folder / nom, target, ec);
-  if (ec) return;
-  const db::Status s =
-      t.edit() ? t.setValues({{"CHEMIN", db::Value(target.string())}, {"NOM", db::Value(name + e)}})
-               : t.lastStatus();
-  (void)t.postOrCancel(s);
+  fs::rename(source, target, ec);
+  if (ec) {
+    tx.rollback();
+    (void)t.refresh();
+    platform::showMessage(
+        Tr("Le fichier %1 du dossier %2 n'a pas pu être renommé : %3")
+            .arg(QString::fromStdString(nom), QString::fromStdString(folder.string()),
+                 QString::fromStdString(ec.message()))
+            .toStdString(),
+        {}, platform::PromptIcon::Error);
+    return;
+  }
+  if (!tx.commit()) {
+    fs::rename(target, source, ec);
+    (void)t.refresh();
+    platform::showMessage(Tr("Le document %1 n'a pas été renommé : la base de données n'a pas "
+                             "enregistré le changement.")
+                              .arg(QString::fromStdString(nom))
+                              .toStdString(),
+                          {}, platform::PromptIcon::Error);
+  }
 }
 
 bool TfmLoadDocs::AskDropReference() {
@@ -299,7 +349,12 @@ void TfmLoadDocs::dbgDocsDblClick() {
   if (Exists(file)) {
     OutsideLaunch open;
     open.document = QUrl::fromLocalFile(QString::fromStdString(file.string()));
-    (void)LaunchOutside(open);
+    if (!LaunchOutside(open))
+      platform::showMessage(
+          Tr("Aucun programme de cet ordinateur n'ouvre le fichier %1 du dossier %2.")
+              .arg(QString::fromStdString(file.filename().string()),
+                   QString::fromStdString(file.parent_path().string()))
+              .toStdString());
     return;
   }
   if (AskDropReference() && DeleteRow()) CountAttached(-1);

@@ -83,7 +83,8 @@ TEST_P(AttachedDocuments, AFileOfTheAttachedFolderIsRegisteredUncopiedAndKeptWhi
   attach(attached("plan.pdf"));
   attach(attached("plan.pdf"));
   EXPECT_EQ(rows(), (std::vector<std::string>{"plan.pdf 3", "plan.pdf 3"}));
-  EXPECT_EQ(std::distance(fs::directory_iterator(config_.AttachedFolder), fs::directory_iterator()), 1);
+  EXPECT_EQ(std::distance(fs::directory_iterator(config_.AttachedFolder), fs::directory_iterator()),
+            1);
   EXPECT_EQ(flag1(), 2);
 
   onRow("plan.pdf");
@@ -156,9 +157,9 @@ TEST_P(AttachedDocuments, ARenameKeepsTheExtensionInLowerCaseAndStaysInItsFolder
     Answer answer;
     const char* nom;  // the row's name afterwards
   };
-  const Case cases[] = {{"../x", Answer::Ok, "scan.JPG"},   {"a/b", Answer::Ok, "scan.JPG"},
-                        {"a\\b", Answer::Ok, "scan.JPG"},   {"", Answer::Ok, "scan.JPG"},
-                        {"scan", Answer::Ok, "scan.JPG"},   {"pris", Answer::Ok, "scan.JPG"},
+  const Case cases[] = {{"../x", Answer::Ok, "scan.JPG"},     {"a/b", Answer::Ok, "scan.JPG"},
+                        {"a\\b", Answer::Ok, "scan.JPG"},     {"", Answer::Ok, "scan.JPG"},
+                        {"scan", Answer::Ok, "scan.JPG"},     {"pris", Answer::Ok, "scan.JPG"},
                         {"foot", Answer::Cancel, "scan.JPG"}, {"foot", Answer::Ok, "foot.jpg"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -177,9 +178,87 @@ TEST_P(AttachedDocuments, ARenameKeepsTheExtensionInLowerCaseAndStaysInItsFolder
   EXPECT_TRUE(refused) << "a name taken is refused";
 }
 
+// A rename changes the row and the file both, or neither, and says which failed.
+TEST_P(AttachedDocuments, ARenameIsWholeOrNotAtAll) {
+  docs_->Prepare(kDocsOfExam);
+  write(attached("scan.JPG"), "image");
+  ASSERT_EQ(docs_->AddDocument("scan.JPG"), 1);
+  asked();
+
+  RefuseDocs({"UPDATE"});
+  onRow("scan.JPG");
+  responder_.answer(Answer::Ok, "foot");
+  docs_->B_ModifClick();
+  EXPECT_EQ(rows(), std::vector<std::string>{"scan.JPG 4"});
+  EXPECT_EQ(read(attached("scan.JPG")), "image") << "the row refused: the file stays";
+  EXPECT_FALSE(fs::exists(attached("foot.jpg")));
+  auto said = asked();
+  ASSERT_FALSE(said.empty());
+  EXPECT_NE(said.back().find("Le document scan.JPG n'a pas été renommé"), std::string::npos)
+      << said.back();
+  EXPECT_EQ(data().tDocs.value("NOM").asString(), "scan.JPG")
+      << "the window shows the row as stored";
+  RefuseDocs({});
+
+  // The file refuses (gone from its folder): the row is put back.
+  fs::rename(attached("scan.JPG"), home_ / "ailleurs.jpg");
+  onRow("scan.JPG");
+  responder_.answer(Answer::Ok, "foot");
+  docs_->B_ModifClick();
+  EXPECT_EQ(rows(), std::vector<std::string>{"scan.JPG 4"});
+  EXPECT_EQ(texts("SELECT \"CHEMIN\" FROM \"Docs\""),
+            std::vector<std::string>{attached("scan.JPG").string()});
+  said = asked();
+  ASSERT_FALSE(said.empty());
+  EXPECT_NE(said.back().find("Le fichier scan.JPG du dossier " + config_.AttachedFolder.string() +
+                             " n'a pas pu être renommé"),
+            std::string::npos)
+      << said.back();
+}
+
+TEST_P(AttachedDocuments, ACopyWhoseRowIsRefusedIsTakenAway) {
+  docs_->Prepare(kDocsOfExam);
+  write(config_.MyDocumentsFolder / "bilan.pdf");
+  write(attached("ici.pdf"));
+  asked();
+  RefuseDocs({"INSERT"});
+  attach(config_.MyDocumentsFolder / "bilan.pdf");
+  EXPECT_TRUE(rows().empty());
+  EXPECT_FALSE(fs::exists(attached("bilan.pdf"))) << "no file left without its row";
+  EXPECT_TRUE(fs::exists(config_.MyDocumentsFolder / "bilan.pdf"));
+  EXPECT_EQ(flag1(), 0);
+  auto said = asked();
+  EXPECT_EQ(said.back(),
+            "Le document bilan.pdf n'a pas été attaché : la base de données a refusé sa fiche.");
+  // A file chosen in the attached folder itself is not a copy: it stays.
+  attach(attached("ici.pdf"));
+  EXPECT_TRUE(fs::exists(attached("ici.pdf")));
+  RefuseDocs({});
+  attach(config_.MyDocumentsFolder / "bilan.pdf");
+  EXPECT_EQ(rows(), std::vector<std::string>{"bilan.pdf 3"});
+}
+
+TEST_P(AttachedDocuments, ADocumentWithoutAProgramToOpenItSaysSo) {
+  docs_->Prepare(kDocsOfExam);
+  write(attached("plan.xyz"));
+  ASSERT_EQ(docs_->AddDocument("plan.xyz"), 1);
+  asked();
+  SetLauncherForTests([](const OutsideLaunch&) { return false; });
+  onRow("plan.xyz");
+  docs_->dbgDocsDblClick();
+  SetLauncherForTests(nullptr);
+  EXPECT_EQ(asked(),
+            std::vector<std::string>{"Aucun programme de cet ordinateur n'ouvre le fichier "
+                                     "plan.xyz du dossier " +
+                                     config_.AttachedFolder.string() + "."});
+}
+
 TEST_P(AttachedDocuments, TheLettersListShowsThePatientsLettersAndLoadsTheOneChosen) {
   write(config_.MailsFolder / "X_Y_001.rtf", "{\\rtf1 Cher confr\\'e8re}");
-  add("Docs", {{"NOM", "X_Y_001.rtf"}, {"TYPE", 1}, {"FK_PAT", patient_}, {"FK_EXA", exam_},
+  add("Docs", {{"NOM", "X_Y_001.rtf"},
+               {"TYPE", 1},
+               {"FK_PAT", patient_},
+               {"FK_EXA", exam_},
                {"CHEMIN", (config_.MailsFolder / "X_Y_001.rtf").string()}});
   add("Docs", {{"NOM", "scan.jpg"}, {"TYPE", 4}, {"FK_PAT", patient_}, {"FK_EXA", exam_}});
   const int64_t other = add("Patient", {{"NOM", "Z"}, {"PRENOM", "W"}});

@@ -4,14 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QFile>
 #include <QLabel>
-#include <QUrl>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTreeWidget>
+#include <QUrl>
 
 #include "platform/ini.h"
+#include "platform/tests/test_paths.h"
 #include "records/courrier_pictures.h"
 #include "records/courrier_print.h"
 #include "records/courrier_ruler.h"
@@ -64,7 +66,8 @@ TEST_P(LetterEditor, ANewLetterIsProposedUnderThePatientsNameAndSavedOnce) {
 
 TEST_P(LetterEditor, BlanksAndFolderSeparatorsOfTheNamesBecomeUnderscores) {
   ASSERT_TRUE(data().tPat.edit().ok());
-  ASSERT_TRUE(data().tPat.setValues({{"NOM", Value("DE LA/TOUR")}, {"PRENOM", Value("Jean\\Luc")}}).ok());
+  ASSERT_TRUE(
+      data().tPat.setValues({{"NOM", Value("DE LA/TOUR")}, {"PRENOM", Value("Jean\\Luc")}}).ok());
   ASSERT_TRUE(data().tPat.post().ok());
   responder_.answer(Answer::Cancel);
   letters_->B_Save_DocClick();
@@ -99,8 +102,7 @@ TEST_P(LetterEditor, ANamedLetterIsSavedWhereItWasSavedWhenTheUserSaysSo) {
   EXPECT_EQ(asked().back(), "Voulez-vous enregistrer les modifications apportées à X_Y_001.rtf ?");
   EXPECT_FALSE(fs::exists(config_.MailsFolder / "X_Y_001.rtf")) << "its own path, not the folder";
   QTextDocument back;
-  QTextCursor c(&back);
-  ASSERT_TRUE(LoadLetterFile(elsewhere, c));
+  ASSERT_EQ(LoadLetterFile(elsewhere, back), LetterLoad::Loaded);
   EXPECT_EQ(back.toPlainText(), QString::fromUtf8("Premier jet, corrigé"));
 
   type(" !");
@@ -109,11 +111,92 @@ TEST_P(LetterEditor, ANamedLetterIsSavedWhereItWasSavedWhenTheUserSaysSo) {
   EXPECT_FALSE(letters_->Modified());
 }
 
+// The letter and its row in table Docs are stored both, or neither with a message.
+TEST_P(LetterEditor, ALetterWhoseRowIsRefusedIsNotLeftInTheFolder) {
+  type("Cher confrère");
+  asked();
+  RefuseDocs({"INSERT"});
+  saveAs(config_.MailsFolder / "X_Y_001.rtf");
+  EXPECT_FALSE(fs::exists(config_.MailsFolder / "X_Y_001.rtf"));
+  EXPECT_TRUE(rows().empty());
+  EXPECT_TRUE(letters_->Modified()) << "the letter is still to be saved";
+  EXPECT_EQ(letters_->StatusText(2), "");
+  const auto said = asked();
+  ASSERT_FALSE(said.empty());
+  EXPECT_NE(said.back().find("Le courrier " + (config_.MailsFolder / "X_Y_001.rtf").string() +
+                             " n'a pas été enregistré"),
+            std::string::npos)
+      << said.back();
+  RefuseDocs({});
+  saveAs(config_.MailsFolder / "X_Y_001.rtf");
+  EXPECT_TRUE(fs::exists(config_.MailsFolder / "X_Y_001.rtf"));
+  EXPECT_EQ(rows(), std::vector<std::string>{"X_Y_001.rtf 1"});
+  EXPECT_FALSE(letters_->Modified());
+}
+
+// A letter chosen is read into a document of its own and shown from its top; one over the
+// bound is refused with its name.
+TEST_P(LetterEditor, ALetterOpensAtItsTopAndOneTooLargeIsRefused) {
+  QByteArray rtf = "{\\rtf1 ";
+  for (int i = 0; i < 400; ++i) rtf += "Ligne " + QByteArray::number(i) + "\\par ";
+  rtf += "fin}";
+  write(config_.MailsFolder / "long.rtf", rtf.toStdString());
+  QTextDocument* before = letters_->Editor()->document();
+  letters_->LoadChosenLetter(config_.MailsFolder / "long.rtf", "long.rtf");
+  EXPECT_NE(letters_->Editor()->document(), before) << "the document read is the one shown";
+  EXPECT_EQ(letters_->Editor()->textCursor().position(), 0);
+  EXPECT_TRUE(letters_->Editor()->toPlainText().startsWith("Ligne 0\nLigne 1"));
+  EXPECT_FALSE(letters_->Modified());
+  type("Objet : ");
+  EXPECT_TRUE(letters_->Editor()->toPlainText().startsWith("Objet : Ligne 0"));
+  letters_->Editor()->document()->undo();
+  EXPECT_TRUE(letters_->Editor()->toPlainText().startsWith("Ligne 0")) << "the load is not undone";
+  EXPECT_FALSE(letters_->Editor()->toPlainText().isEmpty());
+
+  const fs::path big = config_.MailsFolder / "big.rtf";
+  {
+    QFile file(QString::fromStdString(big.string()));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.resize(kMostLetterBytes + 1));
+  }
+  asked();
+  letters_->LoadText(big, false);
+  EXPECT_EQ(asked(), std::vector<std::string>{"Le fichier " + big.string() +
+                                              " dépasse 64 Mo : il n'est pas chargé."});
+  EXPECT_TRUE(letters_->Editor()->toPlainText().startsWith("Ligne 0")) << "the letter stays";
+}
+
+// A template from LibreOffice keeps its letterhead and its paper through the editor.
+TEST_P(LetterEditor, ATemplatesLetterheadSurvivesTheEditor) {
+  const fs::path from = fs::path(LETTERS_FOLDER) / "libreoffice.rtf";
+  responder_.answer(Answer::Ok, from.string());
+  letters_->B_Lettre_LoadClick();
+  EXPECT_TRUE(letters_->Editor()->toPlainText().contains("Bien confraternellement."));
+  type("Post-scriptum. ");
+  const fs::path saved = home_ / "modele.rtf";
+  responder_.answer(Answer::Ok, saved.string());
+  letters_->B_Lettre_SaveClick();
+  const std::string again = read(saved);
+  EXPECT_NE(again.find("Cabinet de podologie Martin"), std::string::npos);
+  EXPECT_NE(again.find("12 rue du Port"), std::string::npos);
+  EXPECT_NE(again.find("\\paperw11906\\paperh16838\\margl1134"), std::string::npos);
+  EXPECT_NE(again.find("Post-scriptum."), std::string::npos);
+  letters_->B_Lettre_RAZClick();
+  responder_.answer(Answer::Ok, saved.string());
+  letters_->B_Lettre_SaveClick();
+  EXPECT_EQ(read(saved).find("Cabinet de podologie Martin"), std::string::npos)
+      << "a letter started anew has no letterhead";
+}
+
 TEST_P(LetterEditor, MergeFieldsAndThePracticeHeaderAreInsertedAtTheCaret) {
   ASSERT_TRUE(data().tPat.edit().ok());
-  ASSERT_TRUE(data().tPat.setValues({{"PRENOM", Value("Yves")}, {"ADRESSE", Value("3 rue Haute")},
-                                     {"CP", Value("69001")}, {"VILLE", Value("Lyon")},
-                                     {"BIRTHDT", Value(QDate(1980, 2, 1))}})
+  ASSERT_TRUE(data()
+                  .tPat
+                  .setValues({{"PRENOM", Value("Yves")},
+                              {"ADRESSE", Value("3 rue Haute")},
+                              {"CP", Value("69001")},
+                              {"VILLE", Value("Lyon")},
+                              {"BIRTHDT", Value(QDate(1980, 2, 1))}})
                   .ok());
   ASSERT_TRUE(data().tPat.post().ok());
   struct Case {
@@ -136,11 +219,15 @@ TEST_P(LetterEditor, MergeFieldsAndThePracticeHeaderAreInsertedAtTheCaret) {
   EXPECT_EQ(letters_->Editor()->toPlainText(), "Paul MARTIN");
 
   ASSERT_TRUE(data().tClefs.refresh().ok());
-  if (data().tClefs.isEmpty()) ASSERT_TRUE(data().tClefs.append().ok());
-  else ASSERT_TRUE(data().tClefs.edit().ok());
-  ASSERT_TRUE(data().tClefs.setValues({{"Nom", Value("Cabinet du Parc")},
-                                       {"Adresse", Value("1 place\r\ndu Parc")},
-                                       {"Tel", Value("04 00 00 00 00")}})
+  if (data().tClefs.isEmpty())
+    ASSERT_TRUE(data().tClefs.append().ok());
+  else
+    ASSERT_TRUE(data().tClefs.edit().ok());
+  ASSERT_TRUE(data()
+                  .tClefs
+                  .setValues({{"Nom", Value("Cabinet du Parc")},
+                              {"Adresse", Value("1 place\r\ndu Parc")},
+                              {"Tel", Value("04 00 00 00 00")}})
                   .ok());
   ASSERT_TRUE(data().tClefs.post().ok());
   letters_->Editor()->setPlainText("Madame,");
@@ -170,10 +257,11 @@ TEST_P(LetterEditor, PicturesAreFittedToTheirWidthThenToTheirHeight) {
       for (auto it = b.begin(); !it.atEnd(); ++it)
         if (it.fragment().charFormat().isImageFormat()) f = it.fragment().charFormat();
     ASSERT_TRUE(f.isImageFormat());
-    const QImage inserted = letters_->Editor()->document()
-                                ->resource(QTextDocument::ImageResource,
-                                           QUrl(f.toImageFormat().name()))
-                                .value<QImage>();
+    const QImage inserted =
+        letters_->Editor()
+            ->document()
+            ->resource(QTextDocument::ImageResource, QUrl(f.toImageFormat().name()))
+            .value<QImage>();
     EXPECT_EQ(inserted.size(), c.inserted);
     EXPECT_EQ(QColor(inserted.pixel(inserted.width() / 2, inserted.height() / 2)),
               QColor(Qt::darkGreen));

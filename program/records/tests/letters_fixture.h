@@ -11,6 +11,8 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "measurements/t_mesures.h"
 #include "platform/paint_box.h"
@@ -111,6 +113,24 @@ class LettersTest : public ProgramDbTest {
                          {platform::db::Value(exam_)});
     return v.empty() || v[0].empty() ? 0 : std::stoi(v[0]);
   }
+  // The database refuses new or changed rows of table Docs (the events given), or no
+  // longer (none given).
+  void RefuseDocs(std::vector<const char*> events) {
+    const bool sqlite = GetParam() == platform::db::Engine::Sqlite;
+    for (const char* event : refused_)
+      ASSERT_OK(db().execute(std::string("DROP TRIGGER \"refuse_docs_") + event + "\"" +
+                             (sqlite ? "" : " ON \"Docs\"")));
+    refused_ = events;
+    if (!sqlite && !events.empty())
+      ASSERT_OK(
+          db().execute("CREATE OR REPLACE FUNCTION refuse_docs() RETURNS trigger "
+                       "LANGUAGE plpgsql AS $$ BEGIN RAISE EXCEPTION 'disk full'; END $$"));
+    for (const char* event : events)
+      ASSERT_OK(db().execute(std::string("CREATE TRIGGER \"refuse_docs_") + event + "\" BEFORE " +
+                             event + " ON \"Docs\" " +
+                             (sqlite ? "BEGIN SELECT RAISE(ABORT, 'disk full'); END"
+                                     : "FOR EACH ROW EXECUTE FUNCTION refuse_docs()")));
+  }
   // The texts asked since the last call.
   std::vector<std::string> asked() {
     std::vector<std::string> texts;
@@ -129,6 +149,7 @@ class LettersTest : public ProgramDbTest {
   TfmCourrier* letters_ = nullptr;
   int64_t patient_ = 0, exam_ = 0;
   size_t seen_ = 0;
+  std::vector<const char*> refused_;
 };
 
 }  // namespace vard99::testing

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -11,7 +12,9 @@
 #include <QTextDocument>
 #include <QTextFragment>
 #include <QTextList>
+#include <QTextTable>
 #include <QUrl>
+#include <QtMath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -19,7 +22,9 @@
 #include <vector>
 
 #include "platform/tests/qt_test_app.h"
+#include "platform/tests/test_paths.h"
 #include "records/letter_files.h"
+#include "records/rtf_page.h"
 #include "records/rtf_reader.h"
 #include "records/rtf_writer.h"
 
@@ -115,7 +120,9 @@ TEST_F(Rtf, EveryCharacterFormatIsWrittenAndReadBack) {
   };
   const Case cases[] = {
       {"font", [](QTextCharFormat& f) { f.setFontFamilies({"Courier New"}); },
-       [](const QTextCharFormat& f) { return f.fontFamilies().toStringList().value(0) == "Courier New"; }},
+       [](const QTextCharFormat& f) {
+         return f.fontFamilies().toStringList().value(0) == "Courier New";
+       }},
       {"size", [](QTextCharFormat& f) { f.setFontPointSize(17); },
        [](const QTextCharFormat& f) { return f.fontPointSize() == 17; }},
       {"half-point size", [](QTextCharFormat& f) { f.setFontPointSize(10.5); },
@@ -226,10 +233,8 @@ TEST_F(Rtf, UnicodeSkipsItsFallbackByTheCountOfUc) {
     const char* text;
   };
   const Case cases[] = {
-      {"{\\rtf1 a\\u937?b}", "aΩb"},
-      {"{\\rtf1\\uc2 a\\u937??b}", "aΩb"},
-      {"{\\rtf1\\uc1 a\\u937\\'3fb}", "aΩb"},
-      {"{\\rtf1\\uc0 a\\u937 b}", "aΩb"},
+      {"{\\rtf1 a\\u937?b}", "aΩb"},          {"{\\rtf1\\uc2 a\\u937??b}", "aΩb"},
+      {"{\\rtf1\\uc1 a\\u937\\'3fb}", "aΩb"}, {"{\\rtf1\\uc0 a\\u937 b}", "aΩb"},
       {"{\\rtf1 a\\u-3976?b}", "a\uf078b"},
   };
   for (const Case& c : cases) {
@@ -272,8 +277,8 @@ TEST_F(Rtf, JpegAndDeviceIndependentBitmapsAreRead) {
   };
   const Case cases[] = {
       {"dibitmap", "{\\rtf1{\\pict\\dibitmap0\\picw16\\pich8 " + dib.toHex() + "}}", true},
-      {"jpegblip", "{\\rtf1{\\pict\\jpegblip\\picw16\\pich8\\picwgoal480\\pichgoal240 " +
-                       jpeg.toHex() + "}}",
+      {"jpegblip",
+       "{\\rtf1{\\pict\\jpegblip\\picw16\\pich8\\picwgoal480\\pichgoal240 " + jpeg.toHex() + "}}",
        false},
   };
   for (const Case& c : cases) {
@@ -364,8 +369,8 @@ TEST_F(Rtf, AMetafileIsWrittenBackByteForByte) {
   const QByteArray bytes =
       QByteArray::fromHex("0100090000036e0000000000450000000000040000000301080005000000");
   const QByteArray again = WriteRtf(*Read(kWordPadLetter));
-  EXPECT_TRUE(again.contains("{\\pict\\wmetafile8\\picw2540\\pich1270\\picwgoal1440\\pichgoal720\n" +
-                             bytes.toHex() + "}"))
+  EXPECT_TRUE(again.contains(
+      "{\\pict\\wmetafile8\\picw2540\\pich1270\\picwgoal1440\\pichgoal720\n" + bytes.toHex() + "}"))
       << again.toStdString();
   const auto pictures = Pictures(*Read(again));
   ASSERT_EQ(pictures.size(), 1u);
@@ -374,8 +379,8 @@ TEST_F(Rtf, AMetafileIsWrittenBackByteForByte) {
 }
 
 TEST_F(Rtf, MalformedTextReadsAsFarAsItGoes) {
-  for (const char* rtf : {"{\\rtf1 open {\\b bold", "{\\rtf1 }}}} extra", "{\\rtf1 \\'4", "{\\rtf1\\",
-                          "{\\rtf1{\\pict\\pngblip 89504e}}", "{\\rtf1 \\u"}) {
+  for (const char* rtf : {"{\\rtf1 open {\\b bold", "{\\rtf1 }}}} extra", "{\\rtf1 \\'4",
+                          "{\\rtf1\\", "{\\rtf1{\\pict\\pngblip 89504e}}", "{\\rtf1 \\u"}) {
     SCOPED_TRACE(rtf);
     const auto doc = Read(rtf);
     EXPECT_FALSE(doc->toPlainText().contains("\\"));
@@ -387,9 +392,331 @@ TEST_F(Rtf, MalformedTextReadsAsFarAsItGoes) {
   EXPECT_NO_FATAL_FAILURE(Read(deep));
 }
 
+uint32_t Crc32(const QByteArray& bytes) {
+  uint32_t crc = 0xFFFFFFFFu;
+  for (char byte : bytes) {
+    crc ^= static_cast<uint8_t>(byte);
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+// A picture's size is checked before its pixels are made, and one larger than the page
+// shows at the page's size, its proportions kept.
+TEST_F(Rtf, PicturesAreBoundedByThePage) {
+  // A PNG whose header declares 100000 by 50000 pixels.
+  QByteArray png = Encoded(Pattern(QSize(2, 1)), "PNG");
+  for (int i = 0; i < 4; ++i) {
+    png[16 + i] = static_cast<char>((100000u >> (8 * (3 - i))) & 0xFF);
+    png[20 + i] = static_cast<char>((50000u >> (8 * (3 - i))) & 0xFF);
+  }
+  const uint32_t crc = Crc32(png.mid(12, 17));
+  for (int i = 0; i < 4; ++i) png[29 + i] = static_cast<char>((crc >> (8 * (3 - i))) & 0xFF);
+  struct Case {
+    const char* name;
+    QByteArray rtf;
+    double ratio;  // width over height
+  };
+  const Case cases[] = {
+      {"metafile 10000 px square",
+       "{\\rtf1{\\pict\\wmetafile8\\picw264583\\pich264583 0100090000}}", 1.0},
+      {"metafile past int", "{\\rtf1{\\pict\\wmetafile8\\picw2147483647\\pich99999999999 01}}",
+       2147483647.0 / 2147483647.0},
+      {"goal size", "{\\rtf1{\\pict\\emfblip\\picwgoal2000000\\pichgoal1000000 01}}", 2.0},
+      {"png declaring 100000 by 50000", "{\\rtf1{\\pict\\pngblip " + png.toHex() + "}}", 2.0},
+  };
+  const QSizeF page = RtfPage{}.TextSize();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto doc = Read(c.rtf);
+    const auto pictures = Pictures(*doc);
+    ASSERT_EQ(pictures.size(), 1u);
+    const QSize shown = pictures[0].size;
+    EXPECT_LE(shown.width(), qCeil(page.width()));
+    EXPECT_LE(shown.height(), qCeil(page.height()));
+    EXPECT_TRUE(shown.width() >= page.width() - 1 || shown.height() >= page.height() - 1)
+        << "scaled to the page, not below it";
+    EXPECT_NEAR(double(shown.width()) / shown.height(), c.ratio, 0.02);
+    EXPECT_LE(qint64(pictures[0].image.width()) * pictures[0].image.height(), 64 * 64)
+        << "the box is drawn scaled, not made at its size";
+    EXPECT_FALSE(pictures[0].format.property(kRtfPictureData).toByteArray().isEmpty())
+        << "kept as read";
+  }
+  const auto again = Pictures(*RoundTrip(*Read(cases[3].rtf)));
+  ASSERT_EQ(again.size(), 1u);
+  EXPECT_EQ(again[0].format.property(kRtfPictureData).toByteArray(), png)
+      << "a picture not unpacked is written back as read";
+}
+
+TEST_F(Rtf, CodePagesHiddenTextAndPageBreaks) {
+  struct Case {
+    const char* rtf;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"{\\rtf1\\ansi\\ansicpg1251 \\'cf\\'f0\\'e8\\'e2\\'e5\\'f2}", "Привет"},
+      {"{\\rtf1\\ansi\\ansicpg1250 \\'8a\\'e8}", "Šč"},
+      {"{\\rtf1\\ansi \\'e9t\\'e9 \\'80}", "été €"},
+      {"{\\rtf1\\ansi\\ansicpg932 \\'82\\'a0}", "あ"},
+      {"{\\rtf1 vu{\\v cach\\'e9{\\pict\\pngblip 00}} et {\\v0 montr\\'e9}}", "vu et montré"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rtf);
+    EXPECT_EQ(Read(c.rtf)->toPlainText(), QString::fromUtf8(c.text));
+  }
+  const auto doc = Read("{\\rtf1 une\\page deux\\par trois}");
+  EXPECT_EQ(doc->toPlainText(), "une\ndeux\ntrois");
+  EXPECT_TRUE(BlockOf(*doc, "deux").blockFormat().pageBreakPolicy() &
+              QTextFormat::PageBreak_AlwaysBefore);
+  EXPECT_FALSE(BlockOf(*doc, "trois").blockFormat().pageBreakPolicy() &
+               QTextFormat::PageBreak_AlwaysBefore);
+  const QByteArray rtf = WriteRtf(*doc);
+  EXPECT_TRUE(rtf.contains("\\page")) << rtf.toStdString();
+  const auto back = Read(rtf);
+  EXPECT_TRUE(BlockOf(*back, "deux").blockFormat().pageBreakPolicy() &
+              QTextFormat::PageBreak_AlwaysBefore);
+  EXPECT_FALSE(BlockOf(*back, "trois").blockFormat().pageBreakPolicy() &
+               QTextFormat::PageBreak_AlwaysBefore);
+}
+
+// The cells of each row of a table, in order.
+std::vector<QStringList> Cells(const QTextTable& table) {
+  std::vector<QStringList> rows;
+  for (int r = 0; r < table.rows(); ++r) {
+    QStringList row;
+    for (int c = 0; c < table.columns(); ++c) {
+      const QTextTableCell cell = table.cellAt(r, c);
+      QTextCursor text = cell.firstCursorPosition();
+      text.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+      row << text.selectedText().replace(QChar::ParagraphSeparator, '\n');
+    }
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+std::vector<QTextTable*> Tables(QTextDocument& doc) {
+  std::vector<QTextTable*> tables;
+  for (QTextFrame* frame : doc.rootFrame()->childFrames())
+    if (auto* table = qobject_cast<QTextTable*>(frame)) tables.push_back(table);
+  return tables;
+}
+
+// A table as word processors write it: the row's cell edges, then its paragraphs, each
+// ending with \cell, and \row; LibreOffice's and Word's forms.
+TEST_F(Rtf, TablesAreReadAsTablesAndWrittenBack) {
+  const char* const letters[] = {
+      "{\\rtf1 Avant\\par\\trowd\\trgaph108\\cellx2000\\cellx5000\\cellx6000"
+      "\\pard\\plain\\intbl Pied\\cell\\pard\\plain\\intbl Pression\\cell\\pard\\intbl\\cell\\row"
+      "\\trowd\\trgaph108\\cellx2000\\cellx5000\\cellx6000"
+      "\\pard\\plain\\intbl Gauche\\cell\\pard\\intbl 52,3 %\\par en deux\\cell\\pard\\intbl "
+      "98\\cell\\row"
+      "\\pard\\plain Apr\\'e8s\\par}",
+      "{\\rtf1 Avant\\par\\pard\\intbl Pied\\cell Pression\\cell \\cell"
+      "{\\trowd\\cellx2000\\cellx5000\\cellx6000\\row}\\pard\\intbl Gauche\\cell 52,3 %\\par en "
+      "deux"
+      "\\cell 98\\cell{\\trowd\\cellx2000\\cellx5000\\cellx6000\\row}\\pard Apr\\'e8s\\par}",
+  };
+  const std::vector<QStringList> cells = {{"Pied", "Pression", ""},
+                                          {"Gauche", "52,3 %\nen deux", "98"}};
+  for (const char* rtf : letters) {
+    SCOPED_TRACE(rtf);
+    auto doc = Read(rtf);
+    auto tables = Tables(*doc);
+    ASSERT_EQ(tables.size(), 1u);
+    EXPECT_EQ(Cells(*tables[0]), cells);
+    const auto widths = tables[0]->format().columnWidthConstraints();
+    ASSERT_EQ(widths.size(), 3);
+    EXPECT_DOUBLE_EQ(widths[0].rawValue(), 2000 / 15.0);
+    EXPECT_DOUBLE_EQ(widths[1].rawValue(), 3000 / 15.0);
+    EXPECT_TRUE(BlockOf(*doc, "Avant").isValid());
+    EXPECT_EQ(BlockOf(*doc, "Après").text(), QString::fromUtf8("Après"))
+        << "not glued to the table";
+
+    const QByteArray again = WriteRtf(*doc);
+    EXPECT_TRUE(again.contains("\\cellx2000\\clbrdrt")) << again.toStdString();
+    auto back = Read(again);
+    auto backTables = Tables(*back);
+    ASSERT_EQ(backTables.size(), 1u);
+    EXPECT_EQ(Cells(*backTables[0]), cells);
+    EXPECT_EQ(back->toPlainText(), doc->toPlainText());
+  }
+}
+
+// LibreOffice's lists: the mark in \listtext, the list in \ls; the old kind in \pntext.
+TEST_F(Rtf, ListsKeepTheirMarksBothWays) {
+  const char rtf[] =
+      "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1 Symbol;}}"
+      "\\pard{\\listtext\\pard\\plain \\f1 \\'b7\\tab}\\ilvl0\\ls1 \\li720\\fi-360 orth\\'e8se\\par"
+      "\\pard{\\listtext\\pard\\plain \\f1 \\'b7\\tab}\\ilvl0\\ls1 \\li720\\fi-360 semelle\\par"
+      "\\pard{\\listtext\\pard\\plain 1.\\tab}\\ilvl0\\ls2 \\li720\\fi-360 premier\\par"
+      "\\pard{\\listtext\\pard\\plain 2.\\tab}\\ilvl0\\ls2 \\li720\\fi-360 second\\par"
+      "\\pard{\\listtext\\pard\\plain a)\\tab}\\ilvl1\\ls2 \\li1440\\fi-360 sous\\par"
+      "\\pard{\\pntext\\f1 o\\tab}{\\*\\pn\\pnlvlblt\\pnf1{\\pntxtb o}}rond\\par"
+      "\\pard fin\\par}";
+  struct Item {
+    const char* text;
+    QTextListFormat::Style style;
+    const char* mark;  // Qt's text of the mark, numbers only
+  };
+  const Item items[] = {{"orthèse", QTextListFormat::ListDisc, ""},
+                        {"semelle", QTextListFormat::ListDisc, ""},
+                        {"premier", QTextListFormat::ListDecimal, "1."},
+                        {"second", QTextListFormat::ListDecimal, "2."},
+                        {"sous", QTextListFormat::ListLowerAlpha, "a)"},
+                        {"rond", QTextListFormat::ListCircle, ""}};
+  const auto check = [&](const QTextDocument& doc) {
+    for (const Item& item : items) {
+      SCOPED_TRACE(item.text);
+      const QTextBlock b = BlockOf(doc, QString::fromUtf8(item.text));
+      ASSERT_NE(b.textList(), nullptr);
+      EXPECT_EQ(b.textList()->format().style(), item.style);
+      if (*item.mark) {
+        EXPECT_EQ(b.textList()->itemText(b), item.mark);
+      }
+      EXPECT_EQ(b.text(), QString::fromUtf8(item.text)) << "the mark is not letter text";
+    }
+    EXPECT_EQ(BlockOf(doc, "orthèse").textList(), BlockOf(doc, "semelle").textList());
+    EXPECT_EQ(BlockOf(doc, "sous").textList()->format().indent(), 2);
+    EXPECT_EQ(BlockOf(doc, "fin").textList(), nullptr);
+  };
+  const auto doc = Read(QByteArray(rtf));
+  check(*doc);
+  const QByteArray again = WriteRtf(*doc);
+  EXPECT_TRUE(again.contains("{\\pntext\\f") && again.contains(" 2.\\tab}")) << again.toStdString();
+  check(*Read(again));
+}
+
+TEST_F(Rtf, AVeryLongListGoesOnInListsOfTheSameMarks) {
+  QByteArray rtf = "{\\rtf1 ";
+  const int items = kRtfListChunk * 2 + 10;
+  for (int i = 0; i < items; ++i) rtf += "{\\pntext\\'b7\\tab}\\pard\\li720 item\\par";
+  rtf += "\\pard fin}";
+  const auto doc = Read(rtf);
+  int listed = 0;
+  for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+    if (b.textList() == nullptr) continue;
+    ++listed;
+    EXPECT_EQ(b.textList()->format().style(), QTextListFormat::ListDisc);
+    EXPECT_LE(b.textList()->count(), kRtfListChunk);
+  }
+  EXPECT_EQ(listed, items);
+}
+
+TEST_F(Rtf, ThePaperAndTheLetterheadAreKeptAndWrittenBack) {
+  const char rtf[] =
+      "{\\rtf1\\ansi{\\fonttbl{\\f0\\froman Times;}{\\f4\\fswiss Arial;}}"
+      "{\\colortbl;\\red0\\green0\\blue0;\\red200\\green10\\blue10;}"
+      "\\paperw11906\\paperh16838\\margl1134\\margr1134\\margt1417\\margb1134"
+      "{\\header \\pard\\qc\\f4\\cf2 Cabinet Martin\\par}"
+      "{\\footer \\pard\\qc\\f4 12 rue du Port\\par}"
+      "\\pard\\f0 Madame,\\par}";
+  const auto doc = Read(rtf);
+  EXPECT_EQ(doc->toPlainText(), "Madame,\n") << "the letterhead is not letter text";
+  const RtfPage page = PageOf(*doc);
+  EXPECT_EQ(page, (RtfPage{11906, 16838, 1134, 1134, 1417, 1134}));
+  const QByteArray again = WriteRtf(*doc);
+  EXPECT_TRUE(
+      again.contains("\\paperw11906\\paperh16838\\margl1134\\margr1134\\margt1417\\margb1134"));
+  EXPECT_TRUE(again.contains("{\\header \\pard\\qc\\f4\\cf2 Cabinet Martin\\par}"));
+  EXPECT_TRUE(again.contains("{\\footer \\pard\\qc\\f4 12 rue du Port\\par}"));
+  EXPECT_TRUE(again.contains("{\\f4\\fswiss Arial;}")) << "the fonts it names keep their numbers";
+  EXPECT_TRUE(again.contains("\\red200\\green10\\blue10;")) << again.toStdString();
+  const auto back = Read(again);
+  EXPECT_EQ(PageOf(*back), page);
+  EXPECT_EQ(LetterheadOf(*back).groups, LetterheadOf(*doc).groups);
+  EXPECT_EQ(FormatOf(*back, "Madame").fontFamilies().toStringList().value(0), "Times");
+
+  QTextDocument plain;
+  QTextCursor(&plain).insertText("x");
+  EXPECT_TRUE(WriteRtf(plain).contains("\\paperw11906\\paperh16838")) << "A4 by default";
+}
+
+// Letters written by LibreOffice Writer 7.4 and pandoc 2.17 (tests/letters/make-letters):
+// the text in order, the table's cells, the list marks, the paper and the letterhead,
+// read and again after a save.
+TEST_F(Rtf, LettersOfOtherProgramsAreReadWholeAndKeptThroughASave) {
+  struct Case {
+    const char* file;
+    bool listsAreLists;  // pandoc writes a list's marks as text
+    bool ownPage;        // pandoc writes no paper nor letterhead
+  };
+  const QStringList inOrder = {"Brest, le 14 mars 2026",
+                               "Chère consœur",
+                               "Mme Hélène Dupré",
+                               "(âgée de 52 ans)",
+                               "Pied",
+                               "Pression",
+                               "Surface",
+                               "Gauche",
+                               "52,3 %",
+                               "98 cm²",
+                               "Droit",
+                               "47,7 %",
+                               "91 cm²",
+                               "Conseils :",
+                               "semelles orthopédiques",
+                               "contrôle à trois mois",
+                               "premier rendez-vous",
+                               "second rendez-vous",
+                               "Bien confraternellement."};
+  const std::vector<QStringList> cells = {{"Pied", "Pression", "Surface"},
+                                          {"Gauche", "52,3 %", "98 cm²"},
+                                          {"Droit", "47,7 %", "91 cm²"}};
+  for (const Case& c : {Case{"libreoffice.rtf", true, true}, Case{"pandoc.rtf", false, false}}) {
+    SCOPED_TRACE(c.file);
+    QFile file(QString(LETTERS_FOLDER) + "/" + c.file);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const auto read = Read(file.readAll());
+    const auto saved = RoundTrip(*read);
+    for (QTextDocument* doc : {read.get(), saved.get()}) {
+      SCOPED_TRACE(doc == read.get() ? "read" : "saved and read again");
+      const QString text = doc->toPlainText();
+      qsizetype at = 0;
+      for (const QString& part : inOrder) {
+        const qsizetype found = text.indexOf(part, at);
+        EXPECT_GE(found, 0) << part.toStdString() << " in order in:\n" << text.toStdString();
+        if (found >= 0) at = found + part.size();
+      }
+      EXPECT_EQ(FormatOf(*doc, "Hélène").fontWeight(), QFont::Bold);
+      const auto tables = Tables(*doc);
+      ASSERT_EQ(tables.size(), 1u);
+      EXPECT_EQ(Cells(*tables[0]), cells);
+      EXPECT_FALSE(BlockOf(*doc, "Conseils").text().contains("Surface")) << "not glued";
+      const QTextBlock bullet = BlockOf(*doc, "semelles"), number = BlockOf(*doc, "second");
+      if (c.listsAreLists) {
+        ASSERT_NE(bullet.textList(), nullptr);
+        EXPECT_EQ(bullet.textList()->format().style(), QTextListFormat::ListDisc);
+        EXPECT_EQ(BlockOf(*doc, "contrôle").textList(), bullet.textList());
+        ASSERT_NE(number.textList(), nullptr);
+        EXPECT_EQ(number.textList()->itemText(number), "2.");
+      } else {
+        EXPECT_TRUE(bullet.text().startsWith(QString(QChar(0x2022)) + "\t"))
+            << bullet.text().toStdString();
+        EXPECT_TRUE(number.text().startsWith("2.\t"));
+      }
+      if (c.ownPage) {
+        EXPECT_EQ(PageOf(*doc).paperWidth, 11906);
+        EXPECT_EQ(PageOf(*doc).paperHeight, 16838);
+        EXPECT_EQ(PageOf(*doc).marginLeft, 1134);
+        const QByteArray head = LetterheadOf(*doc).groups;
+        EXPECT_TRUE(head.contains("Cabinet de podologie Martin")) << head.toStdString();
+        EXPECT_TRUE(head.contains("12 rue du Port"));
+        EXPECT_FALSE(text.contains("Cabinet de podologie")) << "the letterhead is not letter text";
+      } else {
+        EXPECT_FALSE(HasOwnPage(*doc) && doc == read.get());
+      }
+    }
+    EXPECT_EQ(LetterheadOf(*saved).groups, LetterheadOf(*read).groups);
+    EXPECT_TRUE(WriteRtf(*saved).contains("\\paperw11906\\paperh16838")) << "A4";
+  }
+}
+
 class LetterFiles : public Rtf {
  protected:
-  std::filesystem::path File(const char* name) { return std::filesystem::path(dir_.path().toStdString()) / name; }
+  std::filesystem::path File(const char* name) {
+    return std::filesystem::path(dir_.path().toStdString()) / name;
+  }
   void Write(const char* name, const std::string& bytes) {
     std::ofstream(File(name), std::ios::binary) << bytes;
   }
@@ -401,8 +728,7 @@ class LetterFiles : public Rtf {
   }
   QString Loaded(const char* name) {
     QTextDocument doc;
-    QTextCursor cursor(&doc);
-    EXPECT_TRUE(LoadLetterFile(File(name), cursor));
+    EXPECT_EQ(LoadLetterFile(File(name), doc), LetterLoad::Loaded);
     return doc.toPlainText();
   }
   QTemporaryDir dir_;
@@ -410,14 +736,15 @@ class LetterFiles : public Rtf {
 
 TEST_F(LetterFiles, AFileThatIsNotRichTextLoadsAsPlainText) {
   Write("utf8.txt", "Crème\r\nbrûlée");
-  Write("ansi.ltr", "Cr\xe8me\r\nbr\xfbl\xe9" "e");
+  Write("ansi.ltr",
+        "Cr\xe8me\r\nbr\xfbl\xe9"
+        "e");
   Write("plain.rtf", "{\\b not rich: no \\rtf}");
   EXPECT_EQ(Loaded("utf8.txt"), QString::fromUtf8("Crème\nbrûlée"));
   EXPECT_EQ(Loaded("ansi.ltr"), QString::fromUtf8("Crème\nbrûlée"));
   EXPECT_EQ(Loaded("plain.rtf"), "{\\b not rich: no \\rtf}");
   QTextDocument doc;
-  QTextCursor cursor(&doc);
-  EXPECT_FALSE(LoadLetterFile(File("missing.rtf"), cursor));
+  EXPECT_EQ(LoadLetterFile(File("missing.rtf"), doc), LetterLoad::Unreadable);
 }
 
 TEST_F(LetterFiles, TextIsSavedInWindows1252WithCrLfAndTheOthersAsRichText) {
@@ -429,13 +756,29 @@ TEST_F(LetterFiles, TextIsSavedInWindows1252WithCrLfAndTheOthersAsRichText) {
   cursor.insertBlock();
   cursor.insertText(QString::fromUtf8("brûlée"));
   for (const char* name : {"a.txt", "b.rtf", "c.ltr"}) ASSERT_TRUE(SaveLetterFile(doc, File(name)));
-  EXPECT_EQ(Bytes("a.txt"), "Cr\xe8me\r\nbr\xfbl\xe9" "e");
+  EXPECT_EQ(Bytes("a.txt"),
+            "Cr\xe8me\r\nbr\xfbl\xe9"
+            "e");
   for (const char* name : {"b.rtf", "c.ltr"}) {
     SCOPED_TRACE(name);
     EXPECT_EQ(Bytes(name).rfind("{\\rtf1", 0), 0u);
     EXPECT_EQ(Loaded(name), QString::fromUtf8("Crème\nbrûlée"));
   }
   EXPECT_FALSE(SaveLetterFile(doc, File("no/such/folder/x.rtf")));
+}
+
+TEST_F(LetterFiles, ALetterOverTheBoundIsNotRead) {
+  for (const char* name : {"big.rtf", "big.txt"}) {
+    SCOPED_TRACE(name);
+    QFile file(QString::fromStdString(File(name).string()));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("{\\rtf1 ");
+    ASSERT_TRUE(file.resize(kMostLetterBytes + 1));  // sparse: nothing written past the start
+    file.close();
+    QTextDocument doc;
+    EXPECT_EQ(LoadLetterFile(File(name), doc), LetterLoad::TooLarge);
+    EXPECT_TRUE(doc.isEmpty());
+  }
 }
 
 }  // namespace
