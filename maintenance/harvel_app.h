@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "maintenance/unattended.h"
 #include "platform/local_bus.h"
 
 namespace harvel {
@@ -34,14 +35,20 @@ class HarvelApp {
   // when the program ends at once (the user has been told why).
   bool start(const std::filesystem::path& programFolder, const std::vector<std::string>& arguments);
   // The message loop, unless a switch asked to end as soon as it starts. The exit code:
-  // kSwitchFailedExitCode when a step a switch asked for did not run.
+  // kSwitchFailedExitCode when a step a switch asked for did not run, or an unattended
+  // run told a warning or an error.
   int run();
+  // The exit code of a start that returned false: kSwitchFailedExitCode when switches
+  // met a damaged database (left as it was), else 1.
+  int startExitCode() const { return startExitCode_; }
 
   TF_Data* data() { return data_.get(); }
   TfmMain* mainWindow() { return main_.get(); }
 
  private:
   platform::LocalBus bus_;
+  std::unique_ptr<UnattendedResponder> unattended_;
+  int startExitCode_ = 1;
   std::unique_ptr<TF_Data> data_;
   std::unique_ptr<TfmMain> main_;
 };

@@ -1,5 +1,7 @@
 #include "maintenance/tf_data.h"
 
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <algorithm>
 #include <cstdio>
@@ -10,9 +12,9 @@
 #include "platform/db/alias.h"
 #include "platform/db/sqlite_file.h"
 #include "platform/files.h"
-#include "platform/text.h"
 #include "platform/ini.h"
 #include "platform/prompt.h"
+#include "platform/text.h"
 
 namespace fs = std::filesystem;
 
@@ -86,25 +88,43 @@ bool TF_Data::DataModuleCreate() {
   return true;
 }
 
-bool TF_Data::sqliteFileIsOurs(const fs::path& file) {
-  std::error_code ec;
-  if (!fs::exists(file, ec)) return true;  // the open says it is missing
+std::string TF_Data::whyNotOurs(const fs::path& file) {
+  // The engine writes beside the file (its journal) even to read it: a read-only folder
+  // or file is named as such, never taken for a file that is no database.
+  if (::access(file.parent_path().c_str(), W_OK) != 0)
+    return "Le dossier " + file.parent_path().string() +
+           " est en lecture seule : la base de données " + file.string() +
+           " ne peut pas être ouverte.";
+  if (::access(file.c_str(), W_OK) != 0)
+    return "Le fichier " + file.string() +
+           " est en lecture seule : la base de données ne peut pas être ouverte.";
   std::vector<std::string> tables;
   std::string engine;
   const auto state = platform::db::readSqliteTables(file, &tables, &engine);
-  std::string refusal;
   if (state == platform::db::SqliteFileState::Damaged) {
-    refusal = "Base de données endommagée : " + file.string() + "\n" + engine;
-  } else if (state == platform::db::SqliteFileState::NotADatabase) {
-    refusal = "Le fichier " + file.string() + " n'est pas une base de données.\n" + engine;
-  } else if (std::none_of(tables.begin(), tables.end(), [](const std::string& t) {
-               return platform::equalsNoCase(t, "Version");
-             })) {
-    refusal = "La base de données " + file.string() +
-              " n'a pas de table Version : ce n'est pas une base de Vard, elle n'est pas modifiée.";
+    damaged_ = true;
+    return "Base de données endommagée : " + file.string() + "\n" + engine;
   }
+  if (state == platform::db::SqliteFileState::NotADatabase)
+    return "Le fichier " + file.string() + " n'est pas une base de données.\n" + engine;
+  if (std::none_of(tables.begin(), tables.end(),
+                   [](const std::string& t) { return platform::equalsNoCase(t, "Version"); }))
+    return "La base de données " + file.string() +
+           " n'a pas de table Version : ce n'est pas une base de Vard, elle n'est pas modifiée.";
+  if (checkPages_ && !platform::db::checkSqlitePages(file, &engine)) {
+    damaged_ = true;
+    return "Base de données endommagée : " + file.string() + "\n" + engine +
+           "\nElle n'est pas modifiée.";
+  }
+  return {};
+}
+
+bool TF_Data::sqliteFileIsOurs(const fs::path& file) {
+  std::error_code ec;
+  if (!fs::exists(file, ec)) return true;  // the open says it is missing
+  const std::string refusal = whyNotOurs(file);
   if (refusal.empty()) return true;
-  std::fprintf(stderr, "harvel: %s\n", refusal.c_str());
+  // Unattended, the message goes to the error output (see unattended.h).
   platform::showMessage(refusal, {}, platform::PromptIcon::Error);
   return false;
 }

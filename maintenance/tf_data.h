@@ -50,12 +50,19 @@ class TF_Data {
   int adultAge() const { return adultAge_; }
   bool french() const { return french_; }
   bool endRequested() const { return endRequested_; }
+  // Before DataModuleCreate: every page of an SQLite database read before it is opened
+  // (a run of switches, which must change nothing of a damaged database).
+  void checkEveryPage(bool check) { checkPages_ = check; }
+  // The database's pages were found damaged: the start ended without opening it.
+  bool damaged() const { return damaged_; }
 
  private:
   void selectLanguage(int language);
   // False, the user told why, when the file holds no database of this system: damaged,
-  // no database at all, or without a Version table.
+  // no database at all, or without a Version table; or when its folder is read-only.
   bool sqliteFileIsOurs(const std::filesystem::path& file);
+  // Why the file is refused; empty when it is ours.
+  std::string whyNotOurs(const std::filesystem::path& file);
 
   std::filesystem::path programFolder_;
   std::filesystem::path dataFolder_;
@@ -63,6 +70,8 @@ class TF_Data {
   int adultAge_ = kDefaultAdultAge;
   bool french_ = true;
   bool endRequested_ = false;
+  bool checkPages_ = false;
+  bool damaged_ = false;
   QTranslator translator_;
   bool translatorInstalled_ = false;
 };

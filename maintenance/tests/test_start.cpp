@@ -242,6 +242,26 @@ TEST_P(StartTest, AFailedCompressionOrUpgradeEndsWithItsMessageAndNotZero) {
   }
 }
 
+// "no_ihm" as an installer's script runs it: no display, and a box that would wait for a
+// user (here: the Noxel import's missing DataBackup folder) goes to the error output and
+// HARVEL.log; the exit code tells it.
+TEST_P(StartTest, UnattendedItNeedsNoDisplayAndWaitsOnNoBox) {
+  QProcess harvel;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("VARD_HOME", QString::fromStdString(home().string()));
+  for (const char* display : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(display);
+  harvel.setProcessEnvironment(env);
+  harvel.start(HARVEL_PATH, {"import_noxel", "no_ihm"});
+  ASSERT_TRUE(harvel.waitForFinished(60000)) << "it waited";
+  const std::string told = harvel.readAllStandardError().toStdString();
+  EXPECT_EQ(harvel.exitStatus(), QProcess::NormalExit) << told;
+  EXPECT_EQ(harvel.exitCode(), kSwitchFailedExitCode) << told;
+  EXPECT_THAT(told, ::testing::HasSubstr("DataBackup"));
+  std::ifstream in(home() / kUnattendedLogName);
+  const std::string logged{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  EXPECT_THAT(logged, ::testing::HasSubstr("DataBackup"));
+}
+
 HARVEL_BOTH_ENGINES(StartTest);
 
 // Without a settings file the alias is made again on the program folder's DATA.
@@ -327,6 +347,87 @@ TEST(StartOnAForeignFile, IsRefusedWithItsReasonAndTheFileStaysAsItWas) {
     EXPECT_THAT(harvel.readAllStandardError().toStdString(), ::testing::HasSubstr(c.told));
     EXPECT_EQ(bytesOf(file), before);
   }
+}
+
+// Switches on a database whose pages are damaged past its first: each ends with 2, the
+// damage named, and the file left byte for byte; a read-only folder is named as such.
+class DamagedOrReadOnlyDatabase : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::testing::qtApp();
+    platform::testing::useTestRuntimeFolder();
+    home_ = dir_.path().toStdString();
+    fs::create_directories(home_ / "DATA");
+    file_ = home_ / "DATA" / platform::db::Alias::kSqliteFileName;
+    ASSERT_OK(schema::createSqliteDatabase(file_));
+  }
+  std::string bytes() const {
+    std::ifstream in(file_, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  int run(const QStringList& switches, std::string* told) {
+    QProcess harvel;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("VARD_HOME", QString::fromStdString(home_.string()));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    harvel.setProcessEnvironment(env);
+    harvel.start(HARVEL_PATH, switches);
+    if (!harvel.waitForFinished(30000) || harvel.exitStatus() != QProcess::NormalExit) return -1;
+    *told = harvel.readAllStandardError().toStdString();
+    return harvel.exitCode();
+  }
+
+  QTemporaryDir dir_;
+  fs::path home_, file_;
+};
+
+TEST_F(DamagedOrReadOnlyDatabase, EverySwitchOnDamagedPagesEndsWithTwoAndChangesNothing) {
+  int64_t root = 0, pageSize = 0;
+  {
+    platform::db::Database db;
+    ASSERT_OK(db.openSqlite(file_));
+    platform::db::ResultSet rs;
+    ASSERT_OK(db.query("SELECT rootpage FROM sqlite_master WHERE name = 'Patient'", {}, &rs));
+    ASSERT_EQ(rs.rows.size(), 1u);
+    root = rs.rows[0][0].asInt64();
+    ASSERT_OK(db.query("PRAGMA page_size", {}, &rs));
+    pageSize = rs.rows[0][0].asInt64();
+  }
+  ASSERT_GT(root, 1);
+  {
+    // The patients' tree page gets a type no page has: page 1, the list of tables,
+    // still reads.
+    std::fstream out(file_, std::ios::binary | std::ios::in | std::ios::out);
+    out.seekp((root - 1) * pageSize);
+    out.write("\x01\xff\xff\xff", 4);
+  }
+  const std::string before = bytes();
+  for (const QStringList& switches :
+       {QStringList{"zip_data", "no_ihm"}, QStringList{"update_bd_kostra", "no_ihm"},
+        QStringList{"synchro_taldor", "no_ihm"}}) {
+    SCOPED_TRACE(switches.join(' ').toStdString());
+    std::string told;
+    EXPECT_EQ(run(switches, &told), kSwitchFailedExitCode) << told;
+    EXPECT_THAT(told, ::testing::HasSubstr("Base de données endommagée : " + file_.string()));
+    EXPECT_THAT(told, ::testing::HasSubstr("Page " + std::to_string(root)));
+    EXPECT_EQ(bytes(), before);
+  }
+}
+
+TEST_F(DamagedOrReadOnlyDatabase, AReadOnlyFolderIsNamedAsSuch) {
+  fs::permissions(home_ / "DATA", fs::perms::owner_read | fs::perms::owner_exec);
+  const bool readOnly = ::access((home_ / "DATA").c_str(), W_OK) != 0;
+  if (!readOnly) {
+    fs::permissions(home_ / "DATA", fs::perms::owner_all);
+    GTEST_SKIP() << "the folder stays writable to this account (root)";
+  }
+  std::string told;
+  const int code = run({"update_bd_kostra", "no_ihm"}, &told);
+  fs::permissions(home_ / "DATA", fs::perms::owner_all);
+  EXPECT_EQ(code, 1) << told;
+  EXPECT_THAT(told, ::testing::HasSubstr("Le dossier " + (home_ / "DATA").string() +
+                                         " est en lecture seule"));
+  EXPECT_THAT(told, ::testing::Not(::testing::HasSubstr("n'est pas une base")));
 }
 
 }  // namespace

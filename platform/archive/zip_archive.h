@@ -26,11 +26,14 @@ int writeArchive(const std::filesystem::path& destination,
 // no "." or "..", no drive prefix.
 bool isBareName(const std::string& name);
 
-// What an unpack may write: each entry at most `largestEntry` bytes, and all of them
-// together no more than the free space of the folder less `keepFree`.
+// What an unpack may write: each entry at most `largestEntry` bytes and at most
+// `largestRatio` times its compressed size; all of them together at most `largestTotal`
+// bytes and no more than the free space of the folder less `keepFree`.
 struct UnpackLimits {
   uint64_t largestEntry = UINT64_MAX;
   uint64_t keepFree = 0;
+  uint64_t largestTotal = UINT64_MAX;
+  uint64_t largestRatio = UINT64_MAX;
 };
 
 // Unpacks every entry into `folder`. Refuses the whole archive, writing nothing, when an

@@ -1,6 +1,7 @@
 #include <sys/stat.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 
@@ -52,8 +53,18 @@ int extractArchive(const std::filesystem::path& archive, const std::filesystem::
     if (st.size > limits.largestEntry)
       return fail(std::string(st.name) + ": " + std::to_string(st.size) +
                   " bytes unpacked, over the " + std::to_string(limits.largestEntry) + " allowed");
+    // A stored entry's sizes are equal; an entry of no compressed size holds nothing.
+    const uint64_t packed = (st.valid & ZIP_STAT_COMP_SIZE) ? st.comp_size : 0;
+    if (st.size > 0 && (packed == 0 || st.size / packed >= limits.largestRatio))
+      return fail(std::string(st.name) + ": " + std::to_string(st.size) + " bytes from " +
+                  std::to_string(packed) + ", over " + std::to_string(limits.largestRatio) +
+                  " times its packed size");
     names.emplace_back(st.name);
     sizes.push_back(st.size);
+    // The sum cannot wrap: each size is at most largestEntry or checked below.
+    if (st.size > limits.largestTotal - std::min(total, limits.largestTotal))
+      return fail(std::string("more than ") + std::to_string(limits.largestTotal) +
+                  " bytes to unpack");
     total += st.size;
   }
   std::error_code spaceError;

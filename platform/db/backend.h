@@ -14,7 +14,13 @@
 #include "platform/db/table_def.h"
 #include "platform/db/value.h"
 
+struct sqlite3;
+
 namespace platform::db {
+
+// Registers on a raw SQLite connection the case- and accent-blind collation of the
+// case-insensitive indexes, as every connection of the layer has it.
+bool registerSqliteCollation(sqlite3* db);
 
 // Collation of the case-insensitive indexes: blind to letter case and accents.
 inline constexpr const char* kCiCollation = "vard_ci";

@@ -46,16 +46,6 @@ void closeCollator(void* collator) {
   ucol_close(static_cast<UCollator*>(collator));
 }
 
-// Same comparison as the server's ICU collation "und-u-ks-level1".
-bool registerCollation(sqlite3* db) {
-  UErrorCode err = U_ZERO_ERROR;
-  UCollator* coll = ucol_open("und", &err);
-  if (U_FAILURE(err)) return false;
-  ucol_setStrength(coll, UCOL_PRIMARY);
-  return sqlite3_create_collation_v2(db, kCiCollation, SQLITE_UTF8, coll, compareNoCase,
-                                     closeCollator) == SQLITE_OK;
-}
-
 Status engineError(sqlite3* db, int rc) {
   const std::string msg = sqlite3_errmsg(db);
   const int ext = sqlite3_extended_errcode(db);
@@ -310,6 +300,16 @@ class SqliteBackend final : public Backend {
 
 }  // namespace
 
+// Same comparison as the server's ICU collation "und-u-ks-level1".
+bool registerSqliteCollation(sqlite3* db) {
+  UErrorCode err = U_ZERO_ERROR;
+  UCollator* coll = ucol_open("und", &err);
+  if (U_FAILURE(err)) return false;
+  ucol_setStrength(coll, UCOL_PRIMARY);
+  return sqlite3_create_collation_v2(db, kCiCollation, SQLITE_UTF8, coll, compareNoCase,
+                                     closeCollator) == SQLITE_OK;
+}
+
 std::unique_ptr<Backend> openSqliteBackend(const std::filesystem::path& file, bool create,
                                            Status* status) {
   sqlite3* db = nullptr;
@@ -324,7 +324,7 @@ std::unique_ptr<Backend> openSqliteBackend(const std::filesystem::path& file, bo
   }
   sqlite3_extended_result_codes(db, 1);
   sqlite3_busy_timeout(db, kBusyTimeoutMs);
-  if (!registerCollation(db)) {
+  if (!registerSqliteCollation(db)) {
     *status = {ErrorCode::ConnectFailed,
                "cannot register the collation " + std::string(kCiCollation)};
     sqlite3_close_v2(db);

@@ -19,4 +19,8 @@ enum class SqliteFileState {
 SqliteFileState readSqliteTables(const std::filesystem::path& file,
                                  std::vector<std::string>* tables, std::string* message);
 
+// Reads every page of `file`, read-only (the engine's quick check): true when none is
+// damaged; else false with the damage in the engine's words in `message`.
+bool checkSqlitePages(const std::filesystem::path& file, std::string* message);
+
 }  // namespace platform::db

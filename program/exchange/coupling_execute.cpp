@@ -151,6 +151,18 @@ void KeepUnstored(const fs::path& file, const TCommandList& list, const db::Stat
                       refusal);
 }
 
+// A file past its limit would be refused again at every request: it is set aside once,
+// and the user told.
+void SetAsideTooLarge(const fs::path& file, std::size_t limit, const Configuration& config) {
+  const auto moved = MoveToRefused(file, "plus de " + std::to_string(limit) + " octets");
+  platform::showMessage(
+      "Fichier de couplage " + file.filename().string() + " refusé : plus de " +
+          std::to_string(limit) + " octets." +
+          (moved ? "\n\nLe fichier a été déplacé dans " + moved->parent_path().string() + "."
+                 : std::string()),
+      config.ApplicationTitle.toStdString(), platform::PromptIcon::Warning);
+}
+
 }  // namespace
 
 int ExecuteCouplingCommands(TCommandList& list, TF_Data& data, const Configuration& config,
@@ -201,7 +213,12 @@ bool ProcessCouplingFiles(TF_Data& data, const Configuration& config, const fs::
   std::error_code ec;
   if (const auto exchange = FindCouplingFile(folder, kExchangeFile)) {
     TCommandList list;
-    if (ReadExchangeFile(*exchange, config, list)) {
+    if (const auto size = fs::file_size(*exchange, ec); !ec && size == 0) {
+      WriteAppLog("couplage : " + exchange->filename().string() + " vide, supprimé");
+      fs::remove(*exchange, ec);
+    } else if (!ec && size > kExchangeFileLimit) {
+      SetAsideTooLarge(*exchange, kExchangeFileLimit, config);
+    } else if (ReadExchangeFile(*exchange, config, list)) {
       db::Status refusal;
       found = ExecuteCouplingCommands(list, data, config, &refusal) > 0;
       if (refusal.ok()) {
@@ -214,9 +231,8 @@ bool ProcessCouplingFiles(TF_Data& data, const Configuration& config, const fs::
   }
   if (const auto ini = FindCouplingFile(folder, kCouplingIniFile)) {
     TCommandList list;
-    // Past its limit it would be refused again at every request: it is set aside once.
     if (const auto size = fs::file_size(*ini, ec); !ec && size > kCouplingIniLimit) {
-      MoveToRefused(*ini, "plus de " + std::to_string(kCouplingIniLimit) + " octets");
+      SetAsideTooLarge(*ini, kCouplingIniLimit, config);
     } else if (ReadCouplingIni(*ini, list)) {
       db::Status refusal;
       found = ExecuteCouplingCommands(list, data, config, &refusal) > 0 || found;

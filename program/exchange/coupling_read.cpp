@@ -59,6 +59,12 @@ bool EndLine(const CouplingLine& line) {
   return QString::fromStdString(line.Text).trimmed() == QStringLiteral("#");
 }
 
+// A line that holds only a command letter: the first line of a record.
+bool StartLine(const CouplingLine& line) {
+  const QString text = QString::fromStdString(line.Text).trimmed();
+  return text.size() == 1 && QStringLiteral("AMSR").contains(text);
+}
+
 }  // namespace
 
 std::optional<fs::path> FindCouplingFile(const fs::path& folder, const std::string& name) {
@@ -104,12 +110,12 @@ std::vector<CouplingLine> SplitCouplingLines(const std::string& bytes) {
   const bool utf8 = platform::isValidUtf8(bytes);
   std::size_t start = utf8 && bytes.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
   while (start < bytes.size()) {
-    std::size_t end = bytes.find('\n', start);
+    // CR LF, LF or CR alone ends a line.
+    std::size_t end = bytes.find_first_of("\r\n", start);
     if (end == std::string::npos) end = bytes.size();
     CouplingLine line;
     line.Offset = start;
-    std::size_t length = end - start;
-    if (length > 0 && bytes[end - 1] == '\r') --length;
+    const std::size_t length = end - start;
     if (length > kCouplingLineLimit) {
       line.TooLong = true;
     } else {
@@ -117,7 +123,7 @@ std::vector<CouplingLine> SplitCouplingLines(const std::string& bytes) {
           utf8 ? bytes.substr(start, length) : platform::cp1252ToUtf8(bytes.substr(start, length));
     }
     lines.push_back(std::move(line));
-    start = end + 1;
+    start = end + (bytes.compare(end, 2, "\r\n") == 0 ? 2 : 1);
   }
   return lines;
 }
@@ -159,11 +165,17 @@ void ParseExchangeFile(const std::vector<CouplingLine>& lines, const Configurati
     }
     if (!why.empty()) {
       skipped(record, at, why + " : " + Shown(line(1)) + " " + Shown(line(2)) + " " + Shown(line(3)));
-      // The next record starts after this one's end line when it comes early (a line
-      // missing), else after its 17 lines.
+      // The record ends at its end line or where the next record starts, whichever
+      // comes first, so that a damaged record never takes a good one with it; else
+      // after its 17 lines.
       const auto begin = lines.begin() + std::ptrdiff_t(at);
-      const auto end = std::find_if(begin, begin + kRecordLines, EndLine);
-      at = static_cast<std::size_t>(end - lines.begin()) + (end == begin + kRecordLines ? 0 : 1);
+      const auto end = std::find_if(begin + 1, begin + kRecordLines, [](const CouplingLine& l) {
+        return EndLine(l) || StartLine(l);
+      });
+      if (end == begin + kRecordLines)
+        at += kRecordLines;
+      else
+        at = static_cast<std::size_t>(end - lines.begin()) + (EndLine(*end) ? 1 : 0);
       continue;
     }
 
@@ -195,7 +207,8 @@ bool ReadCouplingIni(const fs::path& file, TCommandList& list) {
   std::string bytes;
   if (!ReadCouplingBytes(file, kCouplingIniLimit, bytes)) return false;
   bytes.clear();
-  const platform::IniFile ini(file, {platform::IniEncoding::Windows1252, true});
+  // UTF-8 when the file is valid UTF-8, else Windows-1252, as EXCHANGE.TXT.
+  const platform::IniFile ini(file, {platform::IniEncoding::Utf8, true});
   const auto text = [&](const char* key) { return ini.readString("Patient", key, ""); };
   const auto weight = StrToFloatAnySep(ini.readString("DossierMedical", "Poids", ""));
   const auto height = HeightOf(ini.readString("DossierMedical", "Taille", ""));

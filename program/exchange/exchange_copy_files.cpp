@@ -3,25 +3,15 @@
 
 #include "exchange/exchange_file_tables.h"
 #include "exchange/exchange_import.h"
+#include "exchange/import_staging.h"
 #include "platform/ini.h"
 
 namespace vard99 {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-bool CopyNew(const fs::path& from, const fs::path& to, std::vector<fs::path>* copied) {
-  std::error_code ec;
-  if (!fs::copy_file(from, to, fs::copy_options::none, ec)) return false;
-  if (copied) copied->push_back(to);
-  return true;
-}
-
-}  // namespace
-
 int CopyMediaFile(const fs::path& unpacked, const ExchangeImportSettings& settings,
-                  std::string& name, std::vector<fs::path>* copied) {
+                  std::string& name, ImportStaging& staging) {
   if (name.empty()) return -1;
   std::error_code ec;
   if (!fs::exists(settings.settingsFile, ec)) {
@@ -37,7 +27,7 @@ int CopyMediaFile(const fs::path& unpacked, const ExchangeImportSettings& settin
   }
   const std::string ext = name.size() >= 4 ? name.substr(name.size() - 4) : name;
   const std::string target = "media" + std::to_string(index) + ext;
-  if (!CopyNew(unpacked / name, settings.folders.movies / target, copied)) {
+  if (!staging.copy(unpacked / name, settings.folders.movies / target, StagedKind::Media)) {
     name.clear();
     return -3;
   }
@@ -47,7 +37,7 @@ int CopyMediaFile(const fs::path& unpacked, const ExchangeImportSettings& settin
 }
 
 int CopyDocument(const fs::path& unpacked, const ExchangeImportSettings& settings, int type,
-                 std::string& name, std::vector<fs::path>* copied) {
+                 std::string& name, ImportStaging& staging) {
   if (name.empty()) return -1;
   const fs::path folder =
       type == kLetterDocument ? settings.folders.mails : settings.folders.attached;
@@ -56,20 +46,20 @@ int CopyDocument(const fs::path& unpacked, const ExchangeImportSettings& setting
     return -2;
   fs::create_directories(folder, ec);
   const std::string source = name;
-  if (fs::exists(folder / name, ec)) {
+  if (staging.taken(folder / name)) {
     const fs::path p(name);
     const std::string base = p.stem().string();
     const std::string ext = QString::fromStdString(p.extension().string()).toLower().toStdString();
     // No limit on the number: a patient's every examination may carry "lettre.rtf".
     for (long n = 1;; ++n) {
       const std::string candidate = base + "_" + std::to_string(n) + ext;
-      if (!fs::exists(folder / candidate, ec)) {
+      if (!staging.taken(folder / candidate)) {
         name = candidate;
         break;
       }
     }
   }
-  return CopyNew(unpacked / source, folder / name, copied) ? 1 : -3;
+  return staging.copy(unpacked / source, folder / name, StagedKind::Document) ? 1 : -3;
 }
 
 }  // namespace vard99

@@ -5,10 +5,14 @@
 #include <memory>
 
 #include "exchange/exchange_file_tables.h"
+#include "exchange/import_staging.h"
+#include "exchange/imported_files.h"
+#include "exchange/refused_files.h"
 #include "platform/db/field_values.h"
 #include "platform/db/table.h"
 #include "platform/files.h"
 #include "platform/paradox/paradox_table.h"
+#include "shell/app_log.h"
 #include "shell/date_text.h"
 #include "shell/measure_kind.h"
 
@@ -127,10 +131,8 @@ struct LivePatient {
 class Import {
  public:
   Import(Database& db, const Unpacked& u, const ExchangeImportSettings& s,
-         ExchangeImportOutcome& out)
-      : db_(db), u_(u), s_(s), out_(out) {}
-
-  std::vector<fs::path> copied;
+         ExchangeImportOutcome& out, ImportStaging& staging)
+      : db_(db), u_(u), s_(s), out_(out), staging_(staging) {}
 
   // Wizard mode: the file's patient, matched on NOM, PRENOM and BIRTHDT. The questions
   // for a missing shoe size or height come before anything is written.
@@ -255,7 +257,7 @@ class Import {
         const int type = docs->value(*d, "TYPE").asInt();
         std::string name = docs->value(*d, "NOM").asString();
         const std::string named = name;
-        const int copiedDocument = CopyDocument(u_.folder, s_, type, name, &copied);
+        const int copiedDocument = CopyDocument(u_.folder, s_, type, name, staging_);
         // Nothing to copy, or no such file in the exchange file: no document row. A copy
         // that fails fails the patient's import, never a document dropped in silence.
         if (copiedDocument == -1 || copiedDocument == -2) continue;
@@ -286,7 +288,8 @@ class Import {
       for (const char* f : {"FLAG1", "FLAG2"}) v.emplace_back(f, mes.value(m, f));
     for (const char* f : {"VIDEO_LEFT", "VIDEO_RIGHT"}) {
       std::string name = mes.value(m, f).asString();
-      if (mes.hasField("VIDEO_LEFT")) CopyMediaFile(u_.folder, s_, name, &copied);
+      if (mes.hasField("VIDEO_LEFT"))
+        CopyMediaFile(u_.folder, s_, name, staging_);
       else name.clear();
       v.emplace_back(f, Value(name));
     }
@@ -333,12 +336,17 @@ class Import {
   const Unpacked& u_;
   const ExchangeImportSettings& s_;
   ExchangeImportOutcome& out_;
+  ImportStaging& staging_;
   int64_t existing_ = 0, patientKey_ = 0;
   std::string pointure_, taille_;
   bool pointureAnswered_ = false, tailleAnswered_ = false;
   Appender exams_{db_, "Examen"}, assessments_{db_, "Bilan"}, documents_{db_, "Docs"},
       measures_{db_, "Mesure"}, acquisitions_{db_, "Data"}, postures_{db_, "Posturo"};
 };
+
+void Reached(const ExchangeImportSettings& s, ImportStep step) {
+  if (s.reached) s.reached(step);
+}
 
 }  // namespace
 
@@ -349,38 +357,88 @@ ExchangeImportOutcome ReadExchangeFile(Database& db, const fs::path& file,
   std::error_code ec;
   fs::create_directories(settings.unpackRoot, ec);
   QTemporaryDir unpack(QString::fromStdString((settings.unpackRoot / "vdi-XXXXXX").string()));
-  if (!unpack.isValid()) {
+  QTemporaryDir stage(QString::fromStdString(
+      (settings.unpackRoot / (std::string(kStagingPrefix) + "XXXXXX")).string()));
+  if (!unpack.isValid() || !stage.isValid()) {
     out.error = "no unpack folder under " + settings.unpackRoot.string();
     return out;
   }
   Unpacked u;
   u.folder = unpack.path().toStdString();
   if (platform::archive::extractArchive(file, u.folder, progress, nullptr, &out.error,
-                                       {kLargestExchangeEntry, kExchangeKeepFree}) < 0)
+                                        {kLargestExchangeEntry, kExchangeKeepFree,
+                                         kLargestExchangeUnpack, kLargestExchangeRatio}) < 0)
     return out;
-  std::vector<fs::path> copied;
+  ImportStaging staging(stage.path().toStdString());
   try {
     ReadTables(u, settings.folderMode);
-    Import import(db, u, settings, out);
+    Import import(db, u, settings, out, staging);
     if (!settings.folderMode) import.askPatient();
+    if (!settings.linkDigest.empty()) Check(EnsureImportedFilesTable(db), kImportedFilesTable);
     platform::db::Transaction t(db);
     Check(t.status(), "transaction");
-    try {
-      if (!settings.folderMode) import.writePatient();
-      import.writeExams();
-      Check(t.commit(), "commit");
-    } catch (...) {
-      copied = import.copied;
-      throw;
+    if (!settings.linkDigest.empty()) {
+      const auto known = IsImportedFile(db, settings.linkDigest);
+      if (!known) throw Failure{std::string("no reading of ") + kImportedFilesTable};
+      if (*known) {
+        out.alreadyImported = true;
+        throw Failure{"already imported"};
+      }
     }
+    if (!settings.folderMode) import.writePatient();
+    import.writeExams();
+    if (!settings.linkDigest.empty()) {
+      const auto recorded = RecordImportedFile(db, settings.linkDigest, file.filename().string());
+      // Another workstation stored the same file since the check above.
+      if (recorded.code() == platform::db::ErrorCode::KeyViolation) out.alreadyImported = true;
+      Check(recorded, kImportedFilesTable);
+    }
+    Reached(settings, ImportStep::Written);
+    Check(t.commit(), "commit");
     out.ok = true;
   } catch (const Failure& f) {
     out.error = f.why;
   }
   // A file that did not go in leaves none of its copies behind.
   if (!out.ok) {
-    for (const fs::path& f : copied) fs::remove(f, ec);
+    staging.discard();
     out.exams = out.measures = 0;
+    return out;
+  }
+  Reached(settings, ImportStep::Committed);
+  // A file that cannot be placed stays staged: the next start places it.
+  if (staging.place([&] { Reached(settings, ImportStep::Placing); }) > 0)
+    stage.setAutoRemove(false);
+  Reached(settings, ImportStep::Placed);
+  return out;
+}
+
+ExchangeImportOutcome ImportLinkFile(Database& db, const fs::path& file,
+                                     ExchangeImportSettings settings,
+                                     const platform::archive::Progress& progress) {
+  ExchangeImportOutcome out;
+  const auto digest = FileDigest(file);
+  if (!digest) {
+    out.error = "unreadable";
+    return out;
+  }
+  settings.folderMode = true;
+  settings.linkDigest = *digest;
+  const auto known = IsImportedFile(db, *digest);
+  if (known && *known)
+    out.alreadyImported = true;
+  else
+    out = ReadExchangeFile(db, file, settings, progress);
+  std::error_code ec;
+  if (out.alreadyImported) {
+    WriteAppLog("Fichier " + file.string() + " déjà importé : supprimé");
+    fs::remove(file, ec);
+    out.ok = true;
+    out.error.clear();
+  } else if (out.ok) {
+    fs::remove(file, ec);
+  } else if (const auto moved = MoveToRefused(file, out.error)) {
+    out.refusedTo = *moved;
   }
   return out;
 }

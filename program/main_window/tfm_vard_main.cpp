@@ -181,8 +181,9 @@ void TfmVardMain::FormCreate() {
   VDIsoGetPc(&config_.IsoPc1, &config_.IsoPc2, &config_.IsoPc3);
   config_.MainWindowReady = true;
   VDTranslate(config_.Language);
-  // An import the last run did not end (a crash, a kill) leaves its unpack folder.
-  RemoveExchangeLeftovers(config_);
+  // An import the last run did not end (a crash, a kill) leaves its unpack and staging
+  // folders.
+  RemoveExchangeLeftovers(config_, data_ != nullptr ? &data_->DB : nullptr);
   if (data_ != nullptr) {
     // New posture measurements take the newest row; a failed move leaves the first.
     (void)data_->tStimu.last();

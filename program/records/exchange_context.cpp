@@ -4,6 +4,7 @@
 #include <QProgressBar>
 #include <memory>
 
+#include "exchange/import_staging.h"
 #include "platform/prompt.h"
 #include "settings/settings_model.h"
 #include "shell/configuration.h"
@@ -32,7 +33,9 @@ std::filesystem::path UnpackRoot(const Configuration& config) {
 
 }  // namespace
 
-void RemoveExchangeLeftovers(const Configuration& config) {
+void RemoveExchangeLeftovers(const Configuration& config, platform::db::Database* db) {
+  // Without the database a staged file's fate is unknown: it waits for a start with it.
+  if (db != nullptr) ClearStagingLeftovers(*db, UnpackRoot(config));
   RemoveUnpackLeftovers(UnpackRoot(config));
 }
 

@@ -18,8 +18,9 @@ bool ExchangeUserFilter();
 ExchangeFolders ExchangeFoldersOf(const Configuration& config);
 // The import's settings; its questions go through the prompt service.
 ExchangeImportSettings ExchangeImportSettingsOf(const Configuration& config, bool folderMode);
-// Removes the unpack folders an interrupted import left in the installation.
-void RemoveExchangeLeftovers(const Configuration& config);
+// Clears the unpack and staging folders an interrupted import left in the installation:
+// the staged files of a committed import go into place (`db` null: staging folders wait).
+void RemoveExchangeLeftovers(const Configuration& config, platform::db::Database* db);
 // The kilobyte progress of a bar: the maximum the total, each step the bytes done.
 platform::archive::Progress KilobyteProgress(QProgressBar* bar);
 

@@ -12,7 +12,6 @@
 #include <algorithm>
 
 #include "exchange/exchange_import.h"
-#include "exchange/refused_files.h"
 #include "platform/prompt.h"
 #include "records/exchange_context.h"
 #include "records/wizard_rows.h"
@@ -86,18 +85,19 @@ bool TfmImport::B_StartClick() {
   if (!fs::is_regular_file(file, ec) || !IsExchangeFile(file)) return false;
   start_->setEnabled(false);
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  const auto out = ReadExchangeFile(data_.DB, file, ExchangeImportSettingsOf(config_, folderMode_),
-                                    KilobyteProgress(progress_));
+  // A file of the link folder goes once: removed when stored (or stored before), set
+  // aside when it failed, so that the next request and the next start do not meet it
+  // again; the user's own file stays where it is.
+  const ExchangeImportSettings settings = ExchangeImportSettingsOf(config_, folderMode_);
+  const auto out = folderMode_
+                       ? ImportLinkFile(data_.DB, file, settings, KilobyteProgress(progress_))
+                       : ReadExchangeFile(data_.DB, file, settings, KilobyteProgress(progress_));
   QApplication::restoreOverrideCursor();
   if (!out.ok) {
     WriteAppLog("Importation " + file.string() + " : " + out.error);
     std::string message = std::string(kImportFailed) + "\n\n" + file.filename().string() + " : " + out.error;
-    // A file of the link folder that failed is set aside, so that the next request and
-    // the next start do not meet it again; the user's own file stays where it is.
-    if (folderMode_) {
-      if (const auto moved = MoveToRefused(file, out.error))
-        message += "\n\nLe fichier a été déplacé dans " + moved->parent_path().string() + ".";
-    }
+    if (!out.refusedTo.empty())
+      message += "\n\nLe fichier a été déplacé dans " + out.refusedTo.parent_path().string() + ".";
     platform::showMessage(message, {}, platform::PromptIcon::Error);
   } else if (!folderMode_) {
     platform::showMessage("Importation réussie !\n\n" + out.nom + " " + out.prenom + "\n" +
@@ -119,7 +119,7 @@ int TfmImport::ImportFolder(const fs::path& folder) {
   std::sort(files.begin(), files.end());
   for (const fs::path& file : files) {
     source_->setText(QString::fromStdString(file.string()));
-    if (B_StartClick()) fs::remove(file, ec);
+    B_StartClick();
   }
   return 1;
 }

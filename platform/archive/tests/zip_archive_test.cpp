@@ -149,4 +149,48 @@ TEST_F(ZipArchiveTest, AnArchiveLargerThanTheFreeSpaceIsRefused) {
   EXPECT_EQ(extractArchive(dir() / "x.VDI", dir() / "out", {}, nullptr, &error, {70000, 0}), 2) << error;
 }
 
+// The whole unpack is weighed before its first byte: the declared sizes together, and
+// each entry's growth from its packed size.
+TEST_F(ZipArchiveTest,
+       AnUnpackOverItsTotalOrAnEntryGrowingTooMuchIsRefusedBeforeAnythingIsWritten) {
+  std::string noise(5000, '\0');
+  uint32_t seed = 7;
+  for (char& byte : noise) {
+    seed = seed * 1664525u + 1013904223u;
+    byte = static_cast<char>(seed >> 24);
+  }
+  writeBytes(dir() / "in" / "TmpPat.DB", noise);                      // packs not at all
+  writeBytes(dir() / "in" / "zeros.MB", std::string(4 << 20, '\0'));  // about 1000 times
+  ASSERT_EQ(writeArchive(dir() / "x.VDI", {dir() / "in" / "TmpPat.DB", dir() / "in" / "zeros.MB"},
+                         {}, nullptr),
+            2);
+  const uint64_t total = 5000 + (4 << 20);
+  const struct {
+    const char* what;
+    platform::archive::UnpackLimits limits;
+    const char* error;  // nullptr: unpacked
+  } cases[] = {
+      {"within every bound", {UINT64_MAX, 0, total, 2000}, nullptr},
+      {"one byte over the total", {UINT64_MAX, 0, total - 1, 2000}, "bytes to unpack"},
+      {"an entry growing more than 100 times",
+       {UINT64_MAX, 0, total, 100},
+       "zeros.MB: 4194304 bytes from"},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(dir() / "out");
+    fs::create_directories(dir() / "out");
+    std::vector<std::string> written;
+    std::string error;
+    const int n = extractArchive(dir() / "x.VDI", dir() / "out", {}, &written, &error, c.limits);
+    if (c.error == nullptr) {
+      EXPECT_EQ(n, 2) << c.what << ": " << error;
+      continue;
+    }
+    EXPECT_EQ(n, -1) << c.what;
+    EXPECT_NE(error.find(c.error), std::string::npos) << c.what << ": " << error;
+    EXPECT_TRUE(written.empty()) << c.what;
+    EXPECT_TRUE(fs::is_empty(dir() / "out")) << c.what;
+  }
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <fstream>
 #include <iterator>
+#include <tuple>
 
 #include "platform/date_format.h"
 #include "platform/prompt.h"
@@ -269,6 +270,8 @@ TEST_P(CouplingFiles, ARecordThatDoesNotReadIsSkippedAndNamedAndTheOthersRun) {
   noNote.erase(noNote.begin() + 14);  // a record of 16 lines in the middle
   std::vector<std::string> noEnd = Lines(bad);
   noEnd.back() = "fin";
+  std::vector<std::string> endless = Lines(bad);
+  endless.pop_back();  // the next record's letter comes where its end line should be
   const std::string second = "couplage : EXCHANGE.TXT : enregistrement 2 (ligne 18) ";
   const Case cases[] = {
       {"an unknown letter first",
@@ -288,16 +291,23 @@ TEST_P(CouplingFiles, ARecordThatDoesNotReadIsSkippedAndNamedAndTheOthersRun) {
        {Lines(first), Lines(flag2), Lines(after)},
        {"PREMIER", "APRES"},
        second + "illisible (nombre)"},
-      {"a record that lacks a line", {Lines(first), noNote, Lines(after)}, {"PREMIER", "APRES"},
+      {"a record that lacks a line",
+       {Lines(first), noNote, Lines(after)},
+       {"PREMIER", "APRES"},
        second + "illisible (nombre)"},
-      {"a record whose end line is not #", {Lines(first), noEnd, Lines(after)},
-       {"PREMIER", "APRES"}, second + "illisible (ligne de fin)"},
-      {"a line past the limit", {Lines(first), Lines(huge), Lines(after)}, {"PREMIER", "APRES"},
+      {"a record whose end line is not #",
+       {Lines(first), noEnd, Lines(after)},
+       {"PREMIER", "APRES"},
+       second + "illisible (ligne de fin)"},
+      {"a record missing its end line before a good one",
+       {Lines(first), endless, Lines(after)},
+       {"PREMIER", "APRES"},
+       second + "illisible (ligne de fin)"},
+      {"a line past the limit",
+       {Lines(first), Lines(huge), Lines(after)},
+       {"PREMIER", "APRES"},
        second + "d'une ligne de plus de 1048576 octets"},
-      {"a last record of 16 lines",
-       {Lines(first), cut},
-       {"PREMIER"},
-       second + "incomplet, ignoré"},
+      {"a last record of 16 lines", {Lines(first), cut}, {"PREMIER"}, second + "incomplet, ignoré"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -309,6 +319,30 @@ TEST_P(CouplingFiles, ARecordThatDoesNotReadIsSkippedAndNamedAndTheOthersRun) {
     EXPECT_FALSE(fs::exists(folder_ / kExchangeFile));
     EXPECT_THAT(Log(), ::testing::HasSubstr(c.logged));
   }
+}
+
+TEST_P(CouplingFiles, EveryKindOfLineEndReads) {
+  Record one, two;
+  two.nom = "DEUX";
+  std::vector<std::string> lines = Lines(one);
+  const auto more = Lines(two);
+  lines.insert(lines.end(), more.begin(), more.end());
+  for (const char* end : {"\r\n", "\n", "\r"}) {
+    SCOPED_TRACE(::testing::PrintToString(std::string(end)));
+    ASSERT_OK(db().execute("DELETE FROM \"Patient\""));
+    std::string text;
+    for (const auto& l : lines) text += l + end;
+    WriteFile(kExchangeFile, text);
+    ASSERT_TRUE(Process());
+    EXPECT_THAT(Patients("NOM"), ElementsAre("TESTC", "DEUX"));
+  }
+}
+
+TEST_P(CouplingFiles, AnEmptyFileIsRemovedWithALogLine) {
+  WriteFile(kExchangeFile, "");
+  EXPECT_FALSE(Process());
+  EXPECT_FALSE(fs::exists(folder_ / kExchangeFile));
+  EXPECT_THAT(Log(), ::testing::HasSubstr("couplage : EXCHANGE.TXT vide, supprimé"));
 }
 
 // A database that refuses the writes leaves the file with the records it did not store,
@@ -535,9 +569,9 @@ TEST_P(CouplingIni, APatientWithoutANameIsRefusedAndLogged) {
   }
 }
 
-// Past its limit a file is not read at all, and the log says why: EXCHANGE.TXT stays
-// where it is, COUPLAGE.INI is set aside once under "refused".
-TEST_P(CouplingIni, AFilePastItsLimitIsRefusedAndLogged) {
+// Past its limit a file is not read at all: it is set aside once under "refused", the
+// log says why and the user is told.
+TEST_P(CouplingIni, AFilePastItsLimitIsSetAsideOnceAndTheUserTold) {
   const std::string big = "[Patient]\r\nNom=Testc\r\nRemarque=" +
                           std::string(kCouplingIniLimit, 'r') +
                           "\r\n[DossierMedical]\r\n";
@@ -546,17 +580,43 @@ TEST_P(CouplingIni, AFilePastItsLimitIsRefusedAndLogged) {
       << std::string(kExchangeFileLimit + 1, '\n');
   EXPECT_FALSE(Process());
   EXPECT_EQ(count("Patient"), 0);
-  EXPECT_FALSE(fs::exists(folder_ / kCouplingIniFile));
-  EXPECT_EQ(fs::file_size(folder_ / "refused" / kCouplingIniFile), big.size());
-  EXPECT_TRUE(fs::exists(folder_ / kExchangeFile));
-  EXPECT_THAT(Log(), ::testing::HasSubstr("Fichier refusé " + (folder_ / kCouplingIniFile).string() +
-                                          " : plus de 1048576 octets ; déplacé dans " +
-                                          (folder_ / "refused" / kCouplingIniFile).string()));
-  EXPECT_THAT(Log(), ::testing::HasSubstr(
-                         "couplage : EXCHANGE.TXT : plus de 16777216 octets, refusé et laissé en place"));
+  for (const auto& [name, size, limit] :
+       {std::tuple{kCouplingIniFile, big.size(), kCouplingIniLimit},
+        std::tuple{kExchangeFile, kExchangeFileLimit + 1, kExchangeFileLimit}}) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(fs::exists(folder_ / name));
+    EXPECT_EQ(fs::file_size(folder_ / "refused" / name), size);
+    EXPECT_THAT(Log(),
+                ::testing::HasSubstr("Fichier refusé " + (folder_ / name).string() + " : plus de " +
+                                     std::to_string(limit) + " octets ; déplacé dans " +
+                                     (folder_ / "refused" / name).string()));
+  }
+  ASSERT_EQ(responder_.asked().size(), 2u);
+  EXPECT_EQ(responder_.asked()[0].text,
+            "Fichier de couplage EXCHANGE.TXT refusé : plus de 16777216 octets.\n\n"
+            "Le fichier a été déplacé dans " +
+                (folder_ / "refused").string() + ".");
   const std::string logged = Log();
   EXPECT_FALSE(Process());
-  EXPECT_EQ(Log().find("COUPLAGE.INI", logged.size()), std::string::npos) << "set aside once";
+  EXPECT_EQ(Log().size(), logged.size()) << "set aside once";
+  EXPECT_EQ(responder_.asked().size(), 2u);
+}
+
+// COUPLAGE.INI reads as EXCHANGE.TXT: UTF-8 when valid, else Windows-1252.
+TEST_P(CouplingIni, UnicodeOrWindowsLettersAreStoredAsTyped) {
+  const std::string text = "[Patient]\r\nNom=Zoë\r\nPrenom=Élodie\r\n[DossierMedical]\r\n";
+  const std::pair<const char*, std::string> cases[] = {
+      {"UTF-8", text},
+      {"UTF-8 with its mark", "\xEF\xBB\xBF" + text},
+      {"Windows-1252", platform::utf8ToCp1252(text)}};
+  for (const auto& [what, bytes] : cases) {
+    SCOPED_TRACE(what);
+    ASSERT_OK(db().execute("DELETE FROM \"Patient\""));
+    WriteFile(kCouplingIniFile, bytes);
+    ASSERT_TRUE(Process());
+    EXPECT_THAT(Patients("NOM"), ElementsAre("ZOË"));
+    EXPECT_THAT(Patients("PRENOM"), ElementsAre("Élodie"));
+  }
 }
 
 TEST_P(CouplingIni, APatientWhoseNumbersDoNotReadIsDropped) {

@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 
 #include "exchange/exchange_import.h"
+#include "exchange/import_staging.h"
 #include "exchange/tests/exchange_file_fixture.h"
 #include "platform/ini.h"
 
@@ -30,24 +31,25 @@ class ExchangeCopyFiles : public ::testing::Test {
 };
 
 TEST_F(ExchangeCopyFiles, TwoVideosTakeConsecutiveNumbersAndAFailedCopyDoesNotAdvance) {
-  std::vector<fs::path> copied;
+  ImportStaging copied;  // copies made in place
   std::string a = "a.avi", b = "b.mp4", missing = "c.avi", outside = "../a.avi";
-  EXPECT_EQ(CopyMediaFile(unpacked_, s_, a, &copied), 1);
-  EXPECT_EQ(CopyMediaFile(unpacked_, s_, b, &copied), 1);
+  EXPECT_EQ(CopyMediaFile(unpacked_, s_, a, copied), 1);
+  EXPECT_EQ(CopyMediaFile(unpacked_, s_, b, copied), 1);
   EXPECT_EQ(a, "media7.avi");
   EXPECT_EQ(b, "media8.mp4");
   EXPECT_EQ(LastIndex(), 9);
-  EXPECT_EQ(CopyMediaFile(unpacked_, s_, missing, &copied), -2);
-  EXPECT_EQ(CopyMediaFile(unpacked_, s_, outside, &copied), -2);
+  EXPECT_EQ(CopyMediaFile(unpacked_, s_, missing, copied), -2);
+  EXPECT_EQ(CopyMediaFile(unpacked_, s_, outside, copied), -2);
   EXPECT_EQ(missing, "");
   // media9.avi is already there: the copy refuses to overwrite it.
   WriteFile(s_.folders.movies / "media9.avi", "old");
   std::string again = "a.avi";
-  EXPECT_EQ(CopyMediaFile(unpacked_, s_, again, &copied), -3);
+  EXPECT_EQ(CopyMediaFile(unpacked_, s_, again, copied), -3);
   EXPECT_EQ(again, "");
   EXPECT_EQ(LastIndex(), 9);
   EXPECT_EQ(ReadFile(s_.folders.movies / "media9.avi"), "old");
-  EXPECT_EQ(copied, (std::vector<fs::path>{s_.folders.movies / "media7.avi", s_.folders.movies / "media8.mp4"}));
+  EXPECT_EQ(copied.targets(), (std::vector<fs::path>{s_.folders.movies / "media7.avi",
+                                                     s_.folders.movies / "media8.mp4"}));
 }
 
 TEST_F(ExchangeCopyFiles, ADocumentWhoseNameIsTakenGetsTheFirstFreeNumber) {
@@ -62,15 +64,17 @@ TEST_F(ExchangeCopyFiles, ADocumentWhoseNameIsTakenGetsTheFirstFreeNumber) {
     fs::remove_all(s_.folders.mails);
     for (const auto& p : c.present) WriteFile(s_.folders.mails / p, "old");
     std::string name = "lettre.RTF";
-    EXPECT_EQ(CopyDocument(unpacked_, s_, 1, name, nullptr), 1) << c.what;
+    ImportStaging inPlace;
+    EXPECT_EQ(CopyDocument(unpacked_, s_, 1, name, inPlace), 1) << c.what;
     EXPECT_EQ(name, c.expected) << c.what;
     EXPECT_EQ(ReadFile(s_.folders.mails / name), "L") << c.what;
   }
   std::string attached = "lettre.RTF";
-  EXPECT_EQ(CopyDocument(unpacked_, s_, 2, attached, nullptr), 1);
+  ImportStaging inPlace;
+  EXPECT_EQ(CopyDocument(unpacked_, s_, 2, attached, inPlace), 1);
   EXPECT_TRUE(fs::exists(s_.folders.attached / "lettre.RTF"));
   std::string missing = "absent.pdf";
-  EXPECT_EQ(CopyDocument(unpacked_, s_, 2, missing, nullptr), -2);
+  EXPECT_EQ(CopyDocument(unpacked_, s_, 2, missing, inPlace), -2);
   EXPECT_EQ(missing, "absent.pdf");
 }
 
