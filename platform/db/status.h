@@ -19,6 +19,8 @@ enum class ErrorCode {
   BadValue,      // a value the field's type cannot hold
   Busy,          // the database stayed locked past the time-out
   ConnectFailed,
+  // The row being posted changed through another connection since the edit read it.
+  ChangedElsewhere,
   Engine,  // any other error of the database engine
 };
 

@@ -203,6 +203,16 @@ class Table {
 
   const Status& lastStatus() const { return lastStatus_; }
 
+  // Guarded edits, for records two workstations may edit at once: edit() reads the row
+  // afresh, and post() stores the edit only when the row stands as edit() read it,
+  // checked in the storing transaction; otherwise it stores nothing and answers
+  // ChangedElsewhere (or NoRecord when the row is gone), the edit left open.
+  void setGuardedEdits(bool on) { guardedEdits_ = on; }
+  bool guardedEdits() const { return guardedEdits_; }
+  // In a guarded edit, ChangedElsewhere (or NoRecord) when post() would be refused now:
+  // lets a caller that stores other rows with this one check before writing them.
+  Status unchangedSinceEdit();
+
   // Listeners, as data-aware controls watch their data source. Each is called after
   // the change, on the thread that made it; it may read this cursor and write fields of
   // its buffer, but a move, edit, append, post, cancel or delete it asks is refused
@@ -255,6 +265,9 @@ class Table {
   void notify(Change change, int fieldPos = -1);
   Status changedWhileTelling() const;
   Status deleteCurrent(const std::vector<Value>& id);
+  // The stored fields of the current row (none when it is gone), locked for the
+  // transaction on engines that lock rows.
+  Status readStoredRow(bool lock, std::optional<std::vector<Value>>* row);
 
   Database& db_;
   std::unique_ptr<Impl> impl_;
@@ -286,6 +299,8 @@ class Table {
   bool rowsChanged_ = false;  // the rows differ from what the listeners were last told
   int notifying_ = 0;         // listeners being told of a change; they may not move it
   BeforeDelete beforeDelete_;
+  bool guardedEdits_ = false;
+  std::vector<Value> readForEdit_;  // the row as a guarded edit read it
   static const Value kNull;
 };
 

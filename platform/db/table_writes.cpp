@@ -2,6 +2,7 @@
 // posted, and deletes with their hook, each inside the caller's transaction when one is
 // open.
 #include <algorithm>
+#include <optional>
 
 #include "platform/db/field_values.h"
 #include "platform/db/table_impl.h"
@@ -51,9 +52,56 @@ Status Table::edit() {
   if (notifying_ > 0) return note(changedWhileTelling());
   if (state_ == State::Edit || state_ == State::Insert) return note({});
   if (impl_->currentId.empty()) return note({ErrorCode::NoRecord, def_.name + " has no record"});
+  if (guardedEdits_) {
+    // The edit starts from the row as stored now, not as this cursor last read it.
+    std::optional<std::vector<Value>> stored;
+    const Status s = readStoredRow(false, &stored);
+    if (!s) return note(s);
+    if (!stored) return note({ErrorCode::NoRecord, "the record was deleted by another user"});
+    if (*stored != record_) {
+      record_ = *stored;
+      notify(Change::Record);
+    }
+    readForEdit_ = std::move(*stored);
+  }
   state_ = State::Edit;
   std::fill(changed_.begin(), changed_.end(), false);
   return note({});
+}
+
+Status Table::unchangedSinceEdit() {
+  if (!guardedEdits_ || state_ != State::Edit) return note({});
+  std::optional<std::vector<Value>> stored;
+  const Status s = readStoredRow(false, &stored);
+  if (!s) return note(s);
+  if (!stored) return note({ErrorCode::NoRecord, "the record was deleted by another user"});
+  if (*stored != readForEdit_)
+    return note(
+        {ErrorCode::ChangedElsewhere, "the record was changed by another user since it was read"});
+  return note({});
+}
+
+Status Table::readStoredRow(bool lock, std::optional<std::vector<Value>>* row) {
+  row->reset();
+  Sql sql;
+  const std::vector<std::string> columns = Impl::fieldColumns(*this);
+  sql.add("SELECT ");
+  for (size_t i = 0; i < columns.size(); ++i) sql.add((i ? ", " : "") + columns[i]);
+  sql.add(" FROM " + impl_->table + " WHERE ");
+  for (size_t i = 0; i < impl_->identity.match.size(); ++i) {
+    sql.add((i ? " AND " : "") + impl_->identity.match[i]);
+    sql.params.push_back(impl_->currentId[i]);
+  }
+  // SQLite's write transaction already keeps other writers out.
+  if (lock && db_.engine() == Engine::Postgres) sql.add(" FOR UPDATE");
+  ResultSet rs;
+  const Status s = db_.backend()->run(sql.text, sql.params, &rs, nullptr);
+  if (!s || rs.rows.empty()) return s;
+  std::vector<Value> values(def_.fields.size());
+  for (size_t i = 0; i < def_.fields.size(); ++i)
+    values[i] = fromStoredValue(def_.fields[i].type, std::move(rs.rows[0][i]));
+  *row = std::move(values);
+  return {};
 }
 
 Status Table::append() {
@@ -128,13 +176,31 @@ Status Table::post() {
     sql.add(", " + quoteIdentifier(def_.fields[static_cast<size_t>(autoIncPos)].name));
 
   ResultSet rs;
+  const bool guarded = guardedEdits_ && state_ == State::Edit;
+  // A guarded edit checks the row and stores it in one transaction of its own.
+  std::optional<Transaction> guard;
+  if (guarded) {
+    guard.emplace(db_);
+    if (!guard->status()) return note(guard->status());
+  }
   Status s = Impl::write(*this, [&] {
+    if (guarded) {
+      std::optional<std::vector<Value>> stored;
+      Status r = readStoredRow(true, &stored);
+      if (!r) return r;
+      if (!stored) return Status{ErrorCode::NoRecord, "the record was deleted by another user"};
+      if (*stored != readForEdit_)
+        return Status{ErrorCode::ChangedElsewhere,
+                      "the record was changed by another user since it was read"};
+    }
     Status r = db_.backend()->run(sql.text, sql.params, &rs, nullptr);
     if (r && explicitAutoInc)
       r = db_.backend()->afterExplicitAutoInc(def_.name,
                                               def_.fields[static_cast<size_t>(autoIncPos)].name);
     return r;
   });
+  if (s && guard) s = guard->commit();
+  guard.reset();
   if (!s) return note(s);
   if (rs.rows.empty()) return note({ErrorCode::NoRecord, "the record was deleted by another user"});
   const std::vector<Value>& row = rs.rows[0];
