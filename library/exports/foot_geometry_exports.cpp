@@ -81,8 +81,9 @@ int32_t CgCoord(int32_t id, uint16_t image, uint8_t foot, float* x, float* y) {
   if (EnsureCurrentAcqui(id) < 0) return kFailed;
   TAcqui& a = *CurrentAcqui;
   int32_t n = image;
-  // A coupled acquisition is checked too: its centres are read from the sample stream.
-  if (!a.CheckImageNumber(n, "VDGetCgCoord")) return kBadImage;
+  // A coupled acquisition's centres come from its posture frames, more than its kept
+  // images: the frame is checked against the sample stream, without a message.
+  if (a.TypeAcq != TAcqType::Coupled && !a.CheckImageNumber(n, "VDGetCgCoord")) return kBadImage;
   TCentre centre;
   auto take = [&centre](const TResults& r) { centre = {r.Computed, r.Centre.X, r.Centre.Y}; };
   if (a.TypeAcq == TAcqType::TwoFeet) {

@@ -65,9 +65,13 @@ std::size_t FrameBytes() {
 // none holds it), and a results object on them with the centre base applied.
 std::unique_ptr<TPostureWork> PrepareWindow(int32_t id, uint8_t baseCode) {
   TAcqui& acqui = *CurrentAcqui;
-  if (const int channel = ChannelOf(acqui, id)) CopyAnalysisWindow(acqui, channel, id);
+  const int channel = ChannelOf(acqui, id);
+  if (channel) CopyAnalysisWindow(acqui, channel, id);
   auto work = std::make_unique<TPostureWork>();
   work->Input = PostureInputFrom(acqui);
+  // The window is computed at its own channel's rate, whatever acquisition is current
+  // (a coupled header read leaves Frequence as the current acquisition's).
+  if (channel && acqui.ChannelFreq[channel] > 0) work->Input.Frequence = acqui.ChannelFreq[channel];
   TResultPosturo& results = work->Results;
   results.SetCentreBase(baseCode);
   if (baseCode == kCentreOnPressurePlate) {

@@ -122,6 +122,13 @@ void TAcqCouplage::ReadPosture() {
                 std::to_string(read));
     if (read < 0) Fail(kReadFailed);
   }
+  if (!Idle && plate.DamagedSoFar(Expected)) {
+    // The recording stops at the first damaged frames rather than at its end.
+    WriteBoxLog(std::to_string(Starts) + " - ReceiveThAcqPosturo error code " +
+                std::to_string(kReadUndecodable) + ": damaged frame after " +
+                std::to_string(plate.FramesReceived.load()));
+    Fail(kReadUndecodable);
+  }
   if (!Idle && plate.FramesReceived < Expected &&
       silence_.Over(plate.FramesReceived, platform::tickCount())) {
     WriteBoxLog(std::to_string(Starts) + " - ReceiveThAcqPosturo error code " +

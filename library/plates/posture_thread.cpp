@@ -99,6 +99,16 @@ void TAcqPosturo::Execute() {
   if (n > 1) --n;
   FramesDone = std::min<int32_t>(Expected, n);
   AcqProgress.SamplesDone = FramesDone.load();
+  if (!Idle && plate.DamagedSoFar(Expected)) {
+    // The recording stops at the first damaged frames rather than at its end.
+    WriteBoxLog("ReceiveThAcqPosturo error code " + std::to_string(kReadUndecodable) +
+                ": damaged frame after " + std::to_string(FramesDone.load()));
+    Result = kReadUndecodable;
+    AcqProgress.Cancelled = true;
+    Idle = true;
+    TrimToFramesDone();
+    return;
+  }
   if (!Idle && FramesDone < Expected &&
       silence_.Over(plate.FramesReceived, platform::tickCount())) {
     // The log first: whoever sees the recording over finds the reason there.

@@ -6,7 +6,9 @@ namespace vardbox {
 
 namespace {
 
-constexpr const char* kDataError = "Erreur traitement data";
+// The frames of the posture plate came damaged: what the user can do about it.
+constexpr const char* kDataError =
+    "Flux de la plate-forme posturale endommagé : vérifiez le câble et recommencez la mesure";
 constexpr const char* kBadParams = "Erreur Paramètres incorrects";
 constexpr const char* kPostureStartError = "Erreur init plate POSTURO 1";
 constexpr const char* kPostureStopError = "Erreur init plate POSTURO 2";

@@ -306,6 +306,25 @@ TEST_F(FootResultExports, ACoupledCentreComesFromThePostureSamplesAndStopsAtThei
   EXPECT_EQ(x, kSentinel);
 }
 
+TEST_F(FootResultExports, ACoupledCentreIsReadForEveryPostureFrameBeyondTheKeptImages) {
+  Units.LengthFactor = 1;
+  // Twelve frames of four pairs at 20 Hz keep three images (five a second); frame 12
+  // has its left centre at (20, 30).
+  constexpr int kFrames = 12;
+  std::vector<float> singles(kFrames * 8, 0.0f);
+  singles[(kFrames - 1) * 8 + 2] = 20;
+  singles[(kFrames - 1) * 8 + 3] = 30;
+  const int32_t posture = StorePosturo(singles, 20);
+  const int32_t key = Store(4, 3, Repeat(Picture({}), 4), kPlate48, 20, posture);
+  const std::size_t asked = home_.responder.asked().size();
+  float x = 0, y = 0;
+  for (uint16_t frame = 1; frame <= kFrames; ++frame)
+    EXPECT_EQ(VDGetCgCoord(key, frame, 1, &x, &y), 1) << "frame " << frame;
+  EXPECT_NEAR(x, (20 - 24) * 7.62 + 3.81, 1e-3) << "the last frame's own centre";
+  EXPECT_EQ(VDGetCgCoord(key, kFrames + 1, 1, &x, &y), -5) << "past the frames";
+  EXPECT_EQ(home_.responder.asked().size(), asked) << "no message box for a frame number";
+}
+
 TEST_F(FootResultExports, AxisPointsOfTheReferenceImage) {
   const int32_t key = Store(0, 1, Picture(Block(10, 30, 5, 15, kLoaded)));
   ASSERT_EQ(VDLoadData(key, nullptr), 1);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <numeric>
@@ -374,6 +375,78 @@ TEST_F(PostureExports, ChannelsLoadOnceAndAFailedLoadStopsAfterClearingTheDrawin
   EXPECT_TRUE(Cleared(*window));
   EXPECT_EQ(Acqui().ChannelId[1], 0) << "emptied before the failure";
   EXPECT_EQ(Acqui().ChannelId[3], 555) << "later channels untouched";
+}
+
+// Speeds, spectra and centre-of-gravity figures of a channel at 5 Hz and one at 40 Hz,
+// loaded together in a coupled session, whatever acquisition is current and whichever is
+// computed first, equal those of the channel loaded alone.
+TEST_F(PostureExports, EachChannelIsComputedAtItsOwnRateWhateverElseIsLoaded) {
+  PostureMode = false;
+  PairsPerFrame = 4;
+  PostureSampleOffset = 6;
+  ChannelSlots = 4;
+  OpenDatabase();
+  const auto sway = [](int count, double period) {
+    std::vector<Point> points;
+    for (int i = 0; i < count; ++i)
+      points.emplace_back(4 * std::sin(i * period), 3 * std::cos(i * period * 0.7));
+    return points;
+  };
+  struct Channel {
+    const char* name;
+    int32_t frequency;
+    int32_t key;
+  };
+  Channel channels[] = {{"5 Hz", 5, StorePosturo(sway(128, 0.4), 5)},
+                        {"40 Hz", 40, StorePosturo(sway(1024, 0.05), 40)}};
+  const auto compute = [](int32_t key, TPostStats& stats, TPostSpectrum& spectrum) {
+    stats = {};
+    spectrum = {};
+    ASSERT_EQ(VDCalculPost(key, 0, &stats, &spectrum), 1);
+  };
+  TPostStats aloneStats[2];
+  TPostSpectrum aloneSpectrum[2];
+  for (int c = 0; c < 2; ++c) {
+    int32_t ids[4] = {channels[c].key, 0, 0, 0};
+    ASSERT_EQ(VDLoadMultiPost(ids), 1);
+    Acqui().Frequence = channels[c].frequency;
+    compute(channels[c].key, aloneStats[c], aloneSpectrum[c]);
+  }
+  ASSERT_GT(aloneStats[0].Value[kStatMeanSpeed], 0);
+  ASSERT_GT(aloneStats[0].Value[kStatCogMeanSpeed], 0);
+
+  const struct {
+    const char* name;
+    int first;
+    bool reversedSlots;
+  } orders[] = {{"5 Hz first", 0, false},
+                {"40 Hz first", 1, false},
+                {"5 Hz first, slots swapped", 0, true},
+                {"40 Hz first, slots swapped", 1, true}};
+  for (const auto& order : orders) {
+    SCOPED_TRACE(order.name);
+    int32_t ids[4] = {channels[order.reversedSlots ? 1 : 0].key,
+                      channels[order.reversedSlots ? 0 : 1].key, 0, 0};
+    ASSERT_EQ(VDLoadMultiPost(ids), 1);
+    for (int step = 0; step < 2; ++step) {
+      const int c = step == 0 ? order.first : 1 - order.first;
+      SCOPED_TRACE(channels[c].name);
+      // The current acquisition is the other measurement.
+      Acqui().Frequence = channels[1 - c].frequency;
+      TPostStats stats;
+      TPostSpectrum spectrum;
+      compute(channels[c].key, stats, spectrum);
+      for (int i : {int{kStatPathLength}, int{kStatMeanSpeed}, int{kStatSpeedSd},
+                    int{kStatCogMeanSpeed}, int{kStatCogPathLength}})
+        EXPECT_FLOAT_EQ(stats.Value[i], aloneStats[c].Value[i]) << "stats " << i;
+      for (int i = 0; i < kPostSpectrumCount; ++i)
+        EXPECT_FLOAT_EQ(spectrum.Value[i], aloneSpectrum[c].Value[i]) << "spectrum " << i;
+      // The spectrum graph has the channel's own frame count.
+      std::vector<uint8_t> x, y;
+      ASSERT_EQ(VDGraphPost(channels[c].key, 3, 0, &x, &y), 1);
+      EXPECT_EQ(x.size() / sizeof(float), c == 0 ? 64u : 512u);
+    }
+  }
 }
 
 TEST_F(PostureExports, TheFiltersWorkOnFreshlyLoadedSamples) {

@@ -68,9 +68,9 @@ class TPlatePosturo {
   std::array<int32_t, 3> Offsets{};     // raw value of each load cell with nothing on it
   std::array<float, 3> Coefficients{};  // raw units per kilogram of each load cell
   std::array<std::vector<uint16_t>, 3> RawChannels;  // raw value of each cell per decoded frame
-  int32_t FramesSkipped = 0;  // damaged frames the last decoding passed over to find the next
-  int32_t Frequency = 0;                             // frames per second asked: 5, 10, 20 or 40
-  int32_t DurationMs = 0;                            // recording duration
+  int32_t FramesSkipped = 0;    // damaged frames the last decoding passed over to find the next
+  int32_t Frequency = 0;        // frames per second asked: 5, 10, 20 or 40
+  int32_t DurationMs = 0;       // recording duration
   std::vector<uint8_t> Stream;  // the frames received while streaming, in arrival order
   std::size_t StreamPosition = 0;
   std::atomic<int32_t> FramesReceived{0};
@@ -127,6 +127,11 @@ class TPlatePosturo {
   // into RawChannels, and into "sensor.log" when `trace`): frames decoded plus one,
   // or -1 when a field is not hexadecimal.
   int32_t DecodeSamples(std::vector<uint8_t>& pairs, bool trace, float& load);
+  // Whether a frame arrived since the last call, among the first `expected` that the
+  // decoding reads, is damaged (no frame end in its place, or a field that is not
+  // hexadecimal): the decoding would refuse the recording. Each byte is looked at once
+  // per stream.
+  bool DamagedSoFar(int32_t expected);
   // Centre of pressure in millimetres from the plate's centre, y towards cell 2, and
   // the load in kilograms: 1, or 2 (and the centre) when the load is below 1 kg.
   int32_t ComputeCoP(int32_t r0, int32_t r1, int32_t r2, float& x, float& y, float& load) const;
@@ -142,6 +147,11 @@ class TPlatePosturo {
   int32_t ReadCoefficientsKind2(std::string& calibration);
 
   std::array<uint8_t, kMaxChunkSize> chunk_{};  // one read of the stream, before it is kept
+  // DamagedSoFar's walk: the next frame to look at, the frames found sound, and whether
+  // the frame at checkAt_ follows a sound one (a short reply there is passed over).
+  std::size_t checkAt_ = 0;
+  int32_t checkedFrames_ = 0;
+  bool checkAfterFrame_ = false;
 };
 
 // The posture plate of the library, created at load.

@@ -82,6 +82,10 @@ int32_t TPlatePosturo::StartStream(int32_t durationMs) {
       Port.write({reinterpret_cast<const uint8_t*>(command.data()), kStartCommandLength});
   Reading = false;
   FramesReceived = 0;
+  // The first frame may be cut: the decoding drops it, and so does the check.
+  checkAt_ = kPostureFrameLength;
+  checkedFrames_ = 0;
+  checkAfterFrame_ = false;
   return written;
 }
 
@@ -141,8 +145,8 @@ int32_t TPlatePosturo::DecodeSamples(std::vector<uint8_t>& pairs, bool trace, fl
       // A byte lost or added on the line: the frames behind it are found again after the
       // next frame end, and the damaged one is passed over rather than read out of step.
       // No frame end further on: the end of what arrived.
-      const auto end = std::find(Stream.begin() + static_cast<std::ptrdiff_t>(at), Stream.end(),
-                                 uint8_t{'\r'});
+      const auto end =
+          std::find(Stream.begin() + static_cast<std::ptrdiff_t>(at), Stream.end(), uint8_t{'\r'});
       if (end == Stream.end()) break;
       at = static_cast<std::size_t>(end - Stream.begin()) + 1;
       ++FramesSkipped;
@@ -165,6 +169,26 @@ int32_t TPlatePosturo::DecodeSamples(std::vector<uint8_t>& pairs, bool trace, fl
     if (const uint8_t* next = frameAt(at); next && StartsWithOk(next)) at += length;
   }
   return decoded + 1;
+}
+
+bool TPlatePosturo::DamagedSoFar(int32_t expected) {
+  const std::size_t length = kPostureFrameLength;
+  const bool skipEverySecond = TypePlate == kPostureKindSerial && Frequency == 5;
+  const std::size_t arrived = std::min(StreamPosition, Stream.size());
+  // The walk of DecodeSamples over the bytes arrived, one frame at a time.
+  while (checkedFrames_ < expected && checkAt_ + length <= arrived) {
+    const uint8_t* frame = Stream.data() + checkAt_;
+    if (checkAfterFrame_ && StartsWithOk(frame)) {
+      checkAt_ += length;
+      checkAfterFrame_ = false;
+      continue;
+    }
+    if (frame[length - 1] != '\r' || !FrameValues(frame)) return true;
+    ++checkedFrames_;
+    checkAt_ += skipEverySecond ? 2 * length : length;
+    checkAfterFrame_ = true;
+  }
+  return false;
 }
 
 int32_t TPlatePosturo::ComputeCoP(int32_t r0, int32_t r1, int32_t r2, float& x, float& y,

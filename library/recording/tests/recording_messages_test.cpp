@@ -14,11 +14,13 @@ TEST(ReadingThreadMessage, EachResultOfEachRecordingHasItsText) {
     S step;
     const char* text;
   };
+  constexpr const char* kDamaged =
+      "Flux de la plate-forme posturale endommagé : vérifiez le câble et recommencez la mesure";
   const Case cases[] = {
-      {-6, R::kCoupled, S::kStart, "Erreur traitement data"},
-      {-6, R::kCoupled, S::kStop, "Erreur traitement data"},
+      {-6, R::kCoupled, S::kStart, kDamaged},
+      {-6, R::kCoupled, S::kStop, kDamaged},
       {-6, R::kStabilometry, S::kStart, "Erreur inattendue"},
-      {-6, R::kStabilometry, S::kStop, "Erreur traitement data"},
+      {-6, R::kStabilometry, S::kStop, kDamaged},
       {-5, R::kCoupled, S::kStart, "Erreur Paramètres incorrects"},
       {-5, R::kCoupled, S::kStop, "Erreur Paramètres incorrects"},
       {-5, R::kStabilometry, S::kStart, "Erreur Paramètres incorrects"},

@@ -141,6 +141,22 @@ TEST_F(CouplingThreadTest, ASilentPosturePlateIsLoggedWithTheStartCountAndEndsTh
   EXPECT_EQ(thread->Stop(), kReadFailed);
 }
 
+TEST_F(CouplingThreadTest, ADamagedPostureFrameEndsTheRecordingAtOnceWithMinusSix) {
+  Plate();
+  home.write("_vardbox.log", "");
+  peer->SetBadFrameAt(5);
+  ASSERT_EQ(Record(20, 10000), 1);
+  ASSERT_TRUE(WaitUntil([] { return Idle.load(); })) << "the thread ends the wait";
+  EXPECT_TRUE(AcqProgress.Cancelled);
+  EXPECT_LT(thread->ImageCount, 100) << "long before the recording's 200 images";
+  EXPECT_EQ(thread->Result, kReadUndecodable);
+  EXPECT_EQ(thread->Stop(), kReadUndecodable);
+  EXPECT_NE(home.read("_vardbox.log").find("1 - ReceiveThAcqPosturo error code -6: damaged frame"),
+            std::string::npos)
+      << home.read("_vardbox.log");
+  peer->SetBadFrameAt(0);
+}
+
 TEST_F(CouplingThreadTest, ATestRecordingDecodesEveryReadForTheLiveDisplay) {
   Plate();
   thread->TestMode = true;

@@ -171,27 +171,39 @@ TEST_F(PostureThreadTest, TheLiveDisplayGetsThePairsAsTheyArrive) {
   EXPECT_EQ(thread->AngleX, 1.5f);
 }
 
-TEST_F(PostureThreadTest, AFrameThatCannotBeDecodedEndsTheRecordingWithMinusSix) {
-  Plate(kPostureKindUsb);
-  home.write("_vardbox.log", "");
-  VisuRealTime = true;
-  peer->SetBadFrameAt(5);
-  ASSERT_EQ(Record(20, 10000), 1);
-  ASSERT_TRUE(WaitUntil([] { return Idle.load(); })) << "the thread ends the wait";
-  EXPECT_TRUE(AcqProgress.Cancelled);
-  EXPECT_EQ(thread->Result, kReadUndecodable);
-  EXPECT_EQ(thread->Stop(), kReadUndecodable);
-  EXPECT_EQ(home.read("_vardbox.log"), "DeBufferizage error code -1\n");
-}
-
-TEST_F(PostureThreadTest, AByteLostOnTheLineKeepsTheRecordingFromBeingStored) {
-  Plate(kPostureKindUsb);
-  peer->SetShortFrameAt(5);
-  ASSERT_EQ(Record(20, 1000), 1);
-  ASSERT_TRUE(WaitUntil([&] { return thread->FramesDone == 20; }));
-  Idle = true;
-  EXPECT_EQ(thread->Stop(), kReadUndecodable) << "no centres out of time stored as data";
-  EXPECT_EQ(PosturePlate.FramesSkipped, 1);
+// A damaged frame ends a ten-second recording as soon as it arrives, live display or
+// not: the recording is refused (-6), nothing of it kept, and the log says where.
+TEST_F(PostureThreadTest, ADamagedFrameEndsTheRecordingAtOnceWithMinusSix) {
+  const struct {
+    const char* name;
+    bool live;
+    bool shortFrame;  // a byte lost on the line, else a field that is not hexadecimal
+  } cases[] = {{"not hexadecimal", false, false},
+               {"not hexadecimal, live display", true, false},
+               {"a byte lost", false, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    thread.reset();  // it halts and closes the plate of the case before
+    Plate(kPostureKindUsb);
+    home.write("_vardbox.log", "");
+    VisuRealTime = c.live;
+    if (c.shortFrame)
+      peer->SetShortFrameAt(5);
+    else
+      peer->SetBadFrameAt(5);
+    ASSERT_EQ(Record(20, 10000), 1);
+    ASSERT_TRUE(WaitUntil([] { return Idle.load(); })) << "the thread ends the wait";
+    EXPECT_TRUE(AcqProgress.Cancelled);
+    EXPECT_LT(thread->FramesDone, 100) << "long before the recording's 200 frames";
+    EXPECT_EQ(thread->Result, kReadUndecodable);
+    EXPECT_EQ(thread->Stop(), kReadUndecodable);
+    EXPECT_EQ(
+        home.read("_vardbox.log").rfind("ReceiveThAcqPosturo error code -6: damaged frame", 0), 0u)
+        << home.read("_vardbox.log");
+    peer->SetBadFrameAt(0);
+    peer->SetShortFrameAt(0);
+    VisuRealTime = false;
+  }
 }
 
 TEST_F(PostureThreadTest, APlateThatStopsSendingEndsTheRecordingWithMinusFour) {

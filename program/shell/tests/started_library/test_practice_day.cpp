@@ -75,8 +75,11 @@ TEST_P(PosturePracticeDay, ADamagedPostureStreamRefusesTheRecordingAndTheNextSer
               Quit();
             }),
             0);
-  EXPECT_NE(std::find(told.begin(), told.end(), "Erreur traitement data"), told.end())
-      << "the refusal is told";
+  EXPECT_NE(std::find(told.begin(), told.end(),
+                      "Flux de la plate-forme posturale endommagé : vérifiez le câble et "
+                      "recommencez la mesure"),
+            told.end())
+      << "the refusal is told, with what to do";
   EXPECT_EQ(loadedAfterRefusal, 0) << "nothing of the refused recording is loaded";
   platform::db::Database kept;
   ASSERT_OK(kept.openAlias(kMainAlias, home_));
