@@ -45,7 +45,7 @@ TfmRech::TfmRech(Configuration& config, db::Table* patients, QWidget* parent)
   buttons->addWidget(btnOk);
   buttons->addWidget(btnCancel);
   page->addLayout(buttons);
-  resize(520, 360);
+  resize(640, 360);
   connect(edit2_, &QLineEdit::textChanged, this, &TfmRech::Edit2Change);
   connect(btnOk, &QPushButton::clicked, this, [this] { done(1); });
   connect(btnCancel, &QPushButton::clicked, this, [this] { done(2); });

@@ -106,7 +106,9 @@ TEST_F(AgendaDialogsScreenshot, AppointmentSearchesPrintAndHomePage) {
   search.close();
   dialog.btOkClick(1);
 
-  TfmDispo dispo(config_, data, &param, agenda.Layout().Users, kMonday.addDays(-1));
+  // The picture's moment, not the run's: no slot before it is proposed.
+  TfmDispo dispo(config_, data, &param, agenda.Layout().Users, kMonday.addDays(-1), nullptr,
+                 QDateTime(kMonday, QTime(8, 30)));
   dispo.btTrouverClick();
   dispo.show();
   SavePicture(dispo, "rdv_free_slots.png");

@@ -432,21 +432,58 @@ class PracticeDay : public PracticeDayTest {
 
     ChooseTab(kPageAgenda);
     int proposed = 0;
+    int visit = 0;
     ModalSteps search([] { return ShownWindow("fmDispo") != nullptr; },
                       [] { ShownWindow("fmDispo")->close(); });
-    search.add([this, &proposed] {
+    search.add([this, &proposed, &visit] {
       QWidget* dispo = ShownWindow("fmDispo");
       Click(dispo->findChild<QAbstractButton*>("btTrouver"));
       auto* rows = dispo->findChild<QTableWidget*>("sg");
       for (int r = 0; r < rows->rowCount(); ++r) proposed += !rows->item(r, 0)->text().isEmpty();
       Shot(dispo, "disponibilites");
+      // The slot that ends as the 10:00 appointment begins is taken.
+      visit = dispo->findChild<QSpinBox*>("udDuree")->value();
+      for (int r = 0; r < rows->rowCount(); ++r) {
+        const QTime t = QTime::fromString(rows->item(r, 0)->text().right(5), "HH:mm");
+        if (t.isValid() && t.hour() * 60 + t.minute() + visit == 10 * 60) {
+          emit rows->cellClicked(r, 1);
+          return;
+        }
+      }
+      ADD_FAILURE() << "no free slot ends at 10:00";
       dispo->close();
     });
+    // Made longer there, it would run over the 10:00 appointment: refused as from the grid.
+    bool refused = false;
+    ModalSteps longer([] { return ShownWindow("fmRdv") != nullptr; },
+                      [] { ShownWindow("fmRdv")->close(); });
+    longer.add([this, &visit] {
+      ShownWindow("fmRdv")->findChild<QSpinBox*>("udDuree")->setValue(2 * visit);
+      Click(ShownWindow("fmRdv")->findChild<QAbstractButton*>("btFind"));
+    });
+    longer.add([this] {
+      QWidget* search = ShownWindow("fmRech");
+      ASSERT_NE(search, nullptr) << "the patient search is shown";
+      search->findChild<QLineEdit*>("Edit2")->setText(QString::fromLatin1(kDayPatients[0].name));
+      Click(search->findChild<QAbstractButton*>("btnOk"));
+    });
+    longer.add([this, &refused] {
+      QWidget* rdv = ShownWindow("fmRdv");
+      Click(rdv->findChild<QAbstractButton*>("btOk"));
+      refused = rdv->isVisible() && !responder_.asked().empty() &&
+                responder_.asked().back().text == "Le créneau n'est pas disponible sur cette durée";
+      Shot(rdv, "disponibilites_refus");
+      Click(rdv->findChild<QAbstractButton*>("bCancel"));
+    });
     search.start();
+    longer.start();
     Click(agenda->findChild<QAbstractButton*>("bDispo"));
     search.stop();
+    longer.stop();
     EXPECT_TRUE(search.empty()) << "the free-slot search was shown";
+    EXPECT_TRUE(longer.empty()) << "the appointment dialog was shown from the free slot";
     EXPECT_EQ(proposed, 10);
+    EXPECT_TRUE(refused) << "a free slot made longer over the next appointment was refused";
   }
 
   // "Poussée G/D temps réel": the patient stands a while, the reading paused, its report
