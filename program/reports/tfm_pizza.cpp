@@ -14,6 +14,7 @@
 
 #include "measurements/t_mesures.h"
 #include "platform/files.h"
+#include "platform/ini_bound.h"
 #include "platform/prompt.h"
 #include "reports/composer_kinds.h"
 #include "reports/t_prints.h"
@@ -340,7 +341,15 @@ void TfmPizza::LoadTemplate() {
       continue;
     }
     int16_t printMode = static_cast<int16_t>(mode);
-    prints_->LoadFromFile(chosen, config_.ProgramSettings(), &printMode);
+    if (!prints_->LoadFromFile(chosen, config_.ProgramSettings(), &printMode)) {
+      platform::showMessage((platform::iniFileTooLarge(chosen)
+                                 ? Tr("Le modèle de rapport %1 n'est pas lu : il dépasse 1 Mio.")
+                                 : Tr("Le modèle de rapport %1 n'a pas pu être lu."))
+                                .arg(QString::fromStdString(chosen))
+                                .toStdString(),
+                            config_.ApplicationTitle.toStdString());
+      return;
+    }
     if (print != nullptr) print->SetComposerPrintMode(printMode);
     SyncPictures();
     return;
@@ -362,7 +371,13 @@ void TfmPizza::SaveTemplate() {
   const bool ok = data_ != nullptr ? data_->SaveDial(question, chosen)
                                    : platform::askFileName(question, chosen);
   if (!ok || chosen.empty()) return;
-  prints_->SaveToFile(chosen, print != nullptr ? print->ComposerPrintMode() : 0);
+  if (!prints_->SaveToFile(chosen, print != nullptr ? print->ComposerPrintMode() : 0))
+    platform::showMessage(Tr("Le modèle de rapport %1 n'a pas pu être enregistré (dossier "
+                             "protégé en écriture, disque plein, ou fichier existant de plus "
+                             "de 1 Mio) : le fichier précédent est conservé.")
+                              .arg(QString::fromStdString(chosen))
+                              .toStdString(),
+                          config_.ApplicationTitle.toStdString());
 }
 
 void TfmPizza::ClearLayout() {
