@@ -44,7 +44,12 @@ namespace db = platform::db;
 namespace stat_counts {
 
 std::string NormalisedShoeSize(const std::string& stored) {
-  std::string size = stored;
+  // The masked field keeps its blanks ("38, "): the size is what stands between them. The
+  // empty mask stays as it is, an unrecorded size.
+  const size_t first = stored.find_first_not_of(' ');
+  if (first == std::string::npos) return stored;
+  std::string size = stored.substr(first, stored.find_last_not_of(' ') - first + 1);
+  if (size == "," || size == ".") return stored;
   auto endsWith = [&size](const char* tail) {
     const std::string t(tail);
     return size.size() >= t.size() && size.compare(size.size() - t.size(), t.size(), t) == 0;

@@ -493,6 +493,10 @@ TEST(StatisticCounts, ShoeSizesMarksAndCountedSizes) {
   EXPECT_EQ(stat_counts::NormalisedShoeSize("38,0"), "38");
   EXPECT_EQ(stat_counts::NormalisedShoeSize(""), "");
   EXPECT_EQ(stat_counts::NormalisedShoeSize("  , "), "  , ");
+  // As the masked field stores a size typed without its half: the number it is.
+  EXPECT_EQ(stat_counts::NormalisedShoeSize("38, "), "38");
+  EXPECT_EQ(stat_counts::NormalisedShoeSize("38,5"), "38,5");
+  EXPECT_EQ(stat_counts::NormalisedShoeSize(" 8, "), "08");
   EXPECT_TRUE(stat_counts::CountedShoeSize("0,5"));
   EXPECT_FALSE(stat_counts::CountedShoeSize("abc"));
   EXPECT_FALSE(stat_counts::CountedShoeSize("0"));
