@@ -100,7 +100,24 @@ TEST_P(PracticeStatistics, APatientCountsOncePerPathology) {
   stat.control<QCheckBox>("cbLib")->setChecked(false);
   EXPECT_TRUE(stat.Marks().isEmpty());
   EXPECT_FALSE(stat.control<QCheckBox>("cbPercent")->isVisible());
-  EXPECT_FALSE(stat.control<QCheckBox>("cb3D")->isVisible()) << "no 3D bars";
+  // "3D" draws the same bars, colours and marks in three dimensions, and back.
+  ASSERT_TRUE(stat.control<QCheckBox>("cb3D")->isVisible());
+  stat.control<QCheckBox>("cbLib")->setChecked(true);
+  stat.control<QCheckBox>("cb3D")->setChecked(true);
+  EXPECT_TRUE(stat.Bars3D()->isVisible());
+  EXPECT_FALSE(stat.Chart()->isVisible());
+  const StatBars deep = stat.Bars3D()->Bars();
+  EXPECT_EQ(deep.title, "Hommes et femmes");
+  EXPECT_EQ(deep.categories, stat.Categories());
+  EXPECT_EQ(deep.values, stat.Values());
+  EXPECT_EQ(deep.marks, stat.Marks());
+  EXPECT_EQ(deep.colours, (std::vector<QColor>{QColor(Qt::red), QColor(Qt::green)}));
+  stat.control<QCheckBox>("cbColor")->setChecked(false);
+  EXPECT_EQ(stat.Bars3D()->Bars().colours[0], stat.Bars3D()->Bars().colours[1])
+      << "the series' own";
+  stat.control<QCheckBox>("cb3D")->setChecked(false);
+  EXPECT_FALSE(stat.Bars3D()->isVisible());
+  EXPECT_TRUE(stat.Chart()->isVisible());
   stat.control<QRadioButton>("rbList")->setChecked(true);
   EXPECT_TRUE(stat.List()->isVisible());
   EXPECT_FALSE(stat.Chart()->isVisible());
