@@ -11,11 +11,11 @@ namespace vard99 {
 
 namespace {
 
-constexpr int kFirstFullWidth = 7, kLastFullWidth = 18;
-constexpr int kResults = 22;
-constexpr int kTwoResults = 26;
+constexpr int kFirstFullWidth = kItemLeftNormal, kLastFullWidth = kItemLeftContactTime;
+constexpr int kResults = kItemResults;
+constexpr int kTwoResults = kItemTwoResults;
 // Below this kind the items are photos, which a layout file never places.
-constexpr int kFirstLoadable = 7;
+constexpr int kFirstLoadable = kItemLeftNormal;
 constexpr int kResultsWide = 140;  // the results picture outside the dynamic kind
 
 bool HasFullWidthBox(int kind) {
@@ -138,7 +138,8 @@ void TPrints::ClearAll() {
 }
 
 bool TPrints::Forbidden(int mode, int kind) {
-  static constexpr int kNotes[] = {19, 20, 21, 22, 63, 64};
+  static constexpr int kNotes[] = {kItemPatientNote, kItemExamNote,   kItemMeasureNote,
+                                   kItemResults,     kItemFftResults, kItemPostureResults};
   const bool note = std::find(std::begin(kNotes), std::end(kNotes), kind) != std::end(kNotes);
   switch (mode) {
     case 0:

@@ -32,10 +32,10 @@ namespace vard99 {
 namespace {
 
 constexpr int kPhotos = 6;
-constexpr int kFirstFullWidth = 7, kLastFullWidth = 18;
-constexpr int kResults = 22;
-constexpr int kPersoWide = 23, kPersoNarrow = 24;
-constexpr int kTwoResults = 26;
+constexpr int kFirstFullWidth = kItemLeftNormal, kLastFullWidth = kItemLeftContactTime;
+constexpr int kResults = kItemResults;
+constexpr int kPersoWide = kItemPersonalNoteWide, kPersoNarrow = kItemPersonalNoteNarrow;
+constexpr int kTwoResults = kItemTwoResults;
 constexpr int kResultsWide = 140, kResultsNarrow = 70;
 // The personal note takes Enter until it holds this many lines.
 constexpr int kMostNoteLines = 13;
@@ -48,9 +48,9 @@ QString Tr(const char* text) {
 // The fixed picture of a palette item: its group's tint and its hint.
 QPixmap Thumbnail(int kind, QSize size) {
   QColor tint(235, 240, 250);
-  if (kind >= 19 && kind <= 26) tint = QColor(250, 244, 225);
-  if (kind >= 27) tint = QColor(232, 246, 232);
-  if (kind == 63 || kind == 64) tint = QColor(250, 236, 236);
+  if (kind >= kItemPatientNote && kind <= kItemTwoResults) tint = QColor(250, 244, 225);
+  if (kind > kItemTwoResults) tint = QColor(232, 246, 232);
+  if (kind == kItemFftResults || kind == kItemPostureResults) tint = QColor(250, 236, 236);
   QPixmap pixmap(size);
   pixmap.fill(tint);
   QPainter painter(&pixmap);
