@@ -91,6 +91,9 @@ void StatBars3D::SetBars(const StatBars& bars) {
     graph->addSeries(series);
   }
   graph->valueAxis()->setRange(0, float(bars.top));
+  // Whole counts only, a mark at each of the chart's steps.
+  graph->valueAxis()->setSegmentCount(std::max(1, bars.ticks - 1));
+  graph->valueAxis()->setSubSegmentCount(1);
   graph->rowAxis()->setLabels({bars.title});
   graph->columnAxis()->setLabels(bars.categories);
   for (int i = 0; i < count && i < bars.marks.size(); ++i) {

@@ -19,7 +19,8 @@ struct StatBars {
   std::vector<double> values;
   std::vector<QColor> colours;  // one per bar
   QStringList marks;
-  double top = 1;  // the value axis's top, as on the chart
+  double top = 1;  // the value axis's top and marks, as on the chart
+  int ticks = 2;
 };
 
 class StatBars3D : public QWidget {

@@ -420,6 +420,7 @@ StatBars TfmStat::ShownBars() const {
   bars.categories = Categories();
   bars.values = Values();
   bars.top = axisY_->max();
+  bars.ticks = axisY_->tickCount();
   double total = 0;
   for (double v : bars.values) total += v;
   // The chart's own colour of the series, or one per bar as "Colorier" paints them.
