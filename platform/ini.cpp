@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/files.h"
+#include "platform/ini_bound.h"
 #include "platform/ini_document.h"
 #include "platform/ini_save.h"
 #include "platform/text.h"
@@ -152,13 +153,22 @@ bool update(const fs::path& path, const IniFormat& format, Change change) {
   std::lock_guard lock(writeMutex);
   const fs::path file = existingSpelling(path);
   Document doc;
-  // A file that exists but cannot be read must not be replaced by our partial view.
-  if (ini::load(file, format, doc) == ini::LoadResult::Failed) return false;
+  // A file that exists but cannot be read, or is past the bound, must not be replaced by
+  // our partial view.
+  const ini::LoadResult loaded = ini::load(file, format, doc);
+  if (loaded == ini::LoadResult::Failed || loaded == ini::LoadResult::TooLarge) return false;
   if (!change(doc)) return true;
   return ini::save(file, doc);
 }
 
 }  // namespace
+
+bool iniFileTooLarge(const fs::path& path) {
+  std::error_code ec;
+  const fs::path file = existingSpelling(path);
+  const std::uintmax_t size = fs::file_size(file, ec);
+  return !ec && size > kLargestIniFile;
+}
 
 IniFile::IniFile(fs::path path) : path_(std::move(path)) {}
 

@@ -4,12 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 
-#include <atomic>
-#include <cerrno>
-
+#include "platform/ini_bound.h"
 #include "platform/text.h"
 
 namespace fs = std::filesystem;
@@ -27,7 +27,8 @@ bool isBlank(char c) {
   return c == ' ' || c == '\t' || c == '\r';
 }
 
-bool readAll(int fd, std::string& out) {
+// Reads up to one byte past `most`, so that a file past the bound shows as such.
+bool readAll(int fd, std::string& out, size_t most) {
   char buffer[16384];
   for (;;) {
     const ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -35,6 +36,7 @@ bool readAll(int fd, std::string& out) {
     if (n < 0) return false;
     if (n == 0) return true;
     out.append(buffer, static_cast<size_t>(n));
+    if (out.size() > most) return true;
   }
 }
 
@@ -123,10 +125,17 @@ LoadResult load(const fs::path& file, const IniFormat& format, Document& doc) {
   if (fd < 0) {
     return (errno == ENOENT || errno == ENOTDIR) ? LoadResult::Missing : LoadResult::Failed;
   }
+  // A regular file says its size: one past the bound is not read at all.
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && static_cast<std::uintmax_t>(info.st_size) > kLargestIniFile) {
+    ::close(fd);
+    return LoadResult::TooLarge;
+  }
   std::string bytes;
-  const bool read = readAll(fd, bytes);
+  const bool read = readAll(fd, bytes, kLargestIniFile);
   ::close(fd);
   if (!read) return LoadResult::Failed;
+  if (bytes.size() > kLargestIniFile) return LoadResult::TooLarge;
 
   if (bytes.starts_with(kUtf8Bom)) {
     doc.bom = true;

@@ -33,7 +33,8 @@ struct Document {
   bool bom = false;          // a UTF-8 byte order mark, kept
 };
 
-enum class LoadResult { Loaded, Missing, Failed };
+// Loaded; missing; unreadable; past kLargestIniFile, neither read nor to be replaced.
+enum class LoadResult { Loaded, Missing, Failed, TooLarge };
 
 // Reads and decodes the whole file; `format` decides for a file that is missing or
 // has no line end yet.

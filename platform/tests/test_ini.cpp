@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "platform/ini.h"
+#include "platform/ini_bound.h"
+#include "platform/ini_save.h"
 #include "platform/tests/french_numbers.h"
 #include "platform/tests/temp_folder_test.h"
 
@@ -44,6 +46,23 @@ TEST_F(IniFileTest, AWriteKeepsCommentsOtherSectionsTheirOrderAndCrlf) {
             "\r\n"
             "[Other]\r\n"
             "Path=C:\\Vard\r\n");
+}
+
+// A file past the bound reads as empty and is not rewritten: reading it at every key would
+// stall the program, and rewriting it from an empty view would lose it.
+TEST_F(IniFileTest, AFilePastItsBoundIsNeitherReadNorWritten) {
+  std::string big = "[Main]\nLangue=9\n";
+  while (big.size() <= kLargestIniFile) big += "; " + std::string(78, '-') + "\n";
+  writeBytes(file(), big);
+  EXPECT_TRUE(iniFileTooLarge(file()));
+  EXPECT_EQ(ini().readInteger("Main", "Langue", 12), 12);
+  EXPECT_FALSE(ini().writeString("Main", "Langue", "7"));
+  EXPECT_FALSE(writeIniEntries(file(), IniFormat{}, {{"Main", "Langue", "7"}}));
+  EXPECT_EQ(readBytes(file()), big);
+  big.resize(kLargestIniFile);
+  writeBytes(file(), big);
+  EXPECT_FALSE(iniFileTooLarge(file()));
+  EXPECT_EQ(ini().readInteger("Main", "Langue", 12), 9) << "at the bound, read";
 }
 
 TEST_F(IniFileTest, SectionsAndKeysMatchInAnyLetterCase) {

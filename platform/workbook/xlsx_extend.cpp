@@ -4,8 +4,10 @@
 #include <zip.h>
 
 #include <QByteArray>
+#include <QFile>
 #include <QRegularExpression>
 #include <QString>
+#include <QTemporaryFile>
 #include <QXmlStreamReader>
 #include <algorithm>
 #include <map>
@@ -14,6 +16,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "platform/link_target.h"
 #include "platform/workbook/sheet_writer.h"
 #include "platform/workbook/workbook_files.h"
 
@@ -33,6 +36,8 @@ constexpr char kWorksheetType[] =
 constexpr char kWorksheetContent[] =
     "application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml";
 constexpr qsizetype kLargestPart = qsizetype{32} << 20;
+// A sheet's number is an unsigned 32-bit integer in the format.
+constexpr long long kLastSheetId = 4294967295LL;
 
 // A part read whole, within the reader's bound; false when it is missing or too large.
 bool readPart(zip_t* zip, const std::string& name, QByteArray* bytes) {
@@ -114,8 +119,16 @@ bool readWorkbookPart(const QByteArray& bytes, WorkbookPart* part, std::string* 
       if (attribute.name() == u"id" &&
           attribute.namespaceUri() == QLatin1String(kRelationshipsNamespace))
         sheet.id = attribute.value().toString();
-      if (attribute.name() == u"sheetId")
-        part->lastSheetId = std::max(part->lastSheetId, attribute.value().toLongLong());
+      if (attribute.name() == u"sheetId") {
+        // Bounded before anything is counted from it.
+        bool ok = false;
+        const long long id = attribute.value().toLongLong(&ok);
+        if (!ok || id < 1 || id > kLastSheetId) {
+          *why = "une de ses feuilles porte un numéro hors des bornes du format";
+          return false;
+        }
+        part->lastSheetId = std::max(part->lastSheetId, id);
+      }
     }
     part->sheets.push_back(sheet);
   }
@@ -152,99 +165,311 @@ QString rootOf(const QByteArray& bytes) {
   return {};
 }
 
-// A sheet part that holds nothing but what the workbook model keeps (values, formulas,
-// column widths), so that writing it anew loses nothing; otherwise what it holds beyond.
-std::string beyondTheModel(const QByteArray& bytes) {
-  // Outline and fit-to-page switches, which spreadsheet programs write unasked, count for
-  // nothing here; a tab colour does.
-  static const std::set<QString> kParts = {
-      "sheetPr",    "outlinePr",  "pageSetUpPr", "dimension",
-      "sheetViews", "sheetView",  "selection",   "sheetFormatPr",
-      "cols",       "col",        "sheetData",   "row",
-      "c",          "v",          "f",           "is",
-      "t",          "pageMargins"};
-  static const std::map<QString, std::set<QString>> kAttributes = {
-      {"sheetView", {"tabSelected", "workbookViewId"}},
-      {"col", {"min", "max", "width", "customWidth"}},
-      {"row", {"r", "spans", "dyDescent"}},
-      {"c", {"r", "t", "s"}},
-      {"f", {}},
-      {"t", {"space"}}};
-  QXmlStreamReader xml(bytes);
-  int depth = 0;
+// What the styles part says of each cell format: whether it shows a cell as the default
+// format does (so that a cell written anew without it looks the same), and whether it
+// shows a date; and the shared texts that carry formatting runs.
+struct Styles {
+  std::vector<bool> plain;
+  std::vector<bool> date;
+  std::set<qulonglong> richTexts;
+  bool isPlain(qulonglong index) const { return index < plain.size() && plain[index]; }
+  bool isDate(qulonglong index) const { return index < date.size() && date[index]; }
+};
+
+// A number format that shows a date or a time: the built-in ones, or a code with day,
+// month, year or hour letters outside its quoted and bracketed pieces.
+bool dateFormat(int id, const std::map<int, QString>& codes) {
+  if ((id >= 14 && id <= 22) || (id >= 45 && id <= 47)) return true;
+  const auto code = codes.find(id);
+  if (code == codes.end() || code->second.compare(u"General", Qt::CaseInsensitive) == 0)
+    return false;
+  bool quoted = false;
+  int bracket = 0;
+  for (qsizetype i = 0; i < code->second.size(); ++i) {
+    const QChar ch = code->second[i];
+    if (ch == '"')
+      quoted = !quoted;
+    else if (quoted)
+      continue;
+    else if (ch == '\\')
+      ++i;
+    else if (ch == '[')
+      ++bracket;
+    else if (ch == ']')
+      bracket = std::max(0, bracket - 1);
+    else if (bracket == 0 && QString("dmyhDMYH").contains(ch))
+      return true;
+  }
+  return false;
+}
+
+Styles readStyles(const QByteArray& styles, const QByteArray& strings) {
+  Styles out;
+  std::map<int, QString> codes;
+  std::vector<QString> signatures;
+  std::vector<int> formats;
+  QXmlStreamReader xml(styles);
+  bool inCellFormats = false;
+  QString signature;
+  int depthInFormat = 0;
   while (!xml.atEnd()) {
     xml.readNext();
-    if (xml.isEndElement()) --depth;
-    if (!xml.isStartElement()) continue;
-    if (depth++ == 0) continue;  // <worksheet>
-    const QString name = xml.name().toString();
-    if (!kParts.contains(name)) {
-      static const std::map<QString, const char*> kSaid = {
-          {"mergeCells", "des cellules fusionnées"},
-          {"pane", "des volets figés"},
-          {"dataValidations", "des validations de données"},
-          {"conditionalFormatting", "des mises en forme conditionnelles"},
-          {"hyperlinks", "des liens"},
-          {"drawing", "des objets"},
-          {"legacyDrawing", "des commentaires"},
-          {"tabColor", "une couleur d'onglet"}};
-      const auto said = kSaid.find(name);
-      return said != kSaid.end() ? said->second : "<" + name.toStdString() + ">";
+    if (xml.isStartElement()) {
+      const auto a = xml.attributes();
+      if (xml.name() == u"numFmt")
+        codes[a.value("numFmtId").toInt()] = a.value("formatCode").toString();
+      if (xml.name() == u"cellXfs") inCellFormats = true;
+      if (inCellFormats && xml.name() == u"xf" && depthInFormat == 0) {
+        depthInFormat = 1;
+        signature.clear();
+        for (const char* key : {"numFmtId", "fontId", "fillId", "borderId", "xfId"})
+          signature += a.value(key).toString() + "|";
+        formats.push_back(a.value("numFmtId").toInt());
+        continue;
+      }
+      if (depthInFormat > 0) {
+        ++depthInFormat;
+        // Alignment and protection, attribute by attribute in a fixed order.
+        std::map<QString, QString> sorted;
+        for (const auto& attribute : a)
+          sorted[attribute.name().toString()] = attribute.value().toString();
+        signature += "<" + xml.name().toString();
+        for (const auto& [name, value] : sorted) signature += " " + name + "=" + value;
+      }
+    } else if (xml.isEndElement()) {
+      if (xml.name() == u"cellXfs") inCellFormats = false;
+      if (depthInFormat > 0 && --depthInFormat == 0) signatures.push_back(signature);
     }
-    const auto allowed = kAttributes.find(name);
-    for (const auto& attribute : xml.attributes()) {
-      const QString a = attribute.name().toString();
-      if (allowed != kAttributes.end() && !allowed->second.contains(a))
-        return "<" + name.toStdString() + " " + a.toStdString() + ">";
-      // A format, or a value the model keeps as another kind (booleans, dates, errors).
-      if (name == u"c" && a == u"s" && attribute.value() != u"0")
-        return "des cellules mises en forme";
-      if (name == u"c" && a == u"t" && attribute.value() != u"s" && attribute.value() != u"str" &&
-          attribute.value() != u"inlineStr" && attribute.value() != u"n")
-        return "des cellules de type « " + attribute.value().toString().toStdString() + " »";
+    if (signatures.size() > size_t{1} << 16) break;  // the format's own bound on cell formats
+  }
+  for (size_t i = 0; i < signatures.size(); ++i) {
+    out.plain.push_back(signatures[i] == signatures.front());
+    out.date.push_back(dateFormat(formats[i], codes));
+  }
+  QXmlStreamReader sst(strings);
+  qulonglong item = 0;
+  int depth = 0;
+  while (!sst.atEnd()) {
+    sst.readNext();
+    if (sst.isStartElement()) {
+      ++depth;
+      if (depth == 3 && sst.name() == u"r") out.richTexts.insert(item);
+    } else if (sst.isEndElement()) {
+      if (--depth == 1 && sst.name() == u"si") ++item;
     }
   }
-  if (xml.hasError()) return xml.errorString().toStdString();
+  return out;
+}
+
+bool isFalse(QStringView value) {
+  return value == u"false" || value == u"0";
+}
+
+// What the cells and columns of a sheet part hold beyond what the workbook model keeps
+// (values, formulas with their last values, column widths), said for its user; empty when
+// writing them anew loses nothing. An attribute at its default value, or one that only
+// repeats what the program would write anyway (a row height the sheet works out itself), is
+// no loss. The sheet's views, page settings, merged cells and objects are kept as they are.
+std::string lostInCells(const QString& part, const Styles& styles) {
+  static const std::map<QString, std::set<QString>> kFree = {
+      {"row", {"r", "spans", "ht", "dyDescent", "s"}},
+      {"col", {"min", "max", "width", "customWidth", "bestFit"}},
+      {"c", {"r"}},
+      {"f", {"ref", "si"}},
+      {"t", {"space"}},
+      {"v", {}},
+      {"is", {}}};
+  QXmlStreamReader xml(part);
+  int depth = 0;
+  bool inside = false;
+  bool sharedText = false;  // the cell's value is the index of a shared text
+  while (!xml.atEnd()) {
+    xml.readNext();
+    if (xml.isEndElement() && --depth == 1) inside = false;
+    if (!xml.isStartElement()) continue;
+    ++depth;
+    if (depth == 2) inside = xml.name() == u"sheetData" || xml.name() == u"cols";
+    if (!inside || depth == 2) continue;
+    const QString name = xml.name().toString();
+    if (name == u"v" && sharedText) {
+      sharedText = false;
+      --depth;  // the text is read up to its end
+      if (styles.richTexts.contains(xml.readElementText().trimmed().toULongLong()))
+        return "des textes mis en forme";
+      continue;
+    }
+    const auto free = kFree.find(name);
+    if (name == u"r" && depth == 6) return "des textes mis en forme";
+    if (free == kFree.end()) return "un contenu de cellules que ce programme ne sait pas garder";
+    const auto a = xml.attributes();
+    const bool customFormat = !isFalse(a.value("customFormat")) && a.hasAttribute("customFormat");
+    for (const auto& attribute : a) {
+      const QString key = attribute.name().toString();
+      const QStringView value = attribute.value();
+      if (free->second.contains(key)) {
+        if (name == u"row" && key == u"s" && customFormat && !styles.isPlain(value.toULongLong()))
+          return "des lignes mises en forme";
+        continue;
+      }
+      if (key == u"hidden" || key == u"collapsed" || key == u"customHeight" ||
+          key == u"customFormat" || key == u"thickTop" || key == u"thickBot" || key == u"ph" ||
+          key == u"phonetic" || key == u"aca" || key == u"ca") {
+        if (isFalse(value)) continue;
+        if (key == u"customFormat") continue;  // judged with the row's format above
+        if (key == u"hidden")
+          return name == u"row" ? "des lignes masquées" : "des colonnes masquées";
+        if (key == u"customHeight") return "des hauteurs de lignes choisies";
+        if (key == u"collapsed") return "des lignes ou des colonnes groupées";
+        if (key == u"aca" || key == u"ca") continue;  // when to recalculate, not what
+        return "un contenu de cellules que ce programme ne sait pas garder";
+      }
+      if (key == u"outlineLevel") {
+        if (value == u"0") continue;
+        return "des lignes ou des colonnes groupées";
+      }
+      if ((name == u"col" && key == u"style") || (name == u"c" && key == u"s")) {
+        const qulonglong index = value.toULongLong();
+        if (styles.isPlain(index)) continue;
+        if (name == u"c" && styles.isDate(index)) return "des dates";
+        return name == u"col" ? "des colonnes mises en forme" : "des cellules mises en forme";
+      }
+      if (name == u"c" && key == u"t") {
+        if (value == u"b") return "des valeurs vrai/faux";
+        if (value == u"e") return "des valeurs d'erreur";
+        if (value == u"d") return "des dates";
+        continue;
+      }
+      if (name == u"f" && key == u"t") {
+        if (value == u"normal") continue;
+        return value == u"shared" ? "des formules partagées" : "des formules matricielles";
+      }
+      return "un contenu de cellules que ce programme ne sait pas garder";
+    }
+    if (name == u"c") sharedText = a.value("t") == u"s";
+  }
+  if (xml.hasError()) return "un contenu illisible";
   return {};
 }
 
-// The folder of a part and its relationships part ("xl/worksheets/_rels/sheet1.xml.rels").
-std::string relationshipsOf(const std::string& part) {
-  const size_t slash = part.rfind('/');
-  return slash == std::string::npos
-             ? "_rels/" + part + ".rels"
-             : part.substr(0, slash) + "/_rels/" + part.substr(slash + 1) + ".rels";
-}
-
-// One sheet going into the package: written anew in its part, or added as a new one.
-struct Graft {
-  const Sheet* sheet = nullptr;
-  std::string part;       // the part it replaces; empty for a new sheet
-  bool selected = false;  // the replaced sheet was the selected tab
+// Where an element of the sheet (a child of <worksheet>) stands in its part, in characters.
+struct Span {
+  qsizetype begin = -1;
+  qsizetype end = -1;
+  bool found() const { return begin >= 0; }
 };
 
-// The parts libxlsxwriter wrote for `grafts`, in their order, each fitted to stand in the
-// user's package: no shared strings (inline texts), no selected tab but the one replaced.
-bool writtenParts(const std::vector<Graft>& grafts, const fs::path& scratch,
+struct SheetSpans {
+  Span dimension;
+  Span cols;
+  Span sheetData;
+};
+
+// The places of <dimension>, <cols> and <sheetData>; false for a part that does not write
+// them unprefixed in the main namespace, where a part written by this program could not
+// stand in their place.
+bool sheetSpans(const QString& part, SheetSpans* spans) {
+  QXmlStreamReader xml(part);
+  int depth = 0;
+  Span* open = nullptr;
+  const auto expected = [&](const Span& span, const char* name) {
+    return !span.found() ||
+           (part.mid(span.begin).startsWith(QLatin1String("<") + QLatin1String(name)) &&
+            span.end > span.begin && part[span.end - 1] == '>');
+  };
+  while (!xml.atEnd()) {
+    const qsizetype before = xml.characterOffset();
+    xml.readNext();
+    if (xml.isStartElement()) {
+      ++depth;
+      if (depth == 1 &&
+          (xml.namespaceUri() != QLatin1String(kMainNamespace) || !xml.prefix().isEmpty()))
+        return false;
+      if (depth != 2) continue;
+      if (xml.name() == u"dimension")
+        open = &spans->dimension;
+      else if (xml.name() == u"cols")
+        open = &spans->cols;
+      else if (xml.name() == u"sheetData")
+        open = &spans->sheetData;
+      else
+        continue;
+      if (!xml.prefix().isEmpty() || open->found()) return false;
+      open->begin = before;
+    } else if (xml.isEndElement()) {
+      if (depth-- == 2 && open) {
+        open->end = xml.characterOffset();
+        open = nullptr;
+      }
+    }
+  }
+  return !xml.hasError() && spans->sheetData.found() && expected(spans->dimension, "dimension") &&
+         expected(spans->cols, "cols") && expected(spans->sheetData, "sheetData");
+}
+
+// The user's sheet part with its cells, column widths and extent taken from `written`,
+// a part this program wrote for the same sheet; everything else stays as it was.
+bool spliced(const QString& original, const QString& written, QString* out) {
+  SheetSpans was, now;
+  if (!sheetSpans(original, &was) || !sheetSpans(written, &now)) return false;
+  auto text = [&](const Span& span) {
+    return span.found() ? written.mid(span.begin, span.end - span.begin) : QString();
+  };
+  struct Change {
+    qsizetype at;
+    qsizetype length;
+    QString by;
+  };
+  std::vector<Change> changes = {
+      {was.sheetData.begin, was.sheetData.end - was.sheetData.begin, text(now.sheetData)}};
+  if (was.cols.found())
+    changes.push_back({was.cols.begin, was.cols.end - was.cols.begin, text(now.cols)});
+  else if (now.cols.found())
+    changes.push_back({was.sheetData.begin, 0, text(now.cols)});
+  if (was.dimension.found() && now.dimension.found())
+    changes.push_back(
+        {was.dimension.begin, was.dimension.end - was.dimension.begin, text(now.dimension)});
+  // From the end backward, so that each place still holds; an insertion at the place of
+  // <sheetData> goes before it.
+  std::sort(changes.begin(), changes.end(), [](const Change& a, const Change& b) {
+    return a.at != b.at ? a.at > b.at : a.length > b.length;
+  });
+  *out = original;
+  for (const Change& change : changes) out->replace(change.at, change.length, change.by);
+  return true;
+}
+
+// The parts libxlsxwriter wrote for `sheets`, in their order, with inline texts (no
+// shared strings) and no selected tab.
+bool writtenParts(const std::vector<const Sheet*>& sheets, const fs::path& folder,
                   std::vector<QByteArray>* parts, std::string* why) {
-  std::vector<const Sheet*> sheets;
-  for (const Graft& g : grafts) sheets.push_back(g.sheet);
-  if (!writeSheets(scratch, sheets, true, why)) return false;
+  QTemporaryFile scratch(QString::fromStdString((folder / ".~vard-XXXXXX.xlsx").string()));
+  if (!scratch.open()) {
+    *why = "le dossier n'accepte pas de fichier de travail (" +
+           scratch.errorString().toStdString() + ")";
+    return false;
+  }
+  scratch.close();
+  const fs::path path = scratch.fileName().toStdString();
+  if (!writeSheets(path, sheets, true, why)) return false;
   int code = 0;
-  Zip zip(zip_open(scratch.c_str(), ZIP_RDONLY, &code), &zip_discard);
-  for (size_t k = 0; zip && k < grafts.size(); ++k) {
+  Zip zip(zip_open(path.c_str(), ZIP_RDONLY, &code), &zip_discard);
+  for (size_t k = 0; zip && k < sheets.size(); ++k) {
     QByteArray bytes;
     if (!readPart(zip.get(), "xl/worksheets/sheet" + std::to_string(k + 1) + ".xml", &bytes)) break;
     // No format is asked of the writer: a style on a cell would point into the wrong table.
     static const QRegularExpression styled(R"(<(c|row|col) [^>]*\b(s|style)=")");
     if (QString::fromUtf8(bytes).contains(styled)) break;
     bytes.replace(" tabSelected=\"1\"", "");
-    if (grafts[k].selected) bytes.replace("<sheetView ", "<sheetView tabSelected=\"1\" ");
     parts->push_back(std::move(bytes));
   }
-  if (parts->size() == grafts.size()) return true;
+  if (parts->size() == sheets.size()) return true;
   *why = "les feuilles écrites pour l'exportation ne se relisent pas";
   return false;
+}
+
+// A sheet a new export wrote into or added: not equal to the sheet of that place read.
+bool exported(const Workbook& original, const Workbook& edited, int index) {
+  return index >= original.sheetCount() || !(edited.sheet(index) == original.sheet(index));
 }
 
 }  // namespace
@@ -275,30 +500,44 @@ Extension extendWorkbook(const fs::path& source, const Workbook& edited, const f
   if (static_cast<int>(listed.sheets.size()) != original.sheetCount() ||
       edited.sheetCount() < original.sheetCount())
     return refuse("ses feuilles ne sont plus celles qui ont été lues");
+  if (edited.sheetCount() - original.sheetCount() > kLastSheetId - listed.lastSheetId)
+    return refuse("les numéros de ses feuilles sont au bout de ce que le format permet");
+  QByteArray stylesBytes, stringBytes;
+  readPart(zip.get(), "xl/styles.xml", &stylesBytes);
+  readPart(zip.get(), "xl/sharedStrings.xml", &stringBytes);
+  const Styles styles = readStyles(stylesBytes, stringBytes);
 
+  // Each sheet the export wrote into or added, in order, with the part it goes to and,
+  // for a sheet of the file, that part as it is.
+  struct Graft {
+    const Sheet* sheet = nullptr;
+    std::string part;  // empty for a new sheet until it is named below
+    QString kept;      // the user's part; empty for a new sheet
+  };
   std::vector<Graft> grafts;
   for (int i = 0; i < edited.sheetCount(); ++i) {
     const Sheet& sheet = edited.sheet(i);
     if (i >= original.sheetCount()) {
-      grafts.push_back({&sheet, {}, false});
+      grafts.push_back({&sheet, {}, {}});
       continue;
     }
     if (sheet.name() != original.sheet(i).name() || listed.sheets[size_t(i)].name != sheet.name())
       return refuse("la feuille « " + original.sheet(i).name() + " » a changé de nom");
-    if (sheet == original.sheet(i)) continue;
+    if (!exported(original, edited, i)) continue;
     const auto target = relationships.targets.find(listed.sheets[size_t(i)].id);
     if (target == relationships.targets.end())
       return refuse("la feuille « " + sheet.name() + " » n'est pas une feuille de calcul");
-    Graft graft{&sheet, partOf(target->second), false};
+    Graft graft{&sheet, partOf(target->second), {}};
     QByteArray part;
     if (!readPart(zip.get(), graft.part, &part))
       return refuse("la feuille « " + sheet.name() + " » ne se lit pas");
-    const std::string beyond = beyondTheModel(part);
-    if (!beyond.empty())
-      return refuse("la feuille « " + sheet.name() + " » porte " + beyond + " qu'elle perdrait");
-    if (zip_name_locate(zip.get(), relationshipsOf(graft.part).c_str(), ZIP_FL_NOCASE) >= 0)
+    graft.kept = QString::fromUtf8(part);
+    if (graft.kept.toUtf8() != part)
       return refuse("la feuille « " + sheet.name() +
-                    " » porte des objets (graphique, commentaire, image...) qu'elle perdrait");
+                    " » n'est pas écrite dans la forme courante du format .xlsx");
+    const std::string lost = lostInCells(graft.kept, styles);
+    if (!lost.empty())
+      return refuse("la feuille « " + sheet.name() + " » porte " + lost + " qu'elle perdrait");
     // The calculation chain lists the formula cells by place; one that lost its formula
     // would have the spreadsheet program repair the file.
     if (zip_name_locate(zip.get(), "xl/calcChain.xml", ZIP_FL_NOCASE) >= 0)
@@ -306,11 +545,11 @@ Extension extendWorkbook(const fs::path& source, const Workbook& edited, const f
         if (cell.kind == Cell::Kind::Formula &&
             sheet.cell(place.first, place.second).formula != cell.formula)
           return refuse("la feuille « " + sheet.name() + " » perdrait une formule");
-    graft.selected = part.contains("tabSelected=\"1\"");
     grafts.push_back(graft);
   }
 
-  // The new sheets' parts, relationships and list entries.
+  // The new sheets' parts, relationships and list entries. Every counter is bounded by
+  // the parts and ids the package holds.
   QByteArray sheetEntries, relationshipEntries, typeEntries;
   int nextPart = 1;
   int nextId = 1;
@@ -348,25 +587,42 @@ Extension extendWorkbook(const fs::path& source, const Workbook& edited, const f
     return refuse("la liste de ses feuilles ne peut pas être complétée");
   zip.reset();
 
+  // The workbook a link names is written in its place, and the link kept.
+  const fs::path real = linkTarget(target);
+  const fs::path folder = real.parent_path().empty() ? fs::path(".") : real.parent_path();
   // From here on, a failure leaves the target as it was.
   auto failed = [&](const std::string& reason) {
     if (error) *error = "Le classeur " + target.string() + " n'a pas pu être écrit : " + reason;
     return Extension::Failed;
   };
-  const fs::path scratch = target.parent_path() / ("~" + target.filename().string() + ".sheets");
-  const fs::path temporary = target.parent_path() / ("~" + target.filename().string() + ".tmp");
-  std::error_code ec;
+  std::vector<const Sheet*> sheets;
+  for (const Graft& g : grafts) sheets.push_back(g.sheet);
   std::vector<QByteArray> parts;
-  const bool written = writtenParts(grafts, scratch, &parts, &why);
-  fs::remove(scratch, ec);
-  if (!written) return failed(why);
-  fs::copy_file(source, temporary, fs::copy_options::overwrite_existing, ec);
-  if (ec) return failed(ec.message());
-  Zip out(zip_open(temporary.c_str(), 0, &code), &zip_discard);
-  if (!out) {
-    fs::remove(temporary, ec);
-    return failed("copie illisible");
+  if (!writtenParts(sheets, folder, &parts, &why)) return failed(why);
+  for (size_t k = 0; k < grafts.size(); ++k) {
+    if (grafts[k].kept.isEmpty()) continue;
+    QString joined;
+    if (!spliced(grafts[k].kept, QString::fromUtf8(parts[k]), &joined))
+      return refuse("la feuille « " + grafts[k].sheet->name() +
+                    " » n'est pas écrite dans la forme courante du format .xlsx");
+    parts[k] = joined.toUtf8();
   }
+
+  QTemporaryFile copy(QString::fromStdString((folder / ".~vard-XXXXXX.xlsx").string()));
+  QFile from(QString::fromStdString(source.string()));
+  if (!copy.open() || !from.open(QIODevice::ReadOnly))
+    return failed("le dossier n'accepte pas de fichier de travail (" +
+                  copy.errorString().toStdString() + ")");
+  while (!from.atEnd()) {
+    const QByteArray chunk = from.read(1 << 20);
+    if (chunk.isEmpty() || copy.write(chunk) != chunk.size())
+      return failed("la copie s'interrompt (" + copy.errorString().toStdString() + ")");
+  }
+  if (!copy.flush()) return failed(copy.errorString().toStdString());
+  copy.close();
+  const fs::path temporary = copy.fileName().toStdString();
+  Zip out(zip_open(temporary.c_str(), 0, &code), &zip_discard);
+  if (!out) return failed("copie illisible");
   // libzip reads each buffer when the archive closes.
   auto put = [&](const std::string& name, const QByteArray& bytes) {
     zip_source_t* data =
@@ -383,19 +639,36 @@ Extension extendWorkbook(const fs::path& source, const Workbook& edited, const f
   if (ok && adds)
     ok = put("xl/workbook.xml", book) && put("xl/_rels/workbook.xml.rels", rels) &&
          put("[Content_Types].xml", types);
-  if (!ok || zip_close(out.get()) != 0) {
-    const std::string reason = zip_strerror(out.get());
-    out.reset();
-    fs::remove(temporary, ec);
-    return failed(reason);
-  }
+  if (!ok || zip_close(out.get()) != 0) return failed(zip_strerror(out.get()));
   out.release();  // closed
-  fs::rename(temporary, target, ec);
-  if (ec) {
-    fs::remove(temporary, ec);
-    return failed(ec.message());
-  }
+  // The workbook keeps the access rights it had; a new one takes those of a new file.
+  std::error_code ec;
+  const fs::perms rights =
+      fs::exists(real, ec) ? fs::status(real, ec).permissions() : fs::perms::unknown;
+  if (rights != fs::perms::unknown)
+    fs::permissions(temporary, rights, ec);
+  else
+    fs::permissions(temporary,
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                        fs::perms::others_read,
+                    ec);
+  fs::rename(temporary, real, ec);
+  if (ec) return failed(ec.message());
+  copy.setAutoRemove(false);
   return Extension::Written;
+}
+
+Workbook exportedSheets(const Workbook& original, const Workbook& edited) {
+  Workbook out;
+  for (int i = 0; i < edited.sheetCount(); ++i) {
+    if (!exported(original, edited, i)) continue;
+    const Sheet& from = edited.sheet(i);
+    Sheet* to = out.addSheet(from.name(), nullptr);
+    if (!to) continue;
+    for (const auto& [place, cell] : from.cells()) to->setCell(place.first, place.second, cell);
+    for (const auto& [column, width] : from.columnWidths()) to->setColumnWidth(column, width);
+  }
+  return out;
 }
 
 }  // namespace platform::workbook

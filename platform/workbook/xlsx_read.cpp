@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -24,6 +25,9 @@ using Zip = std::unique_ptr<zip_t, decltype(&zip_discard)>;
 constexpr qsizetype kLargestPart = qsizetype{32} << 20;
 constexpr qsizetype kLargestWorkbook = qsizetype{64} << 20;
 constexpr size_t kMostCells = size_t{1} << 20;
+// The last row and column a spreadsheet has.
+constexpr int kLastRow = 1048576;
+constexpr int kLastColumn = 16384;
 
 // Why the reading stopped, first come; the bytes inflated and cells met so far.
 struct Reading {
@@ -141,7 +145,7 @@ bool placeOf(QXmlStreamReader& xml, int row, int previousColumn, int* r, int* c)
   if (!name.isNull()) return parseCellName(name.toString().toStdString(), r, c);
   *r = row;
   *c = previousColumn + 1;
-  return row >= 1;
+  return row >= 1 && *c <= kLastColumn;
 }
 
 void readCell(QXmlStreamReader& xml, Sheet* sheet, const std::vector<std::string>& strings,
@@ -234,8 +238,15 @@ void readSheetPart(const QByteArray& bytes, Sheet* sheet, const std::vector<std:
     xml.readNext();
     if (!xml.isStartElement()) continue;
     if (xml.name() == u"row") {
+      // A row's number is bounded before the next one is counted from it.
       const auto r = xml.attributes().value("r");
-      row = r.isNull() ? row + 1 : r.toInt();
+      bool ok = true;
+      row = r.isNull() ? row + 1 : r.toInt(&ok);
+      if (!ok || row < 1 || row > kLastRow) {
+        reading.fail("feuille « " + sheet->name() + " » : ligne « " +
+                     r.left(20).toString().toStdString() + " » hors de la feuille");
+        return;
+      }
       lastColumn = 0;
     } else if (xml.name() == u"c") {
       // Blank cells count too: a sheet of nothing but them must not take minutes.
@@ -247,8 +258,9 @@ void readSheetPart(const QByteArray& bytes, Sheet* sheet, const std::vector<std:
     } else if (xml.name() == u"col") {
       const auto a = xml.attributes();
       if (!a.hasAttribute("width")) continue;
-      const int min = a.value("min").toInt();
-      const int max = a.value("max").toInt();
+      // Bounded to the sheet's columns before any arithmetic.
+      const int min = std::clamp(a.value("min").toInt(), 0, kLastColumn + 1);
+      const int max = std::clamp(a.value("max").toInt(), 0, kLastColumn);
       // The file's width carries the cell padding; the sheet keeps the width as typed.
       const double stored = a.value("width").toDouble();
       const double width = stored > 1 ? std::round((stored * 7 - 5) / 7 * 100) / 100 : stored;

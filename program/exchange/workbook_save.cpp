@@ -1,9 +1,11 @@
 #include "exchange/workbook_save.h"
 
+#include <QTemporaryFile>
 #include <QUrl>
 #include <system_error>
 
 #include "exchange/outside_programs.h"
+#include "platform/link_target.h"
 #include "platform/prompt.h"
 #include "platform/workbook/workbook_files.h"
 
@@ -14,25 +16,43 @@ using platform::workbook::Extension;
 
 namespace {
 
-// The whole workbook written beside `target` first, so that a failed write leaves the
-// file there whole.
+// The whole workbook written into a unique working file of the folder first, then put in
+// place, so that a failed write leaves the file there whole; a link is followed and the
+// file it names replaced.
 bool WriteWhole(const platform::workbook::Workbook& workbook, const fs::path& target,
                 const std::string& caption) {
-  const fs::path temporary = target.parent_path() / ("~" + target.filename().string() + ".tmp");
-  std::string error;
-  std::error_code ec;
-  if (!platform::workbook::writeWorkbook(temporary, workbook, &error)) {
-    fs::remove(temporary, ec);
-    platform::showMessage(error, caption);
-    return false;
-  }
-  fs::rename(temporary, target, ec);
-  if (ec) {
-    fs::remove(temporary, ec);
-    platform::showMessage("Le classeur " + target.string() + " n'a pas pu être enregistré.",
+  const fs::path real = platform::linkTarget(target);
+  const fs::path folder = real.parent_path().empty() ? fs::path(".") : real.parent_path();
+  QTemporaryFile scratch(QString::fromStdString((folder / ".~vard-XXXXXX.xlsx").string()));
+  if (!scratch.open()) {
+    platform::showMessage("Le classeur " + target.string() + " n'a pas pu être enregistré : " +
+                              scratch.errorString().toStdString() + ".",
                           caption);
     return false;
   }
+  scratch.close();
+  const fs::path temporary = scratch.fileName().toStdString();
+  std::string error;
+  if (!platform::workbook::writeWorkbook(temporary, workbook, &error)) {
+    platform::showMessage(error, caption);
+    return false;
+  }
+  std::error_code ec;
+  const fs::perms rights =
+      fs::exists(real, ec) ? fs::status(real, ec).permissions() : fs::perms::unknown;
+  fs::permissions(temporary,
+                  rights != fs::perms::unknown ? rights
+                                               : fs::perms::owner_read | fs::perms::owner_write |
+                                                     fs::perms::group_read | fs::perms::others_read,
+                  ec);
+  fs::rename(temporary, real, ec);
+  if (ec) {
+    platform::showMessage("Le classeur " + target.string() + " n'a pas pu être enregistré : " +
+                              QString::fromLocal8Bit(ec.message().c_str()).toStdString() + ".",
+                          caption);
+    return false;
+  }
+  scratch.setAutoRemove(false);
   return true;
 }
 
@@ -62,17 +82,25 @@ fs::path SaveExportWorkbook(const platform::workbook::Workbook& workbook, const 
         platform::showMessage(why, caption);
         return {};
       case Extension::Refused: {
-        // The user's workbook stays as it is; a new name the user gave takes the export.
+        // The user's workbook stays as it is; the sheets of this export alone go to a file
+        // of their own (a new name the user gave, else one beside), never copies of the
+        // user's other sheets, which the model could not keep whole.
         std::error_code ec;
         if (fs::exists(target, ec) && fs::equivalent(target, opened, ec))
           written = BesideName(target);
-        if (!WriteWhole(workbook, written, caption)) return {};
+        platform::workbook::Workbook original;
+        std::string unread;
+        const platform::workbook::Workbook own =
+            platform::workbook::readWorkbook(opened, &original, &unread)
+                ? platform::workbook::exportedSheets(original, workbook)
+                : platform::workbook::exportedSheets({}, workbook);
+        if (!WriteWhole(own, written, caption)) return {};
         platform::showMessage("Le classeur " + opened.string() +
                                   " ne peut pas être complété sans perdre une partie de son "
                                   "contenu (" +
                                   why +
-                                  ") : il est laissé tel quel, et "
-                                  "l'exportation est enregistrée dans " +
+                                  ") : il est laissé tel quel, et les feuilles de "
+                                  "l'exportation sont enregistrées dans " +
                                   written.string() + ".",
                               caption);
         break;

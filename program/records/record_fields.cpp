@@ -125,6 +125,10 @@ void RecordFieldDelegate::ClearEditor(QWidget* editor) {
     list->setEditText({});
   } else if (auto* memo = qobject_cast<QPlainTextEdit*>(editor)) {
     memo->clear();
+  } else if (auto* date = qobject_cast<QDateEdit*>(editor)) {
+    // No record shows no date, not the control's own first date (01/01/2000).
+    date->setSpecialValueText(QStringLiteral(" "));
+    date->setDate(date->minimumDate());
   }
 }
 

@@ -83,16 +83,16 @@ struct FootprintNode {
   int kind;  // the composer item drawn for it
 };
 
-constexpr FootprintNode kStaticNodes[] = {{"Normal", 7},
-                                          {"Isopression", 8},
-                                          {"Centres de pression", 9},
-                                          {"Durée de contact", 18},
-                                          {"Durée x Pression", 17}};
-constexpr FootprintNode kRightFootNodes[] = {{"Normal", 11},
-                                             {"Isopression", 12},
-                                             {"Centres de pression", 13},
-                                             {"Durée de contact", 16},
-                                             {"Durée x Pression", 15}};
+constexpr FootprintNode kStaticNodes[] = {{"Normal", kItemLeftNormal},
+                                          {"Isopression", kItemLeftIso},
+                                          {"Centres de pression", kItemLeftCentres},
+                                          {"Durée de contact", kItemLeftContactTime},
+                                          {"Durée x Pression", kItemLeftImpulse}};
+constexpr FootprintNode kRightFootNodes[] = {{"Normal", kItemRightNormal},
+                                             {"Isopression", kItemRightIso},
+                                             {"Centres de pression", kItemRightCentres},
+                                             {"Durée de contact", kItemRightContactTime},
+                                             {"Durée x Pression", kItemRightImpulse}};
 // The last two footprint nodes (contact time) are hidden for a static measurement.
 constexpr int kContactNodes = 2;
 

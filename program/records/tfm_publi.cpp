@@ -1,19 +1,19 @@
 #include "records/tfm_publi.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDate>
-#include <QFile>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QCheckBox>
 #include <vector>
 
 #include "platform/db/database.h"
 #include "platform/db/table.h"
 #include "platform/prompt.h"
+#include "platform/saved_file.h"
 #include "platform/text.h"
 #include "shell/configuration.h"
 #include "shell/database_failure.h"
@@ -32,7 +32,8 @@ namespace {
 constexpr int kOk = 1;
 constexpr int kCancel = 2;
 constexpr const char* kBadDates = "Format incorrect pour les dates ... Corrigez S.V.P. !";
-constexpr const char* kFilter = "Format RTF (*.rtf);;Fichier texte (*.txt)";
+// The file is text: its own format first, so that the chooser offers it.
+constexpr const char* kFilter = "Fichier texte (*.txt);;Format RTF (*.rtf)";
 constexpr const char* kPatientFields =
     "SELECT \"NOM\", \"PRENOM\", \"ADRESSE\", \"CP\", \"VILLE\" FROM \"Patient\"";
 
@@ -42,11 +43,28 @@ QString Tr(const char* text) {
 
 }  // namespace
 
+namespace {
+
+// A field as a mail merge reads it: one that holds the separator, a quote or a line break
+// is quoted, its quotes doubled (RFC 4180); any other is written as it stands.
+std::string MailingField(const std::string& field) {
+  if (field.find_first_of(";\"\r\n") == std::string::npos) return field;
+  std::string quoted = "\"";
+  for (const char c : field) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  return quoted + "\"";
+}
+
+}  // namespace
+
 std::string MailingLine(const std::string& name, const std::string& firstName,
                         const std::string& address, const std::string& postCode,
                         const std::string& town) {
-  return platform::utf8ToCp1252(name + ";" + firstName + ";" + address + ";" + postCode + ";" +
-                                town) +
+  return platform::utf8ToCp1252(MailingField(name) + ";" + MailingField(firstName) + ";" +
+                                MailingField(address) + ";" + MailingField(postCode) + ";" +
+                                MailingField(town)) +
          "\r\n";
 }
 
@@ -165,19 +183,12 @@ bool TfmPubli::WriteMailing(const std::filesystem::path& file, QString& error) {
   for (const auto& row : rows.rows)
     text += MailingLine(row[0].asString(), row[1].asString(), row[2].asString(),
                         row[3].asString(), row[4].asString());
-  QFile out(QString::fromStdString(file.string()));
-  if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-    error = out.errorString();
+  // Written whole or not at all: a full disk leaves the previous file as it was.
+  std::string failure;
+  if (!platform::saveWholeFile(file, QByteArray::fromStdString(text), &failure)) {
+    error = QString::fromStdString(failure);
     return false;
   }
-  const qint64 written = out.write(text.data(), static_cast<qint64>(text.size()));
-  const bool flushed = out.flush();
-  if (written != static_cast<qint64>(text.size()) || !flushed) {
-    error = out.errorString();
-    out.close();
-    return false;
-  }
-  out.close();
   return true;
 }
 

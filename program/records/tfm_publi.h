@@ -51,7 +51,8 @@ class TfmPubli : public QDialog, public OwnControls<TfmPubli> {
 };
 
 // One patient's line: the five fields joined by semicolons, CR LF at its end, in
-// Windows-1252 ("?" for a character it lacks).
+// Windows-1252 ("?" for a character it lacks). A field holding a semicolon, a quote or a
+// line break is quoted as CSV does (RFC 4180); the others are written as they stand.
 std::string MailingLine(const std::string& name, const std::string& firstName,
                         const std::string& address, const std::string& postCode,
                         const std::string& town);

@@ -44,7 +44,12 @@ namespace db = platform::db;
 namespace stat_counts {
 
 std::string NormalisedShoeSize(const std::string& stored) {
-  std::string size = stored;
+  // The masked field keeps its blanks ("38, "): the size is what stands between them. The
+  // empty mask stays as it is, an unrecorded size.
+  const size_t first = stored.find_first_not_of(' ');
+  if (first == std::string::npos) return stored;
+  std::string size = stored.substr(first, stored.find_last_not_of(' ') - first + 1);
+  if (size == "," || size == ".") return stored;
   auto endsWith = [&size](const char* tail) {
     const std::string t(tail);
     return size.size() >= t.size() && size.compare(size.size() - t.size(), t.size(), t) == 0;
@@ -153,8 +158,10 @@ TfmStat::TfmStat(Configuration& config, TF_Data& data, QWidget* parent)
   ui_->layShown->addWidget(view_);
   ui_->layShown->addWidget(list_);
   list_->hide();
-  // No 3D view of the bars here.
-  ui_->cb3D->hide();
+  bars3D_ = new StatBars3D(this);
+  ui_->layShown->addWidget(bars3D_);
+  bars3D_->hide();
+  connect(ui_->cb3D, &QCheckBox::toggled, this, [this] { cb3DClick(); });
   connect(ui_->rbGraph, &QRadioButton::toggled, this, [this] { rbGraphClick(); });
   for (QRadioButton* b : {ui_->rbAll, ui_->rbMale, ui_->rbFemale})
     connect(b, &QRadioButton::toggled, this, [this](bool on) {
@@ -406,7 +413,32 @@ QStringList TfmStat::Marks() const {
   return marks;
 }
 
+StatBars TfmStat::ShownBars() const {
+  StatBars bars;
+  const QBarSeries* series = series_[size_t(shownGroup_)];
+  bars.title = series->name();
+  bars.categories = Categories();
+  bars.values = Values();
+  bars.top = axisY_->max();
+  bars.ticks = axisY_->tickCount();
+  double total = 0;
+  for (double v : bars.values) total += v;
+  // The chart's own colour of the series, or one per bar as "Colorier" paints them.
+  const QColor own =
+      series->barSets().isEmpty() ? QColor(Qt::blue) : series->barSets().first()->color();
+  const QLocale locale = QLocale::system();
+  for (size_t i = 0; i < bars.values.size(); ++i) {
+    bars.colours.push_back(ui_->cbColor->isChecked() ? BarColour(int(i)) : own);
+    bars.marks << (ui_->cbLib->isChecked()
+                       ? stat_counts::MarkText(bars.values[i], total, ui_->cbPercent->isChecked(),
+                                               shownGroup_ == kAll, locale)
+                       : QString());
+  }
+  return bars;
+}
+
 void TfmStat::PlaceMarks() {
+  if (ui_->cb3D->isChecked()) bars3D_->SetBars(ShownBars());
   for (QGraphicsItem* item : overlay_) delete item;
   overlay_.clear();
   QBarSeries* series = series_[size_t(shownGroup_)];
@@ -452,9 +484,17 @@ void TfmStat::resizeEvent(QResizeEvent* event) {
 
 void TfmStat::rbGraphClick() {
   const bool graph = ui_->rbGraph->isChecked();
-  view_->setVisible(graph);
+  const bool deep = ui_->cb3D->isChecked();
+  view_->setVisible(graph && !deep);
+  bars3D_->setVisible(graph && deep);
   ui_->panGraph->setVisible(graph);
   list_->setVisible(!graph);
+}
+
+void TfmStat::cb3DClick() {
+  // The same bars, colours and marks drawn in three dimensions, and back.
+  if (ui_->cb3D->isChecked()) bars3D_->SetBars(ShownBars());
+  rbGraphClick();
 }
 
 void TfmStat::rbAllClick() {
@@ -488,14 +528,18 @@ void TfmStat::btPrintClick() {
   if (ui_->rbGraph->isChecked()) {
     // The chart at the size of the report's picture, by the clipboard as the chart's
     // own copy does, then back to fill the window.
-    const QSize shown = view_->size();
-    view_->resize(718, 560);
-    PlaceMarks();
-    CopyChartPicture(view_);
-    QImage picture = QApplication::clipboard()->image();
-    if (picture.isNull()) picture = view_->grab().toImage();
-    view_->resize(shown);
-    PlaceMarks();
+    QImage picture;
+    if (ui_->cb3D->isChecked()) picture = bars3D_->Picture(QSize(718, 560));
+    if (picture.isNull()) {
+      const QSize shown = view_->size();
+      view_->resize(718, 560);
+      PlaceMarks();
+      CopyChartPicture(view_);
+      picture = QApplication::clipboard()->image();
+      if (picture.isNull()) picture = view_->grab().toImage();
+      view_->resize(shown);
+      PlaceMarks();
+    }
     fill.labels = {{QStringLiteral("ppStatTitle"), title},
                    {QStringLiteral("ppStatNbPat"), ui_->NbPat->text()},
                    {QStringLiteral("ppStatNbExa"), ui_->NbExa->text()},

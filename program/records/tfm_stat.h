@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/db/db.h"
+#include "records/stat_bars_3d.h"
 #include "shell/named_controls.h"
 
 namespace Ui {
@@ -88,6 +89,7 @@ class TfmStat : public QDialog, public OwnControls<TfmStat> {
   void cbPercentClick();
   void cbLibClick();
   void cbColorClick();
+  void cb3DClick();
   void btPrintClick();
 
   int Kind() const { return kind_; }
@@ -101,6 +103,10 @@ class TfmStat : public QDialog, public OwnControls<TfmStat> {
   std::vector<double> Values() const;
   QStringList Marks() const;
   QChartView* Chart() const { return view_; }
+  // The 3D view of the bars ("3D"), and what it draws: the active series as the chart
+  // shows it.
+  StatBars3D* Bars3D() const { return bars3D_; }
+  StatBars ShownBars() const;
   QTableView* List() const { return list_; }
 
  protected:
@@ -128,6 +134,7 @@ class TfmStat : public QDialog, public OwnControls<TfmStat> {
   std::vector<std::string> sizes_;
   QChart* chart_ = nullptr;
   QChartView* view_ = nullptr;
+  StatBars3D* bars3D_ = nullptr;
   QTableView* list_ = nullptr;
   std::array<QBarSeries*, 3> series_{};
   QBarCategoryAxis* axisX_ = nullptr;

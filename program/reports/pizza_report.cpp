@@ -16,6 +16,7 @@
 #include "reports/report_layouts.h"
 #include "reports/report_pictures.h"
 #include "reports/report_sources.h"
+#include "reports/report_texts.h"
 #include "reports/result_blocks.h"
 #include "reports/t_prints.h"
 #include "reports/tf_print.h"
@@ -274,10 +275,8 @@ void PizzaReport::FillMeasureBlock(int target) {
     print_.PreparePatientBlock(r, *rows_);
     Set(r, QStringLiteral("ppRDateMes"), QString::fromStdString(s.ExamDate));
     Set(r, QStringLiteral("ppRHeure"), QString::fromStdString(s.MeasureTime));
-    const double seconds = s.DurationMs / 1000.0;
-    Set(r, QStringLiteral("ppRDuree"),
-        QString::asprintf(s.Kind == MeasureKind::Dynamic ? "%.03f" : "%f", seconds));
-    Set(r, QStringLiteral("ppRFreq"), QString::asprintf("%d", int(s.Frequency)));
+    Set(r, QStringLiteral("ppRDuree"), DurationText(s.Kind, s.DurationMs));
+    Set(r, QStringLiteral("ppRFreq"), FrequencyText(s.Kind, s.Frequency));
     Set(r, QStringLiteral("ppRStimu"), OneLine(s.StimulationLabel, QStringLiteral(" - ")));
     Show(r, QStringLiteral("ppRLabProtocol"), s.Kind == MeasureKind::Coupled);
     Set(r, QStringLiteral("ppRProtocol"), QString::fromStdString(s.ProtocolCode));
@@ -305,8 +304,8 @@ void PizzaReport::FillMeasureBlock(int target) {
     if (label == nullptr) continue;
     QString text = mode == 2 ? QStringLiteral("Mesure n°%1 : ").arg(slot) : QString();
     text += QString::fromStdString(s.PatientName) + " - " + QString::fromStdString(s.ExamDate) +
-            " - " + QString::asprintf("%fs", s.DurationMs / 1000.0) + " - " +
-            QString::asprintf("%dHz", int(s.Frequency)) + "-" +
+            " - " + DurationText(s.Kind, s.DurationMs) + " - " +
+            FrequencyText(s.Kind, s.Frequency) + "-" +
             OneLine(s.StimulationLabel, QStringLiteral("-"));
     label->text = text;
     label->color = colour > 1 ? ColourOf(colour) : QColor(Qt::black);

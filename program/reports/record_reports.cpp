@@ -24,6 +24,7 @@
 #include "shell/long_lived.h"
 #include "shell/main_window_link.h"
 #include "shell/named_controls.h"
+#include "shell/shoe_size_text.h"
 #include "shell/tf_data.h"
 #include "shell/tfm_cab.h"
 
@@ -115,7 +116,10 @@ report::Report* TF_Print::PreparePatientCardReport(TF_Data& data) {
       {"ppFPTelProf", PatientField::WorkPhone},
       {"ppFPMobile", PatientField::Mobile},
       {"ppFPMail", PatientField::Mail}};
-  for (const auto& [label, control] : copies) SetText(*r, label, PatientPageText(control));
+  for (const auto& [label, control] : copies)
+    SetText(*r, label,
+            control == PatientField::ShoeSize ? ShoeSizeText(PatientPageText(control))
+                                              : PatientPageText(control));
   // An empty page prints empty labels, without a sex or a unit of nothing.
   const QString sex = PatientPageText(PatientField::Sex),
                 height = PatientPageText(PatientField::Height),
@@ -143,6 +147,8 @@ report::Report* TF_Print::PrepareExamenReport(TF_Data& data) {
     height->onGetText = [this](const QString& t) { return t.isEmpty() ? t : ppTailleGetText(t); };
   if (auto* weight = r->find<report::DataLabel>(QStringLiteral("ppExaPoidsV")))
     weight->onGetText = [this](const QString& t) { return t.isEmpty() ? t : ppPoidsGetText(t); };
+  if (auto* size = r->find<report::DataLabel>(QStringLiteral("ppExaPointureV")))
+    size->onGetText = [](const QString& t) { return ShoeSizeText(t); };
 
   QWidget* page = WindowNamed(kExamPage);
   auto caption = [page](const char* name) {

@@ -1,5 +1,8 @@
 #include "reports/report_sources.h"
 
+#include <QDate>
+#include <QRegularExpression>
+
 #include "shell/date_text.h"
 
 namespace vard99 {
@@ -12,8 +15,19 @@ QString ValueText(const db::Value& value, const std::string& dateFormat) {
       return QString();
     case db::Value::Kind::Date:
       return QString::fromStdString(FormatDate(value.asDate(), dateFormat));
-    default:
-      return QString::fromStdString(value.asString());
+    default: {
+      // A statement's computed column (DISTINCT, a join) comes back from SQLite as the
+      // stored ISO text: a date it is, printed as the screen shows dates.
+      const std::string text = value.asString();
+      static const QRegularExpression isoDate(
+          QStringLiteral(R"(^\d{4}-\d{2}-\d{2}([T ]00:00:00)?$)"));
+      const QString qtext = QString::fromStdString(text);
+      if (value.kind() == db::Value::Kind::Text && isoDate.match(qtext).hasMatch()) {
+        const QDate date = QDate::fromString(qtext.left(10), Qt::ISODate);
+        if (date.isValid()) return QString::fromStdString(FormatDate(date, dateFormat));
+      }
+      return qtext;
+    }
   }
 }
 

@@ -1,6 +1,7 @@
 #include "reports/report_texts.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 
 #include "shell/branding.h"
 
@@ -32,7 +33,20 @@ QString ListAgeText(const std::optional<QDate>& birthDate, const QDate& today) {
 }
 
 QString SexText(const QString& sex) {
+  // Nothing recorded prints nothing, not a sex the patient was never given.
+  if (sex.trimmed().isEmpty()) return QString();
   return sex == QLatin1String("M") ? tr("Masculin") : tr("Féminin");
+}
+
+QString DurationText(MeasureKind kind, int32_t durationMs) {
+  if (kind == MeasureKind::Static || kind == MeasureKind::None) return QString();
+  return QLocale().toString(durationMs / 1000.0, 'g', QLocale::FloatingPointShortest) +
+         QStringLiteral(" s");
+}
+
+QString FrequencyText(MeasureKind kind, double frequency) {
+  if (kind == MeasureKind::Static || kind == MeasureKind::None) return QString();
+  return QLocale().toString(frequency, 'g', QLocale::FloatingPointShortest) + QStringLiteral(" Hz");
 }
 
 QString WithUnit(const QString& text, const QString& unit) {

@@ -21,8 +21,14 @@ QString AddressOnOneLine(const QString& address);
 // correction; empty without a birth date or with the placeholder of an unknown one.
 QString ListAgeText(const std::optional<QDate>& birthDate, const QDate& today);
 
-// "M" gives "Masculin", anything else "Féminin".
+// "M" gives "Masculin", nothing recorded (empty or blank) nothing, anything else "Féminin".
 QString SexText(const QString& sex);
+
+// A measurement's duration and frequency as the analysis pages show them, in the user's
+// number format with their units ("12,5 s", "50 Hz"); nothing for a static footprint,
+// which has neither.
+QString DurationText(MeasureKind kind, int32_t durationMs);
+QString FrequencyText(MeasureKind kind, double frequency);
 
 // A field's text followed by a blank and its unit ("72 kg").
 QString WithUnit(const QString& text, const QString& unit);

@@ -4,16 +4,18 @@
 #include <system_error>
 
 #include "platform/ini.h"
+#include "platform/ini_bound.h"
+#include "platform/ini_save.h"
 
 namespace vard99 {
 
 namespace {
 
-constexpr int kFirstFullWidth = 7, kLastFullWidth = 18;
-constexpr int kResults = 22;
-constexpr int kTwoResults = 26;
+constexpr int kFirstFullWidth = kItemLeftNormal, kLastFullWidth = kItemLeftContactTime;
+constexpr int kResults = kItemResults;
+constexpr int kTwoResults = kItemTwoResults;
 // Below this kind the items are photos, which a layout file never places.
-constexpr int kFirstLoadable = 7;
+constexpr int kFirstLoadable = kItemLeftNormal;
 constexpr int kResultsWide = 140;  // the results picture outside the dynamic kind
 
 bool HasFullWidthBox(int kind) {
@@ -136,7 +138,8 @@ void TPrints::ClearAll() {
 }
 
 bool TPrints::Forbidden(int mode, int kind) {
-  static constexpr int kNotes[] = {19, 20, 21, 22, 63, 64};
+  static constexpr int kNotes[] = {kItemPatientNote, kItemExamNote,   kItemMeasureNote,
+                                   kItemResults,     kItemFftResults, kItemPostureResults};
   const bool note = std::find(std::begin(kNotes), std::end(kNotes), kind) != std::end(kNotes);
   switch (mode) {
     case 0:
@@ -173,25 +176,24 @@ bool TPrints::TemplateIncompatible(const std::filesystem::path& file, int mode) 
 }
 
 bool TPrints::SaveToFile(const std::filesystem::path& file, int printMode) const {
-  try {
-    platform::IniFile ini(file);
-    bool written = true;
-    for (int kind = kFirstFullWidth; kind <= kLastFullWidth; ++kind)
-      written &= ini.writeBool("Taille", Key(kind), Item(kind).FullWidth);
-    // Only the frame an item is anchored at names it: the frames it also covers are -1.
-    for (int f = 0; f < kComposerFrameCount; ++f) {
-      const int kind = Occupant(f);
-      written &= ini.writeInteger("Rapport", Key(f), kind > 0 && Item(kind).Frame == f ? kind : -1);
-    }
-    written &= ini.writeInteger("Rapport", "type", printMode);
-    return written;
-  } catch (...) {
-    return false;
+  // One rewrite of the file: a crash leaves the old layout or the new one, never a mix.
+  std::vector<platform::IniEntry> entries;
+  for (int kind = kFirstFullWidth; kind <= kLastFullWidth; ++kind)
+    entries.push_back({"Taille", Key(kind), Item(kind).FullWidth ? "1" : "0"});
+  // Only the frame an item is anchored at names it: the frames it also covers are -1.
+  for (int f = 0; f < kComposerFrameCount; ++f) {
+    const int kind = Occupant(f);
+    entries.push_back(
+        {"Rapport", Key(f), std::to_string(kind > 0 && Item(kind).Frame == f ? kind : -1)});
   }
+  entries.push_back({"Rapport", "type", std::to_string(printMode)});
+  return platform::writeIniEntries(file, platform::IniFormat{}, entries);
 }
 
 bool TPrints::LoadFromFile(const std::filesystem::path& file,
                            const std::filesystem::path& mainSettings, int16_t* printMode) {
+  // A file past the bound of settings files is not read: the layout stays as it was.
+  if (platform::iniFileTooLarge(file)) return false;
   try {
     ClearAll();
     const platform::IniFile ini(file);

@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "reports/composer_item_kind.h"
+
 namespace vard99 {
 
 inline constexpr int kComposerItems = 67;

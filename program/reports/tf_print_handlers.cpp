@@ -2,23 +2,24 @@
 // footer that they serve.
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
-#include <QCoreApplication>
 
-#include "shell/main_window_link.h"
 #include "platform/report/report.h"
-#include "shell/age_text.h"
+#include "posture/tfm_ana_kelmo.h"
+#include "posture/tfm_graph.h"
 #include "reports/print_options.h"
 #include "reports/report_sources.h"
 #include "reports/report_texts.h"
 #include "reports/tf_print.h"
+#include "shell/age_text.h"
 #include "shell/configuration.h"
 #include "shell/date_text.h"
 #include "shell/long_lived.h"
-#include "posture/tfm_ana_kelmo.h"
-#include "posture/tfm_graph.h"
+#include "shell/main_window_link.h"
 #include "shell/named_controls.h"
+#include "shell/shoe_size_text.h"
 
 namespace vard99 {
 
@@ -123,6 +124,7 @@ void TF_Print::PreparePatientBlock(report::Report& r, MeasureRows& rows) const {
   setHandler(r, "ppPatAge", [this](const QString& t) { return ppStaticAgeGetText(t); });
   setHandler(r, "ppExaPoids", [this](const QString& t) { return ppPoidsGetText(t); });
   setHandler(r, "ppExaTaille", [this](const QString& t) { return ppTailleGetText(t); });
+  setHandler(r, "ppExaPointure", [](const QString& t) { return ShoeSizeText(t); });
   auto byKey = [&rows](const char* keyField) {
     return [&rows, keyField](const QString& t) {
       return ReferenceName(rows.value(keyField).asInt64(), t);

@@ -14,6 +14,7 @@
 
 #include "measurements/t_mesures.h"
 #include "platform/files.h"
+#include "platform/ini_bound.h"
 #include "platform/prompt.h"
 #include "reports/composer_kinds.h"
 #include "reports/t_prints.h"
@@ -31,10 +32,10 @@ namespace vard99 {
 namespace {
 
 constexpr int kPhotos = 6;
-constexpr int kFirstFullWidth = 7, kLastFullWidth = 18;
-constexpr int kResults = 22;
-constexpr int kPersoWide = 23, kPersoNarrow = 24;
-constexpr int kTwoResults = 26;
+constexpr int kFirstFullWidth = kItemLeftNormal, kLastFullWidth = kItemLeftContactTime;
+constexpr int kResults = kItemResults;
+constexpr int kPersoWide = kItemPersonalNoteWide, kPersoNarrow = kItemPersonalNoteNarrow;
+constexpr int kTwoResults = kItemTwoResults;
 constexpr int kResultsWide = 140, kResultsNarrow = 70;
 // The personal note takes Enter until it holds this many lines.
 constexpr int kMostNoteLines = 13;
@@ -47,9 +48,9 @@ QString Tr(const char* text) {
 // The fixed picture of a palette item: its group's tint and its hint.
 QPixmap Thumbnail(int kind, QSize size) {
   QColor tint(235, 240, 250);
-  if (kind >= 19 && kind <= 26) tint = QColor(250, 244, 225);
-  if (kind >= 27) tint = QColor(232, 246, 232);
-  if (kind == 63 || kind == 64) tint = QColor(250, 236, 236);
+  if (kind >= kItemPatientNote && kind <= kItemTwoResults) tint = QColor(250, 244, 225);
+  if (kind > kItemTwoResults) tint = QColor(232, 246, 232);
+  if (kind == kItemFftResults || kind == kItemPostureResults) tint = QColor(250, 236, 236);
   QPixmap pixmap(size);
   pixmap.fill(tint);
   QPainter painter(&pixmap);
@@ -340,7 +341,15 @@ void TfmPizza::LoadTemplate() {
       continue;
     }
     int16_t printMode = static_cast<int16_t>(mode);
-    prints_->LoadFromFile(chosen, config_.ProgramSettings(), &printMode);
+    if (!prints_->LoadFromFile(chosen, config_.ProgramSettings(), &printMode)) {
+      platform::showMessage((platform::iniFileTooLarge(chosen)
+                                 ? Tr("Le modèle de rapport %1 n'est pas lu : il dépasse 1 Mio.")
+                                 : Tr("Le modèle de rapport %1 n'a pas pu être lu."))
+                                .arg(QString::fromStdString(chosen))
+                                .toStdString(),
+                            config_.ApplicationTitle.toStdString());
+      return;
+    }
     if (print != nullptr) print->SetComposerPrintMode(printMode);
     SyncPictures();
     return;
@@ -362,7 +371,13 @@ void TfmPizza::SaveTemplate() {
   const bool ok = data_ != nullptr ? data_->SaveDial(question, chosen)
                                    : platform::askFileName(question, chosen);
   if (!ok || chosen.empty()) return;
-  prints_->SaveToFile(chosen, print != nullptr ? print->ComposerPrintMode() : 0);
+  if (!prints_->SaveToFile(chosen, print != nullptr ? print->ComposerPrintMode() : 0))
+    platform::showMessage(Tr("Le modèle de rapport %1 n'a pas pu être enregistré (dossier "
+                             "protégé en écriture, disque plein, ou fichier existant de plus "
+                             "de 1 Mio) : le fichier précédent est conservé.")
+                              .arg(QString::fromStdString(chosen))
+                              .toStdString(),
+                          config_.ApplicationTitle.toStdString());
 }
 
 void TfmPizza::ClearLayout() {

@@ -18,7 +18,9 @@ constexpr int kOldest = 100;
 }  // namespace
 
 QString AgeText(const std::optional<QDate>& birthDate, const QDate& today) {
-  const QDate birth = birthDate && birthDate->isValid() ? *birthDate : kEmptyDate;
+  // Nothing recorded shows nothing, as the placeholder date of an unknown birth does.
+  if (!birthDate || !birthDate->isValid() || *birthDate == kEmptyDate) return QString();
+  const QDate birth = *birthDate;
   if (birth == kUnknownBirthDate) return QString();
   const int years = AgeInYears(birth, today);
   const QString word = QCoreApplication::translate("TF_Print", "ans");

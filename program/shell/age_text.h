@@ -7,8 +7,8 @@
 
 namespace vard99 {
 
-// Whole years up to `today`, a blank and "ans"; "# ans" below 5 or above 100 years
-// (and for a patient without a birth date); empty for the placeholder date 01/01/1900.
+// Whole years up to `today`, a blank and "ans"; "# ans" below 5 or above 100 years; empty
+// for a patient without a birth date and for the placeholder date 01/01/1900.
 QString AgeText(const std::optional<QDate>& birthDate, const QDate& today);
 
 }  // namespace vard99

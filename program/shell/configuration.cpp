@@ -7,6 +7,7 @@
 
 #include "platform/files.h"
 #include "platform/ini.h"
+#include "platform/ini_bound.h"
 #include "platform/messages.h"
 #include "platform/prompt.h"
 #include "platform/registry.h"
@@ -156,6 +157,12 @@ void LoadConfiguration(Configuration& config, const fs::path& home) {
   config.ExcelAvailable = true;
   config.ExcelCheckPending = true;
   config.ShortDateFormat = SystemShortDateFormat();
+  // A settings file grown past its bound is left as it is: the program starts on its
+  // defaults, and says why.
+  if (platform::iniFileTooLarge(config.ProgramSettings()))
+    platform::showMessage("Le fichier de réglages " + config.ProgramSettings().string() +
+                          " dépasse 1 Mio : il n'est pas lu, et le programme démarre avec ses "
+                          "réglages par défaut.");
   ReadSettings(config);
   LoadPhaseLabels(config);
   OpenAppLog(config.ProgramFolder);

@@ -48,7 +48,8 @@ bool TfmInputBox::ParamKeyAccepted(const QString& text) const {
   const QChar c = text.front();
   // A password with a blank, "-" or "." could never be typed at the login.
   if (password_) return PasswordCharAccepted(c);
-  return c == ' ' || c == '-' || c == '.' || PasswordCharAccepted(c);
+  // A name keeps its accents ("Jérôme"): any letter, not only A to Z.
+  return c == ' ' || c == '-' || c == '.' || c.isLetter() || PasswordCharAccepted(c);
 }
 
 bool TfmInputBox::eventFilter(QObject* watched, QEvent* event) {

@@ -102,9 +102,12 @@ TEST_F(HostileWorkbook, APartPastItsBoundIsRefusedWhetherItSaysSoOrNot) {
 }
 
 TEST_F(HostileWorkbook, CellsPastTheirCountAreRefused) {
-  std::string blanks = R"(<row r="1">)";
-  for (int i = 0; i < (1 << 20) + 1; ++i) blanks += "<c/>";
-  blanks += "</row>";
+  // Rows of 16384 blank cells, as many as the sheet's columns, past the count in all.
+  std::string row = "<row>";
+  for (int i = 0; i < 16384; ++i) row += "<c/>";
+  row += "</row>";
+  std::string blanks;
+  for (int i = 0; i < 65; ++i) blanks += row;
   const std::string error = refusal(workbookOf(blanks));
   EXPECT_NE(error.find("plus de 1048576 cellules"), std::string::npos) << error;
 }
@@ -122,6 +125,10 @@ TEST_F(HostileWorkbook, ACellThatDoesNotReadIsNamed) {
       {R"(<row r="3"><c r="AAAAAAAAAAAAAAAAAAAAAAA99999999999999999"><v>1</v></c></row>)",
        "adresse illisible"},
       {R"(<row r="4"><c r="C4"><v>douze</v></c></row>)", "cellule C4 : nombre illisible « douze »"},
+      // A row number past the sheet, from which the next row would be counted.
+      {R"(<row r="2147483647"/><row><c><v>1</v></c></row>)",
+       "feuille « Calculs » : ligne « 2147483647 » hors de la feuille"},
+      {R"(<row r="0"><c><v>1</v></c></row>)", "ligne « 0 » hors de la feuille"},
       {R"(<row r="5"><c r="E5" t="d"><v>pas une date</v></c></row>)",
        "cellule E5 : date illisible « pas une date »"},
       {R"(<row r="5"><c r="E5" t="d"><v>2024-02-30</v></c></row>)",

@@ -18,6 +18,26 @@ inline std::filesystem::path practiceWorkbook() {
   return std::filesystem::path(OPENPYXL_DUMP).parent_path() / "practice_workbook.xlsx";
 }
 
+// The committed workbook of the exports' shape (values and widths in "Patient" and
+// "Calculs") beside a practice sheet "Suivi", opened and saved again by LibreOffice Calc
+// (make_libreoffice_workbook.py).
+inline std::filesystem::path libreOfficeWorkbook() {
+  return std::filesystem::path(OPENPYXL_DUMP).parent_path() / "libreoffice_workbook.xlsx";
+}
+
+// Replaces one part of a package by `bytes`; false when the package does not take it.
+inline bool replacePart(const std::filesystem::path& file, const std::string& name,
+                        const std::string& bytes) {
+  int code = 0;
+  zip_t* zip = zip_open(file.c_str(), 0, &code);
+  if (!zip) return false;
+  zip_source_t* data = zip_source_buffer(zip, bytes.data(), bytes.size(), 0);
+  const zip_int64_t index = zip_name_locate(zip, name.c_str(), 0);
+  const bool ok = index >= 0 ? zip_file_replace(zip, static_cast<zip_uint64_t>(index), data, 0) == 0
+                             : zip_file_add(zip, name.c_str(), data, 0) >= 0;
+  return zip_close(zip) == 0 && ok;
+}
+
 // Part name -> its bytes, inflated.
 inline std::map<std::string, std::string> packageParts(const std::filesystem::path& file) {
   std::map<std::string, std::string> parts;

@@ -79,7 +79,7 @@ TEST_F(WorkbookExtend, AWorkbookThatWouldLoseSomethingIsLeftUntouched) {
     const char* why;
   } cases[] = {
       {"Patient", nullptr, "la feuille « Patient » porte des cellules mises en forme"},
-      {"Suivi", nullptr, "la feuille « Suivi » porte des volets figés"},
+      {"Suivi", nullptr, "la feuille « Suivi » porte des cellules mises en forme"},
       {"Tarifs", "Prix", "la feuille « Tarifs » a changé de nom"},
   };
   const fs::path file = copyOf(practiceWorkbook(), "suivi.xlsx");
@@ -94,6 +94,7 @@ TEST_F(WorkbookExtend, AWorkbookThatWouldLoseSomethingIsLeftUntouched) {
     std::string error;
     EXPECT_EQ(extendWorkbook(file, book, dir() / "out.xlsx", &error), Extension::Refused);
     EXPECT_NE(error.find(c.why), std::string::npos) << error;
+    EXPECT_EQ(error.find('<'), std::string::npos) << "said in words, not XML: " << error;
     EXPECT_EQ(readBytes(file), bytes);
     EXPECT_FALSE(fs::exists(dir() / "out.xlsx"));
   }
@@ -137,20 +138,17 @@ TEST_F(WorkbookExtend, APlainSheetIsWrittenInItsPartAndOtherProgramsWorkbooksExt
     beside.findSheet("Calculs")->assign(2, 2, "24");
     EXPECT_EQ(extendWorkbook(chained, beside, chained, &error), Extension::Written) << error;
   }
-  // Whatever hangs off a sheet by its relationships would be lost with its part.
+  // Whatever hangs off a sheet by its relationships stays with the part's other content.
   {
     const fs::path related = copyOf(dir() / "made.xlsx", "related.xlsx");
-    int code = 0;
-    zip_t* zip = zip_open(related.c_str(), 0, &code);
     const std::string rels =
         R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"/>)";
-    zip_file_add(zip, "xl/worksheets/_rels/sheet2.xml.rels",
-                 zip_source_buffer(zip, rels.data(), rels.size(), 0), 0);
-    ASSERT_EQ(zip_close(zip), 0);
+    ASSERT_TRUE(replacePart(related, "xl/worksheets/_rels/sheet2.xml.rels", rels));
     Workbook over = read(related);
     over.findSheet("Notes")->assign(9, 9, "1");
-    EXPECT_EQ(extendWorkbook(related, over, related, &error), Extension::Refused);
-    EXPECT_NE(error.find("la feuille « Notes » porte des objets"), std::string::npos) << error;
+    EXPECT_EQ(extendWorkbook(related, over, related, &error), Extension::Written) << error;
+    EXPECT_EQ(packageParts(related)["xl/worksheets/_rels/sheet2.xml.rels"], rels);
+    EXPECT_EQ(cellOf(sheetOf(readWithOpenpyxl(related), "Notes"), "I9"), (QJsonArray{"n", 1}));
   }
 
   ASSERT_TRUE(makeWorkbookFile("raw", dir() / "raw.xlsx"));
@@ -165,6 +163,181 @@ TEST_F(WorkbookExtend, APlainSheetIsWrittenInItsPartAndOtherProgramsWorkbooksExt
   EXPECT_EQ(sheetNames(extended), (QStringList{"Résultats", "Patient"}));
   EXPECT_EQ(cellOf(sheetOf(extended, "Résultats"), "B1"), (QJsonArray{"n", 24}));
   EXPECT_EQ(cellOf(sheetOf(extended, "Patient"), "A1"), (QJsonArray{"s", "Nom"}));
+}
+
+// A workbook the exports wrote, saved again by LibreOffice without an edit: its sheet takes
+// the next export, its views, page settings and every other part as they were.
+TEST_F(WorkbookExtend, ALibreOfficeSavedWorkbookTakesTheExportIntoItsOwnSheet) {
+  const fs::path file = copyOf(libreOfficeWorkbook(), "suivi.xlsx");
+  const auto before = packageParts(file);
+  const QJsonObject was = readWithOpenpyxl(file);
+  Workbook book = read(file);
+  Sheet* calculs = book.findSheet("Calculs");
+  ASSERT_NE(calculs, nullptr);
+  calculs->assign(1, 3, "13.75");
+  calculs->assign(3, 3, "Droit");
+  book.addSheet("Centres de pression", nullptr)->assign(1, 1, "X (mm)");
+  std::string error;
+  ASSERT_EQ(extendWorkbook(file, book, file, &error), Extension::Written) << error;
+
+  const auto after = packageParts(file);
+  const PartChanges changes = partChanges(before, after);
+  EXPECT_EQ(changes.changed,
+            (std::vector<std::string>{"[Content_Types].xml", "xl/_rels/workbook.xml.rels",
+                                      "xl/workbook.xml", "xl/worksheets/sheet2.xml"}));
+  EXPECT_EQ(changes.added, std::vector<std::string>{"xl/worksheets/sheet4.xml"});
+  // The sheet's own settings stay as LibreOffice wrote them.
+  const std::string& old = before.at("xl/worksheets/sheet2.xml");
+  const std::string& now = after.at("xl/worksheets/sheet2.xml");
+  for (const char* kept : {"<sheetViews>", "<pageSetup ", "<headerFooter ", "<printOptions "}) {
+    const size_t at = old.find(kept);
+    ASSERT_NE(at, std::string::npos) << kept;
+    EXPECT_NE(now.find(old.substr(at, old.find('>', at) - at)), std::string::npos) << kept;
+  }
+  const QJsonObject read = readWithOpenpyxl(file);
+  EXPECT_EQ(sheetNames(read), (QStringList{"Patient", "Calculs", "Suivi", "Centres de pression"}));
+  for (const char* name : {"Patient", "Suivi"}) EXPECT_EQ(sheetOf(read, name), sheetOf(was, name));
+  const QJsonObject sheet = sheetOf(read, "Calculs");
+  EXPECT_EQ(cellOf(sheet, "A1"), (QJsonArray{"s", "Surface (mm²)"}));
+  EXPECT_EQ(cellOf(sheet, "B2"), (QJsonArray{"n", 3.25}));
+  EXPECT_EQ(cellOf(sheet, "C1"), (QJsonArray{"n", 13.75}));
+  EXPECT_EQ(cellOf(sheet, "C3"), (QJsonArray{"s", "Droit"}));
+  EXPECT_NEAR(sheet["widths"].toObject()["A"].toDouble(), 25, 1);
+  // And the same again: the extended file extends.
+  Workbook again = this->read(file);
+  again.findSheet("Calculs")->assign(1, 4, "1");
+  EXPECT_EQ(extendWorkbook(file, again, file, &error), Extension::Written) << error;
+}
+
+// What the cells and columns of a sheet hold is judged by what it means: an attribute at
+// its default value is no loss, a real format or kind of value is, said in words.
+TEST_F(WorkbookExtend, LossInASheetIsJudgedByMeaning) {
+  const struct {
+    const char* from;
+    const char* to;
+    const char* why;  // nullptr: written
+  } cases[] = {
+      {"", "", nullptr},
+      {R"(<row r="2" customFormat="false" ht="15" hidden="false")",
+       R"(<row r="2" customFormat="false" ht="15" hidden="true")", "des lignes masquées"},
+      {R"(<row r="2" customFormat="false" ht="15" hidden="false" customHeight="false")",
+       R"(<row r="2" customFormat="false" ht="30" hidden="false" customHeight="true")",
+       "des hauteurs de lignes choisies"},
+      {R"(<row r="2" customFormat="false" ht="15" hidden="false" customHeight="false" outlineLevel="0")",
+       R"(<row r="2" customFormat="false" ht="15" hidden="false" customHeight="false" outlineLevel="1")",
+       "des lignes ou des colonnes groupées"},
+      {R"(hidden="false" outlineLevel="0" max="1")", R"(hidden="true" outlineLevel="0" max="1")",
+       "des colonnes masquées"},
+      {R"(<c r="B2" s="0" t="n">)", R"(<c r="B2" s="1" t="n">)", "des dates"},
+      {R"(<c r="B2" s="0" t="n"><v>3.25</v>)", R"(<c r="B2" s="0" t="b"><v>1</v>)",
+       "des valeurs vrai/faux"},
+      {R"(<c r="B2" s="0" t="n"><v>3.25</v>)", R"(<c r="B2" s="0" t="e"><v>#DIV/0!</v>)",
+       "des valeurs d'erreur"},
+      {R"(<c r="B2" s="0" t="n"><v>3.25</v>)",
+       R"(<c r="B2" s="0" t="n"><f t="shared" ref="B2:B3" si="0">A1</f><v>3.25</v>)",
+       "des formules partagées"},
+      {R"(<c r="B2" s="0" t="n"><v>3.25</v>)",
+       R"(<c r="B2" s="0" t="inlineStr"><is><r><rPr><b/></rPr><t>gras</t></r></is>)",
+       "des textes mis en forme"},
+      {R"(<c r="B2" s="0" t="n"><v>3.25</v>)", R"(<c r="B2" s="0" t="n"><v>3.25</v><extLst/>)",
+       "un contenu de cellules que ce programme ne sait pas garder"},
+  };
+  const std::string sheet = packageParts(libreOfficeWorkbook()).at("xl/worksheets/sheet2.xml");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.to);
+    std::string changed = sheet;
+    const size_t at = changed.find(c.from);
+    ASSERT_NE(at, std::string::npos);
+    changed.replace(at, std::string(c.from).size(), c.to);
+    const fs::path file = dir() / "lo.xlsx";
+    fs::remove(file);
+    fs::copy_file(libreOfficeWorkbook(), file);
+    ASSERT_TRUE(replacePart(file, "xl/worksheets/sheet2.xml", changed));
+    const std::string bytes = readBytes(file);
+    Workbook book = read(file);
+    book.findSheet("Calculs")->assign(1, 3, "1");
+    std::string error;
+    const Extension result = extendWorkbook(file, book, file, &error);
+    if (!c.why) {
+      EXPECT_EQ(result, Extension::Written) << error;
+      continue;
+    }
+    EXPECT_EQ(result, Extension::Refused);
+    EXPECT_EQ(error, std::string("la feuille « Calculs » porte ") + c.why + " qu'elle perdrait");
+    EXPECT_EQ(readBytes(file), bytes);
+  }
+}
+
+// What a workbook that cannot be extended leaves to a file of its own: the export's sheets
+// alone, never copies of the user's.
+TEST_F(WorkbookExtend, TheExportedSheetsAloneAreTakenApart) {
+  const Workbook original = read(practiceWorkbook());
+  Workbook book = read(practiceWorkbook());
+  book.findSheet("Patient")->assign(1, 3, "MARTIN");
+  book.addSheet("Calculs", nullptr)->assign(1, 1, "Nom");
+  const Workbook own = exportedSheets(original, book);
+  ASSERT_EQ(own.sheetCount(), 2);
+  EXPECT_EQ(own.sheet(0), book.sheet(1));
+  EXPECT_EQ(own.sheet(1).name(), "Calculs");
+}
+
+// A workbook reached through a link is extended where it lies and the link kept; a file of
+// the user's named as a working file would be stays; no working file is left.
+TEST_F(WorkbookExtend, TheFileALinkNamesIsExtendedAndNoOtherFileTouched) {
+  fs::create_directory(dir() / "real");
+  const fs::path real = copyOf(libreOfficeWorkbook(), "real/suivi.xlsx");
+  fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  const fs::path link = dir() / "suivi.xlsx";
+  fs::create_symlink("real/suivi.xlsx", link);
+  for (const char* name : {"~suivi.xlsx.tmp", "~suivi.xlsx.sheets"}) {
+    writeBytes(dir() / name, "à moi");
+    writeBytes(dir() / "real" / name, "à moi");
+  }
+  Workbook book = read(link);
+  book.addSheet("Calculs FFT", nullptr)->assign(1, 1, "Fréquence");
+  std::string error;
+  ASSERT_EQ(extendWorkbook(link, book, link, &error), Extension::Written) << error;
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(sheetNames(readWithOpenpyxl(real)).last(), "Calculs FFT");
+  EXPECT_EQ(fs::status(real).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  // Each folder: the workbook or its link, the user's two files, and the folder "real".
+  for (const auto& [folder, count] : {std::pair{dir(), 4}, std::pair{dir() / "real", 3}}) {
+    EXPECT_EQ(readBytes(folder / "~suivi.xlsx.tmp"), "à moi");
+    EXPECT_EQ(readBytes(folder / "~suivi.xlsx.sheets"), "à moi");
+    int entries = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      (void)entry;
+      ++entries;
+    }
+    EXPECT_EQ(entries, count) << folder << ": no working file left";
+  }
+}
+
+// Sheet numbers are bounded before one is counted from them.
+TEST_F(WorkbookExtend, SheetNumbersAtTheirBoundAreRefused) {
+  const std::string book = packageParts(libreOfficeWorkbook()).at("xl/workbook.xml");
+  const struct {
+    const char* id;
+    const char* why;
+  } cases[] = {
+      {"9223372036854775807", "une de ses feuilles porte un numéro hors des bornes du format"},
+      {"4294967295", "les numéros de ses feuilles sont au bout de ce que le format permet"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    std::string changed = book;
+    const std::string from = R"(sheetId="3")";
+    changed.replace(changed.find(from), from.size(), std::string("sheetId=\"") + c.id + "\"");
+    const fs::path file = dir() / "ids.xlsx";
+    fs::remove(file);
+    fs::copy_file(libreOfficeWorkbook(), file);
+    ASSERT_TRUE(replacePart(file, "xl/workbook.xml", changed));
+    Workbook edited = read(file);
+    edited.addSheet("Calculs FFT", nullptr)->assign(1, 1, "1");
+    std::string error;
+    EXPECT_EQ(extendWorkbook(file, edited, file, &error), Extension::Refused);
+    EXPECT_EQ(error, c.why);
+  }
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // virtual display, written into the build folder's screenshots/.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QPainter>
 #include <QTest>
 
 #include "maintenance/schema/test_database.h"
@@ -67,6 +69,17 @@ TEST_F(PracticeStatisticsScreenshot, TheChartTheListTheMailingAndTheNotes) {
       ASSERT_TRUE(QTest::qWaitForWindowExposed(&stat));
       QTest::qWait(50);
       SavePicture(stat, "tfm_stat_pathologies.png");
+      // The same bars in 3D, coloured one by one: the 3D view draws into a window of its
+      // own, which a grab of the form does not see, so its own picture goes in its place.
+      stat.control<QCheckBox>("cbColor")->setChecked(true);
+      stat.control<QCheckBox>("cb3D")->setChecked(true);
+      QTest::qWait(200);
+      QImage shot = stat.grab().toImage();
+      const QImage bars = stat.Bars3D()->Picture(stat.Bars3D()->size());
+      if (!bars.isNull())
+        QPainter(&shot).drawImage(stat.Bars3D()->mapTo(&stat, QPoint(0, 0)), bars);
+      QDir().mkpath(SCREENSHOT_FOLDER);
+      EXPECT_TRUE(shot.save(QDir(SCREENSHOT_FOLDER).filePath("tfm_stat_pathologies_3d.png")));
     }
     {
       TfmList list(config_, data);

@@ -14,8 +14,9 @@ TEST(AgeText, FollowsTheBirthdayAndTheBoundsOfABelievableAge) {
     const char* text;
   } cases[] = {
       {"the placeholder date", QDate(1900, 1, 1), ""},
-      {"no date", std::nullopt, "# ans"},
-      {"an invalid date", QDate(), "# ans"},
+      {"no date recorded: nothing shown", std::nullopt, ""},
+      {"an invalid date", QDate(), ""},
+      {"the day an empty date field reads as", QDate(1899, 12, 30), ""},
       {"turns 40 tomorrow", QDate(1984, 5, 11), "39 ans"},
       {"turns 40 today", QDate(1984, 5, 10), "40 ans"},
       {"born 3 years ago", QDate(2021, 1, 1), "# ans"},

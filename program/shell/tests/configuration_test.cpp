@@ -53,6 +53,23 @@ TEST(Configuration, TheMainSettingsFileWithoutKeysGivesEveryDefault) {
   EXPECT_TRUE(config.LinkFolder.empty()) << "no link tool: no folder, never the root";
 }
 
+// A settings file grown past its bound is said, left as it is, and the program starts on
+// its defaults instead of reading megabytes at every key.
+TEST(Configuration, ASettingsFilePastItsBoundIsSaidAndTheDefaultsApply) {
+  ProgramHome home;
+  std::string big = "[Main]\nLanguage=9\nAgeAdulte=18\n";
+  while (big.size() <= (size_t{1} << 20)) big += "; " + std::string(78, '-') + "\n";
+  home.write("kostra.ini", big);
+  const Configuration config = Load(home);
+  EXPECT_THAT(home.messages(),
+              ElementsAre("Le fichier de réglages " + (home.folder() / "kostra.ini").string() +
+                          " dépasse 1 Mio : il n'est pas lu, et le programme démarre avec ses "
+                          "réglages par défaut."));
+  EXPECT_EQ(config.SettingsFileName, "kostra.ini");
+  EXPECT_EQ(config.Language, 12);
+  EXPECT_EQ(config.AgeAdulte, 14);
+}
+
 TEST(Configuration, TheSettingsFileIsFoundInAnyCase) {
   ProgramHome home;
   home.write("KOSTRA.INI", "[Main]\nLanguage=9\n");

@@ -76,6 +76,7 @@ TEST_F(SmallDialogsTest, CancelledInputBoxReturnsAnEmptyText) {
   EXPECT_EQ(result, "");
 }
 
+// A name ("Jérôme") keeps its accented letters; other signs are dropped.
 TEST_F(SmallDialogsTest, SecondFieldDropsEveryKeyButLettersDigitsBlankDashAndDot) {
   TfmInputBox box(config_);
   box.show();
@@ -83,9 +84,9 @@ TEST_F(SmallDialogsTest, SecondFieldDropsEveryKeyButLettersDigitsBlankDashAndDot
   QTest::keyClicks(box.ed2emeChamp(), "a");
   TypeAccented(box.ed2emeChamp());
   QTest::keyClicks(box.ed2emeChamp(), "-.,b 1;Z");
-  EXPECT_EQ(box.ed2emeChamp()->text(), "a-.b 1Z");
+  EXPECT_EQ(box.ed2emeChamp()->text(), "aé-.b 1Z");
   QTest::keyClick(box.ed2emeChamp(), Qt::Key_Backspace);
-  EXPECT_EQ(box.ed2emeChamp()->text(), "a-.b 1");
+  EXPECT_EQ(box.ed2emeChamp()->text(), "aé-.b 1");
   box.hide();
 }
 

@@ -1,6 +1,7 @@
 // The statistics, the patient lists, the mailing file and the previous examinations on
 // the test's database, on both engines; every question answered by the test.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -16,6 +17,7 @@
 #include <QTimer>
 #include <QValueAxis>
 #include <cmath>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -24,6 +26,7 @@
 #include "main_window/tfm_vard_main.h"
 #include "platform/db/query_model.h"
 #include "platform/report/tests/pdf_tools.h"
+#include "records/tests/started_library/records_windows_fixture.h"
 #include "records/tfm_examen.h"
 #include "records/tfm_list.h"
 #include "records/tfm_notes.h"
@@ -33,7 +36,6 @@
 #include "reports/tf_print.h"
 #include "settings/tfm_options.h"
 #include "shell/masked_edit.h"
-#include "records/tests/started_library/records_windows_fixture.h"
 #include "shell/tf_confirm.h"
 #include "shell/tfm_input_box.h"
 #include "shell/vard_application.h"
@@ -98,7 +100,24 @@ TEST_P(PracticeStatistics, APatientCountsOncePerPathology) {
   stat.control<QCheckBox>("cbLib")->setChecked(false);
   EXPECT_TRUE(stat.Marks().isEmpty());
   EXPECT_FALSE(stat.control<QCheckBox>("cbPercent")->isVisible());
-  EXPECT_FALSE(stat.control<QCheckBox>("cb3D")->isVisible()) << "no 3D bars";
+  // "3D" draws the same bars, colours and marks in three dimensions, and back.
+  ASSERT_TRUE(stat.control<QCheckBox>("cb3D")->isVisible());
+  stat.control<QCheckBox>("cbLib")->setChecked(true);
+  stat.control<QCheckBox>("cb3D")->setChecked(true);
+  EXPECT_TRUE(stat.Bars3D()->isVisible());
+  EXPECT_FALSE(stat.Chart()->isVisible());
+  const StatBars deep = stat.Bars3D()->Bars();
+  EXPECT_EQ(deep.title, "Hommes et femmes");
+  EXPECT_EQ(deep.categories, stat.Categories());
+  EXPECT_EQ(deep.values, stat.Values());
+  EXPECT_EQ(deep.marks, stat.Marks());
+  EXPECT_EQ(deep.colours, (std::vector<QColor>{QColor(Qt::red), QColor(Qt::green)}));
+  stat.control<QCheckBox>("cbColor")->setChecked(false);
+  EXPECT_EQ(stat.Bars3D()->Bars().colours[0], stat.Bars3D()->Bars().colours[1])
+      << "the series' own";
+  stat.control<QCheckBox>("cb3D")->setChecked(false);
+  EXPECT_FALSE(stat.Bars3D()->isVisible());
+  EXPECT_TRUE(stat.Chart()->isVisible());
   stat.control<QRadioButton>("rbList")->setChecked(true);
   EXPECT_TRUE(stat.List()->isVisible());
   EXPECT_FALSE(stat.Chart()->isVisible());
@@ -330,9 +349,70 @@ TEST_P(PracticeStatistics, WrongDatesOrAnUnwritableFileAreSaid) {
   mailing.control<QPushButton>("B_OK")->click();
   const auto said = messages();
   ASSERT_EQ(said.size(), 1u);
-  EXPECT_FALSE(said[0].empty());
+  EXPECT_EQ(said[0],
+            "Le fichier /nonexistent-folder/publi.txt n'a pas pu être enregistré : le dossier "
+            "/nonexistent-folder n'existe pas.");
   EXPECT_TRUE(mailing.isVisible()) << "no success";
   EXPECT_FALSE(std::filesystem::exists("/nonexistent-folder/publi.txt"));
+}
+
+// A write that stops short (a full disk, here a file size limit) leaves the previous
+// mailing file whole, and says so in French naming the file.
+TEST_P(PracticeStatistics, AMailingFileCutShortLeavesThePreviousOneWhole) {
+  for (int i = 0; i < 200; ++i)
+    Patient(("PATIENT" + std::to_string(i)).c_str(), {{"ADRESSE", std::string(60, 'x')}});
+  Main();
+  Reread();
+  const auto file = home_ / "publi.txt";
+  const std::string before = "ANCIEN;Fichier;;;\r\n";
+  { std::ofstream(file, std::ios::binary) << before; }
+  rlimit was{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &was), 0);
+  const auto previousSignal = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = was;
+  small.rlim_cur = 4096;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  TfmPubli mailing(config_, data());
+  mailing.show();
+  messages();
+  responder_.answer(Answer::Ok, file.string());
+  mailing.control<QPushButton>("B_OK")->click();
+  setrlimit(RLIMIT_FSIZE, &was);
+  std::signal(SIGXFSZ, previousSignal);
+  EXPECT_EQ(Bytes(file), before);
+  const auto said = messages();
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_EQ(said[0], "Le fichier " + file.string() +
+                         " n'a pas pu être enregistré : l'écriture s'est interrompue (disque "
+                         "plein ?) ; le fichier précédent est conservé.");
+  EXPECT_TRUE(mailing.isVisible()) << "no success";
+  int entries = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(home_))
+    entries += entry.path().filename().string().starts_with("publi.txt");
+  EXPECT_EQ(entries, 1) << "no working file left";
+}
+
+// A field with a separator, a quote or a line break is quoted as a spreadsheet or a mail
+// merge reads it; every other field keeps its bytes.
+TEST(MailingLine, FieldsThatWouldSplitARecordAreQuoted) {
+  const struct {
+    const char* address;
+    std::string written;
+  } cases[] = {
+      {"12 rue des Lilas", "12 rue des Lilas"},
+      {"", ""},
+      {"Bât. A; 3e étage", "\"B\xe2t. A; 3e \xe9tage\""},
+      {"Résidence \"Les Pins\"", "\"R\xe9sidence \"\"Les Pins\"\"\""},
+      {"1 rue\r\nBP 12", "\"1 rue\r\nBP 12\""},
+      {"1 rue\nBP 12", "\"1 rue\nBP 12\""},
+      {"'apostrophe' et virgule, ici", "'apostrophe' et virgule, ici"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.address);
+    EXPECT_EQ(MailingLine("DUPONT", "Jérôme", c.address, "75001", "Paris"),
+              "DUPONT;J\xe9r\xf4me;" + c.written + ";75001;Paris\r\n");
+  }
+  EXPECT_EQ(MailingLine("A;B", "", "", "", ""), "\"A;B\";;;;\r\n");
 }
 
 TEST_P(PracticeStatistics, ThePreviousExaminationsOpenFromTheMainWindow) {
@@ -430,6 +510,10 @@ TEST(StatisticCounts, ShoeSizesMarksAndCountedSizes) {
   EXPECT_EQ(stat_counts::NormalisedShoeSize("38,0"), "38");
   EXPECT_EQ(stat_counts::NormalisedShoeSize(""), "");
   EXPECT_EQ(stat_counts::NormalisedShoeSize("  , "), "  , ");
+  // As the masked field stores a size typed without its half: the number it is.
+  EXPECT_EQ(stat_counts::NormalisedShoeSize("38, "), "38");
+  EXPECT_EQ(stat_counts::NormalisedShoeSize("38,5"), "38,5");
+  EXPECT_EQ(stat_counts::NormalisedShoeSize(" 8, "), "08");
   EXPECT_TRUE(stat_counts::CountedShoeSize("0,5"));
   EXPECT_FALSE(stat_counts::CountedShoeSize("abc"));
   EXPECT_FALSE(stat_counts::CountedShoeSize("0"));

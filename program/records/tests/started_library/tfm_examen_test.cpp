@@ -135,6 +135,13 @@ TEST_P(ExamRecord, ANewExaminationTakesThePatientsValuesAndIsPostedAtOnce) {
   EXPECT_FALSE(Field<QWidget>("T_Exa_Use")->isEnabled());
 }
 
+TEST_P(ExamRecord, APatientWithoutExaminationShowsNoDate) {
+  const int64_t p = Patient();
+  Current(p);
+  Exam();
+  EXPECT_EQ(Field<QDateEdit>("T_Date2")->text().trimmed(), "") << "not the control's 01/01/2000";
+}
+
 TEST_P(ExamRecord, AnExaminationWithoutDateShowsNoDate) {
   const int64_t p = Patient();
   const int64_t undated = Examination(p, {{"DATE_EXA", platform::db::Value()}});

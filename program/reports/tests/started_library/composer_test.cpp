@@ -123,6 +123,35 @@ TEST_P(Composer, LayoutSavedAndLoadedThroughTheDialogsAndAnIncompatibleFileRefus
   EXPECT_EQ(prints().Occupant(0), -1);
 }
 
+// A layout that cannot be saved, or a file past the bound of settings files, is said with
+// the file's name; the layout on the page stays as it was.
+TEST_P(Composer, ALayoutThatCannotBeSavedOrIsTooLargeIsSaid) {
+  StartComposer();
+  Load(1, kStatic, 'S');
+  ASSERT_TRUE(composer_->shRapport_DragDrop(2, 7));
+  const size_t before = home_.messages().size();
+  home_.responder.answer(platform::Answer::Ok, "/nonexistent-folder/mine.StaRpt");
+  composer_->SaveTemplate();
+  ASSERT_GT(home_.messages().size(), before);
+  EXPECT_THAT(home_.messages().back(),
+              HasSubstr("Le modèle de rapport /nonexistent-folder/mine.StaRpt n'a pas pu être "
+                        "enregistré"));
+
+  const auto big = home_.folder() / "big.StaRpt";
+  {
+    std::ofstream out(big);
+    out << "[Rapport]\n2=19\n";
+    for (int i = 0; i < 40000; ++i) out << "; commentaire de remplissage\n";
+  }
+  home_.responder.answer(platform::Answer::Ok, big.string());
+  const size_t saved = home_.messages().size();
+  composer_->LoadTemplate();
+  ASSERT_GT(home_.messages().size(), saved);
+  EXPECT_EQ(home_.messages().back(),
+            "Le modèle de rapport " + big.string() + " n'est pas lu : il dépasse 1 Mio.");
+  EXPECT_EQ(prints().Occupant(2), 7) << "the layout as it was";
+}
+
 TEST_P(Composer, ThePersonalNoteTakesFourteenLinesAndTheChoiceTwoBoxes) {
   StartComposer();
   auto* memo = composer_->findChild<QPlainTextEdit*>("MemoNotePerso");

@@ -304,7 +304,8 @@ TEST_P(XlExport, APracticesWorkbookIsExtendedOrLeftAloneWithTheExportBesideIt) {
   EXPECT_NE(said.find("la feuille « Patient » porte des cellules mises en forme"), std::string::npos) << said;
   EXPECT_NE(said.find(Out("suivi (export).xlsx").string()), std::string::npos) << said;
   const QJsonObject beside = readWithOpenpyxl(Out("suivi (export).xlsx"));
-  EXPECT_EQ(sheetNames(beside), (QStringList{"Suivi", "Patient", "Tarifs", "Calculs"}));
+  // The export's own sheets alone, never damaged copies of the user's other sheets.
+  EXPECT_EQ(sheetNames(beside), (QStringList{"Patient", "Calculs"}));
   EXPECT_EQ(cellOf(sheetOf(beside, "Patient"), "C1"), (QJsonArray{"s", "MARTIN"}));
   EXPECT_EQ(launches_.back().document.toLocalFile().toStdString(), Out("suivi (export).xlsx").string());
 }
