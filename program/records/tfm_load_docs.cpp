@@ -117,7 +117,8 @@ void TfmLoadDocs::FollowDocs() {
   if (row < 0 || row >= grid->model()->rowCount() || grid->currentIndex().row() == row) return;
   following_ = true;
   grid->selectionModel()->setCurrentIndex(
-      grid->model()->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+      grid->model()->index(row, 0),
+      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   following_ = false;
 }
 
@@ -127,7 +128,8 @@ bool TfmLoadDocs::HasCurrentDoc() const {
 
 void TfmLoadDocs::ShowPatient() {
   const bool patient = data_.tPat.isOpen() && !data_.tPat.isEmpty();
-  ui_->edNom->setText(patient ? QString::fromStdString(data_.tPat.value("NOM").asString()) : QString());
+  ui_->edNom->setText(patient ? QString::fromStdString(data_.tPat.value("NOM").asString())
+                              : QString());
   ui_->edPrenom->setText(patient ? QString::fromStdString(data_.tPat.value("PRENOM").asString())
                                  : QString());
   const db::Value birth = patient ? data_.tPat.value("BIRTHDT") : db::Value();
@@ -280,16 +282,23 @@ void TfmLoadDocs::B_ModifClick() {
   std::error_code ec;
   fs::rename(folder / nom, target, ec);
   if (ec) return;
-  const db::Status s = t.edit() ? t.setValues({{"CHEMIN", db::Value(target.string())},
-                                              {"NOM", db::Value(name + e)}})
-                                : t.lastStatus();
+  const db::Status s =
+      t.edit() ? t.setValues({{"CHEMIN", db::Value(target.string())}, {"NOM", db::Value(name + e)}})
+               : t.lastStatus();
   (void)t.postOrCancel(s);
 }
 
-bool TfmLoadDocs::AskDropReference() {
+bool TfmLoadDocs::AskDropReference(const fs::path& file) {
   const QString nom = QString::fromStdString(data_.tDocs.value("NOM").asString());
+  // Where it was looked for: the path stored with it, then this workstation's folder (a
+  // shared folder not reached, a document of another workstation's own folder).
+  QStringList looked;
+  const std::string stored = data_.tDocs.value("CHEMIN").asString();
+  if (!stored.empty()) looked << QString::fromStdString(stored);
+  if (fs::path(stored) != file) looked << QString::fromStdString(file.string());
   return Confirmed(Tr("Le fichier n'existe pas. Voulez vous supprimer la référence") +
-                   QStringLiteral(": ") + nom);
+                   QStringLiteral(": ") + nom + QStringLiteral("\n") +
+                   Tr("Cherché dans : %1").arg(looked.join(QStringLiteral(", "))));
 }
 
 void TfmLoadDocs::dbgDocsDblClick() {
@@ -305,7 +314,7 @@ void TfmLoadDocs::dbgDocsDblClick() {
     (void)LaunchOutside(open);
     return;
   }
-  if (AskDropReference() && DeleteRow()) CountAttached(-1);
+  if (AskDropReference(file) && DeleteRow()) CountAttached(-1);
 }
 
 void TfmLoadDocs::done(int result) {
@@ -328,7 +337,7 @@ void TfmLoadDocs::FormClose(int result) {
     return;
   }
   // Letters do not count in the examination's documents.
-  if (AskDropReference()) (void)DeleteRow();
+  if (AskDropReference(file)) (void)DeleteRow();
 }
 
 bool TfmLoadDocs::eventFilter(QObject* watched, QEvent* event) {
