@@ -1,6 +1,7 @@
 #include "shell/database_check.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <system_error>
 
 #include "platform/db/alias.h"
@@ -72,7 +73,9 @@ std::string ForeignSchemaMessage(const Configuration& config) {
   std::vector<std::string> found;
   const auto alias = platform::db::findAlias(config.DatabaseAlias, config.ProgramFolder);
   platform::db::Database base;
-  if (alias && base.open(*alias) && RelationsFound(base, &found) && !found.empty())
+  // Named when they are not the practice's own (a table of its schema that does not open).
+  if (alias && base.open(*alias) && RelationsFound(base, &found) && !found.empty() &&
+      std::find(found.begin(), found.end(), "Version") == found.end())
     return (message + "\n" +
             Tr("Tables trouvées : %1.").arg(QString::fromStdString(NamesForMessage(found))))
         .toStdString();

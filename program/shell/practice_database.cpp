@@ -44,7 +44,7 @@ db::Status RelationsFound(db::Database& base, std::vector<std::string>* names) {
   if (base.engine() == db::Engine::Postgres) {
     // The schema in use: a database server may hold other schemas, which stay apart.
     s = base.query(
-        "SELECT c.relname FROM pg_class c WHERE c.relkind IN ('r', 'p', 'v', 'm', 'f', 'S') AND "
+        "SELECT c.relname FROM pg_class c WHERE c.relkind IN ('r', 'p', 'v', 'm', 'f') AND "
         "c.relnamespace = (SELECT oid FROM pg_namespace WHERE nspname = current_schema()) "
         "ORDER BY c.relname",
         {}, &rs);

@@ -14,7 +14,7 @@
 
 namespace vard99 {
 
-// The tables, views and sequences the database (its schema in use, on a server) holds.
+// The tables and views the database (its schema in use, on a server) holds.
 platform::db::Status RelationsFound(platform::db::Database& db, std::vector<std::string>* names);
 
 // Makes the practice in the open database when it holds nothing; a database that holds

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <thread>
 
+#include "maintenance/schema/create_database.h"
 #include "maintenance/schema/plates.h"
 #include "maintenance/schema/schema.h"
 #include "maintenance/schema/test_database.h"
