@@ -159,7 +159,8 @@ int64_t TfmDbImport::prescriberOf(int64_t sourcePrescriber) {
   if (nom.empty() && prenom.empty()) return 0;
   if (tPres->findKey({Value(nom), Value(prenom)})) return tPres->value("PK_PRE").asInt64();
   const Status s = appendWith(*tPres, [&] {
-    return copyFields(*tPres, *tImpPres, r, {"NOM", "PRENOM", "ADRESSE", "CP", "VILLE", "TEL"});
+    return copyFields(*tPres, *tImpPres, r,
+                      {"NOM", "PRENOM", "ADRESSE", "CP", "VILLE", "TEL", "IDENT"});
   });
   if (!s.ok()) {
     reportFailure(kAjoutPrescripteur, nom, s.message());

@@ -2,6 +2,7 @@
 // merge into the practice database of each engine: every table compared row for row, the
 // keys read as what they name, every blob byte for byte.
 #include <QCheckBox>
+#include <QCryptographicHash>
 #include <algorithm>
 #include <functional>
 #include <set>
@@ -20,11 +21,14 @@ using Row = std::map<std::string, Value>;
 
 constexpr const char* kHash = "$argon2id$v=19$m=65536,t=2,p=1$c2FsdHNhbHQ$aGFzaGhhc2hoYXNo";
 
-// A value as comparable text, blobs byte for byte.
+// A value as comparable text; a blob by its size and a digest of all its bytes.
 std::string textOfValue(const Value& v) {
   if (v.kind() == Value::Kind::Bytes) {
     const Bytes b = v.asBytes();
-    return "blob:" + std::string(b.begin(), b.end());
+    const QByteArray digest = QCryptographicHash::hash(
+        QByteArrayView(reinterpret_cast<const char*>(b.data()), static_cast<qsizetype>(b.size())),
+        QCryptographicHash::Sha256);
+    return "blob:" + std::to_string(b.size()) + ":" + digest.toHex().toStdString();
   }
   return v.asString();
 }
@@ -321,9 +325,10 @@ TEST_P(PracticeMove, EveryTableAndBlobOfThePracticeArrivesAsItWas) {
   writePractice();
   ASSERT_TRUE(move()) << told_;
   Described before(source_), after(db());
-  // Patients arrive marked as added by a merge; documents are where this practice keeps them.
-  const std::map<std::string, std::set<std::string>> changed = {{"Patient", {"FLAG"}},
-                                                                {"Docs", {"CHEMIN"}}};
+  // Patients arrive marked as added by a merge; documents are where this practice keeps
+  // them; films take the next free name of this practice.
+  const std::map<std::string, std::set<std::string>> changed = {
+      {"Patient", {"FLAG"}}, {"Docs", {"CHEMIN"}}, {"Mesure", {"VIDEO_LEFT"}}};
   for (const auto& def : schema::tablesAtLevel(schema::kCurrentLevel)) {
     SCOPED_TRACE(def.name);
     const auto left = changed.count(def.name) ? changed.at(def.name) : std::set<std::string>{};
@@ -344,10 +349,11 @@ TEST_P(PracticeMove, EveryTableAndBlobOfThePracticeArrivesAsItWas) {
     EXPECT_EQ(file.parent_path(), data->dataFolder() / "Documents" / "Mails");
     EXPECT_EQ(readFile(file), "{\\rtf1 Cher confrère}");
   }
-  for (int p = 0; p < 2; ++p) {
-    const std::string film = "film" + std::to_string(p) + ".avi";
-    EXPECT_EQ(readFile(data->dataFolder() / "Movies" / film), "RIFF film " + film);
-  }
+  std::set<std::string> films;
+  for (const Row& m : tableRows(db(), "Mesure"))
+    if (!m.at("VIDEO_LEFT").isNull())
+      films.insert(readFile(data->dataFolder() / "Movies" / m.at("VIDEO_LEFT").asString()));
+  EXPECT_EQ(films, (std::set<std::string>{"RIFF film film0.avi", "RIFF film film1.avi"}));
   EXPECT_NE(told_.find("Rendez-vous importés : 3"), std::string::npos) << told_;
 }
 
