@@ -409,6 +409,7 @@ TEST_P(PatientPage, APatientSavedOnAnotherWorkstationMeanwhileIsNeverWrittenOver
   // Yes reloads the stored patient for a new edit; No ends the edit.
   for (const Case c : {Case{Answer::Yes, "0202", true}, Case{Answer::No, "0303", false}}) {
     SCOPED_TRACE(c.otherPhone);
+    const std::string weightBefore = stored(key, "POIDS");
     main().B_ModifClick();
     ASSERT_TRUE(editing());
     type("T_Poids", "61");
@@ -420,7 +421,7 @@ TEST_P(PatientPage, APatientSavedOnAnotherWorkstationMeanwhileIsNeverWrittenOver
     const std::vector<std::string> said = messages();
     ASSERT_EQ(said.size(), 1u);
     EXPECT_THAT(said[0], ::testing::HasSubstr("modifié sur un autre poste"));
-    EXPECT_EQ(stored(key, "POIDS"), "60") << "nothing of this edit stored";
+    EXPECT_EQ(stored(key, "POIDS"), weightBefore) << "nothing of this edit stored";
     EXPECT_EQ(stored(key, "TELPRV"), c.otherPhone) << "the other save kept";
     EXPECT_EQ(ctl<QLineEdit>("T_TelPrv")->text().toStdString(), c.otherPhone);
     EXPECT_EQ(editing(), c.editsAgain);

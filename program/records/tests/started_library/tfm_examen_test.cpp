@@ -518,6 +518,7 @@ TEST_P(ExamRecord, AnExaminationSavedOnAnotherWorkstationMeanwhileIsNeverWritten
   Current(p, e);
   for (const Answer answer : {Answer::Yes, Answer::No}) {
     SCOPED_TRACE(answer == Answer::Yes ? "reloaded" : "cancelled");
+    const std::string weightBefore = Value("Examen", "PK_EXA", e, "POIDS");
     Exam().ModifieExamen();
     ASSERT_EQ(data().tExa.state(), db::Table::State::Edit);
     Type("T_Poids2", "71");
@@ -531,7 +532,7 @@ TEST_P(ExamRecord, AnExaminationSavedOnAnotherWorkstationMeanwhileIsNeverWritten
     const auto said = messages();
     ASSERT_EQ(said.size(), 1u);
     EXPECT_NE(said[0].find("modifié sur un autre poste"), std::string::npos) << said[0];
-    EXPECT_EQ(Value("Examen", "PK_EXA", e, "POIDS"), "70") << "nothing of this edit stored";
+    EXPECT_EQ(Value("Examen", "PK_EXA", e, "POIDS"), weightBefore) << "nothing of this edit stored";
     EXPECT_EQ(Value("Examen", "PK_EXA", e, "INTITULE"), title);
     EXPECT_EQ(Value("Bilan", "FK_EXA", e, "INTERRO"), "avant") << "nor its assessment";
     EXPECT_EQ(data().tExa.state(),
