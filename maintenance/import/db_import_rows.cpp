@@ -159,7 +159,8 @@ int64_t TfmDbImport::prescriberOf(int64_t sourcePrescriber) {
   if (nom.empty() && prenom.empty()) return 0;
   if (tPres->findKey({Value(nom), Value(prenom)})) return tPres->value("PK_PRE").asInt64();
   const Status s = appendWith(*tPres, [&] {
-    return copyFields(*tPres, *tImpPres, r, {"NOM", "PRENOM", "ADRESSE", "CP", "VILLE", "TEL"});
+    return copyFields(*tPres, *tImpPres, r,
+                      {"NOM", "PRENOM", "ADRESSE", "CP", "VILLE", "TEL", "IDENT"});
   });
   if (!s.ok()) {
     reportFailure(kAjoutPrescripteur, nom, s.message());
@@ -265,12 +266,16 @@ void TfmDbImport::ImportMesure(int row, int64_t examKey, int64_t user) {
     }
     postKey = tPosturo->lastInsertId();
   }
-  if (type == "W") {
-    // The norm by its name: the source's keys name other norms here.
+  if (posture) {
+    // The norm and the stimulation by their names: the source's keys name other rows here.
     const int64_t norm = normOf(tImpPosturo->value(postRow, "FK_Norm").asInt64());
-    if (norm != 0) {
+    const int64_t stimulation = stimulationOf(tImpPosturo->value(postRow, "FK_STIMU").asInt64());
+    if (norm != 0 || stimulation != 0) {
       Status s = tPosturo->edit();
-      if (s.ok()) s = tPosturo->postOrCancel(tPosturo->setValue("FK_Norm", Value(norm)));
+      Status w = s;
+      if (w.ok()) w = setKey(*tPosturo, "FK_Norm", norm);
+      if (w.ok()) w = setKey(*tPosturo, "FK_STIMU", stimulation);
+      if (s.ok()) s = tPosturo->postOrCancel(w);
       if (!s.ok()) {
         if (tPosturo->state() != Table::State::Browse) tPosturo->cancel();
         reportFailure(kErreurMesure, id, s.message());

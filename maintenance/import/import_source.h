@@ -27,6 +27,8 @@ class ImportSource {
   virtual ~ImportSource() = default;
   // The table `name`, read once; nullptr with the reason when it cannot be read.
   virtual SourceTable* table(const std::string& name, std::string* error) = 0;
+  // Whether the source has the table `name` (any case), for the optional ones.
+  virtual bool holds(const std::string& name) = 0;
 };
 
 }  // namespace harvel

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "maintenance/import/merge_fields.h"
 #include "platform/paradox/detail_index.h"
 #include "platform/paradox/paradox_table.h"
 
@@ -37,6 +38,10 @@ class ParadoxSource::Table : public SourceTable {
 
 ParadoxSource::ParadoxSource(std::filesystem::path folder) : folder_(std::move(folder)) {}
 ParadoxSource::~ParadoxSource() = default;
+
+bool ParadoxSource::holds(const std::string& name) {
+  return hasTableFile(folder_, name + ".db");
+}
 
 SourceTable* ParadoxSource::table(const std::string& name, std::string* error) {
   auto& slot = tables_[upper(name)];

@@ -16,6 +16,7 @@ class ParadoxSource : public ImportSource {
   ~ParadoxSource() override;
 
   SourceTable* table(const std::string& name, std::string* error) override;
+  bool holds(const std::string& name) override;
 
  private:
   class Table;

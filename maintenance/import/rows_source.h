@@ -42,6 +42,7 @@ class RowsSource : public ImportSource {
   // The names of the tables, in the source's own order.
   std::vector<std::string> tableNames() const;
   SourceTable* table(const std::string& name, std::string* error) override;
+  bool holds(const std::string& name) override { return rowsTable(name) != nullptr; }
   RowsTable* rowsTable(const std::string& name);
 
  private:

@@ -6,6 +6,7 @@
 #include "maintenance/import/import_lines.h"
 #include "maintenance/import/live_table.h"
 #include "maintenance/import/merge_fields.h"
+#include "maintenance/import/practice_file_source.h"
 #include "maintenance/tf_data.h"
 #include "platform/db/table.h"
 #include "platform/files.h"
@@ -24,6 +25,8 @@ namespace {
 constexpr const char* kMoviesSource = "movies";
 constexpr const char* kDocumentsSource = "Documents";
 constexpr const char* kPatientNotImported = "Patient non importé";
+// A practice's file is enough: the first page shows it alone.
+constexpr int kMinimumPracticeFiles = 8;
 
 bool folderThere(const fs::path& root, const char* name) {
   std::error_code ec;
@@ -38,7 +41,7 @@ TfmDbImport::TfmDbImport(TF_Data& data, QWidget* parent)
                       {"TfmDbImport",
                        "Importation d'une base de données PARADOX",
                        {"Patient.db", "Examen.db", "Mesure.db", "Data.db", "Path.db", "Pres.db",
-                        "Prof.db", "User.db", "Users.db"},
+                        "Prof.db", "User.db", "Users.db", "vard.sqlite"},
                        8,
                        false},
                       parent),
@@ -85,18 +88,58 @@ TfmDbImport::TfmDbImport(TF_Data& data, QWidget* parent)
 
 TfmDbImport::~TfmDbImport() = default;
 
+std::optional<fs::path> TfmDbImport::practiceFileOf(const fs::path& folder) const {
+  std::error_code ec;
+  const auto file = platform::findFileNoCase(folder, PracticeFileSource::kFileName);
+  if (!file || !fs::is_regular_file(*file, ec)) return std::nullopt;
+  return file;
+}
+
+std::unique_ptr<ImportSource> TfmDbImport::makeSource(const fs::path& folder) {
+  const auto file = practiceFileOf(folder);
+  practiceFile_ = file.has_value();
+  if (file) return std::make_unique<PracticeFileSource>(*file);
+  return TfmImportWizard::makeSource(folder);
+}
+
+bool TfmDbImport::nextAllowed(int shownFiles) const {
+  const auto file = practiceFileOf(sourceFolder());
+  if (!file) return TfmImportWizard::nextAllowed(shownFiles);
+  // Never the live database itself.
+  std::error_code ec;
+  const auto& live = data_.DB.alias();
+  const bool isLive =
+      live.engine == platform::db::Engine::Sqlite && fs::equivalent(*file, live.sqliteFile(), ec);
+  return !isLive && TfmImportWizard::nextAllowed(kMinimumPracticeFiles);
+}
+
+std::string TfmDbImport::sourceName() const {
+  const auto file = practiceFileOf(sourceFolder());
+  return file ? file->string() : TfmImportWizard::sourceName();
+}
+
 bool TfmDbImport::openSourceTables(ImportSource& source, std::string* error) {
-  const fs::path& folder = sourceFolder();
-  // A required table, or an optional one when its file is there; false when it cannot
+  // A required table, or an optional one when the source has it; false when it cannot
   // be read.
   auto open = [&](const std::string& name, SourceTable** table, bool required = true) {
     *table = nullptr;
-    if (!required && !hasTableFile(folder, name + ".db")) return true;
+    if (!required && !source.holds(name)) return true;
     *table = source.table(name, error);
     return *table != nullptr;
   };
+  // What older levels lack and a practice of this level has; none for a Paradox folder.
+  for (SourceTable** t : {&tImpRdv, &tImpBilanParam, &tImpVille, &tImpStimu, &tImpRefValue,
+                          &tImpParamJeu, &tImpPlates})
+    *t = nullptr;
+  if (practiceFile_ &&
+      (!open("rdv", &tImpRdv, false) || !open("BilanParam", &tImpBilanParam, false) ||
+       !open("Ville", &tImpVille, false) || !open("Stimulation", &tImpStimu, false) ||
+       !open("RefValue", &tImpRefValue, false) || !open("ParamJeu", &tImpParamJeu, false) ||
+       !open("Plates", &tImpPlates, false)))
+    return false;
+  patientKeys_.clear();
   if (!open("Clefs", &tImpClefs) || !open("Path", &tImpPath) || !open("Pres", &tImpPres) ||
-      !open("Prof", &tImpProf) || !open(usersTableOf(folder), &tImpUser) ||
+      !open("Prof", &tImpProf) || !open(source.holds("User") ? "User" : "Users", &tImpUser) ||
       !open("Data", &tImpData) || !open("Posturo", &tImpPosturo, false) ||
       !open("Type", &tImpType, false) || !open("Mesure", &tImpMes) ||
       !open("Bilan", &tImpBilan, false) || !open("Examen", &tImpExa) ||
@@ -152,6 +195,7 @@ void TfmDbImport::importTopLevel(int index) {
     return;
   }
   const int64_t sourceKey = tImpPat->value(row, "PK_PAT").asInt64();
+  patientKeys_[sourceKey] = live.key;
   // The live key of each source examination of this patient appended in this run.
   std::map<int64_t, int64_t> examKeys;
   for (const size_t exam : tImpExa->rowsWhere("FK_PAT", sourceKey)) {
@@ -197,6 +241,7 @@ void TfmDbImport::skipDependantsOf(int patientRow, const std::string& reason) {
 }
 
 void TfmDbImport::endOfRun() {
+  if (practiceFile_) ImportPracticeLists();
   if (clearedPasswords_ > 0)
     report(std::string(kMotsDePasseEffaces) + std::to_string(clearedPasswords_));
   clearedPasswords_ = 0;

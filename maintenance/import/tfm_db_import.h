@@ -6,6 +6,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,11 @@ class TfmDbImport : public TfmImportWizard {
   ~TfmDbImport() override;
 
  protected:
+  // A folder holding the SQLite file of a practice of this system is read as that
+  // practice; any other as a folder of Paradox tables.
+  std::unique_ptr<ImportSource> makeSource(const std::filesystem::path& folder) override;
+  bool nextAllowed(int shownFiles) const override;
+  std::string sourceName() const override;
   bool openSourceTables(ImportSource& source, std::string* error) override;
   int topLevelCount() const override { return static_cast<int>(patientOrder_.size()); }
   void importTopLevel(int index) override;
@@ -47,6 +53,17 @@ class TfmDbImport : public TfmImportWizard {
                       const std::map<int64_t, int64_t>& examKeys);
   void ImportCabinet();
   void ImportProtocole(int row);
+  // A practice of this system moved whole: beyond the patients' rows, every user and
+  // reference list entry, the appointments, and the lists the patients do not reach.
+  void ImportPracticeLists();
+  void ImportAppointments();
+  // Appends the source rows of `table` whose `match` fields no live row has yet, all
+  // their fields but the key copied; with `keepKey`, under their own key (rows that
+  // others name by their key).
+  void AppendMissingRows(const char* table, SourceTable* source,
+                         const std::vector<std::string>& match, bool keepKey = false);
+  // The SQLite file of a practice in the chosen folder, if it holds one.
+  std::optional<std::filesystem::path> practiceFileOf(const std::filesystem::path& folder) const;
 
   // The live keys of the references of a source row; 0 when empty or when the append
   // failed (reported).
@@ -56,6 +73,9 @@ class TfmDbImport : public TfmImportWizard {
   int64_t prescriberOf(int64_t sourcePrescriber);
   // The live norm of the source norm key, found by name or appended.
   int64_t normOf(int64_t sourceNorm);
+  // The live stimulation of the source key, found by its names or appended; 0 when the
+  // source has no stimulation table (a Paradox folder) or none of that key.
+  int64_t stimulationOf(int64_t sourceStimulation);
   void copyBilan(int64_t sourceExam, int64_t examKey);
   // The row of `table` whose `field` is `key`; -1 when none.
   static int rowOf(SourceTable* table, const char* field, int64_t key);
@@ -68,6 +88,13 @@ class TfmDbImport : public TfmImportWizard {
   SourceTable *tImpDocs = nullptr, *tImpJeu = nullptr, *tImpType = nullptr;
   SourceTable *tImpUser = nullptr, *tImpProf = nullptr, *tImpPres = nullptr;
   SourceTable *tImpPath = nullptr, *tImpClefs = nullptr;
+  // The tables a practice of this system adds.
+  SourceTable *tImpRdv = nullptr, *tImpBilanParam = nullptr, *tImpVille = nullptr;
+  SourceTable *tImpStimu = nullptr, *tImpRefValue = nullptr, *tImpParamJeu = nullptr;
+  SourceTable* tImpPlates = nullptr;
+  bool practiceFile_ = false;  // the source is the SQLite file of a practice
+  // The live key of each source patient of this run, appended or found.
+  std::map<int64_t, int64_t> patientKeys_;
   std::vector<int> patientOrder_;
   int clearedPasswords_ = 0;  // source passwords that were no hash, cleared in this run
   bool videos_ = false;     // the source's videos are copied

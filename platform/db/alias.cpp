@@ -45,6 +45,7 @@ std::optional<Alias> findAlias(const std::string& name, const std::filesystem::p
     a.database = ini.readString(name, "Database");
     a.user = ini.readString(name, "User");
     a.schema = ini.readString(name, "Schema");
+    a.dataFolder = ini.readString(name, "Path");
     if (a.database.empty()) return std::nullopt;
   } else {
     return std::nullopt;
@@ -69,6 +70,7 @@ bool writeAlias(const Alias& alias, const std::filesystem::path& home) {
             ini.writeString(s, "Database", alias.database) &&
             ini.writeString(s, "User", alias.user);
   if (ok && !alias.schema.empty()) ok = ini.writeString(s, "Schema", alias.schema);
+  if (ok && !alias.dataFolder.empty()) ok = ini.writeString(s, "Path", alias.dataFolder.string());
   return ok;
 }
 

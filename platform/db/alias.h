@@ -3,6 +3,8 @@
 //   Driver=SQLITE                Driver=POSTGRESQL
 //   Path=/home/.../DATA          Host=db.local  Port=5432  Database=vard  User=vard
 //                                Schema=... (optional)
+//                                Path=//serveur/cabinet (optional: the practice's shared
+//                                folder of documents and films)
 // No password is kept here: PostgreSQL's own password file or environment supplies it.
 #pragma once
 
@@ -18,7 +20,10 @@ enum class Engine { Sqlite, Postgres };
 struct Alias {
   std::string name;
   Engine engine = Engine::Sqlite;
-  std::filesystem::path dataFolder;  // SQLite: the folder that holds the database file
+  // SQLite: the folder that holds the database file (and the documents and films);
+  // PostgreSQL: the practice's folder of documents and films that every workstation
+  // shares, empty when each keeps its own.
+  std::filesystem::path dataFolder;
   std::string host;                  // PostgreSQL
   int port = 5432;
   std::string database;

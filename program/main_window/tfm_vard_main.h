@@ -153,6 +153,9 @@ class TfmVardMain : public QMainWindow,
   void B_ModifClick();
   void B_ValidClick();
   void B_CancelClick();
+  // After a save refused because another workstation saved the patient first: the stored
+  // record shown, edited again when `editAgain`, else the edit ended.
+  void ReloadChangedPatient(bool editAgain);
   // By the pressed button's Tag: 2 the patient, 3 the examination, 4 the measurement;
   // the measurement chooser's Delete runs it too.
   void B_DeleteClick(int tag) override;

@@ -13,28 +13,29 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 
+#include "exchange/partner_programs.h"
+#include "main_window/key_combo.h"
+#include "main_window/patient_editing.h"
+#include "main_window/patient_page_binding.h"
+#include "main_window/tfm_vard_main.h"
+#include "measurements/measure_views.h"
+#include "measurements/t_mesures.h"
+#include "platform/prompt.h"
+#include "records/tfm_examen.h"
 #include "settings/acquisition_row.h"
 #include "settings/tfm_options.h"
-#include "records/tfm_examen.h"
-#include "shell/long_lived.h"
-#include "platform/prompt.h"
 #include "shell/age_text.h"
+#include "shell/changed_elsewhere.h"
 #include "shell/configuration.h"
 #include "shell/database_failure.h"
 #include "shell/date_text.h"
-#include "main_window/key_combo.h"
+#include "shell/long_lived.h"
 #include "shell/masked_edit.h"
-#include "measurements/measure_views.h"
 #include "shell/number_text.h"
-#include "exchange/partner_programs.h"
 #include "shell/plate_family.h"
-#include "main_window/patient_page_binding.h"
-#include "main_window/patient_editing.h"
 #include "shell/small_dialog_texts.h"
-#include "measurements/t_mesures.h"
 #include "shell/table_texts.h"
 #include "shell/tf_data.h"
-#include "main_window/tfm_vard_main.h"
 #include "shell/window_links.h"
 
 namespace vard99 {
@@ -44,10 +45,12 @@ namespace db = platform::db;
 namespace {
 
 constexpr const char* kRequiredFields = "Les champs en couleur sont obligatoires !";
-constexpr const char* kBadWeight = "Format incorrect pour le poids du patient ... Corrigez S.V.P. !";
+constexpr const char* kBadWeight =
+    "Format incorrect pour le poids du patient ... Corrigez S.V.P. !";
 constexpr const char* kBadShoeSize =
     "Format incorrect pour la pointure du patient ... Corrigez S.V.P. !";
-constexpr const char* kBadHeight = "Format incorrect pour la taille du patient ... Corrigez S.V.P. !";
+constexpr const char* kBadHeight =
+    "Format incorrect pour la taille du patient ... Corrigez S.V.P. !";
 constexpr const char* kBadBirthDate =
     "Format incorrect pour la date de naissance du patient ... Corrigez S.V.P. !";
 constexpr const char* kDuplicatePatient =
@@ -130,14 +133,13 @@ void TfmVardMain::NewPatient() {
   if (data_ == nullptr) return;
   db::Table& patients = data_->tPat;
   SavedPatientPosition.reset();
-  if (HasCurrentRow(patients))
-    SavedPatientPosition = patients.value("PK_PAT").asInt64();
+  if (HasCurrentRow(patients)) SavedPatientPosition = patients.value("PK_PAT").asInt64();
   if (const db::Status s = patients.append(); !s) {
     ShowDatabaseFailure(config_, kPatientNotCreated, s);
     return;
   }
-  if (const db::Status s = patients.setValues({{"DATE_PAT", db::Value(QDate::currentDate())},
-                                               {"FK_USE", db::Value(LoggedUserKey())}});
+  if (const db::Status s = patients.setValues(
+          {{"DATE_PAT", db::Value(QDate::currentDate())}, {"FK_USE", db::Value(LoggedUserKey())}});
       !s) {
     patients.cancel();
     ShowDatabaseFailure(config_, kPatientNotCreated, s);
@@ -228,10 +230,10 @@ void TfmVardMain::B_ValidClick() {
   // 7. Adults are older than the adult age.
   const QDate born = patients.value("BIRTHDT").asDate();
   if (written)
-    written = patients.setValue("CLASSE", db::Value(int64_t{
-                                  AgeInYears(born, QDate::currentDate()) > config_.AgeAdulte
-                                      ? kAdult
-                                      : kChild}));
+    written = patients.setValue(
+        "CLASSE",
+        db::Value(
+            int64_t{AgeInYears(born, QDate::currentDate()) > config_.AgeAdulte ? kAdult : kChild}));
   // 8. The profession typed, when the list knows it.
   const std::string profession = widgets_.patient.T_Prof->currentText().toStdString();
   if (written && data_->tProf.locate("Nom", db::Value(profession), true))
@@ -247,7 +249,9 @@ void TfmVardMain::B_ValidClick() {
   }
   // 10.-11. Stored; a patient who exists already keeps the edit open.
   if (const db::Status s = patients.post(); !s) {
-    if (s.code() == db::ErrorCode::KeyViolation)
+    if (ChangedElsewhere(s))
+      ReloadChangedPatient(AskReloadChangedRecord(config_, kThisPatient));
+    else if (s.code() == db::ErrorCode::KeyViolation)
       ShowMessage(config_, kDuplicatePatient);
     else
       ShowDatabaseFailure(config_, kPatientNotSaved, s);
@@ -265,6 +269,18 @@ void TfmVardMain::B_ValidClick() {
   } else {
     NotifyShoeSizeProgram(*data_, config_, 'M');
   }
+}
+
+// Another workstation saved the patient first: its record is shown again, to be edited
+// anew or left.
+void TfmVardMain::ReloadChangedPatient(bool editAgain) {
+  db::Table& patients = data_->tPat;
+  patients.cancel();
+  const bool editing = editAgain && patients.edit().ok();
+  patientPage_->Follow();
+  ShowProfessionOfPatient();
+  ShowPatientAge();
+  if (!editing) SetEditMode(false, kPagePatient);
 }
 
 // --- Cancel ---
@@ -329,7 +345,9 @@ void TfmVardMain::T_CPExit() {
   }
   towns->setCurrentIndex(0);
   if (IsEditing(data_->tPat)) {
-    if (const db::Status s = data_->tPat.setValue("VILLE", db::Value(towns->currentText().toStdString())); !s)
+    if (const db::Status s =
+            data_->tPat.setValue("VILLE", db::Value(towns->currentText().toStdString()));
+        !s)
       ShowDatabaseFailure(config_, kPatientNotSaved, s);
   }
 }
@@ -396,9 +414,10 @@ void TfmVardMain::PopCopyClipClick() {
   const PatientPageWidgets& p = widgets_.patient;
   const auto caption = [](const QLabel* label) { return label->text(); };
   const db::Value born = data_->tPat.value("BIRTHDT");
-  const QString birth =
-      born.isNull() ? QString()
-                    : QString::fromStdString(FormatDate(born.asDate(), MaskDateFormat(config_.ShortDateFormat)));
+  const QString birth = born.isNull()
+                            ? QString()
+                            : QString::fromStdString(FormatDate(
+                                  born.asDate(), MaskDateFormat(config_.ShortDateFormat)));
   const QStringList lines = {
       field("NOM") + " " + field("PRENOM"),
       field("ADRESSE"),

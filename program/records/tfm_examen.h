@@ -47,6 +47,9 @@ class TfmExamen : public QWidget, public OwnControls<TfmExamen> {
   // Validate: false when a value was refused (everything stays in edit).
   Q_INVOKABLE bool ValideExamen(bool isNew);
   Q_INVOKABLE void AnnuleExamen(bool isNew);
+  // After a save refused because another workstation saved the examination first: the
+  // stored record shown, edited again when `editAgain`, else the edit ended.
+  void ReloadChangedExam(bool editAgain);
   // The main window's edit mode for this page: the fields usable, the memos writable.
   void SetFieldsEditable(bool on);
 

@@ -9,22 +9,23 @@
 #include <QMetaObject>
 #include <QTabWidget>
 
+#include "measurements/t_mesures.h"
 #include "platform/db/table.h"
 #include "platform/prompt.h"
-#include "settings/acquisition_row.h"
-#include "shell/masked_text.h"
 #include "records/record_fields.h"
 #include "records/tfm_examen.h"
+#include "settings/acquisition_row.h"
+#include "settings/tfm_options.h"
+#include "shell/changed_elsewhere.h"
 #include "shell/configuration.h"
 #include "shell/database_failure.h"
+#include "shell/main_window_link.h"
+#include "shell/masked_text.h"
 #include "shell/named_controls.h"
 #include "shell/number_text.h"
 #include "shell/plate_family.h"
 #include "shell/small_dialog_texts.h"
-#include "measurements/t_mesures.h"
 #include "shell/tf_data.h"
-#include "settings/tfm_options.h"
-#include "shell/main_window_link.h"
 #include "shell/vard_application.h"
 #include "ui_tfm_examen.h"
 
@@ -35,7 +36,8 @@ namespace db = platform::db;
 namespace {
 
 const char* const kBadWeight = "Format incorrect pour le poids du patient ... Corrigez S.V.P. !";
-const char* const kBadShoeSize = "Format incorrect pour la pointure du patient ... Corrigez S.V.P. !";
+const char* const kBadShoeSize =
+    "Format incorrect pour la pointure du patient ... Corrigez S.V.P. !";
 const char* const kBadHeight = "Format incorrect pour la taille du patient ... Corrigez S.V.P. !";
 
 QString Tr(const char* text) {
@@ -56,7 +58,7 @@ std::optional<double> Number(const QString& text) {
 int TfmExamen::CurrentView() const {
   const MainWindowLink* main = MainWindow();
   return main != nullptr && main->Mesures() != nullptr ? int{main->Mesures()->CurrentView}
-                                                          : int{kPageExamen};
+                                                       : int{kPageExamen};
 }
 
 void TfmExamen::FocusExamToolBar() {
@@ -172,8 +174,15 @@ bool TfmExamen::ValideExamen(bool isNew) {
   if (!CheckedValues(weight)) return false;
   db::Status s = TakeReference("T_Path", data_.tPath, "PK_PTH", "FK_PTH");
   if (s) s = TakeReference("T_Pres", data_.tPres, "PK_PRE", "FK_PRE");
+  // Another workstation's save of the examination refuses this one before its
+  // assessment is stored.
+  if (s) s = exam.unchangedSinceEdit();
   if (s && Editing(data_.tBilan)) s = data_.tBilan.post();
   if (s) s = exam.post();
+  if (ChangedElsewhere(s)) {
+    ReloadChangedExam(AskReloadChangedRecord(config_, kThisExam));
+    return false;
+  }
   if (!s) {
     Fail(QString::fromStdString(LoggedFailure(kExamNotSaved, s)));
     return false;
@@ -187,6 +196,20 @@ bool TfmExamen::ValideExamen(bool isNew) {
     PropagateToAcquisitions(weight);
   }
   return true;
+}
+
+void TfmExamen::ReloadChangedExam(bool editAgain) {
+  data_.tBilan.cancel();
+  data_.tExa.cancel();
+  (void)data_.tBilan.refresh();
+  ShowStoredName("T_Pres", data_.tPres, "PK_PRE", "FK_PRE");
+  ShowStoredName("T_Path", data_.tPath, "PK_PTH", "FK_PTH");
+  if (editAgain) {
+    ModifieExamen();
+    if (Editing(data_.tExa)) return;
+  }
+  data_.tPat.cancel();
+  if (MainWindowLink* main = MainWindow()) main->SetEditMode(false, CurrentView());
 }
 
 void TfmExamen::NewExamOnAcquisitionPage() {

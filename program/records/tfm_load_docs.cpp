@@ -333,10 +333,17 @@ void TfmLoadDocs::B_ModifClick() {
   }
 }
 
-bool TfmLoadDocs::AskDropReference() {
+bool TfmLoadDocs::AskDropReference(const fs::path& file) {
   const QString nom = QString::fromStdString(data_.tDocs.value("NOM").asString());
+  // Where it was looked for: the path stored with it, then this workstation's folder (a
+  // shared folder not reached, a document of another workstation's own folder).
+  QStringList looked;
+  const std::string stored = data_.tDocs.value("CHEMIN").asString();
+  if (!stored.empty()) looked << QString::fromStdString(stored);
+  if (fs::path(stored) != file) looked << QString::fromStdString(file.string());
   return Confirmed(Tr("Le fichier n'existe pas. Voulez vous supprimer la référence") +
-                   QStringLiteral(": ") + nom);
+                   QStringLiteral(": ") + nom + QStringLiteral("\n") +
+                   Tr("Cherché dans : %1").arg(looked.join(QStringLiteral(", "))));
 }
 
 void TfmLoadDocs::dbgDocsDblClick() {
@@ -357,7 +364,7 @@ void TfmLoadDocs::dbgDocsDblClick() {
               .toStdString());
     return;
   }
-  if (AskDropReference() && DeleteRow()) CountAttached(-1);
+  if (AskDropReference(file) && DeleteRow()) CountAttached(-1);
 }
 
 void TfmLoadDocs::done(int result) {
@@ -380,7 +387,7 @@ void TfmLoadDocs::FormClose(int result) {
     return;
   }
   // Letters do not count in the examination's documents.
-  if (AskDropReference()) (void)DeleteRow();
+  if (AskDropReference(file)) (void)DeleteRow();
 }
 
 bool TfmLoadDocs::eventFilter(QObject* watched, QEvent* event) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QDialog>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -67,7 +68,8 @@ class TfmLoadDocs : public QDialog {
   // Deletes the current row; true when it went.
   bool DeleteRow();
   // The missing file's question; true when the user lets the reference go.
-  bool AskDropReference();
+  // The missing `file`'s question, naming where it was looked for.
+  bool AskDropReference(const std::filesystem::path& file);
 
   std::unique_ptr<Ui::TfmLoadDocs> ui_;
   Configuration& config_;

@@ -1,14 +1,15 @@
 #include "shell/database_check.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <system_error>
 
-#include "maintenance/schema/create_database.h"
 #include "platform/db/alias.h"
 #include "platform/db/database.h"
 #include "platform/files.h"
 #include "shell/app_log.h"
 #include "shell/configuration.h"
+#include "shell/practice_database.h"
 #include "vardbox.h"
 
 namespace vard99 {
@@ -64,10 +65,21 @@ std::string NotADatabaseMessage(const Configuration& config) {
 }
 
 std::string ForeignSchemaMessage(const Configuration& config) {
-  return Tr("La base de données de l'alias %1 n'a pas les tables de Vard : c'est la base d'un "
-            "autre logiciel. Le logiciel ne peut être lancé.")
-      .arg(QString::fromStdString(config.DatabaseAlias))
-      .toStdString();
+  const QString message =
+      Tr("La base de données de l'alias %1 n'a pas les tables de Vard : c'est la base d'un "
+         "autre logiciel. Le logiciel ne peut être lancé.")
+          .arg(QString::fromStdString(config.DatabaseAlias));
+  // What it holds, so that the installer sees which database the alias names.
+  std::vector<std::string> found;
+  const auto alias = platform::db::findAlias(config.DatabaseAlias, config.ProgramFolder);
+  platform::db::Database base;
+  // Named when they are not the practice's own (a table of its schema that does not open).
+  if (alias && base.open(*alias) && RelationsFound(base, &found) && !found.empty() &&
+      std::find(found.begin(), found.end(), "Version") == found.end())
+    return (message + "\n" +
+            Tr("Tables trouvées : %1.").arg(QString::fromStdString(NamesForMessage(found))))
+        .toStdString();
+  return message.toStdString();
 }
 
 std::string DamagedDatabaseMessage(const Configuration& config) {
@@ -81,39 +93,45 @@ std::string DamagedDatabaseMessage(const Configuration& config) {
 
 namespace {
 
-// The names of the eleven assessment items, as the examination page labels them, in item
-// order: the vocabulary window names its buttons after the label rows, and a new
-// installation without them showed eleven blank buttons.
-const char* const kAssessmentItems[] = {"Pied",      "Ar. pied", "Av. pied", "Memb. inf.",
-                                        "Genou",     "Bassin",   "Bassin",   "Epaule",
-                                        "L. jambes", "Orthèses", "Pointure"};
+// Why the practice could not be made on the server at this start; empty when it was.
+std::string& ServerCreationFailure() {
+  static std::string failure;
+  return failure;
+}
 
-platform::db::Status AddAssessmentLabels(const fs::path& folder) {
-  platform::db::Alias alias;
-  alias.engine = platform::db::Engine::Sqlite;
-  alias.dataFolder = folder;
+// An empty database on a server becomes the practice's; one that holds anything is left
+// as it is, for the check to pass (the practice's) or refuse (another program's).
+void MakeServerPractice(const platform::db::Alias& alias) {
+  ServerCreationFailure().clear();
   platform::db::Database base;
-  platform::db::Status s = base.open(alias);
-  for (size_t item = 0; s && item < std::size(kAssessmentItems); ++item)
-    s = base.execute(
-        "INSERT INTO \"BilanParam\" (\"TYPE\", \"COTE\", \"NOM\") VALUES (?, 0, ?)",
-        {platform::db::Value(static_cast<int>(item) + 1),
-         platform::db::Value(
-             QCoreApplication::translate("TfmExamen", kAssessmentItems[item]).toStdString())});
-  return s;
+  if (!base.open(alias)) return;  // the check says the server does not answer
+  std::vector<std::string> found;
+  const platform::db::Status status = MakePracticeDatabase(base, &found);
+  const std::string where =
+      alias.database + (alias.schema.empty() ? "" : "." + alias.schema) + "@" + alias.host;
+  if (!status) {
+    ServerCreationFailure() = status.message();
+    WriteAppLog("Création de la base de données " + where + " impossible : " + status.message());
+  } else if (found.empty()) {
+    WriteAppLog("Base de données créée : " + where);
+  }
 }
 
 }  // namespace
 
 void CreateFirstDatabase(const Configuration& config) {
-  if (!config.CreateAlias || IsServerAlias(config)) return;
+  if (!config.CreateAlias) return;
+  const auto alias = platform::db::findAlias(config.DatabaseAlias, config.ProgramFolder);
+  if (alias && alias->engine == platform::db::Engine::Postgres) {
+    MakeServerPractice(*alias);
+    return;
+  }
   const fs::path folder = platform::resolveNoCase(config.ProgramFolder, kDataFolder);
   const fs::path file = folder / platform::db::Alias::kSqliteFileName;
   std::error_code ec;
   if (fs::exists(file, ec)) return;
   fs::create_directories(folder, ec);
-  platform::db::Status status = schema::createSqliteDatabase(file);
-  if (status) status = AddAssessmentLabels(folder);
+  const platform::db::Status status = MakePracticeFile(file);
   WriteAppLog(status.ok() ? "Base de données créée : " + file.string()
                           : "Création de la base de données " + file.string() +
                                 " impossible : " + status.message());
@@ -141,6 +159,14 @@ std::string DatabaseCheckMessage(int32_t code, const Configuration& config) {
                 "données.")
           .toStdString();
     case kNoVersionTable:
+      // The server refused the making of the tables: say why rather than that they lack.
+      if (!ServerCreationFailure().empty() && IsServerAlias(config))
+        return Tr("Création des tables de la base de données de l'alias %1 impossible : %2. Le "
+                  "logiciel ne peut être lancé.")
+            .arg(QString::fromStdString(config.DatabaseAlias),
+                 QString::fromStdString(ServerCreationFailure()))
+            .toStdString();
+      [[fallthrough]];
     case kTableMissing:
       return Tr("Tables de la base de données absentes. Le logiciel ne peut être lancé.")
           .toStdString();

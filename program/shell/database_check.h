@@ -12,8 +12,10 @@ struct Configuration;
 // The oldest schema the program runs on (3.1).
 inline constexpr int32_t kMinimumSchemaVersion = 31;
 
-// Creates the SQLite database of a new installation in the data folder when the
-// settings ask for the alias to be made and there is no database file yet; logged.
+// When the settings ask for the alias to be made: creates the SQLite database of a new
+// installation in the data folder when there is no database file yet, or, for an alias
+// on a database server, makes the practice in its database when that holds nothing
+// (another program's tables are left untouched for the check to refuse); logged.
 void CreateFirstDatabase(const Configuration& config);
 
 // Whether the start writes the alias again on the data folder: when the settings ask

@@ -128,6 +128,9 @@ db::Status TF_Data::openTables() {
     const db::Status s = open();
     if (!s) return s;
   }
+  // Two workstations may edit one patient or examination at once: the later save is
+  // refused rather than written over the other.
+  for (db::Table* t : {&tPat, &tExa, &tBilan}) t->setGuardedEdits(true);
   return {};
 }
 

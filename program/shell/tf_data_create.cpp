@@ -8,10 +8,11 @@
 #include "platform/files.h"
 #include "platform/ini.h"
 #include "platform/prompt.h"
-#include "shell/database_check.h"
 #include "shell/app_log.h"
 #include "shell/bilan_param_file.h"
 #include "shell/configuration.h"
+#include "shell/database_check.h"
+#include "shell/shared_folder.h"
 #include "shell/tf_data.h"
 #include "shell/vard_application.h"
 
@@ -51,22 +52,37 @@ void TF_Data::F_DataCreate() {
     alias = db::findAlias(config.DatabaseAlias, home);
   }
   if (!alias) {
-    RefuseDatabase(QCoreApplication::translate("TF_Data", "Information BDE : alias %1 introuvable !")
-                       .arg(QString::fromStdString(config.DatabaseAlias))
-                       .toStdString(),
-                   {});
+    RefuseDatabase(
+        QCoreApplication::translate("TF_Data", "Information BDE : alias %1 introuvable !")
+            .arg(QString::fromStdString(config.DatabaseAlias))
+            .toStdString(),
+        {});
     return;
   }
-  // A database server has no folder of its own: the workstation keeps its files
-  // in DATA/ of the home folder.
+  // A database server has no folder of its own: the workstation keeps its files in DATA/
+  // of its home folder; the documents, letters and films go to the practice's shared
+  // folder when the alias names one, so that every workstation finds them.
+  const bool shared = alias->engine == db::Engine::Postgres && !alias->dataFolder.empty();
   DataFolder = alias->engine == db::Engine::Sqlite ? alias->dataFolder
                                                    : platform::resolveNoCase(home, kDataFolderName);
-  // 3-4. The folders of documents, letters and films.
+  const fs::path filesFolder = shared ? alias->dataFolder : DataFolder;
+  if (shared) {
+    const std::string problem = SharedFolderProblem(filesFolder);
+    if (!problem.empty()) {
+      WriteAppLog(problem);
+      platform::showMessage(problem, config.ApplicationTitle.toStdString(),
+                            platform::PromptIcon::Warning);
+    }
+  }
+  // 3-4. The folders of documents, letters and films (a missing share is not made).
   config.DataFolder = DataFolder;
-  config.DocumentsFolder = MadeFolder(DataFolder, "Documents");
-  config.AttachedFolder = MadeFolder(config.DocumentsFolder, "Attached");
-  config.MailsFolder = MadeFolder(config.DocumentsFolder, "Mails");
-  config.MoviesFolder = MadeFolder(DataFolder, "Movies");
+  const auto folder = [&](const fs::path& parent, const char* name) {
+    return shared ? platform::resolveNoCase(parent, name) : MadeFolder(parent, name);
+  };
+  config.DocumentsFolder = folder(filesFolder, "Documents");
+  config.AttachedFolder = folder(config.DocumentsFolder, "Attached");
+  config.MailsFolder = folder(config.DocumentsFolder, "Mails");
+  config.MoviesFolder = folder(filesFolder, "Movies");
   // 6. The connection; the vocabulary of step 5 lives in the database, so it comes after.
   const db::Status connected = DB.open(*alias);
   if (!connected) {

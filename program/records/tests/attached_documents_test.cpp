@@ -137,8 +137,11 @@ TEST_P(AttachedDocuments, AMissingFileAsksToDropItsReference) {
   onRow("gone.pdf");
   responder_.answer(Answer::Cancel);
   docs_->dbgDocsDblClick();
+  // It says where it was looked for.
   EXPECT_EQ(asked(), std::vector<std::string>{
-                         "Le fichier n'existe pas. Voulez vous supprimer la référence: gone.pdf"});
+                         "Le fichier n'existe pas. Voulez vous supprimer la référence: gone.pdf\n"
+                         "Cherché dans : " +
+                         attached("gone.pdf").string()});
   EXPECT_EQ(rows().size(), 2u) << "cancelled: the row stays";
   responder_.answer(Answer::Ok);
   docs_->dbgDocsDblClick();

@@ -214,6 +214,39 @@ TEST(DatabaseAtStart, AnAliasOnADatabaseServerIsNeverReplaced) {
   EXPECT_FALSE(home.exists("DATA/vard.sqlite"));
 }
 
+TEST(DatabaseAtStart, AnEmptyServerDatabaseBecomesThePracticeAtTheFirstStart) {
+  std::string whyNot;
+  auto empty = schema::TestDatabase::create(Engine::Postgres, false, &whyNot);
+  if (!empty) GTEST_SKIP() << whyNot;
+  ProgramHome home;
+  InstallHome(home, "[Main]\nOneShot=0\nCreateAlias=1\n");
+  ASSERT_TRUE(empty->writeAlias("VARDPEL", home.folder()));
+  Vard99Process vard(home, Shots(home));
+  ASSERT_TRUE(vard.finishes()) << vard.errors();
+  EXPECT_EQ(vard.exitCode(), 0) << vard.errors();
+  EXPECT_TRUE(ShowedMainWindow(home));
+  EXPECT_THAT(home.read("_appli.log"), HasSubstr("Base de données créée"));
+  EXPECT_TRUE(empty->db().tableExists("Version"));
+  EXPECT_FALSE(home.exists("DATA/vard.sqlite")) << "the alias still names the server";
+}
+
+TEST(DatabaseAtStart, AServerDatabaseOfAnotherProgramIsRefusedUntouchedWithWhatItHolds) {
+  std::string whyNot;
+  auto other = schema::TestDatabase::create(Engine::Postgres, false, &whyNot);
+  if (!other) GTEST_SKIP() << whyNot;
+  ASSERT_TRUE(other->db().execute("CREATE TABLE \"factures\" (\"id\" INTEGER)").ok());
+  ProgramHome home;
+  InstallHome(home, "[Main]\nOneShot=0\nCreateAlias=1\n");
+  ASSERT_TRUE(other->writeAlias("VARDPEL", home.folder()));
+  Vard99Process vard(home, Shots(home));
+  ASSERT_TRUE(vard.finishes()) << vard.errors();
+  EXPECT_EQ(vard.exitCode(), 1);
+  EXPECT_THAT(vard.errors(), HasSubstr("autre logiciel"));
+  EXPECT_THAT(vard.errors(), HasSubstr("Tables trouvées : factures."));
+  EXPECT_FALSE(ShowedMainWindow(home));
+  EXPECT_EQ(other->db().tableNames(), std::vector<std::string>{"factures"});
+}
+
 // A program named "Harvel" on the bus, as the maintenance program runs.
 class HarvelPeer {
  public:

@@ -1,6 +1,7 @@
 // The Patient page of the main window on a database of each engine: a patient typed,
 // checked and stored, cancelled, modified and deleted with the rows that depend on it;
 // the Examen page's buttons handed to the examination window; the field events.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QSignalBlocker>
@@ -386,6 +387,51 @@ TEST_P(PatientPage, TheExamenPageHandsItsButtonsToTheExaminationWindow) {
   EXPECT_EQ(examState(), db::Table::State::Edit);
   main().B_CancelClick();
   EXPECT_EQ(examinations(), 1);
+}
+
+// --- Two workstations ---
+
+TEST_P(PatientPage, APatientSavedOnAnotherWorkstationMeanwhileIsNeverWrittenOver) {
+  const int64_t key = add("Patient", {{"NOM", "DUVAL"},
+                                      {"PRENOM", "Lea"},
+                                      {"BIRTHDT", QDate(1980, 5, 4)},
+                                      {"POIDS", "60"},
+                                      {"TAILLE", "160"},
+                                      {"POINTURE", "38, "},
+                                      {"TELPRV", "0101"}});
+  EXPECT_TRUE(data().tPat.refresh().ok());
+  ASSERT_TRUE(patients().locate("PK_PAT", db::Value(key)));
+  struct Case {
+    Answer answer;
+    const char* otherPhone;
+    bool editsAgain;
+  };
+  // Yes reloads the stored patient for a new edit; No ends the edit.
+  for (const Case c : {Case{Answer::Yes, "0202", true}, Case{Answer::No, "0303", false}}) {
+    SCOPED_TRACE(c.otherPhone);
+    const std::string weightBefore = stored(key, "POIDS");
+    main().B_ModifClick();
+    ASSERT_TRUE(editing());
+    type("T_Poids", "61");
+    // The other workstation, on its own connection, saves the patient meanwhile.
+    ASSERT_OK(db().execute("UPDATE \"Patient\" SET \"TELPRV\" = ? WHERE \"PK_PAT\" = ?",
+                           {db::Value(c.otherPhone), db::Value(key)}));
+    responder_.answer(c.answer);
+    main().B_ValidClick();
+    const std::vector<std::string> said = messages();
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_THAT(said[0], ::testing::HasSubstr("modifié sur un autre poste"));
+    EXPECT_EQ(stored(key, "POIDS"), weightBefore) << "nothing of this edit stored";
+    EXPECT_EQ(stored(key, "TELPRV"), c.otherPhone) << "the other save kept";
+    EXPECT_EQ(ctl<QLineEdit>("T_TelPrv")->text().toStdString(), c.otherPhone);
+    EXPECT_EQ(editing(), c.editsAgain);
+    if (!c.editsAgain) continue;
+    type("T_Poids", "62");
+    main().B_ValidClick();
+    EXPECT_TRUE(messages().empty());
+    EXPECT_EQ(stored(key, "POIDS"), "62");
+    EXPECT_EQ(stored(key, "TELPRV"), c.otherPhone);
+  }
 }
 
 // --- Delete ---

@@ -518,6 +518,40 @@ TEST_P(ExamRecord, TheAssessmentIsStoredWithTheExamination) {
   }
 }
 
+TEST_P(ExamRecord, AnExaminationSavedOnAnotherWorkstationMeanwhileIsNeverWrittenOver) {
+  const int64_t p = Patient();
+  const int64_t e = Examination(p);
+  add("Bilan", {{"FK_EXA", e}, {"INTERRO", "avant"}});
+  Current(p, e);
+  for (const Answer answer : {Answer::Yes, Answer::No}) {
+    SCOPED_TRACE(answer == Answer::Yes ? "reloaded" : "cancelled");
+    const std::string weightBefore = Value("Examen", "PK_EXA", e, "POIDS");
+    Exam().ModifieExamen();
+    ASSERT_EQ(data().tExa.state(), db::Table::State::Edit);
+    Type("T_Poids2", "71");
+    Field<QPlainTextEdit>("TM_Interro")->setPlainText("d'ici");
+    // The other workstation saves the examination meanwhile.
+    const std::string title = answer == Answer::Yes ? "Bilan annuel" : "Controle";
+    ASSERT_OK(db().execute("UPDATE \"Examen\" SET \"INTITULE\" = ? WHERE \"PK_EXA\" = ?",
+                           {title, e}));
+    responder_.answer(answer);
+    EXPECT_FALSE(Exam().ValideExamen(false));
+    const auto said = messages();
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].find("modifié sur un autre poste"), std::string::npos) << said[0];
+    EXPECT_EQ(Value("Examen", "PK_EXA", e, "POIDS"), weightBefore) << "nothing of this edit stored";
+    EXPECT_EQ(Value("Examen", "PK_EXA", e, "INTITULE"), title);
+    EXPECT_EQ(Value("Bilan", "FK_EXA", e, "INTERRO"), "avant") << "nor its assessment";
+    EXPECT_EQ(data().tExa.state(),
+              answer == Answer::Yes ? db::Table::State::Edit : db::Table::State::Browse);
+    if (answer == Answer::No) continue;
+    Type("T_Poids2", "72");
+    ASSERT_TRUE(Exam().ValideExamen(false));
+    EXPECT_EQ(Value("Examen", "PK_EXA", e, "POIDS"), "72");
+    EXPECT_EQ(Value("Examen", "PK_EXA", e, "INTITULE"), title);
+  }
+}
+
 TEST_P(ExamRecord, TheRemoteNewExaminationIsCreatedAndValidated) {
   const int64_t p = Patient();
   Current(p);
