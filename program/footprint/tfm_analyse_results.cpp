@@ -8,6 +8,7 @@
 #include "shell/split_line.h"
 #include "footprint/tfm_analyse.h"
 #include "footprint/ui_tfm_analyse.h"
+#include "shell/posture_figures.h"
 #include "shell/value_format.h"
 #include "shell/configuration.h"
 #include "measurements/t_mesures.h"
@@ -79,12 +80,16 @@ void TfmAnalyse::ShowPostureResults(const TMesureSlot& s) {
   const std::string format = PathFormat();
   const UnitLabels& u = config_.Units;
   const float* v = s.PostureStats.Value;
-  const auto show = [&format](QLineEdit* field, double value, const QString& unit) {
-    SetFieldText(field, Text(format, value) + QStringLiteral(" ") + unit);
+  const auto shownText = [](const std::string& f, double value) {
+    return QString::fromStdString(ShownValue(f, value));
+  };
+  const auto show = [&format, &shownText](QLineEdit* field, double value, const QString& unit) {
+    SetFieldText(field, shownText(format, value) + QStringLiteral(" ") + unit);
   };
   // A quotient by zero shows "#".
-  const auto ratio = [&format](QLineEdit* field, double num, double den, const QString& unit) {
-    SetFieldText(field, den == 0 ? QStringLiteral("#") : Text(format, num / den) + unit);
+  const auto ratio = [&format, &shownText](QLineEdit* field, double num, double den,
+                                           const QString& unit) {
+    SetFieldText(field, den == 0 ? QStringLiteral("#") : shownText(format, num / den) + unit);
   };
   show(ui_->edLong, v[0], u.Length);
   show(ui_->edSurf, v[1], u.Area);
@@ -94,8 +99,8 @@ void TfmAnalyse::ShowPostureResults(const TMesureSlot& s) {
   show(ui_->edLatType, v[5], u.Length);
   show(ui_->edAntVitMoy, v[7], u.Speed);
   show(ui_->edAntType, v[9], u.Length);
-  SetFieldText(ui_->edMoyX, Text(format, v[11]));
-  SetFieldText(ui_->edMoyY, Text(format, v[12]));
+  SetFieldText(ui_->edMoyX, shownText(format, v[11]));
+  SetFieldText(ui_->edMoyY, shownText(format, v[12]));
   if (!config_.ResultLight) return;
   show(ui_->edEnvArea, v[17], u.Area);
   show(ui_->edRectArea, v[15], u.Area);

@@ -69,6 +69,10 @@ void MainWindowViews::EnableComparisonLoad() {
   main_.Widgets().comparison.B_Comp_Load->setEnabled(true);
 }
 
+void MainWindowViews::MeasuresChanged() {
+  if (auto* posture = LongLived<TfmAnaKelmo>()) posture->ForgetUnloaded();
+}
+
 int MainWindowViews::AnalysisBase() const {
   const auto* list = NamedControlOf<QComboBox>(LongLived<TfmAnaKelmo>(), "cbBaseAna");
   return list != nullptr && list->currentIndex() > 0 ? list->currentIndex() : 0;

@@ -21,6 +21,7 @@ class MainWindowViews final : public MeasureViewsLink {
   void RefreshComparisonCaption(int slot) override;
   bool TwoFeetButtonDown() const override;
   void EnableComparisonLoad() override;
+  void MeasuresChanged() override;
   int AnalysisBase() const override;
   platform::PaintBox* TwoFeetBox(const char* name) override;
   platform::PaintBox* ColourScaleBox(ScaleOf view) override;

@@ -223,6 +223,11 @@ void TfmVardMain::pbDessin1Paint(platform::PaintBox& box) {
   if (widgets_.acquisition.B_Pause->isEnabled()) return;
   const TMesureSlot& slot = mesures_->Slot(mesures_->CurrentSlot);
   if (slot.AcqKey == 0) return;
+  // Before a recording the page shows the patient's own last measurement, never the feet
+  // of the patient chosen before.
+  if (&box == pbDessin1_ && mesures_->CurrentView == kPageAcquisition && data_ != nullptr &&
+      !data_->tPat.isEmpty() && slot.PatientKey != data_->tPat.value("PK_PAT").asInt())
+    return;
   if (slot.Kind == MeasureKind::Coupled) {
     if (auto* posture = LongLived<TfmAnaKelmo>()) posture->Dessine(mesures_->CurrentSlot, false, 0);
   } else if (auto* single = LongLived<TfmAnalyse>()) {

@@ -17,6 +17,8 @@
 #include "posture/tfm_post_comp.h"
 #include "posture/tfm_video.h"
 #include "reports/measure_reports.h"
+#include "reports/print_dispatch.h"
+#include "reports/print_or_preview.h"
 #include "reports/tf_print.h"
 #include "reports/tfm_input_phrase.h"
 #include "reports/tfm_xl_exp.h"
@@ -197,7 +199,18 @@ void TfmVardMain::B_Ana_VideoClick() {
 
 void TfmVardMain::B_Comp_PrintClick() {
   SetAnimation(false);
-  PrintImages(false);
+  VardApplication* app = VardApplication::Instance();
+  TF_Print* module = app != nullptr ? app->Print() : nullptr;
+  const QString name =
+      mesures_ ? MeasureImagesReport(PrintSlotsOf(*mesures_), false) : QString();
+  // The comparison pages go through the preview, where they print or become a PDF.
+  platform::report::Report* r = nullptr;
+  if (module != nullptr && name == QLatin1String("pp2imgs")) r = module->Reports().FillTwoImages();
+  if (module != nullptr && name == QLatin1String("pp4imgs")) r = module->Reports().FillFourImages();
+  if (r != nullptr)
+    ShowPreview(config_, *r, this);
+  else
+    PrintImages(false);
   FocusActivePage();
 }
 

@@ -13,6 +13,8 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
+#include <string>
 
 #include "platform/prompt.h"
 #include "shell/configuration.h"
@@ -66,6 +68,17 @@ int FirstEmptySlot(const TMesures& model) {
   return kSlotCount;
 }
 
+// What a load of `chosen` measurements that found no free slot for the `chosen`-th tells.
+std::string NotLoadedText(int chosen, int loaded, int asked) {
+  const int left = asked - chosen + 1;
+  return std::to_string(loaded) + (loaded > 1 ? " mesures chargées sur " : " mesure chargée sur ") +
+         std::to_string(std::max(asked, 1)) + (asked > 1 ? " choisies" : " choisie") + " : les " +
+         std::to_string(kSlotCount) + " emplacements de mesure sont occupés, " +
+         std::to_string(left) +
+         (left > 1 ? " mesures ne sont pas chargées." : " mesure n'est pas chargée.") +
+         " Déchargez une mesure pour en charger une autre.";
+}
+
 // The position of a view's speed bar; a view that does not exist counts as 0.
 int SpeedPosition(const QWidget* view) {
   const auto* bar = view != nullptr ? view->findChild<QSlider*>("tbSpeed") : nullptr;
@@ -102,15 +115,24 @@ void TfmVardMain::LoadCurrentMeasure(uint8_t count) {
         ++model.CurrentSlot;
       model.LoadSlot(model.CurrentSlot, static_cast<int32_t>(data_->tMes.value("FK_DAT").asInt64()));
     } else {
+      int chosen = 0, loaded = 0;
       for (int a = 1; a <= count && a <= kSlotCount; ++a) {
+        ++chosen;
         // The search covers the whole set whatever the row; the move only starts it there.
         (void)data_->tMes.first();
         data_->tMes.locate("PK_MES", platform::db::Value(int64_t{model.Slot(a).QueuedMeasureKey}));
         const int slot = FirstEmptySlot(model);
         if (model.Slot(slot).AcqKey == 0) {
           model.UnloadSlot(slot);
-          model.LoadSlot(slot, static_cast<int32_t>(data_->tMes.value("FK_DAT").asInt64()));
+          if (model.LoadSlot(slot, static_cast<int32_t>(data_->tMes.value("FK_DAT").asInt64())) ==
+              kSlotLoaded)
+            ++loaded;
           model.CurrentSlot = static_cast<uint8_t>(slot);
+        } else {
+          // No slot left: the user hears how many came and why the others did not.
+          platform::showMessage(NotLoadedText(chosen, loaded, count), {},
+                                platform::PromptIcon::Warning);
+          break;
         }
       }
     }

@@ -41,6 +41,10 @@ void EnableComparisonLoad() {
   if (MeasureViewsLink* views = Views()) views->EnableComparisonLoad();
 }
 
+void MeasuresChanged() {
+  if (MeasureViewsLink* views = Views()) views->MeasuresChanged();
+}
+
 int AnalysisBase() {
   const MeasureViewsLink* views = Views();
   return views != nullptr ? views->AnalysisBase() : 0;

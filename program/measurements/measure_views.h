@@ -31,6 +31,8 @@ void RefreshComparisonCaption(int slot);
 bool TwoFeetButtonDown();
 // The main window's comparison-page load button becomes usable.
 void EnableComparisonLoad();
+// The pages drop what they show of a measurement no longer in its slot.
+void MeasuresChanged();
 // The base of analysis chosen in the posture view; 0 without a choice.
 int AnalysisBase();
 

@@ -48,6 +48,7 @@ void TMesures::Recount() {
     ++count;
   }
   LoadedCount = static_cast<uint8_t>(count);
+  views::MeasuresChanged();
 }
 
 TMesureSlot TMesures::Emptied(const TMesureSlot& s) {

@@ -8,7 +8,11 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QGuiApplication>
 #include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
+#include <algorithm>
 #include <QTableWidget>
 
 #include "measurements/t_mesures.h"
@@ -31,6 +35,9 @@ constexpr int kGap = 8;
 constexpr int kRowHeight = 18;
 constexpr int kHeaderHeight = 38;  // shape, description and the X and Y titles
 constexpr int kBottomMargin = 16;
+// Room the window manager's frame takes around the window.
+constexpr int kFrameWidth = 16;
+constexpr int kFrameHeight = 40;
 
 QString PanelName(const char* prefix, int panel) {
   return QString::fromLatin1(prefix) + QString::number(panel);
@@ -61,12 +68,17 @@ void SpectralWindow::BuildPanels() {
   const int gridHeight = layout_.rows * kRowHeight + 4;
   const int panelWidth = 2 * gridWidth + 3 * kGap;
   const int panelHeight = kHeaderHeight + gridHeight + kGap;
+  scroll_ = new QScrollArea(this);
+  scroll_->setObjectName("sbPanels");
+  scroll_->setFrameShape(QFrame::NoFrame);
+  panels_ = new QWidget;
+  panels_->setObjectName("P_Panels");
   for (int panel = 1; panel <= kPanels; ++panel) {
-    auto* frame = new QFrame(this);
+    auto* frame = new QFrame(panels_);
     frame->setObjectName(PanelName("P_Slot", panel));
     frame->setFrameShape(QFrame::StyledPanel);
     frame->setGeometry(kGap + ((panel - 1) % 2) * (panelWidth + kGap),
-                       kTop + ((panel - 1) / 2) * (panelHeight + kGap), panelWidth, panelHeight);
+                       ((panel - 1) / 2) * (panelHeight + kGap), panelWidth, panelHeight);
     auto* shape = new QFrame(frame);
     shape->setObjectName(PanelName("Shape", panel));
     shape->setGeometry(kGap, 4, 14, 14);
@@ -103,8 +115,9 @@ void SpectralWindow::BuildPanels() {
         for (int c = 0; c < layout_.columns; ++c) SetCell(grid, r, c, QString());
     }
   }
-  resize(kGap + 2 * (panelWidth + kGap), kTop + 2 * (panelHeight + kGap) + kBottomMargin);
-  if (auto* bar = findChild<QWidget*>("P_Haut")) bar->resize(width(), bar->height());
+  panels_->resize(kGap + 2 * (panelWidth + kGap), 2 * (panelHeight + kGap));
+  scroll_->setWidget(panels_);
+  FitToScreen(panels_->height());
 
   for (int n = 1; n <= kPanels; ++n) {
     auto* button = findChild<QAbstractButton*>(PanelName("B_Calcul_", n));
@@ -159,9 +172,50 @@ void SpectralWindow::FormShow() {
   const bool lower = !findChild<QWidget*>(PanelName("B_Calcul_", 3))->isHidden() ||
                      !findChild<QWidget*>(PanelName("B_Calcul_", 4))->isHidden();
   const QWidget* panel = findChild<QWidget*>(PanelName("P_Slot", lower ? 3 : 1));
-  resize(width(), panel->geometry().bottom() + 1 + kBottomMargin);
-  if (auto* total = findChild<QLabel*>("lTotal")) total->move(total->x(), height() - kBottomMargin);
-  if (const QScreen* screen = this->screen()) move(x(), screen->availableGeometry().top());
+  panels_->resize(panels_->width(), panel->geometry().bottom() + 1 + kGap);
+  FitToScreen(panels_->height());
+  if (const QScreen* screen = this->screen()) {
+    const QRect free = screen->availableGeometry();
+    move(std::clamp(x(), free.left(), std::max(free.left(), free.right() - width() - kFrameWidth)),
+         free.top());
+  }
+}
+
+void SpectralWindow::FitToScreen(int panelsHeight) {
+  int wide = panels_->width();
+  int high = kTop + panelsHeight + kBottomMargin;
+  const QScreen* screen =
+      this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
+  if (screen != nullptr) {
+    const QRect free = screen->availableGeometry();
+    const int roomWide = free.width() - kFrameWidth;
+    const int roomHigh = free.height() - kFrameHeight;
+    // A scroll bar takes its room from the other side.
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    if (wide > roomWide) high += bar;
+    if (high > roomHigh) wide += bar;
+    wide = std::min(wide, roomWide);
+    high = std::min(high, roomHigh);
+  }
+  resize(wide, high);
+  PlaceParts();
+}
+
+void SpectralWindow::FitPanels() {
+  if (panels_ != nullptr) FitToScreen(panels_->height());
+}
+
+void SpectralWindow::PlaceParts() {
+  if (scroll_ == nullptr) return;
+  if (auto* bar = findChild<QWidget*>("P_Haut")) bar->resize(width(), bar->height());
+  scroll_->setGeometry(0, kTop, width(), std::max(0, height() - kTop - kBottomMargin));
+  if (auto* total = findChild<QLabel*>("lTotal"))
+    total->setGeometry(8, height() - kBottomMargin, width() - 16, kBottomMargin);
+}
+
+void SpectralWindow::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  PlaceParts();
 }
 
 void SpectralWindow::RefreshSlots() {

@@ -9,6 +9,8 @@
 
 class QKeyEvent;
 class QLabel;
+class QResizeEvent;
+class QScrollArea;
 class QTableWidget;
 
 namespace vard99 {
@@ -41,22 +43,32 @@ class SpectralWindow : public QDialog {
   SpectralWindow(Configuration& config, const Layout& layout, QWidget* parent);
   // Lays the panels out under the window's own tool bar; after the form is set up.
   void BuildPanels();
+  // The window fitted to its panels and the screen again, once its parts are all made.
+  void FitPanels();
   // The panel's description and colour shape, or an empty panel.
   void ShowSlotHeader(int slot, int panel, bool loaded);
   QLabel* Description(int panel) const;
 
   void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 
   Configuration& config_;
 
  private:
   void FormShow();
+  // The window at the panels' size, within the screen; the panels scroll inside when the
+  // screen is smaller.
+  void FitToScreen(int panelsHeight);
+  // The tool bar, the panels' scroll area and the bottom note placed in the window.
+  void PlaceParts();
   void B_FiltreClick(int tag);
   void cbTypeChange();
 
   Layout layout_;
   TMesures* measures_ = nullptr;
+  QScrollArea* scroll_ = nullptr;
+  QWidget* panels_ = nullptr;
 };
 
 }  // namespace vard99

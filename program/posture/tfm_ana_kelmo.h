@@ -73,6 +73,8 @@ class TfmAnaKelmo : public QWidget, public OwnControls<TfmAnaKelmo> {
   Q_INVOKABLE void pbDessin2MouseUp(QObject* sender, int button, int x, int y);
 
   Q_INVOKABLE void AfficheResultats();
+  // The values shown are cleared when their measurement left its slot.
+  void ForgetUnloaded();
   Q_INVOKABLE void MajUnites();
   Q_INVOKABLE void MajBoutons(bool keepMarkers);
   Q_INVOKABLE void AppliqueFiltre(QObject* sender);
@@ -162,6 +164,9 @@ class TfmAnaKelmo : public QWidget, public OwnControls<TfmAnaKelmo> {
   // What the animation would otherwise read from the database at every image.
   PostureNorms norms_;
   std::optional<PostureValuesInputs> shownPosture_;  // none after the values were cleared
+  // The slot and measurement whose values are shown; 0 when none.
+  int shownSlot_ = 0;
+  int32_t shownKey_ = 0;
   std::optional<int32_t> weightExam_;  // whose weight `weight_` is
   float weight_ = 0;
   int examListener_ = -1;

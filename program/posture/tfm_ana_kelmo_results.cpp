@@ -11,6 +11,7 @@
 #include "footprint/foot_loads.h"
 #include "shell/split_line.h"
 #include "shell/value_format.h"
+#include "shell/posture_figures.h"
 #include "posture/t_normes.h"
 #include "posture/tfm_ana_kelmo.h"
 #include "posture/ui_tfm_ana_kelmo.h"
@@ -30,6 +31,8 @@ QString Text(const std::string& format, double value) {
 
 void TfmAnaKelmo::ClearResults() {
   shownPosture_.reset();
+  shownSlot_ = 0;
+  shownKey_ = 0;
   for (QLineEdit* field : findChildren<QLineEdit*>()) field->clear();
   for (QLabel* value : {ui_->lSurface, ui_->lLongueur, ui_->lXMoyen, ui_->lYMoyen, ui_->lEcartTypeX,
                         ui_->lEcartTypeY, ui_->lLFS, ui_->lVFY, ui_->lVitMoy, ui_->lVarVit,
@@ -51,6 +54,10 @@ void TfmAnaKelmo::AfficheResultats() {
     ClearResults();
     return;
   }
+  // Nothing of the measurement shown before stays beside this one's values.
+  if (slot != shownSlot_ || s.AcqKey != shownKey_) ClearResults();
+  shownSlot_ = slot;
+  shownKey_ = s.AcqKey;
   ShowPostureValues(slot, s);
   ShowAcquisition(s);
 
@@ -60,6 +67,9 @@ void TfmAnaKelmo::AfficheResultats() {
     SetFieldText(ui_->T_SurfaceT, Text(SurfaceFormat(), image.Surface));
     SetFieldText(ui_->T_PMax, Text(pressure, image.PMax));
     SetFieldText(ui_->T_PMoy, Text(pressure, image.PMoy));
+  } else {
+    // A recording without a footprint for this image has none to show.
+    for (QLineEdit* field : {ui_->T_SurfaceT, ui_->T_PMax, ui_->T_PMoy}) field->clear();
   }
   m->SplitRatio = SplitLineOf().Ratio(m->SplitRatio);
   const FootFields feet[] = {
@@ -69,6 +79,13 @@ void TfmAnaKelmo::AfficheResultats() {
        ui_->T_DTP, ui_->Poids_D}};
   // The slot's own examination: the shared cursor may stand on another one.
   ShowFootLoads(feet, s.AcqKey, s.CurrentImage, m->SplitRatio, ExaminationWeight(s.ExamKey));
+}
+
+void TfmAnaKelmo::ForgetUnloaded() {
+  const TMesures* m = Mesures();
+  if (m == nullptr) return;
+  const int slot = shownSlot_ != 0 ? shownSlot_ : m->CurrentSlot;
+  if (m->LoadedCount == 0 || m->Slot(slot).AcqKey != shownKey_) ClearResults();
 }
 
 float TfmAnaKelmo::ExaminationWeight(int32_t examKey) {
@@ -89,28 +106,28 @@ void TfmAnaKelmo::ShowPostureValues(int slot, const TMesureSlot& s) {
     QLabel* label;
     QLabel* caption;  // the normed parameters' caption, else none
     double value;
-    const char* format;
+    int decimals;
     QString unit;
     int norm;  // -1: no norm
   };
   const Value values[] = {
-      {ui_->lSurface, ui_->LabelSurf, v1[1], "%.01f", u.Area, kNormSurface},
-      {ui_->lLongueur, ui_->LabelLong, v1[0], "%.01f", u.Length, kNormLength},
-      {ui_->lXMoyen, ui_->LabelXMoy, v1[11], "%.01f", u.Length, kNormMeanX},
-      {ui_->lYMoyen, ui_->LabelYMoy, v1[12], "%.01f", u.Length, kNormMeanY},
-      {ui_->lEcartTypeX, nullptr, v1[22], "%.01f", u.Length, -1},
-      {ui_->lEcartTypeY, nullptr, v1[23], "%.01f", u.Length, -1},
-      {ui_->lLFS, ui_->LabelLFS, v1[25], "%.02f", QString(), kNormLfs},
-      {ui_->lVFY, ui_->LabelVFY, v1[24], "%.02f", QString(), kNormVfy},
-      {ui_->lVitMoy, nullptr, v1[2], "%.02f", u.Speed, -1},
-      {ui_->lVarVit, ui_->LabelVarVit, v1[26], "%.02f", u.Speed, kNormSpeedVariation},
-      {ui_->lXmoy_CG, nullptr, v1[36], "%.01f", u.Length, -1},
-      {ui_->lYmoy_CG, nullptr, v1[37], "%.01f", u.Length, -1},
-      {ui_->lSurf_CG, nullptr, v1[39], "%.01f", u.Area, -1},
-      {ui_->lLong_CG, nullptr, v1[38], "%.01f", u.Length, -1},
-      {ui_->lVitMoy_CG, nullptr, v1[40], "%.02f", u.Speed, -1},
-      {ui_->lAn02x_CG, nullptr, v2[0], "%.02f", QString(), -1},
-      {ui_->lAn02y_CG, nullptr, v2[1], "%.02f", QString(), -1},
+      {ui_->lSurface, ui_->LabelSurf, v1[1], 1, u.Area, kNormSurface},
+      {ui_->lLongueur, ui_->LabelLong, v1[0], 1, u.Length, kNormLength},
+      {ui_->lXMoyen, ui_->LabelXMoy, v1[11], 1, u.Length, kNormMeanX},
+      {ui_->lYMoyen, ui_->LabelYMoy, v1[12], 1, u.Length, kNormMeanY},
+      {ui_->lEcartTypeX, nullptr, v1[22], 1, u.Length, -1},
+      {ui_->lEcartTypeY, nullptr, v1[23], 1, u.Length, -1},
+      {ui_->lLFS, ui_->LabelLFS, v1[25], 2, QString(), kNormLfs},
+      {ui_->lVFY, ui_->LabelVFY, v1[24], 2, QString(), kNormVfy},
+      {ui_->lVitMoy, nullptr, v1[2], 2, u.Speed, -1},
+      {ui_->lVarVit, ui_->LabelVarVit, v1[26], 2, u.Speed, kNormSpeedVariation},
+      {ui_->lXmoy_CG, nullptr, v1[36], 1, u.Length, -1},
+      {ui_->lYmoy_CG, nullptr, v1[37], 1, u.Length, -1},
+      {ui_->lSurf_CG, nullptr, v1[39], 1, u.Area, -1},
+      {ui_->lLong_CG, nullptr, v1[38], 1, u.Length, -1},
+      {ui_->lVitMoy_CG, nullptr, v1[40], 2, u.Speed, -1},
+      {ui_->lAn02x_CG, nullptr, v2[0], 2, QString(), -1},
+      {ui_->lAn02y_CG, nullptr, v2[1], 2, QString(), -1},
   };
   PostureValuesInputs inputs{{}, u.Area, u.Length, u.Speed, norms};
   static_assert(std::tuple_size_v<decltype(inputs.values)> == std::size(values));
@@ -119,7 +136,7 @@ void TfmAnaKelmo::ShowPostureValues(int slot, const TMesureSlot& s) {
   if (shownPosture_ == inputs) return;
   shownPosture_ = std::move(inputs);
   for (const Value& value : values) {
-    QString text = QString::asprintf(value.format, value.value);
+    QString text = QString::fromStdString(PostureFigure(value.value, value.decimals));
     if (!value.unit.isEmpty()) text += QStringLiteral(" ") + value.unit;
     if (value.label == ui_->lAn02x_CG || value.label == ui_->lAn02y_CG) text += percent;
     SetFieldText(value.label, text);

@@ -68,7 +68,9 @@ QTableWidget* BandTable(GraphChart* chart, const char* name) {
   table->setSelectionMode(QAbstractItemView::NoSelection);
   table->verticalHeader()->setDefaultSectionSize(kBandRowHeight);
   table->setColumnWidth(0, kBandTitleWidth);
-  const QString titles[] = {QString(), TfmGraph::tr("Energie (V²/Hz)"), TfmGraph::tr("Energie (%)"),
+  // Spectra of positions in millimetres: their energy is in mm²/Hz.
+  const QString titles[] = {QString(), TfmGraph::tr("Energie (mm²/Hz)"),
+                            TfmGraph::tr("Energie (%)"),
                             QStringLiteral("RMS"), QStringLiteral("FPM")};
   for (int row = 1; row < kBandRows; ++row)
     table->setItem(row, 0, new QTableWidgetItem(titles[row]));

@@ -234,6 +234,8 @@ void TfmGraph::DrawFFT(int which, int kind, int window) {
   ui_->grY->SetTitle(tr("FFT") + " - " + tr("Antéro-postérieur"));
   const TMesureSlot& current = model->Slot(model->CurrentSlot);
   const double top = current.Frequency == 40 ? 16 : 2;
+  // The fixed range the settings give each chart, widened below to the highest peak.
+  double fixedTop[2] = {-1, -1};
   for (GraphChart* chart : {ui_->grX, ui_->grY}) {
     const bool isUpper = chart == ui_->grX;
     if (!chart->Zoomed()) {
@@ -241,19 +243,22 @@ void TfmGraph::DrawFFT(int which, int kind, int window) {
       if (OptionTicked(isUpper ? &Settings::FFT_XAuto : &Settings::FFT_YAuto)) {
         chart->SetAutomatic(Axis::Left);
       } else {
+        fixedTop[isUpper ? 0 : 1] =
+            OptionNumber(isUpper ? &Settings::FFT_XMax : &Settings::FFT_YMax, 3);
         chart->SetRange(Axis::Left,
                         OptionNumber(isUpper ? &Settings::FFT_Xmin : &Settings::FFT_YMin, 0),
-                        OptionNumber(isUpper ? &Settings::FFT_XMax : &Settings::FFT_YMax, 3));
+                        fixedTop[isUpper ? 0 : 1]);
       }
       chart->SetRange(Axis::Bottom, 0.02, top);
     }
     chart->SetLeftTitle(ui_->cbType->currentIndex() == 1
-                            ? tr("Energie (V²/Hz)")
+                            ? tr("Energie (mm²/Hz)")
                             : tr("Amplitude (%1)").arg(config_.Units.Spectrum));
     chart->SetBottomTitle(tr("Fréquence (Hertz)"));
     chart->SetLogarithmic(ui_->cbLog->isChecked());
   }
   VDSetParamFFT(kind, window);
+  double peaks[2] = {0, 0};
   const int first = ui_->cbRaies->isChecked() ? 4 : 0;  // the bar curves follow the lines
   ForEachPostureSlot<float>(which, false, kSpectrum, first, 0, true,
                             [&](const TMesureSlot& s, int slot, const std::vector<float>& x,
@@ -270,12 +275,25 @@ void TfmGraph::DrawFFT(int which, int kind, int window) {
     GraphCurve* up = series.upper;
     GraphCurve* down = series.lower;
     const auto half = static_cast<size_t>(std::max(n, 0) / 2);
-    for (size_t h = 0; h < std::min(half, x.size()); ++h) up->Add(r * h, x[h], colour);
-    for (size_t h = 0; h < std::min(half, y.size()); ++h) down->Add(r * h, y[h], colour);
+    for (size_t h = 0; h < std::min(half, x.size()); ++h) {
+      up->Add(r * h, x[h], colour);
+      peaks[0] = std::max(peaks[0], static_cast<double>(x[h]));
+    }
+    for (size_t h = 0; h < std::min(half, y.size()); ++h) {
+      down->Add(r * h, y[h], colour);
+      peaks[1] = std::max(peaks[1], static_cast<double>(y[h]));
+    }
     const double step = std::nearbyint(r * static_cast<double>(half)) / 20;
     for (GraphChart* chart : {ui_->grX, ui_->grY})
       if (!chart->Zoomed()) chart->SetIncrement(Axis::Bottom, step);
   });
+  // A peak above the fixed range is not cut: the chart reaches up to it.
+  GraphChart* charts[] = {ui_->grX, ui_->grY};
+  for (int c = 0; c < 2; ++c)
+    if (fixedTop[c] >= 0 && peaks[c] > fixedTop[c] && !charts[c]->Zoomed())
+      charts[c]->SetRange(Axis::Left,
+                          OptionNumber(c == 0 ? &Settings::FFT_Xmin : &Settings::FFT_YMin, 0),
+                          peaks[c] * 1.05);
 }
 
 void TfmGraph::DrawAutoCorrelation(int which) {

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QTableWidget>
 
+#include "shell/posture_figures.h"
 #include "shell/value_format.h"
 #include "measurements/t_mesures.h"
 #include "posture/tfm_ana_kelmo.h"
@@ -21,7 +22,7 @@ namespace vard99 {
 
 namespace {
 
-constexpr int kGraphBases = 4;  // the graph's list lacks the plate's centre
+constexpr int kGraphBases = 5;  // the posture view's bases, the plate's centre included
 
 }  // namespace
 
@@ -32,7 +33,7 @@ void TfmGraph::ShowPostureValues() {
   const std::string format = PathFormat();
   const auto show = [this, &format](const char* name, double value) {
     if (auto* field = control<QLineEdit>(name))
-      field->setText(QString::fromStdString(FormatValue(format, value)));
+      field->setText(QString::fromStdString(ShownValue(format, value)));
   };
   const struct {
     const char* name;
@@ -53,7 +54,7 @@ void TfmGraph::ShowPostureValues() {
 void TfmGraph::TakeBase(int base) {
   if (base < 0) return;
   GraphBase = static_cast<uint8_t>(base);
-  // The plate's centre is not in the graph's list, which then shows no item.
+  // The graph's list holds the posture view's bases: it shows the one chosen there.
   ui_->cbBaseGraph->setCurrentIndex(base < kGraphBases ? base : -1);
 }
 

@@ -25,11 +25,12 @@ constexpr int kPanels = 4;
 }  // namespace
 
 TfmInfosFFT::TfmInfosFFT(Configuration& config, QWidget* parent)
-    : SpectralWindow(config, {"sgFFT_", kBandTableRows, kBandTableColumns, 96, 50, 6}, parent),
+    : SpectralWindow(config, {"sgFFT_", kBandTableRows, kBandTableColumns, 112, 50, 6}, parent),
       ui_(std::make_unique<Ui::TfmInfosFFT>()) {
   ui_->setupUi(this);
   BuildPanels();
-  const QString titles[] = {QString(), tr("Energie (V²/Hz)"), tr("Energie (%)"),
+  // The spectra are of positions in millimetres: their energy is in mm²/Hz.
+  const QString titles[] = {QString(), tr("Energie (mm²/Hz)"), tr("Energie (%)"),
                             QStringLiteral("RMS"), QStringLiteral("FPM")};
   for (int n = 1; n <= kPanels; ++n)
     for (char axis : {'X', 'Y'}) {
@@ -40,8 +41,8 @@ TfmInfosFFT::TfmInfosFFT(Configuration& config, QWidget* parent)
   auto* total =
       new QLabel(tr("* : Total = sur la totalité du spectre et non somme des bandes !"), this);
   total->setObjectName("lTotal");
-  total->setGeometry(8, height() - 18, width() - 16, 16);
   ApplyFormStyle(this, config_);
+  FitPanels();
 }
 
 TfmInfosFFT::~TfmInfosFFT() = default;

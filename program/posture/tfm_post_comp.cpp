@@ -12,6 +12,7 @@
 #include <array>
 
 #include "shell/grid_cells.h"
+#include "shell/posture_figures.h"
 #include "shell/value_format.h"
 #include "measurements/t_mesures.h"
 #include "platform/text.h"
@@ -183,9 +184,9 @@ void TfmPostComp::ShowSlot(int slot) {
   for (int column = 0; column < kGridColumns; ++column) {
     QString text;
     if (columns[column] != kLengthPerSurface)
-      text = QString::fromStdString(FormatValue(format, block[columns[column]]));
+      text = QString::fromStdString(ShownValue(format, block[columns[column]]));
     else if (block[kSurface] != 0)
-      text = QString::fromStdString(FormatValue(format, double(block[kLength]) / block[kSurface]));
+      text = QString::fromStdString(ShownValue(format, double(block[kLength]) / block[kSurface]));
     SetCell(grid, 1, column, text);
   }
   grid->resizeColumnsToContents();

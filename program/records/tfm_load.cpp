@@ -14,6 +14,7 @@
 #include "platform/db/table_model.h"
 #include "platform/paint_box.h"
 #include "platform/prompt.h"
+#include "records/measure_grid_columns.h"
 #include "records/record_helpers.h"
 #include "records/titled_columns.h"
 #include "settings/settings_model.h"
@@ -84,15 +85,19 @@ void TfmLoad::FormCreate() {
   exams_ = new db::TableModel(data_.tExa, this);
   exams_->setColumns({"DATE_EXA", "Intitule", "FLAG1"});
   measuresModel_ = new db::TableModel(data_.tMes, this);
-  measuresModel_->setColumns({"HEURE", "TYPE", "NBIMAGE", "DUREE", "FREQUENCE", "PK_MES"});
+  measuresModel_->setColumns(
+      std::vector<std::string>(std::begin(kMeasureGridFields), std::end(kMeasureGridFields)));
   ui_->dbgPatient->setModel(
       new TitledColumns(patients_, {QString::fromUtf8("Nom"), QString::fromUtf8("Prénom")}, this));
   ui_->dbgExamen->setModel(new TitledColumns(exams_, {"Date", " Titre ", "*"}, this));
-  ui_->dbgMesure->setModel(new TitledColumns(
-      measuresModel_,
-      {" Heure ", " Type ", "Nb Img", QString::fromUtf8("Durée"), QString::fromUtf8("Fréq")},
-      this));
-  ui_->dbgMesure->setColumnHidden(5, true);
+  ui_->dbgMesure->setModel(new MeasureGridColumns(measuresModel_, data_.DB, this));
+  ui_->dbgMesure->setColumnHidden(kGridMeasureKey, true);
+  // Seven columns within the grid's width, the situation and protocol whole.
+  for (const auto& [column, width] :
+       {std::pair{kGridTime, 62}, std::pair{kGridKind, 40}, std::pair{kGridFrames, 52},
+        std::pair{kGridSeconds, 62}, std::pair{kGridFrequency, 40}, std::pair{kGridSituation, 88},
+        std::pair{kGridProtocol, 86}})
+    ui_->dbgMesure->setColumnWidth(column, width);
   if (config_.PlateFamily == PlateFamilyCode::Single) {
     const int star = ui_->dbgExamen->columnWidth(2);
     ui_->dbgExamen->setColumnHidden(2, true);
@@ -255,8 +260,8 @@ void TfmLoad::TrackSelection() {
   QAbstractItemModel* model = ui_->dbgMesure->model();
   std::vector<Selected> now;
   for (const QModelIndex& index : rows) {
-    const int32_t key = model->index(index.row(), 5).data().toInt();
-    const QString type = model->index(index.row(), 1).data().toString();
+    const int32_t key = model->index(index.row(), kGridMeasureKey).data().toInt();
+    const QString type = model->index(index.row(), kGridKind).data().toString();
     now.push_back({key, KindFromStored(type.toStdString())});
   }
   const auto has = [](const std::vector<Selected>& list, int32_t key) {

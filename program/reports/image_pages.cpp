@@ -40,6 +40,16 @@ void SetLineSwitches(const TMesureSlot& s, const Configuration& config) {
   LibrarySwitches::Set(LibrarySwitch::MaxTrace, max ? 1 : 0);
 }
 
+// What the picture is: its kind, and for a posture recording its protocol and whether the
+// eyes were open or closed, so that the two of a Romberg series are told apart.
+QString PictureTitle(const TMesureSlot& s) {
+  QString title = TfmCompare::NomType(s.Kind);
+  if (s.Kind != MeasureKind::Coupled) return title;
+  if (!s.ProtocolCode.empty()) title += QStringLiteral(" - ") + QString::fromStdString(s.ProtocolCode);
+  title += s.SituationCode != 0 ? QStringLiteral(" - Yeux fermés") : QStringLiteral(" - Yeux ouverts");
+  return title;
+}
+
 // The picture's height on the four-image page, from its width.
 double FourImagesHeight(const TMesureSlot& s, double width) {
   const bool wide = VDSize(s.AcqKey) == 8192;
@@ -60,8 +70,8 @@ report::Report* MeasureReports::FillImages(const char* name, int slotCount) {
     const QString suffix = QString::number(four ? 10 * n : n);
     const QString fields[] = {QStringLiteral("TypeMes"), QStringLiteral("PatNom"),
                               QStringLiteral("ExaDate"), QStringLiteral("NoteMes")};
-    const QString texts[] = {TfmCompare::NomType(s.Kind), QString::fromStdString(s.PatientName),
-                             QString::fromStdString(s.ExamDate),
+    const QString texts[] = {PictureTitle(s), QString::fromStdString(s.PatientName),
+                             QString::fromStdString(s.ExamDate + " " + s.MeasureTime),
                              QString::fromStdString(s.MeasureNoteLine)};
     const bool loaded = s.AcqKey >= 1;
     for (int i = 0; i < 4; ++i)

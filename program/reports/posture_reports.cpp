@@ -22,6 +22,8 @@
 #include "shell/configuration.h"
 #include "shell/library_picture.h"
 #include "measurements/t_mesures.h"
+#include "shell/posture_figures.h"
+#include "shell/value_format.h"
 #include "vardbox.h"
 
 namespace vard99 {
@@ -34,7 +36,15 @@ constexpr int kWidePlate = 13;  // a plate whose pictures are twice as wide as h
 
 // A posture value in the library's path-length format.
 QString PostureValueText(double value, const QString& unit) {
-  return ValueWithUnit(PathFormat(), value, unit);
+  const QString text = QString::fromStdString(ShownValue(PathFormat(), value));
+  return unit.isEmpty() ? text : text + QLatin1Char(' ') + unit;
+}
+
+// A statistic of a coupled measurement as the posture view shows it.
+QString ShownStatText(const float* block, int entry, const QString& unit) {
+  const QString text =
+      QString::fromStdString(PostureFigure(block[entry], PostureStatDecimals(entry)));
+  return unit.isEmpty() ? text : text + QLatin1Char(' ') + unit;
 }
 
 }  // namespace
@@ -72,6 +82,10 @@ report::Report* MeasureReports::PreparePosturoReport() {
   if (ShowsColourScale(s.DisplayMode)) ShowColourScale(*r, legend, s.DisplayMode);
 
   const float* v = s.PostureStats.Value;
+  // Quotients as the Analyse page shows them: "#" without a divisor.
+  const auto quotient = [](double dividend, double divisor, const QString& unit) {
+    return divisor > 0 ? PostureValueText(dividend / divisor, unit) : QStringLiteral("#");
+  };
   const std::pair<const char*, QString> values[] = {
       {"ppPosturoLength", PostureValueText(v[0], units.Length)},
       {"ppPosturoSurf", PostureValueText(v[1], units.Area)},
@@ -84,15 +98,15 @@ report::Report* MeasureReports::PreparePosturoReport() {
       {"ppPosturoYAvg", PostureValueText(v[12], units.Length)},
       {"ppPosturoX0", PostureValueText(v[13], units.Length)},
       {"ppPosturoY0", PostureValueText(v[14], units.Length)},
-      {"ppPosturoLS", QuotientText(v[0], v[1], PathFormat(), units.InverseLength)}};
+      {"ppPosturoLS", quotient(v[0], v[1], units.InverseLength)}};
   for (const auto& [name, text] : values) SetText(*r, name, text);
   if (config_.ResultLight) {
     const std::pair<const char*, QString> light[] = {
         {"ppPosturoEnvArea", PostureValueText(v[17], units.Area)},
         {"ppPosturoRectArea", PostureValueText(v[15], units.Area)},
         {"ppPosturoRMSArea", PostureValueText(v[16], units.Area)},
-        {"ppPosturoLES", QuotientText(v[0], v[17], PathFormat(), units.InverseLength)},
-        {"ppPosturoLT", QuotientText(v[0], s.DurationMs / 1000.0, "%3.2f", units.Speed)}};
+        {"ppPosturoLES", quotient(v[0], v[17], units.InverseLength)},
+        {"ppPosturoLT", quotient(v[0], s.DurationMs / 1000.0, units.Speed)}};
     for (const auto& [name, text] : light) {
       SetText(*r, name, text);
       SetVisible(*r, name, true);
@@ -164,7 +178,7 @@ report::Report* MeasureReports::PrepareCouplageReport() {
   for (const auto& value : values) {
     auto* label = r->find<report::Label>(QLatin1String(value.label));
     if (!label) continue;
-    label->text = PostureValueText(v[value.entry], value.unit);
+    label->text = ShownStatText(v, value.entry, value.unit);
     const bool outside =
         value.norm >= 0 && norms.inNorm && !norms.inNorm(slot, value.norm, v[value.entry]);
     label->font.setBold(outside);

@@ -7,6 +7,7 @@
 #include "shell/value_format.h"
 #include "measurements/t_mesures.h"
 #include "shell/unit_labels.h"
+#include "reports/xl_sheets.h"
 #include "vardbox.h"
 
 namespace vard99 {
@@ -20,10 +21,6 @@ std::string WithUnit(const char* title, const QString& unit) {
 // Rounded as the percentages are shown: halves to the even neighbour.
 std::string Rounded(double value) {
   return std::to_string(static_cast<long long>(std::rint(value)));
-}
-
-std::string Fixed(double value, int decimals) {
-  return QString::number(value, 'f', decimals).toStdString();
 }
 
 void AddFootprintTitles(std::vector<std::string>& rows, const UnitLabels& u) {
@@ -79,51 +76,70 @@ void AddPostureTitles(std::vector<std::string>& rows, const UnitLabels& u) {
                            WithUnit("X moyen", u.Length), WithUnit("Y moyen", u.Length)});
 }
 
+// Posture figures carry their whole value: the sheet, not the export, rounds for the eye.
 void AddPostureValues(std::vector<std::string>& rows, const TMesureSlot& s) {
   const float* v = s.PostureStats.Value;
-  const std::string path = PathFormat();
-  rows.push_back(FormatValue(path, v[0]));
-  rows.push_back(FormatValue(path, v[1]));
-  rows.push_back(v[1] == 0 ? "#" : FormatValue(path, double(v[0]) / double(v[1])));
-  for (int i : {2, 3, 7, 5, 9, 11, 12}) rows.push_back(FormatValue(path, v[i]));
+  rows.push_back(ShortestDecimal(v[0]));
+  rows.push_back(ShortestDecimal(v[1]));
+  rows.push_back(v[1] == 0 ? "#" : ShortestDecimal(double(v[0]) / double(v[1])));
+  for (int i : {2, 3, 7, 5, 9, 11, 12}) rows.push_back(ShortestDecimal(v[i]));
 }
 
-// Coupled rows: a title, the block (1 statistics, 2 spectrum), the index and the decimals
-// (-1: the path format); the Slope row turns radians into degrees.
+// Coupled rows: a title, the block (1 statistics, 2 spectrum) and the index; the Slope
+// row turns radians into degrees.
 struct CoupledRow {
   const char* title;
-  int block, index, decimals;
+  int block, index;
 };
 constexpr CoupledRow kCoupledRows[] = {
-    {"Surface (mm²)", 1, 1, -1},        {"Longueur XY (mm)", 1, 0, -1},
-    {"X moyen (mm)", 1, 11, -1},        {"Y moyen (mm)", 1, 12, -1},
-    {"LFS", 1, 25, -1},                 {"VFY", 1, 24, -1},
-    {"Var. vit. (mm/s)", 1, 26, -1},    {"AN02X %", 2, 2, 2},
-    {"AN02Y %", 2, 3, 2},               {"Longueur X (mm) ", 1, 31, 1},
-    {"Longueur Y (mm) ", 1, 32, 1},     {"X max (mm) ", 1, 18, 2},
-    {"X min (mm) ", 1, 20, 2},          {"Y max (mm) ", 1, 19, 2},
-    {"Y min (mm) ", 1, 21, 2},          {"E. type X (mm) ", 1, 22, -1},
-    {"E. type Y (mm) ", 1, 23, -1},     {"Vitesse moy (mm/s) ", 1, 2, -1},
-    {"AN03X %", 2, 4, 2},               {"AN03Y % ", 2, 5, 2},
-    {"Corrélation ", 1, 30, 2},         {"Inclin. moy. (°) ", 1, 33, 2},
-    {"Inclin. std. (°) ", 1, 34, 2},    {"Déport (°) ", 1, 35, 2},
-    {"Pente (°) ", 1, 29, 2},           {"", 0, 0, 0},
-    {"Centre de gravité", 0, 0, 0},     {"Surface (mm²)", 1, 39, -1},
-    {"Longueur XY (mm)", 1, 38, -1},    {"X moyen (mm)", 1, 36, -1},
-    {"Y moyen (mm)", 1, 37, -1},        {"Vitesse moy (mm/s) ", 1, 40, -1},
-    {"AN02X %", 2, 0, 2},               {"AN02Y %", 2, 1, 2},
+    {"Surface (mm²)", 1, 1},
+    {"Longueur XY (mm)", 1, 0},
+    {"X moyen (mm)", 1, 11},
+    {"Y moyen (mm)", 1, 12},
+    {"LFS", 1, 25},
+    {"VFY", 1, 24},
+    {"Var. vit. (mm/s)", 1, 26},
+    {"AN02X %", 2, 2},
+    {"AN02Y %", 2, 3},
+    {"Longueur X (mm) ", 1, 31},
+    {"Longueur Y (mm) ", 1, 32},
+    {"X max (mm) ", 1, 18},
+    {"X min (mm) ", 1, 20},
+    {"Y max (mm) ", 1, 19},
+    {"Y min (mm) ", 1, 21},
+    {"E. type X (mm) ", 1, 22},
+    {"E. type Y (mm) ", 1, 23},
+    {"Vitesse moy (mm/s) ", 1, 2},
+    {"AN03X %", 2, 4},
+    {"AN03Y % ", 2, 5},
+    {"Corrélation ", 1, 30},
+    {"Inclin. moy. (°) ", 1, 33},
+    {"Inclin. std. (°) ", 1, 34},
+    {"Déport (°) ", 1, 35},
+    {"Pente (°) ", 1, 29},
+    {"", 0, 0},
+    {"Centre de gravité", 0, 0},
+    {"Surface (mm²)", 1, 39},
+    {"Longueur XY (mm)", 1, 38},
+    {"X moyen (mm)", 1, 36},
+    {"Y moyen (mm)", 1, 37},
+    {"Vitesse moy (mm/s) ", 1, 40},
+    {"AN02X %", 2, 0},
+    {"AN02Y %", 2, 1},
 };
 
 void AddCoupledValues(std::vector<std::string>& rows, const TMesureSlot& s) {
-  const std::string path = PathFormat();
   for (const CoupledRow& r : kCoupledRows) {
     if (r.block == 0) {
       rows.push_back("");
       continue;
     }
-    double value = r.block == 1 ? s.PostureStats.Value[r.index] : s.PostureSpectrum.Value[r.index];
-    if (r.block == 1 && r.index == 29) value = value * 180 / std::numbers::pi;
-    rows.push_back(r.decimals < 0 ? FormatValue(path, value) : Fixed(value, r.decimals));
+    const float value =
+        r.block == 1 ? s.PostureStats.Value[r.index] : s.PostureSpectrum.Value[r.index];
+    if (r.block == 1 && r.index == 29)
+      rows.push_back(ShortestDecimal(double(value) * 180 / std::numbers::pi));
+    else
+      rows.push_back(ShortestDecimal(value));
   }
 }
 

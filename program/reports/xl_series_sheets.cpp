@@ -18,6 +18,8 @@
 #include "shell/graph_chart.h"
 #include "shell/long_lived.h"
 #include "shell/named_controls.h"
+#include "shell/app_log.h"
+#include "platform/prompt.h"
 #include "vardbox.h"
 
 namespace vard99 {
@@ -118,6 +120,22 @@ std::string Pair(const GraphCurve* curve, int point) {
   if (curve == nullptr || point >= curve->Count()) return "\t";
   const QPointF& p = curve->Point(point);
   return ChartValue(p.x()) + "\t" + ChartValue(p.y());
+}
+
+// A library call of an export loop that failed: the sheet stops there.
+struct LibraryFailure {
+  std::string function;
+  int image = 0;
+  int32_t result = 0;
+};
+// VDGetCgCoord gives -2 for an image without a centre, VDGetCgCoordDR -3 for a step
+// without a position in the image and -2 for a step the walkway lacks: empty cells. The
+// other results below 1 (load failed, image number refused) are failures.
+bool CentreFailed(int32_t result) {
+  return result < 1 && result != -2;
+}
+bool StepCentreFailed(int32_t result) {
+  return result < 1 && result != -2 && result != -3;
 }
 
 std::vector<float> Singles(const std::vector<uint8_t>& stream) {
@@ -242,31 +260,58 @@ void ExporteCentres(Sheet& sheet, const XlExport& x) {
       sampleX = Singles(a);
       sampleY = Singles(b);
     }
+    // A coupled slot counts posture frames, each with the centres of its own pressure
+    // image; the other kinds count pressure images.
     const int images = static_cast<uint16_t>(s.ImageCount);
-    for (int j = 1; j <= images; ++j) {
+    std::optional<LibraryFailure> failure;
+    for (int j = 1; j <= images && !failure; ++j) {
       std::string row;
       float cx = 0, cy = 0;
       auto pair = [&] { return ShortestDecimal(cx) + "\t" + ShortestDecimal(cy) + "\t"; };
+      // A position, no position (empty cells), or a failure that stops the sheet.
+      auto centre = [&](const char* function, int32_t result, bool (*failed)(int32_t)) {
+        if (result >= 1) return pair();
+        if (failed(result)) failure = LibraryFailure{function, j, result};
+        return std::string("\t\t");
+      };
       if (walkway) {
-        for (int32_t step = 0; step < steps; ++step)
-          row += VDGetCgCoordDR(s.AcqKey, static_cast<uint16_t>(j - 1), step, &cx, &cy) >= 1
-                     ? pair()
-                     : "\t\t";
+        for (int32_t step = 0; step < steps && !failure; ++step)
+          row += centre("VDGetCgCoordDR",
+                        VDGetCgCoordDR(s.AcqKey, static_cast<uint16_t>(j - 1), step, &cx, &cy),
+                        StepCentreFailed);
       } else {
-        for (uint8_t foot : {1, 2})
-          row += VDGetCgCoord(s.AcqKey, static_cast<uint16_t>(j), foot, &cx, &cy) > 0 ? pair()
-                                                                                      : "\t\t";
-        if (s.Kind == MeasureKind::Posture &&
-            VDGetCgCoord(s.AcqKey, static_cast<uint16_t>(j), 0, &cx, &cy) > 0)
-          row += ShortestDecimal(cx) + "\t" + ShortestDecimal(cy);
+        for (uint8_t foot : {1, 2}) {
+          if (failure) break;
+          row += centre("VDGetCgCoord",
+                        VDGetCgCoord(s.AcqKey, static_cast<uint16_t>(j), foot, &cx, &cy),
+                        CentreFailed);
+        }
+        if (s.Kind == MeasureKind::Posture && !failure) {
+          const std::string global =
+              centre("VDGetCgCoord", VDGetCgCoord(s.AcqKey, static_cast<uint16_t>(j), 0, &cx, &cy),
+                     CentreFailed);
+          row += global.size() > 2 ? global.substr(0, global.size() - 1) : std::string();
+        }
         if (s.Kind == MeasureKind::Coupled && static_cast<size_t>(j) <= sampleX.size() &&
             static_cast<size_t>(j) <= sampleY.size())
           row += ShortestDecimal(sampleX[static_cast<size_t>(j - 1)]) + "\t" +
                  ShortestDecimal(sampleY[static_cast<size_t>(j - 1)]);
       }
-      rows.push_back(row);
+      if (!failure) rows.push_back(row);
     }
     sheet.paste(first, 7 * static_cast<int>(k) + o + 2, JoinRows(rows));
+    if (failure) {
+      // One message for the sheet, never one per image: what was read stays.
+      const std::string what =
+          "Export Excel, feuille \"Centres de pression\" : " + failure->function +
+          " a échoué (code " + std::to_string(failure->result) + ") à l'image " +
+          std::to_string(failure->image) + " de la mesure " + std::to_string(s.AcqKey) + ".";
+      WriteAppLog(what);
+      platform::showMessage(
+          what + "\nLa feuille s'arrête à l'image " + std::to_string(failure->image - 1) + ".",
+          "Export Excel", platform::PromptIcon::Warning);
+      return;
+    }
   }
 }
 

@@ -28,6 +28,9 @@ class MeasureViewsLink {
   virtual bool TwoFeetButtonDown() const = 0;
   // The main window's comparison-page load button becomes usable.
   virtual void EnableComparisonLoad() = 0;
+  // A slot was loaded, emptied or copied: the pages drop what they show of a measurement
+  // no longer in its slot.
+  virtual void MeasuresChanged() {}
   // The base of analysis chosen in the posture view; 0 without a choice.
   virtual int AnalysisBase() const = 0;
 

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QMenu>
 #include <QPushButton>
@@ -641,6 +642,76 @@ TEST_P(AnalysisPageControls, TheLineBoxesLeaveTheToolBarReachableForEveryKind) {
   QTest::mouseClick(WidgetUnder(w, down), Qt::LeftButton, {}, down->rect().center());
   EXPECT_EQ(w.control<QMenu>("PopPrint")->property("PopupComponent").value<QObject*>(), down);
   w.control<QMenu>("PopPrint")->hide();
+}
+
+// Whether the box holds anything but its black background.
+bool DrawnOn(const platform::PaintBox& box) {
+  const QImage& image = box.image();
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (image.pixelColor(x, y) != QColor(Qt::black)) return true;
+  return false;
+}
+
+TEST_P(AnalysisPageControls, TheAcquisitionPageNeverShowsTheFeetOfThePatientChosenBefore) {
+  LoadTwoFeet();
+  if (HasFatalFailure()) return;
+  TfmVardMain& w = main();
+  auto* box = w.control<platform::PaintBox>("pbDessin1");
+  w.PC_PAGE()->setCurrentIndex(kPageAcquisition);
+  ASSERT_EQ(model().CurrentView, kPageAcquisition);
+  box->drawNow();
+  EXPECT_TRUE(DrawnOn(*box)) << "the patient's own measurement is shown";
+
+  const int64_t next = add("Patient", {{"NOM", "DURAND"}, {"PRENOM", "Paul"}});
+  ASSERT_OK(data().tPat.refresh());
+  ASSERT_TRUE(data().tPat.locate("PK_PAT", next));
+  box->drawNow();
+  EXPECT_FALSE(DrawnOn(*box)) << "the next patient's page is empty before the recording";
+}
+
+TEST_P(AnalysisPageControls, ThePostureValuesGoWhenTheirMeasurementIsUnloaded) {
+  TfmAnaKelmo& view = postureView();
+  view.setMeasures(&model());
+  FakeSlot(1, 'C', 5);
+  FakeSlot(2, 'C', 40);
+  // What a coupled measurement left on the page.
+  auto* surface = view.control<QLabel>("lSurface");
+  auto* pressure = view.control<QLineEdit>("T_PMax");
+  model().UnloadSlot(2);  // the model counts slot 1
+  surface->setText("245.0 cm²");
+  pressure->setText("529");
+  model().UnloadSlot(1);
+  EXPECT_TRUE(surface->text().isEmpty());
+  EXPECT_TRUE(pressure->text().isEmpty());
+}
+
+// Two coupled measurements chosen while every slot is in use: the user is told how many
+// were loaded and why, rather than one being dropped without a word.
+TEST_P(AnalysisPageControls, ChosenMeasurementsBeyondTheFreeSlotsAreToldNotDropped) {
+  TfmVardMain& w = main();
+  w.PC_PAGE()->setCurrentIndex(kPageAnalyse);
+  for (int n = 1; n <= 4; ++n) FakeSlot(n, 'C', 40);
+  const int64_t patient = add("Patient", {{"NOM", "MARTIN"}, {"PRENOM", "Lea"}});
+  const int64_t exam = add("Examen", {{"FK_PAT", patient}, {"DATE_EXA", QDate(2026, 3, 14)}});
+  int64_t measures[2] = {};
+  for (int64_t& m : measures)
+    m = add("Mesure",
+            {{"FK_EXA", exam}, {"TYPE", "C"}, {"HEURE", QTime(9, 30)}, {"FK_DAT", int64_t{77}}});
+  for (platform::db::Table* t : {&data().tPat, &data().tExa, &data().tMes}) ASSERT_OK(t->refresh());
+  ASSERT_TRUE(data().tPat.locate("PK_PAT", patient));
+  ASSERT_TRUE(data().tExa.locate("PK_EXA", exam));
+  ASSERT_TRUE(data().tMes.locate("PK_MES", measures[0]));
+  model().Slot(1).QueuedMeasureKey = static_cast<int32_t>(measures[0]);
+  model().Slot(2).QueuedMeasureKey = static_cast<int32_t>(measures[1]);
+  messages();
+  w.LoadCurrentMeasure(2);
+  const std::vector<std::string> told = messages();
+  const std::string expected =
+      "0 mesure chargée sur 2 choisies : les 4 emplacements de mesure sont occupés, 2 "
+      "mesures ne sont pas chargées. Déchargez une mesure pour en charger une autre.";
+  EXPECT_EQ(std::count(told.begin(), told.end(), expected), 1) << ::testing::PrintToString(told);
+  for (int n = 1; n <= 4; ++n) EXPECT_EQ(model().Slot(n).AcqKey, 900 + n) << "the slots kept";
 }
 
 INSTANTIATE_PROGRAM_DB_TEST(AnalysisPageControls);

@@ -6,6 +6,8 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTableWidget>
 #include <cmath>
 
@@ -195,7 +197,7 @@ TEST_P(PostureGraph, PostureValuesOfAPathWithoutSurface) {
 }
 
 // The base chosen in the graph recomputes the four slots and the combined view follows;
-// the combined view's plate centre, which the graph's list lacks, stays the curves' base.
+// the graph's list follows every base of the combined view, the plate's centre included.
 TEST_P(PostureGraph, BaseOfReferenceGoesBothWays) {
   StartGraph();
   LoadCoupled(1);
@@ -209,10 +211,14 @@ TEST_P(PostureGraph, BaseOfReferenceGoesBothWays) {
   TPostSpectrum spectrum{};
   VDCalculPost(model_->Slot(1).PostureKey, 0, &stats, &spectrum);
   EXPECT_EQ(std::memcmp(stats.Value, model_->Slot(1).PostureStats.Value, sizeof stats), 0);
-  viewBase->setCurrentIndex(4);
-  kelmo_->cbBaseAnaChange();
-  EXPECT_EQ(graphBase->currentIndex(), -1);
-  EXPECT_EQ(graph_->GraphBase, 4);
+  for (int base = 0; base < viewBase->count(); ++base) {
+    SCOPED_TRACE(base);
+    viewBase->setCurrentIndex(base);
+    kelmo_->cbBaseAnaChange();
+    EXPECT_EQ(graphBase->currentIndex(), base) << "the graph's box is never blank";
+    EXPECT_EQ(graph_->GraphBase, base);
+  }
+  EXPECT_EQ(graphBase->currentText(), QStringLiteral("Centre Plate Forme"));
 }
 
 // A new spectrum kind or window in the graph: both spectral windows' lists follow and
@@ -234,6 +240,42 @@ TEST_P(PostureGraph, SpectrumParametersReachTheSpectralWindows) {
   VDCalculPost(model_->Slot(1).PostureKey, graph_->GraphBase, &stats, &spectrum);
   EXPECT_EQ(std::memcmp(spectrum.Value, model_->Slot(1).PostureSpectrum.Value, sizeof spectrum), 0);
   (void)before;
+}
+
+// Both spectral windows stay within the screen, their tables scrolling inside at full
+// width; the row titles are whole and a position spectrum's energy is in mm²/Hz.
+TEST_P(PostureGraph, TheSpectralWindowsFitTheScreenWithWholeTables) {
+  StartGraph();
+  LoadCoupled(1);
+  LoadCoupled(3);
+  kelmo_->MajBoutons(false);
+  for (SpectralWindow* window :
+       {static_cast<SpectralWindow*>(bands_), static_cast<SpectralWindow*>(peaks_)}) {
+    SCOPED_TRACE(window->objectName().toStdString());
+    window->show();
+    QApplication::processEvents();
+    const QRect screen = window->screen()->availableGeometry();
+    EXPECT_LE(window->width(), screen.width());
+    EXPECT_LE(window->height(), screen.height());
+    auto* scroll = window->findChild<QScrollArea*>("sbPanels");
+    ASSERT_NE(scroll, nullptr);
+    const QWidget* panels = scroll->widget();
+    const QWidget* lastPanel = window->findChild<QWidget*>("P_Slot4");
+    EXPECT_GE(panels->width(), lastPanel->geometry().right()) << "the tables keep their width";
+    EXPECT_GE(panels->height(), lastPanel->geometry().bottom()) << "slot 3's row shown";
+    for (char axis : {'X', 'Y'}) {
+      const QTableWidget* grid = window->Grid(axis, 1);
+      for (int row = 0; row < grid->rowCount(); ++row) {
+        const QTableWidgetItem* item = grid->item(row, 0);
+        if (item == nullptr) continue;
+        EXPECT_LE(QFontMetrics(grid->font()).horizontalAdvance(item->text()) + 6,
+                  grid->columnWidth(0))
+            << item->text().toStdString() << ": the caption whole";
+      }
+    }
+    window->hide();
+  }
+  EXPECT_EQ(bands_->Grid('X', 1)->item(1, 0)->text(), QString::fromUtf8("Energie (mm²/Hz)"));
 }
 
 // Ctrl+C in the band window with slots 1 and 3 loaded: the tab-separated text, the empty
@@ -282,7 +324,13 @@ TEST_P(PostureGraph, WindowHeightCutBelowTheUpperRow) {
   peaks_->show();
   QApplication::processEvents();
   const QWidget* upper = peaks_->findChild<QWidget*>("P_Slot1");
-  EXPECT_EQ(peaks_->height(), upper->geometry().bottom() + 1 + 16);
+  // The panels end a gap under the upper row, and the window shows them whole above its
+  // bottom margin (a horizontal scroll bar under them on a narrow screen).
+  const auto* scroll = peaks_->findChild<QScrollArea*>("sbPanels");
+  ASSERT_NE(scroll, nullptr);
+  EXPECT_EQ(scroll->widget()->height(), upper->geometry().bottom() + 1 + 8);
+  EXPECT_GE(scroll->viewport()->height(), scroll->widget()->height());
+  EXPECT_EQ(peaks_->height(), scroll->geometry().bottom() + 1 + 16);
   EXPECT_TRUE(peaks_->findChild<QWidget*>("B_Calcul_2")->isVisibleTo(peaks_));
   EXPECT_FALSE(peaks_->findChild<QWidget*>("B_Calcul_3")->isVisibleTo(peaks_));
   const float* block = model_->Slot(1).PostureSpectrum.Value;

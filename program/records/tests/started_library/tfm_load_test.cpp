@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "platform/paint_box.h"
+#include "records/measure_grid_columns.h"
 #include "records/tfm_load.h"
+#include "platform/text.h"
 #include "measurements/t_mesures.h"
 #include "shell/tests/started_library/started_library_fixture.h"
 #include "main_window/tfm_vard_main.h"
@@ -95,7 +97,7 @@ class Chooser : public StartedLibraryTest {
   void AddToSelection(int64_t measure) {
     QTableView* grid = Load().Grid(LoadPage::Mesure);
     for (int row = 0; row < grid->model()->rowCount(); ++row) {
-      if (grid->model()->index(row, 5).data().toLongLong() != measure) continue;
+      if (grid->model()->index(row, kGridMeasureKey).data().toLongLong() != measure) continue;
       grid->selectionModel()->select(grid->model()->index(row, 0),
                                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
       return;
@@ -252,6 +254,60 @@ TEST_P(Chooser, ACoupledMeasurementWithoutHeightTakesTheExaminationsWithoutAskin
   EXPECT_EQ(FieldOf("Patient", "PK_PAT", p, "TAILLE"), "180");
   EXPECT_TRUE(home_.responder.asked().empty());
   EXPECT_EQ(data().tMes.value("PK_MES").asInt64(), m) << "the cursor stays on the measurement";
+}
+
+// A Romberg series: eyes open then closed, 25.6 s at 40 Hz, 128 pressure images kept.
+TEST_P(Chooser, TheGridShowsFramesSecondsSituationAndProtocol) {
+  const int64_t p = Patient("DURAND");
+  const int64_t e = Exam(p);
+  const auto series = [&](const char* situation, const char* protocol, char kind) {
+    const int64_t posture = add("Posturo", {{"Taille", std::string("170")},
+                                            {"Situation", std::string(situation)},
+                                            {"CodeType", std::string(protocol)}});
+    // A pressure sequence has no posture row.
+    const int64_t acquisition = add(
+        "Data", {{"ID_Pla", int64_t{5}}, {"VP", kind == 'C' ? posture : 0}, {"Poids", 70.0}});
+    return add("Mesure", {{"FK_EXA", e},
+                          {"TYPE", std::string(1, kind)},
+                          {"HEURE", QTime(9, 30)},
+                          {"NBIMAGE", int64_t{128}},
+                          {"DUREE", 25600.0},
+                          {"FREQUENCE", kind == 'C' ? 40.0 : 5.0},
+                          {"FK_DAT", acquisition}});
+  };
+  const int64_t open = series("0000000", "ROMBERG", 'C');
+  const int64_t closed = series("1000000", "ROMBERG", 'C');
+  const int64_t sequence = series("0000000", "", 'P');
+  Current(p, e, open);
+  Load().dbgMesureCellClick();
+  QTableView* grid = Load().Grid(LoadPage::Mesure);
+  QAbstractItemModel* model = grid->model();
+  struct Row {
+    int64_t measure;
+    const char *frames, *seconds, *situation, *protocol;
+  };
+  const std::string seconds = "25" + std::string(1, platform::systemDecimalSeparator()) + "6";
+  const Row rows[] = {{open, "1024", seconds.c_str(), "Yeux ouverts", "ROMBERG"},
+                      {closed, "1024", seconds.c_str(), "Yeux fermés", "ROMBERG"},
+                      {sequence, "128", seconds.c_str(), "", ""}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.measure);
+    int row = 0;
+    while (row < model->rowCount() &&
+           model->index(row, kGridMeasureKey).data().toLongLong() != r.measure)
+      ++row;
+    ASSERT_LT(row, model->rowCount());
+    EXPECT_EQ(model->index(row, kGridFrames).data().toString().toStdString(), r.frames);
+    EXPECT_EQ(model->index(row, kGridSeconds).data().toString().toStdString(), r.seconds);
+    EXPECT_EQ(model->index(row, kGridSituation).data().toString().toStdString(), r.situation);
+    EXPECT_EQ(model->index(row, kGridProtocol).data().toString().toStdString(), r.protocol);
+  }
+  EXPECT_EQ(model->headerData(kGridSeconds, Qt::Horizontal).toString(),
+            QString::fromUtf8("Durée (s)"));
+  int shown = 0;
+  for (int c = 0; c < model->columnCount(); ++c)
+    if (!grid->isColumnHidden(c)) shown += grid->columnWidth(c);
+  EXPECT_LE(shown, grid->viewport()->width() + 2) << "every column within the grid";
 }
 
 TEST_P(Chooser, AHeightThatIsNotANumberIsNotStored) {

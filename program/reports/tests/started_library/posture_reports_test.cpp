@@ -7,6 +7,8 @@
 #include <QPushButton>
 
 #include "posture/tfm_ana_kelmo.h"
+#include "platform/numeric_locale.h"
+#include "shell/posture_figures.h"
 #include "shell/value_format.h"
 #include "shell/posture_services.h"
 #include "reports/tests/started_library/report_fixture.h"
@@ -73,7 +75,9 @@ TEST_P(PostureReports, TheLightResultsShowOnlyWithTheirSetting) {
   EXPECT_EQ(Text(*r, "ppPosturoLES"), "#");
   EXPECT_EQ(Text(*r, "ppPosturoLT"), "#");
   s.DurationMs = 5000;
-  EXPECT_EQ(Text(*reports().PreparePosturoReport(), "ppPosturoLT"), "60.00 mm/s");
+  EXPECT_EQ(Text(*reports().PreparePosturoReport(), "ppPosturoLT").toStdString(),
+            ShownValue(PathFormat(), 60) + " mm/s")
+      << "as the Analyse page shows it";
   pdf = folder_.filePath("on.pdf");
   ASSERT_TRUE(r->printToPdf(pdf));
   for (const char* caption : {"Surface env. :", "Surface rect. :", "Surface RMS :",
@@ -201,10 +205,45 @@ TEST_P(PostureReports, ACoupledRecordingPrintsItsHeaderAndStatistics) {
   report::Report* r = reports().Layout("ppCouplage");
   ASSERT_NE(r, nullptr);
   EXPECT_EQ(Text(*r, "ppCouLength").toStdString(),
-            FormatValue(PathFormat(), s.PostureStats.Value[0]) + " mm");
+            PostureFigure(s.PostureStats.Value[0], 1) + " mm");
   EXPECT_EQ(Text(*r, "ppCouVitMoy").toStdString(),
-            FormatValue(PathFormat(), s.PostureStats.Value[2]) + " mm/s");
+            PostureFigure(s.PostureStats.Value[2], 2) + " mm/s");
   EXPECT_FALSE(HandOverLeft());
+
+  // The decimals the posture view shows, in the user's decimal separator.
+  platform::setUserDecimalSeparator(',');
+  model_->Slot(1).PostureStats.Value[25] = 0.76f;    // LFS
+  model_->Slot(1).PostureStats.Value[1] = 484.44f;   // surface
+  model_->Slot(1).PostureStats.Value[2] = 17.3249f;  // mean speed
+  r = reports().PrepareCouplageReport();
+  ASSERT_NE(r, nullptr);
+  const std::string lfs = Text(*r, "ppCouLFS").toStdString();
+  const std::string surface = Text(*r, "ppCouSurf").toStdString();
+  const std::string speed = Text(*r, "ppCouVitMoy").toStdString();
+  platform::setUserDecimalSeparator(0);
+  EXPECT_EQ(lfs, "0,76");
+  EXPECT_EQ(surface.substr(0, 5), "484,4");
+  EXPECT_EQ(speed, "17,32 mm/s");
+}
+
+// The comparison pages name each coupled picture's protocol, eyes and time, so that the
+// eyes-open and eyes-closed recordings of a Romberg series are told apart.
+TEST_P(PostureReports, TheComparisonPagesNameTheProtocolTheEyesAndTheTime) {
+  StartReports("standing", true);
+  const int32_t key = RecordCoupled();
+  ASSERT_GE(key, 1);
+  Select(AddMeasure('C', key));
+  home_.responder.answer(platform::Answer::Ok, "172");
+  ASSERT_EQ(model_->LoadSlot(1, key), kSlotLoaded);
+  const TMesureSlot& s = model_->Slot(1);
+  for (report::Report* r : {reports().FillTwoImages(), reports().FillFourImages()}) {
+    ASSERT_NE(r, nullptr);
+    const bool four = r == reports().Layout("pp4imgs");
+    const char* type = four ? "TypeMes10" : "TypeMes1";
+    const char* date = four ? "ExaDate10" : "ExaDate1";
+    EXPECT_EQ(Text(*r, type), QString::fromUtf8("Couplage - ROMBERG - Yeux fermés"));
+    EXPECT_EQ(Text(*r, date).toStdString(), s.ExamDate + " 09:30:05");
+  }
 }
 
 INSTANTIATE_PROGRAM_DB_TEST(PostureReports);

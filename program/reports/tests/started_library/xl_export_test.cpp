@@ -165,6 +165,7 @@ TEST_P(XlExport, TwoShownCoupledSlotsFillTheirOwnColumns) {
   }
   model_->Slot(1).PostureStats.Value[1] = 20.25f;
   model_->Slot(2).PostureStats.Value[1] = 40.75f;
+  model_->Slot(1).PostureStats.Value[25] = 0.76f;  // LFS, 0.76 on screen
   model_->CurrentSlot = 1;
   StartExport({1, 2});
   dialog_->FormShow();
@@ -181,10 +182,92 @@ TEST_P(XlExport, TwoShownCoupledSlotsFillTheirOwnColumns) {
   EXPECT_EQ(cellOf(calculs, "A77"), (QJsonArray{"s", "AN02Y %"}));  // 60 title rows from 18
   EXPECT_TRUE(cellOf(calculs, "A78").isEmpty());
   EXPECT_EQ(cellOf(calculs, "A44"), (QJsonArray{"s", "Surface (mm²)"}));
-  auto path = [](float v) { return QString::fromStdString(FormatValue(PathFormat(), v)).toDouble(); };
-  EXPECT_EQ(cellOf(calculs, "B44"), (QJsonArray{"n", path(20.25f)}));
-  EXPECT_EQ(cellOf(calculs, "C44"), (QJsonArray{"n", path(40.75f)}));
+  // Whole values, never rounded by the export.
+  EXPECT_EQ(cellOf(calculs, "B44"), (QJsonArray{"n", 20.25}));
+  EXPECT_EQ(cellOf(calculs, "C44"), (QJsonArray{"n", 40.75}));
+  EXPECT_EQ(cellOf(calculs, "A48"), (QJsonArray{"s", "LFS"}));
+  EXPECT_EQ(cellOf(calculs, "B48"), (QJsonArray{"n", 0.76}));
   EXPECT_TRUE(cellOf(calculs, "D44").isEmpty());
+}
+
+// A 10 Hz and a 40 Hz coupled measurement loaded together, in either order: each slot's
+// speeds, spectral points and centre-of-gravity figures are those it has loaded alone, on
+// the screen's model and in the workbook.
+TEST_P(XlExport, EachSlotKeepsItsOwnRateWhateverIsLoadedBeside) {
+  StartCalculs();
+  const int32_t slow = RecordCoupled(2000, 10);
+  const int32_t fast = RecordCoupled(1000, 40);
+  ASSERT_GE(slow, 1);
+  ASSERT_GE(fast, 1);
+  // The statistics need the patient's height on the posture rows.
+  platform::db::ResultSet none;
+  ASSERT_TRUE(db().query("UPDATE \"Posturo\" SET \"Taille\" = '172'", {}, &none).ok());
+  const auto load = [&](int slot, int32_t key) {
+    Select(AddMeasure('C', key));
+    EXPECT_EQ(model_->LoadSlot(slot, key), kSlotLoaded);
+  };
+  // The base chosen again: every slot is computed anew, whatever the library holds.
+  const auto recompute = [&] {
+    for (int base : {0, int{kPolygonCentreBase}}) {
+      base_->setCurrentIndex(base);
+      emit base_->activated(base);
+    }
+  };
+  constexpr int kEntries[] = {2, 24, 25, 26, 38, 40};  // speeds, LFS, VFY, CoG path and speed
+  struct Figures {
+    std::vector<float> stats, spectrum;
+  };
+  const auto figures = [&](int slot) {
+    const TMesureSlot& s = model_->Slot(slot);
+    Figures f;
+    for (int e : kEntries) f.stats.push_back(s.PostureStats.Value[e]);
+    f.spectrum.assign(std::begin(s.PostureSpectrum.Value), std::end(s.PostureSpectrum.Value));
+    return f;
+  };
+  std::map<int32_t, Figures> alone;
+  for (int32_t key : {slow, fast}) {
+    load(1, key);
+    recompute();
+    alone[key] = figures(1);
+    model_->UnloadSlot(1);
+  }
+  ASSERT_GT(alone[slow].stats[0], 0);
+
+  for (const auto& [first, second] : {std::pair{slow, fast}, std::pair{fast, slow}}) {
+    SCOPED_TRACE(first == slow ? "10 Hz in slot 1" : "40 Hz in slot 1");
+    load(1, first);
+    load(2, second);
+    recompute();
+    for (const auto& [slot, key] : {std::pair{1, first}, std::pair{2, second}}) {
+      SCOPED_TRACE(slot);
+      const Figures now = figures(slot);
+      for (size_t i = 0; i < now.stats.size(); ++i)
+        EXPECT_FLOAT_EQ(now.stats[i], alone[key].stats[i]) << "entry " << kEntries[i];
+      for (size_t i = 0; i < now.spectrum.size(); ++i)
+        EXPECT_FLOAT_EQ(now.spectrum[i], alone[key].spectrum[i]) << "spectrum " << i;
+    }
+    model_->CurrentSlot = 1;
+    StartExport({1, 2});
+    dialog_->FormShow();
+    Tick({"cbParam"});
+    const fs::path file = Out(first == slow ? "slow-first.xlsx" : "fast-first.xlsx");
+    Export(file);
+    const QJsonObject calculs = sheetOf(readWithOpenpyxl(file), "Calculs");
+    // The first "Vitesse moy (mm/s)" row: the raw mean speed.
+    for (const auto& [column, key] : {std::pair{"B", first}, std::pair{"C", second}}) {
+      int row = 1;
+      while (row < 200 && cellOf(calculs, ("A" + std::to_string(row)).c_str()) !=
+                              QJsonArray{"s", "Vitesse moy (mm/s) "})
+        ++row;
+      ASSERT_LT(row, 200);
+      EXPECT_EQ(
+          static_cast<float>(cellOf(calculs, (column + std::to_string(row)).c_str())[1].toDouble()),
+          alone[key].stats[0])
+          << column;
+    }
+    model_->UnloadSlot(2);
+    model_->UnloadSlot(1);
+  }
 }
 
 TEST_P(XlExport, ThrustsAndSharesAreRoundedNumbersAndTheFootTotalAddsBeforeRounding) {

@@ -17,6 +17,7 @@
 #include "posture/tests/started_library/posture_graph_fixture.h"
 #include "reports/tfm_xl_exp.h"
 #include "reports/xl_sheets.h"
+#include "shell/app_log.h"
 
 namespace vard99::testing {
 namespace {
@@ -180,6 +181,60 @@ TEST_P(XlSeries, TwoShownCoupledSlotsWithEveryChoiceGiveTheSheetsInOrderWithTheL
   EXPECT_EQ(cellOf(sheetOf(read, "Données capteurs"), "D23"), (QJsonArray{"n", 10.25}));
   EXPECT_EQ(cellOf(sheetOf(read, "Centres de pression"), "F18"), (QJsonArray{"s", "X - Global"}));
   EXPECT_EQ(cellOf(sheetOf(read, "Inter Corrélation"), "B20")[0].toString(), "n");
+}
+
+// A coupled recording keeps five pressure images a second but a centre for every posture
+// frame: the sheet walks the frames without a box; a library failure in the walk stops the
+// sheet with one message and a log line.
+TEST_P(XlSeries, TheCentresOfACoupledSlotWalkItsFramesAndAFailureStopsTheSheetOnce) {
+  StartGraph();
+  const fs::path home = config_.ProgramFolder;
+  OpenAppLog(home);
+  LoadCoupledKey(1, RecordCoupledAt(2000, 20), {{"NOM", "MARTIN"}});
+  const TMesureSlot& s = model_->Slot(1);
+  ASSERT_EQ(s.ImageCount, 40) << "posture frames";
+  ASSERT_LT(VDNbImg(s.AcqKey), 12) << "kept pressure images";
+  // The messages asked from `from` on (the file choices are not messages).
+  const auto messagesFrom = [this](std::size_t from) {
+    std::vector<std::string> texts;
+    const auto& asked = home_.responder.asked();
+    for (std::size_t i = from; i < asked.size(); ++i)
+      if (asked[i].kind == platform::PromptKind::Message) texts.push_back(asked[i].text);
+    return texts;
+  };
+  StartExport({1});
+  Tick({"cbCoord"});
+  const std::size_t told = home_.responder.asked().size();
+  Workbook book = Export(Out("frames.xlsx"));
+  EXPECT_TRUE(messagesFrom(told).empty()) << "no box at all";
+  {
+    const Sheet& centres = SheetOf(book, "Centres de pression");
+    for (uint16_t j : {uint16_t{1}, uint16_t{12}, uint16_t{40}}) {
+      float x = 0, y = 0;
+      ASSERT_EQ(VDGetCgCoord(s.AcqKey, j, 1, &x, &y), 1) << "frame " << j;
+      EXPECT_EQ(static_cast<float>(centres.cell(j + 1, 2).number), x) << "frame " << j;
+      EXPECT_EQ(static_cast<float>(centres.cell(j + 1, 3).number), y) << "frame " << j;
+    }
+    EXPECT_TRUE(centres.cell(42, 2).empty()) << "one row a frame";
+  }
+
+  // A frame count the recording does not have: the library refuses frame 41.
+  model_->Slot(1).ImageCount = 900;
+  StartExport({1});
+  Tick({"cbCoord"});
+  const std::size_t before = home_.responder.asked().size();
+  Workbook stopped = Export(Out("stopped.xlsx"));
+  const std::vector<std::string> told2 = messagesFrom(before);
+  ASSERT_EQ(told2.size(), 1u) << "one message for the sheet";
+  const std::string message = told2.front();
+  EXPECT_NE(message.find("Centres de pression"), std::string::npos) << message;
+  EXPECT_NE(message.find("image 41"), std::string::npos) << message;
+  const Sheet& centres = SheetOf(stopped, "Centres de pression");
+  EXPECT_FALSE(centres.cell(41, 2).empty()) << "what was read stays";
+  EXPECT_TRUE(centres.cell(42, 2).empty());
+  std::ifstream in(home / kAppLogName, std::ios::binary);
+  const std::string log{std::istreambuf_iterator<char>(in), {}};
+  EXPECT_NE(log.find("VDGetCgCoord a échoué (code -5) à l'image 41"), std::string::npos) << log;
 }
 
 TEST_P(XlSeries, APostureMeasurementGetsItsTwoGraphsAndTheGlobalCentreOfBothFeet) {
