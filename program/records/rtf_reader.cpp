@@ -574,7 +574,7 @@ class Reader {
       State().skipAfterUnicode = std::clamp(parameter, 0, 16);
     } else if (word == "u" && hasParameter) {
       const int code = parameter < 0 ? parameter + 65536 : parameter;
-      Text(QString(QChar(static_cast<char16_t>(code))));
+      if (code >= 0x20 || code == '\t') Text(QString(QChar(static_cast<char16_t>(code))));
       SkipFallback(State().skipAfterUnicode);
     } else if (word == "tab") {
       Text(QStringLiteral("\t"));
@@ -838,7 +838,9 @@ class Reader {
       case Destination::Text:
         break;
     }
-    if (byte < 0x80) {
+    if (byte < 0x20 && byte != '\t') {
+      return;  // control characters carry nothing in a letter
+    } else if (byte < 0x80) {
       Text(QString(QChar(byte)));
     } else if (Dest() == Destination::Text && !State().ch.hidden) {
       // Bytes of the code page wait for the next: some pages take two bytes a character.

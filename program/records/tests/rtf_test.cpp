@@ -459,6 +459,7 @@ TEST_F(Rtf, CodePagesHiddenTextAndPageBreaks) {
       {"{\\rtf1\\ansi \\'e9t\\'e9 \\'80}", "été €"},
       {"{\\rtf1\\ansi\\ansicpg932 \\'82\\'a0}", "あ"},
       {"{\\rtf1 vu{\\v cach\\'e9{\\pict\\pngblip 00}} et {\\v0 montr\\'e9}}", "vu et montré"},
+      {"{\\rtf1 a\\'00b\\u1?c\\'09d}", "abc\td"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rtf);
