@@ -42,6 +42,8 @@ constexpr int64_t kMostLetterPixels = int64_t{64} << 20;
 // The longest run of characters without a place to break the line; U+200B gives one.
 constexpr int kLongestUnbroken = 256;
 constexpr char16_t kBreakOpportunity = 0x200B;
+// The highest font number the writer's own fonts may take after a letterhead's.
+constexpr int64_t kMostFontNumber = 1 << 20;
 // List levels a letter may nest.
 constexpr int kListLevels = 9;
 // Cells of a table row, and columns of a table.
@@ -249,7 +251,10 @@ class Reader {
     QTextDocument& doc = *main_.document();
     if (hasPage_) SetPage(doc, page_);
     if (!letterhead_.groups.isEmpty()) {
-      letterhead_.fontCount = fonts_.empty() ? 0 : fonts_.rbegin()->first + 1;
+      // The letter's own fonts are numbered after the file's: a number past any real
+      // font table's is taken as its end, so the numbers stay within an int.
+      letterhead_.fontCount =
+          fonts_.empty() ? 0 : Clamped(int64_t{fonts_.rbegin()->first} + 1, 0, kMostFontNumber);
       letterhead_.colourCount = static_cast<int>(colours_.size());
       SetLetterhead(doc, letterhead_);
     }
