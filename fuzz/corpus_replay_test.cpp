@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_inputs.h"
+#include "platform/tests/qt_test_app.h"
 #include "platform/tests/test_paths.h"
 
 namespace {
@@ -15,8 +16,10 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(FuzzCorpus, EveryInputOfEveryReaderIsReadOrRefused) {
+  platform::testing::qtApp();  // the letter's reader lays out text and unpacks pictures
   int inputs = 0;
-  for (const char* reader : {"paradox_table", "exchange_file", "workbook", "coupling_files"}) {
+  for (const char* reader :
+       {"paradox_table", "exchange_file", "workbook", "coupling_files", "rtf_letter"}) {
     const fs::path folder = fs::path(CORPUS_FOLDER) / reader;
     const auto read = vard_fuzz::readerNamed(reader);
     ASSERT_NE(read, nullptr) << reader;
@@ -26,7 +29,8 @@ TEST(FuzzCorpus, EveryInputOfEveryReaderIsReadOrRefused) {
     for (const fs::path& file : files) {
       SCOPED_TRACE(file.string());
       std::ifstream in(file, std::ios::binary);
-      const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+      const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                       std::istreambuf_iterator<char>()};
       read(bytes);
       ++inputs;
     }

@@ -19,6 +19,9 @@ void readExchangeFile(std::span<const uint8_t> input);
 void readWorkbookFile(std::span<const uint8_t> input);
 // The same bytes as "EXCHANGE.TXT" and as "COUPLAGE.INI".
 void readCouplingFiles(std::span<const uint8_t> input);
+// A letter in rich text, read, written and read again: the same text each time. Needs a
+// QGuiApplication.
+void readRtfLetter(std::span<const uint8_t> input);
 
 // The reader of a corpus folder's name ("paradox_table", ...), or nullptr.
 using Reader = void (*)(std::span<const uint8_t>);

@@ -70,6 +70,7 @@ Reader readerNamed(const std::string& name) {
   if (name == "exchange_file") return readExchangeFile;
   if (name == "workbook") return readWorkbookFile;
   if (name == "coupling_files") return readCouplingFiles;
+  if (name == "rtf_letter") return readRtfLetter;
   return nullptr;
 }
 

@@ -39,6 +39,11 @@ constexpr int kDefaultHalfPoints = 24;
 // picture is kept as it was read and shows as a box.
 constexpr int64_t kMostPicturePixels = int64_t{16} << 20;
 constexpr int64_t kMostLetterPixels = int64_t{64} << 20;
+// The longest run of characters without a place to break the line; U+200B gives one.
+constexpr int kLongestUnbroken = 256;
+constexpr char16_t kBreakOpportunity = 0x200B;
+// The highest font number the writer's own fonts may take after a letterhead's.
+constexpr int64_t kMostFontNumber = 1 << 20;
 // List levels a letter may nest.
 constexpr int kListLevels = 9;
 // Cells of a table row, and columns of a table.
@@ -246,7 +251,10 @@ class Reader {
     QTextDocument& doc = *main_.document();
     if (hasPage_) SetPage(doc, page_);
     if (!letterhead_.groups.isEmpty()) {
-      letterhead_.fontCount = fonts_.empty() ? 0 : fonts_.rbegin()->first + 1;
+      // The letter's own fonts are numbered after the file's: a number past any real
+      // font table's is taken as its end, so the numbers stay within an int.
+      letterhead_.fontCount =
+          fonts_.empty() ? 0 : Clamped(int64_t{fonts_.rbegin()->first} + 1, 0, kMostFontNumber);
       letterhead_.colourCount = static_cast<int>(colours_.size());
       SetLetterhead(doc, letterhead_);
     }
@@ -254,6 +262,7 @@ class Reader {
 
  private:
   GroupState& State() { return states_.back(); }
+  const GroupState& State() const { return states_.back(); }
   Destination Dest() const { return states_.back().destination; }
 
   void OpenGroup() {
@@ -312,7 +321,23 @@ class Reader {
     }
   }
 
+  // Whether the word just read begins its group ("{\\header", "{\\*\\header"): only then
+  // is the group the word's own, to be kept whole.
+  bool AtGroupStart() const {
+    if (states_.size() <= 1) return false;
+    for (qsizetype i = State().openAt + 1; i < wordAt_; ++i) {
+      const char c = in_[i];
+      if (c == '\\' && i + 1 < wordAt_ && in_[i + 1] == '*') {
+        ++i;
+      } else if (c != ' ' && c != '\r' && c != '\n') {
+        return false;
+      }
+    }
+    return true;
+  }
+
   void ControlWord() {
+    wordAt_ = at_ - 1;
     if (at_ >= in_.size()) return;
     const char first = in_[at_];
     if (!std::isalpha(static_cast<unsigned char>(first))) {
@@ -448,19 +473,19 @@ class Reader {
       if (word == kept) {
         FlushText();
         State().destination = Destination::Skip;
-        State().keep = Keep::Letterhead;
+        if (AtGroupStart()) State().keep = Keep::Letterhead;
         return;
       }
     }
     if (word == "fonttbl") {
       FlushText();
       State().destination = Destination::FontTable;
-      State().keep = Keep::FontTable;
+      if (AtGroupStart()) State().keep = Keep::FontTable;
       fontNumber_ = -1;
     } else if (word == "colortbl") {
       FlushText();
       State().destination = Destination::ColorTable;
-      State().keep = Keep::ColorTable;
+      if (AtGroupStart()) State().keep = Keep::ColorTable;
       colour_ = QColor(0, 0, 0);
       colourSet_ = false;
     } else if (word == "pict") {
@@ -574,7 +599,7 @@ class Reader {
       State().skipAfterUnicode = std::clamp(parameter, 0, 16);
     } else if (word == "u" && hasParameter) {
       const int code = parameter < 0 ? parameter + 65536 : parameter;
-      Text(QString(QChar(static_cast<char16_t>(code))));
+      if (code >= 0x20 || code == '\t') Text(QString(QChar(static_cast<char16_t>(code))));
       SkipFallback(State().skipAfterUnicode);
     } else if (word == "tab") {
       Text(QStringLiteral("\t"));
@@ -838,7 +863,9 @@ class Reader {
       case Destination::Text:
         break;
     }
-    if (byte < 0x80) {
+    if (byte < 0x20 && byte != '\t') {
+      return;  // control characters carry nothing in a letter
+    } else if (byte < 0x80) {
       Text(QString(QChar(byte)));
     } else if (Dest() == Destination::Text && !State().ch.hidden) {
       // Bytes of the code page wait for the next: some pages take two bytes a character.
@@ -860,15 +887,31 @@ class Reader {
 
   void DecodeRaw() {
     if (raw_.isEmpty()) return;
-    pending_ += decoder_(raw_);
+    Append(decoder_(raw_));
     raw_.clear();
+  }
+
+  // Text of the letter, with a break opportunity (a zero-width space, which the writer
+  // leaves out) in each run of more than kLongestUnbroken characters without one: Qt lays a
+  // line out by looking for its end, which without one takes time in the length of the run.
+  void Append(const QString& text) {
+    for (const QChar c : text) {
+      if (c.unicode() == kBreakOpportunity) continue;  // the reader's own, placed anew
+      if (c.isSpace()) {
+        unbroken_ = 0;
+      } else if (++unbroken_ > kLongestUnbroken) {
+        pending_ += QChar(kBreakOpportunity);
+        unbroken_ = 1;
+      }
+      pending_ += c;
+    }
   }
 
   void Text(const QString& text) {
     if (Dest() != Destination::Text || State().ch.hidden) return;
     DecodeRaw();
     if (pending_.isEmpty()) pendingFormat_ = CurrentCharFormat();
-    pending_ += text;
+    Append(text);
   }
 
   QTextCharFormat CurrentCharFormat() const {
@@ -1137,6 +1180,7 @@ class Reader {
   const QByteArray& in_;
   QTextCursor& main_;
   qsizetype at_ = 0;
+  qsizetype wordAt_ = 0;  // where the control word being read begins
   std::vector<GroupState> states_;
   bool starOpen_ = false;
   ParaState para_;
@@ -1151,6 +1195,7 @@ class Reader {
   QStringDecoder decoder_ = DecoderOf(1252);
   QByteArray raw_;  // bytes of the code page not yet decoded
   QString pending_;
+  int unbroken_ = 0;  // characters since the last place where a line may break
   QTextCharFormat pendingFormat_;
   std::array<ListRun, kListLevels> lists_{};
   bool paragraphWords_ = false;

@@ -272,6 +272,8 @@ class Writer {
         out_ += "\\tab ";
       } else if (u == QChar::LineSeparator || u == '\n') {
         out_ += "\\line ";
+      } else if (u == 0x200B) {
+        // a break opportunity the reader placed in a long word: the reader places it again
       } else if (u == QChar::ObjectReplacementCharacter) {
         // an object without a picture format: nothing to write
       } else if (u >= 0x20 && u < 0x80) {

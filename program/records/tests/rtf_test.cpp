@@ -459,6 +459,7 @@ TEST_F(Rtf, CodePagesHiddenTextAndPageBreaks) {
       {"{\\rtf1\\ansi \\'e9t\\'e9 \\'80}", "été €"},
       {"{\\rtf1\\ansi\\ansicpg932 \\'82\\'a0}", "あ"},
       {"{\\rtf1 vu{\\v cach\\'e9{\\pict\\pngblip 00}} et {\\v0 montr\\'e9}}", "vu et montré"},
+      {"{\\rtf1 a\\'00b\\u1?c\\'09d}", "abc\td"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rtf);
@@ -477,6 +478,22 @@ TEST_F(Rtf, CodePagesHiddenTextAndPageBreaks) {
               QTextFormat::PageBreak_AlwaysBefore);
   EXPECT_FALSE(BlockOf(*back, "trois").blockFormat().pageBreakPolicy() &
                QTextFormat::PageBreak_AlwaysBefore);
+}
+
+// A word longer than a line can be has a place to break every so often, which Qt needs to
+// lay it out in time growing with its length; the file keeps the word whole.
+TEST_F(Rtf, AVeryLongWordGetsPlacesToBreakThatTheFileLeavesOut) {
+  const QByteArray word(1000, 'a');
+  const auto doc = Read("{\\rtf1 " + word + " fin}");
+  const QString text = doc->toPlainText();
+  EXPECT_EQ(text.count(QChar(0x200B)), 3);
+  QString bare = text;
+  bare.remove(QChar(0x200B));
+  EXPECT_EQ(bare, QString::fromLatin1(word + " fin"));
+  for (const QString& piece : text.split(QChar(0x200B))) EXPECT_LE(piece.size(), 260);
+  const QByteArray again = WriteRtf(*doc);
+  EXPECT_TRUE(again.contains(word)) << "written whole";
+  EXPECT_EQ(Read(again)->toPlainText(), text);
 }
 
 // The cells of each row of a table, in order.
@@ -626,6 +643,13 @@ TEST_F(Rtf, ThePaperAndTheLetterheadAreKeptAndWrittenBack) {
   EXPECT_EQ(PageOf(*back), page);
   EXPECT_EQ(LetterheadOf(*back).groups, LetterheadOf(*doc).groups);
   EXPECT_EQ(FormatOf(*back, "Madame").fontFamilies().toStringList().value(0), "Times");
+
+  // A header word after text in its group does not make the group a letterhead: the text
+  // stays the letter's, once.
+  const auto stray = Read("{\\rtf1 {abc\\header def}x}");
+  EXPECT_EQ(stray->toPlainText(), "abcx");
+  EXPECT_TRUE(LetterheadOf(*stray).IsEmpty());
+  EXPECT_EQ(RoundTrip(*stray)->toPlainText(), "abcx");
 
   QTextDocument plain;
   QTextCursor(&plain).insertText("x");
