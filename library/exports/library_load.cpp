@@ -7,7 +7,10 @@
 #include "acquisition/damaged_rows.h"
 #include "acquisition/walkway_acquisition.h"
 #include "drawing/palette.h"
+#include "exports/read_settings.h"
 #include "exports/step_gain.h"
+#include "plates/plate_table.h"
+#include "settings/library_settings.h"
 #include "settings/library_state.h"
 
 namespace vardbox {
@@ -19,6 +22,16 @@ void InitializeLoadState() {
   CurrentAcqui = std::make_unique<TAcqui>();
   CurrentWalk.reset();
   ForgetDamagedRows();
+}
+
+void ResetForNextStart() {
+  LetGoOfSimulatedPlate();
+  PlateBus = -1;
+  PlateModelCode = -1;
+  ResetSettings();
+  const int64_t owner = OwnerProcessId;
+  InitializeLoadState();
+  OwnerProcessId = owner;
 }
 
 }  // namespace vardbox

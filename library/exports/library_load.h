@@ -8,4 +8,10 @@ namespace vardbox {
 // VARD_HOME elsewhere).
 void InitializeLoadState();
 
+// At VDExit: the next VDInit is a clean start. The settings (the configuration keys among
+// them), the module, display and drawing state, the plate model and bus, a simulated
+// plate and CurrentAcqui go back to what they are at load; the process that loaded the
+// library stays its owner.
+void ResetForNextStart();
+
 }  // namespace vardbox
