@@ -7,9 +7,7 @@
 #include "acquisition/damaged_rows.h"
 #include "acquisition/walkway_acquisition.h"
 #include "drawing/palette.h"
-#include "exports/read_settings.h"
 #include "exports/step_gain.h"
-#include "plates/plate_table.h"
 #include "settings/library_settings.h"
 #include "settings/library_state.h"
 
@@ -25,9 +23,6 @@ void InitializeLoadState() {
 }
 
 void ResetForNextStart() {
-  LetGoOfSimulatedPlate();
-  PlateBus = -1;
-  PlateModelCode = -1;
   ResetSettings();
   const int64_t owner = OwnerProcessId;
   InitializeLoadState();

@@ -9,9 +9,9 @@ namespace vardbox {
 void InitializeLoadState();
 
 // At VDExit: the next VDInit is a clean start. The settings (the configuration keys among
-// them), the module, display and drawing state, the plate model and bus, a simulated
-// plate and CurrentAcqui go back to what they are at load; the process that loaded the
-// library stays its owner.
+// them), the module, display and drawing state and CurrentAcqui go back to what they are
+// at load; the process that loaded the library stays its owner, and the open plate stays
+// open until the library goes.
 void ResetForNextStart();
 
 }  // namespace vardbox

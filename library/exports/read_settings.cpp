@@ -19,9 +19,6 @@
 
 namespace vardbox {
 
-// The plate the library kept open was opened on simulated settings.
-bool KeptPlateSimulated = false;
-
 namespace {
 
 constexpr int32_t kPlateOpened = 1;
@@ -44,6 +41,9 @@ std::string Upper(std::string text) {
                  [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
   return text;
 }
+
+// The plate the library kept open was opened on simulated settings.
+bool KeptPlateSimulated = false;
 
 // A plate kept open from a start on simulated settings is let go, its driver library
 // with it, when the settings now name another model: the next opening then simulates the
@@ -124,11 +124,6 @@ int32_t ReadSettings() {
   ReadHostCentring();
   RegisterAcquisitionMessages();
   return result;
-}
-
-void LetGoOfSimulatedPlate() {
-  if (KeptPlateSimulated) ReleasePlateUnit();
-  KeptPlateSimulated = false;
 }
 
 }  // namespace vardbox

@@ -14,9 +14,4 @@ inline constexpr const char* kUnknownModelText = "Unknown Plateform - Plateforme
 // their defaults; a missing file is asked for until found or the user cancels.
 int32_t ReadSettings();
 
-// At VDExit: a plate opened on simulated settings is let go with its driver library, so
-// that the next start opens the plate its own settings name. A real plate stays open
-// until the library goes.
-void LetGoOfSimulatedPlate();
-
 }  // namespace vardbox

@@ -271,8 +271,8 @@ TEST(LibraryStart, CodesOfStartAndStop) {
 }
 
 // A restart in one process is a clean start: what the first session set (the keys, the
-// display options, the simulated plate it opened) is gone, and the next start is as the
-// first was.
+// display options) is gone, and the next start is as the first was; the plate alone
+// stays open until the library goes.
 TEST(LibraryStart, ARestartStartsAsTheFirstStartDid) {
   StartEnv env;
   ASSERT_EQ(env.Init(), 1);
@@ -287,8 +287,7 @@ TEST(LibraryStart, ARestartStartsAsTheFirstStartDid) {
   ASSERT_NE(std::memcmp(&DisplayOptions, &options, sizeof options), 0);
 
   ASSERT_EQ(VDExit(), 1);
-  EXPECT_EQ(ConnectedPlate.Model, TPlateModel::None) << "the simulated plate let go";
-  EXPECT_EQ(PlateModelCode, -1);
+  EXPECT_TRUE(ConnectedPlate.IsOpen);
   ASSERT_EQ(env.Init(), 1);
   EXPECT_EQ(VDGetConfiguration(40), threshold);
   EXPECT_EQ(std::memcmp(&DisplayOptions, &options, sizeof options), 0);
