@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "acquisition/acquisition.h"
+#include "exports/library_start.h"
 #include "forms/message_box_window.h"
 #include "forms/param_dyn_form.h"
 #include "forms/param_pos_form.h"
@@ -73,6 +74,10 @@ class StartEnv {
   }
 
   ~StartEnv() {
+    // A case that leaves the library started (a refused second start, a refused stop)
+    // stops it here, while its database is still there: the next test starts afresh.
+    Idle = true;
+    ShutDown();
     // The threads halt the posture plate while its peer still answers.
     PostureThread.reset();
     CouplingThread.reset();
