@@ -5,6 +5,7 @@
 
 #include "acquisition/acquisition.h"
 #include "acquisition/damaged_rows.h"
+#include "acquisition/measure_list.h"
 #include "acquisition/walkway_acquisition.h"
 #include "drawing/palette.h"
 #include "exports/step_gain.h"
@@ -19,6 +20,7 @@ void InitializeLoadState() {
   StepGain = 0;
   CurrentAcqui = std::make_unique<TAcqui>();
   CurrentWalk.reset();
+  ToolsView = TToolsView{};
   ForgetDamagedRows();
 }
 

@@ -3,8 +3,8 @@
 
 namespace vardbox {
 
-// Sets the module state, the display options, the drawing state, the palette and a new
-// empty CurrentAcqui as at load; tests call it to start afresh (after pointing
+// Sets the module state, the display options, the drawing state, the tools' rectangle,
+// the palette and a new empty CurrentAcqui as at load; tests call it to start afresh (after pointing
 // VARD_HOME elsewhere).
 void InitializeLoadState();
 
