@@ -16,6 +16,8 @@ namespace {
 
 // Each entry as the exchange import bounds it, smaller: the fuzz inputs are small.
 constexpr uint64_t kLargestEntry = uint64_t{16} << 20;
+// As the program's import: an entry at most 1000 times its packed size.
+constexpr uint64_t kLargestRatio = 1000;
 
 }  // namespace
 
@@ -39,7 +41,8 @@ void readExchangeFile(std::span<const uint8_t> input) {
   std::vector<std::string> written;
   std::string error;
   if (platform::archive::extractArchive(folder / "in.VDI", folder / "unpacked", {}, &written,
-                                        &error, {kLargestEntry, 0}) < 0)
+                                        &error,
+                                        {kLargestEntry, 0, kLargestEntry, kLargestRatio}) < 0)
     return;
   for (const std::string& name : written) {
     const fs::path file = folder / "unpacked" / name;

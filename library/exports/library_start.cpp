@@ -5,25 +5,25 @@
 
 #include <string>
 
-#include "exports/run_export.h"
-#include "settings/data_module.h"
-#include "settings/library_settings.h"
-#include "settings/library_state.h"
-#include "plates/posture/posture_plate_start.h"
-#include "settings/processor_probe.h"
-#include "recording/reading_threads.h"
+#include "acquisition/acquisition.h"
+#include "acquisition/walkway_acquisition.h"
+#include "exports/library_load.h"
 #include "exports/read_settings.h"
+#include "exports/run_export.h"
 #include "forms/message_box_window.h"
 #include "forms/param_dyn_form.h"
 #include "forms/param_pos_form.h"
 #include "forms/progress_window.h"
 #include "forms/tool_mes_window.h"
-#include "settings/unit_table.h"
-#include "acquisition/acquisition.h"
-#include "acquisition/damaged_rows.h"
-#include "acquisition/walkway_acquisition.h"
-#include "platform/ini_save.h"
+#include "plates/posture/posture_plate_start.h"
 #include "platform/files.h"
+#include "platform/ini_save.h"
+#include "recording/reading_threads.h"
+#include "settings/data_module.h"
+#include "settings/library_settings.h"
+#include "settings/library_state.h"
+#include "settings/processor_probe.h"
+#include "settings/unit_table.h"
 #include "vardbox.h"
 
 namespace vardbox {
@@ -151,8 +151,9 @@ VD_EXPORT int32_t VDExit() {
   return RunExport(kNotIdle, [&]() -> int32_t {
     if (!Idle) return kNotIdle;
     ShutDown();
-    // The next start is a new session: its database may be another.
-    ForgetDamagedRows();
+    // The next start is a new session, and a clean one: its database may be another, and
+    // nothing of this session's settings or state carries over.
+    ResetForNextStart();
     return kDone;
   });
 }

@@ -5,33 +5,37 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "settings/data_module.h"
-#include "settings/library_settings.h"
-#include "plates/coupling_thread.h"
-#include "settings/library_state.h"
-#include "plates/posture/posture_plate.h"
-#include "plates/posture_thread.h"
-#include "settings/processor_probe.h"
 #include "acquisition/acquisition.h"
-#include "settings/tests/library_home.h"
+#include "exports/library_start.h"
 #include "forms/message_box_window.h"
 #include "forms/param_dyn_form.h"
 #include "forms/param_pos_form.h"
 #include "forms/progress_window.h"
 #include "forms/tool_mes_window.h"
-#include "platform/tests/qt_test_app.h"
-#include <filesystem>
 #include "maintenance/schema/scratch_tables.h"
 #include "maintenance/schema/test_database.h"
+#include "plates/coupling_thread.h"
+#include "plates/plate_table.h"
+#include "plates/posture/posture_plate.h"
+#include "plates/posture_thread.h"
 #include "platform/clock.h"
 #include "platform/db/database.h"
 #include "platform/ini.h"
+#include "platform/tests/qt_test_app.h"
+#include "settings/data_module.h"
+#include "settings/display_options.h"
+#include "settings/library_settings.h"
+#include "settings/library_state.h"
+#include "settings/processor_probe.h"
+#include "settings/tests/library_home.h"
 #include "simulators/posture_plate_peer.h"
 #include "vardbox.h"
 
@@ -70,6 +74,10 @@ class StartEnv {
   }
 
   ~StartEnv() {
+    // A case that leaves the library started (a refused second start, a refused stop)
+    // stops it here, while its database is still there: the next test starts afresh.
+    Idle = true;
+    ShutDown();
     // The threads halt the posture plate while its peer still answers.
     PostureThread.reset();
     CouplingThread.reset();
@@ -265,6 +273,33 @@ TEST(LibraryStart, CodesOfStartAndStop) {
     EXPECT_EQ(c.run(env), c.code);
     c.after(env);
   }
+}
+
+// A restart in one process is a clean start: what the first session set (the keys, the
+// display options) is gone, and the next start is as the first was; the plate alone
+// stays open until the library goes.
+TEST(LibraryStart, ARestartStartsAsTheFirstStartDid) {
+  StartEnv env;
+  ASSERT_EQ(env.Init(), 1);
+  const int32_t threshold = VDGetConfiguration(40);
+  const TDisplayOptions options = DisplayOptions;
+  const int32_t model = PlateModelCode;
+  const float drawPercent = CurrentAcqui->DrawPercent;
+  ASSERT_EQ(ConnectedPlate.Model, TPlateModel::Lovra);
+  ASSERT_EQ(VDSetConfiguration(40, 7), 1);
+  for (uint16_t key = 0; key <= 28; ++key) VDSetConfiguration(key, 0);
+  ASSERT_EQ(VDSetConfiguration(41, 300), 1);
+  ASSERT_NE(std::memcmp(&DisplayOptions, &options, sizeof options), 0);
+
+  ASSERT_EQ(VDExit(), 1);
+  EXPECT_TRUE(ConnectedPlate.IsOpen);
+  ASSERT_EQ(env.Init(), 1);
+  EXPECT_EQ(VDGetConfiguration(40), threshold);
+  EXPECT_EQ(std::memcmp(&DisplayOptions, &options, sizeof options), 0);
+  EXPECT_EQ(PlateModelCode, model);
+  EXPECT_EQ(CurrentAcqui->DrawPercent, drawPercent);
+  EXPECT_EQ(ConnectedPlate.Model, TPlateModel::Lovra);
+  EXPECT_EQ(VDExit(), 1);
 }
 
 TEST(LibraryStart, CreatesAndReleasesInOrder) {

@@ -8,15 +8,17 @@
 #include <QDate>
 #include <QImage>
 #include <QProcess>
+#include <QTimer>
 #include <algorithm>
 #include <fstream>
 #include <iterator>
 
+#include "measurements/t_mesures.h"
+#include "platform/clock.h"
 #include "platform/ini.h"
 #include "platform/local_bus.h"
 #include "shell/app_log.h"
 #include "shell/library_switches.h"
-#include "measurements/t_mesures.h"
 #include "shell/tests/started_library/started_library_fixture.h"
 #include "vardbox.h"
 
@@ -274,6 +276,73 @@ TEST_P(KostraExport, AWalkwayPictureIsAlwaysTwelveHundredByFourHundred) {
   EXPECT_THAT(Files(destination_), ElementsAre(name));
   const QImage picture(QString::fromStdString((destination_ / name).string()));
   EXPECT_EQ(picture.size(), QSize(1200, 400));
+}
+
+// The walkway items on a walk of the simulated walkway: each file is what the library's
+// own exports write for the walk's shown image and for each of its sides.
+TEST_P(KostraExport, WalkwayItemsWriteTheLibrarysFilesOfAWalk) {
+  std::ofstream(platform::homeFolder() / "Vardbox.ini", std::ios::binary)
+      << "[PLATE]\nInterface=USB\nNAME=DROVAN\nTransport=simulated\nSimulatedModules=3\n";
+  {
+    const platform::FakeClock settle;
+    ASSERT_EQ(VDInit(0, &host_, kMainAlias, 3), 1);
+  }
+  VDInitDraw(&box_, 0, 0, 120, 160);
+  int32_t key = 0;
+  {
+    // The walkway streams by the clock: a tenth of a second every hundredth.
+    platform::FakeClock clock;
+    QTimer time;
+    QObject::connect(&time, &QTimer::timeout, [&clock] { clock.advance(100); });
+    time.start(10);
+    VDSetParamAcq(kDynamic, 2, 100);
+    key = VDCreate(kDynamic, 70, nullptr, true, false);
+  }
+  ASSERT_GE(key, 1) << "a walk recorded";
+  Select(AddMeasure('T', key));
+  model_ = std::make_unique<TMesures>(&box_, data(), config_);
+  ASSERT_EQ(model_->LoadSlot(1, key), kSlotLoaded);
+  model_->CurrentSlot = 1;
+  const TMesureSlot& slot = model_->Slot(1);
+  WriteConfig(Item("track carto") + Item("track iso", "1", "<file_ext>png</file_ext>") +
+              Item("track impulse") + Item("track matrix", "1", "<file_ext>txt</file_ext>") +
+              Item("dynamic carto"));
+  Exporter().ExportWalkway();
+  const std::string stamp = kStamp;
+  EXPECT_THAT(Files(destination_),
+              ElementsAre(stamp + "_TRKL_MAT.txt", stamp + "_TRKR_MAT.txt", stamp + "_TRK_car.bmp",
+                          stamp + "_TRK_imp.bmp", stamp + "_TRK_iso.png"));
+
+  const fs::path own = config_.ProgramFolder / "own";
+  fs::create_directories(own);
+  const auto bytes = [](const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string{std::istreambuf_iterator<char>(in), {}};
+  };
+  const struct {
+    const char* name;
+    uint8_t mode;
+    const char* ext;
+  } pictures[] = {{"car", 1, "bmp"}, {"iso", 2, "png"}, {"imp", 5, "bmp"}};
+  for (const auto& p : pictures) {
+    SCOPED_TRACE(p.name);
+    const fs::path mine = own / (std::string(p.name) + "." + p.ext);
+    VDSaveToFile(slot.AcqKey, slot.CurrentImage, slot.Foot, p.mode, 0, 0, 1200, 400, mine.c_str(),
+                 0);
+    const fs::path exported = destination_ / (stamp + "_TRK_" + p.name + "." + p.ext);
+    EXPECT_EQ(QImage(QString::fromStdString(exported.string())).size(), QSize(1200, 400));
+    EXPECT_EQ(bytes(exported), bytes(mine));
+  }
+  for (const auto& [side, name] : {std::pair{1, "_TRKL_MAT.txt"}, std::pair{2, "_TRKR_MAT.txt"}}) {
+    SCOPED_TRACE(name);
+    const fs::path mine = own / name;
+    VDExportMatrix(mine.c_str(), side, 1);
+    EXPECT_GT(fs::file_size(destination_ / (stamp + name)), 0u);
+    EXPECT_EQ(bytes(destination_ / (stamp + name)), bytes(mine));
+  }
+  EXPECT_NE(bytes(destination_ / (stamp + "_TRKL_MAT.txt")),
+            bytes(destination_ / (stamp + "_TRKR_MAT.txt")))
+      << "each side its own footprints";
 }
 
 TEST_P(KostraExport, StaticApdAndMatrixItemsWriteTheLibrarysFilesOfTheHeldRecording) {
