@@ -5,15 +5,15 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QGuiApplication>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
-#include <algorithm>
 #include <QTableWidget>
+#include <algorithm>
 
 #include "measurements/t_mesures.h"
 #include "posture/tfm_ana_kelmo.h"
@@ -22,8 +22,8 @@
 #include "shell/long_lived.h"
 #include "shell/main_window_link.h"
 #include "shell/named_controls.h"
-#include "shell/print_busy.h"
 #include "shell/posture_services.h"
+#include "shell/print_busy.h"
 
 namespace vard99 {
 
@@ -201,16 +201,21 @@ void SpectralWindow::FitToScreen(int panelsHeight) {
   PlaceParts();
 }
 
+void SpectralWindow::SetParts(QWidget* toolBar, QLabel* note) {
+  toolBar_ = toolBar;
+  note_ = note;
+}
+
 void SpectralWindow::FitPanels() {
   if (panels_ != nullptr) FitToScreen(panels_->height());
 }
 
 void SpectralWindow::PlaceParts() {
   if (scroll_ == nullptr) return;
-  if (auto* bar = findChild<QWidget*>("P_Haut")) bar->resize(width(), bar->height());
+  if (toolBar_ != nullptr) toolBar_->resize(width(), toolBar_->height());
   scroll_->setGeometry(0, kTop, width(), std::max(0, height() - kTop - kBottomMargin));
-  if (auto* total = findChild<QLabel*>("lTotal"))
-    total->setGeometry(8, height() - kBottomMargin, width() - 16, kBottomMargin);
+  if (note_ != nullptr)
+    note_->setGeometry(8, height() - kBottomMargin, width() - 16, kBottomMargin);
 }
 
 void SpectralWindow::resizeEvent(QResizeEvent* event) {

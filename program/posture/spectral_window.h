@@ -43,6 +43,9 @@ class SpectralWindow : public QDialog {
   SpectralWindow(Configuration& config, const Layout& layout, QWidget* parent);
   // Lays the panels out under the window's own tool bar; after the form is set up.
   void BuildPanels();
+  // The window's own tool bar and bottom note (none for a window without one), which
+  // follow the window's width.
+  void SetParts(QWidget* toolBar, QLabel* note);
   // The window fitted to its panels and the screen again, once its parts are all made.
   void FitPanels();
   // The panel's description and colour shape, or an empty panel.
@@ -69,6 +72,8 @@ class SpectralWindow : public QDialog {
   TMesures* measures_ = nullptr;
   QScrollArea* scroll_ = nullptr;
   QWidget* panels_ = nullptr;
+  QWidget* toolBar_ = nullptr;
+  QLabel* note_ = nullptr;
 };
 
 }  // namespace vard99
