@@ -50,14 +50,18 @@ bool TF_Data::DataModuleCreate() {
   }
 
   platform::db::Alias alias;
-  if (createAlias) {
+  const auto existing = platform::db::findAlias(aliasName_, programFolder_);
+  // A server's alias names the practice's shared database: it is never replaced by a file
+  // of this workstation, whatever the settings ask.
+  const bool serverAlias = existing && existing->engine == platform::db::Engine::Postgres;
+  if (createAlias && !serverAlias) {
     alias.name = aliasName_;
     alias.engine = platform::db::Engine::Sqlite;
     alias.dataFolder = platform::resolveNoCase(programFolder_, kDataFolderName);
     platform::db::writeAlias(alias, programFolder_);
     dataFolder_ = alias.dataFolder;
   } else {
-    const auto found = platform::db::findAlias(aliasName_, programFolder_);
+    const auto& found = existing;
     if (!found) {
       platform::showMessage("Information BDE : alias " + aliasName_ + " non trouvé !");
       endRequested_ = true;

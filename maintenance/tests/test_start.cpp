@@ -113,6 +113,17 @@ TEST_P(StartTest, AnUnknownAliasEndsTheProgramWithItsName) {
   EXPECT_EQ(app.mainWindow(), nullptr) << "no window works on the database";
 }
 
+TEST_P(StartTest, ASettingThatRecreatesTheAliasLeavesAServersAlias) {
+  if (GetParam() != Engine::Postgres) GTEST_SKIP() << "a server's alias";
+  writeFile(home() / "Vard.INI",
+            std::string("[Main]\nCreateAlias=1\nNomAlias=") + kTestAlias + "\n");
+  const auto data = openData();
+  EXPECT_TRUE(data->DB.isOpen());
+  const auto alias = platform::db::findAlias(kTestAlias, home());
+  ASSERT_TRUE(alias.has_value());
+  EXPECT_EQ(alias->engine, Engine::Postgres);
+}
+
 TEST_P(StartTest, SettingsFileIsFoundWhateverItsCaseAndGivesTheAdultAge) {
   fs::remove(home() / "Vard.INI");
   writeFile(home() / "vard.ini", std::string("[main]\ncreatealias=0\nnomalias=") + kTestAlias +
