@@ -98,14 +98,22 @@ int64_t TfmDbImport::userOf(int64_t sourceUser) {
   // Without a name, the user found or appended last.
   if (name.empty()) return userKey_;
   // Names are kept in upper case: "x" finds the "X" an earlier patient brought.
-  if (tUsers->findKey({Value(name)}) || tUsers->findKey({Value(upper(name))})) {
-    userKey_ = tUsers->value("PK_USE").asInt64();
-    return userKey_;
-  }
   // A hash goes as the source has it; anything else is a password kept as typed, cleared
   // as the upgrade clears them: the login has such an account choose a new password.
   const std::string password = tImpUser->hasField("PASS_WD") ? textOf(*tImpUser, r, "PASS_WD") : "";
   const bool plain = !password.empty() && password.rfind(kPasswordHashMarker, 0) != 0;
+  if (tUsers->findKey({Value(name)}) || tUsers->findKey({Value(upper(name))})) {
+    userKey_ = tUsers->value("PK_USE").asInt64();
+    // The account of a new practice (ADMIN) has no password yet: it takes the one the
+    // moved practice's user had. A password already chosen here is never replaced.
+    if (!password.empty() && !plain && tUsers->value("PASS_WD").asString().empty()) {
+      const Status s = tUsers->postOrCancel(
+          tUsers->edit() ? copyFields(*tUsers, *tImpUser, r, {"PASS_WD", "EXPIRE_DATE"})
+                         : tUsers->lastStatus());
+      if (!s.ok()) reportFailure(kAjoutUtilisateur, name, s.message());
+    }
+    return userKey_;
+  }
   const Status s = appendWith(*tUsers, [&] {
     Status w = tUsers->setValue("NOM", Value(upper(name)));
     if (w.ok()) w = copyFields(*tUsers, *tImpUser, r, {"PASS_WD", "EXPIRE_DATE"});

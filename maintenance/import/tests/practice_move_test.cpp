@@ -357,6 +357,20 @@ TEST_P(PracticeMove, EveryTableAndBlobOfThePracticeArrivesAsItWas) {
   EXPECT_NE(told_.find("Rendez-vous importés : 3"), std::string::npos) << told_;
 }
 
+TEST_P(PracticeMove, AUserWithoutAPasswordHereTakesTheMovedOnesAndAChosenOneStays) {
+  writePractice();
+  // The new practice's accounts: one with no password yet, one already chosen.
+  addRow(db(), "Users", {{"NOM", Value("DR MOREAU")}});
+  const std::string chosen = std::string(kHash) + "x";
+  addRow(db(), "Users", {{"NOM", Value("REMPLACANT")}, {"PASS_WD", Value(chosen)}});
+  ASSERT_TRUE(move()) << told_;
+  std::map<std::string, std::string> passwords;
+  for (const Row& u : tableRows(db(), "Users"))
+    passwords[u.at("NOM").asString()] = u.at("PASS_WD").asString();
+  EXPECT_EQ(passwords["DR MOREAU"], kHash);
+  EXPECT_EQ(passwords["REMPLACANT"], chosen);
+}
+
 TEST_P(PracticeMove, MovedTwiceEachRowArrivesOnce) {
   writePractice();
   ASSERT_TRUE(move()) << told_;
