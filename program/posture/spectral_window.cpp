@@ -198,10 +198,10 @@ void SpectralWindow::FitToScreen(int panelsHeight) {
     high = std::min(high, roomHigh);
   }
   resize(wide, high);
-  PlaceParts();
+  PlaceChildren();
 }
 
-void SpectralWindow::SetParts(QWidget* toolBar, QLabel* note) {
+void SpectralWindow::SetToolBarAndNote(QWidget* toolBar, QLabel* note) {
   toolBar_ = toolBar;
   note_ = note;
 }
@@ -210,7 +210,7 @@ void SpectralWindow::FitPanels() {
   if (panels_ != nullptr) FitToScreen(panels_->height());
 }
 
-void SpectralWindow::PlaceParts() {
+void SpectralWindow::PlaceChildren() {
   if (scroll_ == nullptr) return;
   if (toolBar_ != nullptr) toolBar_->resize(width(), toolBar_->height());
   scroll_->setGeometry(0, kTop, width(), std::max(0, height() - kTop - kBottomMargin));
@@ -220,7 +220,7 @@ void SpectralWindow::PlaceParts() {
 
 void SpectralWindow::resizeEvent(QResizeEvent* event) {
   QDialog::resizeEvent(event);
-  PlaceParts();
+  PlaceChildren();
 }
 
 void SpectralWindow::RefreshSlots() {

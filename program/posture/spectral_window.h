@@ -45,8 +45,8 @@ class SpectralWindow : public QDialog {
   void BuildPanels();
   // The window's own tool bar and bottom note (none for a window without one), which
   // follow the window's width.
-  void SetParts(QWidget* toolBar, QLabel* note);
-  // The window fitted to its panels and the screen again, once its parts are all made.
+  void SetToolBarAndNote(QWidget* toolBar, QLabel* note);
+  // The window fitted to its panels and the screen again, once its children are all made.
   void FitPanels();
   // The panel's description and colour shape, or an empty panel.
   void ShowSlotHeader(int slot, int panel, bool loaded);
@@ -64,7 +64,7 @@ class SpectralWindow : public QDialog {
   // screen is smaller.
   void FitToScreen(int panelsHeight);
   // The tool bar, the panels' scroll area and the bottom note placed in the window.
-  void PlaceParts();
+  void PlaceChildren();
   void B_FiltreClick(int tag);
   void cbTypeChange();
 

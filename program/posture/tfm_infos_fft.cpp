@@ -41,7 +41,7 @@ TfmInfosFFT::TfmInfosFFT(Configuration& config, QWidget* parent)
   auto* total =
       new QLabel(tr("* : Total = sur la totalité du spectre et non somme des bandes !"), this);
   total->setObjectName("lTotal");
-  SetParts(ui_->P_Haut, total);
+  SetToolBarAndNote(ui_->P_Haut, total);
   ApplyFormStyle(this, config_);
   FitPanels();
 }

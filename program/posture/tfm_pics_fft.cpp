@@ -27,7 +27,7 @@ TfmPicsFFT::TfmPicsFFT(Configuration& config, QWidget* parent)
     : SpectralWindow(config, {"sgPic_", kRows, kColumns, 44, 70, 3}, parent),
       ui_(std::make_unique<Ui::TfmPicsFFT>()) {
   ui_->setupUi(this);
-  SetParts(ui_->P_Haut, nullptr);
+  SetToolBarAndNote(ui_->P_Haut, nullptr);
   BuildPanels();
   for (int n = 1; n <= kPanels; ++n)
     for (char axis : {'X', 'Y'}) {
